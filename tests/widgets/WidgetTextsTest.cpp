@@ -51,6 +51,17 @@ TEST(WidgetTexts, EveryLanguageHasEveryKeyWithTheSamePlaceholders)
     }
 }
 
+// A program may list the kinds while it starts, from a static initialiser (the gallery registers
+// its shots so), before the widgets' library has registered its text files: they are found all the
+// same, then and afterwards.
+const QString kindNameWhileStarting = widgetKindInfos().value(0).displayName;
+
+TEST(WidgetTexts, TextsLookedUpWhileTheProgramStartsAreFound)
+{
+    EXPECT_EQ(kindNameWhileStarting, QStringLiteral("Next Due"));
+    EXPECT_EQ(widgetText(u"leftToSpend"), QStringLiteral("Left to spend"));
+}
+
 // The gallery lists each kind by its name and description in the widget language: English as the
 // bundle declares them, every other language in its own words.
 TEST(WidgetTexts, EveryKindIsNamedAndDescribedInEveryLanguage)
