@@ -105,6 +105,13 @@ QString formatDate(int month, int day, int year, AppLanguage language)
         .value_or(dayMonthFallback(month, day));
 }
 
+QString formatMonthYear(int month, int year, AppLanguage language)
+{
+    if (const QDate first(year, month, 1); !language.isBuiltIn() && first.isValid())
+        if (auto text = icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMM"), first)) return *text;
+    return shortMonthSymbol(month, language) + u' ' + QString::number(year);
+}
+
 QString formatDayHeading(QDate date, bool withYear, AppLanguage language)
 {
     if (!language.isBuiltIn()) {
