@@ -31,6 +31,9 @@ public:
     bool isBuiltIn() const { return m_value == en || m_value == id; }
     // True for the one right-to-left language.
     bool isRightToLeft() const { return m_value == ar; }
+    // German writes every noun with a capital, also inside a sentence ("10 Stück"), so a title
+    // used as a word in running text keeps its case there.
+    bool capitalisesNouns() const { return m_value == de; }
 
     // Exact, case-sensitive match against the thirteen codes.
     static std::optional<AppLanguage> fromCode(QStringView code);

@@ -105,6 +105,25 @@ QString formatDate(int month, int day, int year, AppLanguage language)
         .value_or(dayMonthFallback(month, day));
 }
 
+QString formatMonthYear(int month, int year, AppLanguage language)
+{
+    if (const QDate first(year, month, 1); !language.isBuiltIn() && first.isValid())
+        if (auto text = icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMM"), first)) return *text;
+    return shortMonthSymbol(month, language) + u' ' + QString::number(year);
+}
+
+QString formatDayHeading(QDate date, bool withYear, AppLanguage language)
+{
+    if (!language.isBuiltIn()) {
+        const QString skeleton = withYear ? QStringLiteral("yMMMEd") : QStringLiteral("MMMEd");
+        if (auto text = icu::formatWithSkeleton(language.localeIdentifier(), skeleton, date)) return *text;
+    }
+    QString title = shortWeekdaySymbol(date.dayOfWeek(), language) + u", " + QString::number(date.day()) + u' ' +
+                    shortMonthSymbol(date.month(), language);
+    if (withYear) title += u' ' + QString::number(date.year());
+    return title;
+}
+
 QString weekdayName(const QDateTime& moment) { return weekdayName(moment, current()); }
 QString weekdayName(const QDateTime& moment, AppLanguage language)
 {

@@ -45,6 +45,16 @@ QString formatDayMonth(int month, int day, AppLanguage language);
 QString formatDate(int month, int day, int year);
 QString formatDate(int month, int day, int year, AppLanguage language);
 
+// A month of a year ("Mar 2025"; the locale's "yMMM" pattern outside English and Indonesian:
+// "2025年3月", "мар. 2025 г."). Numbers that form no month give the short month name and the year.
+QString formatMonthYear(int month, int year, AppLanguage language);
+
+// The title of a day in a history list: weekday, day and short month ("Thu, 20 Mar"), with the
+// year after it when `withYear` ("Thu, 20 Mar 2025"). Outside English and Indonesian the locale's
+// own "MMMEd" or "yMMMEd" pattern writes it, with the case and order of its language
+// ("3月20日(木)", "чт, 20 мар.").
+QString formatDayHeading(QDate date, bool withYear, AppLanguage language);
+
 // The short weekday name of a moment's day in the system's time zone.
 QString weekdayName(const QDateTime& moment);
 QString weekdayName(const QDateTime& moment, AppLanguage language);

@@ -76,7 +76,7 @@ QString monthYearLabel(const QString& key) { return monthYearLabel(key, Language
 QString monthYearLabel(const QString& key, AppLanguage language)
 {
     const QList<int> n = keyNumbers(key);
-    return n.size() < 2 ? key : shortMonthSymbol(n[1], language) + u' ' + QString::number(n[0]);
+    return n.size() < 2 ? key : formatMonthYear(n[1], n[0], language);
 }
 
 QString relativeDayLabel(const QString& dayKeyText)

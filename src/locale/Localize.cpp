@@ -94,4 +94,11 @@ QString localize(QStringView key, const QList<LocalizeArg>& args)
     return lookup(StringTables::shared(), key, args.constData(), args.size(), LanguageStore::shared().language());
 }
 
+QString localizeAsWord(QStringView key)
+{
+    const AppLanguage language = LanguageStore::shared().language();
+    const QString title = lookup(StringTables::shared(), key, nullptr, 0, language);
+    return language.capitalisesNouns() ? title : title.toLower();
+}
+
 }  // namespace pennrook::locale

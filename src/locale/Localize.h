@@ -27,6 +27,10 @@ QString localize(QStringView key, const QList<LocalizeArg>& args, AppLanguage la
 QString localize(QStringView key, std::initializer_list<LocalizeArg> args = {});
 QString localize(QStringView key, const QList<LocalizeArg>& args);
 
+// The text of a key that is a title ("Shares") used as a word in running text ("10 shares"):
+// lower-cased, except in a language that capitalises its nouns. Current language (main thread).
+QString localizeAsWord(QStringView key);
+
 // The same lookup over a given set of tables (tests use tables over their own resources).
 QString localizeIn(StringTables& tables, QStringView key, std::initializer_list<LocalizeArg> args, AppLanguage language);
 

@@ -51,9 +51,10 @@ class WidgetExtension {
 public:
     virtual ~WidgetExtension() = default;
 
-    // The kinds of widget the extension offers, in the order the gallery shows them. Controls
-    // (the add-expense button) are the host's own and not listed here.
-    virtual QList<platform::WidgetKindInfo> widgetKinds() const = 0;
+    // The kinds of widget the extension offers, in the order the gallery shows them, named in the
+    // language of `snapshot` (the host's latest reading). Controls (the add-expense button) are the
+    // host's own and not listed here.
+    virtual QList<platform::WidgetKindInfo> widgetKinds(const WidgetSnapshotReading& snapshot) const = 0;
 
     // The options of a kind, with choices taken from `snapshot` (the host's latest reading); none
     // for a static kind.

@@ -223,6 +223,16 @@ void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, co
     painter.restore();
 }
 
+Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interface)
+{
+    const bool rightToLeft = interface == Qt::RightToLeft;
+    const bool hasInterfaceLetters = std::any_of(text.cbegin(), text.cend(), [rightToLeft](QChar c) {
+        const QChar::Direction d = c.direction();
+        return rightToLeft ? (d == QChar::DirR || d == QChar::DirAL) : d == QChar::DirL;
+    });
+    return hasInterfaceLetters ? interface : Qt::LayoutDirectionAuto;
+}
+
 void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     // A left or right that is not absolute is mirrored by a right-to-left painter: resolved here as
@@ -232,7 +242,7 @@ void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const Q
         if (direction == Qt::RightToLeft) flags ^= Qt::AlignLeft | Qt::AlignRight;
         flags |= Qt::AlignAbsolute;
     }
-    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+    painter.setLayoutDirection(lineDirection(text, direction));
     // drawText with a rectangle and flags never interprets markup.
     painter.drawText(rect, flags, text);
     painter.setLayoutDirection(direction);

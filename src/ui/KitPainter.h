@@ -63,12 +63,18 @@ Qt::LayoutDirection layoutDirection(const QPainter& painter);
 // `alignment` with leading and trailing turned into left and right for that direction.
 Qt::Alignment visualAlignment(const QPainter& painter, Qt::Alignment alignment);
 
-// Draws `text` laid out in its own direction (that of its first letter; left to right without
-// one), aligned as `flags` say, left and right meant as on the screen. Qt hands a widget's painter
-// the widget's direction, so in a right-to-left window a text without letters ("-184,022,400") or
-// one in English ("+125 pts") would be laid out as a right-to-left paragraph, its sign on the far
-// side; drawn into a picture the same widget shows it as written. Every text the kit draws goes
-// through here (Qt's labels lay their texts out by the text already).
+// The direction a line of `text` reads in within an interface laid out in `interface`: the
+// interface's own once the text holds a letter of the interface's script (an Arabic sentence that
+// starts with a Latin name still reads right to left), else the text's own (Qt::LayoutDirectionAuto:
+// a name, a number or an English phrase in an Arabic window keeps its order and punctuation).
+Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interface);
+
+// Draws `text` laid out in its line direction (above; the interface's is the painter's), aligned as
+// `flags` say, left and right meant as on the screen. Qt hands a widget's painter the widget's
+// direction, so in a right-to-left window a text without letters ("-184,022,400") or one in
+// English ("+125 pts") would be laid out as a right-to-left paragraph, its sign on the far side;
+// drawn into a picture the same widget shows it as written. Every text the kit draws goes through
+// here (Qt's labels lay their texts out by the text already).
 void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
 // One line of plain text in `rect`: shrunk towards `minimumScale` when too wide, then elided; a

@@ -50,6 +50,12 @@ QString scriptFamily(locale::AppLanguage language)
     }
 }
 
+// Emoji people put in names and pick as icons (🏦, 🍜). Fontconfig, asked for one of them, offers
+// the black-and-white pictographs of a symbols family before the colour one; named after the
+// families above, the colour family takes every emoji no text family of the kit draws, and only
+// those (Lato and the script families hold every letter, digit and sign the kit writes itself).
+QString emojiFamily() { return QStringLiteral("Noto Color Emoji"); }
+
 }  // namespace
 
 QString kitFontFamily() { return QStringLiteral("Lato"); }
@@ -60,9 +66,12 @@ QFont kitFontExact(double pixelSize, FontWeight weight)
 {
     QFont font(kitFontFamily());
     // Scripts Lato lacks (Arabic, Devanagari, CJK) fall back per character: first to the family of
-    // the interface language's script, then through fontconfig.
+    // the interface language's script, then emoji to the colour family, then through fontconfig.
+    QStringList families{kitFontFamily()};
     if (const QString script = scriptFamily(locale::LanguageStore::shared().language()); !script.isEmpty())
-        font.setFamilies({kitFontFamily(), script});
+        families.append(script);
+    families.append(emojiFamily());
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pixelSize * pointsPerPixel());
     font.setWeight(qtWeight(weight));

@@ -4,6 +4,7 @@
 #include "widgethost/WidgetHost.h"
 #include "widgethost/WidgetWindow.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace pennrook::widgethost {
 
 using platform::WidgetFamily;
@@ -21,6 +24,12 @@ namespace {
 constexpr int kGalleryMargin = 16;
 constexpr int kGallerySpacing = 12;
 constexpr int kGalleryListWidth = 200;
+// The list widens for a longer name up to this, past it a name is cut short with an ellipsis.
+constexpr int kGalleryListMaxWidth = 320;
+// Room around a name in the list, on both sides: the list's padding and the item's (see the style
+// sheet below), the spacing between items, the margins the item view keeps around a text, and a
+// little to spare for the style's rounding.
+constexpr int kGalleryNameRoom = 2 * (6 + 10 + 2 + 4) + 12;
 }  // namespace
 
 AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(parent), m_host(host)
@@ -34,6 +43,8 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
     m_kinds = new QListWidget(this);
     m_kinds->setObjectName(QStringLiteral("galleryKinds"));
     m_kinds->setFixedWidth(kGalleryListWidth);
+    m_kinds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_kinds->setTextElideMode(Qt::ElideRight);
     // Room around each kind and a rounded choice, in the colours of the desktop's light or dark
     // palette: the host draws with plain Qt, not the application's kit.
     m_kinds->setFrameShape(QFrame::NoFrame);
@@ -46,6 +57,7 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
         auto* item = new QListWidgetItem(info.displayName, m_kinds);
         item->setData(Qt::UserRole, info.kind);
     }
+    fitKindsWidth();
     layout->addWidget(m_kinds);
 
     auto* right = new QVBoxLayout;
@@ -75,6 +87,8 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
     layout->addLayout(right, 1);
 
     connect(m_kinds, &QListWidget::currentRowChanged, this, [this] { showPreviews(); });
+    // The extension names the kinds in the snapshot's language, which a new reading can change.
+    connect(&m_host, &WidgetHost::reloaded, this, [this] { nameKinds(); });
     if (m_kinds->count() > 0) m_kinds->setCurrentRow(0);
     // Room for a kind offered in every size, side by side.
     const QSize small = platform::widgetFamilySize(WidgetFamily::small);
@@ -132,6 +146,30 @@ void AddWidgetGallery::showPreviews()
         m_previewRow->addWidget(column, 0, Qt::AlignTop);
     }
     m_previewRow->addStretch(1);
+}
+
+void AddWidgetGallery::nameKinds()
+{
+    for (const platform::WidgetKindInfo& info : m_host.offeredKinds())
+        for (int row = 0; row < m_kinds->count(); ++row)
+            if (QListWidgetItem* item = m_kinds->item(row); item->data(Qt::UserRole).toString() == info.kind) {
+                item->setText(info.displayName);
+                if (item == m_kinds->currentItem()) {
+                    m_title->setText(info.displayName);
+                    m_description->setText(info.description);
+                }
+            }
+    fitKindsWidth();
+}
+
+void AddWidgetGallery::fitKindsWidth()
+{
+    // Each name on one line, whole, in a language whose names run longer than the English ones.
+    const QFontMetrics metrics(m_kinds->font());
+    int widest = 0;
+    for (int row = 0; row < m_kinds->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(m_kinds->item(row)->text()));
+    m_kinds->setFixedWidth(std::clamp(widest + kGalleryNameRoom, kGalleryListWidth, kGalleryListMaxWidth));
 }
 
 QPoint AddWidgetGallery::nextFreeSpot(QSize size) const

@@ -27,6 +27,11 @@ Q_SIGNALS:
 
 private:
     void showPreviews();
+    // The kinds' names and the chosen one's title and description, in the language of the host's
+    // latest reading of the snapshot.
+    void nameKinds();
+    // The list as wide as its longest name needs, within bounds.
+    void fitKindsWidth();
     QPoint nextFreeSpot(QSize size) const;
 
     WidgetHost& m_host;

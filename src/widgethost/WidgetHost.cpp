@@ -96,7 +96,7 @@ QList<WidgetKindInfo> WidgetHost::offeredKinds() const
 {
     QList<WidgetKindInfo> kinds;
     if (m_setup.extension)
-        for (WidgetKindInfo info : m_setup.extension->widgetKinds())
+        for (WidgetKindInfo info : m_setup.extension->widgetKinds(m_snapshot))
             if (!info.families.isEmpty() && !isAddExpenseKind(info.kind)) kinds.append(std::move(info));
     kinds.append(addExpenseKind());
     return kinds;

@@ -45,35 +45,50 @@ const QString& netWorthKind()
 
 }  // namespace
 
-const QList<platform::WidgetKindInfo>& widgetKindInfos()
+namespace {
+
+// A kind with the widget texts of its name and its line in the gallery.
+struct KindEntry {
+    const QString& kind;
+    const char16_t* nameKey;
+    const char16_t* descriptionKey;
+    QList<WidgetFamily> families;
+};
+
+const QList<KindEntry>& kindEntries()
 {
     using F = WidgetFamily;
-    static const QList<platform::WidgetKindInfo> kinds{
-        {dueKind(), QStringLiteral("Next Due"), QStringLiteral("Card bills, bills and loans due next."),
-         {F::small, F::medium}},
-        {safeToSpendKind(), QStringLiteral("Safe to Spend"),
-         QStringLiteral("How much you can spend per day to stay on budget."), {F::small, F::medium}},
-        {cardLimitKind(), QStringLiteral("Remaining Limit"), QStringLiteral("How much limit is left on your cards."),
-         {F::small, F::medium, F::large}},
-        {spendingKind(), QStringLiteral("Spending This Month"), QStringLiteral("This month's spending vs last month."),
-         {F::small, F::medium, F::large}},
-        {netWorthKind(), QStringLiteral("Net Worth"), QStringLiteral("Your net worth and how it's trending."),
-         {F::small, F::medium, F::large}},
+    static const QList<KindEntry> entries{
+        {dueKind(), u"dueWidgetName", u"dueWidgetDescription", {F::small, F::medium}},
+        {safeToSpendKind(), u"safeToSpendWidgetName", u"safeToSpendWidgetDescription", {F::small, F::medium}},
+        {cardLimitKind(), u"cardLimitWidgetName", u"cardLimitWidgetDescription", {F::small, F::medium, F::large}},
+        {spendingKind(), u"spendingWidgetName", u"spendingWidgetDescription", {F::small, F::medium, F::large}},
+        {netWorthKind(), u"netWorthWidgetName", u"netWorthWidgetDescription", {F::small, F::medium, F::large}},
     };
+    return entries;
+}
+
+}  // namespace
+
+QList<platform::WidgetKindInfo> widgetKindInfos(QStringView lang)
+{
+    QList<platform::WidgetKindInfo> kinds;
+    for (const KindEntry& entry : kindEntries())
+        kinds.append({entry.kind, widgetText(entry.nameKey, lang), widgetText(entry.descriptionKey, lang), entry.families});
     return kinds;
 }
 
 bool isWidgetKind(const QString& kind)
 {
-    for (const platform::WidgetKindInfo& info : widgetKindInfos())
-        if (info.kind == kind) return true;
+    for (const KindEntry& entry : kindEntries())
+        if (entry.kind == kind) return true;
     return false;
 }
 
 bool offersFamily(const QString& kind, WidgetFamily family)
 {
-    for (const platform::WidgetKindInfo& info : widgetKindInfos())
-        if (info.kind == kind) return info.families.contains(family);
+    for (const KindEntry& entry : kindEntries())
+        if (entry.kind == kind) return entry.families.contains(family);
     return false;
 }
 

@@ -13,8 +13,9 @@ class QPainter;
 
 namespace pennrook::widgets {
 
-// The kinds of widget the extension offers, in the order of its bundle.
-const QList<platform::WidgetKindInfo>& widgetKindInfos();
+// The kinds of widget the extension offers, in the order of its bundle, with their names and
+// descriptions in the widget language `lang` (English for none).
+QList<platform::WidgetKindInfo> widgetKindInfos(QStringView lang = {});
 bool isWidgetKind(const QString& kind);
 bool offersFamily(const QString& kind, WidgetFamily family);
 

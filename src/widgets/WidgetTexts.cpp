@@ -16,6 +16,12 @@
 
 #include <memory>
 
+// The texts are compiled into the widgets' library, whose own registration of them runs among the
+// program's static initialisers; a first lookup made by another of those (the widget kinds a
+// program lists as it starts) would find no file and keep the tables empty for the whole run.
+// Registering them again first is harmless.
+static void registerWidgetTextResources() { Q_INIT_RESOURCE(widget_texts); }
+
 namespace pennrook::widgets {
 
 namespace {
@@ -46,6 +52,7 @@ QHash<QString, QString> readWidgetTextFile(const QString& code, QStringList* key
 const WidgetTextTables& widgetTextTables()
 {
     static const WidgetTextTables tables = [] {
+        registerWidgetTextResources();
         WidgetTextTables t;
         t.english = readWidgetTextFile(QStringLiteral("en"), &t.keys);
         for (const QString& code : widgetLanguageCodes())

@@ -8,10 +8,11 @@
 
 #include <optional>
 
-// The widgets' own small localisation: 53 texts in 13 languages (resources/widgets/texts-<code>.json)
-// and the day, month and count texts, in the language of the snapshot a widget draws. A language is
-// a code compared exactly ("en", "id", "es", "pt-BR", "fr", "de", "ru", "ja", "ko", "zh-Hans",
-// "zh-Hant", "hi", "ar"); no code (an entry without a snapshot), or any other, is English.
+// The widgets' own small localisation: 63 texts in 13 languages (resources/widgets/texts-<code>.json;
+// the last ten name and describe the kinds in the host's gallery) and the day, month and count
+// texts, in the language of the snapshot a widget draws. A language is a code compared exactly
+// ("en", "id", "es", "pt-BR", "fr", "de", "ru", "ja", "ko", "zh-Hans", "zh-Hant", "hi", "ar"); no
+// code (an entry without a snapshot), or any other, is English.
 // Everything here is safe to call from any thread.
 namespace pennrook::widgets {
 

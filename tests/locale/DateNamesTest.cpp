@@ -70,6 +70,58 @@ TEST(DateNames, ShortDates)
     }
 }
 
+// A day's title in a history list, written as each language writes a date with its weekday.
+TEST(DateNames, DayHeadings)
+{
+    struct Case {
+        AppLanguage language;
+        bool withYear;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {AppLanguage::en, false, "Thu, 20 Mar"},
+        {AppLanguage::en, true, "Thu, 20 Mar 2025"},
+        {AppLanguage::id, false, "Kam, 20 Mar"},
+        {AppLanguage::ja, false, "3月20日(木)"},
+        {AppLanguage::ja, true, "2025年3月20日(木)"},
+        {AppLanguage::ru, false, "чт, 20 мар."},
+        {AppLanguage::de, false, "Do., 20. März"},
+        {AppLanguage::de, true, "Do., 20. März 2025"},
+        {AppLanguage::zhHant, false, "3月20日 週四"},
+        {AppLanguage::ko, false, "3월 20일 (목)"},
+        {AppLanguage::ar, false, "الخميس، 20 مارس"},
+        {AppLanguage::hi, true, "गुरु, 20 मार्च 2025"},
+    };
+    const QDate thursday(2025, 3, 20);
+    for (const auto& c : cases)
+        EXPECT_EQ(formatDayHeading(thursday, c.withYear, c.language), QString::fromUtf8(c.expected))
+            << c.language.code().toStdString() << (c.withYear ? " with the year" : "");
+}
+
+// A month's title (period navigators, chart points) as each language writes a month of a year.
+TEST(DateNames, MonthsOfAYear)
+{
+    struct Case {
+        AppLanguage language;
+        int month, year;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {AppLanguage::en, 3, 2025, "Mar 2025"},
+        {AppLanguage::id, 5, 2025, "Mei 2025"},
+        {AppLanguage::ja, 3, 2025, "2025年3月"},
+        {AppLanguage::zhHant, 3, 2025, "2025年3月"},
+        {AppLanguage::ko, 3, 2025, "2025년 3월"},
+        {AppLanguage::ru, 3, 2025, "март 2025\u202fг."},
+        {AppLanguage::de, 3, 2025, "März 2025"},
+        {AppLanguage::ar, 3, 2025, "مارس 2025"},
+        {AppLanguage::ja, 13, 2025, "12月 2025"},  // no such month: the names, clamped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatMonthYear(c.month, c.year, c.language), QString::fromUtf8(c.expected))
+            << c.language.code().toStdString() << ' ' << c.month << '/' << c.year;
+}
+
 TEST(DateNames, WeekdayNameOfAMoment)
 {
     const QDateTime sunday(QDate(2025, 3, 9), QTime(12, 0));  // local time

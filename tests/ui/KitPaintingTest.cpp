@@ -187,4 +187,48 @@ TEST_F(KitPainting, TextsAreLaidOutAsWrittenInARightToLeftWindow)
     }
 }
 
+// A sentence of the interface's language reads in the interface's direction even when it starts
+// with a name in another script: "Food هي أكبر مصروفاتك" in an Arabic window starts at the right
+// with "Food"; "بنك Jago is your main card" in an English one starts at the left with the Arabic name.
+TEST_F(KitPainting, ASentenceAroundANameReadsInTheInterfacesDirection)
+{
+    const QFont font = kitFont(15);
+    const QRectF box(0, 0, 360, 30);
+    const auto drawn = [&](const QString& text, Qt::LayoutDirection interface) {
+        QImage image(box.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setLayoutDirection(interface);
+        paint::drawTextLine(painter, box, text, font, Qt::black, Qt::AlignLeading | Qt::AlignVCenter);
+        return image;
+    };
+    // The same line laid out as one paragraph of the given direction, where the interface puts it.
+    const auto paragraph = [&](const QString& text, Qt::LayoutDirection lines, Qt::LayoutDirection interface) {
+        QImage image(box.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setLayoutDirection(lines);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const int side = interface == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        painter.drawText(box, side | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        return image;
+    };
+    struct Case {
+        QString text;
+        Qt::LayoutDirection interface;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Food \u0647\u064a \u0623\u0643\u0628\u0631 \u0645\u0635\u0631\u0648\u0641\u0627\u062a\u0643."), Qt::RightToLeft},
+        {QStringLiteral("BCA: \u062a\u0645 \u062f\u0641\u0639 \u0627\u0644\u0641\u0627\u062a\u0648\u0631\u0629"), Qt::RightToLeft},
+        {QStringLiteral("\u0628\u0646\u0643 Jago is your main card."), Qt::LeftToRight},
+    };
+    for (const Case& c : cases) {
+        const Qt::LayoutDirection other = c.interface == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
+        const QImage image = drawn(c.text, c.interface);
+        EXPECT_TRUE(image == paragraph(c.text, c.interface, c.interface)) << qPrintable(c.text);
+        EXPECT_FALSE(image == paragraph(c.text, other, c.interface)) << qPrintable(c.text);
+    }
+}
+
 }  // namespace kitPaintingTest

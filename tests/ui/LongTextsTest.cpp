@@ -277,4 +277,27 @@ TEST_F(ScriptFonts, TheInterfaceLanguagesScriptIsDrawnInItsOwnFamily)
     store.setLanguage(AppLanguage::en);
 }
 
+// An emoji in a name or picked as an icon is drawn in colour in every language, while the digits
+// and signs around it (which the colour family also holds, for keycaps) stay in the text's family.
+TEST_F(ScriptFonts, AnEmojiIsDrawnInTheColourFamily)
+{
+    using pennrook::locale::AppLanguage;
+    const QString emoji = QStringLiteral("Noto Color Emoji");
+    if (!QFontDatabase::hasFamily(emoji)) {
+        ADD_FAILURE() << "Noto Color Emoji is not installed (scripts/setup installs it)";
+        return;
+    }
+    auto& store = pennrook::locale::LanguageStore::shared();
+    double size = 61;  // sizes no other test draws at (see above)
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ja, AppLanguage::hi, AppLanguage::ar}) {
+        size += 1;
+        store.setLanguage(language);
+        const std::string where = language.code().toStdString();
+        for (const char* text : {"\U0001F3E6", "\U0001F35C", "\U0001F4B3"})
+            EXPECT_EQ(drawingFamilies(kitFontExact(size), QString::fromUtf8(text)), QStringList{emoji}) << where << " " << text;
+        EXPECT_EQ(drawingFamilies(kitFontExact(size), QStringLiteral("#1 * 2")), QStringList{kitFontFamily()}) << where;
+    }
+    store.setLanguage(AppLanguage::en);
+}
+
 }  // namespace longTextsTest

@@ -52,6 +52,44 @@ protected:
 
 }  // namespace
 
+// The kinds are named in the snapshot's language: a reading in another language renames them in an
+// open gallery.
+TEST_F(AddWidgetGalleryTest, NamesTheKindsInTheLanguageOfTheLatestReading)
+{
+    QString lang = QStringLiteral("en");
+    WidgetHostSetup setup;
+    setup.extension = &extension;
+    setup.placementsPath = PlacementsFile::defaultPath();
+    setup.clock = [] { return QDateTime(QDate(2026, 3, 14), QTime(14, 0)); };
+    setup.readSnapshot = [&lang] {
+        auto snapshot = std::make_shared<pennrook::shared::WidgetSnapshot>();
+        snapshot->lang = lang;
+        return pennrook::shared::WidgetSnapshotReading(std::move(snapshot));
+    };
+    WidgetHost localHost(std::move(setup));
+    {
+        QSignalSpy read(&localHost, &WidgetHost::reloaded);
+        localHost.restore();
+        ASSERT_TRUE(read.wait(10000));
+    }
+    AddWidgetGallery gallery(localHost);
+    auto* kinds = gallery.findChild<QListWidget*>(QStringLiteral("galleryKinds"));
+    auto* title = gallery.findChild<QLabel*>(QStringLiteral("galleryTitle"));
+    auto* description = gallery.findChild<QLabel*>(QStringLiteral("galleryDescription"));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->item(0)->text(), QStringLiteral("Next Due"));
+    EXPECT_EQ(title->text(), QStringLiteral("Next Due"));
+
+    lang = QStringLiteral("de");  // read on the host's worker only once the reload below starts
+    QSignalSpy read(&localHost, &WidgetHost::reloaded);
+    localHost.reloadAll();
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(kinds->item(0)->text(), QString::fromUtf8("Nächste Fälligkeit"));
+    EXPECT_EQ(kinds->item(1)->text(), QStringLiteral("Remaining Limit"));
+    EXPECT_EQ(title->text(), QString::fromUtf8("Nächste Fälligkeit"));
+    EXPECT_EQ(description->text(), QString::fromUtf8("Was als Nächstes fällig ist."));
+}
+
 TEST_F(AddWidgetGalleryTest, ShowsEachKindsLivePreviewsInEverySizeAndPlacesTheChosenOne)
 {
     AddWidgetGallery gallery(*host);

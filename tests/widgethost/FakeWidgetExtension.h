@@ -73,10 +73,14 @@ public:
 
     explicit FakeWidgetExtension(std::function<QDateTime()> clock) : m_clock(std::move(clock)) {}
 
-    QList<pennrook::platform::WidgetKindInfo> widgetKinds() const override
+    // The due kind is named in German when the snapshot is, as the real extension names its kinds in
+    // the snapshot's language.
+    QList<pennrook::platform::WidgetKindInfo> widgetKinds(const pennrook::shared::WidgetSnapshotReading& snapshot = {}) const override
     {
         using pennrook::platform::WidgetFamily;
-        return {{QString::fromLatin1(kDue), QStringLiteral("Next Due"), QStringLiteral("Dues next."),
+        const bool german = snapshot && snapshot->lang == u"de";
+        return {{QString::fromLatin1(kDue), german ? QStringLiteral("Nächste Fälligkeit") : QStringLiteral("Next Due"),
+                 german ? QStringLiteral("Was als Nächstes fällig ist.") : QStringLiteral("Dues next."),
                  {WidgetFamily::small, WidgetFamily::medium}},
                 {QString::fromLatin1(kCard), QStringLiteral("Remaining Limit"), QStringLiteral("Limit left."),
                  {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}}};

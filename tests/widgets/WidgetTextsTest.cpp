@@ -1,6 +1,8 @@
+#include "widgets/WidgetKinds.h"
 #include "widgets/WidgetTexts.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ WidgetSnapshot::NetWorth historyOf(const QStringList& months)
 
 TEST(WidgetTexts, EveryLanguageHasEveryKeyWithTheSamePlaceholders)
 {
-    ASSERT_EQ(widgetTextKeys().size(), 53);
+    ASSERT_EQ(widgetTextKeys().size(), 63);
     ASSERT_EQ(widgetLanguageCodes().size(), 13);
     for (const QString& lang : widgetLanguageCodes()) {
         for (const QString& key : widgetTextKeys()) {
@@ -46,6 +48,44 @@ TEST(WidgetTexts, EveryLanguageHasEveryKeyWithTheSamePlaceholders)
         // The product keeps its name in Latin letters in every language.
         for (const char16_t* key : {u"noBudget", u"noCards", u"noNetWorth", u"signIn", u"openPennrook"})
             EXPECT_TRUE(widgetText(key, lang).contains(u"Pennrook")) << lang.toStdString();
+    }
+}
+
+// A program may list the kinds while it starts, from a static initialiser (the gallery registers
+// its shots so), before the widgets' library has registered its text files: they are found all the
+// same, then and afterwards.
+const QString kindNameWhileStarting = widgetKindInfos().value(0).displayName;
+
+TEST(WidgetTexts, TextsLookedUpWhileTheProgramStartsAreFound)
+{
+    EXPECT_EQ(kindNameWhileStarting, QStringLiteral("Next Due"));
+    EXPECT_EQ(widgetText(u"leftToSpend"), QStringLiteral("Left to spend"));
+}
+
+// The gallery lists each kind by its name and description in the widget language: English as the
+// bundle declares them, every other language in its own words.
+TEST(WidgetTexts, EveryKindIsNamedAndDescribedInEveryLanguage)
+{
+    const QList<pennrook::platform::WidgetKindInfo> english = widgetKindInfos();
+    const QStringList names{"Next Due", "Safe to Spend", "Remaining Limit", "Spending This Month", "Net Worth"};
+    ASSERT_EQ(english.size(), names.size());
+    for (qsizetype i = 0; i < english.size(); ++i) EXPECT_EQ(english[i].displayName, names[i]);
+    EXPECT_EQ(english[0].description, QStringLiteral("Card bills, bills and loans due next."));
+    for (const QString& lang : widgetLanguageCodes()) {
+        if (lang == u"en") continue;
+        const QList<pennrook::platform::WidgetKindInfo> kinds = widgetKindInfos(lang);
+        ASSERT_EQ(kinds.size(), english.size()) << lang.toStdString();
+        QSet<QString> seen;
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            const std::string where = lang.toStdString() + " " + kinds[i].kind.toStdString();
+            EXPECT_EQ(kinds[i].kind, english[i].kind) << where;
+            EXPECT_EQ(kinds[i].families, english[i].families) << where;
+            EXPECT_FALSE(kinds[i].displayName.trimmed().isEmpty()) << where;
+            EXPECT_NE(kinds[i].displayName, english[i].displayName) << where << " is still English";
+            EXPECT_NE(kinds[i].description, english[i].description) << where << " is still English";
+            seen.insert(kinds[i].displayName);
+        }
+        EXPECT_EQ(seen.size(), kinds.size()) << lang.toStdString() << ": two kinds share a name";
     }
 }
 

@@ -541,11 +541,11 @@ QString unitWord(const Draft& draft)
     case InstrumentKind::bond:
     case InstrumentKind::deposit: return {};
     case InstrumentKind::stockId:
-    case InstrumentKind::stockUs: return locale::localize(u"price.unitsShares").toLower();
+    case InstrumentKind::stockUs: return locale::localizeAsWord(u"price.unitsShares");
     case InstrumentKind::crypto:
-        return i.unit ? i.unit->toUpper() : locale::localize(u"price.unitsCoins").toLower();
+        return i.unit ? i.unit->toUpper() : locale::localizeAsWord(u"price.unitsCoins");
     case InstrumentKind::gold: return QStringLiteral("g");
-    case InstrumentKind::fund: return locale::localize(u"price.unitsFund").toLower();
+    case InstrumentKind::fund: return locale::localizeAsWord(u"price.unitsFund");
     case InstrumentKind::fx: return i.symbol.mid(3);
     }
     return {};

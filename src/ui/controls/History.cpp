@@ -3,6 +3,7 @@
 #include "ui/KitText.h"
 #include "ui/Theme.h"
 #include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -66,10 +67,7 @@ QString historyGroupTitle(const QString& dayKey, const QDateTime& now)
     const int year = numbers[0], month = numbers[1], day = numbers[2];
     const QDate date(year, month, day);
     if (!date.isValid()) return QString::number(day) + QLatin1Char(' ') + locale::shortMonthSymbol(month);
-    QString title = locale::weekdayName(QDateTime(date, QTime(12, 0))) + QStringLiteral(", ") + QString::number(day) +
-                    QLatin1Char(' ') + locale::shortMonthSymbol(month);
-    if (year != now.date().year()) title += QLatin1Char(' ') + QString::number(year);
-    return title;
+    return locale::formatDayHeading(date, year != now.date().year(), locale::LanguageStore::shared().language());
 }
 
 HistoryGroupHeading::HistoryGroupHeading(const QString& title, const QString& total, QWidget* parent)

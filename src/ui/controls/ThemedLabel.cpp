@@ -1,5 +1,6 @@
 #include "ui/controls/ThemedLabel.h"
 
+#include "ui/KitPainter.h"
 #include "ui/Theme.h"
 
 #include <QtCore/QEvent>
@@ -111,12 +112,8 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
     // The block takes the interface's side. A name alone keeps its own direction (its punctuation
     // stays where it belongs); a sentence of the interface's language around one ("Food is your
     // biggest expense", in Arabic) reads in the interface's direction.
-    const bool rightToLeftLayout = layoutDirection() == Qt::RightToLeft;
-    const bool hasInterfaceLetters = std::any_of(text().cbegin(), text().cend(), [rightToLeftLayout](QChar c) {
-        const QChar::Direction d = c.direction();
-        return rightToLeftLayout ? (d == QChar::DirR || d == QChar::DirAL) : d == QChar::DirL;
-    });
-    const bool rightToLeftLines = hasInterfaceLetters ? rightToLeftLayout : rightToLeftText;
+    const Qt::LayoutDirection lines = paint::lineDirection(text(), layoutDirection());
+    const bool rightToLeftLines = lines == Qt::LayoutDirectionAuto ? rightToLeftText : lines == Qt::RightToLeft;
     int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
                 (rightToLeftLines ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     if (wordWrap()) flags |= Qt::TextWordWrap;

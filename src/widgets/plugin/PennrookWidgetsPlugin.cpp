@@ -1,6 +1,7 @@
 #include "shared/WidgetExtension.h"
 #include "widgets/WidgetKinds.h"
 #include "widgets/WidgetLiveView.h"
+#include "widgets/WidgetTexts.h"
 
 #include <QtCore/QObject>
 
@@ -11,9 +12,10 @@ class PennrookWidgetsPlugin : public QObject, public pennrook::shared::WidgetExt
     Q_PLUGIN_METADATA(IID PennrookWidgetExtension_iid)
     Q_INTERFACES(pennrook::shared::WidgetExtension)
 public:
-    QList<pennrook::platform::WidgetKindInfo> widgetKinds() const override
+    QList<pennrook::platform::WidgetKindInfo> widgetKinds(const pennrook::shared::WidgetSnapshotReading& snapshot) const override
     {
-        return pennrook::widgets::widgetKindInfos();
+        // Without a snapshot the previews show the sample, which speaks the system's language.
+        return pennrook::widgets::widgetKindInfos(snapshot ? snapshot->lang : pennrook::widgets::systemWidgetLanguage());
     }
 
     QList<pennrook::platform::WidgetOption> configurationOptions(

@@ -4,6 +4,7 @@
 #include "model/assets/AssetForm.h"
 
 #include "model/Clock.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,35 @@ TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
     EXPECT_EQ(d.name, QStringLiteral("Mine"));
     EXPECT_EQ(d.category, QStringLiteral("investment"));
     EXPECT_EQ(Form::unitsLabel(d).endsWith(QStringLiteral("(USD)")), true);
+}
+
+// The unit word follows the amount inside a line ("10 shares"): lower-cased there, except where the
+// language writes its nouns with a capital.
+TEST(AssetFormPick, TheUnitWordIsWrittenAsTheLanguageWritesAWordInASentence)
+{
+    struct Case {
+        locale::AppLanguage language;
+        InstrumentKind kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {locale::AppLanguage::en, InstrumentKind::stockUs, "shares"},
+        {locale::AppLanguage::id, InstrumentKind::stockId, "lembar"},
+        {locale::AppLanguage::fr, InstrumentKind::stockUs, "actions"},
+        {locale::AppLanguage::ru, InstrumentKind::fund, "паи"},
+        {locale::AppLanguage::de, InstrumentKind::stockId, "Stück"},
+        {locale::AppLanguage::de, InstrumentKind::fund, "Anteile"},
+        {locale::AppLanguage::de, InstrumentKind::crypto, "Coins"},
+    };
+    auto& languages = locale::LanguageStore::shared();
+    const locale::AppLanguage before = languages.language();
+    for (const Case& c : cases) {
+        languages.setLanguage(c.language);
+        Form::Draft d;
+        d.instrument = AssetInstrument{c.kind, QStringLiteral("X"), QStringLiteral("X")};
+        EXPECT_EQ(Form::unitWord(d), QString::fromUtf8(c.expected)) << c.language.code().toStdString();
+    }
+    languages.setLanguage(before);
 }
 
 }  // namespace assetFormTest

@@ -2,6 +2,8 @@
 // them is there, with the English text's placeholders, and reads in the language. What "every key"
 // is comes from the program itself (its built-in texts and category catalogue, and the English
 // overlay), so a new text that nobody translated fails here with its name.
+#include "model/categories/CategoryCatalog.h"
+#include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/categories/TranslationKeys.h"
 #include "locale/AppLanguage.h"
@@ -101,10 +103,10 @@ bool mayReadAsEnglish(const QString& code, const QString& key)
             u"accent.orange", u"account.appVersion", u"account.sharingWallet", u"assets.name", u"assets.optional",
             u"automation.notificationAppField", u"automation.sms", u"automation.source.screenshot", u"bills.optional",
             u"bills.sortName", u"bills.status", u"budget.budgetLine", u"budget.quarterLabel", u"budget.title",
-            u"cards.bank", u"cards.cashbackLabel", u"cards.debit", u"cards.doubledSuffix", u"cards.online",
+            u"cards.bank", u"cards.cashbackLabel", u"cards.doubledSuffix", u"cards.online",
             u"cards.secureCVV", u"cards.sortName", u"categories.namePlaceholder",
-            u"categoryLabel.creditLineType.paylater", u"categoryLabel.creditLineTypeShort.debit_card",
-            u"categoryLabel.creditLineTypeShort.paylater", u"categoryLabel.expense.internet_data",
+            u"categoryLabel.creditLineType.paylater", u"categoryLabel.creditLineTypeShort.paylater",
+            u"categoryLabel.expense.internet_data",
             u"common.fieldIssue", u"common.optional", u"common.system", u"installments.status", u"loans.bank",
             u"mac.admin", u"nav.account", u"nav.cards", u"notifications.accountGroup", u"price.kindGold",
             u"price.portfolio", u"price.unitsCoins", u"spending.billingStatus", u"spending.chartHeatmap",
@@ -232,6 +234,68 @@ TEST(TranslationTables, ADescriptionWrittenInOneLanguageIsRecognisedAfterASwitch
     EXPECT_TRUE(model::matchesLocalizedText(QStringLiteral("cards.paymentToDescription"), written));
     EXPECT_FALSE(model::matchesLocalizedText(QStringLiteral("cards.transferToDescription"), written));
     languages.setLanguage(before);
+}
+
+// The choices a person picks between on one switch or list: two that read the same in a language
+// ("Kredit" for both the credit card and the loan) leave the choice to guesswork.
+struct ChoiceSet {
+    const char* name;
+    QStringList (*labels)(AppLanguage language);
+};
+
+QStringList vocabulary(const QHash<QString, QString>& english, QString (*label)(const QString&, AppLanguage),
+                       AppLanguage language)
+{
+    QStringList out;
+    for (const QString& raw : english.keys()) out << label(raw, language);
+    return out;
+}
+
+QStringList categoryChoices(model::CategoryKind kind, AppLanguage language)
+{
+    QStringList out;
+    for (const model::BuiltInCategory& row : model::builtInCategories(kind))
+        out << model::categoryLabel(kind, row.key, language, {});
+    return out;
+}
+
+const ChoiceSet choiceSets[] = {
+    {"card types (switch)",
+     [](AppLanguage l) {
+         return vocabulary(model::creditLineTypeShortNames(model::BuiltInNames::english),
+                           &model::creditLineTypeShortLabel, l);
+     }},
+    {"card types",
+     [](AppLanguage l) {
+         return vocabulary(model::creditLineTypeNames(model::BuiltInNames::english), &model::creditLineTypeLabel, l);
+     }},
+    {"bill frequencies",
+     [](AppLanguage l) {
+         return vocabulary(model::billFrequencyNames(model::BuiltInNames::english), &model::billFrequencyLabel, l);
+     }},
+    {"card pages",
+     [](AppLanguage l) {
+         return QStringList{locale::localize(u"cards.credit", {}, l), locale::localize(u"cards.debit", {}, l),
+                            locale::localize(u"cards.other", {}, l)};
+     }},
+    {"expense categories", [](AppLanguage l) { return categoryChoices(model::CategoryKind::expense, l); }},
+    {"income categories", [](AppLanguage l) { return categoryChoices(model::CategoryKind::income, l); }},
+    {"asset categories", [](AppLanguage l) { return categoryChoices(model::CategoryKind::asset, l); }},
+};
+
+TEST(TranslationTables, TheChoicesOfOnePickerReadDifferentlyInEveryLanguage)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        for (const ChoiceSet& set : choiceSets) {
+            const QStringList labels = set.labels(language);
+            ASSERT_GE(labels.size(), 2) << set.name;
+            QHash<QString, int> seen;
+            for (const QString& label : labels) ++seen[label.trimmed()];
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+                EXPECT_EQ(it.value(), 1) << language.code().toStdString() << ", " << set.name << ": \""
+                                         << it.key().toStdString() << "\" names " << it.value() << " choices";
+        }
+    }
 }
 
 }  // namespace translationTablesTest

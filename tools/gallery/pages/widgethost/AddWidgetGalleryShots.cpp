@@ -1,8 +1,10 @@
 // The widget host's "Add widget" gallery: the kinds on the left, the chosen kind's live previews
-// in every size on the right, drawn by the real widgets from the placeholder sample at a fixed
-// moment, so the pictures come out the same on every run.
+// in every size on the right, drawn by the real widgets from the placeholder sample (in the language
+// drawn) at a fixed moment, so the pictures come out the same on every run.
 
 #include "gallery/Gallery.h"
+
+#include "locale/LanguageStore.h"
 
 #include "shared/WidgetExtension.h"
 #include "widgethost/AddWidgetGallery.h"
@@ -25,18 +27,20 @@ constexpr int kHostGalleryHeight = 580;
 
 QDateTime hostGalleryMoment() { return QDateTime(QDate(2025, 3, 10), QTime(14, 0)); }
 
-const shared::WidgetSnapshotReading& hostGallerySample()
+// The sample in the language the gallery draws in, as the app writes its snapshot in its own.
+shared::WidgetSnapshotReading hostGallerySample(const QString& lang)
 {
-    static const shared::WidgetSnapshotReading sample = std::make_shared<const shared::WidgetSnapshot>(
-        widgets::makeSampleSnapshot(hostGalleryMoment(), QStringLiteral("en")));
-    return sample;
+    return std::make_shared<const shared::WidgetSnapshot>(widgets::makeSampleSnapshot(hostGalleryMoment(), lang));
 }
 
 // The extension's widgets as the plug-in offers them, at the gallery's fixed moment; the host hands
 // them the sample as its reading of the file.
 class SampleWidgetExtension : public QObject, public shared::WidgetExtension {
 public:
-    QList<platform::WidgetKindInfo> widgetKinds() const override { return widgets::widgetKindInfos(); }
+    QList<platform::WidgetKindInfo> widgetKinds(const shared::WidgetSnapshotReading& snapshot) const override
+    {
+        return widgets::widgetKindInfos(snapshot ? snapshot->lang : QString());
+    }
     QList<platform::WidgetOption> configurationOptions(const QString& kind,
                                                        const shared::WidgetSnapshotReading& snapshot) const override
     {
@@ -60,7 +64,8 @@ public:
         widgethost::WidgetHostSetup setup;
         setup.extension = &m_extension;
         setup.clock = [] { return hostGalleryMoment(); };
-        setup.readSnapshot = [] { return hostGallerySample(); };
+        // Read on the host's worker: the language is taken here, on the GUI thread.
+        setup.readSnapshot = [lang = locale::LanguageStore::shared().language().code()] { return hostGallerySample(lang); };
         m_host = std::make_unique<widgethost::WidgetHost>(std::move(setup));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
