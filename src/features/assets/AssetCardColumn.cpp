@@ -14,7 +14,6 @@ namespace {
 
 namespace assetCardColumnMetrics {
 constexpr double strip = 56;
-constexpr double cardAspect = 1.586;
 constexpr int spacing = 12;
 }  // namespace assetCardColumnMetrics
 
@@ -50,7 +49,7 @@ void showAssetCardColumn(QWidget* slot, AssetCardColumn column)
         if (column.cards[i].id == column.openId) openIndex = i;
     const QString lastId = column.cards.isEmpty() ? QString() : column.cards.last().id;
     auto* stackHolder = new QWidget(content);
-    auto* stack = new ui::CardStackLayout(ui::geometry::CardStackParams{strip, cardAspect, openIndex, column.cardHeight}, stackHolder);
+    auto* stack = new ui::CardStackLayout(ui::geometry::CardStackParams{strip, ui::kCardAspect, openIndex, column.cardHeight}, stackHolder);
     stack->setContentsMargins(0, 0, 0, 0);
     for (AssetColumnCard& c : column.cards) {
         c.fields.showsDetails = c.id == column.openId || c.id == lastId;

@@ -4,6 +4,7 @@
 #include "model/assets/AssetTexts.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Theme.h"
 #include "ui/charts/ChartLayout.h"
 #include "ui/charts/ChartScales.h"
@@ -227,10 +228,7 @@ bool AssetPriceHistoryCard::eventFilter(QObject* watched, QEvent* event)
 
 void AssetPriceHistoryCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kHistoryCardRadius),
-                        ui::PaintContext::current(this).color(T::cardSurface()));
+    ui::paintSurface(*this, kHistoryCardRadius, T::cardSurface());
 }
 
 }  // namespace pennrook::features::assets

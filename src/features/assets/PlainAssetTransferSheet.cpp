@@ -14,6 +14,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "model/Clock.h"
 #include "ui/Accent.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -65,10 +66,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kTransferEndpointRadius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, kTransferEndpointRadius, T::surface());
     }
 };
 

@@ -350,7 +350,7 @@ void BillsPaymentCard::contextMenuEvent(QContextMenuEvent* event)
 BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>& cards, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("billsCardStack"));
-    m_layout = new ui::CardStackLayout({cardScaled(56), 1.586, std::nullopt, cardScaled(210)}, this);
+    m_layout = new ui::CardStackLayout({cardScaled(56), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
     setCards(cards);
 }
 

@@ -14,6 +14,7 @@
 #include "model/categories/SubcategoryStyle.h"
 #include "ui/KitPainter.h"
 #include "ui/Motion.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/Typography.h"
@@ -72,10 +73,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kDetailCardRadius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, kDetailCardRadius, T::surface());
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Motion.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/CurrencyTiles.h"
@@ -116,10 +117,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kBudgetTileRadius), ctx.accentFill());
+        ui::paintSurface(*this, kBudgetTileRadius, ui::PaintContext::current(this).accentFill());
     }
 
 private:
@@ -135,10 +133,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kBudgetTileRadius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, kBudgetTileRadius, T::surface());
     }
 
 private:

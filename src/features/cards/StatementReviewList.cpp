@@ -8,6 +8,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitLabel.h"
@@ -517,12 +518,7 @@ ImportRowEditor* StatementReviewList::openEditor() const
 
 void StatementReviewList::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        const PaintContext ctx = PaintContext::current(this);
-        paint::fillPath(painter, paint::continuousRect(QRectF(viewport()->rect()), M::listRadius), ctx.color(T::surface()));
-    }
+    ui::paintSurface(*viewport(), M::listRadius, T::surface());
     QListView::paintEvent(event);
 }
 

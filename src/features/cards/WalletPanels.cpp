@@ -5,6 +5,7 @@
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/PlainText.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
@@ -423,10 +424,7 @@ DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAle
 
 void DormantCardsBanner::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(ui::paint::continuousRect(QRectF(rect()), 20),
-                     ui::withOpacity(ui::PaintContext::current(this).color(T::negative()), 0.12));
+    ui::paintSurface(*this, T::surfaceCard::radius, ui::withOpacity(ui::PaintContext::current(this).color(T::negative()), 0.12));
 }
 
 // ---- placeholder and rows ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "ui/Surface.h"
 #include "ui/page/AssetFaces.h"
 #include "features/currency/CurrencyDetailSheet.h"
 #include "features/currency/CurrencyRows.h"
@@ -133,9 +134,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint::fillPath(p, paint::continuousRect(rect(), currencyHoldingsSheetMetrics::changeRadius), PaintContext::current(this).color(DesignTokens::surface()));
+        ui::paintSurface(*this, currencyHoldingsSheetMetrics::changeRadius, DesignTokens::surface());
     }
 };
 

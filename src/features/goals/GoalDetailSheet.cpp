@@ -9,6 +9,7 @@
 #include "model/goals/GoalFigures.h"
 #include "currency/MoneyText.h"
 #include "ui/Accent.h"
+#include "ui/Surface.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/Motion.h"
 #include "ui/controls/Figures.h"
@@ -56,10 +57,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kGoalProgressRadius),
-                            ui::PaintContext::current(this).color(ui::DesignTokens::cardSurface()));
+        ui::paintSurface(*this, kGoalProgressRadius, ui::DesignTokens::cardSurface());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "locale/Localize.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -196,10 +197,7 @@ QString NetWorthSectionCard::noteText() const { return m_note->isHidden() ? QStr
 
 void NetWorthSectionCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kSectionRadius),
-                        ui::PaintContext::current(this).color(T::surface()));
+    ui::paintSurface(*this, kSectionRadius, T::surface());
 }
 
 }  // namespace pennrook::features::networth

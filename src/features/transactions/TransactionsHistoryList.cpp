@@ -8,6 +8,8 @@
 #include "model/currency/CurrencyHoldings.h"
 #include "model/transactions/TransactionTexts.h"
 #include "model/transactions/TransactionsPeriods.h"
+#include "ui/CardList.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -246,11 +248,7 @@ QVariant TransactionsHistoryModel::data(const QModelIndex& index, int role) cons
 namespace {
 
 // Mirrors a rectangle laid out from the left within `outer` for a right-to-left context.
-QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx)
-{
-    if (!ctx.rightToLeft()) return r;
-    return QRectF(outer.left() + outer.right() - r.right(), r.top(), r.width(), r.height());
-}
+QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx) { return mirroredIn(r, outer, ctx.rightToLeft()); }
 
 void paintOwnerAvatar(QPainter& p, const QRectF& r, const SpendingDisplayEntry& e,
                       const TransactionsHistoryModel::Context& c, const PaintContext& ctx)
@@ -537,17 +535,10 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
 TransactionsHistoryView::TransactionsHistoryView(QWidget* parent) : QListView(parent)
 {
     setObjectName(QStringLiteral("transactionsHistory"));
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setMouseTracking(true);
+    ui::setUpCardList(*this);
     setUniformItemSizes(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void TransactionsHistoryView::fitToItems()

@@ -1,5 +1,6 @@
 #include "ui/page/AssetCards.h"
 
+#include "ui/Lane.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 
@@ -79,10 +80,7 @@ constexpr double rowsMinSpacer = 8;
 QColor quietWhite() { return withOpacity(Qt::white, assetCardsMetrics::quietInk); }
 
 // A rectangle laid out from the left, placed from the right in right-to-left pages.
-QRectF assetCardsPlaced(const QRectF& r, double width, bool rtl)
-{
-    return rtl ? QRectF(width - r.right(), r.top(), r.width(), r.height()) : r;
-}
+QRectF assetCardsPlaced(const QRectF& r, double width, bool rtl) { return mirroredIn(r, QRectF(0, 0, width, 0), rtl); }
 
 QString assetCardsIsolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 

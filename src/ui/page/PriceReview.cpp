@@ -10,6 +10,7 @@
 #include "model/assets/PriceReview.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
@@ -63,10 +64,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint::fillPath(painter, paint::continuousRect(QRectF(rect()), m_radius),
-                        PaintContext::current(this).color(DesignTokens::cardSurface()));
+        ui::paintSurface(*this, m_radius, DesignTokens::cardSurface());
     }
 
 private:
@@ -131,10 +129,7 @@ QString PriceReviewBanner::subtitle() const { return m_subtitle->text(); }
 
 void PriceReviewBanner::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), m_radius),
-                    PaintContext::current(this).color(DesignTokens::cardSurface()));
+    ui::paintSurface(*this, m_radius, DesignTokens::cardSurface());
 }
 
 PriceReviewSheet::PriceReviewSheet(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
