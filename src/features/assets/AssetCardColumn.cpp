@@ -14,7 +14,6 @@ namespace {
 
 namespace assetCardColumnMetrics {
 constexpr double strip = 56;
-constexpr int spacing = 12;
 }  // namespace assetCardColumnMetrics
 
 }  // namespace
@@ -38,7 +37,7 @@ void showAssetCardColumn(QWidget* slot, AssetCardColumn column)
     QWidget* content = freshAssetSlot(slot);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
+    layout->setSpacing(ui::DesignTokens::spacing::l);
     auto* heading = new AssetColumnHeader(column.headerSymbol, column.headerColor, column.title, column.caption,
                                           column.amount, content);
     heading->setObjectName(column.headerName);

@@ -26,7 +26,6 @@ constexpr double kLotSidePadding = 16;
 constexpr double kLotSpacing = 12;
 constexpr double kLotAmountGap = 8;
 constexpr double kLotDividerInset = 60;
-constexpr double kLotCardRadius = 22;
 
 void paintLotRow(QPainter& painter, const QRectF& rect, const model::assets::LotRowTexts& row, bool first,
                  const ui::PaintContext& ctx)
@@ -136,7 +135,7 @@ QSize AssetLotRows::sizeHint() const { return QSize(200, std::max(1, int(m_model
 
 void AssetLotRows::paintEvent(QPaintEvent* event)
 {
-    ui::paintSurface(*viewport(), kLotCardRadius, ui::DesignTokens::cardSurface());
+    ui::paintSurface(*viewport(), ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
     QListView::paintEvent(event);
 }
 

@@ -23,7 +23,6 @@ namespace {
 namespace T = ui::DesignTokens;
 using ui::FontWeight;
 
-constexpr double kHistoryCardRadius = 22;
 constexpr int kHistoryChartHeight = 96;
 constexpr double kHistoryLineWidth = 2.4;
 constexpr double kHistoryMarkerSize = 7.5;  // a symbol area of 44 square points
@@ -228,7 +227,7 @@ bool AssetPriceHistoryCard::eventFilter(QObject* watched, QEvent* event)
 
 void AssetPriceHistoryCard::paintEvent(QPaintEvent*)
 {
-    ui::paintSurface(*this, kHistoryCardRadius, T::cardSurface());
+    ui::paintSurface(*this, T::surfaceCard::largeRadius, T::cardSurface());
 }
 
 }  // namespace pennrook::features::assets

@@ -67,7 +67,6 @@ namespace assetsPageMetrics {
 constexpr double sideStrip = 48;
 constexpr double sideCardHeight = 150;
 constexpr double mainCardHeight = 176;
-constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 420;
 constexpr int topRows = 3;
 // The summary card.
@@ -233,7 +232,7 @@ void AssetsPage::buildFrame()
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(blockSpacing);
+    layout->setSpacing(ui::DesignTokens::spacing::block);
     addContent(body, 1);
 
     const AssetPageEmpty empty = makeAssetPageEmpty(body, emptyMinHeight, QStringLiteral("briefcase"), localize(u"assets.noAssetsYet"),

@@ -46,7 +46,6 @@ using ui::FontWeight;
 
 constexpr double kTransferSheetWidth = 540;
 constexpr double kTransferSheetMaxHeight = 700;
-constexpr double kTransferEndpointRadius = 20;
 constexpr double kTransferCaptionSize = 13;
 constexpr double kTransferAmountSize = 26;
 constexpr double kTransferAmountTracking = -0.4;
@@ -66,7 +65,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        ui::paintSurface(*this, kTransferEndpointRadius, T::surface());
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 };
 

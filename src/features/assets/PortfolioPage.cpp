@@ -44,7 +44,6 @@ namespace portfolioPageMetrics {
 constexpr double sideStrip = 48;
 constexpr double sideCardHeight = 150;
 constexpr double mainCardHeight = 180;
-constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 360;
 constexpr int topRows = 3;
 constexpr double headerText = 13;
@@ -97,7 +96,7 @@ void PortfolioPage::buildFrame()
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(blockSpacing);
+    layout->setSpacing(ui::DesignTokens::spacing::block);
     addContent(body, 1);
 
     // A failed refresh says so where the figures are read; the figures stay as they were.

@@ -42,7 +42,6 @@ constexpr double amountWidth = 110;
 constexpr double lineHeight = 20;
 constexpr double chipGap = 5;
 constexpr double warningHeight = 17;
-constexpr double listRadius = 20;
 constexpr double unselectedOpacity = 0.6;
 }  // namespace statementReviewMetrics
 
@@ -518,7 +517,7 @@ ImportRowEditor* StatementReviewList::openEditor() const
 
 void StatementReviewList::paintEvent(QPaintEvent* event)
 {
-    ui::paintSurface(*viewport(), M::listRadius, T::surface());
+    ui::paintSurface(*viewport(), T::surfaceCard::radius, T::surface());
     QListView::paintEvent(event);
 }
 

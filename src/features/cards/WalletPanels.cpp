@@ -4,6 +4,7 @@
 #include "features/cards/WalletCards.h"
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
+#include "ui/Lane.h"
 #include "ui/PlainText.h"
 #include "ui/Surface.h"
 #include "ui/Symbols.h"
@@ -501,11 +502,9 @@ WalletRowButton::WalletRowButton(const QString& systemImage, const QString& titl
 
 void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    painter.fillPath(ui::paint::continuousRect(QRectF(rect()), 20), ctx.color(T::cardSurface()));
+    ui::paint::drawSurface(painter, QRectF(rect()), T::surfaceCard::radius, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
-    const auto lane = [&](double from, double w) {
-        return rtl ? QRectF(width() - from - w, 0, w, height()) : QRectF(from, 0, w, height());
-    };
+    const auto lane = [&](double from, double w) { return ui::leadingLane(QRectF(rect()), from, w, rtl); };
     ui::paintSymbolForDirection(painter, lane(16, 22), m_systemImage, ui::scaledSize(14.5), FontWeight::medium,
                                 ctx.color(T::inkSecondary()), ctx.direction);
     const double trailing = ui::symbolBoxSize(ui::scaledSize(11));

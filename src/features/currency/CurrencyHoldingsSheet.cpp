@@ -63,7 +63,6 @@ constexpr double rateLineSize = ui::DesignTokens::typeSize::footnote;
 constexpr double rateLineOpacity = 0.78;
 constexpr double changeLabelSize = ui::DesignTokens::typeSize::body;
 constexpr double changeMinHeight = 50;
-constexpr double changeRadius = 22;
 constexpr double changeSpacing = 12;
 }  // namespace currencyHoldingsSheetMetrics
 
@@ -134,7 +133,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        ui::paintSurface(*this, currencyHoldingsSheetMetrics::changeRadius, DesignTokens::surface());
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, DesignTokens::surface());
     }
 };
 

@@ -47,7 +47,6 @@ using ui::TextLines;
 
 constexpr double kGoalDetailWidth = 540;
 constexpr double kGoalDetailMaxHeight = 720;
-constexpr double kGoalProgressRadius = 22;
 
 // The rounded card-surface panel of the progress figures.
 class GoalProgressPanel : public QWidget {
@@ -57,7 +56,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        ui::paintSurface(*this, kGoalProgressRadius, ui::DesignTokens::cardSurface());
+        ui::paintSurface(*this, ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
     }
 };
 

@@ -25,7 +25,6 @@ constexpr double kHistoryTileRadius = 9;
 constexpr double kHistorySidePadding = 16;
 constexpr double kHistorySpacing = 12;
 constexpr double kHistoryDividerInset = 60;
-constexpr double kHistoryCardRadius = 22;
 
 class GoalHistoryDelegate : public QStyledItemDelegate {
 public:
@@ -191,7 +190,7 @@ QSize GoalRowsCard::sizeHint() const
 
 void GoalRowsCard::paintEvent(QPaintEvent* event)
 {
-    ui::paintSurface(*viewport(), kHistoryCardRadius, ui::DesignTokens::cardSurface());
+    ui::paintSurface(*viewport(), ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
     QListView::paintEvent(event);
 }
 

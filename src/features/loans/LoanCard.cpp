@@ -24,7 +24,6 @@ namespace T = ui::DesignTokens;
 
 constexpr double kLoanCardSidePadding = 16;
 constexpr double kLoanCardVerticalPadding = 14;
-constexpr double kLoanCardRadius = 20;
 constexpr double kLoanCardBarHeight = 6;
 constexpr double kLoanCardBorder = 2;
 
@@ -113,19 +112,19 @@ QSize LoanCard::sizeHint() const
 
 QSize LoanCard::minimumSizeHint() const { return {160, sizeHint().height()}; }
 
-double LoanCard::shapeRadius() const { return kLoanCardRadius; }
+double LoanCard::shapeRadius() const { return T::surfaceCard::radius; }
 
 void LoanCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r(rect());
-    ui::paint::drawSurface(painter, r, kLoanCardRadius, ctx.color(T::cardSurface()));
+    ui::paint::drawSurface(painter, r, T::surfaceCard::radius, ctx.color(T::cardSurface()));
     // The border's share of its full strength: springing in on the chosen card, out of the one left.
     const double t = std::clamp(m_selection->progress(), 0.0, 1.0);
     const double border = m_content.isSelected ? t : m_selection->isRunning() ? 1 - t : 0;
     if (border > 0) {
         QColor accent = ctx.accentFill();
         accent.setAlphaF(float(accent.alphaF() * border));
-        ui::paint::strokeInside(painter, r, kLoanCardRadius, accent, kLoanCardBorder);
+        ui::paint::strokeInside(painter, r, T::surfaceCard::radius, accent, kLoanCardBorder);
     }
 
     const QRectF inner = r.adjusted(kLoanCardSidePadding, kLoanCardVerticalPadding, -kLoanCardSidePadding,

@@ -27,7 +27,6 @@ using ui::FontWeight;
 namespace {
 
 constexpr int kSectionCollapsedLines = 3;
-constexpr double kSectionRadius = 20;
 constexpr double kSectionIcon = 32;
 constexpr double kSectionIconRadius = 9;
 constexpr int kSectionRowHeight = 46;
@@ -197,7 +196,7 @@ QString NetWorthSectionCard::noteText() const { return m_note->isHidden() ? QStr
 
 void NetWorthSectionCard::paintEvent(QPaintEvent*)
 {
-    ui::paintSurface(*this, kSectionRadius, T::surface());
+    ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
 }
 
 }  // namespace pennrook::features::networth

@@ -20,7 +20,6 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kRewardsCardRadius = 22;
 
 // The surface card behind a rewards note or totals.
 class RewardsSurface : public QWidget {
@@ -30,7 +29,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        ui::paintSurface(*this, kRewardsCardRadius, T::surface());
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, T::surface());
     }
 };
 
@@ -107,7 +106,7 @@ void RewardsTotalsCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::drawSurface(painter, QRectF(rect()), kRewardsCardRadius, ctx.color(T::surface()));
+    ui::paint::drawSurface(painter, QRectF(rect()), T::surfaceCard::largeRadius, ctx.color(T::surface()));
     const QRect rule = m_rule->geometry();
     painter.fillRect(QRectF(rule.x(), rule.y() + 2, 1, rule.height() - 4), ctx.color(T::divider()));
 }

@@ -38,7 +38,6 @@ constexpr double kEntryRowHeight = 54;
 constexpr double kAmountColumn = 104;
 constexpr double kChipHeight = 22;
 constexpr double kBarHeight = 4;
-constexpr double kComparisonCardRadius = 20;
 
 using locale::localize;
 
@@ -140,7 +139,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        ui::paintSurface(*this, kComparisonCardRadius, T::surface());
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 
 private:

@@ -21,11 +21,10 @@ using locale::localize;
 
 namespace {
 
-constexpr double kCardRadius = 20;
 
 void fillCard(QPainter& p, const QRectF& r, const PaintContext& ctx)
 {
-    paint::drawSurface(p, r, kCardRadius, ctx.color(DesignTokens::surface()));
+    paint::drawSurface(p, r, T::surfaceCard::radius, ctx.color(DesignTokens::surface()));
 }
 
 // A figure's title over its value (with a symbol before it when given).
