@@ -23,7 +23,7 @@ namespace lotTypeSize = ui::DesignTokens::typeSize;
 constexpr double kLotTileSize = 32;
 constexpr double kLotTileRadius = 9;
 constexpr double kLotSidePadding = 16;
-constexpr double kLotSpacing = 12;
+constexpr double kLotSpacing = ui::DesignTokens::spacing::l;
 constexpr double kLotAmountGap = 8;
 constexpr double kLotDividerInset = 60;
 

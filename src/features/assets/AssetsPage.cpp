@@ -78,7 +78,7 @@ constexpr int autoPricedGap = 10;
 constexpr double autoPricedBolt = 11;
 constexpr double autoPricedLink = 13.5;
 constexpr double autoPricedChevron = 10;
-constexpr double autoPricedSpacing = 6;
+constexpr double autoPricedSpacing = ui::DesignTokens::spacing::s;
 constexpr double autoPricedLinkGap = 3;
 }  // namespace assetsPageMetrics
 

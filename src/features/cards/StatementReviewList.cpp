@@ -34,7 +34,7 @@ using locale::localize;
 namespace statementReviewMetrics {
 constexpr double sidePadding = 14;
 constexpr double topPadding = 11;
-constexpr double spacing = 10;
+constexpr double spacing = T::spacing::ml;
 constexpr double box = 20;
 constexpr double boxRadius = 6;
 constexpr double dateWidth = 48;

@@ -23,7 +23,7 @@ namespace typeSize = ui::DesignTokens::typeSize;
 constexpr double kHistoryTileSize = 32;
 constexpr double kHistoryTileRadius = 9;
 constexpr double kHistorySidePadding = 16;
-constexpr double kHistorySpacing = 12;
+constexpr double kHistorySpacing = ui::DesignTokens::spacing::l;
 constexpr double kHistoryDividerInset = 60;
 
 class GoalHistoryDelegate : public QStyledItemDelegate {
