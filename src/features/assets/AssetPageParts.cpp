@@ -2,12 +2,17 @@
 
 #include "locale/Localize.h"
 #include "ui/DesignTokens.h"
+#include "ui/PlainText.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/ShellKit.h"
 
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::assets {
@@ -89,6 +94,29 @@ void addAssetShareBreakdown(QVBoxLayout* column, QWidget* content, const QList<A
     auto* legendView = new AssetLegend(legend, content);
     legendView->setObjectName(namePrefix + QStringLiteral("Legend"));
     column->addWidget(legendView);
+}
+
+QMessageBox* askToDeleteAsset(QWidget* parent, const QString& name, std::function<void()> remove)
+{
+    const DeleteConfirmation ask = makeDeleteConfirmation(parent, localize(u"mac.delete", {{u"value", name}}),
+                                                          localize(u"mac.removedHereYourIphone"), localize(u"bills.delete"));
+    QObject::connect(ask.remove, &QPushButton::clicked, parent, std::move(remove));
+    ask.box->open();
+    return ask.box;
+}
+
+void showAssetMenu(QWidget* parent, const QPoint& globalPos, AssetMenuActions actions)
+{
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (actions.open)
+        QObject::connect(menu->addAction(withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, parent,
+                         std::move(actions.open));
+    QObject::connect(menu->addAction(withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, parent, std::move(actions.edit));
+    menu->addSeparator();
+    QObject::connect(menu->addAction(withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, parent,
+                     std::move(actions.remove));
+    menu->popup(globalPos);
 }
 
 }  // namespace pennrook::features::assets

@@ -3,9 +3,13 @@
 #include "ui/page/AssetSummary.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 
+#include <functional>
+
 class QAbstractButton;
+class QMessageBox;
 class QVBoxLayout;
 class QWidget;
 
@@ -44,5 +48,17 @@ AssetSummaryChangeRow makeAssetSummaryChangeRow(QWidget* parent, const QString& 
 // The summary's breakdown: a share bar over its legend, named `namePrefix` + "ShareBar" and "Legend".
 void addAssetShareBreakdown(QVBoxLayout* column, QWidget* content, const QList<AssetShare>& parts,
                             const QList<AssetLegend::Item>& legend, const QString& namePrefix);
+
+// The question before an asset named `name` is deleted, opened over `parent`; `remove` runs when
+// the user confirms.
+QMessageBox* askToDeleteAsset(QWidget* parent, const QString& name, std::function<void()> remove);
+
+// The context menu of a holding: open it (offered when given), edit it, delete it.
+struct AssetMenuActions {
+    std::function<void()> open;
+    std::function<void()> edit;
+    std::function<void()> remove;
+};
+void showAssetMenu(QWidget* parent, const QPoint& globalPos, AssetMenuActions actions);
 
 }  // namespace pennrook::features::assets

@@ -410,24 +410,14 @@ void AssetsPage::openItem(const AssetItem& item)
 void AssetsPage::askToDelete(const model::Asset& asset)
 {
     if (m_deleteConfirmation) m_deleteConfirmation->close();
-    const DeleteConfirmation ask = makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", asset.name}}),
-                                                          localize(u"mac.removedHereYourIphone"), localize(u"bills.delete"));
-    m_deleteConfirmation = ask.box;
-    connect(ask.remove, &QPushButton::clicked, this, [this, asset] { (void)m_model.deleteAsset(asset); });
-    ask.box->open();
+    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_model.deleteAsset(asset); });
 }
 
 void AssetsPage::showAssetMenu(const model::Asset& asset, const QPoint& globalPos)
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (asset.isAutoPriced())
-        connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, this,
-                [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
-    menu->addSeparator();
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
-    menu->popup(globalPos);
+    AssetMenuActions actions{{}, [this, asset] { m_model.setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }};
+    if (asset.isAutoPriced()) actions.open = [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); };
+    assets::showAssetMenu(this, globalPos, std::move(actions));
 }
 
 void AssetsPage::refresh()

@@ -197,23 +197,13 @@ void PortfolioPage::tapHolding(const model::Asset& asset)
 
 void PortfolioPage::askToDelete(const model::Asset& asset)
 {
-    const auto ask = makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", asset.name}}),
-                                            localize(u"mac.removedHereYourIphone"), localize(u"bills.delete"));
-    m_deleteConfirmation = ask.box;
-    connect(ask.remove, &QPushButton::clicked, this, [this, asset] { (void)m_model.deleteAsset(asset); });
-    ask.box->open();
+    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_model.deleteAsset(asset); });
 }
 
 void PortfolioPage::showHoldingMenu(const model::Asset& asset, const QPoint& globalPos)
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, this,
-            [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
-    menu->addSeparator();
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
-    menu->popup(globalPos);
+    showAssetMenu(this, globalPos, {[this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); },
+                                    [this, asset] { m_model.setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }});
 }
 
 void PortfolioPage::refresh()
