@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/cards/CardShape.h"
 #include "platform/JsonReader.h"
 
 #include <QtCore/QByteArray>
@@ -14,7 +15,7 @@
 namespace pennrook::app::CardPhoto {
 
 inline constexpr int kLargestDecodedSide = 2400;
-inline constexpr double kCardProportion = 1.586;
+inline constexpr double kCardProportion = model::kPaymentCardAspect;
 inline constexpr int kFirstWidth = 1200;
 inline constexpr double kWidthStep = 1.4;
 inline constexpr int kPasses = 4;

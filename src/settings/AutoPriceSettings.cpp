@@ -30,8 +30,6 @@ using Mode = app::PriceQuotes::Mode;
 namespace {
 
 namespace autoPriceMetrics {
-constexpr int blockSpacing = 8;
-constexpr int sectionSpacing = 14;
 constexpr double codeTile = 32;
 constexpr double priceSize = 14.5;
 constexpr double changeSize = 12.5;
@@ -167,7 +165,7 @@ void AutoPriceSettings::rebuild()
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(sectionSpacing);
+    column->setSpacing(ui::DesignTokens::spacing::block);
     const QList<model::Asset> held = assets();
     const bool demo = m_model && m_model->isDemo();
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
@@ -205,7 +203,7 @@ void AutoPriceSettings::rebuild()
     }
 
     auto* modeBlock = new QVBoxLayout;
-    modeBlock->setSpacing(blockSpacing);
+    modeBlock->setSpacing(ui::DesignTokens::spacing::m);
     modeBlock->addWidget(new SettingsCaption(localize(u"price.modeTitle"), m_content));
     m_mode = new ui::EntrySheetSwitch({{QVariant(int(Mode::direct)), localize(u"price.modeDirect"), {}},
                                        {QVariant(int(Mode::review)), localize(u"price.modeReview"), {}}},
@@ -218,7 +216,7 @@ void AutoPriceSettings::rebuild()
     column->addLayout(modeBlock);
 
     auto* sources = new QVBoxLayout;
-    sources->setSpacing(blockSpacing);
+    sources->setSpacing(ui::DesignTokens::spacing::m);
     sources->addWidget(new SettingsCaption(localize(u"price.sourcesTitle"), m_content));
     const QString display = currency::displayCurrencyCode().toUpper();
     const QStringList symbols = m_prices.symbolsToFetch(held);

@@ -31,8 +31,6 @@ namespace {
 namespace csvSheetMetrics {
 constexpr double sheetWidth = 600;
 constexpr double sheetHeight = 700;
-constexpr int footerSpacing = 8;
-constexpr int reviewLineSpacing = 4;
 }  // namespace csvSheetMetrics
 
 // The field keys in the order their pickers are listed.
@@ -176,7 +174,7 @@ void CSVImportSheet::build()
     auto* footer = new QWidget(this);
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(4, 0, 4, 0);
-    footerColumn->setSpacing(csvSheetMetrics::footerSpacing);
+    footerColumn->setSpacing(T::spacing::m);
     for (const char16_t* key : {u"csv.formatHint", u"csv.rateHint"})
         footerColumn->addWidget(new ThemedLabel(localize(key), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(),
                                                 TextLines::wrapped, footer));
@@ -363,7 +361,7 @@ void CSVImportSheet::rebuildReview()
         auto* row = new QWidget(fresh);
         auto* column = new QVBoxLayout(row);
         column->setContentsMargins(16, 8, 16, 8);
-        column->setSpacing(csvSheetMetrics::reviewLineSpacing);
+        column->setSpacing(T::spacing::xs);
         auto* line = new QHBoxLayout;
         const QString leading = entry.date + u" · " + entry.category;
         auto* left = new ui::ThemedLabel(leading, T::typeSize::callout, ui::FontWeight::regular, T::inkPrimary(), ui::TextLines::single, row);

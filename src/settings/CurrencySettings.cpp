@@ -49,7 +49,7 @@ namespace {
 
 // The list rows' geometry, in points (text sizes pass through the text-size preference).
 constexpr double kSide = 16;
-constexpr double kSpacing = 12;
+constexpr double kSpacing = T::spacing::l;
 constexpr double kTile = 30;
 constexpr double kMinHeight = 48;
 constexpr double kNameSize = ui::DesignTokens::typeSize::body;

@@ -39,7 +39,6 @@ namespace {
 
 namespace dataTransferMetrics {
 constexpr int tileColumns = 3;
-constexpr int tileSpacing = 10;
 constexpr double tileLabelSize = 13;
 constexpr double tileNumberSize = 20;
 constexpr double statusSize = 13;
@@ -196,7 +195,7 @@ void DataTransferSettings::rebuild()
         auto* grid = new QWidget(contents);
         auto* gridLayout = new QGridLayout(grid);
         gridLayout->setContentsMargins(12, 12, 12, 12);
-        gridLayout->setSpacing(tileSpacing);
+        gridLayout->setSpacing(T::spacing::ml);
         const char16_t* labels[] = {u"dataTransfer.cards", u"dataTransfer.bills", u"dataTransfer.transactions",
                                     u"dataTransfer.assetsGoals", u"dataTransfer.loansMortgage", u"dataTransfer.localPreferences"};
         for (int i = 0; i < 6; ++i) {

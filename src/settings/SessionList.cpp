@@ -25,7 +25,7 @@ namespace {
 // Row geometry, in points (the texts' sizes pass through the text-size preference).
 constexpr double kSessionSide = 16;
 constexpr double kVertical = 10;
-constexpr double kSessionSpacing = 12;
+constexpr double kSessionSpacing = T::spacing::l;
 constexpr double kSessionTile = 32;
 constexpr double kTileRadius = 9;
 constexpr double kSessionMinHeight = 58;

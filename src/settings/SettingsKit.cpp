@@ -2,6 +2,7 @@
 
 #include "ui/PlainText.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
@@ -152,7 +153,7 @@ void SettingsGroup::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 22), ctx.color(T::surface()));
+    ui::paint::drawSurface(painter, QRectF(rect()), T::surfaceCard::largeRadius, ctx.color(T::surface()));
     for (int y : dividerPositions()) {
         const QRectF line = ctx.rightToLeft() ? QRectF(0, y, width() - kDividerInset, 1)
                                               : QRectF(kDividerInset, y, width() - kDividerInset, 1);
@@ -186,9 +187,7 @@ SettingsCard::SettingsCard(double padding, QWidget* parent) : QWidget(parent), m
 
 void SettingsCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), resolved(T::surface(), this));
+    ui::paintSurface(*this, T::surfaceCard::radius, resolved(T::surface(), this));
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "settings/SettingsRowList.h"
 
+#include "ui/CardList.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Theme.h"
 
 #include <QtGui/QKeyEvent>
@@ -14,15 +16,9 @@ namespace T = ui::DesignTokens;
 
 SettingsRowList::SettingsRowList(QWidget* parent) : QListView(parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    ui::setUpCardList(*this, {.transparentStyleSheet = false});
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(false);
-    setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_Hover);
     ui::followTheme(this);
@@ -72,7 +68,7 @@ void SettingsRowList::paintEvent(QPaintEvent* event)
         painter.setRenderHint(QPainter::Antialiasing);
         const auto ctx = ui::PaintContext::current(this);
         const QRectF card(viewport()->rect());
-        if (!card.isEmpty()) ui::paint::fillPath(painter, ui::paint::continuousRect(card, 22), ctx.color(T::surface()));
+        if (!card.isEmpty()) ui::paint::drawSurface(painter, card, T::surfaceCard::largeRadius, ctx.color(T::surface()));
         const int rows = model() ? model()->rowCount(rootIndex()) : 0;
         for (int row = 1; row < rows; ++row) {
             const QRect r = visualRect(model()->index(row, 0, rootIndex()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/cards/CardShape.h"
+
 #include <QtCore/QEasingCurve>
 #include <QtCore/QList>
 #include <QtCore/QStringView>
@@ -149,11 +151,18 @@ inline constexpr int page = 28;   // a page's or a window's outer margin
 // A payment card's shape: the width-to-height ratio of a real card, and the corner and padding
 // of a face drawn at any width, as fractions of that width.
 namespace card {
-inline constexpr double aspect = 1.586;
+inline constexpr double aspect = model::kPaymentCardAspect;
 inline constexpr double cornerRatio = 0.13;
 inline constexpr double sidePaddingRatio = 0.1;  // the bank's mark from the side edges, of the width
 inline constexpr double topPaddingRatio = 0.08;  // and from the top, of the height
 }  // namespace card
+
+// The card-like panels of pages and sheets: a surface fill in a continuous rounded rectangle.
+namespace surfaceCard {
+inline constexpr double radius = 20;       // a page's cards and tiles
+inline constexpr double largeRadius = 22;  // a sheet's cards and the lists of rows on a card
+inline constexpr double smallRadius = 16;  // the smaller cards of a sheet
+}  // namespace surfaceCard
 
 // The keyboard focus ring: a band in the accent colour along the inside of the focused shape, and
 // a thin line in the page colour inside it, so the ring also shows on an accent fill.

@@ -9,6 +9,7 @@
 #include "locale/Localize.h"
 #include "model/assets/NetWorth.h"
 #include "model/bills/BillBrand.h"
+#include "model/cards/CardThemes.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
 #include "model/cards/CreditLineFigures.h"
@@ -30,23 +31,6 @@ using shared::WidgetSnapshot;
 namespace {
 
 const QString kTotalBudgetKey = QStringLiteral("__total__");
-
-const QList<QString>& themeFace(model::CardTheme theme)
-{
-    static const QList<QString> graphite{QStringLiteral("#3F3F46"), QStringLiteral("#27272A"), QStringLiteral("#09090B")};
-    static const QList<QString> ink{QStringLiteral("#262626"), QStringLiteral("#171717"), QStringLiteral("#000000")};
-    static const QList<QString> slate{QStringLiteral("#334155"), QStringLiteral("#1E293B"), QStringLiteral("#020617")};
-    static const QList<QString> olive{QStringLiteral("#44403C"), QStringLiteral("#292524"), QStringLiteral("#0C0A09")};
-    static const QList<QString> clay{QStringLiteral("#374151"), QStringLiteral("#1F2937"), QStringLiteral("#030712")};
-    switch (theme) {
-    case model::CardTheme::graphite: return graphite;
-    case model::CardTheme::ink: return ink;
-    case model::CardTheme::slate: return slate;
-    case model::CardTheme::olive: return olive;
-    case model::CardTheme::clay: return clay;
-    }
-    return graphite;
-}
 
 QList<QString> shadedFace(const QString& hex)
 {
@@ -328,10 +312,10 @@ QString shadeHex(const QString& hex, double amount)
 QList<QString> cardGradient(const model::CreditLine& line)
 {
     if (line.accentColor) return shadedFace(*line.accentColor);
-    return themeFace(line.theme);
+    return model::cardThemeFace(line.theme);
 }
 
-const QList<QString>& defaultDueFace() { return themeFace(model::CardTheme::graphite); }
+const QList<QString>& defaultDueFace() { return model::cardThemeFace(model::CardTheme::graphite); }
 
 QList<double> dailySpending(const QList<model::SpendingDisplayEntry>& rows, const QString& first, const QString& last)
 {

@@ -14,8 +14,6 @@ namespace {
 
 namespace assetCardColumnMetrics {
 constexpr double strip = 56;
-constexpr double cardAspect = 1.586;
-constexpr int spacing = 12;
 }  // namespace assetCardColumnMetrics
 
 }  // namespace
@@ -39,7 +37,7 @@ void showAssetCardColumn(QWidget* slot, AssetCardColumn column)
     QWidget* content = freshAssetSlot(slot);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
+    layout->setSpacing(ui::DesignTokens::spacing::l);
     auto* heading = new AssetColumnHeader(column.headerSymbol, column.headerColor, column.title, column.caption,
                                           column.amount, content);
     heading->setObjectName(column.headerName);
@@ -50,7 +48,7 @@ void showAssetCardColumn(QWidget* slot, AssetCardColumn column)
         if (column.cards[i].id == column.openId) openIndex = i;
     const QString lastId = column.cards.isEmpty() ? QString() : column.cards.last().id;
     auto* stackHolder = new QWidget(content);
-    auto* stack = new ui::CardStackLayout(ui::geometry::CardStackParams{strip, cardAspect, openIndex, column.cardHeight}, stackHolder);
+    auto* stack = new ui::CardStackLayout(ui::geometry::CardStackParams{strip, ui::kCardAspect, openIndex, column.cardHeight}, stackHolder);
     stack->setContentsMargins(0, 0, 0, 0);
     for (AssetColumnCard& c : column.cards) {
         c.fields.showsDetails = c.id == column.openId || c.id == lastId;

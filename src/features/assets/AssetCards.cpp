@@ -1,5 +1,6 @@
 #include "features/assets/AssetCards.h"
 
+#include "ui/Lane.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 
@@ -33,10 +34,10 @@ constexpr double valueSubtitleSize = 12.5;
 constexpr double valueAmountSize = 16.5;
 constexpr double valueAmountMinScale = 0.7;
 constexpr double valueBadgeSize = 12.5;
-constexpr double valueNameSpacing = 2;
+constexpr double valueNameSpacing = ui::DesignTokens::spacing::xxs;
 constexpr double valueAmountSpacing = 3;
 constexpr double valueActionsGap = 10;
-constexpr double valueActionSpacing = 8;
+constexpr double valueActionSpacing = ui::DesignTokens::spacing::m;
 constexpr double valueAmountShare = 0.62;  // the amount column's most of the header
 constexpr double valueWidth = 340;
 constexpr double textShadowOpacity = 0.55;
@@ -71,7 +72,7 @@ constexpr double pickLineSpacing = 1;
 constexpr double pickWidth = 300;
 // The pick rows.
 constexpr double rowsSize = 13;
-constexpr double rowsSpacing = 4;
+constexpr double rowsSpacing = ui::DesignTokens::spacing::xs;
 constexpr double rowsNameInk = 0.82;
 constexpr double rowsMinSpacer = 8;
 }  // namespace assetCardsMetrics
@@ -79,10 +80,7 @@ constexpr double rowsMinSpacer = 8;
 QColor quietWhite() { return withOpacity(Qt::white, assetCardsMetrics::quietInk); }
 
 // A rectangle laid out from the left, placed from the right in right-to-left pages.
-QRectF assetCardsPlaced(const QRectF& r, double width, bool rtl)
-{
-    return rtl ? QRectF(width - r.right(), r.top(), r.width(), r.height()) : r;
-}
+QRectF assetCardsPlaced(const QRectF& r, double width, bool rtl) { return mirroredIn(r, QRectF(0, 0, width, 0), rtl); }
 
 QString assetCardsIsolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 

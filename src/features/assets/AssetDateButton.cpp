@@ -23,7 +23,7 @@ namespace {
 namespace assetDateButtonMetrics {
 constexpr double dateHeight = 30;
 constexpr double dateInset = 12;
-constexpr double dateSpacing = 6;
+constexpr double dateSpacing = ui::DesignTokens::spacing::s;
 constexpr double dateSymbolSize = 12;
 constexpr double dateSymbolOpacity = 0.75;
 }  // namespace assetDateButtonMetrics

@@ -57,7 +57,7 @@ constexpr double kAssetTileSize = 40;
 constexpr double kAssetTileRadius = 12;
 constexpr double kAssetNameSize = 16;
 constexpr int kAssetNameMaxLines = 2;
-constexpr double kAssetActionSpacing = 8;
+constexpr double kAssetActionSpacing = T::spacing::m;
 constexpr int kHistoryDays = 30;
 
 ui::AdaptiveColor factColor(model::assets::FactTone tone)

@@ -1,7 +1,10 @@
 #include "features/assets/AssetLotRows.h"
 
+#include "ui/CardList.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Lane.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -20,19 +23,15 @@ namespace lotTypeSize = ui::DesignTokens::typeSize;
 constexpr double kLotTileSize = 32;
 constexpr double kLotTileRadius = 9;
 constexpr double kLotSidePadding = 16;
-constexpr double kLotSpacing = 12;
+constexpr double kLotSpacing = ui::DesignTokens::spacing::l;
 constexpr double kLotAmountGap = 8;
 constexpr double kLotDividerInset = 60;
-constexpr double kLotCardRadius = 22;
 
 void paintLotRow(QPainter& painter, const QRectF& rect, const model::assets::LotRowTexts& row, bool first,
                  const ui::PaintContext& ctx)
 {
     const bool rtl = ctx.rightToLeft();
-    auto mirrored = [&](QRectF r) {
-        if (rtl) r.moveLeft(rect.left() + rect.right() - r.right());
-        return r;
-    };
+    auto mirrored = [&](const QRectF& r) { return ui::mirroredIn(r, rect, rtl); };
     if (!first) {
         const QRectF line(rect.left() + (rtl ? 0 : kLotDividerInset), rect.top(), rect.width() - kLotDividerInset, 1);
         painter.fillRect(line, ctx.color(ui::DesignTokens::divider()));
@@ -114,17 +113,10 @@ AssetLotRows::AssetLotRows(QWidget* parent) : QListView(parent), m_model(new Ass
     setModel(m_model);
     setItemDelegate(new AssetLotDelegate(this));
     setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    ui::setUpCardList(*this);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = indexAt(at);
@@ -143,13 +135,7 @@ QSize AssetLotRows::sizeHint() const { return QSize(200, std::max(1, int(m_model
 
 void AssetLotRows::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(viewport()->rect()), kLotCardRadius),
-                            ctx.color(ui::DesignTokens::cardSurface()));
-    }
+    ui::paintSurface(*viewport(), ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
     QListView::paintEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "model/assets/AssetTexts.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Theme.h"
 #include "ui/charts/ChartLayout.h"
 #include "ui/charts/ChartScales.h"
@@ -22,7 +23,6 @@ namespace {
 namespace T = ui::DesignTokens;
 using ui::FontWeight;
 
-constexpr double kHistoryCardRadius = 22;
 constexpr int kHistoryChartHeight = 96;
 constexpr double kHistoryLineWidth = 2.4;
 constexpr double kHistoryMarkerSize = 7.5;  // a symbol area of 44 square points
@@ -227,10 +227,7 @@ bool AssetPriceHistoryCard::eventFilter(QObject* watched, QEvent* event)
 
 void AssetPriceHistoryCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kHistoryCardRadius),
-                        ui::PaintContext::current(this).color(T::cardSurface()));
+    ui::paintSurface(*this, T::surfaceCard::largeRadius, T::cardSurface());
 }
 
 }  // namespace pennrook::features::assets

@@ -1,9 +1,11 @@
 #include "features/assets/AssetsPage.h"
 
+#include "ui/Lane.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
+#include "features/assets/AssetPageParts.h"
 
 #include "interface/AppActions.h"
 #include "interface/PriceQuotes.h"
@@ -65,8 +67,6 @@ namespace assetsPageMetrics {
 constexpr double sideStrip = 48;
 constexpr double sideCardHeight = 150;
 constexpr double mainCardHeight = 176;
-constexpr double cardAspect = 1.586;
-constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 420;
 constexpr int topRows = 3;
 // The summary card.
@@ -74,13 +74,11 @@ constexpr double summaryFigure = 30;
 constexpr double summaryText = 13;
 constexpr int summaryChangeGap = 4;
 constexpr double summaryChangeMinScale = 0.85;
-constexpr double shareBarHeight = 8;
-constexpr int legendGap = 9;
 constexpr int autoPricedGap = 10;
 constexpr double autoPricedBolt = 11;
 constexpr double autoPricedLink = 13.5;
 constexpr double autoPricedChevron = 10;
-constexpr double autoPricedSpacing = 6;
+constexpr double autoPricedSpacing = ui::DesignTokens::spacing::s;
 constexpr double autoPricedLinkGap = 3;
 }  // namespace assetsPageMetrics
 
@@ -111,7 +109,7 @@ protected:
         const bool rtl = ctx.rightToLeft();
         const double w = width();
         const double h = height();
-        const auto placed = [&](const QRectF& r) { return rtl ? QRectF(w - r.right(), r.top(), r.width(), r.height()) : r; };
+        const auto placed = [&](const QRectF& r) { return mirroredIn(r, QRectF(0, 0, w, h), rtl); };
         const double bolt = scaledSize(autoPricedBolt);
         paintSymbol(painter, placed(QRectF(0, 0, bolt, h)), QStringLiteral("bolt.fill"), bolt, FontWeight::semibold,
                     ctx.color(DesignTokens::warning()));
@@ -234,26 +232,13 @@ void AssetsPage::buildFrame()
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(blockSpacing);
+    layout->setSpacing(ui::DesignTokens::spacing::block);
     addContent(body, 1);
 
-    m_empty = new QWidget(body);
-    m_empty->setMinimumHeight(emptyMinHeight);
-    auto* column = new QVBoxLayout(m_empty);
-    column->addStretch(1);
-    auto* empty = new EmptyState(QStringLiteral("briefcase"), localize(u"assets.noAssetsYet"), localize(u"mac.assetsEmptyHint"),
-                                 m_empty);
-    empty->setObjectName(QStringLiteral("noAssets"));
-    column->addWidget(empty);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* add = new PNCapsuleButton(localize(u"assets.addAsset"), {PNCapsuleButtonStyle::Kind::primary}, m_empty);
-    add->setObjectName(QStringLiteral("addAsset"));
-    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
-    row->addWidget(add);
-    row->addStretch(1);
-    column->addLayout(row);
-    column->addStretch(1);
+    const AssetPageEmpty empty = makeAssetPageEmpty(body, emptyMinHeight, QStringLiteral("briefcase"), localize(u"assets.noAssetsYet"),
+                                                    localize(u"mac.assetsEmptyHint"), QStringLiteral("noAssets"));
+    m_empty = empty.view;
+    connect(empty.add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
     layout->addWidget(m_empty);
 
     m_reviewBanner = new PriceReviewBanner(0, 0, localize(u"price.review"), body);
@@ -267,17 +252,12 @@ void AssetsPage::buildFrame()
     m_summaryTotal = new Figure(QString(), summaryFigure, m_summaryCard);
     m_summaryTotal->setObjectName(QStringLiteral("assetsSummaryTotal"));
     m_summaryCard->leading()->addWidget(m_summaryTotal);
-    m_changeRow = new QWidget(m_summaryCard);
-    auto* changeRow = new QHBoxLayout(m_changeRow);
-    changeRow->setContentsMargins(0, 1, 0, 0);
-    changeRow->setSpacing(summaryChangeGap);
-    m_compared = new ThemedLabel(QString(), summaryText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::single, m_changeRow);
+    const AssetSummaryChangeRow changeRow = makeAssetSummaryChangeRow(m_summaryCard, QString(), summaryText, summaryChangeGap);
+    m_changeRow = changeRow.view;
+    m_compared = changeRow.caption;
     m_compared->setObjectName(QStringLiteral("assetsSummaryCompared"));
-    m_change = new ThemedLabel(QString(), summaryText, FontWeight::semibold, DesignTokens::positive(), TextLines::single, m_changeRow);
+    m_change = changeRow.change;
     m_change->setObjectName(QStringLiteral("assetsSummaryChange"));
-    changeRow->addWidget(m_compared, 0, Qt::AlignVCenter);
-    changeRow->addWidget(m_change, 0, Qt::AlignVCenter);
-    changeRow->addStretch(1);
     m_summaryCard->leading()->addWidget(m_changeRow);
     m_breakdown = new QWidget(m_summaryCard);
     auto* breakdown = new QVBoxLayout(m_breakdown);
@@ -288,16 +268,10 @@ void AssetsPage::buildFrame()
     m_summaryMotion = new Motion(m_summaryCard, DesignTokens::selectionSpring());
     connect(m_summaryMotion, &Motion::frame, this, &AssetsPage::stepSummaryMotion);
 
-    m_columns = new QWidget(body);
-    auto* columns = new Columns(geometry::ColumnsParams{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340, 20, 18, false},
-                                m_columns);
-    columns->setContentsMargins(0, 0, 0, 0);
-    for (QWidget** slot : {&m_side, &m_main}) {
-        *slot = new QWidget(m_columns);
-        auto* inner = new QVBoxLayout(*slot);
-        inner->setContentsMargins(0, 0, 0, 0);
-        columns->addWidget(*slot);
-    }
+    const AssetPageColumns columns = makeAssetPageColumns(body);
+    m_columns = columns.view;
+    m_side = columns.side;
+    m_main = columns.main;
     layout->addWidget(m_columns);
     layout->addStretch(1);
 }
@@ -436,24 +410,14 @@ void AssetsPage::openItem(const AssetItem& item)
 void AssetsPage::askToDelete(const model::Asset& asset)
 {
     if (m_deleteConfirmation) m_deleteConfirmation->close();
-    const DeleteConfirmation ask = makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", asset.name}}),
-                                                          localize(u"mac.removedHereYourIphone"), localize(u"bills.delete"));
-    m_deleteConfirmation = ask.box;
-    connect(ask.remove, &QPushButton::clicked, this, [this, asset] { (void)m_model.deleteAsset(asset); });
-    ask.box->open();
+    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_model.deleteAsset(asset); });
 }
 
 void AssetsPage::showAssetMenu(const model::Asset& asset, const QPoint& globalPos)
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (asset.isAutoPriced())
-        connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, this,
-                [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
-    menu->addSeparator();
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
-    menu->popup(globalPos);
+    AssetMenuActions actions{{}, [this, asset] { m_model.setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }};
+    if (asset.isAutoPriced()) actions.open = [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); };
+    assets::showAssetMenu(this, globalPos, std::move(actions));
 }
 
 void AssetsPage::refresh()
@@ -518,13 +482,7 @@ void AssetsPage::refreshSummary()
             parts.append({value, color});
             legend.append({model::assetCategoryLabel(key), model::assets::sharePercentText(value, m_summary.sharesTotal), color});
         }
-        auto* bar = new AssetShareBar(parts, shareBarHeight, content);
-        bar->setObjectName(QStringLiteral("assetsShareBar"));
-        column->addWidget(bar);
-        column->addSpacing(legendGap);
-        auto* legendView = new AssetLegend(legend, content);
-        legendView->setObjectName(QStringLiteral("assetsLegend"));
-        column->addWidget(legendView);
+        addAssetShareBreakdown(column, content, parts, legend, QStringLiteral("assets"));
     }
     m_autoPriced = nullptr;
     if (m_figures.autoPriced >= 1) {
@@ -541,7 +499,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
 {
     using namespace assetsPageMetrics;
     QWidget* content = freshAssetSlot(m_side);
-    auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, cardAspect, std::nullopt, sideCardHeight}, content);
+    auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, kCardAspect, std::nullopt, sideCardHeight}, content);
     stack->setContentsMargins(0, 0, 0, 0);
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();

@@ -53,7 +53,6 @@ using ui::TextLines;
 constexpr double kNavFormWidth = 540;
 constexpr double kNavFormMaxHeight = 700;
 constexpr double kNavFigureSize = 44;
-constexpr double kNavBoxRadius = 22;
 constexpr double kNavBoxDash = 6;
 constexpr double kNavBoxGap = 4;
 constexpr double kNavBoxBorder = 1.5;
@@ -101,7 +100,7 @@ void NavPictureBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const QRectF outer = QRectF(rect()).adjusted(kNavBoxBorder / 2, kNavBoxBorder / 2, -kNavBoxBorder / 2, -kNavBoxBorder / 2);
-    const QPainterPath shape = ui::paint::continuousRect(outer, kNavBoxRadius);
+    const QPainterPath shape = ui::paint::continuousRect(outer, T::surfaceCard::largeRadius);
     ui::paint::fillPath(painter, shape, ctx.color(T::cardSurface()));
     const QColor edge = m_targeted ? ctx.color(ui::AccentStore::shared().color())
                                    : ui::withOpacity(ctx.color(T::inkTertiary()), 0.5);

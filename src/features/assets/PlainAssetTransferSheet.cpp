@@ -14,6 +14,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "model/Clock.h"
 #include "ui/Accent.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -45,7 +46,6 @@ using ui::FontWeight;
 
 constexpr double kTransferSheetWidth = 540;
 constexpr double kTransferSheetMaxHeight = 700;
-constexpr double kTransferEndpointRadius = 20;
 constexpr double kTransferCaptionSize = 13;
 constexpr double kTransferAmountSize = 26;
 constexpr double kTransferAmountTracking = -0.4;
@@ -65,10 +65,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kTransferEndpointRadius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/page/HeldChanges.h"
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
+#include "features/assets/AssetPageParts.h"
 
 #include "interface/AppActions.h"
 #include "interface/PriceQuotes.h"
@@ -43,8 +44,6 @@ namespace portfolioPageMetrics {
 constexpr double sideStrip = 48;
 constexpr double sideCardHeight = 150;
 constexpr double mainCardHeight = 180;
-constexpr double cardAspect = 1.586;
-constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 360;
 constexpr int topRows = 3;
 constexpr double headerText = 13;
@@ -52,8 +51,6 @@ constexpr double refreshSize = 34;
 constexpr double summaryFigure = 30;
 constexpr double summaryText = 13;
 constexpr int gainGap = 4;
-constexpr double shareBarHeight = 8;
-constexpr int legendGap = 9;
 }  // namespace portfolioPageMetrics
 
 const AdaptiveColor& portfolioKindColor(InstrumentKind kind)
@@ -99,7 +96,7 @@ void PortfolioPage::buildFrame()
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(blockSpacing);
+    layout->setSpacing(ui::DesignTokens::spacing::block);
     addContent(body, 1);
 
     // A failed refresh says so where the figures are read; the figures stay as they were.
@@ -108,23 +105,11 @@ void PortfolioPage::buildFrame()
     m_failure->setTextFormat(Qt::PlainText);
     layout->addWidget(m_failure);
 
-    m_empty = new QWidget(body);
-    m_empty->setMinimumHeight(emptyMinHeight);
-    auto* column = new QVBoxLayout(m_empty);
-    column->addStretch(1);
-    auto* empty = new EmptyState(QStringLiteral("chart.line.uptrend.xyaxis"), localize(u"mac.noAutomaticPricesYet"),
-                                 localize(u"price.noAutoAssets"), m_empty);
-    empty->setObjectName(QStringLiteral("noHoldings"));
-    column->addWidget(empty);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* add = new PNCapsuleButton(localize(u"assets.addAsset"), {PNCapsuleButtonStyle::Kind::primary}, m_empty);
-    add->setObjectName(QStringLiteral("addAsset"));
-    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
-    row->addWidget(add);
-    row->addStretch(1);
-    column->addLayout(row);
-    column->addStretch(1);
+    const AssetPageEmpty empty = makeAssetPageEmpty(body, emptyMinHeight, QStringLiteral("chart.line.uptrend.xyaxis"),
+                                                    localize(u"mac.noAutomaticPricesYet"), localize(u"price.noAutoAssets"),
+                                                    QStringLiteral("noHoldings"));
+    m_empty = empty.view;
+    connect(empty.add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
     layout->addWidget(m_empty);
 
     m_summaryCard = new AssetSummaryCard(body);
@@ -133,17 +118,10 @@ void PortfolioPage::buildFrame()
     m_total = new Figure(QString(), summaryFigure, m_summaryCard);
     m_total->setObjectName(QStringLiteral("portfolioTotal"));
     m_summaryCard->leading()->addWidget(m_total);
-    m_gainRow = new QWidget(m_summaryCard);
-    auto* gainRow = new QHBoxLayout(m_gainRow);
-    gainRow->setContentsMargins(0, 1, 0, 0);
-    gainRow->setSpacing(gainGap);
-    gainRow->addWidget(new ThemedLabel(localize(u"price.unrealized"), summaryText, FontWeight::regular, DesignTokens::inkTertiary(),
-                                       TextLines::single, m_gainRow),
-                       0, Qt::AlignVCenter);
-    m_gain = new ThemedLabel(QString(), summaryText, FontWeight::semibold, DesignTokens::positive(), TextLines::single, m_gainRow);
+    const AssetSummaryChangeRow gainRow = makeAssetSummaryChangeRow(m_summaryCard, localize(u"price.unrealized"), summaryText, gainGap);
+    m_gainRow = gainRow.view;
+    m_gain = gainRow.change;
     m_gain->setObjectName(QStringLiteral("portfolioGain"));
-    gainRow->addWidget(m_gain, 0, Qt::AlignVCenter);
-    gainRow->addStretch(1);
     m_summaryCard->leading()->addWidget(m_gainRow);
     m_breakdown = new QWidget(m_summaryCard);
     auto* breakdown = new QVBoxLayout(m_breakdown);
@@ -151,16 +129,10 @@ void PortfolioPage::buildFrame()
     m_summaryCard->trailing()->addWidget(m_breakdown);
     layout->addWidget(m_summaryCard);
 
-    m_columns = new QWidget(body);
-    auto* columns = new Columns(geometry::ColumnsParams{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340, 20, 18, false},
-                                m_columns);
-    columns->setContentsMargins(0, 0, 0, 0);
-    for (QWidget** slot : {&m_side, &m_main}) {
-        *slot = new QWidget(m_columns);
-        auto* inner = new QVBoxLayout(*slot);
-        inner->setContentsMargins(0, 0, 0, 0);
-        columns->addWidget(*slot);
-    }
+    const AssetPageColumns columns = makeAssetPageColumns(body);
+    m_columns = columns.view;
+    m_side = columns.side;
+    m_main = columns.main;
     layout->addWidget(m_columns);
 
     m_disclaimer = new ThemedLabel(localize(u"price.disclaimer"), headerText, FontWeight::regular, DesignTokens::inkTertiary(),
@@ -225,23 +197,13 @@ void PortfolioPage::tapHolding(const model::Asset& asset)
 
 void PortfolioPage::askToDelete(const model::Asset& asset)
 {
-    const auto ask = makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", asset.name}}),
-                                            localize(u"mac.removedHereYourIphone"), localize(u"bills.delete"));
-    m_deleteConfirmation = ask.box;
-    connect(ask.remove, &QPushButton::clicked, this, [this, asset] { (void)m_model.deleteAsset(asset); });
-    ask.box->open();
+    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_model.deleteAsset(asset); });
 }
 
 void PortfolioPage::showHoldingMenu(const model::Asset& asset, const QPoint& globalPos)
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, this,
-            [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
-    menu->addSeparator();
-    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
-    menu->popup(globalPos);
+    showAssetMenu(this, globalPos, {[this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); },
+                                    [this, asset] { m_model.setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }});
 }
 
 void PortfolioPage::refresh()
@@ -282,13 +244,7 @@ void PortfolioPage::refresh()
         parts.append({a.value, color});
         legend.append({model::assets::instrumentKindTitle(a.kind), model::assets::sharePercentText(a.value, sum), color});
     }
-    auto* bar = new AssetShareBar(parts, shareBarHeight, content);
-    bar->setObjectName(QStringLiteral("portfolioShareBar"));
-    column->addWidget(bar);
-    column->addSpacing(legendGap);
-    auto* legendView = new AssetLegend(legend, content);
-    legendView->setObjectName(QStringLiteral("portfolioLegend"));
-    column->addWidget(legendView);
+    addAssetShareBreakdown(column, content, parts, legend, QStringLiteral("portfolio"));
     content->show();
 
     const auto kind = activeKind();
@@ -317,7 +273,7 @@ void PortfolioPage::rebuildSide(std::optional<InstrumentKind> active)
 {
     using namespace portfolioPageMetrics;
     QWidget* content = freshAssetSlot(m_side);
-    auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, cardAspect, std::nullopt, sideCardHeight}, content);
+    auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, kCardAspect, std::nullopt, sideCardHeight}, content);
     stack->setContentsMargins(0, 0, 0, 0);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const double sum = m_figures.allocationTotal();

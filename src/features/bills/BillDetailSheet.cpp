@@ -12,6 +12,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillStatus.h"
 #include "model/bills/BillsHistory.h"
+#include "model/cards/CardThemes.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/DesignTokens.h"
@@ -167,9 +168,10 @@ void BillDetailCard::paintEvent(QPaintEvent*)
         gradient.setColorAt(0.5, m_base);
         gradient.setColorAt(1, detailShade(m_base, 0.55, Qt::black));
     } else {
-        gradient.setColorAt(0, QColor(QStringLiteral("#3F3F46")));
-        gradient.setColorAt(0.5, QColor(QStringLiteral("#27272A")));
-        gradient.setColorAt(1, QColor(QStringLiteral("#09090B")));
+        const QList<QString>& face = model::cardThemeFace(model::CardTheme::graphite);
+        gradient.setColorAt(0, QColor(face[0]));
+        gradient.setColorAt(0.5, QColor(face[1]));
+        gradient.setColorAt(1, QColor(face[2]));
     }
     p.fillPath(ui::paint::continuousRect(r, 22), gradient);
 }

@@ -51,19 +51,6 @@ namespace {
 // The paying card's face in its token, as wide as in the other forms' card tokens.
 constexpr double kBillFormCardThumbWidth = 26;
 
-// `text` without the given characters at either end.
-QString trimmedOf(const QString& text, QStringView characters)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && characters.contains(text[begin])) ++begin;
-    while (end > begin && characters.contains(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
-}
-
-constexpr QStringView kBillFormBlanks = u" \t";
-constexpr QStringView kBillFormBlankLines = u" \t\n\r";
-
 QString frequencyLabel(model::BillFrequency frequency)
 {
     return model::billFrequencyLabel(platform::rawQString(frequency), locale::LanguageStore::shared().language());
@@ -71,133 +58,12 @@ QString frequencyLabel(model::BillFrequency frequency)
 
 }  // namespace
 
-const QStringList& builtInBillCategories()
-{
-    static const QStringList keys{QStringLiteral("housing_utilities"),  QStringLiteral("internet_data"),
-                                  QStringLiteral("subscriptions"),      QStringLiteral("healthcare_insurance"),
-                                  QStringLiteral("transportation"),     QStringLiteral("foods_groceries"),
-                                  QStringLiteral("baby_kids"),          QStringLiteral("fashion_clothes"),
-                                  QStringLiteral("social_family"),      QStringLiteral("tech_electronics"),
-                                  QStringLiteral("travel_entertainment")};
-    return keys;
-}
-
-// ---- Working copy
-
-BillFormState BillFormState::adding() { return {}; }
-
-BillFormState BillFormState::editing(const model::Bill& bill)
-{
-    BillFormState s;
-    s.bill = bill;
-    s.name = bill.name;
-    s.category = bill.category;
-    s.amount = model::TxMoney::fromAmount(bill.amount);
-    s.frequency = bill.frequency;
-    const bool weekly = bill.frequency == model::BillFrequency::weekly;
-    s.dueDay = weekly ? 5 : int(std::clamp<qint64>(bill.dueDay, 1, 31));
-    s.dueWeekday = weekly ? int(std::clamp<qint64>(bill.dueDay, 1, 7)) : 1;
-    s.dueMonth = int(bill.dueMonth.value_or(1));
-    s.autoDebit = bill.autoDebit;
-    s.platform = bill.platform.value_or(QString());
-    s.paymentCreditLineId = bill.paymentCreditLineId;
-    s.notes = bill.notes.value_or(QString());
-    s.showsPlatform = !s.platform.isEmpty();
-    s.showsNotes = !s.notes.isEmpty();
-    return s;
-}
-
-namespace {
-
-locale::AmountRule billAmountRule(const currency::MoneyDisplay& display)
-{
-    return locale::AmountRule::positive(currency::moneyRule(display.code).decimals);
-}
-
-}  // namespace
-
-std::optional<double> BillFormState::amountValue() const
-{
-    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
-    const auto value = amount.reading(display, billAmountRule(display));
-    return value ? std::optional(*value) : std::nullopt;
-}
-
-std::optional<QString> BillFormState::amountIssue() const
-{
-    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
-    return locale::amountIssueMessage(amount.reading(display, billAmountRule(display)), billAmountRule(display));
-}
-
-bool BillFormState::canSave() const
-{
-    const std::optional<double> value = amountValue();
-    return !trimmedOf(name, kBillFormBlanks).isEmpty() && value && *value > 0;
-}
-
-QStringList BillFormState::categories(const model::AppData* data) const
-{
-    QStringList keys = builtInBillCategories();
-    if (data) keys += data->customCategories.bill;
-    if (bill && !keys.contains(bill->category)) keys.append(bill->category);
-    return keys;
-}
-
-QStringList BillFormState::visibleCategories(const model::AppData* data) const
-{
-    const QStringList all = categories(data);
-    QStringList visible = !showsAllCategories && all.size() > 6 ? all.mid(0, 6) : all;
-    if (!visible.contains(category) && all.contains(category)) visible.append(category);
-    return visible;
-}
-
-bool BillFormState::offersAllCategories(const model::AppData* data) const
-{
-    return !showsAllCategories && categories(data).size() > 6;
-}
-
-std::optional<model::Bill> BillFormState::record(const QString& newId) const
-{
-    const std::optional<double> value = amountValue();
-    if (!value) return std::nullopt;
-    model::Bill b;
-    b.id = bill ? bill->id : newId;
-    b.name = trimmedOf(name, kBillFormBlanks);
-    b.category = category;
-    b.amount = *value;
-    b.frequency = frequency;
-    b.dueDay = frequency == model::BillFrequency::weekly ? dueWeekday : dueDay;
-    if (frequency == model::BillFrequency::yearly) b.dueMonth = dueMonth;
-    b.autoDebit = autoDebit;
-    const QString trimmedPlatform = trimmedOf(platform, kBillFormBlanks);
-    if (!trimmedPlatform.isEmpty()) b.platform = trimmedPlatform;
-    b.paymentCreditLineId = paymentCreditLineId;
-    const QString trimmedNotes = trimmedOf(notes, kBillFormBlankLines);
-    if (!trimmedNotes.isEmpty()) b.notes = trimmedNotes;
-    if (bill) {
-        b.autoDebitTransactionId = bill->autoDebitTransactionId;
-        b.paidPeriods = bill->paidPeriods;
-        b.ownerAccountId = bill->ownerAccountId;
-    }
-    return b;
-}
-
-QString BillFormState::dueText() const
-{
-    switch (frequency) {
-    case model::BillFrequency::weekly: return locale::weekdaySymbol(dueWeekday);
-    case model::BillFrequency::monthly: return localize(u"common.dayOfMonth", {{u"day", QString::number(dueDay)}});
-    case model::BillFrequency::yearly: return locale::formatDayMonth(dueMonth, dueDay);
-    }
-    return {};
-}
-
 // ---- Sheet
 
 BillFormSheet::BillFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Bill> bill,
                              QWidget* parent)
     : ui::EntrySheet(parent, 520, 700), m_model(model), m_store(store),
-      m_state(bill ? BillFormState::editing(*bill) : BillFormState::adding())
+      m_state(bill ? model::BillFormState::editing(*bill) : model::BillFormState::adding())
 {
     setObjectName(QStringLiteral("billFormSheet"));
     build();
@@ -269,9 +135,9 @@ void BillFormSheet::build()
 
 void BillFormSheet::refresh()
 {
-    setCanSave(m_state.canSave());
+    setCanSave(m_state.canSave(currency::MoneyDisplay::current()));
     setSaving(m_saving);
-    if (m_amountIssue) m_amountIssue->setIssue(m_state.amountIssue());
+    if (m_amountIssue) m_amountIssue->setIssue(m_state.amountIssue(currency::MoneyDisplay::current()));
     const QString code = currency::displayCurrencyCode();
     m_amount->setPrefix(currency::currencySymbol(code));
     m_amount->setCaption(code + QStringLiteral(" \u00B7 ") + frequencyLabel(m_state.frequency));
@@ -441,17 +307,17 @@ void BillFormSheet::rebuildSchedule()
         switch (m_state.frequency) {
         case model::BillFrequency::weekly:
             grid(ui::EntryChoiceGrid::weekdayItems(), 7, m_state.dueWeekday, "billFormWeekdays",
-                 [](BillFormState& s, int v) { s.dueWeekday = v; });
+                 [](model::BillFormState& s, int v) { s.dueWeekday = v; });
             break;
         case model::BillFrequency::monthly:
             grid(ui::EntryChoiceGrid::dayItems(), 7, m_state.dueDay, "billFormDays",
-                 [](BillFormState& s, int v) { s.dueDay = v; });
+                 [](model::BillFormState& s, int v) { s.dueDay = v; });
             break;
         case model::BillFrequency::yearly:
             grid(ui::EntryChoiceGrid::monthItems(), 6, m_state.dueMonth, "billFormMonths",
-                 [](BillFormState& s, int v) { s.dueMonth = v; });
+                 [](model::BillFormState& s, int v) { s.dueMonth = v; });
             grid(ui::EntryChoiceGrid::dayItems(), 7, m_state.dueDay, "billFormDays",
-                 [](BillFormState& s, int v) { s.dueDay = v; });
+                 [](model::BillFormState& s, int v) { s.dueDay = v; });
             break;
         }
         m_picker->layout()->addWidget(group);
@@ -575,7 +441,7 @@ QCoro::Task<> BillFormSheet::save()
 {
     if (m_saving) co_return;
     const std::optional<model::Bill> record =
-        m_state.record(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        m_state.record(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), currency::MoneyDisplay::current());
     if (!record) co_return;
     QPointer<BillFormSheet> self(this);
     m_saving = true;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/transactions/TxMoney.h"
+#include "model/bills/BillForm.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
@@ -37,52 +36,6 @@ class BillBrandIcon;
 
 namespace pennrook::features::bills {
 
-// The built-in bill categories, in the order the form offers them.
-const QStringList& builtInBillCategories();
-
-// The working copy of the bill form: every field as the user edits it, filled once when the form
-// opens, and the complete bill it saves.
-struct BillFormState {
-    std::optional<model::Bill> bill;  // the bill edited; none when adding
-    QString name;
-    QString category = QStringLiteral("housing_utilities");
-    model::TxMoney amount;
-    model::BillFrequency frequency = model::BillFrequency::monthly;
-    int dueDay = 5;
-    int dueWeekday = 1;  // Monday
-    int dueMonth = 1;
-    bool autoDebit = false;
-    QString platform;
-    std::optional<QString> paymentCreditLineId;
-    QString notes;
-    bool showsPlatform = false;
-    bool showsNotes = false;
-    bool showsDuePicker = true;
-    bool showsAllCategories = false;
-
-    static BillFormState adding();
-    static BillFormState editing(const model::Bill& bill);
-
-    // The amount by the one reading of typed amounts: money of the display currency above zero;
-    // why it cannot be saved, for the line under it.
-    std::optional<double> amountValue() const;
-    std::optional<QString> amountIssue() const;
-    // A name that is more than blanks and an amount above zero.
-    bool canSave() const;
-    // The categories offered: built-in, then the document's own bill categories, then the edited
-    // bill's stored one when neither list has it.
-    QStringList categories(const model::AppData* data) const;
-    // The chips shown: the first six unless all are asked for, and always the selected one.
-    QStringList visibleCategories(const model::AppData* data) const;
-    bool offersAllCategories(const model::AppData* data) const;
-    // The bill saved: names and texts trimmed, blank optional texts left out, the due fields the
-    // frequency uses, and the fields the form does not edit kept from the stored bill. `newId` is
-    // the identifier of a new bill.
-    std::optional<model::Bill> record(const QString& newId) const;
-    // What the due-day token shows.
-    QString dueText() const;
-};
-
 // Adds a bill or edits one. Nothing is written until Save, which hands the whole bill to the
 // app's save and closes when the save answers true.
 class BillFormSheet : public ui::EntrySheet {
@@ -91,8 +44,8 @@ public:
     BillFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Bill> bill,
                   QWidget* parent = nullptr);
 
-    const BillFormState& state() const { return m_state; }
-    BillFormState& editableState() { return m_state; }
+    const model::BillFormState& state() const { return m_state; }
+    model::BillFormState& editableState() { return m_state; }
     ui::EntryNameField* nameField() const { return m_name; }
     ui::EntryHeroAmount* amountField() const { return m_amount; }
     // The brand badge's icon coming in or going out as the name matches a brand or stops matching.
@@ -111,7 +64,7 @@ private:
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
-    BillFormState m_state;
+    model::BillFormState m_state;
     bool m_saving = false;
     QWidget* m_brandBadge = nullptr;
     // The icon shown (or going), how it moves, and whether it fades by itself (a brand replacing

@@ -8,6 +8,7 @@
 #include "locale/TextSizeStore.h"
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillStatus.h"
+#include "model/cards/CardThemes.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -304,9 +305,10 @@ void BillsPaymentCard::paintEvent(QPaintEvent*)
         gradient.setColorAt(0.5, base);
         gradient.setColorAt(1, shadedCardColor(base, 0.55, Qt::black));
     } else {
-        gradient.setColorAt(0, QColor(QStringLiteral("#3F3F46")));
-        gradient.setColorAt(0.5, QColor(QStringLiteral("#27272A")));
-        gradient.setColorAt(1, QColor(QStringLiteral("#09090B")));
+        const QList<QString>& face = model::cardThemeFace(model::CardTheme::graphite);
+        gradient.setColorAt(0, QColor(face[0]));
+        gradient.setColorAt(0.5, QColor(face[1]));
+        gradient.setColorAt(1, QColor(face[2]));
     }
     p.fillPath(shape, gradient);
 }
@@ -350,7 +352,7 @@ void BillsPaymentCard::contextMenuEvent(QContextMenuEvent* event)
 BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>& cards, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("billsCardStack"));
-    m_layout = new ui::CardStackLayout({cardScaled(56), 1.586, std::nullopt, cardScaled(210)}, this);
+    m_layout = new ui::CardStackLayout({cardScaled(56), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
     setCards(cards);
 }
 

@@ -14,6 +14,7 @@
 #include "model/categories/SubcategoryStyle.h"
 #include "ui/KitPainter.h"
 #include "ui/Motion.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/Typography.h"
@@ -46,7 +47,6 @@ namespace {
 
 constexpr double kDetailRowInset = 14;
 constexpr double kDetailLineInset = 44;
-constexpr double kDetailCardRadius = 20;
 constexpr double kSubcategoryRowMinHeight = 54;
 constexpr double kShareBadgeHeight = 22;
 constexpr double kShareBadgeMinWidth = 34;
@@ -72,10 +72,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kDetailCardRadius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 
 private:
@@ -107,7 +104,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         const QColor red = ctx.color(T::negative());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kDetailCardRadius), ui::withOpacity(red, 0.12));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius), ui::withOpacity(red, 0.12));
         ui::paintSymbol(painter, QRectF(m_icon->geometry()), QStringLiteral("exclamationmark.triangle.fill"),
                         ui::scaledSize(13.5), FontWeight::regular, red);
     }
@@ -447,7 +444,7 @@ void BudgetCategoryDetailSheet::rebuild()
     const BD::Trend trend = BD::makeTrend(all, year, period, m_openedOn, m_summary.budget);
     m_trend = new BudgetTrendBars(trend, model::dayKey(today).left(7));
     connect(m_trend, &BudgetTrendBars::monthClicked, this, &BudgetCategoryDetailSheet::selectTrendMonth);
-    column->addWidget(new ui::Tile(m_trend, 16, kDetailCardRadius, false, m_content));
+    column->addWidget(new ui::Tile(m_trend, 16, T::surfaceCard::radius, false, m_content));
     column->addWidget(makeBreakdown());
     if (m_currencyNote) {
         auto* note = new ui::EntryHint(*m_currencyNote, Qt::AlignLeading, m_content);
@@ -502,7 +499,7 @@ QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
                                          QStringLiteral("statDaily"), inner), 1);
     }
     column->addLayout(bottom);
-    auto* tile = new ui::Tile(inner, 16, kDetailCardRadius, false, m_content);
+    auto* tile = new ui::Tile(inner, 16, T::surfaceCard::radius, false, m_content);
     tile->setObjectName(QStringLiteral("budgetDetailSummary"));
     return tile;
 }

@@ -17,6 +17,7 @@
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Motion.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/CurrencyTiles.h"
@@ -52,7 +53,6 @@ using ui::FontWeight;
 namespace {
 
 constexpr int kCompactHeaderBelow = 760;
-constexpr double kBudgetTileRadius = 20;
 constexpr double kBudgetTileSide = 16;
 constexpr double kBudgetTileTop = 14;
 constexpr double kBudgetRingSize = 52;
@@ -116,10 +116,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kBudgetTileRadius), ctx.accentFill());
+        ui::paintSurface(*this, T::surfaceCard::radius, ui::PaintContext::current(this).accentFill());
     }
 
 private:
@@ -135,10 +132,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kBudgetTileRadius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 
 private:
@@ -223,7 +217,7 @@ void BudgetCategoryTile::springFrom(double share)
 
 bool BudgetCategoryTile::isOver() const { return m_row.budget > 0 && m_row.spent >= m_row.budget; }
 
-double BudgetCategoryTile::shapeRadius() const { return kBudgetTileRadius; }
+double BudgetCategoryTile::shapeRadius() const { return T::surfaceCard::radius; }
 
 QSize BudgetCategoryTile::sizeHint() const
 {
@@ -246,7 +240,7 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
         painter.translate(-c);
     }
     const QRectF r(rect());
-    const QPainterPath shape = ui::paint::continuousRect(r, kBudgetTileRadius);
+    const QPainterPath shape = ui::paint::continuousRect(r, T::surfaceCard::radius);
     ui::paint::fillPath(painter, shape, ctx.color(T::surface()));
     const bool over = isOver();
     if (over) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.color(T::negative()), 0.1));
@@ -587,7 +581,7 @@ QWidget* BudgetPage::makeSummaryCard()
     column->addLayout(row);
     if (f.currencies.size() >= 2) column->addWidget(makeCurrencyNote());
 
-    auto* card = new ui::Tile(inner, 16, kBudgetTileRadius, false, m_body);
+    auto* card = new ui::Tile(inner, 16, T::surfaceCard::radius, false, m_body);
     card->setObjectName(QStringLiteral("budgetSummaryCard"));
     return card;
 }
@@ -623,7 +617,7 @@ QWidget* BudgetPage::makeCategorySection()
                                           T::inkSecondary(), ui::TextLines::wrapped);
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumHeight(70);
-        auto* tile = new ui::Tile(label, 16, kBudgetTileRadius, false, m_body);
+        auto* tile = new ui::Tile(label, 16, T::surfaceCard::radius, false, m_body);
         tile->setObjectName(QStringLiteral("budgetNoCategoryTile"));
         return tile;
     }

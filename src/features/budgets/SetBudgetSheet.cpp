@@ -12,6 +12,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -52,10 +53,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kSetBudgetFieldRadius),
-                            ui::PaintContext::current(this).color(T::controlFill()));
+        ui::paintSurface(*this, kSetBudgetFieldRadius, T::controlFill());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "locale/Localize.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -72,8 +73,8 @@ QSize CaptureEntryTile::sizeHint() const { return {160, int(kEntryTileMinHeight)
 void CaptureEntryTile::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r = shapeRect();
-    ui::paint::fillPath(painter, ui::paint::continuousRect(r, 20), ctx.color(T::surface()));
-    if (isDown() || isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 20), ctx.color(T::hoverFill()));
+    ui::paint::drawSurface(painter, r, T::surfaceCard::radius, ctx.color(T::surface()));
+    if (isDown() || isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::surfaceCard::radius), ctx.color(T::hoverFill()));
 }
 
 // ---- AutomationPanel

@@ -3,6 +3,7 @@
 #include "locale/Localize.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/RowContent.h"
 #include "ui/Typography.h"
@@ -73,9 +74,7 @@ CaptureSurfaceBox::CaptureSurfaceBox(double radius, QWidget* parent) : QWidget(p
 
 void CaptureSurfaceBox::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), m_radius), ctx.color(T::surface()));
+    ui::paintSurface(*this, m_radius, T::surface());
 }
 
 // ---- CaptureHairline

@@ -3,6 +3,7 @@
 #include "ui/KitPainter.h"
 #include "interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
+#include "model/cards/CardThemes.h"
 #include "platform/TypedText.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
@@ -44,15 +45,8 @@ QColor parseHexColor(const QString& hex, double amount)
 
 std::array<QColor, 3> cardThemeColors(model::CardTheme theme)
 {
-    auto c = [](const char* hex) { return ui::colorFromHex(QString::fromLatin1(hex)); };
-    switch (theme) {
-    case model::CardTheme::graphite: return {c("#3F3F46"), c("#27272A"), c("#09090B")};
-    case model::CardTheme::ink: return {c("#262626"), c("#171717"), c("#000000")};
-    case model::CardTheme::slate: return {c("#334155"), c("#1E293B"), c("#020617")};
-    case model::CardTheme::olive: return {c("#44403C"), c("#292524"), c("#0C0A09")};
-    case model::CardTheme::clay: return {c("#374151"), c("#1F2937"), c("#030712")};
-    }
-    return {c("#3F3F46"), c("#27272A"), c("#09090B")};
+    const QList<QString>& face = model::cardThemeFace(theme);
+    return {ui::colorFromHex(face[0]), ui::colorFromHex(face[1]), ui::colorFromHex(face[2])};
 }
 
 std::array<QColor, 3> cardFaceColors(const model::CreditLine& line)

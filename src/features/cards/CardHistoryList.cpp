@@ -27,7 +27,6 @@ constexpr double headingHeight = 30;
 constexpr double headingSize = ui::DesignTokens::typeSize::callout;
 constexpr double showAllHeight = 30;
 constexpr double groupGap = 14;  // above every heading but the first
-constexpr double tileRadius = 20;
 constexpr double inset = 14;
 }  // namespace cardHistoryListMetrics
 
@@ -182,7 +181,7 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         // The group's tile: rounded at its first and last row, a divider between rows.
         const bool top = m->opensTile(row);
         const bool bottom = m->closesTile(row);
-        QPainterPath tile = paint::continuousRect(r.adjusted(0, top ? 0 : -cardHistoryListMetrics::tileRadius, 0, bottom ? 0 : cardHistoryListMetrics::tileRadius), cardHistoryListMetrics::tileRadius);
+        QPainterPath tile = paint::continuousRect(r.adjusted(0, top ? 0 : -T::surfaceCard::radius, 0, bottom ? 0 : T::surfaceCard::radius), T::surfaceCard::radius);
         painter->setClipRect(r);
         QColor fill = ctx.color(DesignTokens::surface());
         if (option.state & QStyle::State_MouseOver) fill = ctx.color(DesignTokens::hoverFill());

@@ -2,6 +2,7 @@
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -72,10 +73,7 @@ void CurrencyMenuLabel::paintEvent(QPaintEvent*)
 
     // Laid out from the leading edge; mirrored at the end for a right-to-left window.
     const QRectF area = QRectF(rect()).adjusted(m_showsChevron ? currencyMenuLabelMetrics::leading : 0, 0, m_showsChevron ? -currencyMenuLabelMetrics::trailing : 0, 0);
-    const auto place = [&](double x, double w) {
-        return rtl ? QRectF(area.right() - (x - area.left()) - w, area.top(), w, area.height())
-                   : QRectF(x, area.top(), w, area.height());
-    };
+    const auto place = [&](double x, double w) { return leadingLane(area, x - area.left(), w, rtl); };
     double x = area.left();
     const QColor tint = ctx.color(m_color);
     const QRectF badgeLane = place(x, currencyMenuLabelMetrics::badge.width());

@@ -8,6 +8,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitLabel.h"
@@ -33,7 +34,7 @@ using locale::localize;
 namespace statementReviewMetrics {
 constexpr double sidePadding = 14;
 constexpr double topPadding = 11;
-constexpr double spacing = 10;
+constexpr double spacing = T::spacing::ml;
 constexpr double box = 20;
 constexpr double boxRadius = 6;
 constexpr double dateWidth = 48;
@@ -41,7 +42,6 @@ constexpr double amountWidth = 110;
 constexpr double lineHeight = 20;
 constexpr double chipGap = 5;
 constexpr double warningHeight = 17;
-constexpr double listRadius = 20;
 constexpr double unselectedOpacity = 0.6;
 }  // namespace statementReviewMetrics
 
@@ -517,12 +517,7 @@ ImportRowEditor* StatementReviewList::openEditor() const
 
 void StatementReviewList::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        const PaintContext ctx = PaintContext::current(this);
-        paint::fillPath(painter, paint::continuousRect(QRectF(viewport()->rect()), M::listRadius), ctx.color(T::surface()));
-    }
+    ui::paintSurface(*viewport(), T::surfaceCard::radius, T::surface());
     QListView::paintEvent(event);
 }
 

@@ -4,7 +4,9 @@
 #include "features/cards/WalletCards.h"
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
+#include "ui/Lane.h"
 #include "ui/PlainText.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
@@ -423,10 +425,7 @@ DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAle
 
 void DormantCardsBanner::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(ui::paint::continuousRect(QRectF(rect()), 20),
-                     ui::withOpacity(ui::PaintContext::current(this).color(T::negative()), 0.12));
+    ui::paintSurface(*this, T::surfaceCard::radius, ui::withOpacity(ui::PaintContext::current(this).color(T::negative()), 0.12));
 }
 
 // ---- placeholder and rows ------------------------------------------------------------------------
@@ -503,11 +502,9 @@ WalletRowButton::WalletRowButton(const QString& systemImage, const QString& titl
 
 void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    painter.fillPath(ui::paint::continuousRect(QRectF(rect()), 20), ctx.color(T::cardSurface()));
+    ui::paint::drawSurface(painter, QRectF(rect()), T::surfaceCard::radius, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
-    const auto lane = [&](double from, double w) {
-        return rtl ? QRectF(width() - from - w, 0, w, height()) : QRectF(from, 0, w, height());
-    };
+    const auto lane = [&](double from, double w) { return ui::leadingLane(QRectF(rect()), from, w, rtl); };
     ui::paintSymbolForDirection(painter, lane(16, 22), m_systemImage, ui::scaledSize(14.5), FontWeight::medium,
                                 ctx.color(T::inkSecondary()), ctx.direction);
     const double trailing = ui::symbolBoxSize(ui::scaledSize(11));

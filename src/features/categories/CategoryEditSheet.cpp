@@ -5,6 +5,7 @@
 #include "model/categories/CategoryIconChoices.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/ItemNavigation.h"
@@ -240,7 +241,7 @@ protected:
         QPainter painter(this);
         const PaintContext ctx = PaintContext::current(this);
         const QRectF r(rect());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, categoryEditSheetMetrics::searchRadius), ctx.color(T::surface()));
+        ui::paint::drawSurface(painter, r, categoryEditSheetMetrics::searchRadius, ctx.color(T::surface()));
         const double box = ui::symbolBoxSize(ui::scaledSize(categoryEditSheetMetrics::searchSymbol));
         const double x = ctx.rightToLeft() ? r.right() - categoryEditSheetMetrics::searchPadding - box : r.left() + categoryEditSheetMetrics::searchPadding;
         ui::paintSymbol(painter, QRectF(x, r.center().y() - box / 2, box, box), QStringLiteral("magnifyingglass"),

@@ -10,6 +10,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
@@ -87,7 +88,7 @@ void CategoryTileButton::paintButton(QPainter& painter, const ui::PaintContext& 
     painter.save();
     if (!m_tile.counted) painter.setOpacity(categoryManagerSettingsMetrics::uncountedOpacity);
     const QRectF r(rect());
-    ui::paint::fillPath(painter, ui::paint::continuousRect(r, categoryManagerSettingsMetrics::tileRadius), ctx.color(T::surface()));
+    ui::paint::drawSurface(painter, r, categoryManagerSettingsMetrics::tileRadius, ctx.color(T::surface()));
     const QColor colour = ctx.color(colorOf(m_tile.color));
     paintTileContent(painter, r, m_tile.label, ctx.color(T::inkPrimary()), [&](const QRectF& square) {
         ui::paint::fillPath(painter, ui::paint::continuousRect(square, categoryManagerSettingsMetrics::tileSymbolRadius), ui::withOpacity(colour, 0.15));

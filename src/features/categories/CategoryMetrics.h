@@ -8,7 +8,7 @@ namespace pennrook::features::categories::metrics {
 
 namespace manager {
 inline constexpr int columns = 4;
-inline constexpr double gridSpacing = 10;
+inline constexpr double gridSpacing = ui::DesignTokens::spacing::ml;
 inline constexpr double tileSymbol = 40;
 inline constexpr double tileSymbolRadius = 12;
 inline constexpr double tileSpacing = 9;
@@ -31,14 +31,14 @@ inline constexpr double addDash = 5;
 inline constexpr double addGap = 4;
 inline constexpr double addBorderOpacity = 0.55;
 inline constexpr double reorderButtonSize = 34;
-inline constexpr double sectionSpacing = 8;
-inline constexpr double contentSpacing = 16;
+inline constexpr double sectionSpacing = ui::DesignTokens::spacing::m;
+inline constexpr double contentSpacing = ui::DesignTokens::spacing::xl;
 }  // namespace manager
 
 namespace rows {
 inline constexpr double symbol = 32;
 inline constexpr double symbolRadius = 9;
-inline constexpr double spacing = 12;
+inline constexpr double spacing = ui::DesignTokens::spacing::l;
 inline constexpr double sidePadding = 16;
 inline constexpr double minHeight = 52;
 inline constexpr double labelSize = ui::DesignTokens::typeSize::body;
@@ -47,7 +47,7 @@ inline constexpr double trailingMinimum = 8;
 
 namespace arrows {
 inline constexpr double side = 30;
-inline constexpr double spacing = 4;
+inline constexpr double spacing = ui::DesignTokens::spacing::xs;
 inline constexpr double symbolSize = 12;
 inline constexpr double disabledOpacity = 0.5;
 }  // namespace arrows
@@ -60,19 +60,19 @@ inline constexpr double previewRadius = 20;
 inline constexpr double previewSymbol = 30;
 inline constexpr double previewFillOpacity = 0.16;
 inline constexpr double nameMaxWidth = 260;
-inline constexpr double swatchSpacing = 12;
+inline constexpr double swatchSpacing = ui::DesignTokens::spacing::l;
 inline constexpr double swatch = 30;
 inline constexpr double swatchFrame = 38;
 inline constexpr double swatchRingMargin = 3.5;
 inline constexpr double swatchRing = 2;
 inline constexpr double searchHeight = 40;
 inline constexpr double searchPadding = 14;
-inline constexpr double searchSpacing = 8;
+inline constexpr double searchSpacing = ui::DesignTokens::spacing::m;
 inline constexpr double searchRadius = 14;
 inline constexpr double searchSymbol = 13;
 inline constexpr double searchTextSize = ui::DesignTokens::typeSize::body;
 inline constexpr int gridColumns = 8;
-inline constexpr double gridSpacing = 8;
+inline constexpr double gridSpacing = ui::DesignTokens::spacing::m;
 inline constexpr double cellHeight = 48;
 inline constexpr double cellRadius = 12;
 inline constexpr double cellSymbol = 16;
@@ -98,7 +98,7 @@ inline constexpr double resetSize = ui::DesignTokens::typeSize::callout;
 inline constexpr double resetDisabledOpacity = 0.4;
 inline constexpr double cardPaddingX = 14;
 inline constexpr double cardPaddingY = 12;
-inline constexpr double cardRadius = 20;
+inline constexpr double cardRadius = ui::DesignTokens::surfaceCard::radius;
 inline constexpr double rowMinHeight = 54;
 inline constexpr double rowPadding = 9;
 inline constexpr double uncountedSymbolOpacity = 0.5;

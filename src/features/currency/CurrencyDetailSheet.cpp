@@ -33,7 +33,7 @@ constexpr double iconSize = 32;
 constexpr double iconRadius = 9;
 constexpr double iconSymbol = 15;
 constexpr double iconTint = 0.15;
-constexpr double spacing = 14;
+constexpr double spacing = ui::DesignTokens::spacing::block;
 }  // namespace currencyDetailSheetMetrics
 
 // A small card face for a wallet line: its colour, with the last four digits when known.

@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "ui/Surface.h"
 #include "ui/page/AssetFaces.h"
 #include "features/currency/CurrencyDetailSheet.h"
 #include "features/currency/CurrencyRows.h"
@@ -37,13 +38,13 @@ namespace {
 namespace currencyHoldingsSheetMetrics {
 constexpr double width = 560;
 constexpr double maxHeight = 740;
-constexpr double spacing = 14;
+constexpr double spacing = T::spacing::block;
 constexpr double strip = 50;
 constexpr double cardHeight = 196;
 constexpr double cardRadius = 18;
 constexpr double cardSide = 16;
 constexpr double cardBottom = 14;
-constexpr double headerSpacing = 10;
+constexpr double headerSpacing = T::spacing::ml;
 constexpr double faceTile = 28;
 constexpr double nameSize = 15;
 constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
@@ -52,18 +53,17 @@ constexpr double amountSize = ui::DesignTokens::typeSize::headline;
 constexpr double amountMinimumScale = 0.7;
 constexpr double itemSize = ui::DesignTokens::typeSize::callout;
 constexpr double itemNameOpacity = 0.86;
-constexpr double itemSpacing = 4;
+constexpr double itemSpacing = T::spacing::xs;
 constexpr double dividerOpacity = 0.16;
 constexpr double dividerAbove = 2;
 constexpr double dividerBelow = 8;
 constexpr double buttonsAbove = 10;
-constexpr double buttonSpacing = 8;
+constexpr double buttonSpacing = T::spacing::m;
 constexpr double rateLineSize = ui::DesignTokens::typeSize::footnote;
 constexpr double rateLineOpacity = 0.78;
 constexpr double changeLabelSize = ui::DesignTokens::typeSize::body;
 constexpr double changeMinHeight = 50;
-constexpr double changeRadius = 22;
-constexpr double changeSpacing = 12;
+constexpr double changeSpacing = T::spacing::l;
 }  // namespace currencyHoldingsSheetMetrics
 
 AdaptiveColor cardInk(double opacity)
@@ -133,9 +133,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint::fillPath(p, paint::continuousRect(rect(), currencyHoldingsSheetMetrics::changeRadius), PaintContext::current(this).color(DesignTokens::surface()));
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, DesignTokens::surface());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "currency/Currency.h"
 #include "interface/LocalAccountData.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
@@ -39,7 +40,7 @@ constexpr double headerBottom = 6;
 constexpr double cardRadius = 18;
 constexpr double dividerInset = 56;
 constexpr double rowPadding = 12;
-constexpr double rowSpacing = 12;
+constexpr double rowSpacing = ui::DesignTokens::spacing::l;
 constexpr double rowMinHeight = 50;
 constexpr double nameSize = ui::DesignTokens::typeSize::body;
 constexpr double codeSize = ui::DesignTokens::typeSize::footnote;
@@ -223,9 +224,7 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->fillRect(QRectF(x0, r.top(), x1 - x0, 1), ctx.color(DesignTokens::divider()));
         }
         // Laid out from the leading edge.
-        const auto lane = [&](double from, double width) {
-            return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height()) : QRectF(r.left() + from, r.top(), width, r.height());
-        };
+        const auto lane = [&](double from, double width) { return leadingLane(r, from, width, rtl); };
         double x = currencyPickerMetrics::rowPadding;
         const QSizeF tile = CurrencyCodeTile::tileSize(true);
         const QRectF tileLane = lane(x, tile.width());

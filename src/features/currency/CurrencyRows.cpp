@@ -14,7 +14,7 @@ namespace {
 
 namespace currencyRowsMetrics {
 constexpr double side = 16;
-constexpr double spacing = 12;
+constexpr double spacing = ui::DesignTokens::spacing::l;
 constexpr double minHeight = 54;
 constexpr double gap = 8;
 constexpr double lineSpacing = 1;

@@ -9,6 +9,7 @@
 #include "model/goals/GoalFigures.h"
 #include "currency/MoneyText.h"
 #include "ui/Accent.h"
+#include "ui/Surface.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/Motion.h"
 #include "ui/controls/Figures.h"
@@ -46,7 +47,6 @@ using ui::TextLines;
 
 constexpr double kGoalDetailWidth = 540;
 constexpr double kGoalDetailMaxHeight = 720;
-constexpr double kGoalProgressRadius = 22;
 
 // The rounded card-surface panel of the progress figures.
 class GoalProgressPanel : public QWidget {
@@ -56,10 +56,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kGoalProgressRadius),
-                            ui::PaintContext::current(this).color(ui::DesignTokens::cardSurface()));
+        ui::paintSurface(*this, ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
     }
 };
 

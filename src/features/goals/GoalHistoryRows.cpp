@@ -1,6 +1,9 @@
 #include "features/goals/GoalHistoryRows.h"
 
 #include "currency/MoneyText.h"
+#include "ui/CardList.h"
+#include "ui/Lane.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -20,9 +23,8 @@ namespace typeSize = ui::DesignTokens::typeSize;
 constexpr double kHistoryTileSize = 32;
 constexpr double kHistoryTileRadius = 9;
 constexpr double kHistorySidePadding = 16;
-constexpr double kHistorySpacing = 12;
+constexpr double kHistorySpacing = ui::DesignTokens::spacing::l;
 constexpr double kHistoryDividerInset = 60;
-constexpr double kHistoryCardRadius = 22;
 
 class GoalHistoryDelegate : public QStyledItemDelegate {
 public:
@@ -95,10 +97,7 @@ void GoalHistoryRow::paint(QPainter& painter, const QRectF& rect, const GoalHist
                            const ui::PaintContext& ctx)
 {
     const bool rtl = ctx.rightToLeft();
-    auto mirrored = [&](QRectF r) {
-        if (rtl) r.moveLeft(rect.left() + rect.right() - r.right());
-        return r;
-    };
+    auto mirrored = [&](const QRectF& r) { return ui::mirroredIn(r, rect, rtl); };
     if (!first) {
         const QRectF line(rect.left() + (rtl ? 0 : kHistoryDividerInset), rect.top(), rect.width() - kHistoryDividerInset, 1);
         painter.fillRect(line, ctx.color(ui::DesignTokens::divider()));
@@ -167,16 +166,9 @@ GoalRowsCard::GoalRowsCard(QWidget* parent) : QListView(parent), m_model(new Goa
     setModel(m_model);
     setItemDelegate(new GoalHistoryDelegate(this));
     setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    ui::setUpCardList(*this);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = indexAt(at);
@@ -198,13 +190,7 @@ QSize GoalRowsCard::sizeHint() const
 
 void GoalRowsCard::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(viewport()->rect()), kHistoryCardRadius),
-                            ctx.color(ui::DesignTokens::cardSurface()));
-    }
+    ui::paintSurface(*viewport(), ui::DesignTokens::surfaceCard::largeRadius, ui::DesignTokens::cardSurface());
     QListView::paintEvent(event);
 }
 

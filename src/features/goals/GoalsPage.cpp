@@ -46,12 +46,11 @@ using ui::FontWeight;
 using ui::TextLines;
 namespace typeSize = ui::DesignTokens::typeSize;
 
-constexpr double kGoalCardRadius = 20;
 constexpr double kGoalCardPadding = 16;
 constexpr double kGoalCardMinHeight = 150;
 constexpr double kNewGoalTileMinHeight = 120;
 constexpr double kGoalsGridMinItemWidth = 280;
-constexpr double kGoalsGridSpacing = 12;
+constexpr double kGoalsGridSpacing = ui::DesignTokens::spacing::l;
 constexpr int kGoalsGridColumns = 3;
 constexpr double kGoalsSummaryFigure = 30;
 constexpr int kGoalsEmptyMinHeight = 420;
@@ -195,12 +194,12 @@ void GoalCard::setContent(const GoalCardContent& content)
 
 void GoalCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    const QPainterPath shape = ui::paint::continuousRect(QRectF(rect()), kGoalCardRadius);
+    const QPainterPath shape = ui::paint::continuousRect(QRectF(rect()), ui::DesignTokens::surfaceCard::radius);
     ui::paint::fillPath(painter, shape, ctx.color(ui::DesignTokens::surface()));
     if (isHovered()) ui::paint::fillPath(painter, shape, ctx.color(ui::DesignTokens::hoverFill()));
 }
 
-double GoalCard::shapeRadius() const { return kGoalCardRadius; }
+double GoalCard::shapeRadius() const { return ui::DesignTokens::surfaceCard::radius; }
 void GoalCard::enterEvent(QEnterEvent* event)
 {
     KitButton::enterEvent(event);
@@ -223,14 +222,14 @@ NewGoalTile::NewGoalTile(QWidget* parent) : KitButton(parent)
 
 QSize NewGoalTile::sizeHint() const { return QSize(int(kGoalsGridMinItemWidth), int(kNewGoalTileMinHeight)); }
 QSize NewGoalTile::minimumSizeHint() const { return sizeHint(); }
-double NewGoalTile::shapeRadius() const { return kGoalCardRadius; }
+double NewGoalTile::shapeRadius() const { return ui::DesignTokens::surfaceCard::radius; }
 
 void NewGoalTile::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF box(rect());
     if (isHovered())
-        ui::paint::fillPath(painter, ui::paint::continuousRect(box, kGoalCardRadius), ctx.color(ui::DesignTokens::hoverFill()));
-    ui::paint::strokeInside(painter, box, kGoalCardRadius, ui::withOpacity(ctx.color(inkTertiary()), 0.5), 1.5, {6, 4});
+        ui::paint::fillPath(painter, ui::paint::continuousRect(box, ui::DesignTokens::surfaceCard::radius), ctx.color(ui::DesignTokens::hoverFill()));
+    ui::paint::strokeInside(painter, box, ui::DesignTokens::surfaceCard::radius, ui::withOpacity(ctx.color(inkTertiary()), 0.5), 1.5, {6, 4});
     const QColor ink = ctx.color(inkSecondary());
     const QFont font = ui::kitFont(typeSize::body, FontWeight::regular);
     const QString text = localize(u"mac.newGoal");

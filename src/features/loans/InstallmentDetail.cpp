@@ -8,6 +8,8 @@
 #include "model/loans/InstallmentList.h"
 #include "model/loans/LoanTexts.h"
 #include "currency/MoneyText.h"
+#include "ui/Lane.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -69,10 +71,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20),
-                            ui::PaintContext::current(this).color(T::cardSurface()));
+        ui::paintSurface(*this, T::surfaceCard::radius, T::cardSurface());
     }
 };
 
@@ -131,10 +130,7 @@ void InstallmentMonthRow::paintButton(QPainter& painter, const ui::PaintContext&
     const QRectF r(rect());
     if (m_isNext) ui::paint::fillPath(painter, ui::paint::continuousRect(r, kMonthRowRadius), ctx.color(monthRowNextFill()));
     const QRectF inner = r.adjusted(kMonthRowInset, kMonthRowVertical, -kMonthRowInset, -kMonthRowVertical);
-    const auto mirrored = [&](QRectF box) {
-        if (ctx.rightToLeft()) box.moveLeft(r.left() + r.right() - box.right());
-        return box;
-    };
+    const auto mirrored = [&](const QRectF& box) { return ui::mirroredIn(box, r, ctx.rightToLeft()); };
     const QColor muted = ctx.color(T::inkTertiary());
 
     // The mark.

@@ -2,7 +2,9 @@
 
 #include "currency/MoneyText.h"
 #include "ui/DesignTokens.h"
+#include "ui/Lane.h"
 #include "ui/Motion.h"
+#include "ui/Surface.h"
 #include "ui/Typography.h"
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"
@@ -22,7 +24,6 @@ namespace T = ui::DesignTokens;
 
 constexpr double kLoanCardSidePadding = 16;
 constexpr double kLoanCardVerticalPadding = 14;
-constexpr double kLoanCardRadius = 20;
 constexpr double kLoanCardBarHeight = 6;
 constexpr double kLoanCardBorder = 2;
 
@@ -111,19 +112,19 @@ QSize LoanCard::sizeHint() const
 
 QSize LoanCard::minimumSizeHint() const { return {160, sizeHint().height()}; }
 
-double LoanCard::shapeRadius() const { return kLoanCardRadius; }
+double LoanCard::shapeRadius() const { return T::surfaceCard::radius; }
 
 void LoanCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r(rect());
-    ui::paint::fillPath(painter, ui::paint::continuousRect(r, kLoanCardRadius), ctx.color(T::cardSurface()));
+    ui::paint::drawSurface(painter, r, T::surfaceCard::radius, ctx.color(T::cardSurface()));
     // The border's share of its full strength: springing in on the chosen card, out of the one left.
     const double t = std::clamp(m_selection->progress(), 0.0, 1.0);
     const double border = m_content.isSelected ? t : m_selection->isRunning() ? 1 - t : 0;
     if (border > 0) {
         QColor accent = ctx.accentFill();
         accent.setAlphaF(float(accent.alphaF() * border));
-        ui::paint::strokeInside(painter, r, kLoanCardRadius, accent, kLoanCardBorder);
+        ui::paint::strokeInside(painter, r, T::surfaceCard::radius, accent, kLoanCardBorder);
     }
 
     const QRectF inner = r.adjusted(kLoanCardSidePadding, kLoanCardVerticalPadding, -kLoanCardSidePadding,
@@ -132,11 +133,8 @@ void LoanCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const QColor muted = ctx.color(T::inkTertiary());
     const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignVCenter;
     const Qt::Alignment trailing = Qt::AlignTrailing | Qt::AlignVCenter;
-    const auto mirrored = [&](QRectF box) {
-        // Painted by hand: a right-to-left page puts leading texts at the right edge.
-        if (ctx.rightToLeft()) box.moveLeft(r.left() + r.right() - box.right());
-        return box;
-    };
+    // Painted by hand: a right-to-left page puts leading texts at the right edge.
+    const auto mirrored = [&](const QRectF& box) { return ui::mirroredIn(box, r, ctx.rightToLeft()); };
 
     // Title row: the amount never gives way; the name is cut at its tail.
     const QFont titleFont = loanCardTitleFont();

@@ -27,7 +27,7 @@ using locale::localize;
 
 constexpr double kLoanTokenHeight = 38;
 constexpr double kLoanTokenSide = 14;
-constexpr double kLoanTokenSpacing = 8;
+constexpr double kLoanTokenSpacing = T::spacing::m;
 constexpr double kLoanTokenSymbol = 14;
 constexpr double kLoanTokenFieldMin = 48;
 constexpr double kLoanTokenTextSize = 14.5;

@@ -8,6 +8,7 @@
 #include "model/loans/LoanTexts.h"
 #include "ui/DesignTokens.h"
 #include "ui/Motion.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/controls/Tiles.h"
 
@@ -245,7 +246,7 @@ void MortgagePeriodList::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), 20), ctx.color(ui::DesignTokens::surface()));
+    paint::drawSurface(painter, QRectF(rect()), ui::DesignTokens::surfaceCard::radius, ctx.color(ui::DesignTokens::surface()));
     const QColor ink = ctx.color(inkPrimary());
     const QColor muted = ctx.color(inkTertiary());
     const QFont sub = kitFont(12.5);

@@ -1,6 +1,7 @@
 #include "features/login/FirstStepSheet.h"
 
 #include "ui/page/ShellKit.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/KitButton.h"
@@ -58,7 +59,7 @@ protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
         const QRectF r = shapeRect();
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::surface()));
+        ui::paint::drawSurface(painter, r, 14, ctx.color(T::surface()));
         if (isDown()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::overlay07()));
         else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::hoverFill()));
         const double box = ui::symbolBoxSize(ui::scaledSize(12));

@@ -6,6 +6,7 @@
 #include "interface/SignIn.h"
 #include "ui/Accent.h"
 #include "ui/RowContent.h"
+#include "ui/Surface.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
@@ -42,9 +43,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 };
 

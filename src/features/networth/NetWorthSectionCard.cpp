@@ -4,6 +4,7 @@
 #include "locale/Localize.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -26,7 +27,6 @@ using ui::FontWeight;
 namespace {
 
 constexpr int kSectionCollapsedLines = 3;
-constexpr double kSectionRadius = 20;
 constexpr double kSectionIcon = 32;
 constexpr double kSectionIconRadius = 9;
 constexpr int kSectionRowHeight = 46;
@@ -196,10 +196,7 @@ QString NetWorthSectionCard::noteText() const { return m_note->isHidden() ? QStr
 
 void NetWorthSectionCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kSectionRadius),
-                        ui::PaintContext::current(this).color(T::surface()));
+    ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
 }
 
 }  // namespace pennrook::features::networth

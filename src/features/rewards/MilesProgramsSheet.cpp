@@ -10,6 +10,7 @@
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 #include "model/rewards/RewardRedemptions.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitLabel.h"
@@ -90,10 +91,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 22), ctx.color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, T::surface());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "model/cards/CreditLineOperations.h"
 #include "model/rewards/RewardAmountText.h"
 #include "ui/Accent.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/History.h"
@@ -80,10 +81,7 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 16), ctx.color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::smallRadius, T::surface());
     }
 };
 

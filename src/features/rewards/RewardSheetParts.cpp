@@ -3,6 +3,7 @@
 #include "features/rewards/LoyaltyBadgeView.h"
 
 #include "model/cards/HotelLoyaltyProgram.h"
+#include "ui/Surface.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
@@ -19,7 +20,6 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kRewardsCardRadius = 22;
 
 // The surface card behind a rewards note or totals.
 class RewardsSurface : public QWidget {
@@ -29,10 +29,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kRewardsCardRadius), ctx.color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, T::surface());
     }
 };
 
@@ -109,7 +106,7 @@ void RewardsTotalsCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kRewardsCardRadius), ctx.color(T::surface()));
+    ui::paint::drawSurface(painter, QRectF(rect()), T::surfaceCard::largeRadius, ctx.color(T::surface()));
     const QRect rule = m_rule->geometry();
     painter.fillRect(QRectF(rule.x(), rule.y() + 2, 1, rule.height() - 4), ctx.color(T::divider()));
 }

@@ -13,6 +13,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "ui/DesignTokens.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -48,10 +49,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 };
 

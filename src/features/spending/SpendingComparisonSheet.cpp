@@ -6,7 +6,9 @@
 #include "ui/page/FormServices.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/transactions/TransactionDetail.h"
+#include "ui/CardList.h"
 #include "ui/RowContent.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
@@ -36,7 +38,6 @@ constexpr double kEntryRowHeight = 54;
 constexpr double kAmountColumn = 104;
 constexpr double kChipHeight = 22;
 constexpr double kBarHeight = 4;
-constexpr double kComparisonCardRadius = 20;
 
 using locale::localize;
 
@@ -138,10 +139,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kComparisonCardRadius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
     }
 
 private:
@@ -423,13 +421,8 @@ void SpendingComparisonSheet::rebuild()
             entriesModel->setEntries(list);
             view->setModel(entriesModel);
             view->setItemDelegate(new ComparisonEntryDelegate(view));
-            view->setFrameShape(QFrame::NoFrame);
-            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view->setMouseTracking(true);
-            view->viewport()->setAutoFillBackground(false);
+            ui::setUpCardList(*view, {.selectable = true, .sizedByRows = false});
             view->setAttribute(Qt::WA_TranslucentBackground);
-            view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
             view->setUniformItemSizes(true);
             // The sheet scrolls; the list is as high as its rows.
             const int rowHeight = view->sizeHintForRow(0);

@@ -35,7 +35,6 @@ using locale::localize;
 using model::StatsPeriodKind;
 
 constexpr double kStatsPageTilePadding = 16;
-constexpr double kStatsPageTileRadius = 20;
 constexpr int kStatsEmptyHeight = 420;
 constexpr double kStatsTopRowMinFirst = 400;
 constexpr double kStatsSavingsWidth = 360;
@@ -47,7 +46,7 @@ const QChar kStatsIsolateEnd(0x2069);
 
 QWidget* statsFilledTile(QWidget* content, QWidget* parent = nullptr)
 {
-    return new ui::Tile(content, kStatsPageTilePadding, kStatsPageTileRadius, false, parent);
+    return new ui::Tile(content, kStatsPageTilePadding, T::surfaceCard::radius, false, parent);
 }
 
 QVBoxLayout* statsColumn(QWidget* host, int spacing)
@@ -276,7 +275,7 @@ void StatisticsPage::buildContent()
     body->addWidget(topRow);
 
     m_chart = new StatsTrendChart;
-    auto* chartTile = new ui::Tile(m_chart, kStatsPageTilePadding, kStatsPageTileRadius, false);
+    auto* chartTile = new ui::Tile(m_chart, kStatsPageTilePadding, T::surfaceCard::radius, false);
     body->addWidget(chartTile);
 
     m_lowerGrids = new QWidget;

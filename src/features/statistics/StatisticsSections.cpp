@@ -27,7 +27,6 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 
 constexpr double kStatsTilePadding = 16;
-constexpr double kStatsTileRadius = 20;
 constexpr int kStatsRowPadding = 9;
 constexpr int kStatsInsightPadding = 10;
 constexpr int kStatsCapsuleHeight = 20;
@@ -64,7 +63,7 @@ QWidget* statsTile(const QString& title, int spacing, QVBoxLayout*& rows, QWidge
     column->addWidget(list);
     // Tiles side by side share a height; the shorter one keeps its rows at the top.
     column->addStretch(1);
-    return new ui::Tile(content, kStatsTilePadding, kStatsTileRadius, false, parent);
+    return new ui::Tile(content, kStatsTilePadding, T::surfaceCard::radius, false, parent);
 }
 
 QLabel* statsPlainLine(const QString& text, double size, ui::FontWeight weight, const ui::AdaptiveColor& color)

@@ -23,9 +23,9 @@ using model::SpendingHeatmap;
 namespace {
 
 constexpr double kDefaultWidth = 356;
-constexpr double kColumnSpacing = 12;
-constexpr double kRowSpacing = 14;
-constexpr double kTitleSpacing = 6;
+constexpr double kColumnSpacing = T::spacing::l;
+constexpr double kRowSpacing = T::spacing::block;
+constexpr double kTitleSpacing = T::spacing::s;
 constexpr double kTitleSize = ui::DesignTokens::typeSize::footnote;
 constexpr double kFutureOpacity = 0.35;
 constexpr double kOutlineWidth = 1.5;

@@ -10,10 +10,12 @@
 #include "features/transactions/TransactionSheets.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
+#include "ui/Lane.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
 #include "ui/RowContent.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -152,10 +154,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), m_radius),
-                            ui::PaintContext::current(this).color(T::surface()));
+        ui::paintSurface(*this, m_radius, T::surface());
     }
 
 private:
@@ -235,9 +234,7 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown() || underMouse()) painter.fillRect(rect(), ctx.color(T::hoverFill()));
     const bool rtl = ctx.rightToLeft();
-    const auto mirrored = [&](const QRectF& box) {
-        return rtl ? QRectF(width() - box.right(), box.top(), box.width(), box.height()) : box;
-    };
+    const auto mirrored = [&](const QRectF& box) { return ui::mirroredIn(box, QRectF(rect()), rtl); };
     const double cy = height() / 2.0;
     const QRectF lead(16, cy - 12, 38, 24);
     if (m_choice.thumbnail) {

@@ -8,6 +8,8 @@
 #include "model/currency/CurrencyHoldings.h"
 #include "model/transactions/TransactionTexts.h"
 #include "model/transactions/TransactionsPeriods.h"
+#include "ui/CardList.h"
+#include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -37,7 +39,6 @@ namespace {
 
 namespace transactionsHistoryListMetrics {
 constexpr int headingHeight = 30;
-constexpr int groupGap = 14;
 constexpr int dayRowHeight = 54;
 constexpr int dayShowAllHeight = 30;
 constexpr int showAllDaysHeight = 46;
@@ -45,10 +46,9 @@ constexpr int headerHeight = 56;
 constexpr int categoryRowHeight = 52;
 constexpr int categoryShowAllHeight = 36;
 constexpr int emptyHeight = 120;
-constexpr double cardRadius = 20;
 constexpr double inset = 14;  // the card's side padding
 constexpr double tile = 32;
-constexpr double spacing = 12;
+constexpr double spacing = T::spacing::l;
 constexpr double rowIndent = 44;
 constexpr double avatar = 18;
 constexpr double chevronWidth = 12;
@@ -174,7 +174,7 @@ int TransactionsHistoryModel::itemHeight(int row) const
 {
     switch (kind(row)) {
     case Kind::empty: return transactionsHistoryListMetrics::emptyHeight;
-    case Kind::dayHeading: return transactionsHistoryListMetrics::headingHeight + (row > 0 ? transactionsHistoryListMetrics::groupGap : 0);
+    case Kind::dayHeading: return transactionsHistoryListMetrics::headingHeight + (row > 0 ? T::spacing::block : 0);
     case Kind::dayRow: return transactionsHistoryListMetrics::dayRowHeight;
     case Kind::dayShowAll: return transactionsHistoryListMetrics::dayShowAllHeight;
     case Kind::showAllDays: return transactionsHistoryListMetrics::showAllDaysHeight;
@@ -246,11 +246,7 @@ QVariant TransactionsHistoryModel::data(const QModelIndex& index, int role) cons
 namespace {
 
 // Mirrors a rectangle laid out from the left within `outer` for a right-to-left context.
-QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx)
-{
-    if (!ctx.rightToLeft()) return r;
-    return QRectF(outer.left() + outer.right() - r.right(), r.top(), r.width(), r.height());
-}
+QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx) { return mirroredIn(r, outer, ctx.rightToLeft()); }
 
 void paintOwnerAvatar(QPainter& p, const QRectF& r, const SpendingDisplayEntry& e,
                       const TransactionsHistoryModel::Context& c, const PaintContext& ctx)
@@ -395,8 +391,8 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         if ((option.state & QStyle::State_MouseOver) && kind != Kind::categoryShowAll)
             fill = ctx.color(DesignTokens::hoverFill());
         if (top || bottom) {
-            const QRectF card = r.adjusted(0, top ? 0 : -transactionsHistoryListMetrics::cardRadius, 0, bottom ? 0 : transactionsHistoryListMetrics::cardRadius);
-            paint::fillPath(p, paint::continuousRect(card, transactionsHistoryListMetrics::cardRadius), fill);
+            const QRectF card = r.adjusted(0, top ? 0 : -T::surfaceCard::radius, 0, bottom ? 0 : T::surfaceCard::radius);
+            paint::fillPath(p, paint::continuousRect(card, T::surfaceCard::radius), fill);
         } else {
             // A row inside the card: its piece of the card is the whole row.
             p.fillRect(option.rect, fill);
@@ -413,7 +409,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         break;
     case Kind::dayHeading: {
         const auto* day = m->dayGroup(row);
-        const QRectF line = r.adjusted(4, row > 0 ? transactionsHistoryListMetrics::groupGap : 0, -4, 0);
+        const QRectF line = r.adjusted(4, row > 0 ? T::spacing::block : 0, -4, 0);
         const QFont f = kitFont(T::typeSize::callout, FontWeight::semibold);
         const QString total = TP::signedMoneyText(TP::dayNet(day->entries));
         const double tw = paint::textWidth(f, total);
@@ -537,17 +533,10 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
 TransactionsHistoryView::TransactionsHistoryView(QWidget* parent) : QListView(parent)
 {
     setObjectName(QStringLiteral("transactionsHistory"));
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setMouseTracking(true);
+    ui::setUpCardList(*this);
     setUniformItemSizes(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void TransactionsHistoryView::fitToItems()

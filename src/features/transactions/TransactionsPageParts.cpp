@@ -1,6 +1,7 @@
 #include "features/transactions/TransactionsPageParts.h"
 
 #include "currency/MoneyText.h"
+#include "ui/Surface.h"
 #include "ui/page/TransactionFormParts.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"
@@ -20,11 +21,10 @@ using locale::localize;
 
 namespace {
 
-constexpr double kCardRadius = 20;
 
 void fillCard(QPainter& p, const QRectF& r, const PaintContext& ctx)
 {
-    paint::fillPath(p, paint::continuousRect(r, kCardRadius), ctx.color(DesignTokens::surface()));
+    paint::drawSurface(p, r, T::surfaceCard::radius, ctx.color(DesignTokens::surface()));
 }
 
 // A figure's title over its value (with a symbol before it when given).

@@ -6,6 +6,7 @@
 #include "model/bills/BillBrand.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Accent.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"
@@ -48,11 +49,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         const PaintContext ctx = PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), m_radius),
-                            m_accent ? ctx.accentFill() : ctx.color(T::surface()));
+        ui::paintSurface(*this, m_radius, m_accent ? ctx.accentFill() : ctx.color(T::surface()));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/controls/Tiles.h"
 
 #include "ui/Motion.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -60,9 +61,7 @@ void Tile::setContent(QWidget* content)
 
 void Tile::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const PaintContext ctx = PaintContext::current(this);
-    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), m_radius), ctx.color(T::surface()));
+    ui::paintSurface(*this, m_radius, T::surface());
 }
 
 // ---- TileList
@@ -96,8 +95,7 @@ void TileList::clear()
 
 void TileList::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), 20), PaintContext::current(this).color(T::surface()));
+    ui::paintSurface(*this, T::surfaceCard::radius, T::surface());
 }
 
 // ---- IconTile

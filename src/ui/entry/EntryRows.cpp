@@ -2,6 +2,7 @@
 
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
+#include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -186,10 +187,10 @@ void EntryGroup::paintEvent(QPaintEvent*)
     const QRectF r(rect());
     if (m_tint) {
         const QColor tint = ctx.color(*m_tint);
-        paint::fillPath(painter, paint::continuousRect(r, G::cornerRadius), withOpacity(tint, G::tintFillOpacity));
-        paint::strokeInside(painter, r, G::cornerRadius, withOpacity(tint, G::tintBorderOpacity), G::borderWidth);
+        paint::drawSurface(painter, r, G::cornerRadius, withOpacity(tint, G::tintFillOpacity),
+                           withOpacity(tint, G::tintBorderOpacity), G::borderWidth);
     } else {
-        paint::fillPath(painter, paint::continuousRect(r, G::cornerRadius), ctx.color(T::cardSurface()));
+        paint::drawSurface(painter, r, G::cornerRadius, ctx.color(T::cardSurface()));
     }
 }
 

@@ -23,11 +23,9 @@ constexpr double captionSize = 13;
 constexpr double legendTextSize = 12.5;
 constexpr double legendDot = 7;
 constexpr int legendEntrySpacing = 5;
-constexpr double legendSpacing = 12;
-constexpr double legendLineSpacing = 4;
+constexpr double legendSpacing = ui::DesignTokens::spacing::l;
+constexpr double legendLineSpacing = ui::DesignTokens::spacing::xs;
 constexpr double tilePadding = 16;
-constexpr double tileRadius = 20;
-constexpr int columnSpacing = 24;
 constexpr double headerTileSize = 40;
 constexpr double headerTileRadius = 12;
 constexpr double headerTitleSize = 17;
@@ -46,7 +44,7 @@ AssetSummaryCard::AssetSummaryCard(QWidget* parent) : QWidget(parent)
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(assetSummaryMetrics::columnSpacing);
+    row->setSpacing(ui::DesignTokens::spacing::xxxl);
     m_leadingColumn = new QWidget(content);
     m_leadingColumn->setFixedWidth(int(kLeadingWidth));
     m_leading = new QVBoxLayout(m_leadingColumn);
@@ -60,7 +58,7 @@ AssetSummaryCard::AssetSummaryCard(QWidget* parent) : QWidget(parent)
     m_trailing->setSpacing(0);
     row->addWidget(m_leadingColumn, 0, Qt::AlignVCenter);
     row->addWidget(m_trailingColumn, 1, Qt::AlignVCenter);
-    outer->addWidget(new ui::Tile(content, assetSummaryMetrics::tilePadding, assetSummaryMetrics::tileRadius, false, this));
+    outer->addWidget(new ui::Tile(content, assetSummaryMetrics::tilePadding, ui::DesignTokens::surfaceCard::radius, false, this));
 }
 
 // ---- AssetShareBar

@@ -10,6 +10,7 @@
 #include "model/assets/PriceReview.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
@@ -33,7 +34,6 @@ namespace {
 namespace priceReviewMetrics {
 constexpr double tileSize = 32;
 constexpr double tileRadius = 9;
-constexpr int spacing = 12;
 constexpr int textSpacing = 1;
 constexpr int spacerMin = 8;
 constexpr double titleSize = 15;
@@ -41,8 +41,6 @@ constexpr double subtitleSize = 13;
 constexpr double minScale = 0.85;
 constexpr int sideInset = 16;
 constexpr int verticalInset = 14;
-constexpr double bannerRadius = 20;
-constexpr double headerRadius = 22;
 constexpr double sheetWidth = 560;
 constexpr double sheetMaxHeight = 620;
 constexpr double rowName = 14.5;
@@ -51,8 +49,6 @@ constexpr int rowMinHeight = 58;
 constexpr double workingOpacity = 0.5;
 constexpr double emptyTile = 40;
 constexpr double emptyTileRadius = 12;
-constexpr int emptySpacing = 6;
-constexpr double emptyRadius = 22;
 }  // namespace priceReviewMetrics
 
 // A rounded card-surface panel.
@@ -63,10 +59,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint::fillPath(painter, paint::continuousRect(QRectF(rect()), m_radius),
-                        PaintContext::current(this).color(DesignTokens::cardSurface()));
+        ui::paintSurface(*this, m_radius, DesignTokens::cardSurface());
     }
 
 private:
@@ -84,14 +77,14 @@ QString priceReviewBannerSubtitle(double delta)
 }  // namespace
 
 PriceReviewBanner::PriceReviewBanner(int count, double delta, const QString& buttonTitle, QWidget* parent)
-    : QWidget(parent), m_radius(priceReviewMetrics::bannerRadius)
+    : QWidget(parent), m_radius(ui::DesignTokens::surfaceCard::radius)
 {
     using namespace priceReviewMetrics;
     setObjectName(QStringLiteral("priceReviewBanner"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(sideInset, verticalInset, sideInset, verticalInset);
-    row->setSpacing(spacing);
+    row->setSpacing(ui::DesignTokens::spacing::l);
     auto* tile = new IconTile(QStringLiteral("arrow.clockwise"), AccentStore::shared().color(), tileSize, tileRadius, this);
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -131,10 +124,7 @@ QString PriceReviewBanner::subtitle() const { return m_subtitle->text(); }
 
 void PriceReviewBanner::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), m_radius),
-                    PaintContext::current(this).color(DesignTokens::cardSurface()));
+    ui::paintSurface(*this, m_radius, DesignTokens::cardSurface());
 }
 
 PriceReviewSheet::PriceReviewSheet(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
@@ -145,7 +135,7 @@ PriceReviewSheet::PriceReviewSheet(app::AppActions& model, app::DocumentView& st
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(priceReviewMetrics::spacing);
+    column->setSpacing(ui::DesignTokens::spacing::l);
     addContent(m_content);
     connect(&store, &app::DocumentView::stateChanged, this, &PriceReviewSheet::rebuild);
     connect(&prices, &app::PriceQuotes::quotesChanged, this, &PriceReviewSheet::rebuild);
@@ -169,11 +159,11 @@ void PriceReviewSheet::rebuild()
     m_header = nullptr;
 
     if (m_updates.isEmpty()) {
-        auto* panel = new PriceReviewPanel(emptyRadius, m_content);
+        auto* panel = new PriceReviewPanel(ui::DesignTokens::surfaceCard::largeRadius, m_content);
         panel->setObjectName(QStringLiteral("priceReviewEmpty"));
         auto* stack = new QVBoxLayout(panel);
         stack->setContentsMargins(20, 22, 20, 22);
-        stack->setSpacing(emptySpacing);
+        stack->setSpacing(ui::DesignTokens::spacing::s);
         stack->addWidget(new IconTile(QStringLiteral("checkmark"), DesignTokens::positive(), emptyTile, emptyTileRadius, panel), 0,
                          Qt::AlignHCenter);
         stack->addSpacing(4);
@@ -192,7 +182,7 @@ void PriceReviewSheet::rebuild()
     m_header = new PriceReviewBanner(int(m_updates.size()), model::AssetPricing::reviewDelta(m_updates), localize(u"price.applyAll"),
                                      m_content);
     m_header->setObjectName(QStringLiteral("priceReviewHeader"));
-    m_header->setCornerRadius(headerRadius);
+    m_header->setCornerRadius(ui::DesignTokens::surfaceCard::largeRadius);
     m_header->button()->setObjectName(QStringLiteral("priceReviewApplyAll"));
     connect(m_header, &PriceReviewBanner::actionTriggered, this, &PriceReviewSheet::applyAll);
     column->addWidget(m_header);
@@ -212,7 +202,7 @@ QWidget* PriceReviewSheet::makeRow(const model::AssetPricing::PendingUpdate& upd
     row->setMinimumHeight(rowMinHeight);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(sideInset, 0, sideInset, 0);
-    line->setSpacing(spacing);
+    line->setSpacing(ui::DesignTokens::spacing::l);
     line->addWidget(new IconTile(model::assets::instrumentKindSymbol(kind),
                                  palette.at(model::assets::instrumentKindPaletteIndex(kind) % palette.size()), tileSize, tileRadius, row),
                     0, Qt::AlignVCenter);

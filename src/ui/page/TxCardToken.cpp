@@ -116,7 +116,7 @@ namespace {
 
 constexpr double kTokenThumbWidth = 26;
 constexpr double kTokenPadding = 14;
-constexpr double kTokenSpacing = 8;
+constexpr double kTokenSpacing = T::spacing::m;
 
 }  // namespace
 

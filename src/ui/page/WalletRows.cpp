@@ -29,7 +29,7 @@ namespace {
 namespace walletRowsMetrics {
 constexpr double side = 14;
 constexpr double vertical = 9;
-constexpr double spacing = 12;
+constexpr double spacing = ui::DesignTokens::spacing::l;
 constexpr double minHeight = 54;
 constexpr double tile = 32;
 constexpr double tileRadius = 9;

@@ -7,6 +7,7 @@
 
 #include "currency/MoneyText.h"
 #include "features/assets/AssetFormSheet.h"
+#include "features/assets/AssetPageParts.h"
 #include "features/assets/AssetsPage.h"
 #include "features/assets/PriceTestQuotes.h"
 #include "locale/AmountDisplayStore.h"
@@ -24,6 +25,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -392,6 +394,34 @@ TEST_F(AssetsViews, DeleteAsksFirstWithTheAssetsName)
     EXPECT_EQ(box->informativeText(), locale::localize(u"mac.removedHereYourIphone"));
     box->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
     EXPECT_TRUE(eventually([&] { return store().state()->assets.isEmpty(); }));
+}
+
+// The holding menu of both asset pages: "Open" only where the holding can be opened, then "Edit",
+// a separator and "Delete", each running its own action.
+TEST_F(AssetsViews, HoldingMenuOffersOpeningOnlyWhereItCan)
+{
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "with open" : "without open");
+        QWidget parent;
+        QStringList ran;
+        features::assets::AssetMenuActions actions{{}, [&] { ran << QStringLiteral("edit"); },
+                                                   [&] { ran << QStringLiteral("remove"); }};
+        if (opens) actions.open = [&] { ran << QStringLiteral("open"); };
+        features::assets::showAssetMenu(&parent, QPoint(0, 0), std::move(actions));
+        auto* menu = parent.findChild<QMenu*>();
+        ASSERT_TRUE(menu);
+        QStringList titles;
+        for (QAction* action : menu->actions()) titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QStringList expected{locale::localize(u"mac.edit"), QStringLiteral("-"), locale::localize(u"bills.delete")};
+        if (opens) expected.prepend(locale::localize(u"mac.assetsOpenHolding"));
+        EXPECT_EQ(titles, expected);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) action->trigger();
+        QStringList expectedRuns{QStringLiteral("edit"), QStringLiteral("remove")};
+        if (opens) expectedRuns.prepend(QStringLiteral("open"));
+        EXPECT_EQ(ran, expectedRuns);
+        menu->close();
+    }
 }
 
 // "Update value" opens the asset's form with its value field taking the keyboard; "Edit" opens the
