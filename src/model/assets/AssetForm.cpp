@@ -541,9 +541,10 @@ QString unitWord(const Draft& draft)
     case InstrumentKind::bond:
     case InstrumentKind::deposit: return {};
     case InstrumentKind::stockId:
-    case InstrumentKind::stockUs: return locale::localizeAsWord(u"price.unitsShares");
+    // The count's own word ("株", not the field's title "株数"), where the tables have one.
+    case InstrumentKind::stockUs: return locale::localizeAsWord(u"price.unit.shares");
     case InstrumentKind::crypto:
-        return i.unit ? i.unit->toUpper() : locale::localizeAsWord(u"price.unitsCoins");
+        return i.unit ? i.unit->toUpper() : locale::localizeAsWord(u"price.unit.coins");
     case InstrumentKind::gold: return QStringLiteral("g");
     case InstrumentKind::fund: return locale::localizeAsWord(u"price.unitsFund");
     case InstrumentKind::fx: return i.symbol.mid(3);

@@ -429,7 +429,9 @@ TEST(AssetFormPick, TheUnitWordIsWrittenAsTheLanguageWritesAWordInASentence)
         {locale::AppLanguage::id, InstrumentKind::stockId, "lembar"},
         {locale::AppLanguage::fr, InstrumentKind::stockUs, "actions"},
         {locale::AppLanguage::ru, InstrumentKind::fund, "паи"},
-        {locale::AppLanguage::de, InstrumentKind::stockId, "Stück"},
+        {locale::AppLanguage::de, InstrumentKind::stockId, "Aktien"},
+        {locale::AppLanguage::ja, InstrumentKind::stockId, "株"},
+        {locale::AppLanguage::zhHant, InstrumentKind::stockUs, "股"},
         {locale::AppLanguage::de, InstrumentKind::fund, "Anteile"},
         {locale::AppLanguage::de, InstrumentKind::crypto, "Coins"},
     };
