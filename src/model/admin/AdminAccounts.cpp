@@ -1,5 +1,7 @@
 #include "model/admin/AdminAccounts.h"
 
+#include <QtCore/QTimeZone>
+
 #include <cmath>
 
 namespace pennrook::model::admin {
@@ -195,6 +197,45 @@ std::expected<AdminUserHistory, DecodeError> AdminUserHistory::decode(const Json
     h.lastSeenAt = o.optional<QString>("lastSeenAt");
     h.events = o.required<QList<Event>>("events");
     return o.finish(std::move(h));
+}
+
+}  // namespace pennrook::model::admin
+
+namespace pennrook::model::admin {
+
+std::optional<QDateTime> parseAdminDate(const QString& text)
+{
+    if (text.isEmpty()) return std::nullopt;
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (parsed.isValid() && text.size() > 10) return parsed.toUTC();
+    QDateTime fixed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (fixed.isValid()) {
+        fixed.setTimeZone(QTimeZone::utc());
+        return fixed;
+    }
+    if (text.size() == 10) {
+        const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid()) return day.startOfDay().toUTC();
+    }
+    return std::nullopt;
+}
+
+AdminTierCounts tierCountsFromUsers(const QList<AdminUser>& users, const QDateTime& now)
+{
+    const auto later = [&](const std::optional<QString>& text) {
+        if (!text) return false;
+        const auto at = parseAdminDate(*text);
+        return at && *at > now;
+    };
+    AdminTierCounts c;
+    c.total = users.size();
+    for (const auto& u : users) {
+        if (u.isLifetime) ++c.lifetime;
+        else if (later(u.premiumUntil)) ++c.premium;
+        else if (later(u.trialEndsAt)) ++c.trial;
+        else ++c.free;
+    }
+    return c;
 }
 
 }  // namespace pennrook::model::admin

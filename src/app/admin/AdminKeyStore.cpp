@@ -1,0 +1,43 @@
+#include "app/admin/AdminKeyStore.h"
+
+#include "platform/AppConfig.h"
+
+#include <QtCore/QStringDecoder>
+
+namespace pennrook::app::admin {
+
+AdminKeyStore::AdminKeyStore(std::shared_ptr<platform::SecretStore> store, QString service)
+    : m_store(std::move(store)), m_service(std::move(service))
+{
+}
+
+QString AdminKeyStore::defaultService() { return platform::AppConfig::applicationId() + QStringLiteral(".admin-apps"); }
+
+AdminKeyStore& AdminKeyStore::shared()
+{
+    static AdminKeyStore* keys = new AdminKeyStore(platform::SecretStore::system());
+    return *keys;
+}
+
+std::expected<void, platform::SecretStoreError> AdminKeyStore::save(const QString& appId, const QString& key)
+{
+    return m_store->write(m_service, appId, key.toUtf8(), QStringLiteral("Pennrook admin API key"));
+}
+
+std::expected<std::optional<QString>, platform::SecretStoreError> AdminKeyStore::read(const QString& appId)
+{
+    auto data = m_store->read(m_service, appId);
+    if (!data) return std::unexpected(std::move(data.error()));
+    if (!*data) return std::optional<QString>();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(**data);
+    if (utf8.hasError()) return std::optional<QString>();
+    return std::optional<QString>(std::move(text));
+}
+
+std::expected<void, platform::SecretStoreError> AdminKeyStore::remove(const QString& appId)
+{
+    return m_store->remove(m_service, appId);
+}
+
+}  // namespace pennrook::app::admin
