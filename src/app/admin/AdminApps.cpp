@@ -85,6 +85,15 @@ std::optional<QUrl> normalizedBaseURL(const QString& typed)
     return result;
 }
 
+QString trimmedOfSpacesAndTabs(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
+}
+
 QString premiumLabel(const AdminApp& app)
 {
     if (app.isBuiltIn()) return QStringLiteral("Premium");

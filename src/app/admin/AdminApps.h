@@ -43,6 +43,10 @@ struct AdminApp {
 // server can be added. The result is the scheme, host (and loopback port) and nothing else.
 std::optional<QUrl> normalizedBaseURL(const QString& typed);
 
+// Spaces and tabs trimmed from both ends, nothing else: a line break a search ends with is part of
+// what the server is asked.
+QString trimmedOfSpacesAndTabs(const QString& text);
+
 // "Pro" for the maker's other app, whose plan is called so; "Premium" for every other app.
 QString premiumLabel(const AdminApp& app);
 

@@ -35,6 +35,14 @@ std::expected<std::optional<QString>, platform::SecretStoreError> AdminKeyStore:
     return std::optional<QString>(std::move(text));
 }
 
+QString AdminKeyStore::failureText(const platform::SecretStoreError& error)
+{
+    if (error.kind == platform::SecretStoreError::Kind::Unavailable)
+        return QStringLiteral("No system keyring is available, so the Admin API key can't be kept. Start or unlock "
+                              "your desktop's keyring (a Secret Service such as GNOME Keyring) and try again.");
+    return QStringLiteral("The system keyring refused to keep the Admin API key. Unlock your keyring and try again.");
+}
+
 std::expected<void, platform::SecretStoreError> AdminKeyStore::remove(const QString& appId)
 {
     return m_store->remove(m_service, appId);

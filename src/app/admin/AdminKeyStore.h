@@ -28,6 +28,9 @@ public:
 
     const QString& service() const { return m_service; }
 
+    // What the console says when a key could not be kept.
+    static QString failureText(const platform::SecretStoreError& error);
+
 private:
     std::shared_ptr<platform::SecretStore> m_store;
     QString m_service;

@@ -39,16 +39,6 @@ QStringList pageResources(AdminPage page)
     return {kSummary};
 }
 
-// Spaces and tabs only: a line break a search ends with is part of what the server is asked.
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
-}
-
 // The first `limit` characters, never splitting a character outside the basic plane.
 QString firstCharacters(const QString& text, int limit)
 {
@@ -500,7 +490,7 @@ QCoro::Task<> AdminStore::loadDaily(bool ifStale)
 QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
 {
     if (m_isFixture) co_return;
-    const QString trimmed = trimSpacesAndTabs(search ? *search : m_userSearch);
+    const QString trimmed = trimmedOfSpacesAndTabs(search ? *search : m_userSearch);
     if (ifStale && m_cachedUsersQuery == trimmed && isFresh(kUsers)) co_return;
     QPointer<AdminStore> self(this);
     const quint64 loadId = nextLoadId();
