@@ -4,6 +4,8 @@
 #include "app/AppModel.h"
 
 #include "app/AppLock.h"
+#include "app/admin/AdminConsole.h"
+#include "app/admin/AdminKeyStore.h"
 #include "shared/AddExpenseIntent.h"
 
 #include "platform/UserDefaults.h"
@@ -114,6 +116,9 @@ void AppModel::openAdminConsole(AdminPage page)
     if (!isSignedIn()) return;
     if (!m_isDemo && m_isLocked) return;
     if (!isAdminUser()) return;
+    if (!m_adminConsole)
+        m_adminConsole = std::make_unique<admin::AdminConsole>(m_client, platform::UserDefaults::standard(),
+                                                               admin::AdminKeyStore::shared());
     setAdminPage(page);
 }
 
