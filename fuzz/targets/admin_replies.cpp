@@ -8,22 +8,20 @@
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminRevenue.h"
 #include "model/admin/AdminRevenueTotals.h"
-#include "server/APIError.h"
 
 using namespace pennrook;
 using namespace pennrook::model::admin;
 
 namespace {
 
+// A reply that does not decode still says where and why, for the console's failure line.
 template <class Reply>
 std::optional<Reply> decode(const QByteArray& body)
 {
     auto decoded = platform::decodeJson<Reply>(body);
-    if (!decoded) {
-        PENNROOK_FUZZ_CHECK(!server::describeDecodingError(decoded.error()).isEmpty());
-        return std::nullopt;
-    }
-    return std::move(*decoded);
+    if (decoded) return std::move(*decoded);
+    PENNROOK_FUZZ_CHECK(!decoded.error().message().isEmpty());
+    return std::nullopt;
 }
 
 }  // namespace

@@ -107,13 +107,8 @@ QUrl requestUrl(const QUrl& base, const AdminConsoleRequest& request)
     QUrl url = base;
     url.setPath(request.path, QUrl::DecodedMode);
     if (!request.query.isEmpty()) {
-        // QMap keeps the names sorted; "+" and every other reserved sign percent-encoded.
-        QStringList items;
-        for (auto it = request.query.cbegin(); it != request.query.cend(); ++it)
-            items.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key())) + u'=' +
-                         QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
         QUrl withQuery = url;
-        withQuery.setQuery(items.join(u'&'), QUrl::StrictMode);
+        withQuery.setQuery(server::encodedQuery(request.query), QUrl::StrictMode);
         if (withQuery.isValid()) url = withQuery;
     }
     return url;
