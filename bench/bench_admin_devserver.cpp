@@ -72,7 +72,8 @@ void report(benchmark::State& state, const char* path)
     for (auto _ : state) {
         auto reply = QCoro::waitFor(client.send(server::APIRequest::get(QString::fromLatin1(path)).withToken(server.key)));
         if (!reply) {
-            state.SkipWithError(reply.error().message().toStdString());
+            const std::string why = reply.error().message().toStdString();
+            state.SkipWithError(why.c_str());
             break;
         }
         bytes = reply->body.size();
