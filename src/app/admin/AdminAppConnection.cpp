@@ -45,16 +45,21 @@ QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(AdminApps& apps, A
     if (reconnect) {
         // The built-in app is read with the session: nothing of its check is kept.
         if (!reconnect->isBuiltIn() && !apps.isFixture()) {
-            if (auto saved = apps.keys().save(reconnect->id, key); !saved)
-                co_return std::unexpected(AdminKeyStore::failureText(saved.error()));
+            const auto saved = co_await apps.keys().saveKey(reconnect->id, key);
+            if (!saved) co_return std::unexpected(AdminKeyStore::failureText(saved.error()));
         }
         co_return *reconnect;
     }
 
     const AdminApp added{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name, *base, hasUsers};
     if (!apps.isFixture()) {
-        if (auto saved = apps.keys().save(added.id, key); !saved)
-            co_return std::unexpected(AdminKeyStore::failureText(saved.error()));
+        const auto saved = co_await apps.keys().saveKey(added.id, key);
+        if (!saved) co_return std::unexpected(AdminKeyStore::failureText(saved.error()));
+        if (cancellation.isCancelled()) {
+            // Closed while the key was being kept: take it back, add nothing.
+            (void)co_await apps.keys().removeKey(added.id);
+            co_return std::unexpected(QString());
+        }
     }
     apps.append(added);
     co_return added;

@@ -185,11 +185,9 @@ void AdminApps::persist()
     if (bytes) m_defaults.setData(QString::fromLatin1(kAppsKey), *bytes);
 }
 
-bool AdminApps::remove(const QString& id)
+QCoro::Task<bool> AdminApps::remove(QString id)
 {
-    if (id == model::admin::builtInAppId()) return true;
-    bool keyGone = true;
-    if (!m_isFixture) keyGone = m_keys.remove(id).has_value();
+    if (id == model::admin::builtInAppId()) co_return true;
     QList<AdminApp> apps = m_apps;
     apps.removeIf([&](const AdminApp& a) { return a.id == id; });
     setApps(std::move(apps));
@@ -198,7 +196,10 @@ bool AdminApps::remove(const QString& id)
         if (!m_isFixture) m_defaults.setString(QString::fromLatin1(kScopeKey), QString::fromLatin1(kAllApps));
     }
     persist();
-    return keyGone;
+    if (m_isFixture) co_return true;
+    // The key store outlives the registry (it is the process's), so nothing here needs checking.
+    const auto removed = co_await m_keys.removeKey(std::move(id));
+    co_return removed.has_value();
 }
 
 }  // namespace pennrook::app::admin

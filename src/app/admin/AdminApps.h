@@ -2,6 +2,7 @@
 
 #include "platform/JsonReader.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -89,7 +90,8 @@ public:
     // Removes an app and deletes its key; the scope goes back to all apps when it named the app.
     // The built-in app cannot be removed. False when the key could not be deleted (the app is
     // removed all the same, so that it does not come back; the caller says the key may be left).
-    bool remove(const QString& id);
+    // The list and the scope change at once; the key goes on the key store's worker.
+    QCoro::Task<bool> remove(QString id);
 
 Q_SIGNALS:
     void appsChanged();

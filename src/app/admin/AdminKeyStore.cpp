@@ -1,14 +1,57 @@
 #include "app/admin/AdminKeyStore.h"
 
 #include "platform/AppConfig.h"
+#include "platform/SerialWorker.h"
 
 #include <QtCore/QStringDecoder>
 
 namespace pennrook::app::admin {
 
 AdminKeyStore::AdminKeyStore(std::shared_ptr<platform::SecretStore> store, QString service)
-    : m_store(std::move(store)), m_service(std::move(service))
+    : m_store(std::move(store)),
+      m_service(std::move(service)),
+      m_worker(std::make_unique<platform::SerialWorker>(QStringLiteral("admin keys")))
 {
+}
+
+AdminKeyStore::~AdminKeyStore() = default;
+
+namespace {
+std::optional<QString> utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return std::nullopt;
+    return text;
+}
+}  // namespace
+
+QCoro::Task<std::expected<void, platform::SecretStoreError>> AdminKeyStore::saveKey(QString appId, QString key)
+{
+    auto work = [store = m_store, service = m_service, appId = std::move(appId), bytes = key.toUtf8()] {
+        return store->write(service, appId, bytes, QStringLiteral("Pennrook admin API key"));
+    };
+    co_return co_await m_worker->run(std::move(work));
+}
+
+QCoro::Task<QMap<QString, QString>> AdminKeyStore::readKeys(QStringList appIds)
+{
+    auto work = [store = m_store, service = m_service, appIds = std::move(appIds)] {
+        QMap<QString, QString> keys;
+        for (const QString& id : appIds) {
+            const auto data = store->read(service, id);
+            if (!data || !*data) continue;
+            if (auto text = utf8Text(**data); text && !text->isEmpty()) keys.insert(id, *text);
+        }
+        return keys;
+    };
+    co_return co_await m_worker->run(std::move(work));
+}
+
+QCoro::Task<std::expected<void, platform::SecretStoreError>> AdminKeyStore::removeKey(QString appId)
+{
+    auto work = [store = m_store, service = m_service, appId = std::move(appId)] { return store->remove(service, appId); };
+    co_return co_await m_worker->run(std::move(work));
 }
 
 QString AdminKeyStore::defaultService() { return platform::AppConfig::applicationId() + QStringLiteral(".admin-apps"); }
@@ -29,10 +72,7 @@ std::expected<std::optional<QString>, platform::SecretStoreError> AdminKeyStore:
     auto data = m_store->read(m_service, appId);
     if (!data) return std::unexpected(std::move(data.error()));
     if (!*data) return std::optional<QString>();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(**data);
-    if (utf8.hasError()) return std::optional<QString>();
-    return std::optional<QString>(std::move(text));
+    return utf8Text(**data);
 }
 
 QString AdminKeyStore::failureText(const platform::SecretStoreError& error)

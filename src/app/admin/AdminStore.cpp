@@ -89,12 +89,21 @@ void AdminStore::cancelLoads()
     m_cancel = platform::CancellationSource();
 }
 
-std::shared_ptr<AdminRequesting> AdminStore::requester(const AdminApp& app) const
+QCoro::Task<QList<std::shared_ptr<AdminRequesting>>> AdminStore::requesters(QList<AdminApp> apps)
 {
-    if (app.isBuiltIn()) return m_builtIn;
-    const auto key = m_apps.keys().read(app.id);
-    if (!key || !*key || (*key)->isEmpty()) return nullptr;
-    return m_remote(app, **key);
+    QStringList remoteIds;
+    for (const auto& app : apps)
+        if (!app.isBuiltIn()) remoteIds.append(app.id);
+    QMap<QString, QString> keys;
+    if (!remoteIds.isEmpty()) keys = co_await m_apps.keys().readKeys(std::move(remoteIds));
+    QList<std::shared_ptr<AdminRequesting>> out;
+    out.reserve(apps.size());
+    for (const auto& app : apps) {
+        if (app.isBuiltIn()) out.append(m_builtIn);
+        else if (const auto key = keys.constFind(app.id); key != keys.cend()) out.append(m_remote(app, *key));
+        else out.append(nullptr);
+    }
+    co_return out;
 }
 
 // ---- state ---------------------------------------------------------------------------------------
@@ -335,22 +344,24 @@ QCoro::Task<QList<std::pair<AdminApp, Reply>>> AdminStore::loadFromApps(QString 
     state->isCurrent = std::move(isCurrent);
     state->token = m_cancel.token();
 
+    QList<std::shared_ptr<AdminRequesting>> requesting = co_await requesters(state->scopeAtStart);
+    QList<std::pair<AdminApp, Reply>> replies;
+    if (!self || appsInScope() != state->scopeAtStart || !state->isCurrent() || state->token.isCancelled())
+        co_return replies;
+
     // Every app's request goes out at once, so the slowest app sets how long the load takes.
     std::vector<QCoro::Task<>> children;
     for (qsizetype position = 0; position < state->scopeAtStart.size(); ++position) {
         const AdminApp& app = state->scopeAtStart[position];
-        auto requesting = requester(app);
-        if (!requesting) {
+        if (!requesting[position]) {
             setFailure(appKey(resource, app), missingKeyText(app));
             continue;
         }
         AdminConsoleRequest request = AdminConsoleRequest::get(path, query);
         request.cancellation = state->token;
-        children.push_back(fanOutChild<Reply>(state, position, app, std::move(requesting), std::move(request)));
+        children.push_back(fanOutChild<Reply>(state, position, app, requesting[position], std::move(request)));
     }
     for (auto& child : children) co_await child;
-
-    QList<std::pair<AdminApp, Reply>> replies;
     if (!self) co_return replies;
     std::stable_sort(state->kept.begin(), state->kept.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -502,15 +513,18 @@ QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
     const QList<AdminApp> scope = appsInScope();
     auto state = std::make_shared<UsersFanOut>();
     state->token = m_cancel.token();
+    const QList<std::shared_ptr<AdminRequesting>> requesting = co_await requesters(scope);
+    if (!self) co_return;
     QList<AdminApp> withoutKey;
     std::vector<QCoro::Task<>> children;
-    for (const auto& app : scope) {
-        auto requesting = requester(app);
-        if (!requesting) {
-            withoutKey.append(app);
-            continue;
+    if (m_usersLoadId == loadId && appsInScope() == scope && !state->token.isCancelled()) {
+        for (qsizetype i = 0; i < scope.size(); ++i) {
+            if (!requesting[i]) {
+                withoutKey.append(scope[i]);
+                continue;
+            }
+            children.push_back(usersChild(state, scope[i], requesting[i], query));
         }
-        children.push_back(usersChild(state, app, std::move(requesting), query));
     }
     for (auto& child : children) co_await child;
     if (!self) co_return;

@@ -106,9 +106,10 @@ public:
     // Ends every load in flight: their replies are dropped and nothing is recorded for them.
     void cancelLoads();
 
-    // The requester of an app: the built-in one, or a remote client with the app's stored key;
-    // none when the key is missing or the key store cannot be read.
-    std::shared_ptr<AdminRequesting> requester(const AdminApp& app) const;
+    // The requester of each app, in order: the built-in one, or a remote client with the app's
+    // stored key (read anew for every load, on the key store's worker); none when the key is
+    // missing or cannot be read.
+    QCoro::Task<QList<std::shared_ptr<AdminRequesting>>> requesters(QList<AdminApp> apps);
 
     static constexpr int kFreshSeconds = 30;
     static constexpr int kUsersPageLimit = 200;

@@ -107,7 +107,7 @@ TEST(AdminApps, RemovingTheScopedAppDeletesItsKeyAndShowsAllApps)
     apps.append(second);
     apps.selectScope(second.id);
 
-    EXPECT_TRUE(apps.remove(second.id));
+    EXPECT_TRUE(run(apps.remove(second.id)));
     EXPECT_EQ(keys.read(second.id).value(), std::nullopt);
     EXPECT_EQ(apps.scope(), QStringLiteral("all"));
     EXPECT_EQ(defaults.stringValue(QString::fromLatin1(AdminApps::kScopeKey)), QStringLiteral("all"));
@@ -118,7 +118,7 @@ TEST(AdminApps, RemovingTheScopedAppDeletesItsKeyAndShowsAllApps)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("k-2"));
 
-    EXPECT_TRUE(apps.remove(QStringLiteral("pennrook")));
+    EXPECT_TRUE(run(apps.remove(QStringLiteral("pennrook"))));
     EXPECT_EQ(apps.apps().size(), 1);
 }
 

@@ -37,10 +37,12 @@ public:
     QCoro::Task<std::expected<AdminReplyBody, AdminRequestError>> send(AdminConsoleRequest request) override
     {
         requests.append(request);
+        answeredWhenAsked.append(*answered);
         maxInFlight = std::max(maxInFlight, ++inFlight);
         const int delay = m_delayMs;
         auto slept = co_await pennrook::platform::sleepFor(std::chrono::milliseconds(delay), request.cancellation);
         --inFlight;
+        ++*answered;
         if (!slept) co_return std::unexpected(AdminRequestError(pennrook::platform::Cancelled{}));
         const Answer a = m_answer(request);
         if (a.status == 200) co_return AdminReplyBody{a.body};
@@ -61,6 +63,9 @@ public:
     void setDelay(int ms) { m_delayMs = ms; }
 
     QList<AdminConsoleRequest> requests;
+    // How many answers the apps sharing `answered` had given when each request came in.
+    std::shared_ptr<int> answered = std::make_shared<int>(0);
+    QList<int> answeredWhenAsked;
     bool speaksAsProductServer = false;
     int inFlight = 0;
     int maxInFlight = 0;
@@ -119,7 +124,9 @@ struct Console {
         stored.append(AdminApp{id, QStringLiteral("App ") + id, QUrl(QStringLiteral("https://") + id.toLower() + QStringLiteral(".example")), true});
         writeStored(stored);
         if (withKey) (void)keys.save(id, QStringLiteral("key-") + id);
-        remotes.insert(id, std::make_shared<FakeApp>(QStringLiteral("App ") + id, std::move(answer), delayMs));
+        auto app = std::make_shared<FakeApp>(QStringLiteral("App ") + id, std::move(answer), delayMs);
+        app->answered = builtIn->answered;
+        remotes.insert(id, std::move(app));
     }
 
     AdminStore& make()

@@ -47,11 +47,9 @@ TEST(AdminStore, FanOutAsksEveryAppAtOnceAndKeepsTheirOrder)
     AdminStore& store = console.make();
     ASSERT_TRUE(console.apps->showsAllApps());
 
-    QCoro::Task<> load = store.loadRevenue(false);
-    EXPECT_EQ(console.builtIn->requests.size(), 1);
-    EXPECT_EQ(console.remotes[QStringLiteral("A")]->requests.size(), 1);
-    EXPECT_EQ(console.remotes[QStringLiteral("B")]->requests.size(), 1);
-    run(std::move(load));
+    run(store.loadRevenue(false));
+    for (const auto& app : {console.builtIn, console.remotes[QStringLiteral("A")], console.remotes[QStringLiteral("B")]})
+        EXPECT_EQ(app->answeredWhenAsked, QList<int>{0});
 
     EXPECT_EQ(figureApps(store), (QStringList{"pennrook", "A", "B"}));
     ASSERT_TRUE(store.revenue().has_value());
@@ -71,12 +69,15 @@ TEST(AdminStore, AnAppWithoutKeyIsReportedWhileTheOthersLoad)
     console.addRemote(QStringLiteral("B"), remoteAnswer(30, "2025-03-02"), 5);
     AdminStore& store = console.make();
 
-    QCoro::Task<> load = store.loadDaily(false);
-    // Written before any request comes back.
+    bool reportedBeforeAnyAnswer = false;
+    QObject::connect(&store, &AdminStore::failuresChanged, [&] {
+        if (store.failures().contains(QStringLiteral("daily:A"))) reportedBeforeAnyAnswer = *console.builtIn->answered == 0;
+    });
+    run(store.loadDaily(false));
+    EXPECT_TRUE(reportedBeforeAnyAnswer);
     EXPECT_EQ(store.failures().value(QStringLiteral("daily:A")),
               QStringLiteral("Reconnect App A in Settings \u203A Apps: its Admin API key is missing."));
     EXPECT_TRUE(console.remotes[QStringLiteral("A")]->requests.isEmpty());
-    run(std::move(load));
 
     ASSERT_EQ(store.daily().size(), 2);  // the built-in app's day and B's
     EXPECT_EQ(store.dailyByApp().keys(), (QStringList{"B", "pennrook"}));
@@ -106,10 +107,11 @@ TEST(AdminStore, RepliesOfAnOvertakenLoadOrAnotherScopeChangeNothing)
     EXPECT_EQ(calls, 2);
 
     // A switch of scope while a fan-out runs drops what it brings, failures included.
-    Console two(builtInAnswer, 20);
-    two.addRemote(QStringLiteral("A"), [](const AdminConsoleRequest&) { return FakeApp::Answer{500, {}}; }, 20);
+    Console two(builtInAnswer, 300);
+    two.addRemote(QStringLiteral("A"), [](const AdminConsoleRequest&) { return FakeApp::Answer{500, {}}; }, 300);
     AdminStore& other = two.make();
     QCoro::Task<> load = other.loadRevenue(false);
+    ASSERT_TRUE(testsupport::eventually([&] { return !two.remotes[QStringLiteral("A")]->requests.isEmpty(); }));
     two.apps->setScope(QStringLiteral("A"));
     run(std::move(load));
     EXPECT_FALSE(other.revenue().has_value());
