@@ -19,7 +19,7 @@ std::expected<AdminKeyStatus, platform::DecodeError> AdminKeyStatus::decode(cons
     return o.finish(s);
 }
 
-QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(AdminApps& apps, AdminAppDraft draft,
+QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(QPointer<AdminApps> apps, AdminAppDraft draft,
                                                              std::optional<AdminApp> reconnect,
                                                              RemoteRequesterFactory remote,
                                                              platform::CancellationToken cancellation)
@@ -30,13 +30,16 @@ QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(AdminApps& apps, A
     const QString name = reconnect ? reconnect->name : trimmedOfSpacesAndTabs(draft.name);
     const bool hasUsers = reconnect ? reconnect->hasUsers : draft.hasUsers;
     const AdminApp checked{reconnect ? reconnect->id : QStringLiteral("check"), name, *base, hasUsers};
+    if (!apps) co_return std::unexpected(QString());
+    AdminKeyStore& keys = apps->keys();  // the process's; it outlives every registry
+    const bool fixture = apps->isFixture();
 
-    if (!apps.isFixture()) {
+    if (!fixture) {
         const std::shared_ptr<AdminRequesting> client = remote(checked, key);
         AdminConsoleRequest request = AdminConsoleRequest::get(QStringLiteral("/api/auth/status"));
         request.cancellation = cancellation;
         auto status = co_await client->request<AdminKeyStatus>(std::move(request));
-        if (cancellation.isCancelled()) co_return std::unexpected(QString());
+        if (cancellation.isCancelled() || !apps) co_return std::unexpected(QString());
         if (!status) co_return std::unexpected(adminFailureText(status.error(), checked));
         if (status->isAdmin != true)
             co_return std::unexpected(name + QStringLiteral(" answered, but this key isn't an admin key."));
@@ -44,24 +47,24 @@ QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(AdminApps& apps, A
 
     if (reconnect) {
         // The built-in app is read with the session: nothing of its check is kept.
-        if (!reconnect->isBuiltIn() && !apps.isFixture()) {
-            const auto saved = co_await apps.keys().saveKey(reconnect->id, key);
+        if (!reconnect->isBuiltIn() && !fixture) {
+            const auto saved = co_await keys.saveKey(reconnect->id, key);
             if (!saved) co_return std::unexpected(AdminKeyStore::failureText(saved.error()));
         }
         co_return *reconnect;
     }
 
     const AdminApp added{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name, *base, hasUsers};
-    if (!apps.isFixture()) {
-        const auto saved = co_await apps.keys().saveKey(added.id, key);
+    if (!fixture) {
+        const auto saved = co_await keys.saveKey(added.id, key);
         if (!saved) co_return std::unexpected(AdminKeyStore::failureText(saved.error()));
-        if (cancellation.isCancelled()) {
-            // Closed while the key was being kept: take it back, add nothing.
-            (void)co_await apps.keys().removeKey(added.id);
+        if (cancellation.isCancelled() || !apps) {
+            // Closed (or signed out) while the key was being kept: take it back, add nothing.
+            (void)co_await keys.removeKey(added.id);
             co_return std::unexpected(QString());
         }
     }
-    apps.append(added);
+    apps->append(added);
     co_return added;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Cancellation.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <expected>
@@ -34,8 +35,9 @@ struct AdminKeyStatus {
 // check stores nothing, as it is read with the session. Nothing is stored when the check fails,
 // when the key cannot be kept in the secret store (the text says so, so that no app is left
 // without its key) or when `cancellation` fires first (the sheet was closed). The failure is the
-// text the sheet shows.
-QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(AdminApps& apps, AdminAppDraft draft,
+// text the sheet shows. The registry may go while the check runs (the console is dropped at
+// sign-out); nothing is kept then.
+QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(QPointer<AdminApps> apps, AdminAppDraft draft,
                                                              std::optional<AdminApp> reconnect,
                                                              RemoteRequesterFactory remote,
                                                              platform::CancellationToken cancellation = {});

@@ -4,6 +4,8 @@
 #include "support/Await.h"
 #include "support/PrivateSecretService.h"
 
+#include <QtCore/QTimer>
+
 #include <gtest/gtest.h>
 
 namespace adminAppsTest {
@@ -135,13 +137,14 @@ struct Connecting {
             return FakeApp::Answer{status, statusReply};
         });
     }
-    std::expected<AdminApp, QString> connect(AdminAppDraft draft, std::optional<AdminApp> reconnect = {})
+    std::expected<AdminApp, QString> connect(AdminAppDraft draft, std::optional<AdminApp> reconnect = {},
+                                             pennrook::platform::CancellationToken cancellation = {})
     {
         RemoteRequesterFactory factory = [this](const AdminApp&, const QString& key) -> std::shared_ptr<AdminRequesting> {
             keySent = key;
             return server;
         };
-        return run(connectAdminApp(*apps, std::move(draft), std::move(reconnect), factory));
+        return run(connectAdminApp(apps.get(), std::move(draft), std::move(reconnect), factory, std::move(cancellation)));
     }
 };
 
@@ -187,6 +190,19 @@ TEST(AdminApps, ConnectingChecksTheKeyBeforeKeepingAnything)
         EXPECT_EQ(c.apps->apps().size(), 1);
         EXPECT_FALSE(c.console.defaults.contains(QString::fromLatin1(AdminApps::kAppsKey)));
     }
+}
+
+TEST(AdminApps, ASheetClosedDuringTheCheckKeepsNothing)
+{
+    Connecting c(R"({"isAdmin": true})");
+    c.server->setDelay(50);
+    pennrook::platform::CancellationSource closed;
+    QTimer::singleShot(10, [&] { closed.cancel(); });
+    const auto result = c.connect({QStringLiteral("Late"), QStringLiteral("late.example"), QStringLiteral("k"), true}, {},
+                                  closed.token());
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(c.apps->apps().size(), 1);
+    EXPECT_EQ(c.console.secrets->itemCount(), 0);
 }
 
 TEST(AdminApps, ReconnectingReplacesTheKeyAndTheBuiltInAppKeepsNothing)
