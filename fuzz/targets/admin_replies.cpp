@@ -1,8 +1,11 @@
-// The administration console's replies as the console decodes them. The first byte picks the reply,
-// the rest is its body. Whatever decodes is also put through the joins the console runs on it, so
+// The administration console's replies as the console decodes them, and its stored list of admin
+// apps (a preference anyone can edit) with the address rule. The first byte picks the reader, the
+// rest is its input. Whatever decodes is also put through the joins the console runs on it, so
 // that figures from an odd server cannot overflow or crash them.
 
 #include "FuzzSupport.h"
+
+#include "app/admin/AdminApps.h"
 
 #include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminInbox.h"
@@ -31,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::initialize();
     if (size == 0) return 0;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
-    switch (data[0] % 14) {
+    switch (data[0] % 15) {
     case 0: decode<AdminUsersResponse>(body); break;
     case 1: decode<AdminUserDetail>(body); break;
     case 2: decode<AdminUserHistory>(body); break;
@@ -58,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 11: decode<AdminAlertsResponse>(body); break;
     case 12: decode<AdminOK>(body); break;
     case 13: decode<AdminTester>(body); break;
+    case 14:
+        // A stored app is held to the address rule: what decodes is an address the rule gives.
+        if (const auto apps = decode<QList<app::admin::AdminApp>>(body))
+            for (const auto& a : *apps)
+                PENNROOK_FUZZ_CHECK(app::admin::normalizedBaseURL(a.baseURL.toString()) == a.baseURL);
+        (void)app::admin::normalizedBaseURL(QString::fromUtf8(body));
+        break;
     }
     return 0;
 }
