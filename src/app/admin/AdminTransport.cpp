@@ -62,6 +62,13 @@ bool isCancellation(const AdminRequestError& error)
     return api && api->is(server::APIError::Kind::transport) && api->transportError().isCancellation();
 }
 
+QThreadPool& AdminRequesting::decodePool()
+{
+    // Replies nobody waits for any more are not worth decoding at exit.
+    static platform::AppLifetimePool pool(2, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
+}
+
 // ---- the built-in app ----------------------------------------------------------------------------
 
 QCoro::Task<std::expected<AdminReplyBody, AdminRequestError>> BuiltInRequester::send(AdminConsoleRequest request)

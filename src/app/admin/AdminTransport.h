@@ -3,6 +3,7 @@
 #include "app/admin/AdminApps.h"
 #include "platform/Cancellation.h"
 #include "platform/JsonReader.h"
+#include "platform/PoolWork.h"
 #include "server/APIError.h"
 
 #include <QCoro/QCoroTask>
@@ -87,15 +88,21 @@ public:
     // What a 2xx body that does not decode becomes.
     virtual AdminRequestError unreadable(const platform::DecodeError& error) const = 0;
 
+    // Sends the request and decodes its reply off the GUI thread (a page of users or a year of
+    // purchases is too much to read between two frames).
     template <class Reply>
     QCoro::Task<std::expected<Reply, AdminRequestError>> request(AdminConsoleRequest request)
     {
         auto body = co_await send(std::move(request));
         if (!body) co_return std::unexpected(std::move(body.error()));
-        auto decoded = platform::decodeJson<Reply>(body->bytes);
+        auto decode = [bytes = std::move(body->bytes)] { return platform::decodeJson<Reply>(bytes); };
+        auto decoded = co_await platform::runInPool(decodePool(), std::move(decode));
         if (!decoded) co_return std::unexpected(unreadable(decoded.error()));
         co_return std::move(*decoded);
     }
+
+    // The threads that decode the console's replies.
+    static QThreadPool& decodePool();
 };
 
 // The built-in app: through the product's server client, with the signed-in session's token.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pennrook::model::admin {
 
@@ -92,6 +93,21 @@ void sortStable(QList<T>& list, Less less)
 }
 }  // namespace
 
+QList<AdminActivityEvent> newestFirst(QList<AdminActivityEvent> events)
+{
+    const auto later = [](const AdminActivityEvent& a, const AdminActivityEvent& b) { return a.date > b.date; };
+    if (std::is_sorted(events.cbegin(), events.cend(), later)) return events;
+    // Events are large records: sort their positions and move each once.
+    std::vector<qsizetype> order(size_t(events.size()));
+    for (qsizetype i = 0; i < events.size(); ++i) order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return events.at(a).date > events.at(b).date; });
+    QList<AdminActivityEvent> sorted;
+    sorted.reserve(events.size());
+    for (qsizetype i : order) sorted.append(std::move(events[i]));
+    return sorted;
+}
+
 AdminRevenue merged(const QList<AdminRevenue>& reports)
 {
     if (reports.isEmpty()) return {};
@@ -168,8 +184,7 @@ AdminRevenue merged(const QList<AdminRevenue>& reports)
         m.churn.ratePercent = qint64(std::round(double(churned) / double(decisions) * 100.0));
     if (everySummary) m.revenueSummary = summary;
 
-    sortStable(m.recentActivity,
-               [](const AdminActivityEvent& a, const AdminActivityEvent& b) { return a.date > b.date; });
+    m.recentActivity = newestFirst(std::move(m.recentActivity));
     sortStable(pending, [](const AdminRevenue::Pending& a, const AdminRevenue::Pending& b) {
         return a.receivedAt > b.receivedAt;
     });

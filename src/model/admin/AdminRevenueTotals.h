@@ -22,6 +22,10 @@ double periodTotalOrZero(const AdminRevenue& report, bool allTime);
 // The report with every recent event marked as coming from the given admin app.
 AdminRevenue tagged(AdminRevenue report, const QString& appID, const QString& appName);
 
+// The events newest first by their date text (compared as text), events of one date in the order
+// given. A list already in that order comes back as it is.
+QList<AdminActivityEvent> newestFirst(QList<AdminActivityEvent> events);
+
 // The reports of several apps (in app order) as one report of the same shape: counts and amounts
 // summed, optional figures kept only where every report has them (except where an absent one counts
 // as zero), churn rate worked out again, activity newest first. A single report comes back as it is.

@@ -113,6 +113,17 @@ TEST(AdminRevenueTotals, MergeSumsAndKeepsOnlyWhatEveryAppHas)
     EXPECT_EQ(merged({a}), a);
 }
 
+TEST(AdminRevenueTotals, EventsNewestFirstKeepTheOrderOfOneDate)
+{
+    QList<AdminActivityEvent> events{event("2025-03-01", 1), event("2025-03-02", 2), event("2025-03-01", 3),
+                                     event("2025-03-03", 4)};
+    QList<double> amounts;
+    for (const auto& e : newestFirst(events)) amounts << e.amount;
+    EXPECT_EQ(amounts, (QList<double>{4, 2, 1, 3}));
+    EXPECT_EQ(events.size(), 4);  // the caller's list is left as it was
+    EXPECT_EQ(events.front().amount, 1);
+}
+
 TEST(AdminRevenueTotals, TaggingMarksEveryEventWithItsApp)
 {
     AdminRevenue r;
