@@ -220,6 +220,42 @@ TEST(AdminStore, UsersComeFromEveryPageOfEveryApp)
     EXPECT_FALSE(console.builtIn->requests.front().query.contains(QStringLiteral("q")));
 }
 
+TEST(AdminStore, TheNewestRefreshOwnsTheProgress)
+{
+    Console console(builtInAnswer, 60);
+    AdminStore& store = console.make();
+
+    QCoro::Task<> first = store.refresh(AdminPage::settings, false, false);
+    EXPECT_TRUE(store.isRefreshing());
+    // A timed refresh while one runs only notes the page.
+    run(store.refresh(AdminPage::users, true, false));
+    EXPECT_EQ(store.currentPage(), AdminPage::users);
+    EXPECT_EQ(console.builtIn->requests.size(), 1);
+
+    // A quicker refresh from the button overtakes the first: it ends the progress, the first one
+    // (whose late summary is dropped) changes nothing when it ends.
+    console.builtIn->setDelay(0);
+    QCoro::Task<> second = store.refresh(AdminPage::settings, false, false);
+    run(std::move(second));
+    EXPECT_FALSE(store.isRefreshing());
+    const auto updated = store.lastUpdated();
+    ASSERT_TRUE(updated.has_value());
+    console.clock = console.clock.addSecs(5);
+    run(std::move(first));
+    EXPECT_FALSE(store.isRefreshing());
+    EXPECT_EQ(store.lastUpdated(), updated);
+
+    // The other way round: an older refresh that ends first leaves the flag to the newer one.
+    console.builtIn->setDelay(0);
+    QCoro::Task<> older = store.refresh(AdminPage::settings, false, false);
+    console.builtIn->setDelay(60);
+    QCoro::Task<> newer = store.refresh(AdminPage::settings, false, false);
+    run(std::move(older));
+    EXPECT_TRUE(store.isRefreshing());
+    run(std::move(newer));
+    EXPECT_FALSE(store.isRefreshing());
+}
+
 TEST(AdminStore, ChoosingAnotherMonthAsksForItsReport)
 {
     Console console(builtInAnswer);
