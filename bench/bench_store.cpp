@@ -8,6 +8,7 @@
 // average beside them: the machine is shared.
 
 #include "support/ChildMode.h"
+#include "support/DevServerLaunch.h"
 #include "support/DocumentGenerator.h"
 
 #include "platform/JsonWriter.h"
@@ -454,19 +455,9 @@ struct DevServer {
 
     DevServer()
     {
-        process.setProgram(QStringLiteral(PENNROOK_DEVSERVER_PATH));
-        process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"), data.path(),
-                              QStringLiteral("--password-iterations"), QStringLiteral("1000")});
-        process.start();
-        process.waitForStarted();
-        while (process.waitForReadyRead(10000)) {
-            const auto m = QRegularExpression(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"))
-                               .match(QString::fromUtf8(process.readLine()));
-            if (m.hasMatch()) {
-                url = QUrl(m.captured(1));
-                break;
-            }
-        }
+        url = bench::startDevServer(process, QStringLiteral(PENNROOK_DEVSERVER_PATH),
+                                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
+                                     data.path(), QStringLiteral("--password-iterations"), QStringLiteral("1000")});
         platform::SessionKeychain keychain(std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("x"));
         server::APIClient client(url, keychain);
         auto request = server::APIRequest::post(QStringLiteral("/api/auth/register")).unauthenticated();

@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 
 #include "app/AppStoreEffects.h"
+#include "app/admin/AdminConsole.h"
 #include "app/SessionSignIn.h"
 #include "app/cardart/CardArtCache.h"
 #include "platform/AccountGeneration.h"

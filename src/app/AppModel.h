@@ -53,6 +53,9 @@ class CaptureStore;
 }
 
 namespace pennrook::app {
+namespace admin {
+class AdminConsole;
+}
 
 class AppLock;
 class AppLockControl;
@@ -76,6 +79,8 @@ public:
     ~AppModel() override;
 
     server::APIClient& client() const { return m_client; }
+    // The console's registry and store: made when the console is first opened, none otherwise.
+    admin::AdminConsole* adminConsole() const { return m_adminConsole.get(); }
     server::SessionStore& session() const { return m_session; }
     // Signing in and up on that session, for the sign-in screen.
     SignIn& signIn() const override;
@@ -435,6 +440,7 @@ private:
     const std::shared_ptr<store::StoreEffects> m_effects;
     WidgetSnapshotFeed* m_widgetSnapshotFeed = nullptr;
     std::unique_ptr<store::AppDataStore> m_store;
+    std::unique_ptr<admin::AdminConsole> m_adminConsole;
     std::unique_ptr<store::EarlyCacheRead> m_earlyCacheRead;
     platform::SharedTask<> m_bindingLoad;
     bool m_isDemo = false;

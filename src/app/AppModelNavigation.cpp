@@ -5,6 +5,8 @@
 
 #include "app/AppLink.h"
 #include "app/AppLock.h"
+#include "app/admin/AdminConsole.h"
+#include "app/admin/AdminKeyStore.h"
 #include "shared/AddExpenseIntent.h"
 #include "shared/SharedLinks.h"
 
@@ -142,6 +144,9 @@ void AppModel::openAdminConsole(AdminPage page)
     if (!isSignedIn()) return;
     if (!m_isDemo && m_isLocked) return;
     if (!isAdminUser()) return;
+    if (!m_adminConsole)
+        m_adminConsole = std::make_unique<admin::AdminConsole>(m_client, platform::UserDefaults::standard(),
+                                                               admin::AdminKeyStore::shared());
     setAdminPage(page);
 }
 

@@ -3,6 +3,7 @@
 // server), the same account only a refresh, and nobody (or an account the server no longer
 // confirms) gets no store and no open surfaces.
 #include "app/AppModel.h"
+#include "app/admin/AdminConsole.h"
 
 #include "app/SessionSignIn.h"
 #include "platform/AccountGeneration.h"
@@ -47,6 +48,7 @@ void AppModel::dropAdmin()
 {
     // The console's data belong to the account that opened it.
     setAdminPage(std::nullopt);
+    m_adminConsole.reset();
 }
 
 // Signed out: the session's local sign-out already cleared the per-account files and preferences;

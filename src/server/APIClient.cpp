@@ -42,6 +42,17 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 
 }  // namespace
 
+QString encodedQuery(const QMap<QString, QString>& query)
+{
+    // QUrlQuery would leave "+" as it is, which a server reads as a space. QMap keeps the names sorted.
+    QStringList items;
+    items.reserve(query.size());
+    for (auto it = query.cbegin(); it != query.cend(); ++it)
+        items.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key())) + u'=' +
+                     QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
+    return items.join(u'&');
+}
+
 // ---- the client ----------------------------------------------------------------------------------
 
 APIClient::APIClient(QUrl baseUrl, platform::SessionKeychain& keychain, platform::AppVersionInfo version,
@@ -79,15 +90,8 @@ QNetworkRequest APIClient::buildRequest(const APIRequest& request) const
     if (basePath.endsWith(u'/')) basePath.chop(1);
     url.setPath(basePath + request.path, QUrl::DecodedMode);
     if (!request.query.isEmpty()) {
-        // Every name and value fully percent-encoded: QUrlQuery would leave "+" as it is, which a
-        // server reads as a space. QMap keeps the names sorted.
-        QStringList items;
-        items.reserve(request.query.size());
-        for (auto it = request.query.cbegin(); it != request.query.cend(); ++it)
-            items.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key())) + u'=' +
-                         QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
         QUrl withQuery = url;
-        withQuery.setQuery(items.join(u'&'), QUrl::StrictMode);
+        withQuery.setQuery(encodedQuery(request.query), QUrl::StrictMode);
         if (withQuery.isValid()) url = withQuery;
     }
 

@@ -114,6 +114,10 @@ struct APIClientTimeouts {
     std::chrono::milliseconds auth{20'000};  // paths under "/api/auth/"
 };
 
+// A query as every request of ours sends it: names sorted, every name and value fully
+// percent-encoded ("+" too, which a server would read as a space), joined with "&".
+QString encodedQuery(const QMap<QString, QString>& query);
+
 // The one client of the product's REST server. Every call goes through `request`, which builds the
 // request (address, sorted query, fixed headers, timeout, JSON body), attaches the session token,
 // sends it, checks the reply and decodes it, turning every failure into an APIError.

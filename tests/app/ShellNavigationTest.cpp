@@ -128,9 +128,14 @@ TEST_F(Navigation, PagesAndConsoleNeedASignedInUnlockedModel)
     EXPECT_EQ(model->page(), Page::bills);
     model->openAdminConsole(AdminPage::overview);
     EXPECT_FALSE(model->adminPage());  // not an administrator
+    EXPECT_EQ(model->adminConsole(), nullptr);  // made only for an administrator
     model->setDemoAdmin(true);
     model->openAdminConsole(AdminPage::overview);
     EXPECT_EQ(model->adminPage(), AdminPage::overview);
+    auto* console = model->adminConsole();
+    ASSERT_NE(console, nullptr);
+    model->openAdminConsole(AdminPage::users);
+    EXPECT_EQ(model->adminConsole(), console);  // kept while the console is reopened
 
     // The same page again leaves the console.
     QSignalSpy pages(model.get(), &AppModel::pageChanged);

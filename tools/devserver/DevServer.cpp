@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "ConsoleGate.h"
 #include "JsonBody.h"
 #include "Messages.h"
 #include "RequestGate.h"
@@ -146,13 +147,20 @@ std::expected<void, QString> DevServer::open(const QString& dataDir)
              "CREATE TABLE IF NOT EXISTS attempts ("
              " scope TEXT NOT NULL, subject TEXT NOT NULL, at TEXT NOT NULL)",
              "CREATE INDEX IF NOT EXISTS attempts_by_subject ON attempts(scope, subject, at)",
+             // The UTC days on which each account made an authenticated request (retention).
+             "CREATE TABLE IF NOT EXISTS visit_days ("
+             " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+             " day TEXT NOT NULL, PRIMARY KEY(account_id, day))",
          })
         if (auto r = exec(QString::fromLatin1(sql)); !r) return r;
     for (const auto& [column, declaration] : {std::pair{"device_id", "TEXT"}, std::pair{"app_version", "TEXT"}})
         if (auto r = ensureColumn(QStringLiteral("sessions"), QString::fromLatin1(column), QString::fromLatin1(declaration)); !r)
             return r;
 
-    m_http.setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
+    m_http.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        // A console report this server does not have, behind the console's gate like the others.
+        if (request.url().path().startsWith(QStringLiteral("/api/console/")))
+            return consoleNotOffered(*this, request).write(std::move(responder));
         responder.write(QByteArrayLiteral(R"({"error":"Not found."})"), QByteArrayLiteral("application/json"),
                         QHttpServerResponder::StatusCode::NotFound);
     });
@@ -243,6 +251,8 @@ std::optional<Caller> DevServer::authenticate(const QHttpServerRequest& request)
     if (!q || !q->next()) return std::nullopt;
     Caller caller{q->value(1).toLongLong(), q->value(0).toLongLong()};
     query(QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE id = ?"), {nowText(), caller.sessionId});
+    query(QStringLiteral("INSERT OR IGNORE INTO visit_days(account_id, day) VALUES(?, ?)"),
+          {caller.accountId, now().date().toString(Qt::ISODate)});
     return caller;
 }
 

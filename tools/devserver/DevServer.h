@@ -41,6 +41,10 @@ struct Caller {
 struct Settings {
     // Enables the routes under "/api/test/" (mail outbox, clock, fixtures). Never on by default.
     bool testMode = false;
+    // Made-up plans, purchases and revenue for the console's reports (see ConsoleDemo.h).
+    bool consoleDemo = false;
+    // The first account registered in an empty database becomes an administrator.
+    bool firstAccountAdmin = false;
     // PBKDF2-HMAC-SHA256 rounds for new password hashes; each hash records its own count, so
     // lowering this (tests do, for speed) never locks out an existing account.
     int passwordIterations = 600000;

@@ -1,3 +1,4 @@
+#include "ConsoleGate.h"
 #include "DevServer.h"
 
 #include <QtCore/QCommandLineParser>
@@ -51,6 +52,18 @@ int main(int argc, char** argv)
     const QCommandLineOption cardArtBytesOption(QStringLiteral("card-art-mib-per-account"),
                                                 QStringLiteral("Mebibytes of card pictures one account may keep at once."),
                                                 QStringLiteral("MiB"), QString::number(devserver::Settings{}.cardArtMiBPerAccount));
+    const QCommandLineOption consoleDemoOption(
+        QStringLiteral("console-demo"),
+        QStringLiteral("Made-up plans, purchases and revenue for the administration console's reports."));
+    const QCommandLineOption firstAdminOption(
+        QStringLiteral("first-account-admin"),
+        QStringLiteral("The first account registered in an empty database becomes an administrator."));
+    const QCommandLineOption newAdminKeyOption(
+        QStringLiteral("new-admin-key"),
+        QStringLiteral("Make an admin API key with this name, print it once and exit."), QStringLiteral("name"));
+    parser.addOption(consoleDemoOption);
+    parser.addOption(firstAdminOption);
+    parser.addOption(newAdminKeyOption);
     parser.addOption(portOption);
     parser.addOption(cardArtOption);
     parser.addOption(cardArtBytesOption);
@@ -69,6 +82,8 @@ int main(int argc, char** argv)
 
     devserver::Settings settings;
     settings.testMode = parser.isSet(testModeOption);
+    settings.consoleDemo = parser.isSet(consoleDemoOption);
+    settings.firstAccountAdmin = parser.isSet(firstAdminOption);
     bool iterationsOk = false;
     settings.passwordIterations = parser.value(iterationsOption).toInt(&iterationsOk);
     if (!iterationsOk || settings.passwordIterations < 1) {
@@ -102,6 +117,16 @@ int main(int argc, char** argv)
     if (auto opened = server.open(parser.value(dataOption)); !opened) {
         std::fprintf(stderr, "devserver: %s\n", qPrintable(devserver::logText(opened.error())));
         return 1;
+    }
+    if (parser.isSet(newAdminKeyOption)) {
+        // Shown this once: the database keeps only its digest.
+        const auto made = devserver::createAdminKey(server, parser.value(newAdminKeyOption));
+        if (!made) {
+            std::fprintf(stderr, "devserver: the admin key could not be stored\n");
+            return 1;
+        }
+        std::printf("%s\n", made->key.constData());
+        return 0;
     }
     auto bound = server.listen(quint16(port));
     if (!bound) {

@@ -1,3 +1,4 @@
+#include "ConsoleGate.h"
 #include "Accounts.h"
 #include "DevServer.h"
 #include "Messages.h"
@@ -74,6 +75,10 @@ void registerAccount(DevServer& server, const QHttpServerRequest& request, const
             QStringLiteral("INSERT INTO accounts(email, username, password_hash, client, created_at) VALUES(?, ?, ?, ?, ?)"),
             {normalisedEmail, normalisedUsername, hash, client, server.nowText()});
         const auto token = inserted ? createSession(server, inserted->lastInsertId().toLongLong(), start) : std::nullopt;
+        // Asked for on the command line: the first account of an empty database administers it.
+        if (inserted && server.settings().firstAccountAdmin)
+            server.query(QStringLiteral("UPDATE accounts SET is_admin = 1 WHERE id = ? AND id = (SELECT MIN(id) FROM accounts)"),
+                         {inserted->lastInsertId().toLongLong()});
         if (!token || !server.db().commit()) {
             server.db().rollback();
             // The unique columns also catch a registration that raced this one while it hashed.
@@ -147,6 +152,11 @@ QHttpServerResponse status(DevServer& server, const QHttpServerRequest& request)
     // Asking without any token is a question, not a failed sign-in; a token that names no session
     // is refused, so the app drops it.
     if (request.value("Authorization").isEmpty()) return DevServer::json(json::object{{"authenticated", false}});
+    // An administrator's API key (another admin app's console checks its key here).
+    if (carriesAdminKey(request)) {
+        if (!hasLiveAdminKey(server, request)) return DevServer::unauthorized();
+        return DevServer::json(json::object{{"authenticated", true}, {"isAdmin", true}});
+    }
     const auto caller = server.authenticate(request);
     if (!caller) return DevServer::unauthorized();
     const auto account = findAccount(server, caller->accountId);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+namespace pennrook::platform {
+class UserDefaults;
+}
+namespace pennrook::server {
+class APIClient;
+}
+
+namespace pennrook::app::admin {
+
+class AdminApps;
+class AdminKeyStore;
+class AdminStore;
+
+// What the console keeps while it is open for one signed-in administrator: the registry of admin
+// apps and the store of their figures. The app model makes it when the console is first opened and
+// drops it at sign-out and at an account switch, so one administrator's view of other people's
+// accounts never outlives the session.
+class AdminConsole {
+public:
+    AdminConsole(server::APIClient& client, platform::UserDefaults& defaults, AdminKeyStore& keys);
+    ~AdminConsole();
+
+    AdminApps& apps() const { return *m_apps; }
+    AdminStore& store() const { return *m_store; }
+
+private:
+    std::unique_ptr<AdminApps> m_apps;
+    std::unique_ptr<AdminStore> m_store;
+};
+
+}  // namespace pennrook::app::admin

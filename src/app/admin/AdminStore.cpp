@@ -1,0 +1,652 @@
+#include "app/admin/AdminStore.h"
+
+#include "app/admin/AdminKeyStore.h"
+#include "model/admin/AdminRevenueTotals.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace pennrook::app::admin {
+
+using namespace model::admin;
+
+namespace {
+const QString kSummary = QStringLiteral("summary");
+const QString kUsers = QStringLiteral("users");
+const QString kRevenue = QStringLiteral("revenue");
+const QString kDaily = QStringLiteral("daily");
+
+QString appKey(const QString& resource, const AdminApp& app) { return resource + u':' + app.id; }
+
+// The resources whose failures a page shows, in the order they are tried.
+QStringList pageResources(AdminPage page)
+{
+    switch (page) {
+    case AdminPage::overview: return {kSummary, kUsers, kRevenue, kDaily};
+    case AdminPage::users: return {kSummary, kUsers, kDaily};
+    case AdminPage::downloads: return {kSummary, QStringLiteral("downloads")};
+    case AdminPage::retention: return {kSummary, QStringLiteral("retention"), QStringLiteral("downloads"), kDaily};
+    case AdminPage::revenue:
+    case AdminPage::transactions: return {kSummary, kRevenue, kDaily};
+    case AdminPage::alerts: return {QStringLiteral("alerts")};
+    case AdminPage::settings: return {kSummary};
+    case AdminPage::feedback: return {kSummary, QStringLiteral("feedback")};
+    case AdminPage::testers: return {kSummary, QStringLiteral("testers")};
+    case AdminPage::errors: return {kSummary, QStringLiteral("errors")};
+    }
+    return {kSummary};
+}
+
+// The first `limit` characters, never splitting a character outside the basic plane.
+QString firstCharacters(const QString& text, int limit)
+{
+    qsizetype units = 0;
+    for (int taken = 0; taken < limit && units < text.size(); ++taken)
+        units += (text[units].isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    return text.left(units);
+}
+
+const QString kRepeatedPage =
+    QStringLiteral("Couldn't load all users because the server repeated a page. Try again.");
+}  // namespace
+
+template <class Reply>
+struct AdminStore::FanOut {
+    QList<AdminApp> scopeAtStart;
+    QString resource;
+    std::function<bool()> isCurrent;
+    platform::CancellationToken token;
+    QList<std::pair<qsizetype, std::pair<AdminApp, Reply>>> kept;
+};
+
+struct AdminStore::UsersFanOut {
+    struct Result {
+        AdminApp app;
+        std::optional<AdminUsersResponse> page;
+        std::optional<AdminRequestError> error;
+    };
+    platform::CancellationToken token;
+    QList<Result> results;  // in the order the apps finished
+};
+
+AdminStore::AdminStore(std::shared_ptr<AdminRequesting> builtIn, AdminApps& apps, RemoteRequesterFactory remote,
+                       Clock now, QObject* parent)
+    : QObject(parent),
+      m_builtIn(std::move(builtIn)),
+      m_apps(apps),
+      m_remote(std::move(remote)),
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+{
+}
+
+AdminStore::~AdminStore() { m_cancel.cancel(); }
+
+void AdminStore::cancelLoads()
+{
+    m_cancel.cancel();
+    m_cancel = platform::CancellationSource();
+}
+
+QCoro::Task<QList<std::shared_ptr<AdminRequesting>>> AdminStore::requesters(QList<AdminApp> apps)
+{
+    QStringList remoteIds;
+    for (const auto& app : apps)
+        if (!app.isBuiltIn()) remoteIds.append(app.id);
+    QMap<QString, QString> keys;
+    if (!remoteIds.isEmpty()) keys = co_await m_apps.keys().readKeys(std::move(remoteIds));
+    QList<std::shared_ptr<AdminRequesting>> out;
+    out.reserve(apps.size());
+    for (const auto& app : apps) {
+        if (app.isBuiltIn()) out.append(m_builtIn);
+        else if (const auto key = keys.constFind(app.id); key != keys.cend()) out.append(m_remote(app, *key));
+        else out.append(nullptr);
+    }
+    co_return out;
+}
+
+// ---- state ---------------------------------------------------------------------------------------
+
+void AdminStore::setUserSearch(const QString& search)
+{
+    if (m_userSearch == search) return;
+    m_userSearch = search;
+    Q_EMIT usersChanged();
+}
+
+std::optional<AdminRevenue> AdminStore::revenuePage(const QString& appId) const
+{
+    const auto it = m_revenuePages.constFind(appId);
+    if (it == m_revenuePages.cend()) return std::nullopt;
+    return *it;
+}
+
+void AdminStore::setActionError(std::optional<QString> text)
+{
+    if (m_actionError == text) return;
+    m_actionError = std::move(text);
+    Q_EMIT actionErrorChanged();
+}
+
+void AdminStore::setFixture(bool fixture)
+{
+    if (m_isFixture == fixture) return;
+    m_isFixture = fixture;
+    Q_EMIT progressChanged();
+}
+
+void AdminStore::setFailure(const QString& key, const QString& text)
+{
+    const auto it = m_failures.constFind(key);
+    if (it != m_failures.cend() && *it == text) return;
+    m_failures.insert(key, text);
+    Q_EMIT failuresChanged();
+}
+
+void AdminStore::clearFailure(const QString& key)
+{
+    if (m_failures.remove(key)) Q_EMIT failuresChanged();
+}
+
+void AdminStore::setRefreshing(bool refreshing)
+{
+    if (m_isRefreshing == refreshing) return;
+    m_isRefreshing = refreshing;
+    Q_EMIT progressChanged();
+}
+
+void AdminStore::setLoadingUsers(bool loading)
+{
+    if (m_isLoadingUsers == loading) return;
+    m_isLoadingUsers = loading;
+    Q_EMIT progressChanged();
+}
+
+bool AdminStore::isFresh(const QString& resource) const
+{
+    const QString prefix = resource + u':';
+    for (auto it = m_failures.cbegin(); it != m_failures.cend(); ++it)
+        if (it.key() == resource || it.key().startsWith(prefix)) return false;
+    const auto stamp = m_resourceUpdated.constFind(resource);
+    if (stamp == m_resourceUpdated.cend()) return false;
+    return stamp->msecsTo(now()) < qint64(kFreshSeconds) * 1000;
+}
+
+std::optional<QString> AdminStore::pageFailure(AdminPage page) const
+{
+    const QStringList resources = pageResources(page);
+    const QList<AdminApp> scope = appsInScope();
+    for (auto it = m_failures.cbegin(); it != m_failures.cend(); ++it) {  // QMap: in key order
+        if (resources.contains(it.key())) return it.value();
+        for (const auto& app : scope)
+            for (const auto& resource : resources)
+                if (it.key() == appKey(resource, app)) return it.value();
+    }
+    return std::nullopt;
+}
+
+bool AdminStore::hasMoreUsers() const
+{
+    for (const auto& app : appsInScope()) {
+        const auto it = m_userPages.constFind(app.id);
+        if (it != m_userPages.cend() && it->nextCursor) return true;
+    }
+    return false;
+}
+
+bool AdminStore::hasRevenueForAllApps() const
+{
+    for (const auto& app : appsInScope()) {
+        const auto it = m_revenuePages.constFind(app.id);
+        if (it == m_revenuePages.cend() || !it->revenueSeries) return false;
+    }
+    return true;
+}
+
+// ---- refresh, reload, period ---------------------------------------------------------------------
+
+QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
+{
+    if (m_currentPage != page) {
+        m_currentPage = page;
+        Q_EMIT progressChanged();
+    }
+    if (m_isFixture) {
+        m_lastUpdated = now();
+        Q_EMIT progressChanged();
+        co_return;
+    }
+    const platform::CancellationToken token = m_cancel.token();
+    if (token.isCancelled()) co_return;
+    // A timed refresh never piles up on a running one.
+    if (automatic && m_isRefreshing) co_return;
+
+    QPointer<AdminStore> self(this);
+    const quint64 refreshId = nextLoadId();
+    m_refreshId = refreshId;
+    setRefreshing(true);
+    QCoro::Task<> summary = loadSummary(ifStale);
+    QCoro::Task<> own = loadPage(page, ifStale);
+    co_await summary;
+    co_await own;
+    if (!self) co_return;
+    finishRefresh(refreshId, token);
+}
+
+QCoro::Task<> AdminStore::loadPage(AdminPage page, bool ifStale)
+{
+    std::vector<QCoro::Task<>> loads;
+    switch (page) {
+    case AdminPage::overview:
+        loads.push_back(loadUsers(QString(), ifStale));
+        loads.push_back(loadRevenue(ifStale));
+        loads.push_back(loadDaily(ifStale));
+        break;
+    case AdminPage::users:
+        loads.push_back(loadUsers(std::nullopt, ifStale));
+        loads.push_back(loadDaily(ifStale));
+        break;
+    case AdminPage::downloads: loads.push_back(loadDaily(ifStale)); break;
+    case AdminPage::retention:
+    case AdminPage::revenue:
+    case AdminPage::transactions:
+        loads.push_back(loadRevenue(ifStale));
+        loads.push_back(loadDaily(ifStale));
+        break;
+    case AdminPage::alerts:
+    case AdminPage::settings:
+    case AdminPage::feedback:
+    case AdminPage::testers:
+    case AdminPage::errors: break;
+    }
+    for (auto& load : loads) co_await load;
+}
+
+void AdminStore::finishRefresh(quint64 refreshId, const platform::CancellationToken& token)
+{
+    if (m_refreshId != refreshId) return;  // a newer refresh owns the progress state
+    setRefreshing(false);
+    if (token.isCancelled()) return;
+    std::optional<QDateTime> newest;
+    for (const auto& stamp : std::as_const(m_resourceUpdated))
+        if (!newest || stamp > *newest) newest = stamp;
+    if (newest && m_lastUpdated != newest) {
+        m_lastUpdated = newest;
+        Q_EMIT progressChanged();
+    }
+}
+
+QCoro::Task<> AdminStore::reload(AdminPage page)
+{
+    m_resourceUpdated.clear();
+    m_cachedUsersQuery.reset();
+    m_cachedRevenuePeriod.reset();
+    m_users.clear();
+    m_userPages.clear();
+    m_tierCounts.reset();
+    m_totalAccounts.reset();
+    m_online.reset();
+    m_revenuePages.clear();
+    m_revenue.reset();
+    m_activity.clear();
+    m_revenueByApp.clear();
+    m_daily.clear();
+    m_dailyByApp.clear();
+    Q_EMIT usersChanged();
+    Q_EMIT revenueChanged();
+    Q_EMIT dailyChanged();
+    const auto before = m_failures.size();
+    m_failures.removeIf([](const auto& entry) { return entry.key().contains(u':'); });
+    if (m_failures.size() != before) Q_EMIT failuresChanged();
+    co_await refresh(page, false, false);
+}
+
+QCoro::Task<> AdminStore::selectPeriod(AdminPeriod period)
+{
+    if (period == m_period && isFresh(kRevenue)) co_return;
+    const bool changed = !(period == m_period);
+    if (changed) {
+        m_period = period;
+        Q_EMIT periodChanged();
+    }
+    if (m_isFixture) co_return;
+    QPointer<AdminStore> self(this);
+    const quint64 refreshId = nextLoadId();
+    m_refreshId = refreshId;
+    if (changed) {
+        m_revenuePages.clear();
+        m_activity.clear();
+    }
+    setRefreshing(true);
+    m_revenue.reset();
+    m_revenueByApp.clear();
+    Q_EMIT revenueChanged();
+    QCoro::Task<> revenue = loadRevenue(false);
+    QCoro::Task<> daily = loadDaily(true);
+    co_await revenue;
+    co_await daily;
+    if (!self) co_return;
+    if (m_refreshId == refreshId) setRefreshing(false);
+}
+
+// ---- the fan-out ---------------------------------------------------------------------------------
+
+template <class Reply>
+QCoro::Task<QList<std::pair<AdminApp, Reply>>> AdminStore::loadFromApps(QString path, QMap<QString, QString> query,
+                                                                       QString resource,
+                                                                       std::function<bool()> isCurrent)
+{
+    QPointer<AdminStore> self(this);
+    auto state = std::make_shared<FanOut<Reply>>();
+    state->scopeAtStart = appsInScope();
+    state->resource = resource;
+    state->isCurrent = std::move(isCurrent);
+    state->token = m_cancel.token();
+
+    QList<std::shared_ptr<AdminRequesting>> requesting = co_await requesters(state->scopeAtStart);
+    QList<std::pair<AdminApp, Reply>> replies;
+    if (!self || appsInScope() != state->scopeAtStart || !state->isCurrent() || state->token.isCancelled())
+        co_return replies;
+
+    // Every app's request goes out at once, so the slowest app sets how long the load takes.
+    std::vector<QCoro::Task<>> children;
+    for (qsizetype position = 0; position < state->scopeAtStart.size(); ++position) {
+        const AdminApp& app = state->scopeAtStart[position];
+        if (!requesting[position]) {
+            setFailure(appKey(resource, app), missingKeyText(app));
+            continue;
+        }
+        AdminConsoleRequest request = AdminConsoleRequest::get(path, query);
+        request.cancellation = state->token;
+        children.push_back(fanOutChild<Reply>(state, position, app, requesting[position], std::move(request)));
+    }
+    for (auto& child : children) co_await child;
+    if (!self) co_return replies;
+    std::stable_sort(state->kept.begin(), state->kept.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    replies.reserve(state->kept.size());
+    for (auto& kept : state->kept) replies.append(std::move(kept.second));
+    co_return replies;
+}
+
+template <class Reply>
+QCoro::Task<> AdminStore::fanOutChild(std::shared_ptr<FanOut<Reply>> state, qsizetype position, AdminApp app,
+                                      std::shared_ptr<AdminRequesting> requesting, AdminConsoleRequest request)
+{
+    QPointer<AdminStore> self(this);
+    auto reply = co_await requesting->template request<Reply>(std::move(request));
+    if (!self) co_return;
+    // Taken as it comes: a reply for another scope, an overtaken load or a cancelled one is dropped.
+    if (appsInScope() != state->scopeAtStart || !state->isCurrent() || state->token.isCancelled()) co_return;
+    const QString key = appKey(state->resource, app);
+    if (!reply) {
+        if (!isCancellation(reply.error())) setFailure(key, adminFailureText(reply.error(), app));
+        co_return;
+    }
+    state->kept.append({position, {app, std::move(*reply)}});
+    clearFailure(key);
+}
+
+// ---- summary, revenue, daily ---------------------------------------------------------------------
+
+QCoro::Task<> AdminStore::loadSummary(bool ifStale)
+{
+    if (ifStale && isFresh(kSummary)) co_return;
+    QPointer<AdminStore> self(this);
+    const quint64 loadId = nextLoadId();
+    m_summaryLoadId = loadId;
+    const platform::CancellationToken token = m_cancel.token();
+    AdminConsoleRequest request = AdminConsoleRequest::get(QStringLiteral("/api/console/summary"));
+    request.cancellation = token;
+    auto reply = co_await m_builtIn->request<AdminSummary>(std::move(request));
+    if (!self || m_summaryLoadId != loadId || token.isCancelled()) co_return;
+    if (!reply) {
+        if (!isCancellation(reply.error()))
+            setFailure(kSummary, adminFailureText(reply.error(), m_apps.apps().front()));
+        co_return;
+    }
+    if (m_summary != *reply) {
+        m_summary = std::move(*reply);
+        Q_EMIT summaryChanged();
+    }
+    clearFailure(kSummary);
+    m_resourceUpdated.insert(kSummary, now());
+}
+
+QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
+{
+    if (ifStale && m_cachedRevenuePeriod && *m_cachedRevenuePeriod == m_period && isFresh(kRevenue)) co_return;
+    QPointer<AdminStore> self(this);
+    const quint64 loadId = nextLoadId();
+    m_revenueLoadId = loadId;
+    const AdminPeriod period = m_period;
+    const QList<AdminApp> scope = appsInScope();
+    const platform::CancellationToken token = m_cancel.token();
+    std::function<bool()> isCurrent = [this, loadId, period] { return m_revenueLoadId == loadId && m_period == period; };
+    auto replies = co_await loadFromApps<AdminRevenue>(QStringLiteral("/api/console/revenue"), period.queryParameters(),
+                                                       kRevenue, std::move(isCurrent));
+    if (!self || m_revenueLoadId != loadId || !(m_period == period) || appsInScope() != scope || token.isCancelled())
+        co_return;
+    for (const auto& [app, report] : replies) m_revenuePages.insert(app.id, tagged(report, app.id, app.name));
+    applyRevenuePages();
+    if (replies.size() == scope.size()) {
+        m_cachedRevenuePeriod = period;
+        m_resourceUpdated.insert(kRevenue, now());
+    }
+}
+
+void AdminStore::applyRevenuePages()
+{
+    QList<AdminRevenue> pages;
+    QList<AppFigure> figures;
+    for (const auto& app : appsInScope()) {
+        const auto it = m_revenuePages.constFind(app.id);
+        if (it == m_revenuePages.cend()) continue;
+        pages.append(*it);
+        figures.append({app, periodTotalOrZero(*it, m_period.isAllTime())});
+    }
+    std::optional<AdminRevenue> revenue;
+    if (pages.size() == 1) revenue = pages.front();
+    else if (pages.size() > 1) revenue = merged(pages);
+    QList<AdminActivityEvent> activity = revenue ? newestFirst(revenue->recentActivity) : QList<AdminActivityEvent>();
+    if (m_revenue == revenue && m_activity == activity && m_revenueByApp == figures) return;
+    m_revenue = std::move(revenue);
+    m_activity = std::move(activity);
+    m_revenueByApp = std::move(figures);
+    Q_EMIT revenueChanged();
+}
+
+QCoro::Task<> AdminStore::loadDaily(bool ifStale)
+{
+    if (ifStale && isFresh(kDaily)) co_return;
+    QPointer<AdminStore> self(this);
+    const quint64 loadId = nextLoadId();
+    m_dailyLoadId = loadId;
+    const QList<AdminApp> scope = appsInScope();
+    const platform::CancellationToken token = m_cancel.token();
+    std::function<bool()> isCurrent = [this, loadId] { return m_dailyLoadId == loadId; };
+    auto replies = co_await loadFromApps<AdminDaily>(QStringLiteral("/api/console/stats/daily"), {}, kDaily,
+                                                     std::move(isCurrent));
+    if (!self || m_dailyLoadId != loadId || appsInScope() != scope || token.isCancelled()) co_return;
+    bool changed = false;
+    for (const auto& [app, reply] : replies) {
+        const auto it = m_dailyByApp.constFind(app.id);
+        if (it != m_dailyByApp.cend() && *it == reply.points) continue;
+        m_dailyByApp.insert(app.id, reply.points);
+        changed = true;
+    }
+    // Apps that failed this time keep counting with what they sent last.
+    QList<QList<AdminDailyPoint>> series;
+    for (const auto& app : scope) {
+        const auto it = m_dailyByApp.constFind(app.id);
+        if (it != m_dailyByApp.cend()) series.append(*it);
+    }
+    QList<AdminDailyPoint> combined = AdminDailyPoint::mergedByDate(series);
+    if (series.size() == 1)  // one app's series is shown in date order too
+        std::stable_sort(combined.begin(), combined.end(),
+                         [](const AdminDailyPoint& a, const AdminDailyPoint& b) { return a.date < b.date; });
+    if (combined != m_daily) {
+        m_daily = std::move(combined);
+        changed = true;
+    }
+    if (changed) Q_EMIT dailyChanged();
+    if (replies.size() == scope.size()) m_resourceUpdated.insert(kDaily, now());
+}
+
+// ---- users ---------------------------------------------------------------------------------------
+
+QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
+{
+    if (m_isFixture) co_return;
+    const QString trimmed = trimmedOfSpacesAndTabs(search ? *search : m_userSearch);
+    if (ifStale && m_cachedUsersQuery == trimmed && isFresh(kUsers)) co_return;
+    QPointer<AdminStore> self(this);
+    const quint64 loadId = nextLoadId();
+    m_usersLoadId = loadId;
+    setLoadingUsers(true);
+
+    QMap<QString, QString> query{{QStringLiteral("limit"), QString::number(kUsersPageLimit)}};
+    if (!trimmed.isEmpty()) query.insert(QStringLiteral("q"), firstCharacters(trimmed, kSearchLimit));
+    const QList<AdminApp> scope = appsInScope();
+    auto state = std::make_shared<UsersFanOut>();
+    state->token = m_cancel.token();
+    const QList<std::shared_ptr<AdminRequesting>> requesting = co_await requesters(scope);
+    if (!self) co_return;
+    QList<AdminApp> withoutKey;
+    std::vector<QCoro::Task<>> children;
+    if (m_usersLoadId == loadId && appsInScope() == scope && !state->token.isCancelled()) {
+        for (qsizetype i = 0; i < scope.size(); ++i) {
+            if (!requesting[i]) {
+                withoutKey.append(scope[i]);
+                continue;
+            }
+            children.push_back(usersChild(state, scope[i], requesting[i], query));
+        }
+    }
+    for (auto& child : children) co_await child;
+    if (!self) co_return;
+
+    const bool current = m_usersLoadId == loadId && appsInScope() == scope && !state->token.isCancelled();
+    if (current) {
+        for (const auto& app : withoutKey) setFailure(appKey(kUsers, app), missingKeyText(app));
+        bool anyError = false;
+        for (auto& result : state->results) {
+            const QString key = appKey(kUsers, result.app);
+            if (result.page) {
+                AdminUsersResponse page = std::move(*result.page);
+                for (auto& user : page.users) user.appID = result.app.id;
+                m_userPages.insert(result.app.id, std::move(page));
+            }
+            if (result.error) {
+                anyError = true;
+                if (!isCancellation(*result.error)) setFailure(key, adminFailureText(*result.error, result.app));
+            } else {
+                clearFailure(key);
+            }
+        }
+        applyUserPages();
+        if (state->results.size() == scope.size() && !anyError) {
+            m_cachedUsersQuery = trimmed;
+            m_resourceUpdated.insert(kUsers, now());
+        }
+    }
+    if (m_usersLoadId == loadId) setLoadingUsers(false);
+}
+
+QCoro::Task<> AdminStore::usersChild(std::shared_ptr<UsersFanOut> state, AdminApp app,
+                                     std::shared_ptr<AdminRequesting> requesting, QMap<QString, QString> query)
+{
+    // Every page of the app, one after another (each needs the cursor of the one before); an id
+    // seen on an earlier page keeps its first row.
+    UsersFanOut::Result result{app, std::nullopt, std::nullopt};
+    QSet<qint64> seen;
+    QSet<qint64> cursorsAsked;
+    std::optional<qint64> cursor;
+    while (true) {
+        AdminConsoleRequest request = AdminConsoleRequest::get(QStringLiteral("/api/console/users"), query);
+        if (cursor) request.query.insert(QStringLiteral("cursor"), QString::number(*cursor));
+        request.cancellation = state->token;
+        auto page = co_await requesting->request<AdminUsersResponse>(std::move(request));
+        if (state->token.isCancelled()) {
+            result.error = AdminRequestError(platform::Cancelled{});
+            break;
+        }
+        if (!page) {
+            result.error = std::move(page.error());
+            break;
+        }
+        if (!result.page) {
+            result.page = *page;
+            result.page->users.clear();
+        }
+        for (auto& user : page->users)
+            if (!seen.contains(user.id)) {
+                seen.insert(user.id);
+                result.page->users.append(std::move(user));
+            }
+        result.page->nextCursor = page->nextCursor;
+        if (!page->nextCursor) break;
+        if (cursorsAsked.contains(*page->nextCursor)) {
+            result.error = AdminRequestError(AdminRemoteError{AdminRemoteError::Kind::server, kRepeatedPage});
+            break;
+        }
+        cursorsAsked.insert(*page->nextCursor);
+        cursor = page->nextCursor;
+    }
+    state->results.append(std::move(result));
+}
+
+void AdminStore::applyUserPages()
+{
+    QList<const AdminUsersResponse*> pages;
+    for (const auto& app : appsInScope()) {
+        const auto it = m_userPages.constFind(app.id);
+        if (it != m_userPages.cend()) pages.append(&*it);
+    }
+    QList<AdminUser> users;
+    std::optional<AdminTierCounts> tiers;
+    std::optional<qint64> total;
+    std::optional<qint64> online;
+    if (!pages.isEmpty()) {
+        tiers = AdminTierCounts{};
+        total = 0;
+        online = 0;
+        const QDateTime clock = QDateTime::currentDateTimeUtc();
+        for (const AdminUsersResponse* page : pages) {
+            users += page->users;
+            AdminTierCounts counts;
+            if (page->tierCounts) {
+                counts = *page->tierCounts;
+            } else {
+                QList<AdminUser> customers;
+                for (const auto& u : page->users)
+                    if (!u.isAdmin) customers.append(u);
+                counts = tierCountsFromUsers(customers, clock);
+            }
+            tiers->total = saturatingAdd(tiers->total, counts.total);
+            tiers->lifetime = saturatingAdd(tiers->lifetime, counts.lifetime);
+            tiers->premium = saturatingAdd(tiers->premium, counts.premium);
+            tiers->trial = saturatingAdd(tiers->trial, counts.trial);
+            tiers->free = saturatingAdd(tiers->free, counts.free);
+            const qint64 pageTotal =
+                page->stats && page->stats->total ? *page->stats->total : qint64(page->users.size());
+            total = saturatingAdd(*total, pageTotal);
+            qint64 pageOnline = 0;
+            if (page->online) pageOnline = *page->online;
+            else
+                for (const auto& u : page->users) pageOnline += (u.isOnline && !u.isAdmin) ? 1 : 0;
+            online = saturatingAdd(*online, pageOnline);
+        }
+    }
+    if (m_users == users && m_tierCounts == tiers && m_totalAccounts == total && m_online == online) return;
+    m_users = std::move(users);
+    m_tierCounts = tiers;
+    m_totalAccounts = total;
+    m_online = online;
+    Q_EMIT usersChanged();
+}
+
+}  // namespace pennrook::app::admin
+
+#include "moc_AdminStore.cpp"

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "app/admin/AdminApps.h"
+#include "app/admin/AdminTransport.h"
+#include "interface/Sections.h"
+#include "model/admin/AdminAccounts.h"
+#include "model/admin/AdminInbox.h"
+#include "model/admin/AdminPeriod.h"
+#include "model/admin/AdminRevenue.h"
+#include "platform/Cancellation.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pennrook::app::admin {
+
+// The administration console's state: what the pages show, when each resource was last loaded,
+// what failed, and the loaders that fill it from the product's server and the other admin apps in
+// scope. It keeps everything in memory and lives on the GUI thread; the app model makes it when the
+// console is first opened and drops it at sign-out and at an account switch.
+//
+// Resources ("summary", "users", "revenue", "daily", ...) count as fresh for 30 seconds after their
+// last complete load and while no failure is recorded for them or for one of their apps ("users:"
+// followed by the app's id). Every load takes a new identity; a reply that comes back after a newer
+// load of the same resource started, after the apps in scope changed or after the store cancelled
+// its loads changes nothing.
+class AdminStore : public QObject {
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+
+    struct AppFigure {
+        AdminApp app;
+        double value = 0;
+        bool operator==(const AppFigure&) const = default;
+    };
+
+    // `builtIn` sends the requests of the product's own server (with the session); `remote` makes
+    // the requester of any other app from its key, read from the key store for every load.
+    AdminStore(std::shared_ptr<AdminRequesting> builtIn, AdminApps& apps, RemoteRequesterFactory remote,
+               Clock now = {}, QObject* parent = nullptr);
+    ~AdminStore() override;
+
+    AdminApps& apps() const { return m_apps; }
+
+    // ---- state -----------------------------------------------------------------------------------
+    const std::optional<model::admin::AdminSummary>& summary() const { return m_summary; }
+    const QList<model::admin::AdminUser>& users() const { return m_users; }
+    const std::optional<model::admin::AdminTierCounts>& tierCounts() const { return m_tierCounts; }
+    const std::optional<qint64>& totalAccounts() const { return m_totalAccounts; }
+    const std::optional<qint64>& online() const { return m_online; }
+    const QMap<QString, model::admin::AdminUsersResponse>& userPages() const { return m_userPages; }
+    const QString& userSearch() const { return m_userSearch; }
+    void setUserSearch(const QString& search);
+    bool isLoadingUsers() const { return m_isLoadingUsers; }
+
+    const std::optional<model::admin::AdminRevenue>& revenue() const { return m_revenue; }
+    const QMap<QString, model::admin::AdminRevenue>& revenuePages() const { return m_revenuePages; }
+    std::optional<model::admin::AdminRevenue> revenuePage(const QString& appId) const;
+    const QList<AppFigure>& revenueByApp() const { return m_revenueByApp; }
+    const QList<model::admin::AdminActivityEvent>& activity() const { return m_activity; }
+    const QList<model::admin::AdminDailyPoint>& daily() const { return m_daily; }
+    const QMap<QString, QList<model::admin::AdminDailyPoint>>& dailyByApp() const { return m_dailyByApp; }
+    const model::admin::AdminPeriod& period() const { return m_period; }
+
+    const QMap<QString, QString>& failures() const { return m_failures; }
+    const std::optional<QString>& actionError() const { return m_actionError; }
+    void setActionError(std::optional<QString> text);
+    const std::optional<QDateTime>& lastUpdated() const { return m_lastUpdated; }
+    bool isRefreshing() const { return m_isRefreshing; }
+    AdminPage currentPage() const { return m_currentPage; }
+    bool isFixture() const { return m_isFixture; }
+    void setFixture(bool fixture);
+
+    // ---- derived ---------------------------------------------------------------------------------
+    bool isFresh(const QString& resource) const;
+    // The failure the page shows: the first recorded failure, in key order, of the page's resources
+    // or of one of their apps in scope.
+    std::optional<QString> pageFailure(AdminPage page) const;
+    bool hasMoreUsers() const;
+    // Every app in scope has a revenue report with a revenue series.
+    bool hasRevenueForAllApps() const;
+
+    // ---- loading ---------------------------------------------------------------------------------
+    // Brings the page up to date: the summary and the page's own resources at once. `ifStale` loads
+    // only what is not fresh; an automatic (timed) refresh does nothing while another runs.
+    QCoro::Task<> refresh(AdminPage page, bool automatic, bool ifStale);
+    // Forgets the cached lists and the failures of single apps, then loads the page afresh.
+    QCoro::Task<> reload(AdminPage page);
+    QCoro::Task<> selectPeriod(model::admin::AdminPeriod period);
+
+    QCoro::Task<> loadSummary(bool ifStale);
+    QCoro::Task<> loadRevenue(bool ifStale);
+    QCoro::Task<> loadDaily(bool ifStale);
+    // `search` overrides `userSearch` when given; every page of every app in scope is fetched.
+    QCoro::Task<> loadUsers(std::optional<QString> search, bool ifStale);
+
+    // Ends every load in flight: their replies are dropped and nothing is recorded for them.
+    void cancelLoads();
+
+    // The requester of each app, in order: the built-in one, or a remote client with the app's
+    // stored key (read anew for every load, on the key store's worker); none when the key is
+    // missing or cannot be read.
+    QCoro::Task<QList<std::shared_ptr<AdminRequesting>>> requesters(QList<AdminApp> apps);
+
+    static constexpr int kFreshSeconds = 30;
+    static constexpr int kUsersPageLimit = 200;
+    static constexpr int kSearchLimit = 120;
+
+Q_SIGNALS:
+    void summaryChanged();
+    void usersChanged();
+    void revenueChanged();
+    void dailyChanged();
+    void periodChanged();
+    void failuresChanged();
+    void actionErrorChanged();
+    void progressChanged();  // isRefreshing, isLoadingUsers, lastUpdated, currentPage
+
+private:
+    template <class Reply>
+    struct FanOut;
+    template <class Reply>
+    QCoro::Task<QList<std::pair<AdminApp, Reply>>> loadFromApps(QString path, QMap<QString, QString> query,
+                                                               QString resource, std::function<bool()> isCurrent);
+    template <class Reply>
+    QCoro::Task<> fanOutChild(std::shared_ptr<FanOut<Reply>> state, qsizetype position, AdminApp app,
+                              std::shared_ptr<AdminRequesting> requester, AdminConsoleRequest request);
+    struct UsersFanOut;
+    QCoro::Task<> usersChild(std::shared_ptr<UsersFanOut> state, AdminApp app, std::shared_ptr<AdminRequesting> requester,
+                             QMap<QString, QString> query);
+
+    QCoro::Task<> loadPage(AdminPage page, bool ifStale);
+    void finishRefresh(quint64 refreshId, const platform::CancellationToken& token);
+    void applyRevenuePages();
+    void applyUserPages();
+
+    QList<AdminApp> appsInScope() const { return m_apps.appsInScope(); }
+    QDateTime now() const { return m_now(); }
+    quint64 nextLoadId() { return ++m_lastLoadId; }
+    void setFailure(const QString& key, const QString& text);
+    void clearFailure(const QString& key);
+    void setRefreshing(bool refreshing);
+    void setLoadingUsers(bool loading);
+
+    std::shared_ptr<AdminRequesting> m_builtIn;
+    AdminApps& m_apps;
+    RemoteRequesterFactory m_remote;
+    Clock m_now;
+    platform::CancellationSource m_cancel;
+
+    std::optional<model::admin::AdminSummary> m_summary;
+    QList<model::admin::AdminUser> m_users;
+    std::optional<model::admin::AdminTierCounts> m_tierCounts;
+    std::optional<qint64> m_totalAccounts;
+    std::optional<qint64> m_online;
+    QMap<QString, model::admin::AdminUsersResponse> m_userPages;
+    QString m_userSearch;
+    std::optional<QString> m_cachedUsersQuery;
+    bool m_isLoadingUsers = false;
+
+    std::optional<model::admin::AdminRevenue> m_revenue;
+    QMap<QString, model::admin::AdminRevenue> m_revenuePages;
+    QList<AppFigure> m_revenueByApp;
+    QList<model::admin::AdminActivityEvent> m_activity;
+    std::optional<model::admin::AdminPeriod> m_cachedRevenuePeriod;
+    QList<model::admin::AdminDailyPoint> m_daily;
+    QMap<QString, QList<model::admin::AdminDailyPoint>> m_dailyByApp;
+    model::admin::AdminPeriod m_period = model::admin::AdminPeriod::allTime();
+
+    QMap<QString, QString> m_failures;
+    QMap<QString, QDateTime> m_resourceUpdated;
+    std::optional<QString> m_actionError;
+    std::optional<QDateTime> m_lastUpdated;
+    bool m_isRefreshing = false;
+    AdminPage m_currentPage = AdminPage::overview;
+    bool m_isFixture = false;
+
+    quint64 m_lastLoadId = 0;
+    quint64 m_refreshId = 0;
+    quint64 m_summaryLoadId = 0;
+    quint64 m_usersLoadId = 0;
+    quint64 m_revenueLoadId = 0;
+    quint64 m_dailyLoadId = 0;
+};
+
+}  // namespace pennrook::app::admin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+
+// What nothing on this server produces (store purchases, subscriptions, trials), made up per account
+// so that a development console has something to show (`--console-demo`). Deterministic: the same
+// account always gets the same plan, and the server's clock decides how far it has come.
+namespace devserver::demo {
+
+enum class Plan { free, trial, monthly, yearly, lifetime };
+
+struct AccountPlan {
+    Plan plan = Plan::free;
+    QDate start;   // first purchase, or the trial's first day
+    QDate until;   // paid access (or the trial) ends at the start of this day; null for lifetime
+    int periods = 0;  // paid periods bought (monthly and yearly)
+};
+
+struct Purchase {
+    QDate day;
+    Plan plan;
+    double amount = 0;  // rupiah
+};
+
+AccountPlan planOf(qint64 accountId, const QDate& created);
+// The plan's purchases up to and including `today`.
+QList<Purchase> purchasesOf(const AccountPlan& plan, const QDate& today);
+
+// The tier the plan gives on `day`: free, trial, premium or lifetime.
+enum class Tier { free, trial, premium, lifetime };
+Tier tierOn(const AccountPlan& plan, const QDate& day);
+
+}  // namespace devserver::demo
