@@ -13,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 
 #include <atomic>
@@ -183,7 +184,14 @@ std::optional<model::AppData> AppDataStore::cachedDocumentForActiveAccount()
 {
     if (!platform::SessionKeychain::shared().sessionToken()) return std::nullopt;
     if (!platform::UserDefaults::standard().contains(kActiveLocalAccountKey)) return std::nullopt;
-    QFile file(QDir(deps::accountDirectory()).filePath(kCacheFileName));
+    const QString folder = deps::accountDirectory();
+    if (editJournalByDefault()) {
+        // The edits the journal holds beside the file count as much as the file.
+        auto restore = CacheJournal::peek(QDir(folder).filePath(kCacheFileName), QFileInfo(folder).fileName());
+        if (restore.kind == CacheRestore::Kind::cached && validateDocument(restore.cache->state))
+            return std::move(restore.cache->state);
+    }
+    QFile file(QDir(folder).filePath(kCacheFileName));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray data = file.readAll();
     if (file.error() != QFile::NoError) return std::nullopt;

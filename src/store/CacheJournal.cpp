@@ -244,6 +244,7 @@ void CacheJournal::forget()
 void CacheJournal::setAside(const QDateTime& now)
 {
     closeJournal();
+    if (m_readOnly) return;
     if (auto kept = platform::keepAside(m_path, now)) {
         qCWarning(lcJournal) << "the edit journal was set aside as" << *kept;
         m_keptAside = std::move(*kept);
@@ -258,7 +259,15 @@ CacheRestore CacheJournal::restore(const QDateTime& now)
     return replayOnto(restoreCache(m_cachePath, now), now);
 }
 
-CacheRestore CacheJournal::replayOnto(CacheRestore read, const QDateTime& now)
+CacheRestore CacheJournal::replayOnto(CacheRestore read, const QDateTime& now) { return replay(std::move(read), now, false); }
+
+CacheRestore CacheJournal::peek(const QString& cachePath, const QString& account)
+{
+    CacheJournal journal(cachePath, account);
+    return journal.replay(readCache(cachePath), QDateTime::currentDateTimeUtc(), true);
+}
+
+CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool readOnly)
 {
     platform::PhaseProbe::Scope phase("restore.journal");
     closeJournal();
@@ -269,6 +278,7 @@ CacheRestore CacheJournal::replayOnto(CacheRestore read, const QDateTime& now)
     m_records = 0;
     m_bytes = 0;
     m_nextRevision = 1;
+    m_readOnly = readOnly;
     if (read.kind == CacheRestore::Kind::cached && read.cache && read.digest) {
         m_onDisk = *read.cache;
         m_base = read.digest;
@@ -324,6 +334,7 @@ CacheRestore CacheJournal::replayOnto(CacheRestore read, const QDateTime& now)
     m_onDisk = cache;
     m_records = replayed;
     m_nextRevision = replayed + 1;
+    if (readOnly) return read;
     if (at == data.size()) {
         m_bytes = data.size();
         m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);

@@ -67,6 +67,9 @@ public:
     CacheRestore restore(const QDateTime& now = QDateTime::currentDateTimeUtc());
     // The journal replayed onto a cache file read elsewhere (see EarlyCacheRead).
     CacheRestore replayOnto(CacheRestore read, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // What the cache file and its journal hold, for a reader that only reads: nothing is set aside
+    // or written, and a damaged tail is left out.
+    static CacheRestore peek(const QString& cachePath, const QString& account);
 
     // Makes `cache` what the disk holds: one record appended and written through (fdatasync) when
     // the journal follows what the disk holds, else the cache file rewritten whole. The same checks
@@ -102,6 +105,7 @@ private:
     std::expected<void, QString> startJournal();
     void closeJournal();
     void setAside(const QDateTime& now);
+    CacheRestore replay(CacheRestore read, const QDateTime& now, bool readOnly);
 
     QString m_cachePath;
     QString m_path;
@@ -118,6 +122,7 @@ private:
     int m_maxRecords = kJournalCompactRecords;
     qint64 m_maxBytes = kJournalCompactBytes;
     int m_fd = -1;  // open for appending, after its first frame
+    bool m_readOnly = false;
     std::optional<QString> m_keptAside;
 };
 
