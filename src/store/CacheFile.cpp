@@ -329,6 +329,14 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
     if (!text) return std::unexpected(text.error());
     if (text->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
 
+    if (digest) {
+        platform::PhaseProbe::Scope phase("writer.digest");
+        quint32 crc = crc32Of("{\"state\":");
+        crc = crc32Of(text->state, crc);
+        if (text->baseline) crc = crc32Of(*text->baseline, crc32Of(",\"baseline\":", crc));
+        *digest = CacheFileDigest{text->size(), crc32Of(text->rest, crc)};
+    }
+
     // The temporary file is owner-only before the first byte of the document reaches it, and the
     // commit replaces a link at the cache's name rather than writing where it points.
     platform::OwnerOnlySaveFile file(path);
@@ -344,15 +352,7 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
     if (hooks && hooks->beforeRename) hooks->beforeRename();
     phase.emplace("writer.fsyncRename");
     // Commit writes the file through to the disk before it takes the old one's place.
-    if (auto committed = file.commit(); !committed) return committed;
-    if (digest) {
-        phase.emplace("writer.digest");
-        quint32 crc = crc32Of("{\"state\":");
-        crc = crc32Of(text->state, crc);
-        if (text->baseline) crc = crc32Of(*text->baseline, crc32Of(",\"baseline\":", crc));
-        *digest = CacheFileDigest{text->size(), crc32Of(text->rest, crc)};
-    }
-    return {};
+    return file.commit();
 }
 
 void deleteCacheFile(const QString& path)

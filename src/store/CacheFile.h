@@ -118,8 +118,8 @@ struct CacheWriteHooks {
 
 // Encodes `cache` and replaces the file at `path` atomically, owner-only. `tooLargeText` is the
 // text of a refusal for size, `language` the language of the other texts (both looked up by the
-// caller, which knows the language). Returns the user-facing text of the failure. Blocking: call it
-// on the cache writer.
+// caller, which knows the language). Returns the user-facing text of the failure. `digest` receives
+// the new file's digest before `hooks` are called. Blocking: call it on the cache writer.
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
                                             const QString& tooLargeText,
                                             locale::AppLanguage language = locale::AppLanguage::en,

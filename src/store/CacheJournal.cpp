@@ -207,6 +207,24 @@ std::expected<void, QString> writeAll(int fd, const char* data, qsizetype size)
     return {};
 }
 
+// Whether a frame from `at` on seals the journal with the digest of `base`.
+bool sealedBy(const QByteArray& data, qsizetype at, const CacheFileDigest& base)
+{
+    while (at < data.size()) {
+        const auto frame = frameAt(data, at);
+        if (!frame) return false;
+        if (frame->payload.contains("\"sealedBy\"")) {
+            if (auto parsed = platform::JsonDocument::parse(frame->payload)) {
+                const auto seal = parsed->root().member("sealedBy");
+                if (seal.member("length").exactInteger() == base.length && seal.member("crc").exactInteger() == qint64(base.crc))
+                    return true;
+            }
+        }
+        at = frame->end;
+    }
+    return false;
+}
+
 }  // namespace
 
 QString journalPathFor(const QString& cachePath)
@@ -313,6 +331,12 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
                && root.member("baseCrc").exactInteger() == qint64(m_base->crc);
     };
     if (!follows()) {
+        // A compaction that ended before it removed the journal: the cache file holds all of it.
+        if (head && m_base && sealedBy(data, head->end, *m_base)) {
+            qCInfo(lcJournal) << "the edit journal was written into the cache file already";
+            if (!readOnly) ::unlink(native.constData());
+            return read;
+        }
         // Another account's, one written after another cache file, or none this version reads.
         qCWarning(lcJournal) << "the edit journal does not follow this cache file";
         setAside(now);
@@ -327,6 +351,11 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         const auto frame = frameAt(data, at);
         if (!frame) break;
         auto parsed = platform::JsonDocument::parse(frame->payload);
+        // The seal of a compaction that did not end: the records after it follow on.
+        if (parsed && parsed->root().contains("sealedBy")) {
+            at = frame->end;
+            continue;
+        }
         if (!parsed || !replayRecord(cache, parsed->root(), m_generation, replayed + 1)) break;
         ++replayed;
         at = frame->end;
@@ -450,7 +479,12 @@ std::expected<void, QString> CacheJournal::writeWhole(const Cache& cache, bool v
                                                       locale::AppLanguage language, EncodedDocumentMemo& memo)
 {
     CacheFileDigest digest;
-    if (auto written = writeCacheFile(m_cachePath, cache, validate, tooLargeText, language, nullptr, &memo, &digest);
+    // Once the new file's bytes are on the disk, and before it takes the old one's place, the
+    // journal is sealed with its digest: a start that finds the journal beside that file knows the
+    // file holds all of it.
+    CacheWriteHooks seal;
+    seal.beforeRename = [this, &digest] { appendSeal(digest); };
+    if (auto written = writeCacheFile(m_cachePath, cache, validate, tooLargeText, language, &seal, &memo, &digest);
         !written) {
         return written;
     }
@@ -468,6 +502,31 @@ std::expected<void, QString> CacheJournal::writeWhole(const Cache& cache, bool v
     m_bytes = 0;
     m_lastWriteBytes = digest.length;
     return {};
+}
+
+void CacheJournal::appendSeal(const CacheFileDigest& digest)
+{
+    if (m_fd < 0) return;
+    platform::JsonWriter w(128);
+    w.beginObject();
+    w.key("sealedBy");
+    w.beginObject();
+    w.field("length", qint64(digest.length));
+    w.field("crc", qint64(digest.crc));
+    w.endObject();
+    w.endObject();
+    auto payload = w.finish();
+    if (!payload) return;
+    const QByteArray frame = frameOf(*payload);
+    // Without it a crash after the rename only costs a journal set aside for nothing.
+    if (writeAll(m_fd, frame.constData(), frame.size()) && ::fdatasync(m_fd) == 0) {
+        m_bytes += frame.size();
+        return;
+    }
+    if (::ftruncate(m_fd, m_bytes) != 0) {
+        closeJournal();
+        m_base.reset();
+    }
 }
 
 std::expected<void, QString> CacheJournal::compact(EncodedDocumentMemo& memo)

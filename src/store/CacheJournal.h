@@ -29,9 +29,10 @@ namespace pennrook::store {
 // were) and the cache file is written whole at once, so that the kept edits stand on their own. A
 // journal of another account, generation or cache file is set aside unread.
 //
-// Rewriting the cache file whole (compaction) writes it first and removes the journal after: a
-// crash between the two leaves a journal that no longer follows the cache file, which the next start
-// sets aside, the cache file holding everything it held.
+// Rewriting the cache file whole (compaction) writes it first and removes the journal after. Before
+// the new file takes the old one's place, the journal is sealed with the new file's digest: a start
+// that finds the journal beside that very file (the process was killed before the journal went)
+// removes it, the file holding all of it; beside the old file, the seal is passed over.
 //
 // Used on the cache writer only.
 inline const QString kJournalFileName = QStringLiteral("cached_state.journal");
@@ -104,6 +105,7 @@ private:
     std::expected<void, QString> append(const QByteArray& payload);
     std::expected<void, QString> startJournal();
     void closeJournal();
+    void appendSeal(const CacheFileDigest& digest);
     void setAside(const QDateTime& now);
     CacheRestore replay(CacheRestore read, const QDateTime& now, bool readOnly);
 

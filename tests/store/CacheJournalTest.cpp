@@ -192,6 +192,8 @@ protected:
     // A journal over a cache file of `base`, with one record per document.
     std::unique_ptr<CacheJournal> journalWith(const AppData& base, const QList<AppData>& documents)
     {
+        QFile::remove(cachePath());
+        QFile::remove(journalPath());
         auto journal = std::make_unique<CacheJournal>(cachePath(), account);
         EXPECT_EQ(journal->restore().kind, CacheRestore::Kind::absent);
         EXPECT_TRUE(journal->write(cacheOf(base, false), true, QStringLiteral("too large"), {}, memo));
@@ -412,11 +414,35 @@ TEST_F(CacheJournalTest, ACompactionWritesTheCacheFileWholeAndACrashInItLosesNot
     EXPECT_FALSE(QFileInfo::exists(journalPath()));
     EXPECT_TRUE(readCache(cachePath()).cache->state == second);
 
-    // Killed between the cache file and the removal of the journal: the journal no longer follows.
+    // Killed between the cache file and the removal of the journal: the journal's seal names the
+    // new file, so it goes without being replayed again or set aside.
     writeJournal(journalAtCrash);
     const CacheRestore restored = restoreFresh();
     EXPECT_TRUE(restored.cache->state == second);
-    EXPECT_EQ(asideJournals().size(), 1);
+    EXPECT_EQ(asideJournals(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+
+    // Killed after the seal, before the new file took the old one's place: the old file and the
+    // whole journal, the seal passed over, and the next edit follows on.
+    const AppData third = storetest::withBills({"one", "two", "three"}, base);
+    auto again = journalWith(base, {first, second});
+    const QByteArray oldCache = [&] {
+        QFile f(cachePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    again->setHooks(&hooks);
+    ASSERT_TRUE(again->compact(memo));
+    {
+        QFile f(cachePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(oldCache);
+    }
+    writeJournal(journalAtCrash);
+    CacheJournal reopened(cachePath(), account);
+    EXPECT_TRUE(reopened.restore().cache->state == second);
+    ASSERT_TRUE(reopened.write(cacheOf(third), true, {}, {}, memo));
+    EXPECT_TRUE(restoreFresh().cache->state == third);
+    EXPECT_EQ(asideJournals(), QStringList());
 }
 
 TEST_F(CacheJournalTest, AFullDiskRefusesTheEditWithTheSystemsWordsAndLosesNothing)
