@@ -158,8 +158,7 @@ public:
     // ---- Edit journal -----------------------------------------------------------------------------
     // Whether the stores made from now on keep an edit journal beside the cache file (see
     // CacheJournal): a commit then appends its change instead of rewriting the file, the file is
-    // rewritten whole when the app is idle, at quit and when the journal has grown, and a burst of
-    // commits is pushed as one.
+    // rewritten whole when the app is idle, at quit and when the journal has grown.
     static void setEditJournalByDefault(bool on);
     static bool editJournalByDefault();
     bool usesEditJournal() const { return m_journal != nullptr; }

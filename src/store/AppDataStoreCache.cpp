@@ -65,7 +65,7 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
 }
 
 namespace {
-std::atomic<bool> editJournalSwitch{false};
+std::atomic<bool> editJournalSwitch{true};
 constexpr std::chrono::seconds kIdleCompactionDelay{5};
 }  // namespace
 

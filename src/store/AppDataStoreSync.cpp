@@ -288,9 +288,6 @@ QCoro::Task<> AppDataStore::pushAfter(QPointer<AppDataStore> store, platform::Sh
     co_await previous;
     // The push checks the session itself before anything else.
     if (!store || cancel.isCancelled()) co_return;
-    // A newer commit's push waits behind this one and carries this edit too: a burst of edits
-    // leaves as one push of its last document.
-    if (store->m_journal && generation != store->m_mutationGeneration) co_return;
     // A push that throws (an allocation failed) must still end, or every later push would wait
     // behind it for good.
     const char* fault = nullptr;

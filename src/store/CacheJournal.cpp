@@ -300,6 +300,7 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     if (read.kind == CacheRestore::Kind::cached && read.cache && read.digest) {
         m_onDisk = *read.cache;
         m_base = read.digest;
+        m_baseStamp = CacheFileStamp::of(m_cachePath);
     }
 
     struct stat entry{};
@@ -387,6 +388,7 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     }
     setAside(now);
     m_base = digest;
+    m_baseStamp = CacheFileStamp::of(m_cachePath);
     ++m_generation;
     m_records = 0;
     m_nextRevision = 1;
@@ -398,7 +400,8 @@ std::expected<void, QString> CacheJournal::write(const Cache& cache, bool valida
                                                  locale::AppLanguage language, EncodedDocumentMemo& memo)
 {
     m_lastWriteBytes = 0;
-    if (!m_onDisk || !m_base || wantsCompaction()) return writeWhole(cache, validate, tooLargeText, language, memo);
+    if (!m_onDisk || !m_base || wantsCompaction() || CacheFileStamp::of(m_cachePath) != m_baseStamp)
+        return writeWhole(cache, validate, tooLargeText, language, memo);
     // The same checks as a whole write, on the text the push that follows sends anyway.
     auto text = encodeCacheText(cache, memo, validate ? std::optional(language) : std::nullopt);
     if (!text) return std::unexpected(text.error());
@@ -496,6 +499,7 @@ std::expected<void, QString> CacheJournal::writeWhole(const Cache& cache, bool v
         qCWarning(lcJournal) << "the edit journal could not be removed:" << systemText(errno);
     m_onDisk = cache;
     m_base = digest;
+    m_baseStamp = CacheFileStamp::of(m_cachePath);
     ++m_generation;
     m_records = 0;
     m_nextRevision = 1;

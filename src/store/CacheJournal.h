@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/CacheFile.h"
+#include "store/EarlyCacheRead.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -116,6 +117,9 @@ private:
     // The cache file and the journal as the disk holds them: what the next record is written from.
     std::optional<Cache> m_onDisk;
     std::optional<CacheFileDigest> m_base;  // of the cache file, when it is one the journal can follow
+    // The cache file as last read or written here: a file replaced or removed by anyone else since
+    // is no base for the next record, which then goes whole.
+    CacheFileStamp m_baseStamp;
     qint64 m_generation = 0;
     qint64 m_nextRevision = 1;
     int m_records = 0;

@@ -38,6 +38,7 @@ class JournalStore : public testsupport::TempHomeTest {
 protected:
     void SetUp() override
     {
+        journalWasOn = AppDataStore::editJournalByDefault();
         AppDataStore::setEditJournalByDefault(true);
         device.signIn(QStringLiteral("token-1"));
         http.setHandler([this](const FakeHttpServer::Request& r) { return answer(r); });
@@ -51,7 +52,7 @@ protected:
     void TearDown() override
     {
         store.reset();
-        AppDataStore::setEditJournalByDefault(false);
+        AppDataStore::setEditJournalByDefault(journalWasOn);
     }
 
     FakeHttpServer::Response answer(const FakeHttpServer::Request& r)
@@ -80,6 +81,7 @@ protected:
         return CacheJournal::peek(device.cacheFile(), QFileInfo(device.folder.path()).fileName());
     }
 
+    bool journalWasOn = false;
     const AppData base = recordedToday(withBills({"a"}));
     QByteArray stored = *pennrook::platform::encodeJson(base);
     int revision = 1;
@@ -110,24 +112,26 @@ TEST_F(JournalStore, ACommitAppendsToTheJournalAndLeavesTheCacheFileAsItWas)
     http.releaseHeld();
 }
 
-TEST_F(JournalStore, ABurstOfCommitsIsPushedOnceAndTheConfirmationIsKept)
+TEST_F(JournalStore, ABurstOfCommitsIsPushedInOrderAndEachConfirmationIsKept)
 {
-    // The first push is held at the server while the burst is committed behind it.
+    // The first push is held at the server while the burst is committed behind it; each commit's
+    // push follows in order, and each confirmation is a small record of its own.
     http.setHolding(true);
     ASSERT_TRUE(run(store->commit(addBill("b1"))));
     ASSERT_TRUE(eventually([&] { return http.heldCount() == 1; }));
     for (const char* id : {"b2", "b3", "b4", "b5"}) ASSERT_TRUE(run(store->commit(addBill(id))));
     http.releaseHeld();
     ASSERT_TRUE(eventually([&] { return settled() && !store->hasPendingChanges(); }));
-    EXPECT_EQ(pushes, 2);
+    EXPECT_EQ(pushes, 5);
     EXPECT_FALSE(store->saveError());
+    EXPECT_LT(QFileInfo(journalFile()).size(), 8000);
 
     const CacheRestore restored = onDisk();
     ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(restored.cache->state), (QStringList{"a", "b1", "b2", "b3", "b4", "b5"}));
     EXPECT_FALSE(restored.cache->pending);
     EXPECT_TRUE(restored.cache->baseline == restored.cache->state);
-    EXPECT_EQ(restored.cache->revisions, (SyncRevisions{QStringLiteral("r3"), std::nullopt}));
+    EXPECT_EQ(restored.cache->revisions, (SyncRevisions{QStringLiteral("r6"), std::nullopt}));
 }
 
 TEST_F(JournalStore, AnIdleStoreWritesTheCacheFileWholeAndEmptiesTheJournal)

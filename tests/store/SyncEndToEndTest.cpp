@@ -433,7 +433,7 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
         // A commit is acknowledged once its document is in the cache file: whatever the moment of
         // the kill, the file reads, and holds it.
         using Kind = pennrook::store::CacheRestore::Kind;
-        const auto cache = pennrook::store::readCache(device->cacheFile());
+        const auto cache = storetest::storedCache(device->cacheFile());
         // Only a client killed before its first pull ended may have left no file.
         if (!(acknowledged.isEmpty() && cache.kind == Kind::absent)) {
             ASSERT_EQ(cache.kind, Kind::cached);
