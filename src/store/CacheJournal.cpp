@@ -246,7 +246,7 @@ void CacheJournal::closeJournal()
 
 bool CacheJournal::wantsCompaction() const
 {
-    return m_records >= m_maxRecords || m_bytes >= m_maxBytes;
+    return m_records > m_maxRecords || m_bytes > m_maxBytes;
 }
 
 void CacheJournal::forget()
