@@ -387,12 +387,7 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
         return read;
     }
     setAside(now);
-    m_base = digest;
-    m_baseStamp = CacheFileStamp::of(m_cachePath);
-    ++m_generation;
-    m_records = 0;
-    m_nextRevision = 1;
-    m_bytes = 0;
+    followNewCacheFile(digest);
     return read;
 }
 
@@ -498,14 +493,20 @@ std::expected<void, QString> CacheJournal::writeWhole(const Cache& cache, bool v
     if (::unlink(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
         qCWarning(lcJournal) << "the edit journal could not be removed:" << systemText(errno);
     m_onDisk = cache;
+    followNewCacheFile(digest);
+    m_lastWriteBytes = digest.length;
+    return {};
+}
+
+void CacheJournal::followNewCacheFile(const CacheFileDigest& digest)
+{
+    // The next journal starts with the next record, under a generation of its own.
     m_base = digest;
     m_baseStamp = CacheFileStamp::of(m_cachePath);
     ++m_generation;
     m_records = 0;
     m_nextRevision = 1;
     m_bytes = 0;
-    m_lastWriteBytes = digest.length;
-    return {};
 }
 
 void CacheJournal::appendSeal(const CacheFileDigest& digest)

@@ -107,6 +107,8 @@ private:
     std::expected<void, QString> startJournal();
     void closeJournal();
     void appendSeal(const CacheFileDigest& digest);
+    // The cache file was just written whole with `digest`, and holds everything.
+    void followNewCacheFile(const CacheFileDigest& digest);
     void setAside(const QDateTime& now);
     CacheRestore replay(CacheRestore read, const QDateTime& now, bool readOnly);
 

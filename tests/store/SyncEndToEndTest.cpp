@@ -376,6 +376,35 @@ protected:
         return failure;
     }
 
+    // What a round's start restored and pulled holds every commit acknowledged before it, it told
+    // of no failure, and its own acknowledgements count from now on.
+    void checkRound(const ClientRun& run)
+    {
+        EXPECT_TRUE(holdsAcknowledged("the restored document", run.restored));
+        if (run.pulled) {
+            EXPECT_TRUE(holdsAcknowledged("the pulled document", run.pulled));
+        }
+        EXPECT_TRUE(noErrors(run));
+        for (const QString& id : run.acked) acknowledged.insert(id);
+    }
+
+    // A last start from the cache with the server, left to finish: it restores and ends with every
+    // acknowledged commit, tells of no failure, and the server's document (answered) holds them too.
+    std::optional<pennrook::model::SyncResponse> lastStart(const QProcessEnvironment& environment)
+    {
+        ClientProcess client(server.baseUrl(), device->folder.path(), QStringLiteral("last"), 0, token, environment);
+        EXPECT_TRUE(client.started());
+        EXPECT_EQ(client.finish(), 0);
+        EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
+        EXPECT_TRUE(holdsAcknowledged("the document after the last start", client.output.idle));
+        EXPECT_TRUE(noErrors(client.output));
+        auto reply = run(device->client->request<pennrook::model::SyncResponse>(
+            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+        if (!reply) return std::nullopt;
+        EXPECT_TRUE(holdsAcknowledged("the server's document", billSet(reply->state)));
+        return std::move(*reply);
+    }
+
     QSet<QString> acknowledged;
 };
 
@@ -423,12 +452,7 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
         }
 
         // What the cache file gave at the start and what the pull left hold every earlier commit.
-        EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
-        if (client.output.pulled) {
-            EXPECT_TRUE(holdsAcknowledged("the pulled document", client.output.pulled));
-        }
-        EXPECT_TRUE(noErrors(client.output));
-        for (const QString& id : client.output.acked) acknowledged.insert(id);
+        checkRound(client.output);
 
         // A commit is acknowledged once its document is in the cache file: whatever the moment of
         // the kill, the file reads, and holds it.
@@ -443,16 +467,8 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
     }
 
     // A last start from the cache, left to finish: everything reaches the server.
-    ClientProcess client(server.baseUrl(), folder, QStringLiteral("last"), 0, token);
-    ASSERT_TRUE(client.started());
-    EXPECT_EQ(client.finish(), 0);
-    EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
-    EXPECT_TRUE(holdsAcknowledged("the document after the last start", client.output.idle));
-    EXPECT_TRUE(noErrors(client.output));
-    auto reply = run(device->client->request<pennrook::model::SyncResponse>(
-        pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+    const auto reply = lastStart(QProcessEnvironment::systemEnvironment());
     ASSERT_TRUE(reply);
-    EXPECT_TRUE(holdsAcknowledged("the server's document", billSet(reply->state)));
     // No cache file was ever unreadable, so none was kept aside; and no killed write left anything.
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("cached_state.unreadable-*")}), QStringList());
     EXPECT_EQ(unfinishedWrites(), QStringList());
@@ -508,12 +524,7 @@ TEST_F(CrashLoop, WithTheEditJournalAClientOfFortyThousandTransactionsKilledThir
             EXPECT_FALSE(online) << "the client stopped after " << client.output.lines << " lines";
             EXPECT_EQ(client.finish(), 4);
         }
-        EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
-        if (client.output.pulled) {
-            EXPECT_TRUE(holdsAcknowledged("the pulled document", client.output.pulled));
-        }
-        EXPECT_TRUE(noErrors(client.output));
-        for (const QString& id : client.output.acked) acknowledged.insert(id);
+        checkRound(client.output);
         // The next round's start reads what this one left (the cache file and the journal beside
         // it), and its restored document must hold every acknowledged commit; the last is read here.
         if (round == 30) {
@@ -524,16 +535,8 @@ TEST_F(CrashLoop, WithTheEditJournalAClientOfFortyThousandTransactionsKilledThir
         if (HasFailure()) return;
     }
 
-    ClientProcess client(server.baseUrl(), folder, QStringLiteral("last"), 0, token, environment);
-    ASSERT_TRUE(client.started());
-    EXPECT_EQ(client.finish(), 0);
-    EXPECT_TRUE(holdsAcknowledged("the document after the last start", client.output.idle));
-    EXPECT_TRUE(noErrors(client.output));
-    auto reply = run(device->client->request<pennrook::model::SyncResponse>(
-        pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
-    ASSERT_TRUE(reply);
-    EXPECT_TRUE(holdsAcknowledged("the server's document", billSet(reply->state)));
-    ASSERT_TRUE(reply->state);
+    const auto reply = lastStart(environment);
+    ASSERT_TRUE(reply && reply->state);
     EXPECT_EQ(reply->state->creditLines.size(), heavy.creditLines.size());
     // Nothing was ever damaged, so nothing was set aside.
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("cached_state.unreadable-*")}), QStringList());
