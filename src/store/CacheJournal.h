@@ -47,10 +47,8 @@ QString journalPathFor(const QString& cachePath);
 
 // Points at which a test stops an append or a compaction, or makes the disk refuse a write.
 struct JournalHooks {
-    // Called with the bytes of a record about to be appended; answers how many of them reach the file
-    // (all by default), for a write cut short. Then `failAppend`, if set, answers an error number
-    // that the append fails with.
-    std::function<qsizetype(const QByteArray& frame)> appendBytes;
+    // Once a record's bytes are written, before they are written through: an error number that the
+    // append then fails with (ENOSPC for a full disk), or 0.
     std::function<int()> failAppend;
     // After the cache file was rewritten whole, before the journal is removed.
     std::function<void()> afterCompactedCache;
