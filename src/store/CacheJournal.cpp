@@ -537,6 +537,9 @@ void CacheJournal::appendSeal(const CacheFileDigest& digest)
 std::expected<void, QString> CacheJournal::compact(EncodedDocumentMemo& memo)
 {
     if (!m_onDisk || (m_records == 0 && m_base)) return {};
+    // Only over the cache file this journal follows: a folder removed meanwhile (the account's data
+    // deleted, the store about to go) stays removed, and a file someone else put there stays theirs.
+    if (!QFileInfo::exists(m_cachePath) || (m_base && CacheFileStamp::of(m_cachePath) != m_baseStamp)) return {};
     platform::PhaseProbe::Scope phase("writer.compact");
     return writeWhole(*m_onDisk, false, QStringLiteral("The cache file is too large."), locale::AppLanguage::en, memo);
 }

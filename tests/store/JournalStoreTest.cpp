@@ -3,6 +3,7 @@
 #include "support/FakeHttpServer.h"
 
 #include "platform/JsonWriter.h"
+#include "platform/OwnerOnlyFiles.h"
 #include "store/CacheFile.h"
 #include "store/CacheJournal.h"
 
@@ -179,6 +180,20 @@ TEST_F(JournalStore, ANewStoreRestoresTheJournalsEditsAndTheHouseholdResetDelete
     run(store->resetForHouseholdChange());
     EXPECT_FALSE(QFileInfo::exists(device.cacheFile()));
     EXPECT_FALSE(QFileInfo::exists(journalFile()));
+    http.releaseHeld();
+}
+
+TEST_F(JournalStore, AStoreThatEndsAfterItsAccountsDataWasDeletedWritesNothingBack)
+{
+    http.setHolding(true);
+    ASSERT_TRUE(run(store->commit(addBill("b"))));
+    ASSERT_TRUE(pennrook::platform::removeWithoutFollowingLinks(device.folder.path()));
+    // Idle, then at its end: neither brings the folder back.
+    store->setIdleCompactionDelayForTesting(std::chrono::milliseconds(1));
+    QTest::qWait(50);
+    run(store->compactJournal());
+    store.reset();
+    EXPECT_FALSE(QFileInfo::exists(device.folder.path()));
     http.releaseHeld();
 }
 
