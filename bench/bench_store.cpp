@@ -905,8 +905,15 @@ QString copyOfFolder(const QString& from, QTemporaryDir& parent, int n)
 {
     const QString to = QDir(parent.path()).filePath(QStringLiteral("%1/%2").arg(n).arg(QFileInfo(from).fileName()));
     QDir().mkpath(to);
-    for (const QString& name : {store::kCacheFileName, store::kJournalFileName})
+    for (const QString& name : {store::kCacheFileName, store::kJournalFileName}) {
         QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
+        // On the disk before the start is timed, so that no write-back of the copy runs beside it.
+        const int fd = ::open(QFile::encodeName(QDir(to).filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
     return to;
 }
 
