@@ -19,6 +19,7 @@
 #include "server/Account.h"
 #include "store/AppDataStore.h"
 #include "store/CacheFile.h"
+#include "store/CacheJournal.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QAbstractEventDispatcher>
@@ -366,6 +367,93 @@ BENCHMARK(BM_WriteFsyncCacheBytes)
     ->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)
     ->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- What other durable commits cost on the same disk ---------------------------------------------
+
+// The medians of the database's commit and of one 4 KiB write, measured in this run, for the
+// ratios of the commit and the compaction below.
+double& databaseCommitMs()
+{
+    static double ms = 0;
+    return ms;
+}
+double& small4KiBWriteMs()
+{
+    static double ms = 0;
+    return ms;
+}
+
+// A write-ahead database's commit on the same disk: python3's sqlite3, one UPDATE of one row of a
+// 45,000-row table in its own transaction, with journal_mode=WAL and synchronous=FULL (the log is
+// synced on every commit). The script times its own commits and prints their median.
+void BM_DatabaseCommit(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    static const char* script = R"py(
+import sqlite3, statistics, sys, time
+con = sqlite3.connect(sys.argv[1], isolation_level=None)
+con.execute("PRAGMA journal_mode=WAL")
+con.execute("PRAGMA synchronous=FULL")
+con.execute("CREATE TABLE t(id INTEGER PRIMARY KEY, date TEXT, description TEXT, amount REAL)")
+con.execute("BEGIN")
+con.executemany("INSERT INTO t VALUES(?,?,?,?)",
+                ((i, "2025-03-31", "Transaction %d" % i, i * 1.5) for i in range(45000)))
+con.execute("COMMIT")
+times = []
+for r in range(int(sys.argv[2])):
+    t0 = time.perf_counter()
+    con.execute("UPDATE t SET description=? WHERE id=?", ("Edited %d" % r, (r * 7919) % 45000))
+    times.append((time.perf_counter() - t0) * 1000)
+print("%.4f" % statistics.median(times))
+)py";
+    for (auto _ : state) {
+        QProcess python;
+        python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
+                                                 folder.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("31")});
+        bool ok = python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+        const double ms = ok ? python.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
+        if (!ok) {
+            state.SkipWithError("python3 with sqlite3 did not run");
+            return;
+        }
+        databaseCommitMs() = ms;
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["median_ms"] = databaseCommitMs();
+    state.counters["load_avg"] = loadAverage();
+}
+BENCHMARK(BM_DatabaseCommit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// One 4 KiB write at the end of a file and its fdatasync: the least a durable commit can cost here.
+void BM_Write4KiBFdatasync(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("small")));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const QByteArray block(4096, 'x');
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const qint64 t0 = wallNs();
+        if (fd < 0 || ::write(fd, block.constData(), size_t(block.size())) != block.size() || ::fdatasync(fd) != 0) {
+            state.SkipWithError("the block could not be written");
+            break;
+        }
+        ms.push_back((wallNs() - t0) / 1e6);
+    }
+    if (fd >= 0) ::close(fd);
+    small4KiBWriteMs() = median(ms);
+    state.counters["median_ms"] = median(ms);
+    state.counters["load_avg"] = loadAverage();
+}
+BENCHMARK(BM_Write4KiBFdatasync)->Iterations(31)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The ratios of a median to the two figures above, where they ran.
+void reportAgainstOtherCommits(benchmark::State& state, double ms)
+{
+    if (databaseCommitMs() > 0) state.counters["x_database_commit"] = ms / databaseCommitMs();
+    if (small4KiBWriteMs() > 0) state.counters["x_4KiB_write"] = ms / small4KiBWriteMs();
+}
+
 // ---- Commits --------------------------------------------------------------------------------------
 
 // One commit from the change to a durable cache file with the push body ready (the server is
@@ -392,11 +480,19 @@ void BM_Commit(benchmark::State& state)
     PhaseTimes::take();
     Samples samples;
     int round = 0;
+    // What an edit puts on the disk: the journal's growth, or the whole file when it is rewritten.
+    const QString journal = store::journalPathFor(computer.cacheFile());
+    const auto diskBytes = [&] { return QFileInfo(journal).size() + QFileInfo(computer.cacheFile()).size(); };
     for (auto _ : state) {
+        const qint64 bytesBefore = diskBytes();
         const qint64 cpu0 = threadCpuNs();
         const qint64 t0 = wallNs();
         const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++)));
         const qint64 committed = wallNs();
+        const qint64 bytesAfter = diskBytes();
+        // A rewrite of the whole file writes all of it.
+        samples.add("bytes", double(bytesAfter >= bytesBefore ? bytesAfter - bytesBefore
+                                                              : QFileInfo(computer.cacheFile()).size()));
         QCoro::waitFor(awaitTask(store->pushTask()));  // its push, failing offline, included
         const qint64 cpu = threadCpuNs() - cpu0;
         const PhaseTimes::Totals phases = PhaseTimes::take();
@@ -427,6 +523,9 @@ void BM_Commit(benchmark::State& state)
     // same bytes (when that ran first), and the GUI thread's median CPU and longest block.
     state.counters["ready_median_ms"] = samples.medianOf("ready");
     state.counters["committed_median_ms"] = samples.medianOf("committed");
+    state.counters["bytes_per_edit"] = samples.medianOf("bytes");
+    state.counters["edit_journal"] = store->usesEditJournal() ? 1 : 0;
+    reportAgainstOtherCommits(state, samples.medianOf("committed"));
     if (const auto limit = diskLimitMs().find(transactions); limit != diskLimitMs().end() && limit->second > 0) {
         state.counters["limit_ms"] = limit->second;
         state.counters["x_limit"] = samples.medianOf("ready") / limit->second;
@@ -771,6 +870,122 @@ void BM_StartFromNearlyFullCache(benchmark::State& state)
     startFromCache(state, nearlyFullDocument());
 }
 BENCHMARK(BM_StartFromNearlyFullCache)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- The edit journal ------------------------------------------------------------------------------
+
+// A synchronised cache file of `doc` with `records` edits in the journal beside it (each a new
+// description of one transaction, as a page makes it), written as the store writes them.
+void seedJournal(const QString& folder, const AppData& doc, int records)
+{
+    const QString file = QDir(folder).filePath(store::kCacheFileName);
+    const model::SyncRevisions revisions{QStringLiteral("r1"), std::nullopt};
+    store::writeCacheFile(file, store::Cache{doc, doc, revisions, false, std::nullopt}, false, QString());
+    store::CacheJournal journal(file, QFileInfo(folder).fileName());
+    journal.restore();
+    store::EncodedDocumentMemo memo;
+    AppData current = doc;
+    for (int i = 0; i < records; ++i) {
+        current = editOneTransaction(i)(current).value();
+        if (!journal.write(store::Cache{current, doc, revisions, true, std::nullopt}, true, QString(), {}, memo)) return;
+    }
+}
+
+// Copies the cache file and its journal into a fresh folder of the same name under `parent`: a
+// start that ends compacts its journal, so each start gets its own copy.
+QString copyOfFolder(const QString& from, QTemporaryDir& parent, int n)
+{
+    const QString to = QDir(parent.path()).filePath(QStringLiteral("%1/%2").arg(n).arg(QFileInfo(from).fileName()));
+    QDir().mkpath(to);
+    for (const QString& name : {store::kCacheFileName, store::kJournalFileName}) {
+        QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
+        // On the disk before the start is timed, so that no write-back of the copy runs beside it.
+        const int fd = ::open(QFile::encodeName(QDir(to).filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    return to;
+}
+
+// The journal written into the cache file whole at 40,000 transactions, after one edit, next to the
+// same bytes written and fsynced once (BM_WriteFsyncCacheBytes) and the other commits.
+void BM_CompactJournal(benchmark::State& state)
+{
+    const int transactions = int(state.range(0));
+    const AppData& doc = document(transactions);
+    Computer computer(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("token"));
+    computer.seed(doc, model::SyncRevisions{QStringLiteral("r1"), std::nullopt});
+    auto store = computer.open();
+    std::vector<double> ms;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoro::waitFor(store->commit(editOneTransaction(round++)));
+        QCoro::waitFor(awaitTask(store->pushTask()));
+        state.ResumeTiming();
+        const qint64 t0 = wallNs();
+        QCoro::waitFor(store->compactJournal());
+        ms.push_back((wallNs() - t0) / 1e6);
+    }
+    state.counters["median_ms"] = median(ms);
+    if (const auto limit = diskLimitMs().find(transactions); limit != diskLimitMs().end() && limit->second > 0)
+        state.counters["x_limit"] = median(ms) / limit->second;
+    reportAgainstOtherCommits(state, median(ms));
+    state.counters["load_avg"] = loadAverage();
+}
+BENCHMARK(BM_CompactJournal)->ArgName("transactions")->Arg(40000)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start-up from a synchronised cache file with a journal of 1,000 edits beside it, warm and cold as
+// above, next to the same start without a journal.
+void BM_StartWithThousandRecordJournal(benchmark::State& state)
+{
+    const AppData& doc = document(int(state.range(0)));
+    QTemporaryDir seeded;
+    const QString withJournal = QDir(seeded.path()).filePath(QStringLiteral("journal/account"));
+    const QString without = QDir(seeded.path()).filePath(QStringLiteral("plain/account"));
+    QDir().mkpath(withJournal);
+    QDir().mkpath(without);
+    seedJournal(withJournal, doc, 1000);
+    seedJournal(without, doc, 0);
+    const qint64 journalBytes = QFileInfo(QDir(withJournal).filePath(store::kJournalFileName)).size();
+    QTemporaryDir copies;
+    int n = 0;
+    const auto warmStart = [&](const QString& from) {
+        Computer computer(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("token"),
+                          std::make_shared<platform::InMemorySecretStore>(), copyOfFolder(from, copies, ++n));
+        return startOnce(computer);
+    };
+    PhaseTimes::install();
+    warmStart(withJournal);  // the files in the page cache, the code paged in
+    Samples samples;
+    for (auto _ : state) {
+        const StartFigures warm = warmStart(withJournal);
+        const StartFigures plain = warmStart(without);
+        state.PauseTiming();
+        const auto cold = coldStart(copyOfFolder(withJournal, copies, ++n));
+        state.ResumeTiming();
+        if (!warm.restored || !plain.restored || !cold) {
+            state.SkipWithError("nothing restored");
+            break;
+        }
+        samples.add("warm", warm.ms);
+        samples.add("plain", plain.ms);
+        samples.add("cold", cold->at("ms"));
+        samples.add("replay", cold->contains("phase:restore.journal_ms") ? cold->at("phase:restore.journal_ms") : 0);
+    }
+    PhaseTimes::uninstall();
+    if (state.error_occurred()) return;
+    state.counters["journal_MB"] = double(journalBytes) / 1e6;
+    state.counters["warm_median_ms"] = samples.medianOf("warm");
+    state.counters["cold_median_ms"] = samples.medianOf("cold");
+    state.counters["cold_replay_median_ms"] = samples.medianOf("replay");
+    state.counters["x_cold_over_warm"] = samples.medianOf("cold") / std::max(samples.medianOf("warm"), 1e-9);
+    state.counters["x_warm_over_no_journal"] = samples.medianOf("warm") / std::max(samples.medianOf("plain"), 1e-9);
+    state.counters["load_avg"] = loadAverage();
+}
+BENCHMARK(BM_StartWithThousandRecordJournal)
+    ->ArgName("transactions")->Arg(40000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

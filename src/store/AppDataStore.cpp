@@ -9,6 +9,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 
 namespace pennrook::store {
@@ -27,6 +28,8 @@ AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffec
     if (!m_effects) qFatal("AppDataStore needs its StoreEffects");
     const QString folder = directory ? *directory : deps::accountDirectory();
     m_cacheFile = QDir(folder).filePath(kCacheFileName);
+    // The account's folder is named after it: a journal that names another folder is another's.
+    if (editJournalByDefault()) m_journal = std::make_shared<CacheJournal>(m_cacheFile, QFileInfo(folder).fileName());
 
     // Creating the store only reads the file; what it found is applied by the first commit or pull.
     // A read started for this very file before the account changed in any way is taken over with
@@ -49,12 +52,20 @@ AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffec
     });
 }
 
-// Work still queued on the writer finishes first (a cache write is completed, never torn).
-AppDataStore::~AppDataStore() = default;
+// Work still queued on the writer finishes first (a cache write is completed, never torn), and
+// the journal's edits are written into the cache file after it.
+AppDataStore::~AppDataStore()
+{
+    if (m_journal && m_cacheWriter && QCoreApplication::instance()) compactOnWriter(*m_cacheWriter, m_journal, m_encodedMemo, false);
+}
 
 QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()
 {
     const QString path = m_cacheFile;
+    if (m_journal) {
+        auto read = [journal = m_journal] { return journal->restore(); };
+        co_return co_await m_cacheWriter->run(std::move(read));
+    }
     auto read = [path] { return restoreCache(path); };
     co_return co_await m_cacheWriter->run(std::move(read));
 }
@@ -69,7 +80,11 @@ QCoro::Task<CacheRestore> AppDataStore::adoptEarlyRead(platform::SharedTask<Earl
     const bool kept = read.restore.kind == CacheRestore::Kind::cached || read.restore.kind == CacheRestore::Kind::absent;
     if (kept && read.before == read.after && read.after == CacheFileStamp::of(m_cacheFile)) {
         m_earlyReadUsed = true;
-        co_return std::move(read.restore);
+        if (!m_journal) co_return std::move(read.restore);
+        auto replay = [journal = m_journal, restore = std::move(read.restore)]() mutable {
+            return journal->replayOnto(std::move(restore));
+        };
+        co_return co_await m_cacheWriter->run(std::move(replay));
     }
     co_return co_await readCacheOnWorker();
 }
@@ -228,7 +243,10 @@ QCoro::Task<> AppDataStore::resetForHouseholdChange()
     setPartner(std::nullopt);
 
     const QString path = m_cacheFile;
-    auto remove = [path] { deleteCacheFile(path); };
+    auto remove = [path, journal = m_journal] {
+        if (journal) journal->forget();
+        deleteCacheFile(path);
+    };
     co_await m_cacheWriter->run(std::move(remove));
     if (!self) co_return;
 

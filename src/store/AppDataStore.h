@@ -9,6 +9,7 @@
 #include "platform/SerialWorker.h"
 #include "platform/SharedTask.h"
 #include "store/CacheFile.h"
+#include "store/CacheJournal.h"
 #include "store/DerivedCaches.h"
 #include "store/EarlyCacheRead.h"
 #include "store/StoreEffects.h"
@@ -153,6 +154,20 @@ public:
     static std::optional<model::AppData> cachedDocumentForActiveAccount();
     // Whether the restore applied what a read started before the store found (see EarlyCacheRead).
     bool restoredFromEarlyRead() const { return m_restoredFromEarlyRead; }
+
+    // ---- Edit journal -----------------------------------------------------------------------------
+    // Whether the stores made from now on keep an edit journal beside the cache file (see
+    // CacheJournal): a commit then appends its change instead of rewriting the file, the file is
+    // rewritten whole when the app is idle, at quit and when the journal has grown.
+    static void setEditJournalByDefault(bool on);
+    static bool editJournalByDefault();
+    bool usesEditJournal() const { return m_journal != nullptr; }
+    // Rewrites the cache file whole and empties the journal, on the writer, unless it is empty.
+    QCoro::Task<> compactJournal();
+    // How long the store waits after the last write before it compacts the journal.
+    void setIdleCompactionDelayForTesting(std::chrono::milliseconds delay);
+    // The journal, to be touched on the cache writer only (tests).
+    const std::shared_ptr<CacheJournal>& journalForTesting() const { return m_journal; }
 
     // ---- Pull ---------------------------------------------------------------------------------------
     // Starts a pull or joins the running one; returns when it has ended. Never fails: the outcome is
@@ -362,6 +377,12 @@ private:
     platform::SharedTask<CacheRestore> m_cacheRestoreTask;
     // Touched on the cache writer only; shared so that queued writes keep it alive.
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
+    std::shared_ptr<CacheJournal> m_journal;  // likewise; none without the journal
+    QTimer* m_idleCompaction = nullptr;
+    // After a journal write: compaction when the journal has grown, and a little later when idle.
+    void journalWritten();
+    static QCoro::Task<> compactOnWriter(platform::SerialWorker& writer, std::shared_ptr<CacheJournal> journal,
+                                         std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown);
     bool m_cacheRestored = false;
     bool m_earlyReadUsed = false;  // what the restore task found came from the early read
     bool m_restoredFromEarlyRead = false;

@@ -11,7 +11,12 @@
 #include "locale/Localize.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+
+#include <atomic>
 
 namespace pennrook::store {
 
@@ -45,15 +50,66 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const QString path = m_cacheFile;
 
-    auto write = [cache = std::move(cache), path, validate, tooLarge, language, memo = m_encodedMemo] {
+    auto write = [cache = std::move(cache), path, validate, tooLarge, language, memo = m_encodedMemo,
+                  journal = m_journal] {
+        if (journal) return journal->write(cache, validate, tooLarge, language, *memo);
         return writeCacheFile(path, cache, validate, tooLarge, language, nullptr, memo.get());
     };
     auto written = co_await m_cacheWriter->run(std::move(write));
     if (!self) co_return stale;
     if (!written) co_return std::unexpected(CacheWriteFailure{false, written.error()});
+    if (m_journal) journalWritten();
     // The file is written; whoever asked drops its result when the world moved on meanwhile.
     if (!isSessionCurrent() || m_mutationGeneration != generation) co_return stale;
     co_return Result{};
+}
+
+namespace {
+std::atomic<bool> editJournalSwitch{true};
+constexpr std::chrono::seconds kIdleCompactionDelay{5};
+}  // namespace
+
+void AppDataStore::setEditJournalByDefault(bool on) { editJournalSwitch = on; }
+bool AppDataStore::editJournalByDefault() { return editJournalSwitch; }
+
+void AppDataStore::journalWritten()
+{
+    // Checked on the writer, behind the write: the journal is the writer's.
+    compactOnWriter(*m_cacheWriter, m_journal, m_encodedMemo, true);
+    if (!m_idleCompaction) {
+        m_idleCompaction = new QTimer(this);
+        m_idleCompaction->setSingleShot(true);
+        m_idleCompaction->setInterval(kIdleCompactionDelay);
+        connect(m_idleCompaction, &QTimer::timeout, this, [this] { compactJournal(); });
+        // At quit the edits go into the cache file while the writer still runs.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { compactJournal(); });
+    }
+    m_idleCompaction->start();
+}
+
+void AppDataStore::setIdleCompactionDelayForTesting(std::chrono::milliseconds delay)
+{
+    journalWritten();
+    m_idleCompaction->setInterval(delay);
+    m_idleCompaction->start();
+}
+
+QCoro::Task<> AppDataStore::compactJournal()
+{
+    if (!m_journal) co_return;
+    co_await compactOnWriter(*m_cacheWriter, m_journal, m_encodedMemo, false);
+}
+
+// A free coroutine holding what it needs: it may be left to finish after the store is gone.
+QCoro::Task<> AppDataStore::compactOnWriter(platform::SerialWorker& writer, std::shared_ptr<CacheJournal> journal,
+                                            std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown)
+{
+    auto compact = [journal = std::move(journal), memo = std::move(memo), onlyWhenGrown] {
+        if (onlyWhenGrown && !journal->wantsCompaction()) return;
+        // A failure leaves the journal as it was, and the next write tries again.
+        if (auto done = journal->compact(*memo); !done) qWarning("the edit journal was not compacted: %s", qPrintable(done.error()));
+    };
+    co_await writer.run(std::move(compact));
 }
 
 QCoro::Task<> AppDataStore::awaitCacheRestore()
@@ -128,7 +184,14 @@ std::optional<model::AppData> AppDataStore::cachedDocumentForActiveAccount()
 {
     if (!platform::SessionKeychain::shared().sessionToken()) return std::nullopt;
     if (!platform::UserDefaults::standard().contains(kActiveLocalAccountKey)) return std::nullopt;
-    QFile file(QDir(deps::accountDirectory()).filePath(kCacheFileName));
+    const QString folder = deps::accountDirectory();
+    if (editJournalByDefault()) {
+        // The edits the journal holds beside the file count as much as the file.
+        auto restore = CacheJournal::peek(QDir(folder).filePath(kCacheFileName), QFileInfo(folder).fileName());
+        if (restore.kind == CacheRestore::Kind::cached && validateDocument(restore.cache->state))
+            return std::move(restore.cache->state);
+    }
+    QFile file(QDir(folder).filePath(kCacheFileName));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray data = file.readAll();
     if (file.error() != QFile::NoError) return std::nullopt;

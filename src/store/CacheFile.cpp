@@ -1,5 +1,6 @@
 #include "store/CacheFile.h"
 
+#include "store/CacheJournal.h"
 #include "store/StoreDependencies.h"
 #include "platform/JsonReader.h"
 #include "platform/HeapTuning.h"
@@ -14,6 +15,8 @@
 #include <QtCore/QLoggingCategory>
 
 #include <cstring>
+
+#include <zlib.h>
 
 Q_LOGGING_CATEGORY(lcCacheFile, "pennrook.store.cache")
 
@@ -56,6 +59,21 @@ void Cache::encode(platform::JsonWriter& w) const
 std::expected<void, QString> validateDocument(const model::AppData& document, locale::AppLanguage language)
 {
     return deps::validate(document, language);
+}
+
+quint32 crc32Of(QByteArrayView bytes, quint32 crc)
+{
+    const auto* at = reinterpret_cast<const Bytef*>(bytes.data());
+    qsizetype left = bytes.size();
+    uLong value = crc;
+    // zlib takes lengths of 32 bits.
+    while (left > 0) {
+        const uInt piece = uInt(std::min<qsizetype>(left, 1 << 30));
+        value = ::crc32(value, at, piece);
+        at += piece;
+        left -= piece;
+    }
+    return quint32(value);
 }
 
 namespace {
@@ -150,6 +168,8 @@ CacheRestore readCache(const QString& path)
             CacheRestore r;
             r.kind = CacheRestore::Kind::cached;
             r.cache = std::move(*cache);
+            platform::PhaseProbe::Scope phase("restore.digest");
+            r.digest = CacheFileDigest{data.size(), crc32Of(data)};
             return r;
         }
     } else {
@@ -301,12 +321,21 @@ std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocume
 
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
                                             const QString& tooLargeText, locale::AppLanguage language,
-                                            const CacheWriteHooks* hooks, EncodedDocumentMemo* memo)
+                                            const CacheWriteHooks* hooks, EncodedDocumentMemo* memo,
+                                            CacheFileDigest* digest)
 {
     EncodedDocumentMemo local;
     auto text = encodeCacheText(cache, memo ? *memo : local, validate ? std::optional(language) : std::nullopt);
     if (!text) return std::unexpected(text.error());
     if (text->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
+
+    if (digest) {
+        platform::PhaseProbe::Scope phase("writer.digest");
+        quint32 crc = crc32Of("{\"state\":");
+        crc = crc32Of(text->state, crc);
+        if (text->baseline) crc = crc32Of(*text->baseline, crc32Of(",\"baseline\":", crc));
+        *digest = CacheFileDigest{text->size(), crc32Of(text->rest, crc)};
+    }
 
     // The temporary file is owner-only before the first byte of the document reaches it, and the
     // commit replaces a link at the cache's name rather than writing where it points.
@@ -329,6 +358,7 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
 void deleteCacheFile(const QString& path)
 {
     QFile::remove(path);
+    QFile::remove(journalPathFor(path));
 }
 
 }  // namespace pennrook::store

@@ -35,6 +35,15 @@ struct Cache {
     bool operator==(const Cache&) const = default;
 };
 
+// Which cache file an edit journal was written after: the file's length and CRC-32.
+struct CacheFileDigest {
+    qint64 length = 0;
+    quint32 crc = 0;
+    bool operator==(const CacheFileDigest&) const = default;
+};
+// The CRC-32 (that of zlib) of `bytes`, going on from `crc`.
+quint32 crc32Of(QByteArrayView bytes, quint32 crc = 0);
+
 // What one read of the cache file found.
 struct CacheRestore {
     enum class Kind { cached, legacy, absent, unreadable };
@@ -45,9 +54,11 @@ struct CacheRestore {
     // unreadable: where the file was moved before anything could replace it (none when it could not
     // be moved, or by `readCache`, which only reads)
     std::optional<QString> keptAside;
+    // cached: the file read, so that an edit journal beside it can tell whether it follows it
+    std::optional<CacheFileDigest> digest;
 
     static CacheRestore absent() { return {}; }
-    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}, {}}; }
+    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}, {}, {}}; }
 };
 
 // Checks a document before it is stored or installed: the user-facing text (in `language`) of the
@@ -107,12 +118,13 @@ struct CacheWriteHooks {
 
 // Encodes `cache` and replaces the file at `path` atomically, owner-only. `tooLargeText` is the
 // text of a refusal for size, `language` the language of the other texts (both looked up by the
-// caller, which knows the language). Returns the user-facing text of the failure. Blocking: call it
-// on the cache writer.
+// caller, which knows the language). Returns the user-facing text of the failure. `digest` receives
+// the new file's digest before `hooks` are called. Blocking: call it on the cache writer.
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
                                             const QString& tooLargeText,
                                             locale::AppLanguage language = locale::AppLanguage::en,
-                                            const CacheWriteHooks* hooks = nullptr, EncodedDocumentMemo* memo = nullptr);
+                                            const CacheWriteHooks* hooks = nullptr, EncodedDocumentMemo* memo = nullptr,
+                                            CacheFileDigest* digest = nullptr);
 
 // The bytes of `cache` as they go to the file (the same as `Cache::encode` writes).
 std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocumentMemo* memo = nullptr);
@@ -131,7 +143,8 @@ struct CacheText {
 std::expected<CacheText, QString> encodeCacheText(const Cache& cache, EncodedDocumentMemo& memo,
                                                   std::optional<locale::AppLanguage> validateStateIn = std::nullopt);
 
-// Deletes the file; a missing file or a failure is ignored (the household reset does not care).
+// Deletes the file and the edit journal beside it; a missing file or a failure is ignored (the
+// household reset does not care).
 void deleteCacheFile(const QString& path);
 
 }  // namespace pennrook::store

@@ -229,7 +229,7 @@ TEST_F(SyncTest, AServerDocumentThatIsUnreadableOrInvalidInstallsNothing)
     EXPECT_TRUE(store->loadError()->startsWith(QStringLiteral("Invalid data"))) << store->loadError()->toStdString();
     EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("kept")});
 
-    auto restore = pennrook::store::readCache(device->cacheFile());
+    auto restore = storetest::storedCache(device->cacheFile());
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(restore.cache->state), QStringList{QStringLiteral("kept")});
 }

@@ -173,7 +173,7 @@ TEST_F(OfflineStore, CommitOutcomes)
     EXPECT_EQ(store->mutationGeneration(), 1);
     EXPECT_TRUE(store->hasPendingChanges());
     EXPECT_FALSE(store->saveError());
-    auto restore = pennrook::store::readCache(device.cacheFile());
+    auto restore = storetest::storedCache(device.cacheFile());
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_TRUE(restore.cache->pending);
     EXPECT_EQ(billIds(restore.cache->state), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
@@ -243,7 +243,7 @@ TEST_F(OfflineStore, ADocumentTooLargeToSaveIsRefusedWithThePlainTextAndTheOldOn
     EXPECT_EQ(store->saveError(), QStringLiteral("Your data is too large to sync. Remove some large items and try again."));
     EXPECT_EQ(*store->state(), recordedToday(withBills({"a"})));
     EXPECT_FALSE(store->hasPendingChanges());
-    auto restore = pennrook::store::readCache(device.cacheFile());
+    auto restore = storetest::storedCache(device.cacheFile());
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_EQ(restore.cache->state, recordedToday(withBills({"a"})));
 }
@@ -282,7 +282,7 @@ TEST_F(OfflineStore, DiscardingWhileOfflinePutsTheLastSynchronisedDocumentBack)
     EXPECT_FALSE(store->hasPendingChanges());
     EXPECT_FALSE(store->saveError());
     EXPECT_TRUE(store->isOffline());
-    auto restore = pennrook::store::readCache(device.cacheFile());
+    auto restore = storetest::storedCache(device.cacheFile());
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_FALSE(restore.cache->pending);
     EXPECT_EQ(billIds(restore.cache->state), QStringList{QStringLiteral("synced")});

@@ -145,7 +145,7 @@ TEST_F(PullPush, DiscardingWhileThePullsPushIsAcceptedNeverInstallsThatPush)
     EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("r3"), std::nullopt}));
     EXPECT_FALSE(store->hasPendingChanges());
     EXPECT_FALSE(store->saveError());
-    const auto cached = pennrook::store::readCache(device.cacheFile());
+    const auto cached = storetest::storedCache(device.cacheFile());
     ASSERT_EQ(cached.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(cached.cache->state), (QStringList{QStringLiteral("a"), QStringLiteral("theirs")}));
     EXPECT_FALSE(cached.cache->pending);

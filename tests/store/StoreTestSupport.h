@@ -8,12 +8,15 @@
 #include "server/APIClient.h"
 #include "server/Account.h"
 #include "store/AppDataStore.h"
+#include "store/CacheJournal.h"
 #include "store/StoreEffects.h"
 #include "support/Await.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <QtTest/QTest>
@@ -38,6 +41,12 @@ inline AppData recordedToday(const AppData& document)
 {
     return pennrook::model::recordingNetWorthSnapshot(document,
                                                        pennrook::model::dayKey(pennrook::model::Clock::system().today()));
+}
+
+// What the account's next start reads from its folder: the cache file and the edit journal beside it.
+inline pennrook::store::CacheRestore storedCache(const QString& cacheFile)
+{
+    return pennrook::store::CacheJournal::peek(cacheFile, QFileInfo(cacheFile).dir().dirName());
 }
 
 // A document that differs from the empty one by its bills, named as given.

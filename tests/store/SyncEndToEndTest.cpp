@@ -5,7 +5,9 @@
 #include "StoreTestSupport.h"
 
 #include "server/ServerMessages.h"
+#include "sample/SampleDocument.h"
 #include "store/CacheFile.h"
+#include "store/CacheJournal.h"
 #include "support/TestPaths.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -282,8 +284,10 @@ struct ClientRun {
 // The client process: started with the session token on its standard input, read line by line.
 class ClientProcess {
 public:
-    ClientProcess(const QUrl& server, const QString& folder, const QString& prefix, int count, const QString& token)
+    ClientProcess(const QUrl& server, const QString& folder, const QString& prefix, int count, const QString& token,
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        m_process.setProcessEnvironment(environment);
         m_process.setProgram(testsupport::storeBurstClientPath());
         m_process.setArguments({server.toString(), folder, prefix, QString::number(count)});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -302,6 +306,7 @@ public:
         }
     }
     bool started() const { return m_started; }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
 
     // Reads lines until `enough` holds after one of them; false when it never did before the
     // process ended or nothing came for a long time.
@@ -371,6 +376,35 @@ protected:
         return failure;
     }
 
+    // What a round's start restored and pulled holds every commit acknowledged before it, it told
+    // of no failure, and its own acknowledgements count from now on.
+    void checkRound(const ClientRun& run)
+    {
+        EXPECT_TRUE(holdsAcknowledged("the restored document", run.restored));
+        if (run.pulled) {
+            EXPECT_TRUE(holdsAcknowledged("the pulled document", run.pulled));
+        }
+        EXPECT_TRUE(noErrors(run));
+        for (const QString& id : run.acked) acknowledged.insert(id);
+    }
+
+    // A last start from the cache with the server, left to finish: it restores and ends with every
+    // acknowledged commit, tells of no failure, and the server's document (answered) holds them too.
+    std::optional<pennrook::model::SyncResponse> lastStart(const QProcessEnvironment& environment)
+    {
+        ClientProcess client(server.baseUrl(), device->folder.path(), QStringLiteral("last"), 0, token, environment);
+        EXPECT_TRUE(client.started());
+        EXPECT_EQ(client.finish(), 0);
+        EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
+        EXPECT_TRUE(holdsAcknowledged("the document after the last start", client.output.idle));
+        EXPECT_TRUE(noErrors(client.output));
+        auto reply = run(device->client->request<pennrook::model::SyncResponse>(
+            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+        if (!reply) return std::nullopt;
+        EXPECT_TRUE(holdsAcknowledged("the server's document", billSet(reply->state)));
+        return std::move(*reply);
+    }
+
     QSet<QString> acknowledged;
 };
 
@@ -418,17 +452,12 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
         }
 
         // What the cache file gave at the start and what the pull left hold every earlier commit.
-        EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
-        if (client.output.pulled) {
-            EXPECT_TRUE(holdsAcknowledged("the pulled document", client.output.pulled));
-        }
-        EXPECT_TRUE(noErrors(client.output));
-        for (const QString& id : client.output.acked) acknowledged.insert(id);
+        checkRound(client.output);
 
         // A commit is acknowledged once its document is in the cache file: whatever the moment of
         // the kill, the file reads, and holds it.
         using Kind = pennrook::store::CacheRestore::Kind;
-        const auto cache = pennrook::store::readCache(device->cacheFile());
+        const auto cache = storetest::storedCache(device->cacheFile());
         // Only a client killed before its first pull ended may have left no file.
         if (!(acknowledged.isEmpty() && cache.kind == Kind::absent)) {
             ASSERT_EQ(cache.kind, Kind::cached);
@@ -438,19 +467,79 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
     }
 
     // A last start from the cache, left to finish: everything reaches the server.
-    ClientProcess client(server.baseUrl(), folder, QStringLiteral("last"), 0, token);
-    ASSERT_TRUE(client.started());
-    EXPECT_EQ(client.finish(), 0);
-    EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
-    EXPECT_TRUE(holdsAcknowledged("the document after the last start", client.output.idle));
-    EXPECT_TRUE(noErrors(client.output));
-    auto reply = run(device->client->request<pennrook::model::SyncResponse>(
-        pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+    const auto reply = lastStart(QProcessEnvironment::systemEnvironment());
     ASSERT_TRUE(reply);
-    EXPECT_TRUE(holdsAcknowledged("the server's document", billSet(reply->state)));
     // No cache file was ever unreadable, so none was kept aside; and no killed write left anything.
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("cached_state.unreadable-*")}), QStringList());
     EXPECT_EQ(unfinishedWrites(), QStringList());
+    std::printf("[   fate   ] %lld acknowledged commits over %d kills, all kept\n",
+                static_cast<long long>(acknowledged.size()), kills);
+}
+
+TEST_F(CrashLoop, WithTheEditJournalAClientOfFortyThousandTransactionsKilledThirtyTimesKeepsEveryAcknowledgedCommit)
+{
+    std::mt19937 random(seed(20261219));
+    const QString folder = device->folder.path();
+    // Five years of a household's records, left pending by this computer: the first pull pushes them.
+    const AppData heavy = pennrook::sample::generateDocument();
+    ASSERT_TRUE(pennrook::store::writeCacheFile(device->cacheFile(),
+                                                pennrook::store::Cache{heavy, std::nullopt, std::nullopt, true, std::nullopt},
+                                                false, QString()));
+    // The journal is rewritten whole every third record, so that kills land in compactions as well
+    // as in appends.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PENNROOK_BURST_JOURNAL"), QStringLiteral("3"));
+    const auto onDisk = [&] {
+        return pennrook::store::CacheJournal::peek(device->cacheFile(), QFileInfo(folder).fileName());
+    };
+    // Most rounds run with the server out of reach (nothing listens on that port), so that a round
+    // costs a start and a burst rather than a transfer of the whole document each way; the edits
+    // then wait, pending, for a round with the server, which must take them without a conflict.
+    const QUrl unreachable(QStringLiteral("http://127.0.0.1:1"));
+    int kills = 0;
+
+    for (int round = 1; round <= 30; ++round) {
+        const bool online = round == 1 || between(random, 0, 4) == 0;
+        const int burst = between(random, 3, 8);
+        const int killAfter = between(random, -1, burst);
+        const int lateByMs = between(random, 0, 25);
+        SCOPED_TRACE(testing::Message() << "round " << round << (online ? "" : " (offline)") << ": burst " << burst
+                                        << ", kill after " << killAfter << " acknowledgements, " << lateByMs << " ms late");
+
+        ClientProcess client(online ? server.baseUrl() : unreachable, folder, QStringLiteral("j%1").arg(round), burst,
+                             token, environment);
+        ASSERT_TRUE(client.started());
+        const bool reached = client.readUntil([&](const ClientRun& run) {
+            if (killAfter < 0) return run.restored.has_value();
+            return run.pulled.has_value() && run.acked.size() >= killAfter;
+        });
+        if (client.output.idle) {
+            EXPECT_EQ(client.finish(), 0);
+        } else if (reached && client.running()) {
+            QThread::msleep(ulong(lateByMs));
+            client.kill();
+            ++kills;
+        } else {
+            // Offline, it saved the burst and ended with the edits waiting for the server.
+            EXPECT_FALSE(online) << "the client stopped after " << client.output.lines << " lines";
+            EXPECT_EQ(client.finish(), 4);
+        }
+        checkRound(client.output);
+        // The next round's start reads what this one left (the cache file and the journal beside
+        // it), and its restored document must hold every acknowledged commit; the last is read here.
+        if (round == 30) {
+            const auto cache = onDisk();
+            ASSERT_EQ(cache.kind, pennrook::store::CacheRestore::Kind::cached);
+            EXPECT_TRUE(holdsAcknowledged("the cache file and its journal", billSet(cache.cache->state)));
+        }
+        if (HasFailure()) return;
+    }
+
+    const auto reply = lastStart(environment);
+    ASSERT_TRUE(reply && reply->state);
+    EXPECT_EQ(reply->state->creditLines.size(), heavy.creditLines.size());
+    // Nothing was ever damaged, so nothing was set aside.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("cached_state.unreadable-*")}), QStringList());
     std::printf("[   fate   ] %lld acknowledged commits over %d kills, all kept\n",
                 static_cast<long long>(acknowledged.size()), kills);
 }

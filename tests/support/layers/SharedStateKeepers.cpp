@@ -32,6 +32,11 @@
 #include "server/SessionStore.h"
 #endif
 
+#if __has_include("store/AppDataStore.h")
+#define PENNROOK_KEEPS_STORE 1
+#include "store/AppDataStore.h"
+#endif
+
 #if __has_include("ui/Accent.h")
 #define PENNROOK_KEEPS_UI 1
 #include "ui/Accent.h"
@@ -182,6 +187,14 @@ void keepSharedStateOfLinkedLayers()
     keep("whether the signed-in account is an administrator", [] {
         return Restore([before = server::SessionStore::currentAccountIsAdmin()] {
             server::SessionStore::setCurrentAccountIsAdminForTesting(before);
+        });
+    });
+#endif
+
+#ifdef PENNROOK_KEEPS_STORE
+    keep("whether new stores keep an edit journal", [] {
+        return Restore([before = store::AppDataStore::editJournalByDefault()] {
+            store::AppDataStore::setEditJournalByDefault(before);
         });
     });
 #endif

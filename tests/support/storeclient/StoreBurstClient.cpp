@@ -17,6 +17,9 @@
 //
 // Exits 0 after "idle", 2 on wrong arguments, 3 when no token came, 4 when the server never
 // confirmed the edits (what went wrong has been printed as "error" lines by then).
+//
+// With PENNROOK_BURST_JOURNAL=N in the environment the store keeps its edit journal, rewritten
+// whole every N records (so that a kill lands in compactions too).
 
 #include "model/AppData.h"
 #include "platform/SecretStore.h"
@@ -100,7 +103,16 @@ int main(int argc, char** argv)
                                                  QStringLiteral("burst.session"));
     keychain.hold().save(QString::fromStdString(token), pennrook::platform::SessionKeychain::kSessionToken);
     pennrook::server::APIClient client(QUrl(args[1]), keychain);
+    bool journalOk = false;
+    const int compactEvery = qEnvironmentVariable("PENNROOK_BURST_JOURNAL").toInt(&journalOk);
+    if (journalOk && compactEvery > 0) AppDataStore::setEditJournalByDefault(true);
     AppDataStore store(client, std::make_shared<NoEffects>(), args[2]);
+    if (store.usesEditJournal()) {
+        auto limits = [journal = store.journalForTesting(), compactEvery] {
+            journal->setLimits(compactEvery, pennrook::store::kJournalCompactBytes);
+        };
+        QCoro::waitFor(store.cacheWriter().run(std::move(limits)));
+    }
 
     auto report = [&](const std::optional<QString>& text) {
         if (text) say(QStringLiteral("error ") + *text);

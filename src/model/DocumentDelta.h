@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/JsonReader.h"
+
+#include <functional>
+#include <vector>
+
+namespace pennrook::platform {
+class JsonWriter;
+}
+
+namespace pennrook::model {
+
+struct AppData;
+
+// What one document changed from the one before it, in the document's own JSON form: one member per
+// field that differs, under the field's own key. A list of records that carry an id says which ids
+// left, which records were replaced in place and which were added where; a card's transactions are
+// looked into the same way, so an edit of one transaction among thousands says that one
+// transaction. Any other field, and a list whose ids repeat, is written whole.
+//
+//   {"bills":{"remove":["b1"],"put":[{…bill…}],"add":[{"at":0,"record":{…}}]},
+//    "creditLines":{"put":[{"id":"c1","transactions":{"add":[{"at":0,"record":{…}}]}}]},
+//    "netWorthHistory":{"splice":{"at":12,"remove":1,"insert":[{…}]}},
+//    "mainCurrency":{"set":"USD"}, "featuredGoalId":{"unset":true}}
+//
+// Only what changed is written: the cost is that of the change, not of the document.
+namespace DocumentDelta {
+
+// Writes the change from `old` to `now` as one JSON object (`{}` when they are equal).
+void write(platform::JsonWriter& writer, const AppData& old, const AppData& now);
+
+// `base` with `delta` applied. A delta that does not fit `base` (an id it removes or replaces is not
+// there, a position past the end, a value that does not read) is refused whole: nothing of it
+// applies.
+std::expected<AppData, platform::DecodeError> apply(const AppData& base, const platform::JsonReader& delta);
+// `apply` onto `document` itself, which is left as it was when the delta is refused. The lists the
+// delta changes are changed where they are: cheap when `document` alone holds them.
+std::expected<void, platform::DecodeError> applyInPlace(AppData& document, const platform::JsonReader& delta);
+
+// `applyInPlace` in two steps, for a caller that checks several deltas before it makes any of them:
+// `prepare` reads and checks the delta against `document` and changes nothing; `apply` makes the
+// change (to `document`, which must not have changed meanwhile).
+class Prepared {
+public:
+    void apply() &&;
+
+private:
+    friend std::expected<Prepared, platform::DecodeError> prepare(AppData&, const platform::JsonReader&);
+    std::vector<std::function<void()>> m_steps;
+};
+std::expected<Prepared, platform::DecodeError> prepare(AppData& document, const platform::JsonReader& delta);
+
+}  // namespace DocumentDelta
+
+}  // namespace pennrook::model

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "store/CacheFile.h"
+#include "store/EarlyCacheRead.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace pennrook::store {
+
+// The edit journal beside the cache file ("cached_state.journal"): what was written since the cache
+// file was last written whole, one record per write, so that an edit costs a few hundred bytes on
+// the disk instead of the whole document.
+//
+// The file is a row of frames, each `<length> <crc32 in hex>\n<payload>\n`. The first frame names
+// the journal: its account, its generation (one more at every rewrite of the cache file) and the
+// cache file it follows (length and CRC-32). Each further frame is one write: the generation, its
+// revision (1, 2, …), and what changed from the write before in the document's own JSON form (see
+// model::DocumentDelta): the document, the baseline (unchanged, the document itself, or changed),
+// and the revisions, the pending mark and the partner as they now are.
+//
+// A start reads the cache file, then replays the records in order, each checked (frame, CRC,
+// generation, revision, and that its change fits the document). The first that does not pass ends
+// the replay: what came before is kept, the file is set aside whole (renamed, its bytes as they
+// were) and the cache file is written whole at once, so that the kept edits stand on their own. A
+// journal of another account, generation or cache file is set aside unread.
+//
+// Rewriting the cache file whole (compaction) writes it first and removes the journal after. Before
+// the new file takes the old one's place, the journal is sealed with the new file's digest: a start
+// that finds the journal beside that very file (the process was killed before the journal went)
+// removes it, the file holding all of it; beside the old file, the seal is passed over.
+//
+// Used on the cache writer only.
+inline const QString kJournalFileName = QStringLiteral("cached_state.journal");
+// Past either, the next chance rewrites the cache file whole.
+inline constexpr qint64 kJournalCompactBytes = 1 << 20;
+inline constexpr int kJournalCompactRecords = 1000;
+// A journal larger than this is not read (it would have been compacted long before).
+inline constexpr qint64 kMaxJournalBytes = 64 << 20;
+
+QString journalPathFor(const QString& cachePath);
+
+// Points at which a test stops an append or a compaction, or makes the disk refuse a write.
+struct JournalHooks {
+    // Once a record's bytes are written, before they are written through: an error number that the
+    // append then fails with (ENOSPC for a full disk), or 0.
+    std::function<int()> failAppend;
+    // After the cache file was rewritten whole, before the journal is removed.
+    std::function<void()> afterCompactedCache;
+};
+
+class CacheJournal {
+public:
+    // `account` names the account whose folder holds the cache file; a journal naming another is
+    // never replayed.
+    CacheJournal(QString cachePath, QString account);
+    ~CacheJournal();
+    CacheJournal(const CacheJournal&) = delete;
+    CacheJournal& operator=(const CacheJournal&) = delete;
+
+    // What the store does at its creation: `restoreCache`, then the journal replayed onto it.
+    CacheRestore restore(const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // The journal replayed onto a cache file read elsewhere (see EarlyCacheRead).
+    CacheRestore replayOnto(CacheRestore read, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // What the cache file and its journal hold, for a reader that only reads: nothing is set aside
+    // or written, and a damaged tail is left out.
+    static CacheRestore peek(const QString& cachePath, const QString& account);
+
+    // Makes `cache` what the disk holds: one record appended and written through (fdatasync) when
+    // the journal follows what the disk holds, else the cache file rewritten whole. The same checks
+    // and failures as `writeCacheFile`; after a failure the disk holds what it held.
+    std::expected<void, QString> write(const Cache& cache, bool validate, const QString& tooLargeText,
+                                       locale::AppLanguage language, EncodedDocumentMemo& memo);
+    // Rewrites the cache file whole from what the disk holds and removes the journal.
+    std::expected<void, QString> compact(EncodedDocumentMemo& memo);
+    // Whether the journal has grown past its limits.
+    bool wantsCompaction() const;
+    int recordCount() const { return m_records; }
+    qint64 journalBytes() const { return m_bytes; }
+    // Where the last start set a journal aside; none when it did not.
+    const std::optional<QString>& keptAside() const { return m_keptAside; }
+    // The bytes the last `write` put on the disk.
+    qint64 lastWriteBytes() const { return m_lastWriteBytes; }
+
+    // The cache file and the journal were deleted (the household reset): nothing is on the disk.
+    void forget();
+
+    void setHooks(const JournalHooks* hooks) { m_hooks = hooks; }
+    // Other limits than kJournalCompactRecords and kJournalCompactBytes (tests).
+    void setLimits(int records, qint64 bytes)
+    {
+        m_maxRecords = records;
+        m_maxBytes = bytes;
+    }
+
+private:
+    std::expected<void, QString> writeWhole(const Cache& cache, bool validate, const QString& tooLargeText,
+                                            locale::AppLanguage language, EncodedDocumentMemo& memo);
+    std::expected<void, QString> append(const QByteArray& payload);
+    std::expected<void, QString> startJournal();
+    void closeJournal();
+    void appendSeal(const CacheFileDigest& digest);
+    // The cache file was just written whole with `digest`, and holds everything.
+    void followNewCacheFile(const CacheFileDigest& digest);
+    void setAside(const QDateTime& now);
+    CacheRestore replay(CacheRestore read, const QDateTime& now, bool readOnly);
+
+    QString m_cachePath;
+    QString m_path;
+    QString m_account;
+    const JournalHooks* m_hooks = nullptr;
+    // The cache file and the journal as the disk holds them: what the next record is written from.
+    std::optional<Cache> m_onDisk;
+    std::optional<CacheFileDigest> m_base;  // of the cache file, when it is one the journal can follow
+    // The cache file as last read or written here: a file replaced or removed by anyone else since
+    // is no base for the next record, which then goes whole.
+    CacheFileStamp m_baseStamp;
+    qint64 m_generation = 0;
+    qint64 m_nextRevision = 1;
+    int m_records = 0;
+    qint64 m_bytes = 0;
+    qint64 m_lastWriteBytes = 0;
+    int m_maxRecords = kJournalCompactRecords;
+    qint64 m_maxBytes = kJournalCompactBytes;
+    int m_fd = -1;  // open for appending, after its first frame
+    bool m_readOnly = false;
+    std::optional<QString> m_keptAside;
+};
+
+}  // namespace pennrook::store

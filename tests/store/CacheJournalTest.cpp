@@ -1,0 +1,497 @@
+#include "StoreTestSupport.h"
+
+#include "model/DocumentDelta.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+#include "sample/SampleDocument.h"
+#include "store/CacheFile.h"
+#include "store/CacheJournal.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <cerrno>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cacheJournalTest {
+
+using namespace pennrook::store;
+using pennrook::model::AppData;
+using pennrook::model::Bill;
+using pennrook::model::CreditLine;
+using pennrook::model::SyncRevisions;
+using pennrook::model::Transaction;
+namespace DocumentDelta = pennrook::model::DocumentDelta;
+
+namespace {
+
+AppData smallDocument()
+{
+    pennrook::sample::DocumentShape shape;
+    shape.cards = 3;
+    shape.transactions = 60;
+    shape.spendingEntries = 12;
+    shape.historyDays = 8;
+    shape.bills = 4;
+    shape.assets = 3;
+    shape.goals = 2;
+    shape.budgets = 3;
+    shape.rewardRedemptions = 2;
+    shape.installments = 2;
+    shape.mortgages = 1;
+    return pennrook::sample::generateDocument(shape);
+}
+
+Bill newBill(const QString& id)
+{
+    Bill b;
+    b.id = id;
+    b.name = id;
+    b.category = QStringLiteral("utilities");
+    b.amount = 100;
+    b.dueDay = 5;
+    return b;
+}
+
+Transaction newTransaction(const QString& id)
+{
+    Transaction t;
+    t.id = id;
+    t.date = QStringLiteral("2025-03-31");
+    t.description = QStringLiteral("Kopi Senja");
+    t.amount = 25000;
+    return t;
+}
+
+// Every kind of change a commit makes, each from the document before it.
+struct ChangeCase {
+    const char* name;
+    std::function<AppData(const AppData&)> change;
+};
+
+const ChangeCase kChanges[] = {
+    {"nothing", [](const AppData& d) { return d; }},
+    {"a bill added at the end", [](const AppData& d) { auto l = d.bills; l.append(newBill("b-new")); return d.withBills(l); }},
+    {"a bill added first", [](const AppData& d) { auto l = d.bills; l.prepend(newBill("b-first")); return d.withBills(l); }},
+    {"a bill edited", [](const AppData& d) { auto l = d.bills; l[1].amount = 777; l[1].name = "Renamed"; return d.withBills(l); }},
+    {"a bill deleted", [](const AppData& d) { auto l = d.bills; l.removeAt(2); return d.withBills(l); }},
+    {"every bill deleted", [](const AppData& d) { return d.withBills({}); }},
+    {"bills reordered", [](const AppData& d) { auto l = d.bills; std::reverse(l.begin(), l.end()); return d.withBills(l); }},
+    {"a bill deleted, one edited and one added",
+     [](const AppData& d) {
+         auto l = d.bills;
+         l.removeAt(0);
+         l[0].amount = 1;
+         l.insert(1, newBill("b-mid"));
+         return d.withBills(l);
+     }},
+    {"a transaction added to a card",
+     [](const AppData& d) {
+         auto lines = d.creditLines;
+         lines[1].transactions.prepend(newTransaction("t-new"));
+         return d.withCreditLines(lines);
+     }},
+    {"a transaction edited",
+     [](const AppData& d) {
+         auto lines = d.creditLines;
+         lines[0].transactions[3].amount = 123456;
+         lines[0].transactions[3].description = QStringLiteral("Edited \"quoted\" \\ text");
+         return d.withCreditLines(lines);
+     }},
+    {"a transaction deleted",
+     [](const AppData& d) {
+         auto lines = d.creditLines;
+         lines[2].transactions.removeAt(5);
+         return d.withCreditLines(lines);
+     }},
+    {"a card's limit and one of its transactions edited",
+     [](const AppData& d) {
+         auto lines = d.creditLines;
+         lines[0].totalLimit = 99'000'000;
+         lines[0].transactions[0].amount = 5;
+         return d.withCreditLines(lines);
+     }},
+    {"a transaction moved to another card",
+     [](const AppData& d) {
+         auto lines = d.creditLines;
+         const Transaction moved = lines[0].transactions.takeAt(1);
+         lines[2].transactions.prepend(moved);
+         return d.withCreditLines(lines);
+     }},
+    {"a card added with transactions",
+     [](const AppData& d) {
+         auto lines = d.creditLines;
+         CreditLine line = lines[0];
+         line.id = QStringLiteral("card-new");
+         line.transactions = {newTransaction("t-a"), newTransaction("t-b")};
+         lines.append(line);
+         return d.withCreditLines(lines);
+     }},
+    {"a card deleted", [](const AppData& d) { auto l = d.creditLines; l.removeAt(1); return d.withCreditLines(l); }},
+    {"a history day added (records without ids)",
+     [](const AppData& d) {
+         auto h = d.netWorthHistory;
+         h.append({QStringLiteral("2025-04-01"), 42, std::nullopt});
+         return d.withNetWorthHistory(h);
+     }},
+    {"a main currency set and rates given",
+     [](const AppData& d) {
+         AppData n = d;
+         n.mainCurrency = QStringLiteral("USD");
+         n.currencyRates = QMap<QString, double>{{QStringLiteral("USD"), 16000.5}};
+         return n;
+     }},
+    {"the featured goal cleared", [](const AppData& d) { AppData n = d; n.featuredGoalId.reset(); return n; }},
+    {"several records of several lists",
+     [](const AppData& d) {
+         auto lines = d.creditLines;
+         lines[1].transactions[0].amount = 1;
+         lines[1].transactions.append(newTransaction("t-last"));
+         auto bills = d.bills;
+         bills.append(newBill("b-x"));
+         AppData n = d.withCreditLinesAndGroups(lines, d.sharedLimitGroups).withBills(bills);
+         n.spendingEntries.removeAt(0);
+         return n.settingSharing(pennrook::model::SharingCategory::bills, false);
+     }},
+};
+
+QByteArray deltaOf(const AppData& old, const AppData& now)
+{
+    pennrook::platform::JsonWriter w;
+    DocumentDelta::write(w, old, now);
+    return *w.finish();
+}
+
+class CacheJournalTest : public ::testing::Test {
+protected:
+    QString cachePath() const { return dir.filePath(kCacheFileName); }
+    QString journalPath() const { return dir.filePath(kJournalFileName); }
+    QByteArray journalBytes() const
+    {
+        QFile f(journalPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeJournal(const QByteArray& bytes) const
+    {
+        QFile f(journalPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QStringList asideJournals() const
+    {
+        return QDir(dir.path()).entryList({QStringLiteral("cached_state.unreadable-*.journal")}, QDir::AllEntries | QDir::System);
+    }
+    static Cache cacheOf(const AppData& d, bool pending = true)
+    {
+        return Cache{d, AppData::empty(), SyncRevisions{QStringLiteral("r1"), std::nullopt}, pending, std::nullopt};
+    }
+    // A journal over a cache file of `base`, with one record per document.
+    std::unique_ptr<CacheJournal> journalWith(const AppData& base, const QList<AppData>& documents)
+    {
+        QFile::remove(cachePath());
+        QFile::remove(journalPath());
+        auto journal = std::make_unique<CacheJournal>(cachePath(), account);
+        EXPECT_EQ(journal->restore().kind, CacheRestore::Kind::absent);
+        EXPECT_TRUE(journal->write(cacheOf(base, false), true, QStringLiteral("too large"), {}, memo));
+        for (const AppData& d : documents) EXPECT_TRUE(journal->write(cacheOf(d), true, QStringLiteral("too large"), {}, memo));
+        return journal;
+    }
+    CacheRestore restoreFresh() { return CacheJournal(cachePath(), account).restore(); }
+
+    QTemporaryDir dir;
+    QString account = QStringLiteral("account-a");
+    EncodedDocumentMemo memo;
+    const AppData base = smallDocument();
+};
+
+}  // namespace
+
+TEST_F(CacheJournalTest, EveryKindOfChangeReplaysToTheDocumentItMade)
+{
+    for (const ChangeCase& c : kChanges) {
+        SCOPED_TRACE(c.name);
+        const AppData now = c.change(base);
+        const QByteArray delta = deltaOf(base, now);
+        auto parsed = pennrook::platform::JsonDocument::parse(delta);
+        ASSERT_TRUE(parsed);
+        auto replayed = DocumentDelta::apply(base, parsed->root());
+        ASSERT_TRUE(replayed) << replayed.error().message().toStdString();
+        EXPECT_TRUE(*replayed == now);
+        // And the same through the journal, from a start that reads the files.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(kCacheFileName);
+        CacheJournal journal(path, account);
+        journal.restore();
+        ASSERT_TRUE(journal.write(cacheOf(base, false), true, QStringLiteral("too large"), {}, memo));
+        ASSERT_TRUE(journal.write(cacheOf(now), true, QStringLiteral("too large"), {}, memo));
+        const CacheRestore restored = CacheJournal(path, account).restore();
+        ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
+        EXPECT_TRUE(restored.cache->state == now);
+        EXPECT_TRUE(restored.cache->pending);
+    }
+}
+
+TEST_F(CacheJournalTest, AChangeOfOneRecordWritesThatRecordOnly)
+{
+    const struct {
+        const char* name;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {"a transaction edited", "\"transactions\":{\"put\":[", "\"bankName\""},
+        {"a transaction added to a card", "\"add\":[{\"at\":0", "\"line\""},
+        {"a bill deleted", "\"remove\":[", "\"creditLines\""},
+        {"a history day added (records without ids)", "\"splice\":{\"at\":", "\"bills\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = std::find_if(std::begin(kChanges), std::end(kChanges),
+                                        [&](const ChangeCase& k) { return std::string_view(k.name) == c.name; });
+        ASSERT_NE(found, std::end(kChanges));
+        const QByteArray delta = deltaOf(base, found->change(base));
+        EXPECT_TRUE(delta.contains(c.present)) << delta.toStdString();
+        EXPECT_FALSE(delta.contains(c.absent)) << delta.toStdString();
+        EXPECT_LT(delta.size(), 2000);
+    }
+    EXPECT_EQ(deltaOf(base, base), QByteArray("{}"));
+}
+
+TEST_F(CacheJournalTest, AChangeThatDoesNotFitIsRefusedWhole)
+{
+    const QString line = base.creditLines[0].id;
+    const QString transaction = base.creditLines[0].transactions[0].id;
+    const QString bill = base.bills[0].id;
+    const QByteArray cases[] = {
+        // A good bill edit, then a transaction that is not there.
+        "{\"bills\":{\"put\":[" + *pennrook::platform::encodeJson(newBill(bill)) + "]},\"creditLines\":{\"put\":[{\"id\":\"" +
+            line.toUtf8() + "\",\"transactions\":{\"remove\":[\"no-such\"]}}]}}",
+        // A removal of a record twice.
+        "{\"bills\":{\"remove\":[\"" + bill.toUtf8() + "\",\"" + bill.toUtf8() + "\"]}}",
+        // An addition past the end, after a good removal.
+        "{\"creditLines\":{\"put\":[{\"id\":\"" + line.toUtf8() + "\",\"transactions\":{\"remove\":[\"" +
+            transaction.toUtf8() + "\"],\"add\":[{\"at\":9999,\"record\":" +
+            *pennrook::platform::encodeJson(newTransaction("t")) + "}]}}]}}",
+        // An addition of an id that is there.
+        "{\"bills\":{\"add\":[{\"at\":0,\"record\":" + *pennrook::platform::encodeJson(newBill(bill)) + "}]}}",
+        // A stretch past the end of a list without ids.
+        "{\"netWorthHistory\":{\"splice\":{\"at\":2,\"remove\":100,\"insert\":[]}}}",
+        // A field this version does not know, beside a good one.
+        "{\"mainCurrency\":{\"set\":\"USD\"},\"somethingNew\":{\"set\":1}}",
+        // A value of the wrong type.
+        "{\"mainCurrency\":{\"set\":1}}",
+    };
+    for (const QByteArray& delta : cases) {
+        SCOPED_TRACE(delta.toStdString());
+        auto parsed = pennrook::platform::JsonDocument::parse(delta);
+        ASSERT_TRUE(parsed);
+        AppData document = base;
+        EXPECT_FALSE(DocumentDelta::applyInPlace(document, parsed->root()));
+        EXPECT_TRUE(document == base);
+    }
+}
+
+TEST_F(CacheJournalTest, ARestartReplaysEveryRecordInOrderWithTheSyncState)
+{
+    // Each change, and back to the document before it (the reverse change of each kind).
+    QList<AppData> documents;
+    for (const ChangeCase& c : kChanges) documents << c.change(base) << base;
+    const AppData d = kChanges[std::size(kChanges) - 1].change(base);
+    documents << d;
+    auto journal = journalWith(base, documents);
+    // The server confirms the last one: a small record makes it the baseline.
+    const SyncRevisions confirmed{QStringLiteral("r2"), QStringLiteral("p1")};
+    ASSERT_TRUE(journal->write(Cache{d, d, confirmed, false, pennrook::model::SyncPartnerRef{7, "bo"}}, false, {}, {}, memo));
+    EXPECT_LT(journal->lastWriteBytes(), 400);
+    // An edit after it, then a push of it accepted while a newer one waits.
+    const AppData later = storetest::withBills({"z1"}, d);
+    const AppData latest = storetest::withBills({"z1", "z2"}, d);
+    ASSERT_TRUE(journal->write(Cache{later, d, confirmed, true, std::nullopt}, true, {}, {}, memo));
+    ASSERT_TRUE(journal->write(Cache{latest, later, confirmed, true, std::nullopt}, true, {}, {}, memo));
+    EXPECT_EQ(journal->recordCount(), int(documents.size()) + 3);
+    journal.reset();
+
+    const CacheRestore restored = restoreFresh();
+    ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
+    EXPECT_TRUE(restored.cache->state == latest);
+    EXPECT_TRUE(restored.cache->baseline == later);
+    EXPECT_EQ(restored.cache->revisions, confirmed);
+    EXPECT_TRUE(restored.cache->pending);
+    EXPECT_EQ(restored.cache->partner, std::nullopt);
+    EXPECT_EQ(asideJournals(), QStringList());
+}
+
+TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAreKept)
+{
+    const AppData first = storetest::withBills({"one"}, base);
+    const AppData second = storetest::withBills({"one", "two"}, base);
+    journalWith(base, {first, second});
+    const QByteArray whole = journalBytes();
+    // Where the last record begins: after the newline that ends the one before.
+    const qsizetype lastStart = whole.lastIndexOf('\n', whole.size() - 2) + 1;
+    const QByteArray cacheBefore = [&] {
+        QFile f(cachePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    std::vector<QByteArray> damaged;
+    for (qsizetype cut = lastStart + 1; cut < whole.size(); ++cut) damaged.push_back(whole.left(cut));
+    for (qsizetype at = lastStart; at < whole.size(); at += 7) {
+        QByteArray flipped = whole;
+        flipped[at] = char(flipped[at] ^ 0x20);
+        damaged.push_back(flipped);
+    }
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(testing::Message() << bytes.size() << " bytes");
+        // Each round from the same two files.
+        for (const QString& aside : asideJournals()) QFile::remove(dir.filePath(aside));
+        writeJournal(bytes);
+        {
+            QFile f(cachePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(cacheBefore);
+        }
+        CacheJournal journal(cachePath(), account);
+        const CacheRestore restored = journal.restore();
+        ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
+        EXPECT_TRUE(restored.cache->state == first);
+        // Set aside as it was, and the kept edits written whole.
+        ASSERT_EQ(asideJournals().size(), 1);
+        QFile aside(dir.filePath(asideJournals().first()));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), bytes);
+        EXPECT_FALSE(QFileInfo::exists(journalPath()));
+        const auto cache = readCache(cachePath());
+        ASSERT_EQ(cache.kind, CacheRestore::Kind::cached);
+        EXPECT_TRUE(cache.cache->state == first);
+        // The next edit follows on.
+        ASSERT_TRUE(journal.write(cacheOf(second), true, {}, {}, memo));
+        EXPECT_TRUE(restoreFresh().cache->state == second);
+    }
+}
+
+TEST_F(CacheJournalTest, AJournalOfAnotherAccountOrCacheFileIsSetAsideUnread)
+{
+    const AppData edited = storetest::withBills({"mine"}, base);
+    journalWith(base, {edited});
+    const QByteArray ours = journalBytes();
+
+    // Another account's folder with a journal copied in.
+    QTemporaryDir other;
+    CacheJournal theirs(other.filePath(kCacheFileName), QStringLiteral("account-b"));
+    theirs.restore();
+    ASSERT_TRUE(theirs.write(cacheOf(base, false), true, {}, {}, memo));
+    ASSERT_TRUE(QFile::copy(journalPath(), other.filePath(kJournalFileName)));
+    const CacheRestore restored = CacheJournal(other.filePath(kCacheFileName), QStringLiteral("account-b")).restore();
+    EXPECT_TRUE(restored.cache->state == base);
+    EXPECT_EQ(QDir(other.path()).entryList({QStringLiteral("cached_state.unreadable-*.journal")}).size(), 1);
+
+    // The same folder under another account's name.
+    EXPECT_TRUE(CacheJournal(cachePath(), QStringLiteral("account-b")).restore().cache->state == base);
+    EXPECT_EQ(asideJournals().size(), 1);
+
+    // A journal written after another cache file (a crash between a compaction's two steps).
+    writeJournal(ours);
+    ASSERT_TRUE(writeCacheFile(cachePath(), cacheOf(edited), false, {}));
+    EXPECT_TRUE(restoreFresh().cache->state == edited);
+    EXPECT_EQ(asideJournals().size(), 2);
+}
+
+TEST_F(CacheJournalTest, ACompactionWritesTheCacheFileWholeAndACrashInItLosesNothing)
+{
+    const AppData first = storetest::withBills({"one"}, base);
+    const AppData second = storetest::withBills({"one", "two"}, base);
+    auto journal = journalWith(base, {first, second});
+    JournalHooks hooks;
+    QByteArray journalAtCrash;
+    hooks.afterCompactedCache = [&] { journalAtCrash = journalBytes(); };
+    journal->setHooks(&hooks);
+    ASSERT_TRUE(journal->compact(memo));
+    EXPECT_EQ(journal->recordCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+    EXPECT_TRUE(readCache(cachePath()).cache->state == second);
+
+    // Killed between the cache file and the removal of the journal: the journal's seal names the
+    // new file, so it goes without being replayed again or set aside.
+    writeJournal(journalAtCrash);
+    const CacheRestore restored = restoreFresh();
+    EXPECT_TRUE(restored.cache->state == second);
+    EXPECT_EQ(asideJournals(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+
+    // Killed after the seal, before the new file took the old one's place: the old file and the
+    // whole journal, the seal passed over, and the next edit follows on.
+    const AppData third = storetest::withBills({"one", "two", "three"}, base);
+    auto again = journalWith(base, {first, second});
+    const QByteArray oldCache = [&] {
+        QFile f(cachePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    again->setHooks(&hooks);
+    ASSERT_TRUE(again->compact(memo));
+    {
+        QFile f(cachePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(oldCache);
+    }
+    writeJournal(journalAtCrash);
+    CacheJournal reopened(cachePath(), account);
+    EXPECT_TRUE(reopened.restore().cache->state == second);
+    ASSERT_TRUE(reopened.write(cacheOf(third), true, {}, {}, memo));
+    EXPECT_TRUE(restoreFresh().cache->state == third);
+    EXPECT_EQ(asideJournals(), QStringList());
+}
+
+TEST_F(CacheJournalTest, AFullDiskRefusesTheEditWithTheSystemsWordsAndLosesNothing)
+{
+    const AppData first = storetest::withBills({"one"}, base);
+    auto journal = journalWith(base, {first});
+    const QByteArray before = journalBytes();
+    JournalHooks hooks;
+    hooks.failAppend = [] { return ENOSPC; };
+    journal->setHooks(&hooks);
+    auto refused = journal->write(cacheOf(storetest::withBills({"one", "two"}, base)), true, {}, {}, memo);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(journalBytes(), before);
+    // Room again: the next edit follows the last whole record.
+    journal->setHooks(nullptr);
+    const AppData third = storetest::withBills({"one", "three"}, base);
+    ASSERT_TRUE(journal->write(cacheOf(third), true, {}, {}, memo));
+    journal.reset();
+    EXPECT_TRUE(restoreFresh().cache->state == third);
+}
+
+TEST_F(CacheJournalTest, ALinkInPlaceOfTheJournalIsNeverFollowed)
+{
+    const AppData first = storetest::withBills({"one"}, base);
+    journalWith(base, {first});
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QFile::rename(journalPath(), target));
+    QFile targetFile(target);
+    ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
+    const QByteArray targetBytes = targetFile.readAll();
+    targetFile.close();
+    ASSERT_TRUE(QFile::link(target, journalPath()));
+
+    CacheJournal journal(cachePath(), account);
+    const CacheRestore restored = journal.restore();
+    EXPECT_TRUE(restored.cache->state == base);
+    EXPECT_EQ(asideJournals().size(), 1);
+    // The next journal is a file of its own, owner-only; what the link named is untouched.
+    ASSERT_TRUE(QFile::link(target, journalPath()));
+    ASSERT_TRUE(journal.write(cacheOf(first), true, {}, {}, memo));
+    EXPECT_FALSE(QFileInfo(journalPath()).isSymLink());
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(journalPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(targetFile.readAll(), targetBytes);
+    EXPECT_TRUE(restoreFresh().cache->state == first);
+}
+
+}  // namespace cacheJournalTest
