@@ -6,8 +6,11 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "model/SyncRecords.h"
 #include "store/CacheFile.h"
+#include "store/CacheJournal.h"
 #include "ui/entry/EntryFields.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
@@ -34,7 +37,9 @@ protected:
     bool settled() { return !store().isSaving() && !store().hasPendingChanges(); }
     std::optional<model::AppData> cachedDocument()
     {
-        const store::CacheRestore read = store::readCache(store().cacheFile());
+        // What the next start reads: the cache file and the edit journal beside it.
+        const QString file = store().cacheFile();
+        const store::CacheRestore read = store::CacheJournal::peek(file, QFileInfo(file).dir().dirName());
         if (read.kind != store::CacheRestore::Kind::cached || !read.cache) return std::nullopt;
         return read.cache->state;
     }
