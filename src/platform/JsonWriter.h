@@ -78,6 +78,15 @@ public:
     // A JSON text written as it stands (already encoded elsewhere); the caller vouches that it is a
     // single valid JSON value.
     void raw(QByteArrayView json);
+    // A value this writer's kind wrote before, as it stands, and nothing for the sink: the caller
+    // tells the sink what the value held itself (a check replaying what it learnt of it then).
+    void written(QByteArrayView json)
+    {
+        beforeValue();
+        if (m_text) put(json.data(), json.size());
+    }
+    // How many bytes of text are written so far.
+    qsizetype size() const { return m_text ? qsizetype(m_pos - m_buffer.constData()) : 0; }
 
     enum class KeyOrder { asRead, sorted };
     // Writes a value of a parsed document again; with `sorted`, every object's keys in ascending
