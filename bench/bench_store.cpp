@@ -9,6 +9,7 @@
 
 #include "support/ChildMode.h"
 #include "support/DocumentGenerator.h"
+#include "support/Growth.h"
 
 #include "platform/JsonWriter.h"
 #include "platform/PhaseProbe.h"
@@ -518,6 +519,7 @@ void BM_PushRoundTrip(benchmark::State& state)
 
     int round = 0;
     double commitMs = 0;
+    double roundTripMs = 0;
     const DevServer::Usage before = server.usage();
     for (auto _ : state) {
         state.PauseTiming();
@@ -526,7 +528,9 @@ void BM_PushRoundTrip(benchmark::State& state)
         QCoro::waitFor(store->commit(editOneTransaction(round++)));
         commitMs += clock.nsecsElapsed() / 1e6;
         state.ResumeTiming();
+        clock.restart();
         waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
+        roundTripMs += clock.nsecsElapsed() / 1e6;
         if (store->saveError()) {
             state.SkipWithError(qPrintable(*store->saveError()));
             break;
@@ -537,6 +541,10 @@ void BM_PushRoundTrip(benchmark::State& state)
     state.counters["commit_ms"] = commitMs / n;
     state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
     state.counters["server_faults"] = (after.faults - before.faults) / n;
+    const double bytes = double(platform::encodeJson(doc).value().size());
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, roundTripMs / n / 1e3);
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, (after.cpuMs - before.cpuMs) / n / 1e3,
+                        "server_cpu_growth_exponent");
 }
 BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -607,6 +615,8 @@ void BM_DevServerPut(benchmark::State& state)
     state.counters["body_MB"] = double(versions[0].size()) * 2 / 1e6;
     state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
     state.counters["server_faults"] = (after.faults - before.faults) / n;
+    bench::reportGrowth(state, "BM_DevServerPut", state.range(0), double(versions[0].size()),
+                        (after.cpuMs - before.cpuMs) / n / 1e3, "server_cpu_growth_exponent");
 }
 BENCHMARK(BM_DevServerPut)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

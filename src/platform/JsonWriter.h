@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JsonReader.h"
+#include "platform/JsonWriteAhead.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -173,8 +174,14 @@ inline void JsonCodec<QString>::encode(JsonWriter& w, const QString& v) { w.stri
 template <class T>
 void JsonCodec<QList<T>>::encode(JsonWriter& w, const QList<T>& list)
 {
+    // A few records ahead covers the wait for memory at the pace records are written.
+    constexpr qsizetype ahead = 4;
     w.beginArray();
-    for (const T& v : list) JsonCodec<T>::encode(w, v);
+    const qsizetype n = list.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + ahead < n) JsonWriteAhead<T>::fetch(list[i + ahead]);
+        JsonCodec<T>::encode(w, list[i]);
+    }
     w.endArray();
 }
 
