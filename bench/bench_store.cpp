@@ -571,7 +571,8 @@ void BM_DevServerPut(benchmark::State& state)
         if (!revision.isEmpty()) body += "\"own\":\"" + revision.toLatin1() + "\"";
         body += "}";
         if (push > 0) body += ",\"baseState\":" + base;
-        return body + "}";
+        body += "}";
+        return body;
     };
     const auto put = [&](QByteArray body) {
         server::APIRequest request = server::APIRequest::put(QStringLiteral("/api/sync"));

@@ -61,27 +61,47 @@ public:
 
     void add(const Card& card)
     {
-        const std::vector<checking::IdEntry>& ids = card.facts.transactionIds;
-        if ((m_used + ids.size()) * 2 > m_slots.size()) grow(m_used + ids.size());
-        for (const checking::IdEntry& id : ids) {
-            size_t i = id.hash & mask();
-            while (m_slots[i].entry) i = (i + 1) & mask();
-            m_slots[i] = {id.hash, &id, &card};
-            ++m_used;
-        }
+        reserve(card.facts.transactionIds.size());
+        for (const checking::IdEntry& id : card.facts.transactionIds) insert(id, card);
     }
-
-    // Takes out the ids of `card` (each found by where it is kept, not by its text).
     void remove(const Card& card)
     {
-        if (m_slots.empty()) return;
-        for (const checking::IdEntry& id : card.facts.transactionIds) {
-            size_t i = id.hash & mask();
-            while (m_slots[i].entry && m_slots[i].entry != &id) i = (i + 1) & mask();
-            if (!m_slots[i].entry) continue;
-            erase(i);
+        for (const checking::IdEntry& id : card.facts.transactionIds) erase(id);
+    }
+
+    // Room for `extra` more ids.
+    void reserve(size_t extra)
+    {
+        if ((m_used + extra) * 2 > m_slots.size()) grow(m_used + extra);
+    }
+    // After `reserve`.
+    void insert(const checking::IdEntry& id, const Card& card)
+    {
+        size_t i = id.hash & mask();
+        while (m_slots[i].entry) i = (i + 1) & mask();
+        m_slots[i] = {id.hash, &id, &card};
+        ++m_used;
+    }
+    // Takes out `id` (found by where it is kept, not by its text).
+    void erase(const checking::IdEntry& id)
+    {
+        if (const auto i = slotOf(id)) {
+            eraseSlot(*i);
             --m_used;
         }
+    }
+    // `id` of a card's earlier version, now kept as `now` in `card` (the same text).
+    void move(const checking::IdEntry& id, const checking::IdEntry& now, const Card& card)
+    {
+        const auto i = slotOf(id);
+        if (i && id.hash == now.hash) {
+            m_slots[*i].entry = &now;
+            m_slots[*i].card = &card;
+            return;
+        }
+        erase(id);
+        reserve(1);
+        insert(now, card);
     }
 
 private:
@@ -107,8 +127,16 @@ private:
         }
     }
 
+    std::optional<size_t> slotOf(const checking::IdEntry& id) const
+    {
+        if (m_slots.empty()) return std::nullopt;
+        for (size_t i = id.hash & mask(); m_slots[i].entry; i = (i + 1) & mask())
+            if (m_slots[i].entry == &id) return i;
+        return std::nullopt;
+    }
+
     // Linear probing keeps no tombstones: the entries after the hole that probed past it move back.
-    void erase(size_t hole)
+    void eraseSlot(size_t hole)
     {
         m_slots[hole] = {};
         for (size_t i = (hole + 1) & mask(); m_slots[i].entry; i = (i + 1) & mask()) {
@@ -172,6 +200,10 @@ public:
         if (!m_card) return std::nullopt;
         const QList<Transaction>& old = m_card->line.transactions;
         if (m_next >= old.size()) return std::nullopt;
+        // The copied ones' ids are taken over, a reference to each: asked for early, as the writer
+        // does with the texts it writes.
+        if (m_next + kAhead < old.size())
+            __builtin_prefetch(m_card->facts.transactionIds[size_t(m_next + kAhead)].id.constData());
         const Transaction& t = list[i];
         if (t == old[m_next]) return m_next++;
         if (m_next + 1 < old.size() && t == old[m_next + 1]) {
@@ -187,6 +219,7 @@ public:
     const EncodedCards::Card* card() const { return m_card; }
 
 private:
+    static constexpr qsizetype kAhead = 4;
     const EncodedCards::Card* m_card = nullptr;
     qsizetype m_next = 0;
 };
@@ -194,8 +227,16 @@ private:
 struct WrittenCard {
     QByteArray bytes;
     std::vector<EncodedCards::Card::Piece> transactions;
-    // The transactions written anew rather than copied from the earlier version, by position.
-    std::vector<qsizetype> fresh;
+    // Per transaction, the place in the earlier version of the one it was copied from; -1 for
+    // one written anew.
+    std::vector<qsizetype> earlierOf;
+};
+
+// A card written anew in a document, with the earlier version it copied from.
+struct RewrittenCard {
+    const EncodedCards::Card* earlier = nullptr;
+    const EncodedCards::Card* card = nullptr;
+    std::vector<qsizetype> earlierOf;
 };
 
 // A card that was not kept as it stands, written as `CreditLine::encode` writes it, with the text
@@ -205,7 +246,7 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
 {
     platform::JsonWriter w(earlier ? earlier->bytes.size() + 4096 : 65536, &checker);
     std::vector<EncodedCards::Card::Piece> pieces;
-    std::vector<qsizetype> fresh;
+    std::vector<qsizetype> earlierOf;
     bool ok = true;
     w.beginObject();
     platform::JsonFields<CreditLine>::fields.forEach([&](const auto& f) {
@@ -213,6 +254,7 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
         if constexpr (std::is_same_v<typename Field::Value, QList<Transaction>>) {
             const QList<Transaction>& list = line.*f.member;
             pieces.reserve(size_t(list.size()));
+            earlierOf.reserve(size_t(list.size()));
             EarlierTransactions walk(earlier);
             w.key(f.key);
             w.beginArray();
@@ -223,9 +265,10 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
                     const auto& piece = walk.card()->transactions[size_t(*k)];
                     w.written(QByteArrayView(walk.card()->bytes).sliced(piece.begin, piece.size));
                     ok = checker.replayTransaction(piece.values, walk.card()->facts.transactionIds[size_t(*k)]);
+                    earlierOf.push_back(*k);
                 } else {
                     list[i].encode(w);
-                    fresh.push_back(i);
+                    earlierOf.push_back(-1);
                 }
                 pieces.push_back({begin, w.size() - begin, checker.valuesSoFar() - values});
             }
@@ -237,7 +280,7 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
     w.endObject();
     auto text = w.finish();
     if (!ok || !text) return std::nullopt;
-    return WrittenCard{std::move(*text), std::move(pieces), std::move(fresh)};
+    return WrittenCard{std::move(*text), std::move(pieces), std::move(earlierOf)};
 }
 
 // The document written member by member into `out`: each card, and each other member, copied from
@@ -249,7 +292,7 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
                                         const auto& findEarlierVersion,
                                         KeptCards& writtenCards, EncodedCards::Members& writtenMembers,
                                         qsizetype& reusedCards, qsizetype& reusedMembers,
-                                        qsizetype& reusedTransactions)
+                                        qsizetype& reusedTransactions, std::vector<RewrittenCard>& rewritten)
 {
     DocumentChecker checker(false);
     // The kept cards copied into this document. The check sees only the transaction ids of the
@@ -304,12 +347,14 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
                     break;
                 }
                 out += card->bytes;
-                reusedTransactions += qsizetype(card->transactions.size() - card->fresh.size());
+                reusedTransactions +=
+                    std::count_if(card->earlierOf.begin(), card->earlierOf.end(), [](qsizetype k) { return k >= 0; });
                 if (auto facts = checker.factsSince(mark)) {
                     auto made = std::make_shared<const EncodedCards::Card>(EncodedCards::Card{
                         line, std::move(card->bytes), std::move(*facts), std::move(card->transactions)});
-                    for (const qsizetype t : card->fresh)
-                        if (t < qsizetype(made->facts.transactionIds.size())) freshIds.push_back(&made->facts.transactionIds[size_t(t)]);
+                    for (size_t t = 0; t < card->earlierOf.size() && t < made->facts.transactionIds.size(); ++t)
+                        if (card->earlierOf[t] < 0) freshIds.push_back(&made->facts.transactionIds[t]);
+                    rewritten.push_back({earlier.get(), made.get(), std::move(card->earlierOf)});
                     writtenCards.push_back(std::move(made));
                 }
             }
@@ -355,6 +400,56 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
 
 }  // namespace
 
+namespace {
+
+// The table of transaction ids brought from the cards kept before to those of `written`: the ids
+// of a rewritten card's transactions copied from its earlier version move over (an edited card
+// keeps nearly all of them), those of the cards that left go before those of the cards that came.
+void updateTransactionIds(EncodedCards::TransactionIds& ids, const KeptCards& before, const KeptCards& written,
+                          const std::vector<RewrittenCard>& rewritten)
+{
+    using Card = EncodedCards::Card;
+    const auto holds = [](const auto& in, const Card* card) {
+        return std::any_of(in.begin(), in.end(), [card](const auto& c) { return c.get() == card; });
+    };
+    // The earlier versions that left and were copied from once, each with the card that took their place.
+    std::vector<const RewrittenCard*> moves;
+    for (const RewrittenCard& r : rewritten) {
+        const bool once = std::count_if(rewritten.begin(), rewritten.end(),
+                                        [&](const RewrittenCard& o) { return o.earlier == r.earlier; }) == 1;
+        if (r.earlier && once && !holds(written, r.earlier) && r.earlierOf.size() == r.card->facts.transactionIds.size())
+            moves.push_back(&r);
+    }
+    const auto movedFrom = [&](const Card* card) {
+        return std::any_of(moves.begin(), moves.end(), [card](const RewrittenCard* r) { return r->earlier == card; });
+    };
+    const auto movedTo = [&](const Card* card) {
+        return std::any_of(moves.begin(), moves.end(), [card](const RewrittenCard* r) { return r->card == card; });
+    };
+    for (const auto& card : before)
+        if (!holds(written, card.get()) && !movedFrom(card.get())) ids.remove(*card);
+    for (const RewrittenCard* r : moves) {
+        const auto& before = r->earlier->facts.transactionIds;
+        const auto& now = r->card->facts.transactionIds;
+        std::vector<bool> kept(before.size(), false);
+        for (size_t i = 0; i < now.size(); ++i) {
+            const qsizetype k = r->earlierOf[i];
+            if (k < 0 || size_t(k) >= before.size()) continue;
+            ids.move(before[size_t(k)], now[i], *r->card);
+            kept[size_t(k)] = true;
+        }
+        for (size_t k = 0; k < before.size(); ++k)
+            if (!kept[k]) ids.erase(before[k]);
+        ids.reserve(now.size());
+        for (size_t i = 0; i < now.size(); ++i)
+            if (r->earlierOf[i] < 0 || size_t(r->earlierOf[i]) >= before.size()) ids.insert(now[i], *r->card);
+    }
+    for (const auto& card : written)
+        if (!holds(before, card.get()) && !movedTo(card.get())) ids.add(*card);
+}
+
+}  // namespace
+
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
                                                          QByteArray buffer, EncodedCards& cards)
 {
@@ -365,23 +460,16 @@ std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document
     KeptCards writtenCards;
     auto writtenMembers = std::make_shared<EncodedCards::Members>();
     qsizetype reusedCards = 0, reusedMembers = 0, reusedTransactions = 0;
+    std::vector<RewrittenCard> rewritten;
     const auto find = [&cards](const CreditLine& line, qsizetype position) { return cards.find(line, position); };
     const auto findEarlierVersion = [&cards](const CreditLine& line, qsizetype position) {
         return cards.findEarlierVersion(line, position);
     };
     if (auto text = encodeReusing(document, std::move(out), cards.m_transactionIds.get(),
                                   cards.m_members.get(), find, findEarlierVersion, writtenCards, *writtenMembers, reusedCards,
-                                  reusedMembers, reusedTransactions)) {
-        // The ids of the cards that left go before those of the cards that came: an edited card's
-        // new version holds most of its old version's ids.
+                                  reusedMembers, reusedTransactions, rewritten)) {
         if (!cards.m_transactionIds) cards.m_transactionIds = std::make_unique<EncodedCards::TransactionIds>();
-        const auto holds = [](const KeptCards& in, const EncodedCards::Card* card) {
-            return std::any_of(in.begin(), in.end(), [card](const auto& c) { return c.get() == card; });
-        };
-        for (const auto& card : cards.m_cards)
-            if (!holds(writtenCards, card.get())) cards.m_transactionIds->remove(*card);
-        for (const auto& card : writtenCards)
-            if (!holds(cards.m_cards, card.get())) cards.m_transactionIds->add(*card);
+        updateTransactionIds(*cards.m_transactionIds, cards.m_cards, writtenCards, rewritten);
         cards.m_cards = std::move(writtenCards);
         cards.m_members = std::move(writtenMembers);
         cards.m_reused = reusedCards;

@@ -257,6 +257,13 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
                       again.id = moved.creditLines[2].transactions[7].id;
                       l.transactions.append(again);
                   }), 0});
+    // Card 1 was written anew at each step before, its ids carried over from version to version.
+    steps.append({"a rewritten card's id on a new transaction of another",
+                  editedLine(moved, 0, [&](model::CreditLine& l) {
+                      model::Transaction again = added;
+                      again.id = moved.creditLines[1].transactions[20].id;
+                      l.transactions.append(again);
+                  }), 0});
     steps.append({"a card twice", moved.withCreditLines({moved.creditLines[0], moved.creditLines[1], moved.creditLines[1]}), 0});
     steps.append({"the moved card again", moved, 3});
 
