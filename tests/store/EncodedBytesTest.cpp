@@ -251,19 +251,17 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
                   editedLine(moved, 2, [&](model::CreditLine& l) { l.transactions[4].id = moving.id; }), 0});
     steps.append({"a copied transaction's id on a new one of the same card",
                   editedLine(moved, 1, [](model::CreditLine& l) { l.transactions[3].id = l.transactions[40].id; }), 0});
-    steps.append({"a copied card's id on a new transaction",
-                  editedLine(moved, 0, [&](model::CreditLine& l) {
-                      model::Transaction again = added;
-                      again.id = moved.creditLines[2].transactions[7].id;
-                      l.transactions.append(again);
-                  }), 0});
+    // A new transaction on card 0 under the id of a transaction of card `line`.
+    const auto newOnCard0WithIdOf = [&](qsizetype line, qsizetype transaction) {
+        return editedLine(moved, 0, [&](model::CreditLine& l) {
+            model::Transaction again = added;
+            again.id = moved.creditLines[line].transactions[transaction].id;
+            l.transactions.append(again);
+        });
+    };
+    steps.append({"a copied card's id on a new transaction", newOnCard0WithIdOf(2, 7), 0});
     // Card 1 was written anew at each step before, its ids carried over from version to version.
-    steps.append({"a rewritten card's id on a new transaction of another",
-                  editedLine(moved, 0, [&](model::CreditLine& l) {
-                      model::Transaction again = added;
-                      again.id = moved.creditLines[1].transactions[20].id;
-                      l.transactions.append(again);
-                  }), 0});
+    steps.append({"a rewritten card's id on a new transaction of another", newOnCard0WithIdOf(1, 20), 0});
     steps.append({"a card twice", moved.withCreditLines({moved.creditLines[0], moved.creditLines[1], moved.creditLines[1]}), 0});
     steps.append({"the moved card again", moved, 3});
 
