@@ -3,6 +3,7 @@
 // given as a ratio to a plain simdjson parse of the same bytes, the fastest JSON reading there is.
 
 #include "support/DocumentGenerator.h"
+#include "support/Growth.h"
 #include "support/HeapPeak.h"
 
 #include "model/AppData.h"
@@ -59,13 +60,15 @@ const Fixture& fixture(int transactions)
     return built.emplace(transactions, std::move(f)).first->second;
 }
 
-// Bytes per second, megabytes of the document, and how many times simdjson's parse of the same
-// bytes this takes.
-void reportRate(benchmark::State& state, const Fixture& f, double secondsPerIteration)
+// Bytes per second, megabytes of the document, how many times simdjson's parse of the same bytes
+// this takes, and at the largest size how the figure grew from 10,000 transactions against the
+// document's bytes (see Growth.h).
+void reportRate(benchmark::State& state, const char* name, const Fixture& f, double secondsPerIteration)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * f.json.size());
     state.counters["MB"] = double(f.json.size()) / 1e6;
     state.counters["times_simdjson"] = secondsPerIteration / f.simdjsonSeconds;
+    bench::reportGrowth(state, name, state.range(0), double(f.json.size()), secondsPerIteration);
 }
 
 // Times `work`; what it returns is freed after the clock stops, so the figures are of the work
@@ -103,7 +106,7 @@ void BM_SimdjsonParse(benchmark::State& state)
     simdjson::dom::parser parser;
     const simdjson::padded_string padded(f.json.constData(), size_t(f.json.size()));
     const double s = measure(state, [&] { return parser.parse(padded).error(); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_SimdjsonParse", f, s);
 }
 
 // JSON text to a tree, without records.
@@ -111,7 +114,7 @@ void BM_ParseTree(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     const double s = measure(state, [&] { return platform::JsonDocument::parse(f.json); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_ParseTree", f, s);
     reportPeak(state, [&] { benchmark::DoNotOptimize(platform::JsonDocument::parse(f.json)); });
 }
 
@@ -151,7 +154,7 @@ void BM_Decode(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     const double s = measure(state, [&] { return platform::decodeJson<AppData>(f.json); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_Decode", f, s);
     std::vector<double> cpu;
     for (int i = 0; i < 7; ++i) {
         const double c0 = processCpuSeconds();
@@ -170,7 +173,7 @@ void BM_Validate(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     const double s = measure(state, [&] { return model::StateValidation::validate(f.document); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_Validate", f, s);
     reportPeak(state, [&] { benchmark::DoNotOptimize(model::StateValidation::validate(f.document)); });
 }
 
@@ -180,7 +183,7 @@ void BM_ValidateDecoded(benchmark::State& state)
     const Fixture& f = fixture(int(state.range(0)));
     const AppData decoded = platform::decodeJson<AppData>(f.json).value();
     const double s = measure(state, [&] { return model::StateValidation::validate(decoded); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_ValidateDecoded", f, s);
 }
 
 // The check alone, on a parsed tree (the backup reader's first step).
@@ -190,7 +193,7 @@ void BM_CheckTree(benchmark::State& state)
     const auto tree = platform::JsonDocument::parse(f.json).value();
     const double s =
         measure(state, [&] { return model::StateValidation::checkDocument(tree.root(), false); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_CheckTree", f, s);
 }
 
 // Records to JSON text checked on the same pass: what a commit does with its document.
@@ -198,7 +201,7 @@ void BM_EncodeValidated(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     const double s = measure(state, [&] { return model::StateValidation::encodeValidated(f.document, f.json.size() + 65536); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_EncodeValidated", f, s);
 }
 
 // What a commit writes after an edit of one transaction: the cards the document shares with the one
@@ -228,7 +231,7 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         reused += cards.reusedByLastWrite();
     }
     std::sort(times.begin(), times.end());
-    reportRate(state, f, times.empty() ? 0 : times[times.size() / 2]);
+    reportRate(state, "BM_EncodeValidatedAfterOneEdit", f, times.empty() ? 0 : times[times.size() / 2]);
     state.counters["cards_reused"] = double(reused) / double(std::max<int64_t>(state.iterations(), 1));
 }
 
@@ -237,7 +240,7 @@ void BM_Encode(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     const double s = measure(state, [&] { return platform::encodeJson(f.document, 1 << 16); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_Encode", f, s);
     reportPeak(state, [&] { benchmark::DoNotOptimize(platform::encodeJson(f.document, 1 << 16)); });
 }
 
@@ -249,7 +252,7 @@ void BM_EncodeDecoded(benchmark::State& state)
     const Fixture& f = fixture(int(state.range(0)));
     const AppData decoded = platform::decodeJson<AppData>(f.json).value();
     const double s = measure(state, [&] { return platform::encodeJson(decoded, 1 << 16); });
-    reportRate(state, f, s);
+    reportRate(state, "BM_EncodeDecoded", f, s);
 }
 
 // Writing k times the bytes over the same texts: the 10,000-transaction document read from its JSON,

@@ -89,6 +89,7 @@ void measure(benchmark::State& state, const AppData& d, const std::function<AppD
     const AppData once = change(d);
     state.counters["untouchedShared"] = untouchedShared(d, once, touched);
     state.counters["changed"] = once == d ? 0 : 1;
+    state.counters["goal_us"] = 2000;
     for (auto _ : state) benchmark::DoNotOptimize(change(d));
 }
 

@@ -10,6 +10,7 @@
 #include "support/ChildMode.h"
 #include "support/DevServerLaunch.h"
 #include "support/DocumentGenerator.h"
+#include "support/Growth.h"
 
 #include "platform/JsonWriter.h"
 #include "platform/PhaseProbe.h"
@@ -608,6 +609,7 @@ void BM_PushRoundTrip(benchmark::State& state)
 
     int round = 0;
     double commitMs = 0;
+    double roundTripMs = 0;
     const DevServer::Usage before = server.usage();
     for (auto _ : state) {
         state.PauseTiming();
@@ -616,7 +618,9 @@ void BM_PushRoundTrip(benchmark::State& state)
         QCoro::waitFor(store->commit(editOneTransaction(round++)));
         commitMs += clock.nsecsElapsed() / 1e6;
         state.ResumeTiming();
+        clock.restart();
         waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
+        roundTripMs += clock.nsecsElapsed() / 1e6;
         if (store->saveError()) {
             state.SkipWithError(qPrintable(*store->saveError()));
             break;
@@ -627,6 +631,10 @@ void BM_PushRoundTrip(benchmark::State& state)
     state.counters["commit_ms"] = commitMs / n;
     state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
     state.counters["server_faults"] = (after.faults - before.faults) / n;
+    const double bytes = double(platform::encodeJson(doc).value().size());
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, roundTripMs / n / 1e3);
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, (after.cpuMs - before.cpuMs) / n / 1e3,
+                        "server_cpu_growth_exponent");
 }
 BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -653,7 +661,8 @@ void BM_DevServerPut(benchmark::State& state)
         if (!revision.isEmpty()) body += "\"own\":\"" + revision.toLatin1() + "\"";
         body += "}";
         if (push > 0) body += ",\"baseState\":" + base;
-        return body + "}";
+        body += "}";
+        return body;
     };
     const auto put = [&](QByteArray body) {
         server::APIRequest request = server::APIRequest::put(QStringLiteral("/api/sync"));
@@ -697,6 +706,8 @@ void BM_DevServerPut(benchmark::State& state)
     state.counters["body_MB"] = double(versions[0].size()) * 2 / 1e6;
     state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
     state.counters["server_faults"] = (after.faults - before.faults) / n;
+    bench::reportGrowth(state, "BM_DevServerPut", state.range(0), double(versions[0].size()),
+                        (after.cpuMs - before.cpuMs) / n / 1e3, "server_cpu_growth_exponent");
 }
 BENCHMARK(BM_DevServerPut)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -212,8 +212,17 @@ bool DocumentChecker::replay(const CardFacts& facts)
     ++list.count;  // an object: the list's other marks stay as they are
     list.anyId = true;
     list.ids.push_back(facts.id);
-    m_transactionIds.insert(m_transactionIds.end(), facts.transactionIds.begin(), facts.transactionIds.end());
     m_count += facts.values;
+    return m_count <= maxValues;
+}
+
+bool DocumentChecker::replayTransaction(qsizetype values, const IdEntry& id)
+{
+    Frame& list = m_frames.back();
+    ++list.count;  // an object with an acceptable id
+    list.anyId = true;
+    list.ids.push_back(id);
+    m_count += values;
     return m_count <= maxValues;
 }
 

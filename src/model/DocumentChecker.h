@@ -79,9 +79,14 @@ public:
     // only counted its values (its failures would have made the document fail). False as `replay`.
     bool replayMember(qsizetype values);
     qsizetype valuesSoFar() const { return m_count; }
-    // A card of a document that passed, as its walk would have left the check. False when the
+    // A card of a document that passed, as its walk would have left the check, but for its
+    // transaction ids: the caller compares them with those of the other cards. False when the
     // document now holds too many values: the walk would fail inside the card.
     bool replay(const CardFacts& facts);
+    // A transaction of a card of a document that passed, inside the card being walked now (the
+    // innermost frame is its transactions list): as its walk would have left the check. `values`
+    // counts its object and every value in it. False as `replay`.
+    bool replayTransaction(qsizetype values, const IdEntry& id);
 
 private:
     enum class Role {

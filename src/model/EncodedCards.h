@@ -32,20 +32,30 @@ public:
     // rather than writing them.
     qsizetype reusedByLastWrite() const { return m_reused; }
     qsizetype membersReusedByLastWrite() const { return m_membersReused; }
+    // How many transactions of the cards written anew the last write copied from their cards'
+    // earlier versions.
+    qsizetype transactionsReusedByLastWrite() const { return m_transactionsReused; }
 
     struct Card;
     struct Members;
+    class TransactionIds;
     // The card kept for `line` at `position` of its document, if it is there unchanged.
     std::shared_ptr<const Card> find(const CreditLine& line, qsizetype position) const;
+    // The card kept for a line of the same id as `line` (at `position` of its document first),
+    // whatever else changed: its unchanged transactions need not be written again.
+    std::shared_ptr<const Card> findEarlierVersion(const CreditLine& line, qsizetype position) const;
 
 private:
     friend std::expected<QByteArray, DocumentError> encodeValidated(const AppData&, qsizetype, QByteArray,
                                                                      EncodedCards&);
 
     std::vector<std::shared_ptr<const Card>> m_cards;
+    // The transaction ids of `m_cards`, each with the card that holds it.
+    std::unique_ptr<TransactionIds> m_transactionIds;
     std::shared_ptr<const Members> m_members;
     qsizetype m_reused = 0;
     qsizetype m_membersReused = 0;
+    qsizetype m_transactionsReused = 0;
 };
 
 // `encodeValidated` (same text, same failures) that copies the cards `cards` holds unchanged and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JsonReader.h"
+#include "platform/JsonWriteAhead.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -78,6 +79,15 @@ public:
     // A JSON text written as it stands (already encoded elsewhere); the caller vouches that it is a
     // single valid JSON value.
     void raw(QByteArrayView json);
+    // A value this writer's kind wrote before, as it stands, and nothing for the sink: the caller
+    // tells the sink what the value held itself (a check replaying what it learnt of it then).
+    void written(QByteArrayView json)
+    {
+        beforeValue();
+        if (m_text) put(json.data(), json.size());
+    }
+    // How many bytes of text are written so far.
+    qsizetype size() const { return m_text ? qsizetype(m_pos - m_buffer.constData()) : 0; }
 
     enum class KeyOrder { asRead, sorted };
     // Writes a value of a parsed document again; with `sorted`, every object's keys in ascending
@@ -164,8 +174,14 @@ inline void JsonCodec<QString>::encode(JsonWriter& w, const QString& v) { w.stri
 template <class T>
 void JsonCodec<QList<T>>::encode(JsonWriter& w, const QList<T>& list)
 {
+    // A few records ahead covers the wait for memory at the pace records are written.
+    constexpr qsizetype ahead = 4;
     w.beginArray();
-    for (const T& v : list) JsonCodec<T>::encode(w, v);
+    const qsizetype n = list.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + ahead < n) JsonWriteAhead<T>::fetch(list[i + ahead]);
+        JsonCodec<T>::encode(w, list[i]);
+    }
     w.endArray();
 }
 

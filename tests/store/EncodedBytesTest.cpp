@@ -198,13 +198,15 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
         AppData document;
         qsizetype reused;       // cards copied, when the document is valid
         qsizetype members = -1; // other members copied, where the step says
+        qsizetype transactions = -1;  // transactions of the cards written anew copied, where the step says
     };
     QList<Step> steps;
     // The document's table has twenty members beside the cards.
     steps.append({"first write", base, 0, 0});
     steps.append({"the same again", base, 3, 20});
     const AppData oneCard = editedLine(base, 1, [](model::CreditLine& l) { l.transactions[5].description = QStringLiteral("Edited"); });
-    steps.append({"one transaction edited", oneCard, 2, 20});
+    // The edited card's other 59 transactions are copied from its earlier version.
+    steps.append({"one transaction edited", oneCard, 2, 20, 59});
     auto history = oneCard.netWorthHistory;
     history.append({QStringLiteral("2025-03-01"), 2e8, {}});
     steps.append({"a section beside the cards", oneCard.withNetWorthHistory(history), 3, 19});
@@ -225,6 +227,43 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     steps.append({"after the failures", synced, 3});
     steps.append({"a card removed", synced.withCreditLines({lines[0], lines[2]}), 2});
     steps.append({"no cards", synced.withCreditLines({}), 0});
+    // Transactions added, removed and moved: the card's others are copied wherever they now stand,
+    // and an id is checked against every card, copied or written.
+    steps.append({"the cards back", synced, 0});
+    model::Transaction added = lines[1].transactions[0];
+    added.id = QStringLiteral("added-1");
+    added.description = QStringLiteral("Added");
+    const AppData appended = editedLine(synced, 1, [&](model::CreditLine& l) { l.transactions.append(added); });
+    steps.append({"a transaction added at the end", appended, 2, -1, 60});
+    const AppData inserted = editedLine(appended, 1, [&](model::CreditLine& l) {
+        model::Transaction first = added;
+        first.id = QStringLiteral("added-0");
+        l.transactions.insert(0, first);
+    });
+    steps.append({"a transaction added at the front", inserted, 2, -1, 61});
+    const AppData removed = editedLine(inserted, 1, [](model::CreditLine& l) { l.transactions.removeAt(30); });
+    steps.append({"a transaction removed", removed, 2, -1, 61});
+    const model::Transaction moving = removed.creditLines[0].transactions[10];
+    const AppData moved = editedLine(editedLine(removed, 0, [](model::CreditLine& l) { l.transactions.removeAt(10); }), 1,
+                                     [&](model::CreditLine& l) { l.transactions.append(moving); });
+    steps.append({"a transaction moved to another card", moved, 1});
+    steps.append({"the moved id given to a copied card's neighbour",
+                  editedLine(moved, 2, [&](model::CreditLine& l) { l.transactions[4].id = moving.id; }), 0});
+    steps.append({"a copied transaction's id on a new one of the same card",
+                  editedLine(moved, 1, [](model::CreditLine& l) { l.transactions[3].id = l.transactions[40].id; }), 0});
+    // A new transaction on card 0 under the id of a transaction of card `line`.
+    const auto newOnCard0WithIdOf = [&](qsizetype line, qsizetype transaction) {
+        return editedLine(moved, 0, [&](model::CreditLine& l) {
+            model::Transaction again = added;
+            again.id = moved.creditLines[line].transactions[transaction].id;
+            l.transactions.append(again);
+        });
+    };
+    steps.append({"a copied card's id on a new transaction", newOnCard0WithIdOf(2, 7), 0});
+    // Card 1 was written anew at each step before, its ids carried over from version to version.
+    steps.append({"a rewritten card's id on a new transaction of another", newOnCard0WithIdOf(1, 20), 0});
+    steps.append({"a card twice", moved.withCreditLines({moved.creditLines[0], moved.creditLines[1], moved.creditLines[1]}), 0});
+    steps.append({"the moved card again", moved, 3});
 
     EncodedCards cards;
     for (const Step& step : steps) {
@@ -241,6 +280,9 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
         EXPECT_EQ(cards.reusedByLastWrite(), step.reused);
         if (step.members >= 0) {
             EXPECT_EQ(cards.membersReusedByLastWrite(), step.members);
+        }
+        if (step.transactions >= 0) {
+            EXPECT_EQ(cards.transactionsReusedByLastWrite(), step.transactions);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/categories/CategoryLabels.h"
 #include "model/cards/DueDates.h"
+#include "model/transactions/TransactionCopies.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QSet>
@@ -74,10 +75,15 @@ CreditLine renamingCategory(const CreditLine& line, const QString& from, const Q
     CreditLine out = line;
     if (out.pointsProgram) renameInList(out.pointsProgram->doubleCategories, from, to);
     if (out.cashbackProgram) renameInList(out.cashbackProgram->categories, from, to);
-    Transaction* written = nullptr;  // the copy's storage, taken (and detached) at the first rename
+    Transaction* written = nullptr;  // the copy's storage, made at the first rename
     for (qsizetype i = 0; i < line.transactions.size(); ++i) {
         if (line.transactions[i].category != from) continue;
-        if (!written) written = out.transactions.data();
+        if (!written) {
+            QList<Transaction> copy;
+            appendCopies(copy, line.transactions);
+            out.transactions = std::move(copy);
+            written = out.transactions.data();
+        }
         written[i].category = to;
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RecordJson.h"
+#include "platform/JsonWriteAhead.h"
 
 namespace pennrook::model {
 
@@ -48,3 +49,16 @@ struct Transaction {
 static_assert(sizeof(Transaction) <= 288, "a new field should be compact unless nearly every transaction has it");
 
 }  // namespace pennrook::model
+
+// The texts nearly every transaction has; an optional text's value is fetched with its holder.
+template <>
+struct pennrook::platform::JsonWriteAhead<pennrook::model::Transaction> {
+    [[gnu::always_inline]] static void fetch(const pennrook::model::Transaction& t)
+    {
+        fetchAhead(t.id);
+        fetchAhead(t.date);
+        fetchAhead(t.description);
+        if (t.createdAt) fetchAhead(*t.createdAt);
+        if (t.category) __builtin_prefetch(t.category.operator->());
+    }
+};

@@ -1,5 +1,7 @@
 #include "model/wallet/StatementImport.h"
 
+#include "model/transactions/TransactionCopies.h"
+
 #include "model/cards/CreditLineOperations.h"
 #include "platform/TypedText.h"
 
@@ -38,7 +40,7 @@ AppData importing(const AppData& data, const QString& lineId, const QList<Transa
     QList<Transaction> list;
     list.reserve(transactions.size() + line.transactions.size());
     for (auto t = transactions.crbegin(); t != transactions.crend(); ++t) list.append(fillCurrencyAmount(line, *t, rates));
-    list.append(line.transactions);
+    appendCopies(list, line.transactions);
 
     QList<CreditLine> lines = data.creditLines;
     lines[at - data.creditLines.cbegin()].transactions = std::move(list);
