@@ -82,7 +82,7 @@ TEST_F(PageFrame, EveryPageEndsWhereItsContentEnds)
         for (const Page page : app::Pages::allCases()) {
             SCOPED_TRACE(app::Pages::rawValue(page).toStdString() + " at " + std::to_string(size.width()));
             model->setPage(page);
-            std::unique_ptr<QWidget> shown(features::makePage(page, *model, store(), nullptr));
+            std::unique_ptr<QWidget> shown(features::makePage(page, areaContext(), store(), nullptr));
             shown->resize(size);
             shown->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));

@@ -1,5 +1,6 @@
 #include "features/capture/CaptureArea.h"
 
+#include "interface/AppActions.h"
 #include "interface/CaptureInbox.h"
 #include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"
@@ -12,8 +13,9 @@ namespace pennrook::areas::capture {
 void registerArea(features::Registry& registry)
 {
     namespace views = features::capture;
-    registry.addCaptureSheet([](app::AppActions& model, const app::AppActions::CaptureRequest& request, quint64 generation,
+    registry.addCaptureSheet([](app::AreaContext& context, const app::AppActions::CaptureRequest& request, quint64 generation,
                                 QWidget* parent) -> QDialog* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new views::CaptureSheet(model, app::CaptureInbox::shared(),
                                        views::CaptureSheet::Start::ofRequest(request, generation), parent);
     });
@@ -25,7 +27,8 @@ void registerArea(features::Registry& registry)
                          return features::transactions::CaptureRecordView{
                              QString::fromLatin1(platform::rawString(record->source)), record->rawText, record->receiptFile};
                      });
-    registry.addPage(app::Page::captureInbox, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::captureInbox, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new views::CaptureInboxPage(model, store, app::CaptureInbox::shared(), parent);
     });
 }

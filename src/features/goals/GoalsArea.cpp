@@ -1,5 +1,6 @@
 #include "features/goals/GoalsArea.h"
 
+#include "interface/AppActions.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalsPage.h"
 #include "ui/page/Registry.h"
@@ -9,11 +10,13 @@ namespace pennrook::areas::goals {
 void registerArea(features::Registry& registry)
 {
     namespace views = features::goals;
-    registry.addPage(app::Page::goals, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::goals, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new views::GoalsPage(model, store, parent);
     });
     registry.addForm(app::AddForm::goal,
-                     [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                     [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                         auto& model = context.wholeApp();  // TRANSITIONAL
                          return new views::GoalFormSheet(model, store, std::nullopt, parent);
                      });
 }

@@ -1,5 +1,6 @@
 #include "features/networth/NetWorthArea.h"
 
+#include "interface/AppActions.h"
 #include "features/networth/NetWorthPage.h"
 #include "ui/page/Registry.h"
 
@@ -7,7 +8,8 @@ namespace pennrook::areas::networth {
 
 void registerArea(features::Registry& registry)
 {
-    registry.addPage(app::Page::netWorth, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::netWorth, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new features::networth::NetWorthPage(model, store, parent);
     });
 }

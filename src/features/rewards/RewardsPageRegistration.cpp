@@ -1,5 +1,6 @@
 #include "features/rewards/RewardsPageRegistration.h"
 
+#include "interface/AppActions.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::rewards {
@@ -9,7 +10,8 @@ void registerRewardsPage(features::Registry& registry) { registerRewardsPage(reg
 void registerRewardsPage(features::Registry& registry, features::rewards::RewardsSheetOpeners openers)
 {
     registry.addPage(app::Page::rewards,
-                     [openers = std::move(openers)](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+                     [openers = std::move(openers)](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+                         auto& model = context.wholeApp();  // TRANSITIONAL
                          return new features::rewards::RewardsPage(model, store, openers, parent);
                      });
 }

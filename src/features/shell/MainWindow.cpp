@@ -113,9 +113,10 @@ bool offersImage(const QMimeData* mime)
 
 }  // namespace
 
-MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* parent)
-    : QWidget(parent), m_model(model), m_store(store)
+MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWidget* parent)
+    : QWidget(parent), m_context(context), m_model(context.wholeApp()), m_store(store)
 {
+    AppActions& model = m_model;  // TRANSITIONAL
     setObjectName(QStringLiteral("mainWindow"));
     setAcceptDrops(true);
     ui::followTheme(this);
@@ -183,42 +184,42 @@ MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* par
         m_sheets.push_back(std::move(presenter));
     };
     add([&model] { return model.showAddTransaction(); },
-        [&model, storeRef](QWidget* parent) -> QDialog* {
+        [this, &model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().newTransactionSheet(); make && storeRef)
-                return (*make)(model, *storeRef, model::NewTransactionRequest{}, parent);
+                return (*make)(m_context, *storeRef, model::NewTransactionRequest{}, parent);
             return makePlaceholderSheet(localize(u"spending.addEntry"), parent, comingNote());
         },
         [&model] { model.setShowAddTransaction(false); }, &AppActions::showAddTransactionChanged);
     add([&model] { return model.sheet().has_value(); },
-        [&model, storeRef](QWidget* parent) -> QDialog* {
+        [this, &model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().sheet(model.sheet()->kind); make && storeRef)
-                return (*make)(model, *storeRef, *model.sheet(), parent);
+                return (*make)(m_context, *storeRef, *model.sheet(), parent);
             return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent, comingNote());
         },
         [&model] { model.setSheet(std::nullopt); }, &AppActions::sheetChanged);
     add([&model] { return model.editingCard().has_value(); },
-        [&model](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().editCardSheet()) return (*make)(model, *model.editingCard(), parent);
+        [this, &model](QWidget* parent) -> QDialog* {
+            if (const auto* make = Registry::active().editCardSheet()) return (*make)(m_context, *model.editingCard(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent, comingNote());
         },
         [&model] { model.setEditingCard(std::nullopt); }, &AppActions::editingCardChanged);
     add([&model] { return model.editingAsset().has_value(); },
-        [&model](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().editAssetSheet()) return (*make)(model, *model.editingAsset(), parent);
+        [this, &model](QWidget* parent) -> QDialog* {
+            if (const auto* make = Registry::active().editAssetSheet()) return (*make)(m_context, *model.editingAsset(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent, comingNote());
         },
         [&model] { model.setEditingAsset(std::nullopt); }, &AppActions::editingAssetChanged);
     add([&model] { return model.capture().has_value(); },
-        [&model](QWidget* parent) -> QDialog* {
+        [this, &model](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().captureSheet())
-                return (*make)(model, *model.capture(), platform::currentAccountGeneration(), parent);
+                return (*make)(m_context, *model.capture(), platform::currentAccountGeneration(), parent);
             return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent, comingNote());
         },
         [&model] { model.setCapture(std::nullopt); }, &AppActions::captureChanged);
     add([&model] { return model.addForm().has_value(); },
-        [&model, storeRef](QWidget* parent) -> QDialog* {
+        [this, &model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().form(*model.addForm()); make && storeRef)
-                return (*make)(model, *storeRef, *model.addForm(), parent);
+                return (*make)(m_context, *storeRef, *model.addForm(), parent);
             return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent, comingNote());
         },
         [&model] { model.setAddForm(std::nullopt); }, &AppActions::addFormChanged);
@@ -263,7 +264,7 @@ void MainWindow::refreshDetail()
     }
     if (m_store.state()) {
         if (!m_pages) {
-            m_pages = new PageContainer(m_model, m_store, m_detail);
+            m_pages = new PageContainer(m_context, m_store, m_detail);
             m_detail->addWidget(m_pages);
         }
         m_detail->setCurrentWidget(m_pages);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "ui/page/SheetHost.h"
 
 #include <QtCore/QPointer>
@@ -23,7 +24,7 @@ class SidebarView;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    MainWindow(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    MainWindow(app::AreaContext& context, app::DocumentView& store, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     SidebarView* sidebar() const { return m_sidebar; }
@@ -54,7 +55,8 @@ private:
     static QCoro::Task<> keepMine(QPointer<app::DocumentView> store);
     static QCoro::Task<> discard(QPointer<app::DocumentView> store);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_context;
+    app::AppActions& m_model;  // TRANSITIONAL
     app::DocumentView& m_store;
     QStackedWidget* m_sidebarStack;
     SidebarView* m_sidebar;

@@ -20,22 +20,22 @@ namespace T = ui::DesignTokens;
 
 // ---- RootView
 
-RootView::RootView(app::AppActions& model, std::function<void()> openSettings, QWidget* parent)
-    : QWidget(parent), m_model(model), m_openSettings(std::move(openSettings)), m_stack(new QStackedLayout(this))
+RootView::RootView(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent)
+    : QWidget(parent), m_context(context), m_model(context.wholeApp()), m_openSettings(std::move(openSettings)), m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("rootView"));
     m_progress = new ProgressScreen(this);
     m_stack->addWidget(m_progress);
 
-    connect(&model, &app::AppActions::isCheckingSessionChanged, this, &RootView::choose);
+    connect(&m_model, &app::AppActions::isCheckingSessionChanged, this, &RootView::choose);
     // Every change of the account (signing in or out, or any field the server reports) binds again.
-    connect(&model, &app::AppActions::accountChanged, this, [this] {
+    connect(&m_model, &app::AppActions::accountChanged, this, [this] {
         m_model.bindAccount();
         choose();
     });
-    connect(&model, &app::AppActions::storeChanged, this, &RootView::choose);
-    connect(&model, &app::AppActions::isLockedChanged, this, &RootView::choose);
-    connect(&model, &app::AppActions::isDemoChanged, this, &RootView::choose);
+    connect(&m_model, &app::AppActions::storeChanged, this, &RootView::choose);
+    connect(&m_model, &app::AppActions::isLockedChanged, this, &RootView::choose);
+    connect(&m_model, &app::AppActions::isDemoChanged, this, &RootView::choose);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) becameActive();
     });
@@ -87,7 +87,7 @@ void RootView::choose()
         break;
     case Screen::main:
         if (!m_main) {
-            m_main = new MainWindow(m_model, *m_model.document(), this);
+            m_main = new MainWindow(m_context, *m_model.document(), this);
             m_stack->addWidget(m_main);
         }
         m_stack->setCurrentWidget(m_main);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -23,7 +24,7 @@ class RootView : public QWidget {
 public:
     enum class Screen { progress, lock, main, login };
 
-    RootView(app::AppActions& model, std::function<void()> openSettings, QWidget* parent = nullptr);
+    RootView(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent = nullptr);
 
     Screen screen() const { return m_screen; }
     MainWindow* mainWindow() const;
@@ -44,7 +45,8 @@ private:
     void becameActive();
     static QCoro::Task<> refreshOnActivation(QPointer<app::AppActions> model);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_context;
+    app::AppActions& m_model;  // TRANSITIONAL
     std::function<void()> m_openSettings;
     QStackedLayout* m_stack;
     QWidget* m_progress;

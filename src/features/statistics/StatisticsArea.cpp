@@ -1,5 +1,6 @@
 #include "features/statistics/StatisticsArea.h"
 
+#include "interface/AppActions.h"
 #include "features/statistics/StatisticsPage.h"
 #include "ui/page/Registry.h"
 
@@ -7,7 +8,8 @@ namespace pennrook::areas::statistics {
 
 void registerArea(features::Registry& registry)
 {
-    registry.addPage(app::Page::statistics, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::statistics, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new features::statistics::StatisticsPage(model, store, parent);
     });
 }
