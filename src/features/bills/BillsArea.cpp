@@ -1,6 +1,6 @@
 #include "features/bills/BillsArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "features/bills/BillFormSheet.h"
 #include "features/bills/BillsPage.h"
 #include "ui/page/Registry.h"
@@ -11,14 +11,12 @@ void registerArea(features::Registry& registry)
 {
     namespace fb = features::bills;
     registry.addPage(app::Page::bills, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return new fb::BillsPage(model, store, parent);
+        return new fb::BillsPage(context.bills(), context.loans(), context.navigation(), context.events(), store, parent);
     });
     // The add menu's bill: the form in add mode.
     registry.addForm(app::AddForm::bill,
                      [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
-                         auto& model = context.wholeApp();  // TRANSITIONAL
-                         return fb::makeBillFormSheet(parent, model, store, std::nullopt);
+                         return fb::makeBillFormSheet(parent, context.bills(), store, std::nullopt);
                      });
 }
 

@@ -296,7 +296,7 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
 // ---- BudgetPage
 
 BudgetPage::BudgetPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"budget.title"), model, parent), m_model(model), m_store(store),
+    : PageScaffold(localize(u"budget.title"), model, model, parent), m_model(model), m_store(store),
       m_period(model::BudgetPeriod::containing(store.dayClock().today(), BudgetCycle::monthly))
 {
     setObjectName(QStringLiteral("page.budget"));

@@ -209,7 +209,7 @@ void CaptureCategoryChip::paintButton(QPainter& painter, const ui::PaintContext&
 
 CaptureInboxPage::CaptureInboxPage(app::AppActions& model, app::DocumentView& store, app::CaptureInbox& inbox,
                                    QWidget* parent)
-    : PageScaffold(localize(u"automation.inboxTitle"), model, parent), m_model(model), m_store(store), m_inbox(inbox)
+    : PageScaffold(localize(u"automation.inboxTitle"), model, model, parent), m_model(model), m_store(store), m_inbox(inbox)
 {
     setObjectName(QStringLiteral("captureInboxPage"));
     m_saveReady = new CaptureCapsuleButton(

@@ -264,7 +264,7 @@ void NewGoalTile::leaveEvent(QEvent* event)
 // ---- GoalsPage
 
 GoalsPage::GoalsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"assets.goals"), model, parent), m_model(model), m_store(store)
+    : PageScaffold(localize(u"assets.goals"), model, model, parent), m_model(model), m_store(store)
 {
     setObjectName(QStringLiteral("goalsPage"));
 

@@ -36,7 +36,7 @@ constexpr double kInstallmentSortButtonSize = 34;
 // ---- InstallmentsPage
 
 InstallmentsPage::InstallmentsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"loans.installment"), model, parent), m_model(model), m_store(store),
+    : PageScaffold(localize(u"loans.installment"), model, model, parent), m_model(model), m_store(store),
       m_sortMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("installmentsPage"));

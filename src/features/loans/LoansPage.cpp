@@ -29,7 +29,7 @@ using locale::localize;
 namespace Figures = model::MortgageDetailFigures;
 
 LoansPage::LoansPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"loans.mortgage"), model, parent), m_model(model), m_store(store)
+    : PageScaffold(localize(u"loans.mortgage"), model, model, parent), m_model(model), m_store(store)
 {
     setObjectName(QStringLiteral("loansPage"));
     m_body = new QWidget(this);

@@ -76,7 +76,7 @@ static void showNetWorthChange(AssetPill& pill, std::optional<double> percent)
 }
 
 NetWorthPage::NetWorthPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"assets.netWorth"), model, parent), m_model(model), m_store(store),
+    : PageScaffold(localize(u"assets.netWorth"), model, model, parent), m_model(model), m_store(store),
       m_controls(new ui::HistoryPeriodControls(this))
 {
     setObjectName(QStringLiteral("page.netWorth"));

@@ -63,7 +63,7 @@ QIcon rewardsMenuIcon(const QString& symbol, const QWidget* widget)
 }  // namespace
 
 RewardsPage::RewardsPage(app::AppActions& model, app::DocumentView& store, RewardsSheetOpeners openers, QWidget* parent)
-    : PageScaffold(localize(u"mac.rewardsFees"), model, parent), m_model(model), m_store(store), m_openers(std::move(openers))
+    : PageScaffold(localize(u"mac.rewardsFees"), model, model, parent), m_model(model), m_store(store), m_openers(std::move(openers))
 {
     setObjectName(QStringLiteral("page.rewards"));
     m_redeem = new ui::PNCapsuleButton(localize(u"rewards.redeemToMilesTitle"),

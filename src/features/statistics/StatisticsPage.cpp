@@ -109,7 +109,7 @@ public:
 }  // namespace
 
 StatisticsPage::StatisticsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"spending.statistics"), model, parent), m_model(model), m_store(store)
+    : PageScaffold(localize(u"spending.statistics"), model, model, parent), m_model(model), m_store(store)
 {
     setObjectName(QStringLiteral("page.statistics"));
     buildControls();

@@ -92,7 +92,8 @@ private:
 
 }  // namespace
 
-PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget* parent)
+PageScaffold::PageScaffold(const QString& title, app::WindowNavigation& navigation, app::AppEvents& events,
+                           QWidget* parent)
     : QWidget(parent), m_held(new HeldChanges(this))  // the first child, so the first to go
 {
     auto* outer = new QVBoxLayout(this);
@@ -111,7 +112,7 @@ PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(T::spacing::m);
     bar->addLayout(m_trailing);
-    m_addMenu = new AddMenuButton(model, toolbar);
+    m_addMenu = new AddMenuButton(navigation, events, toolbar);
     bar->addWidget(m_addMenu, 0, Qt::AlignVCenter);
     outer->addWidget(toolbar);
 
@@ -222,7 +223,7 @@ void layOutHiddenPage(QWidget* page)
 }
 
 PlaceholderPage::PlaceholderPage(Page page, app::AppActions& model, QWidget* parent)
-    : PageScaffold(app::Pages::title(page), model, parent)
+    : PageScaffold(app::Pages::title(page), model, model, parent)
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(page));
     m_empty = new EmptyState(emptyStateSymbol(page),

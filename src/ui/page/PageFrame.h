@@ -18,7 +18,9 @@ class QVariantAnimation;
 
 namespace pennrook::app {
 class AppActions;
+class AppEvents;
 class AreaContext;
+class WindowNavigation;
 class DocumentView;
 }
 
@@ -42,7 +44,7 @@ public:
 class PageScaffold : public QWidget {
     Q_OBJECT
 public:
-    PageScaffold(const QString& title, app::AppActions& model, QWidget* parent = nullptr);
+    PageScaffold(const QString& title, app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent = nullptr);
 
     // Controls placed before the add menu.
     void addTrailing(QWidget* control);
