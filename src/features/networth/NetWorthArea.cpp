@@ -1,6 +1,6 @@
 #include "features/networth/NetWorthArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "features/networth/NetWorthPage.h"
 #include "ui/page/Registry.h"
 
@@ -9,8 +9,7 @@ namespace pennrook::areas::networth {
 void registerArea(features::Registry& registry)
 {
     registry.addPage(app::Page::netWorth, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return new features::networth::NetWorthPage(model, store, parent);
+        return new features::networth::NetWorthPage(context.navigation(), context.events(), store, parent);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "features/statistics/StatisticsArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "features/statistics/StatisticsPage.h"
 #include "ui/page/Registry.h"
 
@@ -9,8 +9,7 @@ namespace pennrook::areas::statistics {
 void registerArea(features::Registry& registry)
 {
     registry.addPage(app::Page::statistics, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return new features::statistics::StatisticsPage(model, store, parent);
+        return new features::statistics::StatisticsPage(context.navigation(), context.events(), store, parent);
     });
 }
 
