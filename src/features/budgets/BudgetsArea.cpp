@@ -1,6 +1,6 @@
 #include "features/budgets/BudgetsArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "features/budgets/BudgetCategoryDetail.h"
 #include "features/budgets/BudgetPage.h"
 #include "ui/page/Registry.h"
@@ -11,13 +11,11 @@ void registerArea(features::Registry& registry)
 {
     namespace b = features::budgets;
     registry.addPage(app::Page::budget, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return new b::BudgetPage(model, store, parent);
+        return new b::BudgetPage(context.budgets(), context.navigation(), context.events(), store, parent);
     });
     registry.addSheet(app::SheetRoute::Kind::budgetCategory, [](app::AreaContext& context, app::DocumentView& store,
                                                               const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return b::makeBudgetCategorySheet(parent, model, store, sheet.key);
+        return b::makeBudgetCategorySheet(parent, context.navigation(), context.events(), store, sheet.key);
     });
 }
 
