@@ -193,7 +193,7 @@ QWidget* trayPanel(bool withDocument, bool loading)
         // Signed in (here: demonstration data) with a store whose document has not arrived.
         fixture->model->showDemo(std::make_unique<store::AppDataStore>(fixture->client, fixture->model->storeEffects(), fixture->folder.path()));
     }
-    auto* panel = new features::TrayPanel(*fixture->model, {});
+    auto* panel = new features::TrayPanel(*fixture->context, {});
     return adopt(panel, fixture);
 }
 
