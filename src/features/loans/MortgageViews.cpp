@@ -1,6 +1,6 @@
 #include "features/loans/MortgageViews.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "features/loans/LoansPage.h"
 #include "features/loans/MortgageFormSheet.h"
 #include "ui/page/Registry.h"
@@ -11,13 +11,11 @@ void registerMortgageViews(features::Registry& registry)
 {
     namespace ml = features::loans;
     registry.addPage(app::Page::loans, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return new ml::LoansPage(model, store, parent);
+        return new ml::LoansPage(context.loans(), context.navigation(), context.events(), store, parent);
     });
     registry.addForm(app::AddForm::mortgage,
                      [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
-                         auto& model = context.wholeApp();  // TRANSITIONAL
-                         return new ml::MortgageFormSheet(model, store, std::nullopt, parent);
+                         return new ml::MortgageFormSheet(context.loans(), store, std::nullopt, parent);
                      });
 }
 
