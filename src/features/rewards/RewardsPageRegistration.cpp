@@ -1,6 +1,6 @@
 #include "features/rewards/RewardsPageRegistration.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::rewards {
@@ -11,8 +11,8 @@ void registerRewardsPage(features::Registry& registry, features::rewards::Reward
 {
     registry.addPage(app::Page::rewards,
                      [openers = std::move(openers)](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-                         auto& model = context.wholeApp();  // TRANSITIONAL
-                         return new features::rewards::RewardsPage(model, store, openers, parent);
+                         return new features::rewards::RewardsPage(context.rewards(), context.navigation(), context.events(),
+                                                                   store, openers, parent);
                      });
 }
 
