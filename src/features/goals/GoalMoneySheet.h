@@ -7,7 +7,7 @@
 #include <QtCore/QDate>
 
 namespace pennrook::app {
-class AppActions;
+class GoalActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -29,7 +29,7 @@ namespace pennrook::features::goals {
 class GoalMoneySheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    GoalMoneySheet(app::AppActions& model, app::DocumentView& store, model::Goal goal, model::GoalEntryKind kind,
+    GoalMoneySheet(app::GoalActions& goals, app::DocumentView& store, model::Goal goal, model::GoalEntryKind kind,
                    QWidget* parent = nullptr);
 
     model::GoalEntryKind kind() const { return m_kind; }
@@ -48,7 +48,7 @@ private:
     void refresh();
     QCoro::Task<> runSave(model::GoalMoney money);
 
-    app::AppActions& m_model;
+    app::GoalActions& m_goals;
     app::DocumentView& m_store;
     model::Goal m_goal;
     model::GoalEntryKind m_kind;

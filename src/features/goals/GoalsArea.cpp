@@ -1,6 +1,6 @@
 #include "features/goals/GoalsArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalsPage.h"
 #include "ui/page/Registry.h"
@@ -11,13 +11,11 @@ void registerArea(features::Registry& registry)
 {
     namespace views = features::goals;
     registry.addPage(app::Page::goals, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return new views::GoalsPage(model, store, parent);
+        return new views::GoalsPage(context.goals(), context.navigation(), context.events(), store, context, parent);
     });
     registry.addForm(app::AddForm::goal,
                      [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
-                         auto& model = context.wholeApp();  // TRANSITIONAL
-                         return new views::GoalFormSheet(model, store, std::nullopt, parent);
+                         return new views::GoalFormSheet(context.goals(), store, std::nullopt, parent);
                      });
 }
 
