@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "interface/AreaContext.h"
 
 #include <QtCore/QPointer>
@@ -9,6 +8,11 @@
 #include <functional>
 
 class QStackedLayout;
+
+namespace pennrook::app {
+class AppEvents;
+class SessionControl;
+}  // namespace pennrook::app
 
 namespace pennrook::features {
 
@@ -43,10 +47,9 @@ protected:
 private:
     void choose();
     void becameActive();
-    static QCoro::Task<> refreshOnActivation(QPointer<app::AppActions> model);
+    static QCoro::Task<> refreshOnActivation(QPointer<app::AppEvents> alive, app::SessionControl& session);
 
     app::AreaContext& m_context;
-    app::AppActions& m_model;  // TRANSITIONAL
     std::function<void()> m_openSettings;
     QStackedLayout* m_stack;
     QWidget* m_progress;
