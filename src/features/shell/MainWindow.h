@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "interface/AreaContext.h"
 #include "ui/page/SheetHost.h"
 
@@ -11,6 +10,11 @@
 
 #include <QtWidgets/QMessageBox>
 class QStackedWidget;
+
+namespace pennrook::app {
+class SessionState;
+class WindowNavigation;
+}  // namespace pennrook::app
 
 namespace pennrook::features {
 
@@ -56,7 +60,8 @@ private:
     static QCoro::Task<> discard(QPointer<app::DocumentView> store);
 
     app::AreaContext& m_context;
-    app::AppActions& m_model;  // TRANSITIONAL
+    app::WindowNavigation& m_navigation;
+    app::SessionState& m_session;
     app::DocumentView& m_store;
     QStackedWidget* m_sidebarStack;
     SidebarView* m_sidebar;
