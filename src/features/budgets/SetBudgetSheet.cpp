@@ -1,5 +1,6 @@
 #include "features/budgets/SetBudgetSheet.h"
 
+#include "ui/Theme.h"
 #include "interface/AppEvents.h"
 #include "interface/BudgetActions.h"
 #include "interface/DocumentView.h"

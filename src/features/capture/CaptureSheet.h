@@ -1,6 +1,8 @@
 #pragma once
 
 #include "interface/AreaContext.h"
+#include "interface/WindowNavigation.h"
+#include "model/cards/CreditLine.h"
 #include "model/capture/CapturedTransaction.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/goals/Goal.h"
+#include "model/goals/GoalChanges.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>

@@ -18,6 +18,7 @@
 #include "ui/page/TxWarningHint.h"
 
 #include <QtCore/QUuid>
+#include <QtWidgets/QLayout>
 
 namespace pennrook::features::loans {
 

@@ -3,6 +3,7 @@
 #include "interface/AreaContext.h"
 #include "ui/page/SheetHost.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 

@@ -2,6 +2,7 @@
 
 #include "interface/AreaContext.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
