@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/Page.h"
 #include "interface/AreaContext.h"
 
 #include <QtCore/QPointer>
@@ -21,7 +21,7 @@ class RootView;
 class AppCommands : public QObject {
     Q_OBJECT
 public:
-    AppCommands(app::AppActions& model, QMainWindow& window, std::function<void()> openSettings);
+    AppCommands(app::AreaContext& app, QMainWindow& window, std::function<void()> openSettings);
 
     QMenu* fileMenu() const { return m_file; }
     QMenu* goMenu() const { return m_go; }
@@ -36,7 +36,7 @@ private:
     void retitle();
     void rebuildAddMenu();
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     QMenu* m_file;
     QMenu* m_add;
     QMenu* m_go;
