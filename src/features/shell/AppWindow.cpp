@@ -1,5 +1,9 @@
 #include "features/shell/AppWindow.h"
 
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "ui/page/AddMenuButton.h"
 #include "features/shell/RootView.h"
 #include "ui/page/ShellKit.h"
@@ -20,9 +24,11 @@ using locale::localize;
 
 // ---- AppCommands
 
-AppCommands::AppCommands(app::AppActions& model, QMainWindow& window, std::function<void()> openSettings)
-    : QObject(&window), m_model(model)
+AppCommands::AppCommands(app::AreaContext& app, QMainWindow& window, std::function<void()> openSettings)
+    : QObject(&window), m_app(app)
 {
+    app::WindowNavigation& model = app.navigation();
+    app::AppEvents& events = app.events();
     QMenuBar* bar = window.menuBar();
     m_file = bar->addMenu(QString());
     m_file->setObjectName(QStringLiteral("menu.file"));
@@ -31,17 +37,17 @@ AppCommands::AppCommands(app::AppActions& model, QMainWindow& window, std::funct
     m_add = m_file->addMenu(QString());
     m_add->setObjectName(QStringLiteral("menu.add"));
     connect(m_add, &QMenu::aboutToShow, this, &AppCommands::rebuildAddMenu);
-    m_addTransaction = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_N), &model,
+    m_addTransaction = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_N), &events,
                                          [&model] { model.setShowAddTransaction(true); });
     m_addTransaction->setObjectName(QStringLiteral("command.addTransaction"));
-    m_logMessage = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &model,
+    m_logMessage = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &events,
                                      [&model] { model.setCapture(app::CaptureRequest{}); });
     m_logMessage->setObjectName(QStringLiteral("command.logFromMessageReceipt"));
-    m_logClipboard = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &model,
+    m_logClipboard = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &events,
                                        [&model] { model.logFromClipboard(); });
     m_logClipboard->setObjectName(QStringLiteral("command.logFromClipboard"));
     m_file->addSeparator();
-    m_settings = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Comma), &model, std::move(openSettings));
+    m_settings = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Comma), &events, std::move(openSettings));
     m_settings->setObjectName(QStringLiteral("command.settings"));
     m_file->addSeparator();
     m_close = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_W), &window, &QWidget::close);
@@ -49,7 +55,7 @@ AppCommands::AppCommands(app::AppActions& model, QMainWindow& window, std::funct
 
     m_go = bar->addMenu(QString());
     m_go->setObjectName(QStringLiteral("menu.go"));
-    m_admin = m_go->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_0), &model, [&model] {
+    m_admin = m_go->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_0), &events, [&model] {
         if (!model.adminPage()) model.openAdminConsole(app::AdminPage::overview);
         else model.setAdminPage(std::nullopt);
     });
@@ -58,19 +64,19 @@ AppCommands::AppCommands(app::AppActions& model, QMainWindow& window, std::funct
     const QList<Page> order = app::Pages::sidebarOrder();
     for (qsizetype i = 0; i < order.size(); ++i) {
         const Page page = order[i];
-        QAction* action = m_go->addAction(QString(), &model, [&model, page] { model.showPage(page); });
+        QAction* action = m_go->addAction(QString(), &events, [&model, page] { model.showPage(page); });
         action->setObjectName(QStringLiteral("command.page.") + app::Pages::rawValue(page));
         if (i < 9) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
         m_pages.append(action);
     }
 
-    connect(&model, &app::AppActions::accountChanged, this, &AppCommands::refresh);
-    for (auto signal : {&app::AppActions::isLockedChanged, &app::AppActions::isDemoChanged})
-        connect(&model, signal, this, &AppCommands::refresh);
-    connect(&model, &app::AppActions::storeChanged, this, &AppCommands::refresh);
-    connect(&model, &app::AppActions::pageChanged, this, &AppCommands::rebuildAddMenu);
-    connect(&model, &app::AppActions::adminPageChanged, this, &AppCommands::refresh);
-    connect(&model, &app::AppActions::demoAdminChanged, this, &AppCommands::refresh);
+    connect(&events, &app::AppEvents::accountChanged, this, &AppCommands::refresh);
+    for (auto signal : {&app::AppEvents::isLockedChanged, &app::AppEvents::isDemoChanged})
+        connect(&events, signal, this, &AppCommands::refresh);
+    connect(&events, &app::AppEvents::storeChanged, this, &AppCommands::refresh);
+    connect(&events, &app::AppEvents::pageChanged, this, &AppCommands::rebuildAddMenu);
+    connect(&events, &app::AppEvents::adminPageChanged, this, &AppCommands::refresh);
+    connect(&events, &app::AppEvents::demoAdminChanged, this, &AppCommands::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AppCommands::refresh);
     refresh();
 }
@@ -84,16 +90,16 @@ QAction* AppCommands::pageAction(Page page) const
 void AppCommands::rebuildAddMenu()
 {
     m_add->clear();
-    const bool canAdd = m_model.canEdit() && m_model.document();
-    for (const std::optional<AddMenuButton::Item>& entry : AddMenuButton::entries(m_model.page())) {
+    const bool canAdd = m_app.session().canEdit() && m_app.document();
+    for (const std::optional<AddMenuButton::Item>& entry : AddMenuButton::entries(m_app.navigation().page())) {
         if (!entry) {
             m_add->addSeparator();
             continue;
         }
         const AddMenuButton::Item item = *entry;
         const QString key = AddMenuButton::titleKey(item);
-        QAction* action = m_add->addAction(ui::withoutMnemonics(localize(key)), &m_model,
-                                           [this, item] { AddMenuButton::perform(item, m_model); });
+        QAction* action = m_add->addAction(ui::withoutMnemonics(localize(key)), &m_app.events(),
+                                           [this, item] { AddMenuButton::perform(item, m_app.navigation()); });
         action->setObjectName(QStringLiteral("command.add.") + key);
         action->setEnabled(canAdd);
     }
@@ -113,7 +119,7 @@ void AppCommands::retitle()
     title(m_close, u"mac.closeWindow");
     title(m_quit, u"mac.quitPennrook");
     m_go->setTitle(ui::withoutMnemonics(localize(u"mac.go")));
-    m_admin->setText(ui::withoutMnemonics(m_model.adminPage() ? localize(u"mac.backPennrook") : localize(u"mac.adminConsole")));
+    m_admin->setText(ui::withoutMnemonics(m_app.navigation().adminPage() ? localize(u"mac.backPennrook") : localize(u"mac.adminConsole")));
     const QList<Page> order = app::Pages::sidebarOrder();
     for (qsizetype i = 0; i < order.size(); ++i) m_pages[i]->setText(ui::withoutMnemonics(app::Pages::title(order[i])));
 }
@@ -121,15 +127,15 @@ void AppCommands::retitle()
 void AppCommands::refresh()
 {
     retitle();
-    const bool canAdd = m_model.canEdit() && m_model.document();
+    const bool canAdd = m_app.session().canEdit() && m_app.document();
     for (QAction* action : {m_addTransaction, m_logMessage, m_logClipboard}) action->setEnabled(canAdd);
     m_add->menuAction()->setEnabled(canAdd);
     rebuildAddMenu();
-    const bool admin = m_model.isAdminUser();
+    const bool admin = m_app.session().isAdminUser();
     m_admin->setVisible(admin);
     m_admin->setEnabled(admin);
     m_adminSeparator->setVisible(admin);
-    for (QAction* page : m_pages) page->setEnabled(m_model.canEdit());
+    for (QAction* page : m_pages) page->setEnabled(m_app.session().canEdit());
 }
 
 // ---- AppWindow
@@ -147,7 +153,7 @@ void followLanguageDirection()
     QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
 }
 
-AppWindow::AppWindow(app::AppActions& model, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
+AppWindow::AppWindow(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("appWindow"));
     followLanguageDirection();
@@ -157,9 +163,9 @@ AppWindow::AppWindow(app::AppActions& model, std::function<void()> openSettings,
     QSize size = kDefaultSize;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
     resize(size.expandedTo(kMinimumSize));
-    m_root = new RootView(model, openSettings, this);
+    m_root = new RootView(context, openSettings, this);
     setCentralWidget(m_root);
-    m_commands = new AppCommands(model, *this, openSettings);
+    m_commands = new AppCommands(context, *this, openSettings);
     connect(&ui::Theme::shared(), &ui::Theme::changed, this,
             [this] { setWindowIcon(appIcon(ui::PaintContext::current())); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/Page.h"
+#include "interface/AreaContext.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
@@ -20,7 +21,7 @@ class RootView;
 class AppCommands : public QObject {
     Q_OBJECT
 public:
-    AppCommands(app::AppActions& model, QMainWindow& window, std::function<void()> openSettings);
+    AppCommands(app::AreaContext& app, QMainWindow& window, std::function<void()> openSettings);
 
     QMenu* fileMenu() const { return m_file; }
     QMenu* goMenu() const { return m_go; }
@@ -35,7 +36,7 @@ private:
     void retitle();
     void rebuildAddMenu();
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     QMenu* m_file;
     QMenu* m_add;
     QMenu* m_go;
@@ -59,7 +60,7 @@ void followLanguageDirection();
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
-    AppWindow(app::AppActions& model, std::function<void()> openSettings, QWidget* parent = nullptr);
+    AppWindow(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
     AppCommands* commands() const { return m_commands; }
