@@ -12,7 +12,7 @@
 #include "currency/FxContext.h"
 #include "features/budgets/BudgetCategoryDetail.h"
 #include "features/budgets/BudgetPage.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "program/Composition.h"

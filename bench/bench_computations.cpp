@@ -5,9 +5,10 @@
 
 #include "currency/FxContext.h"
 #include "model/bills/BillBrand.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 #include "model/assets/NetWorth.h"
 
 #include <benchmark/benchmark.h>

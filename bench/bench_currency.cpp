@@ -1,5 +1,5 @@
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/currency/CurrencyHoldings.h"
 
 #include <QtCore/QDate>

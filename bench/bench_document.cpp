@@ -5,9 +5,9 @@
 #include "support/DocumentGenerator.h"
 #include "support/HeapPeak.h"
 
-#include "model/AppData.h"
-#include "model/EncodedCards.h"
-#include "model/StateValidation.h"
+#include "model/document/AppData.h"
+#include "model/document/EncodedCards.h"
+#include "model/document/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 

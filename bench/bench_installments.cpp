@@ -12,7 +12,7 @@
 #include "currency/FxContext.h"
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentsPage.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"

@@ -16,7 +16,7 @@
 #include "model/loans/MortgageRemoval.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/RewardProgrammeChanges.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/StatementImport.h"
 #include "model/wallet/TransferChanges.h"

@@ -10,7 +10,7 @@
 #include "currency/FxRates.h"
 #include "model/assets/NetWorthOverview.h"
 #include "model/assets/NetWorthTrend.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/CreditLineFigures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "app/AppModel.h"
 #include "currency/FxContext.h"
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
 #include "platform/SecretStore.h"

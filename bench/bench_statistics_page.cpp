@@ -13,7 +13,7 @@
 #include "features/statistics/StatisticsPage.h"
 #include "features/statistics/StatisticsPageData.h"
 #include "features/statistics/StatsTrendChart.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"

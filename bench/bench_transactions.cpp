@@ -15,7 +15,7 @@
 #include "features/transactions/TransactionsHistoryList.h"
 #include "features/transactions/TransactionsPage.h"
 #include "features/transactions/TransactionsPageData.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/transactions/TransactionsPeriods.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"

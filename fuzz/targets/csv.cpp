@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
-#include "model/StateValidation.h"
+#include "model/document/AppData.h"
+#include "model/document/StateValidation.h"
 #include "model/importing/CSVMapping.h"
 
 #include <QtCore/QDate>

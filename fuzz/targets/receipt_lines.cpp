@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "JsonRoundTrip.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/importing/ReceiptParser.h"
 
 #include <QtCore/QDate>

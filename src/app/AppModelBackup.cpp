@@ -2,8 +2,8 @@
 
 #include "app/cardart/CardArtCache.h"
 #include "locale/Localize.h"
-#include "model/BackupArchive.h"
-#include "model/BackupOwners.h"
+#include "model/document/BackupArchive.h"
+#include "model/document/BackupOwners.h"
 #include "platform/AccountGeneration.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"

@@ -5,7 +5,7 @@
 #include "currency/FxQuotes.h"
 #include "locale/BaseCurrency.h"
 #include "model/capture/CaptureChanges.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"

@@ -4,7 +4,7 @@
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/capture/TransactionParser.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/importing/ReceiptParser.h"

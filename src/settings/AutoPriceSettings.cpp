@@ -4,7 +4,7 @@
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PortfolioFigures.h"
 #include "model/assets/PriceReview.h"
 #include "model/assets/PriceTexts.h"

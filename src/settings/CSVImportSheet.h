@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/importing/CSVMapping.h"
-#include "model/spending/SpendingEntry.h"
+#include "model/document/SpendingEntry.h"
 #include "platform/Cancellation.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "settings/SettingsKit.h"
 
 #include <QCoro/QCoroTask>

@@ -2,8 +2,8 @@
 
 #include "ui/PlainText.h"
 #include "locale/Localize.h"
-#include "model/AppData.h"
-#include "model/DocumentSettings.h"
+#include "model/document/AppData.h"
+#include "model/document/DocumentSettings.h"
 #include "platform/JsonReader.h"
 #include "ui/controls/Tiles.h"
 #include "model/household/JoinCode.h"

@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 
 namespace backupArchiveTest {
 

@@ -2,15 +2,15 @@
 // the document stays valid, no two records share an id, and every link between records points at a
 // record that exists.
 #include "model/bills/BillPayments.h"
-#include "model/RecordDeletions.h"
-#include "model/StateValidation.h"
+#include "model/document/RecordDeletions.h"
+#include "model/document/StateValidation.h"
 #include "model/TestDocuments.h"
 #include "model/budgets/BudgetChanges.h"
 #include "model/cards/StatementPayments.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/spending/SpendingEntryChanges.h"
 #include "model/transactions/CardTransactionChanges.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "model/assets/AssetChanges.h"
 #include "model/assets/PriceUpdates.h"
 #include "model/capture/CaptureChanges.h"

@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "model/SyncRecords.h"
+#include "model/document/SyncRecords.h"
 #include "platform/JsonListInParallel.h"
 
 namespace documentJsonTest {

@@ -1,4 +1,5 @@
-#include "model/RecordDeletions.h"
+#include "model/document/RecordDeletions.h"
+#include "model/loans/InstallmentRemoval.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

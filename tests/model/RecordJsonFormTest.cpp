@@ -4,7 +4,7 @@
 
 #include "ModelTestSupport.h"
 
-#include "model/RecordFields.h"
+#include "model/document/RecordFields.h"
 
 #include <QtCore/QFile>
 

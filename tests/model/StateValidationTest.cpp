@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "model/StateValidation.h"
+#include "model/document/StateValidation.h"
 
 namespace stateValidationTest {
 

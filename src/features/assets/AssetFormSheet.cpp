@@ -9,7 +9,7 @@
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/HoldingDetail.h"

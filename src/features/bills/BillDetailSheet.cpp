@@ -13,7 +13,7 @@
 #include "model/bills/BillStatus.h"
 #include "model/bills/BillsHistory.h"
 #include "model/categories/CategoryStyle.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/transactions/TxMoney.h"
+#include "model/document/AppData.h"
+#include "model/spending/TxMoney.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>

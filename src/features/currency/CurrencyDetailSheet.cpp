@@ -5,7 +5,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/currency/CurrencyRows.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/page/CurrencyViewContext.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -5,7 +5,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "ui/page/AssetFaces.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/Valuation.h"
 #include "ui/Theme.h"
 #include "ui/entry/EntryHints.h"

@@ -1,9 +1,9 @@
 #include "features/goals/GoalFormSheet.h"
 
 #include "interface/AppActions.h"
-#include "model/assets/Asset.h"
-#include "model/cards/CreditLine.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineOperations.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "ui/controls/GlassControls.h"

@@ -3,7 +3,7 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/NetWorth.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/HistoryPeriod.h"
 #include "model/assets/PriceTexts.h"
 

@@ -5,12 +5,11 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "currency/TypedMoney.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/PriceTexts.h"
 #include "model/assets/Valuation.h"
-#include "model/currency/ExchangeRateForm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +176,7 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
     const bool fx = isFxHolding(asset);
     d.currency = fx ? asset->priceCurrency() : context.display.code;
     if (fx && asset->pricing == AssetPricingMode::manual && asset->manualPrice)
-        d.rateText = currencies::decimalInputText(*asset->manualPrice * context.display.rate);
+        d.rateText = assets::decimalInputText(*asset->manualPrice * context.display.rate);
 
     if (!asset) {
         if (target) {
@@ -192,7 +191,7 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
     d.name = a.name;
     d.category = a.category;
     d.valueText = groupedText(fx && d.currency != context.display.code
-                                  ? currencies::decimalInputText(a.units.value_or(0))
+                                  ? assets::decimalInputText(a.units.value_or(0))
                                   : currency::moneyInputText(a.value, std::nullopt, context.display));
     d.notes = a.notes.value_or(QString());
     d.showsNotes = !d.notes.isEmpty();
@@ -202,7 +201,7 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
                                           a.instrument->kind == InstrumentKind::deposit);
     if (a.units)
         d.unitsText = formula ? groupedText(currency::moneyInputText(*a.units, std::nullopt, context.display))
-                              : currencies::decimalInputText(*a.units);
+                              : assets::decimalInputText(*a.units);
     if (a.instrument) {
         if (a.instrument->ratePct) d.ratePctText = locale::trimmedNumberText(*a.instrument->ratePct);
         d.startDate = storedDay(a.instrument->startDate, context.todayDate);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/AssetPricing.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"

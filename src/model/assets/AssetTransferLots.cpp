@@ -5,8 +5,8 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetChanges.h"
 #include "model/assets/LotReplay.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/TransactionLinks.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QUuid>

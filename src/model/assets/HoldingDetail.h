@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
 #include "model/assets/PriceTexts.h"

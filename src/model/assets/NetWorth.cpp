@@ -1,7 +1,7 @@
 #include "model/assets/NetWorth.h"
 
 #include "currency/FxContext.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <QtCore/QHash>
 

@@ -4,8 +4,8 @@
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "model/assets/NetWorth.h"
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QSet>

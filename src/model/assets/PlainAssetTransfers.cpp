@@ -2,7 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "currency/TypedMoney.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "model/assets/PortfolioFigures.h"
 
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/LotReplay.h"
 #include "model/assets/PriceTexts.h"

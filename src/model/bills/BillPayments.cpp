@@ -1,9 +1,10 @@
 #include "model/bills/BillPayments.h"
 
-#include "model/transactions/TransactionLinks.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
-#include "model/cards/DueDates.h"
+#include "model/document/TransactionLinks.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 
 #include "currency/FxContext.h"
 

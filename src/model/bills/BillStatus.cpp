@@ -3,7 +3,8 @@
 #include "locale/DateNames.h"
 #include "locale/IcuDates.h"
 #include "locale/Localize.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <algorithm>

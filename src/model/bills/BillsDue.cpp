@@ -1,7 +1,8 @@
 #include "model/bills/BillsDue.h"
 
 #include "model/bills/BillStatus.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 
 namespace pennrook::model {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"

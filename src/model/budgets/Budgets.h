@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/spending/SpendingDisplay.h"
 

@@ -1,7 +1,7 @@
 #include "model/capture/CaptureChanges.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/Localize.h"
 
 namespace pennrook::model::CaptureChanges {

@@ -2,8 +2,8 @@
 
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
 #include "model/cards/CardArtCatalog.h"
 #include "model/rewards/RewardsCatalog.h"
 

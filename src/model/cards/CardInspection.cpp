@@ -1,9 +1,10 @@
 #include "model/cards/CardInspection.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/calendar/DueDates.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/cards/StatementPayments.h"
 #include "model/rewards/MilesProgramOption.h"
 
@@ -222,13 +223,6 @@ QString waiverPercentText(double fraction)
 {
     if (!(fraction > 0)) return QStringLiteral("0%");
     return QString::number(percentOf(std::min(fraction, 1.0))) + u'%';
-}
-
-QString milesProgramName(const QString& catalogId)
-{
-    if (const auto* airline = MilesProgramOption::find(catalogId)) return airline->name;
-    if (const auto* hotel = HotelLoyaltyProgram::find(catalogId)) return hotel->name;
-    return catalogId;
 }
 
 double shownLimit(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/rewards/MilesProgramOption.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLineFigures.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -109,6 +110,6 @@ QString pointsText(double points);
 QString waiverPercentText(double fraction);
 
 // The name of an airline or hotel programme a card's rewards move to, its id when unknown.
-QString milesProgramName(const QString& catalogId);
+using ::pennrook::model::milesProgramName;
 
 }  // namespace pennrook::model::cards

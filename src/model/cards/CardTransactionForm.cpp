@@ -6,7 +6,7 @@
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardSheetForms.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/Rewards.h"

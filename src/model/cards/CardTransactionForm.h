@@ -1,12 +1,12 @@
 #pragma once
 
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
-#include "model/rewards/RewardRedemption.h"
-#include "model/transactions/CardFormSeed.h"
+#include "model/document/AppData.h"
+#include "model/document/RewardRedemption.h"
+#include "model/spending/CardFormSeed.h"
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/transactions/ReimbursementLinks.h"
-#include "model/transactions/TxMoney.h"
+#include "model/spending/TxMoney.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

@@ -3,7 +3,7 @@
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"

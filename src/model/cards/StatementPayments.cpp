@@ -1,7 +1,7 @@
 #include "model/cards/StatementPayments.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/calendar/DueDates.h"
 
 #include "currency/FxRates.h"
 

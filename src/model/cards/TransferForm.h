@@ -1,7 +1,7 @@
 #pragma once
 
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

@@ -1,6 +1,6 @@
 #include "model/cards/WalletCardFigures.h"
 
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 #include "model/cards/StatementPayments.h"
 
 #include <QtCore/QCollator>

@@ -4,7 +4,7 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QMap>

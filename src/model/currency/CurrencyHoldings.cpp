@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/CurrencyTotals.h"
 #include "model/currency/CurrencyLists.h"

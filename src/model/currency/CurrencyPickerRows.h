@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/Currency.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/currency/CurrencyLists.h"
 
 #include <QtCore/QList>

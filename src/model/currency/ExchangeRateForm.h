@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/assets/AmountText.h"
+#include "model/document/AppData.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QString>
@@ -59,8 +60,7 @@ bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q,
 AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
                   const AssetPricing::QuoteMap& quotes, const QString& today, const QString& now);
 
-// A number as an amount field shows it: plain digits, "." before up to 10 decimals, no grouping;
-// empty when not finite.
-QString decimalInputText(double value);
+// A number as an amount field shows it (the asset sheets' rule).
+using ::pennrook::model::assets::decimalInputText;
 
 }  // namespace pennrook::model::currencies

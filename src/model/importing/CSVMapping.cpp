@@ -2,7 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "locale/NumberText.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/importing/CSVReading.h"
-#include "model/spending/SpendingEntry.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QMap>
 

@@ -1,7 +1,7 @@
 #include "model/importing/ReceiptParser.h"
 
 #include "locale/NumberText.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/capture/TransactionParser.h"
 
 #include <QtCore/QDate>

@@ -3,7 +3,7 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 
 #include <QtCore/QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/loans/Installment.h"
+#include "model/document/AppData.h"
+#include "model/document/Installment.h"
 
 #include "locale/NumberText.h"
 

@@ -1,9 +1,9 @@
 #include "model/loans/InstallmentSchedule.h"
 
-#include "model/cards/DueDates.h"
-#include "model/StateValidation.h"
+#include "model/calendar/DueDates.h"
+#include "model/document/StateValidation.h"
 #include "model/loans/LoanPaymentRecords.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 
 #include <QtCore/QSet>
 

@@ -1,7 +1,7 @@
 #include "model/loans/LoanPaymentRecords.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
 
 namespace pennrook::model::LoanPaymentRecords {
 

@@ -1,7 +1,7 @@
 #include "model/loans/LoanTexts.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/calendar/DueDates.h"
 #include "model/loans/MortgageScheduleRows.h"
 
 #include "currency/MoneyText.h"

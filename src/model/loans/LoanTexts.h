@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Clock.h"
-#include "model/loans/Installment.h"
-#include "model/loans/Mortgage.h"
+#include "model/calendar/Clock.h"
+#include "model/document/Installment.h"
+#include "model/document/Mortgage.h"
 
 #include "locale/AppLanguage.h"
 

@@ -1,6 +1,6 @@
 #include "model/loans/MortgageForms.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include "currency/TypedMoney.h"
 

@@ -1,6 +1,6 @@
 #include "model/loans/MortgageScheduleRows.h"
 
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 #include "platform/SoftAssert.h"
 
 #include <QtCore/QSet>

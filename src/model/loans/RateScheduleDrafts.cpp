@@ -3,7 +3,7 @@
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageForms.h"
 #include "model/loans/MortgageScheduleRows.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include "currency/TypedMoney.h"
 #include "locale/FigureTexts.h"

@@ -1,7 +1,7 @@
 #include "model/reminders/DueReminders.h"
 
 #include "locale/Localize.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 #include "model/reminders/ReminderTimes.h"
 #include "model/rewards/Rewards.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/reminders/ReminderPreferences.h"
-#include "model/reminders/UpcomingItem.h"
+#include "model/calendar/UpcomingItem.h"
 
 #include <QtCore/QList>
 

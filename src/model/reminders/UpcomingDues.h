@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/reminders/UpcomingItem.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/calendar/UpcomingItem.h"
 
 #include <QtCore/QList>
 

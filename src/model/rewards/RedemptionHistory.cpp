@@ -2,8 +2,8 @@
 
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 

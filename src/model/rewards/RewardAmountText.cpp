@@ -1,7 +1,7 @@
 #include "model/rewards/RewardAmountText.h"
 
 #include "currency/MoneyText.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/MilesProgramOption.h"
 

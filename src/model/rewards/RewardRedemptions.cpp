@@ -1,7 +1,7 @@
 #include "model/rewards/RewardRedemptions.h"
 
 #include "model/rewards/Rewards.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
@@ -14,8 +14,6 @@
 namespace pennrook::model::RewardRedemptions {
 
 namespace {
-
-const QString rewardCategory = QStringLiteral("reward_redemption");
 
 qsizetype indexOfLine(const AppData& data, const QString& lineId)
 {
@@ -74,16 +72,6 @@ double available(const CreditLine& line, RewardSource source, const Clock& clock
     }
     if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
     return Rewards::earnedCashback(line, clock.today());
-}
-
-CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta)
-{
-    CreditLine out = line;
-    if (source == RewardSource::points && out.pointsProgram)
-        out.pointsProgram->adjustment = delta + line.pointsProgram->adjustment.value_or(0);
-    else if (source == RewardSource::cashback && out.cashbackProgram)
-        out.cashbackProgram->adjustment = delta + line.cashbackProgram->adjustment.value_or(0);
-    return out;
 }
 
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
@@ -151,7 +139,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     credit.createdAt = records.createdAt;
     credit.description = locale::localize(u"rewards.payWithRewardDescription", {}, records.language);
     credit.amount = -value;
-    credit.category = rewardCategory;
+    credit.category = redemptionCategory;
     credit.earnsPoints = false;
     credit.earnsCashback = false;
 
@@ -174,38 +162,6 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     for (CreditLine& l : lines)
         if (l.id == lineId) l = paid;
     return data.withCreditLines(std::move(lines)).withRewardRedemptions(std::move(redemptions));
-}
-
-AppData remove(const RewardRedemption& redemption, const AppData& data)
-{
-    const auto same = [&](const RewardRedemption& r) { return r.id == redemption.id; };
-    if (std::none_of(data.rewardRedemptions.cbegin(), data.rewardRedemptions.cend(), same)) return data;
-
-    AppData out = data;
-    const qsizetype at = indexOfLine(data, redemption.lineId);
-    if (at >= 0) {
-        const CreditLine& line = data.creditLines[at];
-        CreditLine restored = adjustedLine(line, redemption.source, redemption.sourceAmount);
-        std::optional<QString> settlement = redemption.settlementTransactionId;
-        if (!settlement) {
-            // Older payments did not record their credit: find it by day, category and amount.
-            const double covered = redemption.coveredAmount.value_or(0);
-            for (const Transaction& t : line.transactions) {
-                if (t.category == rewardCategory && t.date == redemption.date && std::abs(covered + t.amount) < 0.01) {
-                    settlement = t.id;
-                    break;
-                }
-            }
-        }
-        if (redemption.kind == RewardRedemptionKind::payment && settlement)
-            restored.transactions.removeIf([&](const Transaction& t) { return t.id == *settlement; });
-        QList<CreditLine> lines = data.creditLines;
-        lines[at] = restored;
-        out = out.withCreditLines(lines);
-    }
-    QList<RewardRedemption> redemptions = data.rewardRedemptions;
-    redemptions.removeIf(same);
-    return out.withRewardRedemptions(redemptions);
 }
 
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,

@@ -3,8 +3,8 @@
 #include "currency/MoneyText.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
-#include "model/cards/CardInspection.h"
-#include "model/cards/DueDates.h"
+#include "model/rewards/MilesProgramOption.h"
+#include "model/calendar/DueDates.h"
 
 #include <algorithm>
 
@@ -136,7 +136,7 @@ QStringList milesProgramNames(const CreditLine& line)
 {
     QStringList names;
     if (line.milesPrograms)
-        for (const CardMilesProgram& program : *line.milesPrograms) names.append(cards::milesProgramName(program.catalogId));
+        for (const CardMilesProgram& program : *line.milesPrograms) names.append(milesProgramName(program.catalogId));
     return names;
 }
 

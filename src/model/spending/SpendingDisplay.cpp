@@ -3,7 +3,7 @@
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>

@@ -1,10 +1,10 @@
 #include "model/spending/SpendingEntryChanges.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
 #include "model/rewards/RewardRedemptions.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "locale/Localize.h"
 
 #include "currency/FxRates.h"

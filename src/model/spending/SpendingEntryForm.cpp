@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
-#include "model/transactions/TransactionTexts.h"
+#include "model/calendar/DayKeys.h"
 #include "platform/TypedText.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
@@ -120,7 +120,7 @@ SpendingEntryForm SpendingEntryForm::make(const std::optional<SpendingEntry>& en
     f.subcategory = e.subcategory;
     f.amount = initialMoney(e.amount - e.adminFee.value_or(0) + e.reimbursedAmount.value_or(0), rate, context.display,
                             decimals);
-    f.date = TransactionTexts::dateFromDayKey(e.date).value_or(today);
+    f.date = calendar::dateFromDayKey(e.date).value_or(today);
     f.description = e.description.value_or(QString());
     f.depositCreditLineId = e.depositCreditLineId;
     if (!f.depositCreditLineId && f.type == SpendingType::income) f.depositCreditLineId = lineID;

@@ -2,10 +2,10 @@
 
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/spending/SpendingEntryChanges.h"
-#include "model/transactions/CardFormSeed.h"
-#include "model/transactions/TxMoney.h"
+#include "model/spending/CardFormSeed.h"
+#include "model/spending/TxMoney.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>

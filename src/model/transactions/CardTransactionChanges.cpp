@@ -1,7 +1,7 @@
 #include "model/transactions/CardTransactionChanges.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
 #include "model/assets/PlainAssetTransfers.h"
 
 #include "currency/FxRates.h"

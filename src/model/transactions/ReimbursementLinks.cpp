@@ -1,7 +1,7 @@
 #include "model/transactions/ReimbursementLinks.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/TransactionLinks.h"
 #include "locale/Localize.h"
 
 #include "currency/FxRates.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/SyncRecords.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/SyncRecords.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/transactions/ReimbursementLinks.h"
 #include "model/transactions/TransactionTarget.h"

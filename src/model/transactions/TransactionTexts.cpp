@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -14,37 +14,6 @@
 #include <QtCore/QDateTime>
 
 namespace pennrook::model::TransactionTexts {
-
-namespace {
-
-std::optional<int> wholeNumberTx(QStringView piece)
-{
-    if (piece.isEmpty() || piece.size() > 9) return std::nullopt;
-    for (const QChar c : piece)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    return piece.toInt();
-}
-
-
-}  // namespace
-
-std::optional<DayParts> dayParts(QStringView key)
-{
-    QList<int> numbers;
-    for (const QStringView piece : key.left(10).split(u'-', Qt::SkipEmptyParts))
-        if (const auto n = wholeNumberTx(piece)) numbers.append(*n);
-    if (numbers.size() != 3) return std::nullopt;
-    return DayParts{numbers[0], numbers[1], numbers[2]};
-}
-
-std::optional<QDate> dateFromDayKey(QStringView key)
-{
-    const auto parts = dayParts(key);
-    if (!parts) return std::nullopt;
-    const QDate date(parts->year, parts->month, parts->day);
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
 
 QString longDayLabel(const QString& key, locale::AppLanguage language)
 {

@@ -1,6 +1,7 @@
 #include "model/tray/TrayFigures.h"
 
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 #include "model/bills/BillsDue.h"
 #include "model/budgets/DailyAllowance.h"
 #include "locale/Localize.h"

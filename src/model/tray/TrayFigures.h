@@ -1,9 +1,9 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"
 

@@ -1,8 +1,8 @@
 #include "model/wallet/BalanceChanges.h"
 
 #include "currency/CardCurrency.h"
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/document/CreditLineOperations.h"
 
 namespace pennrook::model::BalanceChanges {
 

@@ -1,8 +1,8 @@
 #include "store/prices/PriceService.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PriceCacheFile.h"
 #include "model/assets/PriceUpdates.h"
 #include "model/assets/Valuation.h"

@@ -1,4 +1,4 @@
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

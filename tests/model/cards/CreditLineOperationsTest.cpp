@@ -1,4 +1,5 @@
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
 #include "model/TestDocuments.h"
 #include "locale/LanguageStore.h"
 

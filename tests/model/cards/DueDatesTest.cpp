@@ -1,4 +1,5 @@
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 #include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "model/importing/CSVMapping.h"
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <gtest/gtest.h>
 

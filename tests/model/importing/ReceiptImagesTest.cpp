@@ -1,6 +1,6 @@
 #include "model/importing/ReceiptParser.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/ReceiptReader.h"
 
 #include <QtGui/QFont>

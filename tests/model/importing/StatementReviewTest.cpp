@@ -4,7 +4,7 @@
 #include "model/importing/StatementReview.h"
 
 #include "currency/FxRates.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 
 #include <gtest/gtest.h>
 

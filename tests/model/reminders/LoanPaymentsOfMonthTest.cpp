@@ -1,4 +1,4 @@
-#include "model/reminders/LoanPaymentsOfMonth.h"
+#include "model/loans/LoanPaymentsOfMonth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

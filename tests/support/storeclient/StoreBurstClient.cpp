@@ -18,7 +18,7 @@
 // Exits 0 after "idle", 2 on wrong arguments, 3 when no token came, 4 when the server never
 // confirmed the edits (what went wrong has been printed as "error" lines by then).
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/document/AppData.h"
+
+#include <QtCore/QString>
+
+namespace pennrook::model::RewardRedemptions {
+
+// The category of the transactions a redemption writes onto its card.
+inline const QString redemptionCategory = QStringLiteral("reward_redemption");
+
+// A copy whose programme of `source` has its adjustment moved by `delta`; a line without that
+// programme is returned as it is.
+CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta);
+
+// Deletes a redemption: its reward goes back to the card and a payment's settling credit leaves it.
+AppData remove(const RewardRedemption& redemption, const AppData& data);
+
+}  // namespace pennrook::model::RewardRedemptions
