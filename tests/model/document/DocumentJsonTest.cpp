@@ -1,4 +1,4 @@
-#include "ModelTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 #include "model/document/SyncRecords.h"
 #include "platform/JsonListInParallel.h"

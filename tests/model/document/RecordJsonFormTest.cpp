@@ -2,7 +2,7 @@
 // it must not change by a byte. These tests pin it with recorded encodings: the fixtures decoded
 // and written again, and generated records with every optional field present and with none.
 
-#include "ModelTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 #include "model/document/RecordFields.h"
 
