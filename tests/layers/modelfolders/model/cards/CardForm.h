@@ -2,4 +2,4 @@
 // table row names, and one of a folder it does not name.
 #include "model/cards/CardList.h"
 #include "model/document/CreditLine.h"
-#include "model/bills/Bill.h"
+#include "model/bills/BillStatus.h"
