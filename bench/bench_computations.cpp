@@ -98,7 +98,7 @@ void BM_BillDueDates(benchmark::State& state)
     const AppData& d = document();
     const Clock clock = Clock::atDay(today, QTimeZone("Asia/Jakarta"));
     for (auto _ : state)
-        for (const Bill& b : d.bills) benchmark::DoNotOptimize(DueDates::daysUntilDue(b, clock));
+        for (const Bill& b : d.bills) benchmark::DoNotOptimize(daysUntilDue(b, clock));
     state.SetItemsProcessed(state.iterations() * d.bills.size());
 }
 BENCHMARK(BM_BillDueDates);

@@ -106,7 +106,7 @@ QWidget* CardInspector::buildDetailsCard()
         if (p.manualExpiryDate) {
             c.subtitle = localize(u"cards.pointsExpiryHint",
                                   {{u"amount", cards::pointsText(p.manualExpiryAmount.value_or(rewards.totalPoints))},
-                                   {u"date", model::DueDates::dayKeyLabel(*p.manualExpiryDate)}});
+                                   {u"date", model::calendar::dayKeyLabel(*p.manualExpiryDate)}});
             c.subtitleColor = DesignTokens::negative();
         } else {
             c.subtitle = localize(u"cards.pointsHint", {{u"pt", cards::pointsText(p.pointsAwarded.value_or(1))},

@@ -10,7 +10,6 @@ namespace pennrook::model {
 struct Bill;
 
 // The calendar's due-date rules applied to a bill's recurrence fields.
-namespace DueDates {
 
 // The due date of the bill's current period, which may lie before today. Its day key identifies
 // the period in the bill's `paidPeriods`.
@@ -21,7 +20,5 @@ qint64 daysUntilDue(const Bill& bill, const Clock& clock = Clock::system());
 qint64 daysUntilNextDue(const Bill& bill, const Clock& clock = Clock::system());
 // The bill's due text: its day and month, or "Every <weekday>".
 QString billDueLabel(const Bill& bill, const Clock& clock = Clock::system());
-
-}  // namespace DueDates
 
 }  // namespace pennrook::model

@@ -184,7 +184,7 @@ AppData setBillPaid(const Bill& bill, const QString& period, const QString& reco
 
 QString currentBillPeriod(const Bill& bill, const Clock& clock)
 {
-    return dayKey(DueDates::currentDueDate(bill, clock));
+    return dayKey(currentDueDate(bill, clock));
 }
 
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock)

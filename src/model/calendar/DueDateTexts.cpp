@@ -20,7 +20,7 @@ int toInt(qint64 v)
 
 }  // namespace
 
-QString DueDates::dayKeyLabel(const QString& key, const Clock& clock)
+QString calendar::dayKeyLabel(const QString& key, const Clock& clock)
 {
     const auto pieces = QStringView(key).split(QLatin1Char('-'), Qt::SkipEmptyParts);
     if (pieces.size() != 3) return key;
@@ -39,12 +39,12 @@ QString DueDates::dayKeyLabel(const QString& key, const Clock& clock)
     return locale::formatDate(month, day, year);
 }
 
-QString DueDates::dayOfMonthLabel(qint64 day)
+QString calendar::dayOfMonthLabel(qint64 day)
 {
     return locale::localize(u"common.day", {{u"day", QString::number(day)}});
 }
 
-QString DueDates::everyWeekdayLabel(qint64 weekday)
+QString calendar::everyWeekdayLabel(qint64 weekday)
 {
     return locale::localize(u"common.every", {{u"weekday", locale::weekdaySymbol(toInt(weekday))}});
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace pennrook::model::DueDates {
+namespace pennrook::model::calendar {
 
 namespace {
 
@@ -181,4 +181,4 @@ qint64 daysUntilDayKey(const QString& key, const Clock& clock)
     return daysBetween(clock.today(), d);
 }
 
-}  // namespace pennrook::model::DueDates
+}  // namespace pennrook::model::calendar

@@ -8,12 +8,12 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::calendar {
 
 // The due-date rules: they turn recurrence fields (a frequency, a day of the month or a weekday, a
 // month) into calendar days, day counts and short texts; the bills and loans areas apply them to
-// their records. Every rule is a pure function of its arguments and the
-// clock (today, in the clock's time zone, Gregorian calendar).
+// their records. Every rule is a pure function of its arguments and the clock (today, in the
+// clock's time zone, Gregorian calendar).
 //
 // Dates are formed leniently from a year, a month and a day: month 13 is January of the next year,
 // month 0 December of the year before, day 0 the last day of the month before. A day of the month
@@ -22,7 +22,6 @@ namespace pennrook::model {
 // stands in, so every rule always answers.
 //
 // Stored weekday numbers run Monday = 1 to Sunday = 7, like QDate::dayOfWeek.
-namespace DueDates {
 
 // The date of year y, month m (1-12, lenient), day d (lenient), or an invalid date when none can be
 // formed.
@@ -66,6 +65,4 @@ QString dayOfMonthLabel(qint64 day);
 // "Every <weekday>" in the current language.
 QString everyWeekdayLabel(qint64 weekday);
 
-}  // namespace DueDates
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::calendar

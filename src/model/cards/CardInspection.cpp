@@ -167,7 +167,7 @@ DueState dueState(const CreditLine& line, const Clock& clock)
     s.dueDate = nextDueDate(line, clock);
     s.statementKey = dayKey(s.dueDate);
     s.paid = line.paidPeriods && line.paidPeriods->contains(s.statementKey);
-    s.days = DueDates::daysBetween(clock.today(), s.dueDate);
+    s.days = calendar::daysBetween(clock.today(), s.dueDate);
     return s;
 }
 

@@ -20,7 +20,7 @@ bool sameMarks(const CreditLine& a, const CreditLine& b) { return a.paidPeriods 
 
 QDate nextDueDate(const CreditLine& line, const Clock& clock)
 {
-    return DueDates::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
+    return calendar::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
 }
 
 QString statementKey(const CreditLine& line, const Clock& clock) { return dayKey(nextDueDate(line, clock)); }

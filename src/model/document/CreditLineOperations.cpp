@@ -79,7 +79,7 @@ CreditLine renamingCategory(const CreditLine& line, const QString& from, const Q
 std::optional<QDate> statementDateInMonth(qint64 day, QDate base, qint64 monthOffset)
 {
     if (!base.isValid()) return std::nullopt;
-    const QDate first = DueDates::date(base.year(), qint64(base.month()) + monthOffset, 1);
+    const QDate first = calendar::date(base.year(), qint64(base.month()) + monthOffset, 1);
     if (!first.isValid()) return std::nullopt;
     const qint64 clamped = std::clamp<qint64>(day, 1, first.daysInMonth());
     return first.addDays(clamped - 1);
@@ -96,7 +96,7 @@ std::optional<QString> statementCutoff(const CreditLine& line, QDate today)
     }
     const qint64 days = line.billedAfterDays.value_or(3);
     if (days <= 0) return std::nullopt;
-    const QDate cutoff = DueDates::date(today.year(), today.month(), qint64(today.day()) - days);
+    const QDate cutoff = calendar::date(today.year(), today.month(), qint64(today.day()) - days);
     if (!cutoff.isValid()) return std::nullopt;
     return dayKey(cutoff);
 }

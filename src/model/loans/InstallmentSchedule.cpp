@@ -30,7 +30,7 @@ QDate paymentDate(qint64 year, qint64 month, qint64 dueDay)
         const int days = month == 2 && QDate::isLeapYear(int(year)) ? 29 : kInstallmentMonthDays[month - 1];
         return QDate(int(year), int(month), int(std::min<qint64>(dueDay, days)));
     }
-    return DueDates::date(year, month, std::min(dueDay, qint64(DueDates::daysInMonth(year, month - 1))));
+    return calendar::date(year, month, std::min(dueDay, qint64(calendar::daysInMonth(year, month - 1))));
 }
 
 // The id of week `week` of the month whose payment date lies in `month` of `year`: "2025-03-w2".

@@ -13,7 +13,7 @@ QString loanMonthKey(const Clock& clock) { return dayKey(clock.today()).left(7);
 UpcomingItem loanItemOfDay(const QString& id, const QString& name, const QString& category, double amount,
                            const QString& date, const Clock& clock)
 {
-    return {id, name, category, amount, DueDates::dayKeyLabel(date, clock), DueDates::daysUntilDayKey(date, clock)};
+    return {id, name, category, amount, calendar::dayKeyLabel(date, clock), calendar::daysUntilDayKey(date, clock)};
 }
 
 void sortLoanItemsByDaysLeft(QList<UpcomingItem>& items)
@@ -25,7 +25,7 @@ void sortLoanItemsByDaysLeft(QList<UpcomingItem>& items)
 // A loan without schedule rows: its next due date on or after today, when that is this month.
 std::optional<QString> unscheduledDueThisMonth(BillFrequency frequency, qint64 dueDay, const Clock& clock)
 {
-    const QDate due = DueDates::nextOccurrence(frequency, dueDay, std::nullopt, std::nullopt, clock);
+    const QDate due = calendar::nextOccurrence(frequency, dueDay, std::nullopt, std::nullopt, clock);
     const QDate today = clock.today();
     if (!due.isValid() || due.year() != today.year() || due.month() != today.month()) return std::nullopt;
     return dayKey(due);

@@ -77,8 +77,8 @@ QString scheduleDueDayKey(const MortgageSchedule& schedule, qint64 k)
     const std::optional<QDate> start = loanDayKeyDate(schedule.startDate);
     if (!start) return {};
     const qint64 month = qint64(start->month()) + k;
-    const qint64 day = std::min(schedule.bankDueDay, qint64(DueDates::daysInMonth(start->year(), month - 1)));
-    const QDate due = DueDates::date(start->year(), month, day);
+    const qint64 day = std::min(schedule.bankDueDay, qint64(calendar::daysInMonth(start->year(), month - 1)));
+    const QDate due = calendar::date(start->year(), month, day);
     return due.isValid() ? dayKey(due) : QString();
 }
 

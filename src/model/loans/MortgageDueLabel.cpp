@@ -7,8 +7,8 @@ namespace pennrook::model {
 
 QString mortgageDueLabel(const Mortgage& mortgage)
 {
-    if (mortgage.paymentFrequency == MortgagePaymentFrequency::weekly) return DueDates::everyWeekdayLabel(mortgage.dueDay);
-    return DueDates::dayOfMonthLabel(mortgage.dueDay);
+    if (mortgage.paymentFrequency == MortgagePaymentFrequency::weekly) return calendar::everyWeekdayLabel(mortgage.dueDay);
+    return calendar::dayOfMonthLabel(mortgage.dueDay);
 }
 
 }  // namespace pennrook::model

@@ -34,7 +34,7 @@ bool hasEarningCards(const QList<CreditLine>& cards)
 qint64 daysUntilFee(const CreditLine& line, const Clock& clock)
 {
     if (!hasAnnualFee(line) || !line.annualFeeDueMonth || !line.annualFeeDueDay) return kNoFeeDate;
-    return DueDates::daysUntilYearly(*line.annualFeeDueMonth, *line.annualFeeDueDay, clock);
+    return calendar::daysUntilYearly(*line.annualFeeDueMonth, *line.annualFeeDueDay, clock);
 }
 
 bool feeIsNear(qint64 days) { return days <= 30; }

@@ -7,7 +7,7 @@
 namespace dueDatesTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::DueDates;
+using namespace pennrook::model::calendar;
 
 namespace {
 
