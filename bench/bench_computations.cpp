@@ -24,9 +24,9 @@ const AppData& document()
     return doc;
 }
 
-currency::FxRates benchRates()
+pennrook::currency::FxRates benchRates()
 {
-    currency::FxRates r;
+    pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-31");
     r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}};
     QHash<QString, QHash<QString, double>> history;
@@ -36,9 +36,9 @@ currency::FxRates benchRates()
     return r;
 }
 
-const currency::FxRates& rates()
+const pennrook::currency::FxRates& rates()
 {
-    static const currency::FxRates r = benchRates();
+    static const pennrook::currency::FxRates r = benchRates();
     return r;
 }
 

@@ -76,8 +76,8 @@ struct Setup : bench::DemoApp {
     Setup()
         : DemoApp(QStringLiteral("bench.transactions.session"))
     {
-        currency::FxContext::shared().update([](const currency::FxRates& held) {
-            currency::FxRates r = held;
+        pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
+            pennrook::currency::FxRates r = held;
             r.todayDate = QStringLiteral("2025-03-31");
             r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
             return r;

@@ -696,7 +696,7 @@ void AssetFormSheet::followCurrentAsset()
         if (units)
             m_draft.unitsText = Form::isFormulaKind(m_draft)
                                     ? locale::groupAmountInput(currency::moneyInputText(*units, std::nullopt, context().display))
-                                    : model::currencies::decimalInputText(*units);
+                                    : model::currency::decimalInputText(*units);
     }
     scheduleRebuild();
 }

@@ -63,7 +63,7 @@ struct Draft {
 
 // What the derived values read besides the draft, taken afresh for every reading.
 struct Context {
-    currency::MoneyDisplay display;
+    pennrook::currency::MoneyDisplay display;
     AssetPricing::QuoteMap quotes;
     QString today;   // day key
     QDate todayDate;

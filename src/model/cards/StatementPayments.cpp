@@ -97,7 +97,7 @@ StatementPayment prepareStatementPayment(const CreditLine& card, const std::opti
     return p;
 }
 
-std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& p, const currency::FxRates& rates,
+std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& p, const pennrook::currency::FxRates& rates,
                                        const Clock& clock)
 {
     const auto isLine = [&](const QString& id) {

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 using pennrook::currency::currencySymbol;
 using pennrook::currency::formatAmountNumber;
@@ -187,4 +187,4 @@ CurrencyDetail currencyDetail(const std::optional<AppData>& document, const FxRa
     return d;
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

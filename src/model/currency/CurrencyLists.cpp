@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 namespace {
 
@@ -164,4 +164,4 @@ bool writeCurrencySwitchBackup(const AppData& document, const QString& code, con
     return platform::writeOwnerOnlyFile(QDir(folder).filePath(*name), *bytes).has_value();
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

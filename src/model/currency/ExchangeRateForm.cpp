@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 using pennrook::currency::currencySymbol;
 using pennrook::currency::formatAmountNumber;
@@ -162,4 +162,4 @@ AppData applyRate(const AppData& document, const QString& code, std::optional<do
     return settingCurrencyRate(document.withAssets(std::move(assets)), code, rate);
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

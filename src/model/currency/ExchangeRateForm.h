@@ -11,7 +11,7 @@
 // The rules of the exchange-rate sheet: in which direction the user types a rate against the
 // display currency, what the typed text means in IDR per unit, the daily-rate line, and the change
 // that stores an own rate (or goes back to the daily rate) in the document. Pure.
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 // What the sheet reads from the quotes for one currency.
 struct RateQuotes {
@@ -63,4 +63,4 @@ AppData applyRate(const AppData& document, const QString& code, std::optional<do
 // A number as an amount field shows it (the asset sheets' rule).
 using ::pennrook::model::assets::decimalInputText;
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

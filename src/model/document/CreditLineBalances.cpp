@@ -16,14 +16,14 @@ namespace pennrook::model {
 
 namespace {
 
-std::shared_ptr<const currency::FxRates> sharedRates()
+std::shared_ptr<const pennrook::currency::FxRates> sharedRates()
 {
-    return currency::FxContext::shared().snapshot();
+    return pennrook::currency::FxContext::shared().snapshot();
 }
 
-currency::CardCurrency cardCurrency(const CreditLine& line)
+pennrook::currency::CardCurrency cardCurrency(const CreditLine& line)
 {
-    return currency::CardCurrency{line.currency};
+    return pennrook::currency::CardCurrency{line.currency};
 }
 
 // Lines other than credit cards never owe less than nothing.
@@ -43,18 +43,18 @@ double installmentsOf(const QString& lineId, const QList<Installment>& installme
 
 }  // namespace
 
-double amountInCardCurrency(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
+double amountInCardCurrency(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates)
 {
     return cardCurrency(line).amountInCardCurrency(transaction.amount, transaction.currencyAmount, transaction.date,
                                                    rates);
 }
 
-double limitInCardCurrency(const CreditLine& line, const currency::FxRates& rates)
+double limitInCardCurrency(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return cardCurrency(line).limitInCardCurrency(line.totalLimit, line.currencyLimit, line.createdAt, rates);
 }
 
-Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
+Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates)
 {
     if (!line.currency || transaction.currencyAmount) return transaction;
     Transaction out = transaction;
@@ -63,7 +63,7 @@ Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transa
     return out;
 }
 
-double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const currency::FxRates& rates)
+double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const pennrook::currency::FxRates& rates)
 {
     const auto valuer = cardCurrency(line).currentRateValuer(rates);
     double sum = 0;
@@ -71,7 +71,7 @@ double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& tran
     return sum;
 }
 
-double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates,
+double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates,
                           const std::function<bool(const Transaction&)>& include)
 {
     const auto valuer = cardCurrency(line).currentRateValuer(rates);
@@ -81,12 +81,12 @@ double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates
     return sum;
 }
 
-double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates)
+double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return totalAtCurrentRate(line, line.transactions, rates);
 }
 
-CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
+CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates)
 {
     CreditLine out = line;
     out.transactions = prepending(line.transactions, fillCurrencyAmount(line, transaction, rates));
@@ -98,7 +98,7 @@ CreditLine addingTransaction(const CreditLine& line, const Transaction& transact
     return addingTransaction(line, transaction, *sharedRates());
 }
 
-double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const currency::FxRates& rates,
+double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
                         const Clock& clock)
 {
     if (!line.statementDay) return groupBalance(line, lines, rates);
@@ -126,7 +126,7 @@ double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, 
     return statementBalance(line, lines, *sharedRates(), clock);
 }
 
-double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const currency::FxRates& rates)
+double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     for (const CreditLine* member : groupMembers(line, lines)) sum += totalAtCurrentRate(*member, rates);
@@ -139,7 +139,7 @@ double groupBalance(const CreditLine& line, const QList<CreditLine>& lines)
 }
 
 double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments,
-                 const currency::FxRates& rates)
+                 const pennrook::currency::FxRates& rates)
 {
     double plans = 0;
     for (const CreditLine* member : groupMembers(line, lines)) plans += installmentsOf(member->id, installments);
@@ -152,7 +152,7 @@ double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const Q
 }
 
 double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments,
-                            const currency::FxRates& rates)
+                            const pennrook::currency::FxRates& rates)
 {
     return totalAtCurrentRate(line, rates) + installmentsOf(line.id, installments);
 }
@@ -162,7 +162,7 @@ double usedWithInstallments(const CreditLine& line, const QList<Installment>& in
     return usedWithInstallments(line, installments, *sharedRates());
 }
 
-std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, const currency::FxRates& rates)
+std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     if (!line.annualFeeWaiverThreshold || !(*line.annualFeeWaiverThreshold > 0) || !line.annualFeeWaiverPeriodStart)
         return std::nullopt;
@@ -185,7 +185,7 @@ std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line)
 
 namespace pennrook::model {
 
-double baseLimit(const CreditLine& line, const currency::FxRates& rates)
+double baseLimit(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     if (!line.currency) return line.totalLimit;
     const auto now = rates.currentRate(*line.currency);

@@ -16,7 +16,7 @@ std::u16string_view units(const QString& s)
 // The spending of the month of `referenceDay` on a line, and its month-start figure given the
 // line's current balance.
 std::pair<double, double> monthFigures(const CreditLine& line, QDate referenceDay, double balance,
-                                       const currency::FxRates& rates)
+                                       const pennrook::currency::FxRates& rates)
 {
     const QString month = QString::asprintf("%04d-%02d", referenceDay.year(), referenceDay.month());
     const double monthUsed = totalAtCurrentRate(line, rates, [&](const Transaction& t) {
@@ -27,25 +27,25 @@ std::pair<double, double> monthFigures(const CreditLine& line, QDate referenceDa
 
 }  // namespace
 
-std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const currency::FxRates& rates)
+std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const pennrook::currency::FxRates& rates)
 {
     return monthFigures(line, referenceDay, baseLimit(line, rates) - totalAtCurrentRate(line, rates), rates);
 }
 
 std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay)
 {
-    return debitMonthFigures(line, referenceDay, *currency::FxContext::shared().snapshot());
+    return debitMonthFigures(line, referenceDay, *pennrook::currency::FxContext::shared().snapshot());
 }
 
 CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                            const QList<Installment>& installments, QDate referenceDay)
 {
-    return build(lines, groups, installments, referenceDay, *currency::FxContext::shared().snapshot());
+    return build(lines, groups, installments, referenceDay, *pennrook::currency::FxContext::shared().snapshot());
 }
 
 CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                            const QList<Installment>& installments, QDate referenceDay,
-                                           const currency::FxRates& rates)
+                                           const pennrook::currency::FxRates& rates)
 {
     QHash<QString, double> installmentsOfLine;
     for (const Installment& i : installments)

@@ -39,12 +39,12 @@ struct CreditLineFigures {
                                    const QList<Installment>& installments, QDate referenceDay);
     static CreditLineFigures build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
                                    const QList<Installment>& installments, QDate referenceDay,
-                                   const currency::FxRates& rates);
+                                   const pennrook::currency::FxRates& rates);
 };
 
 // A debit line's balance when the month of `referenceDay` began, and its spending in that month
 // (positive transactions dated in the month, valued at today's rate).
-std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const currency::FxRates& rates);
+std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const pennrook::currency::FxRates& rates);
 std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay);
 
 }  // namespace pennrook::model

@@ -56,44 +56,44 @@ QList<const CreditLine*> groupMembers(const CreditLine& line, const QList<Credit
 // ---- Figures that value transactions at today's rates --------------------------------------------
 
 // The amount of a transaction in the line's own currency (its base amount for a line without one).
-double amountInCardCurrency(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates);
+double amountInCardCurrency(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
 // The line's limit in its own currency (`currencyLimit`, else `totalLimit` converted at the rate of
 // the line's creation day).
-double limitInCardCurrency(const CreditLine& line, const currency::FxRates& rates);
+double limitInCardCurrency(const CreditLine& line, const pennrook::currency::FxRates& rates);
 // The transaction with `currencyAmount` filled in at the rate of its day, when the line has a
 // currency and the transaction has none yet.
-Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates);
+Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
 // The base-currency total of transactions of the line (its own when none are given), with
 // foreign-currency amounts valued at today's rate.
-double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates);
-double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const currency::FxRates& rates);
+double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates);
+double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const pennrook::currency::FxRates& rates);
 // The same over the line's own transactions that `include` accepts, without copying them.
-double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates,
+double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates,
                           const std::function<bool(const Transaction&)>& include);
 
 // The line's limit in the base currency at today's rate: for a line with its own currency, its
 // limit in that currency times today's rate (the stored `totalLimit` when no rate is known). For a
 // debit line this is its opening balance.
-double baseLimit(const CreditLine& line, const currency::FxRates& rates);
+double baseLimit(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 // A copy with `transaction` put first, its amount in the line's currency filled in.
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction);
-CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates);
+CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
 // What the current statement asks for: the group's transactions up to the statement's closing day
 // (all of them without a statement day). Below 0 reads 0 except on a credit card.
 double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const Clock& clock = Clock::system());
-double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const currency::FxRates& rates,
+double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
                         const Clock& clock = Clock::system());
 // The group's whole balance, with the same sign rule.
 double groupBalance(const CreditLine& line, const QList<CreditLine>& lines);
-double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const currency::FxRates& rates);
+double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates);
 // The group balance plus what installment plans charged to the group still owe.
 double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments);
 double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments,
-                 const currency::FxRates& rates);
+                 const pennrook::currency::FxRates& rates);
 // The line's own transactions (no group, no sign rule) plus its installment plans.
 double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments);
-double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments, const currency::FxRates& rates);
+double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments, const pennrook::currency::FxRates& rates);
 
 struct WaiverProgress {
     double spent = 0;
@@ -103,6 +103,6 @@ struct WaiverProgress {
 };
 // Spending since the waiver period began against the threshold that waives the annual fee.
 std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line);
-std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, const currency::FxRates& rates);
+std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model

@@ -76,14 +76,14 @@ void Goal::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
 double Goal::currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines) const
 {
-    if (source.kind != GoalSource::Kind::debitCard) return currentValue(assets, lines, currency::FxRates());
+    if (source.kind != GoalSource::Kind::debitCard) return currentValue(assets, lines, pennrook::currency::FxRates());
     // One consistent copy of the rates, taken under the lock and used without it.
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return currentValue(assets, lines, *rates);
 }
 
 double Goal::currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines,
-                          const currency::FxRates& rates) const
+                          const pennrook::currency::FxRates& rates) const
 {
     switch (source.kind) {
     case GoalSource::Kind::asset:

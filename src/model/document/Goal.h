@@ -77,7 +77,7 @@ struct Goal {
     // The first form reads one snapshot of the shared exchange rates.
     double currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines) const;
     double currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines,
-                        const currency::FxRates& rates) const;
+                        const pennrook::currency::FxRates& rates) const;
     // What the goal follows: the asset's name, or the debit line's bank and product name.
     std::optional<QString> sourceName(const QList<Asset>& assets, const QList<CreditLine>& lines) const;
     // The creation day "yyyy-MM-dd" in `zone`: a `createdAt` moment that carries its offset (the

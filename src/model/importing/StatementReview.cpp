@@ -24,7 +24,7 @@ QString reviewComparable(const QString& text) { return text.trimmed().toLower();
 // The line's own currency, upper case; empty for a card held in rupiah.
 QString reviewLineCode(const CreditLine& line) { return line.currency ? line.currency->trimmed().toUpper() : QString(); }
 
-double amountInLineCurrency(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
+double amountInLineCurrency(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates)
 {
     const QString code = reviewLineCode(line);
     if (code.isEmpty()) return transaction.amount;
@@ -40,7 +40,7 @@ double amountInLineCurrency(const CreditLine& line, const Transaction& transacti
 QString reviewAmountText(double value)
 {
     if (!std::isfinite(value)) return {};
-    QString text = QString::number(currency::roundHalfAwayFromZero(value, 2), 'f', 2);
+    QString text = QString::number(pennrook::currency::roundHalfAwayFromZero(value, 2), 'f', 2);
     while (text.endsWith(QLatin1Char('0'))) text.chop(1);
     if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     return text == u"-0" ? QStringLiteral("0") : text;
@@ -60,7 +60,7 @@ bool belongsToCard(const std::optional<QString>& rowCard, const CreditLine& line
 }
 
 QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow>& rows, const CreditLine& line,
-                                 const currency::FxRates& rates)
+                                 const pennrook::currency::FxRates& rates)
 {
     // A statement of a few hundred pages against years of a card's history: every row looks only at
     // the transactions of its own day and description whose amount lies near its own, in amount
@@ -113,7 +113,7 @@ QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow
 }
 
 QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
-                    const currency::FxRates& rates, const std::function<QString()>& newId)
+                    const pennrook::currency::FxRates& rates, const std::function<QString()>& newId)
 {
     const QSet<qsizetype> duplicates = duplicateIndices(parsed, line, rates);
     // Statement amounts of a card in its own currency are shown as they are; a rupiah card's are
@@ -149,8 +149,8 @@ QString shownAmount(const Row& row, const AmountContext& amounts)
         if (ok) value = plain;
     }
     if (!value || !std::isfinite(*value)) return row.amountText;
-    const bool whole = currency::roundHalfAwayFromZero(*value, 2) == std::trunc(*value);
-    return currency::MoneyNumberFormatters::format(*value, whole ? 0 : 2);
+    const bool whole = pennrook::currency::roundHalfAwayFromZero(*value, 2) == std::trunc(*value);
+    return pennrook::currency::MoneyNumberFormatters::format(*value, whole ? 0 : 2);
 }
 
 void editAmount(Row& row, const QString& typed)
@@ -166,10 +166,10 @@ void editAmount(Row& row, const QString& typed)
 
 std::expected<double, locale::AmountIssue> typedAmount(const Row& row, const AmountContext& amounts)
 {
-    return locale::readTypedAmount(row.amountText, currency::moneyRule(amounts.inputCode, false));
+    return locale::readTypedAmount(row.amountText, pennrook::currency::moneyRule(amounts.inputCode, false));
 }
 
-std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const currency::FxRates& rates)
+std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const pennrook::currency::FxRates& rates)
 {
     const QString code = reviewLineCode(line);
     double value = row.statementAmount;
@@ -189,7 +189,7 @@ std::optional<double> baseAmount(const Row& row, const CreditLine& line, const A
 }
 
 QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
-                                       const currency::FxRates& rates)
+                                       const pennrook::currency::FxRates& rates)
 {
     const bool ownCurrency = !reviewLineCode(line).isEmpty();
     QList<StatementImport::Row> out;

@@ -226,7 +226,7 @@ QString paymentKey(const QString& installmentId, const QString& monthRowId)
 }
 
 std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
-                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock)
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                    [&](const Installment& i) { return i.id == installmentId; });

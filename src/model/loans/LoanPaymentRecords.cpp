@@ -6,7 +6,7 @@
 namespace pennrook::model::LoanPaymentRecords {
 
 AppData writing(const AppData& data, const std::optional<QString>& paymentLineId, const Record& record,
-                const currency::FxRates& rates)
+                const pennrook::currency::FxRates& rates)
 {
     const AppData cleared = removing(data, record.id);
     const bool onCard = paymentLineId && std::any_of(cleared.creditLines.cbegin(), cleared.creditLines.cend(),

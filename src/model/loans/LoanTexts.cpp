@@ -97,10 +97,10 @@ QString ratePeriodTypeLabel(const MortgageSchedulePeriod& period, locale::AppLan
 }
 
 QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage language,
-                            const currency::MoneyDisplay& money, const Clock& clock)
+                            const pennrook::currency::MoneyDisplay& money, const Clock& clock)
 {
     // For a weekly mortgage the next payment is already the week's share.
-    const QString amount = currency::formatMoney(mortgageNextPaymentAmount(mortgage, clock), money);
+    const QString amount = pennrook::currency::formatMoney(mortgageNextPaymentAmount(mortgage, clock), money);
     if (mortgage.paymentFrequency == MortgagePaymentFrequency::weekly) {
         const int weekday = int(std::clamp<qint64>(mortgage.dueDay, 1, 7));
         return mortgage.bankName + QStringLiteral(" \u00B7 ") +
@@ -114,13 +114,13 @@ QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage langua
 }
 
 QString installmentRowSubtitle(const Installment& installment, const CreditLine* paymentCard,
-                               locale::AppLanguage language, const currency::MoneyDisplay& money)
+                               locale::AppLanguage language, const pennrook::currency::MoneyDisplay& money)
 {
     // "-" is how a plan without provider is stored; the card that pays it names it instead.
     QString provider = installment.provider;
     if (provider == QLatin1String("-")) provider = paymentCard ? displayName(*paymentCard) : QString();
     const QString due = locale::localize(u"common.date", {{u"day", QString::number(installment.dueDay)}}, language);
-    const QString amount = currency::formatMoney(installment.monthlyInstallment, money);
+    const QString amount = pennrook::currency::formatMoney(installment.monthlyInstallment, money);
     const QString text = locale::localize(
         u"loans.perMonthDue", {{u"provider", provider}, {u"amount", amount}, {u"due", due}}, language);
     if (!provider.isEmpty()) return text;

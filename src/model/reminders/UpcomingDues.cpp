@@ -71,7 +71,7 @@ void sortByDaysLeft(QList<UpcomingItem>& items)
 }  // namespace
 
 QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                 const currency::FxRates& rates, const Clock& clock)
+                                 const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     QList<UpcomingItem> items;
     QSet<QString> handledGroups;
@@ -114,7 +114,7 @@ QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<Sha
 }
 
 std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
-                                                 const currency::FxRates& rates, const Clock& clock)
+                                                 const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     if (line.type != CreditLineType::creditCard || !line.statementDay) return std::nullopt;
     const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
@@ -128,7 +128,7 @@ std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const Q
                         days};
 }
 
-QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const currency::FxRates& rates,
+QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
                                           const Clock& clock)
 {
     QList<UpcomingItem> items;
@@ -197,7 +197,7 @@ UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock)
             calendar::dayOfMonthLabel(plan.dueDay), calendar::daysUntilMonthDay(plan.dueDay, clock)};
 }
 
-QList<UpcomingItem> upcomingItems(const AppData& data, const currency::FxRates& rates, const Clock& clock)
+QList<UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     QList<UpcomingItem> items = cardDueItems(data.creditLines, data.sharedLimitGroups, rates, clock);
     items += statementClosingItems(data.creditLines, rates, clock);

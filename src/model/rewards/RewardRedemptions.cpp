@@ -111,14 +111,14 @@ RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLang
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock)
 {
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return payWithReward(data, lineId, paidTransactionId, source, date, amount,
                          newRewardPaymentRecords(clock, locale::LanguageStore::shared().language()), *rates, clock);
 }
 
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const RewardPaymentRecords& records,
-                      const currency::FxRates& rates, const Clock& clock)
+                      const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     const qsizetype at = indexOfLine(data, lineId);
     if (at < 0) return data;

@@ -56,7 +56,7 @@ struct RewardPaymentRecords {
 RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language);
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const RewardPaymentRecords& records,
-                      const currency::FxRates& rates, const Clock& clock);
+                      const pennrook::currency::FxRates& rates, const Clock& clock);
 // Replaces the hand-kept balance of a loyalty programme (never below 0).
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock = Clock::system());

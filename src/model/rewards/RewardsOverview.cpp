@@ -124,7 +124,7 @@ QString dayMonthText(const QString& date)
 QString feeLine(const CreditLine& line)
 {
     if (!hasAnnualFee(line)) return localize(u"cards.perksNoFee");
-    const QString amount = currency::formatMoney(*line.annualFee);
+    const QString amount = pennrook::currency::formatMoney(*line.annualFee);
     if (line.annualFeeDueMonth && line.annualFeeDueDay)
         return localize(u"cards.perksFeeLine",
                         {{u"amount", amount},

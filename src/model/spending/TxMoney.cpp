@@ -5,37 +5,37 @@
 
 namespace pennrook::model {
 
-TxMoney TxMoney::fromAmount(std::optional<double> amount, const currency::MoneyDisplay& display)
+TxMoney TxMoney::fromAmount(std::optional<double> amount, const pennrook::currency::MoneyDisplay& display)
 {
     if (!amount) return {};
-    const QString text = locale::groupAmountInput(currency::moneyInputText(*amount, std::nullopt, display));
+    const QString text = locale::groupAmountInput(pennrook::currency::moneyInputText(*amount, std::nullopt, display));
     return {text, text, amount, std::nullopt};
 }
 
 TxMoney TxMoney::fromBase(double base, double displayRate)
 {
     TxMoney money;
-    money.text = locale::groupAmountInput(currency::moneyInputText(base, displayRate));
+    money.text = locale::groupAmountInput(pennrook::currency::moneyInputText(base, displayRate));
     money.initialText = money.text;
     money.initialValue = base;
     return money;
 }
 
-TxMoney TxMoney::fromAmount(std::optional<double> amount) { return fromAmount(amount, currency::MoneyDisplay::current()); }
+TxMoney TxMoney::fromAmount(std::optional<double> amount) { return fromAmount(amount, pennrook::currency::MoneyDisplay::current()); }
 
-std::optional<double> TxMoney::amount(const currency::MoneyDisplay& display) const
+std::optional<double> TxMoney::amount(const pennrook::currency::MoneyDisplay& display) const
 {
     if (isUntouched()) return initialValue;
-    return currency::parseMoneyInput(text, std::nullopt, display);
+    return pennrook::currency::parseMoneyInput(text, std::nullopt, display);
 }
 
-std::optional<double> TxMoney::amount() const { return amount(currency::MoneyDisplay::current()); }
+std::optional<double> TxMoney::amount() const { return amount(pennrook::currency::MoneyDisplay::current()); }
 
-std::expected<double, locale::AmountIssue> TxMoney::reading(const currency::MoneyDisplay& display,
+std::expected<double, locale::AmountIssue> TxMoney::reading(const pennrook::currency::MoneyDisplay& display,
                                                             const locale::AmountRule& rule) const
 {
     if (isUntouched() && initialValue) return *initialValue;
-    return currency::readMoneyInput(text, display, rule);
+    return pennrook::currency::readMoneyInput(text, display, rule);
 }
 
 }  // namespace pennrook::model

@@ -27,16 +27,16 @@ struct TxMoney {
 
     // A stored amount as the field opens with it: written at the display rate, grouped; nothing
     // gives an empty field.
-    static TxMoney fromAmount(std::optional<double> amount, const currency::MoneyDisplay& display);
+    static TxMoney fromAmount(std::optional<double> amount, const pennrook::currency::MoneyDisplay& display);
     static TxMoney fromAmount(std::optional<double> amount);
     // Whether the text is still the one the field opened with.
     bool isUntouched() const { return !initialText.isEmpty() && text == initialText; }
     // The base amount: the stored one while untouched, else the text read in the display currency.
-    std::optional<double> amount(const currency::MoneyDisplay& display) const;
+    std::optional<double> amount(const pennrook::currency::MoneyDisplay& display) const;
     std::optional<double> amount() const;
     // The same by a field's own rule (above zero, never below it, ...), and why the text does not
     // read by it.
-    std::expected<double, locale::AmountIssue> reading(const currency::MoneyDisplay& display,
+    std::expected<double, locale::AmountIssue> reading(const pennrook::currency::MoneyDisplay& display,
                                                        const locale::AmountRule& rule) const;
 };
 

@@ -281,13 +281,13 @@ namespace {
 
 // The signed total over `transactions`, any range of records.
 template <typename Range>
-QString signedTotalText(const Range& transactions, const CreditLine& line, const currency::FxRates& rates)
+QString signedTotalText(const Range& transactions, const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     QString figure;
     if (line.currency) {
         const QString code = line.currency->toUpper();
-        const auto days = code == locale::baseCurrencyCode() ? currency::FxRates::DayRates{} : rates.dayRates(code);
+        const auto days = code == locale::baseCurrencyCode() ? pennrook::currency::FxRates::DayRates{} : rates.dayRates(code);
         for (const Transaction& t : transactions) {
             if (t.currencyAmount && std::isfinite(*t.currencyAmount)) {
                 sum += *t.currencyAmount;
@@ -298,9 +298,9 @@ QString signedTotalText(const Range& transactions, const CreditLine& line, const
                 sum += r && *r > 0 ? t.amount / *r : t.amount;
             }
         }
-        figure = currency::formatNativeMoney(code, std::fabs(sum));
+        figure = pennrook::currency::formatNativeMoney(code, std::fabs(sum));
     } else {
-        const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+        const pennrook::currency::MoneyDisplay display = pennrook::currency::MoneyDisplay::current();
         const QString code = display.code.toUpper();
         const auto current = code == locale::baseCurrencyCode() ? std::nullopt : rates.currentRate(code);
         if (!current || !(*current > 0)) {
@@ -316,7 +316,7 @@ QString signedTotalText(const Range& transactions, const CreditLine& line, const
             }
             sum = inDisplay * *current;
         }
-        figure = currency::formatMoney(std::fabs(sum), display);
+        figure = pennrook::currency::formatMoney(std::fabs(sum), display);
     }
     const QString sign = sum > 0 ? QStringLiteral("-") : sum < 0 ? QStringLiteral("+") : QString();
     return kIsolateStart + sign + figure + kIsolateEnd;
@@ -339,13 +339,13 @@ struct Picked {
 
 }  // namespace
 
-QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates)
+QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return signedTotalText(transactions, line, rates);
 }
 
 QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
-                         const currency::FxRates& rates)
+                         const pennrook::currency::FxRates& rates)
 {
     return signedTotalText(Picked{records, rows}, line, rates);
 }
@@ -367,8 +367,8 @@ QString currencyPrefix(const QString& code)
 
 QString foreignAmountText(const QString& code, double amount)
 {
-    const int decimals = currency::Currency::isZeroDecimal(code.toUpper()) ? 0 : 2;
-    return currencyPrefix(code) + currency::formatAmountNumber(amount, decimals);
+    const int decimals = pennrook::currency::Currency::isZeroDecimal(code.toUpper()) ? 0 : 2;
+    return currencyPrefix(code) + pennrook::currency::formatAmountNumber(amount, decimals);
 }
 
 std::optional<RowCashback> rowCashback(const Transaction& transaction, const CreditLine& line,
@@ -381,7 +381,7 @@ std::optional<RowCashback> rowCashback(const Transaction& transaction, const Cre
     }
     if (!Rewards::earnsCashback(transaction, *line.cashbackProgram)) return std::nullopt;
     const double amount =
-        currency::roundHalfAwayFromZero(transaction.amount * line.cashbackProgram->ratePercent / 100, 2);
+        pennrook::currency::roundHalfAwayFromZero(transaction.amount * line.cashbackProgram->ratePercent / 100, 2);
     bool counts = amount > 0;
     if (counts && rewards.threshold) counts = *rewards.threshold <= rewards.monthlySpend.value(transaction.date.left(7), 0);
     return RowCashback{amount, false, counts};

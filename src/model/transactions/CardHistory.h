@@ -84,9 +84,9 @@ HistoryView historyView(const CreditLine& line, const QString& period, const QSt
 // The signed total of transactions from the card's side, wrapped in directional isolates: "-"
 // before spending, "+" before money in, none at 0. A card in its own currency sums in that
 // currency; any other card in the display currency at the rate of each transaction's day.
-QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates);
+QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const pennrook::currency::FxRates& rates);
 QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
-                         const currency::FxRates& rates);
+                         const pennrook::currency::FxRates& rates);
 
 // The symbol written before a foreign amount ("$", "S$", ...), or the code and a blank.
 QString currencyPrefix(const QString& code);

@@ -34,7 +34,7 @@ QString paybackDescription(const QString& description, locale::AppLanguage langu
 QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
                                       const QString& transactionId, const QString& lineId, const QString& day,
                                       const QList<CreditLine>& lines, const NewPayback& payback,
-                                      const currency::FxRates& rates)
+                                      const pennrook::currency::FxRates& rates)
 {
     const qsizetype holder = firstLinkedLine(lines, lineId);
     if (holder < 0) return lines;

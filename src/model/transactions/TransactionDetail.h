@@ -77,7 +77,7 @@ TransactionTarget resolvedTarget(const std::optional<AppData>& document, const T
 // The detail of a target in the document, every money figure re-valued at today's rate of the main
 // currency by the spending list's own rule; none when the record does not exist.
 std::optional<Detail> detail(const std::optional<AppData>& document, const TransactionTarget& target,
-                             const currency::FxRates& rates);
+                             const pennrook::currency::FxRates& rates);
 
 // The first line with the id.
 std::optional<CreditLine> findLine(const QString& id, const AppData& data);

@@ -36,12 +36,12 @@ std::optional<std::pair<QString, QString>> timestampDayAndTime(const QString& st
 
 // The caption under an amount typed in `code`: the code alone in the main currency or without a
 // positive amount or rate, else "USD · ≈ Rp160,000".
-QString foreignAmountHint(const QString& code, const QString& typedText, const currency::FxRates& rates);
+QString foreignAmountHint(const QString& code, const QString& typedText, const pennrook::currency::FxRates& rates);
 
 // The second half of a card's menu entry: "Left <remaining limit>" for a card, "Balance <balance>"
 // for a debit line or wallet, in the line's own currency; none without a document.
 std::optional<QString> cardPickerDetail(const CreditLine& line, const std::optional<AppData>& document,
-                                        const currency::FxRates& rates);
+                                        const pennrook::currency::FxRates& rates);
 
 // The initial of the user's own owner badge: the e-mail's first character, else the user name's,
 // upper-cased; "?" without either.

@@ -88,7 +88,7 @@ QString dueText(qint64 days)
 }
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const currency::FxRates& rates)
+                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates)
 {
     const QDate today = clock.today();
     TrayFigures figures;

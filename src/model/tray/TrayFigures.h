@@ -61,7 +61,7 @@ QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock&
 QString dueText(qint64 days);
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const currency::FxRates& rates);
+                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates);
 
 }  // namespace Tray
 

@@ -27,7 +27,7 @@ QList<Transaction> transactions(const QList<Row>& rows, const QString& createdAt
 }
 
 AppData importing(const AppData& data, const QString& lineId, const QList<Transaction>& transactions,
-                  const currency::FxRates& rates)
+                  const pennrook::currency::FxRates& rates)
 {
     if (transactions.isEmpty()) return data;
     const auto at = std::find_if(data.creditLines.cbegin(), data.creditLines.cend(),

@@ -294,7 +294,7 @@ QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force,
     if (!store || !store->state()) co_return;
     const model::AppData document = *store->state();
     QStringList list = symbolsToFetch(document.assets);
-    for (const QString& code : model::currencies::currenciesInUse(document, displayCurrency()))
+    for (const QString& code : model::currency::currenciesInUse(document, displayCurrency()))
         list.append(QStringLiteral("fx:") + code.toUpper());
     list = sortedUnique(list);
     if (!force) list = withoutListBreakers(list);

@@ -15,7 +15,7 @@
 namespace currencyListsTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::currencies;
+using namespace pennrook::model::currency;
 
 namespace {
 

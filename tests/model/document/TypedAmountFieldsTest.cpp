@@ -59,13 +59,13 @@ struct AmountField {
 CardFormContext cardContext()
 {
     CardFormContext c;
-    auto r = std::make_shared<currency::FxRates>(rates({{"USD", 16'000}}));
+    auto r = std::make_shared<pennrook::currency::FxRates>(rates({{"USD", 16'000}}));
     c.rates = r;
     c.now = kTypedAt;
     return c;
 }
 
-const currency::MoneyDisplay kRupiahShown{QStringLiteral("IDR"), 1.0, false, false};
+const pennrook::currency::MoneyDisplay kRupiahShown{QStringLiteral("IDR"), 1.0, false, false};
 // Looked up when a table is made, never while the program starts: the text tables are not ready then.
 QString tooLarge() { return locale::localize(u"amount.tooLarge"); }
 
@@ -343,7 +343,7 @@ QList<AmountField> amountFields()
 
     SpendingFormContext spending;
     spending.document = AppData{};
-    spending.display = currency::MoneyDisplay{QStringLiteral("IDR"), 1.0, false, false};
+    spending.display = pennrook::currency::MoneyDisplay{QStringLiteral("IDR"), 1.0, false, false};
 
     cards::TransferForm::Inputs walletIn;
     walletIn.lines = {line(QStringLiteral("bank"), CreditLineType::debitCard, 5'000'000),
@@ -354,7 +354,7 @@ QList<AmountField> amountFields()
                       }()};
     walletIn.offered = walletIn.lines;
 
-    currencies::RateQuotes quotes;
+    pennrook::model::currency::RateQuotes quotes;
     quotes.code = QStringLiteral("USD");
     quotes.displayCode = QStringLiteral("IDR");
     quotes.daily = 16'000;
@@ -487,8 +487,8 @@ QList<AmountField> amountFields()
              s.balanceText = t;
              return CashForm::balanceIssue(s, cardContext());
          }},
-        {"own exchange rate", false, false, [=](const QString& t) { return currencies::parsedRate(t, quotes); },
-         [=](const QString& t) { return currencies::rateIssue(t, quotes, std::nullopt); },
+        {"own exchange rate", false, false, [=](const QString& t) { return pennrook::model::currency::parsedRate(t, quotes); },
+         [=](const QString& t) { return pennrook::model::currency::rateIssue(t, quotes, std::nullopt); },
          locale::localize(u"currency.rateTooLarge")},
     };
     fields += loanFields();
@@ -771,7 +771,7 @@ TEST(TypedAmountFields, EveryNumberFieldReadsByTheOneRuleWithItsOwnBounds)
 TEST(TypedAmountFields, AnOwnRateIsRefusedWhenItsHoldingsWouldNotKeep)
 {
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-    currencies::RateQuotes quotes;
+    pennrook::model::currency::RateQuotes quotes;
     quotes.code = QStringLiteral("USD");
     quotes.displayCode = QStringLiteral("IDR");
     quotes.daily = 16'000;
@@ -783,18 +783,18 @@ TEST(TypedAmountFields, AnOwnRateIsRefusedWhenItsHoldingsWouldNotKeep)
     dollars.units = 1'000'000;
     d.assets = {dollars};
 
-    EXPECT_TRUE(currencies::canSaveRate(true, QStringLiteral("16,500"), quotes, d));
-    EXPECT_EQ(currencies::rateIssue(QStringLiteral("16,500"), quotes, d), std::nullopt);
+    EXPECT_TRUE(pennrook::model::currency::canSaveRate(true, QStringLiteral("16,500"), quotes, d));
+    EXPECT_EQ(pennrook::model::currency::rateIssue(QStringLiteral("16,500"), quotes, d), std::nullopt);
     const QString huge = QStringLiteral("10,000,000,000");  // keepable alone; 10^16 for the holding
-    EXPECT_TRUE(currencies::parsedRate(huge, quotes));
-    EXPECT_FALSE(currencies::canSaveRate(true, huge, quotes, d));
-    EXPECT_EQ(currencies::rateIssue(huge, quotes, d), locale::localize(u"currency.rateTooLarge"));
+    EXPECT_TRUE(pennrook::model::currency::parsedRate(huge, quotes));
+    EXPECT_FALSE(pennrook::model::currency::canSaveRate(true, huge, quotes, d));
+    EXPECT_EQ(pennrook::model::currency::rateIssue(huge, quotes, d), locale::localize(u"currency.rateTooLarge"));
     // 10^20 is refused on its own, with the document's own bound.
-    EXPECT_FALSE(currencies::canSaveRate(true, QStringLiteral("100000000000000000000"), quotes, std::nullopt));
-    EXPECT_EQ(currencies::rateIssue(QStringLiteral("100000000000000000000"), quotes, std::nullopt),
+    EXPECT_FALSE(pennrook::model::currency::canSaveRate(true, QStringLiteral("100000000000000000000"), quotes, std::nullopt));
+    EXPECT_EQ(pennrook::model::currency::rateIssue(QStringLiteral("100000000000000000000"), quotes, std::nullopt),
               locale::localize(u"currency.rateTooLarge"));
-    EXPECT_EQ(currencies::rateIssue(QStringLiteral("0"), quotes, d), std::nullopt);  // not above zero: no Save, nothing to say
-    EXPECT_FALSE(currencies::canSaveRate(true, QStringLiteral("0"), quotes, d));
+    EXPECT_EQ(pennrook::model::currency::rateIssue(QStringLiteral("0"), quotes, d), std::nullopt);  // not above zero: no Save, nothing to say
+    EXPECT_FALSE(pennrook::model::currency::canSaveRate(true, QStringLiteral("0"), quotes, d));
 }
 
 }  // namespace typedAmountFieldsTest

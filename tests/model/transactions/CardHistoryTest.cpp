@@ -161,7 +161,7 @@ TEST(CardHistory, SignedAmountsFromTheCardsSide)
     EXPECT_TRUE(charge.endsWith(QChar(0x2069)));
     EXPECT_TRUE(cards::signedAmountText({at("a", "2025-03-01", -100)}, card, r).startsWith(QChar(0x2066) + QStringLiteral("+")));
     EXPECT_EQ(cards::signedAmountText({at("a", "2025-03-01", 100), at("b", "2025-03-01", -100)}, card, r),
-              isolate(currency::formatMoney(0)));
+              isolate(pennrook::currency::formatMoney(0)));
 
     // A card in dollars sums in dollars: its stored dollar amounts, else the day's rate.
     CreditLine usd = card;
