@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::Tray {
+namespace pennrook::model::tray {
 
 TrayFigures::Credit creditTotals(const QList<CreditLine>& lines, const CreditLineFigures& figures)
 {
@@ -102,4 +102,4 @@ TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
     return figures;
 }
 
-}  // namespace pennrook::model::Tray
+}  // namespace pennrook::model::tray
