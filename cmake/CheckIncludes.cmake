@@ -12,7 +12,7 @@
 #   bottom, each area over the folders it names, and no two folders leaning on each other.
 # Run by the test suite.
 #
-#   cmake -DSRC_DIR=<src> -P CheckIncludes.cmake
+#   cmake -DSRC_DIR=<src> [-DMODEL_FOLDERS=<table>] -P CheckIncludes.cmake
 
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
 
@@ -40,6 +40,11 @@ set(model_folders
   "tray: calendar document bills spending budgets"
   "cards: calendar document categories rewards spending currency transactions"
   "importing: calendar document wallet capture")
+
+# The test suite hands in a table of its own to see an out-of-order one refused.
+if(DEFINED MODEL_FOLDERS)
+  set(model_folders ${MODEL_FOLDERS})
+endif()
 
 # The table itself must keep its order: a folder may name only folders listed before it, so the
 # folders can never depend on one another in a circle.
