@@ -2,7 +2,7 @@
 
 // What every record header needs to declare its JSON form: the typed reader and writer and the
 // error of a failed decoding. The form itself, one table of fields per record, is in
-// "model/RecordFields.h", which the record sources include.
+// "model/document/RecordFields.h", which the record sources include.
 
 #include "platform/CompactOptional.h"
 #include "platform/JsonReader.h"
