@@ -17,7 +17,7 @@
 #include <cstdio>
 
 using namespace pennrook;
-namespace CSV = model::CSVImport;
+namespace CSV = model::importing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

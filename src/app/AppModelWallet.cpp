@@ -111,7 +111,7 @@ QCoro::Task<bool> AppModel::importStatementRows(QList<StatementImportRow> rows, 
 QCoro::Task<bool> AppModel::importCSVEntries(QList<model::SpendingEntry> entries)
 {
     if (entries.isEmpty()) co_return false;
-    Change change = [entries](const model::AppData& d) { return model::CSVImport::merge(entries, d); };
+    Change change = [entries](const model::AppData& d) { return model::importing::merge(entries, d); };
     co_return co_await applyChange(std::move(change));
 }
 

@@ -165,7 +165,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
         capture = model::TransactionParser::draft(text, model::CaptureSource::screenshot, doc.creditLines,
                                                   doc.customCategories.expense, clock);
     if (!capture)
-        capture = model::ReceiptParser::makeCapture(model::ReceiptParser::parse(*lines), text,
+        capture = model::importing::makeCapture(model::importing::parse(*lines), text,
                                                     doc.customCategories.expense, model::CaptureSource::receipt, clock);
     auto storing = m_captures.storeReceiptImage(*picture, capture->id);
     capture->receiptFile = co_await storing;

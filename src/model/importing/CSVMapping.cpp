@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::CSVImport {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -416,4 +416,4 @@ AppData merge(const QList<SpendingEntry>& entries, const AppData& document)
         .withCustomSubcategories(std::move(subcategories));
 }
 
-}  // namespace pennrook::model::CSVImport
+}  // namespace pennrook::model::importing

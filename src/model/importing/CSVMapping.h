@@ -13,7 +13,7 @@ struct AppData;
 }
 
 // Giving a read CSV table's columns their meaning and turning its rows into spending entries.
-namespace pennrook::model::CSVImport {
+namespace pennrook::model::importing {
 
 // The field keys a column can be mapped to, in the order they are suggested.
 const QStringList& fieldKeys();
@@ -66,4 +66,4 @@ std::expected<Preview, Invalid> preview(const Table& table, const Options& optio
 // names added to the custom lists, built-in keys as well as the user's own names.
 AppData merge(const QList<SpendingEntry>& entries, const AppData& document);
 
-}  // namespace pennrook::model::CSVImport
+}  // namespace pennrook::model::importing

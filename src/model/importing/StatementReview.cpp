@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace pennrook::model::StatementReview {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -59,7 +59,7 @@ bool belongsToCard(const std::optional<QString>& rowCard, const CreditLine& line
     return !(rowCard && line.last4 && *rowCard != *line.last4);
 }
 
-QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow>& rows, const CreditLine& line,
+QSet<qsizetype> duplicateIndices(const QList<importing::ParsedStatementRow>& rows, const CreditLine& line,
                                  const pennrook::currency::FxRates& rates)
 {
     // A statement of a few hundred pages against years of a card's history: every row looks only at
@@ -88,7 +88,7 @@ QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow
 
     QSet<qsizetype> out;
     for (qsizetype i = 0; i < rows.size() && left > 0; ++i) {
-        const StatementParser::ParsedStatementRow& row = rows[i];
+        const importing::ParsedStatementRow& row = rows[i];
         if (!belongsToCard(row.cardLast4, line) || !std::isfinite(row.amount)) continue;
         const auto found = index.find(Key{row.date, reviewComparable(row.description)});
         if (found == index.end()) continue;
@@ -112,7 +112,7 @@ QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow
     return out;
 }
 
-QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
+QList<Row> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
                     const pennrook::currency::FxRates& rates, const std::function<QString()>& newId)
 {
     const QSet<qsizetype> duplicates = duplicateIndices(parsed, line, rates);
@@ -122,7 +122,7 @@ QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, co
     QList<Row> out;
     out.reserve(parsed.size());
     for (qsizetype i = 0; i < parsed.size(); ++i) {
-        const StatementParser::ParsedStatementRow& source = parsed[i];
+        const importing::ParsedStatementRow& source = parsed[i];
         Row row;
         row.id = newId();
         row.duplicate = duplicates.contains(i);
@@ -210,9 +210,9 @@ QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine&
     return out;
 }
 
-Summary summary(const QList<Row>& rows)
+ReviewSummary summary(const QList<Row>& rows)
 {
-    Summary out;
+    ReviewSummary out;
     for (const Row& row : rows) {
         if (row.cardLast4 && !out.cards.contains(*row.cardLast4)) out.cards.append(*row.cardLast4);
         if (row.selected) ++out.selected;
@@ -222,4 +222,4 @@ Summary summary(const QList<Row>& rows)
     return out;
 }
 
-}  // namespace pennrook::model::StatementReview
+}  // namespace pennrook::model::importing

@@ -16,8 +16,8 @@ namespace statementReviewTest {
 
 using namespace pennrook;
 using namespace pennrook::model;
-namespace SR = pennrook::model::StatementReview;
-using Parsed = StatementParser::ParsedStatementRow;
+namespace SR = pennrook::model::importing;
+using Parsed = importing::ParsedStatementRow;
 
 Parsed parsed(const char* date, const char* description, double amount, std::optional<QString> card = std::nullopt)
 {
@@ -185,7 +185,7 @@ TEST(StatementReview, RowsOfOtherCardsAndDuplicatesStartUnticked)
         QList<bool> selected;
         for (const SR::Row& row : rows) selected.append(row.selected);
         EXPECT_EQ(selected, c.selected);
-        const SR::Summary summary = SR::summary(rows);
+        const SR::ReviewSummary summary = SR::summary(rows);
         EXPECT_EQ(summary.cards, c.cards);
         EXPECT_EQ(summary.selected, c.selected.count(true));
         EXPECT_EQ(summary.allSelected, !c.selected.contains(false));
