@@ -5,16 +5,12 @@
 
 namespace pennrook::model::RewardRedemptions {
 
-namespace {
-
-qsizetype redeemedLineIndex(const AppData& data, const QString& lineId)
+qsizetype lineIndex(const AppData& data, const QString& lineId)
 {
     for (qsizetype i = 0; i < data.creditLines.size(); ++i)
         if (data.creditLines[i].id == lineId) return i;
     return -1;
 }
-
-}  // namespace
 
 CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta)
 {
@@ -32,7 +28,7 @@ AppData remove(const RewardRedemption& redemption, const AppData& data)
     if (std::none_of(data.rewardRedemptions.cbegin(), data.rewardRedemptions.cend(), same)) return data;
 
     AppData out = data;
-    const qsizetype at = redeemedLineIndex(data, redemption.lineId);
+    const qsizetype at = lineIndex(data, redemption.lineId);
     if (at >= 0) {
         const CreditLine& line = data.creditLines[at];
         CreditLine restored = adjustedLine(line, redemption.source, redemption.sourceAmount);

@@ -15,13 +15,6 @@ namespace pennrook::model::RewardRedemptions {
 
 namespace {
 
-qsizetype indexOfLine(const AppData& data, const QString& lineId)
-{
-    for (qsizetype i = 0; i < data.creditLines.size(); ++i)
-        if (data.creditLines[i].id == lineId) return i;
-    return -1;
-}
-
 // The amount actually taken: what was asked for (never below 0), at most what the card has.
 double amountUsed(double requested, double available)
 {
@@ -83,7 +76,7 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const NewRecord& record, const Clock& clock)
 {
-    const qsizetype at = indexOfLine(data, lineId);
+    const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
     const CreditLine& line = data.creditLines[at];
     const QList<CardMilesProgram> programmes = line.milesPrograms.value_or(QList<CardMilesProgram>{});
@@ -120,7 +113,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
                       const QString& date, double amount, const RewardPaymentRecords& records,
                       const pennrook::currency::FxRates& rates, const Clock& clock)
 {
-    const qsizetype at = indexOfLine(data, lineId);
+    const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
     const CreditLine& line = data.creditLines[at];
     const double used = amountUsed(amount, available(line, source, clock));
