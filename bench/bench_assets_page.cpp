@@ -11,7 +11,7 @@
 
 #include "features/assets/AssetsPage.h"
 #include "ui/page/AssetFaces.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "program/Composition.h"
 
 #include <QtGui/QImage>

@@ -5,7 +5,7 @@
 
 #include "support/DocumentGenerator.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsDue.h"
 #include "model/bills/BillsHistory.h"

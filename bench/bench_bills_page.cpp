@@ -14,7 +14,7 @@
 #include "app/AppModel.h"
 #include "ui/page/BillBrandIcon.h"
 #include "features/bills/BillsPage.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsSections.h"
 #include "model/loans/InstallmentSchedule.h"

@@ -12,7 +12,7 @@
 #include "currency/FxContext.h"
 #include "features/budgets/BudgetCategoryDetail.h"
 #include "features/budgets/BudgetPage.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "program/Composition.h"
@@ -65,8 +65,8 @@ struct BudgetViewSetup : bench::DemoApp {
     BudgetViewSetup()
         : DemoApp(QStringLiteral("bench.budgets.session"))
     {
-        currency::FxContext::shared().update([](const currency::FxRates& held) {
-            currency::FxRates r = held;
+        pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
+            pennrook::currency::FxRates r = held;
             r.todayDate = model::dayKey(kBudgetViewToday);
             r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
             return r;

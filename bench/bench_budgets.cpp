@@ -73,10 +73,10 @@ const AppData& budgetBenchDocument()
     return doc;
 }
 
-const currency::FxRates& budgetBenchRates()
+const pennrook::currency::FxRates& budgetBenchRates()
 {
-    static const currency::FxRates rates = [] {
-        currency::FxRates r;
+    static const pennrook::currency::FxRates rates = [] {
+        pennrook::currency::FxRates r;
         r.todayDate = QStringLiteral("2025-03-20");
         r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}};
         return r;

@@ -1,6 +1,6 @@
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/capture/TransactionParser.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "platform/ReceiptReader.h"
 #include "store/capture/CaptureStore.h"
 

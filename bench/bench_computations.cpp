@@ -5,9 +5,10 @@
 
 #include "currency/FxContext.h"
 #include "model/bills/BillBrand.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 #include "model/assets/NetWorth.h"
 
 #include <benchmark/benchmark.h>
@@ -23,9 +24,9 @@ const AppData& document()
     return doc;
 }
 
-currency::FxRates benchRates()
+pennrook::currency::FxRates benchRates()
 {
-    currency::FxRates r;
+    pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-31");
     r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}};
     QHash<QString, QHash<QString, double>> history;
@@ -35,9 +36,9 @@ currency::FxRates benchRates()
     return r;
 }
 
-const currency::FxRates& rates()
+const pennrook::currency::FxRates& rates()
 {
-    static const currency::FxRates r = benchRates();
+    static const pennrook::currency::FxRates r = benchRates();
     return r;
 }
 
@@ -97,7 +98,7 @@ void BM_BillDueDates(benchmark::State& state)
     const AppData& d = document();
     const Clock clock = Clock::atDay(today, QTimeZone("Asia/Jakarta"));
     for (auto _ : state)
-        for (const Bill& b : d.bills) benchmark::DoNotOptimize(DueDates::daysUntilDue(b, clock));
+        for (const Bill& b : d.bills) benchmark::DoNotOptimize(daysUntilDue(b, clock));
     state.SetItemsProcessed(state.iterations() * d.bills.size());
 }
 BENCHMARK(BM_BillDueDates);

@@ -1,5 +1,5 @@
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/currency/CurrencyHoldings.h"
 
 #include <QtCore/QDate>
@@ -98,11 +98,11 @@ static void BM_HoldingsFigures(benchmark::State& state)
     const std::optional<model::AppData> document = fiftyWallets();
     const QString main = QStringLiteral("IDR");
     for (auto _ : state) {
-        const auto totals = model::currencies::holdingTotals(document, rates, main);
-        benchmark::DoNotOptimize(model::currencies::grandTotal(totals));
-        benchmark::DoNotOptimize(model::currencies::mainCardItems(document, rates, main, main));
-        for (const auto& t : totals) benchmark::DoNotOptimize(model::currencies::cardRateText(t.currency, rates));
-        benchmark::DoNotOptimize(model::currencies::rateChange(totals, rates, QStringLiteral("2025-03-01"),
+        const auto totals = model::currency::holdingTotals(document, rates, main);
+        benchmark::DoNotOptimize(model::currency::grandTotal(totals));
+        benchmark::DoNotOptimize(model::currency::mainCardItems(document, rates, main, main));
+        for (const auto& t : totals) benchmark::DoNotOptimize(model::currency::cardRateText(t.currency, rates));
+        benchmark::DoNotOptimize(model::currency::rateChange(totals, rates, QStringLiteral("2025-03-01"),
                                                                [](double v) { return QString::number(v); }));
     }
     state.SetItemsProcessed(state.iterations() * 50 * 2000);
@@ -115,6 +115,6 @@ static void BM_CurrencyDetailFigures(benchmark::State& state)
     const currency::FxRates rates = ratesWithHistory(400);
     const std::optional<model::AppData> document = fiftyWallets();
     for (auto _ : state)
-        benchmark::DoNotOptimize(model::currencies::currencyDetail(document, rates, QStringLiteral("USD"), QStringLiteral("IDR")));
+        benchmark::DoNotOptimize(model::currency::currencyDetail(document, rates, QStringLiteral("USD"), QStringLiteral("IDR")));
 }
 BENCHMARK(BM_CurrencyDetailFigures)->Unit(benchmark::kMillisecond);

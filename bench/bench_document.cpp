@@ -6,9 +6,9 @@
 #include "support/Growth.h"
 #include "support/HeapPeak.h"
 
-#include "model/AppData.h"
-#include "model/EncodedCards.h"
-#include "model/StateValidation.h"
+#include "model/document/AppData.h"
+#include "model/document/EncodedCards.h"
+#include "model/document/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 

@@ -1,8 +1,8 @@
 #include "currency/FxRates.h"
-#include "model/AppData.h"
-#include "model/BackupArchive.h"
-#include "model/BackupOwners.h"
-#include "model/StateValidation.h"
+#include "model/document/AppData.h"
+#include "model/document/BackupArchive.h"
+#include "model/document/BackupOwners.h"
+#include "model/document/StateValidation.h"
 #include "model/importing/CSVMapping.h"
 #include "model/importing/CSVReading.h"
 #include "model/importing/StatementExtraction.h"
@@ -61,9 +61,9 @@ const QByteArray& csvFile()
 }
 
 // The table of the file; the benchmarks measure nothing when the file is refused.
-model::CSVImport::Table csvTable()
+model::importing::Table csvTable()
 {
-    auto table = model::CSVImport::read(csvFile());
+    auto table = model::importing::read(csvFile());
     if (!table) qFatal("the benchmark file is refused: %s", qPrintable(table.error().message));
     return *table;
 }
@@ -78,7 +78,7 @@ currency::FxRates benchRates()
 void BM_CsvRead(benchmark::State& state)
 {
     const QByteArray& data = csvFile();
-    for (auto _ : state) benchmark::DoNotOptimize(model::CSVImport::read(data));
+    for (auto _ : state) benchmark::DoNotOptimize(model::importing::read(data));
     state.counters["bytes"] = double(data.size());
     state.SetBytesProcessed(state.iterations() * data.size());
 }
@@ -87,9 +87,9 @@ BENCHMARK(BM_CsvRead)->Unit(benchmark::kMillisecond);
 void BM_CsvPreview(benchmark::State& state)
 {
     const auto table = csvTable();
-    const auto options = model::CSVImport::suggestedOptions(table, QStringLiteral("IDR"));
+    const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
     const currency::FxRates rates = benchRates();
-    for (auto _ : state) benchmark::DoNotOptimize(model::CSVImport::preview(table, options, {}, rates));
+    for (auto _ : state) benchmark::DoNotOptimize(model::importing::preview(table, options, {}, rates));
 }
 BENCHMARK(BM_CsvPreview)->Unit(benchmark::kMillisecond);
 
@@ -97,20 +97,20 @@ BENCHMARK(BM_CsvPreview)->Unit(benchmark::kMillisecond);
 void BM_CsvPreviewAllDuplicates(benchmark::State& state)
 {
     const auto table = csvTable();
-    const auto options = model::CSVImport::suggestedOptions(table, QStringLiteral("IDR"));
+    const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
     const currency::FxRates rates = benchRates();
-    const auto first = model::CSVImport::preview(table, options, {}, rates);
-    for (auto _ : state) benchmark::DoNotOptimize(model::CSVImport::preview(table, options, first->entries, rates));
+    const auto first = model::importing::preview(table, options, {}, rates);
+    for (auto _ : state) benchmark::DoNotOptimize(model::importing::preview(table, options, first->entries, rates));
 }
 BENCHMARK(BM_CsvPreviewAllDuplicates)->Unit(benchmark::kMillisecond);
 
 void BM_CsvMerge(benchmark::State& state)
 {
     const auto table = csvTable();
-    const auto options = model::CSVImport::suggestedOptions(table, QStringLiteral("IDR"));
-    const auto preview = model::CSVImport::preview(table, options, {}, benchRates());
+    const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
+    const auto preview = model::importing::preview(table, options, {}, benchRates());
     const model::AppData document;
-    for (auto _ : state) benchmark::DoNotOptimize(model::CSVImport::merge(preview->entries, document));
+    for (auto _ : state) benchmark::DoNotOptimize(model::importing::merge(preview->entries, document));
 }
 BENCHMARK(BM_CsvMerge)->Unit(benchmark::kMillisecond);
 
@@ -147,11 +147,11 @@ BENCHMARK(BM_CacheWrite40k)->Unit(benchmark::kMillisecond);
 void BM_CsvCommitInto40k(benchmark::State& state)
 {
     const auto table = csvTable();
-    const auto options = model::CSVImport::suggestedOptions(table, QStringLiteral("IDR"));
-    const auto preview = model::CSVImport::preview(table, options, {}, benchRates());
+    const auto options = model::importing::suggestedOptions(table, QStringLiteral("IDR"));
+    const auto preview = model::importing::preview(table, options, {}, benchRates());
     const model::AppData& document = largeDocument();
     for (auto _ : state) {
-        const model::AppData merged = model::CSVImport::merge(preview->entries, document);
+        const model::AppData merged = model::importing::merge(preview->entries, document);
         benchmark::DoNotOptimize(model::StateValidation::validate(merged));
     }
 }
@@ -207,7 +207,7 @@ QList<QStringList> benchStatementPages(int pages, int rowsPerPage)
 }
 
 // Reads `path` on its own thread, as the sheet's worker does, and reports the peak heap growth.
-void benchReadStatement(benchmark::State& state, const QByteArray& pdf, const model::StatementParser::PageRecognizer& recognize)
+void benchReadStatement(benchmark::State& state, const QByteArray& pdf, const model::importing::PageRecognizer& recognize)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("statement.pdf"));
@@ -218,8 +218,8 @@ void benchReadStatement(benchmark::State& state, const QByteArray& pdf, const mo
     qsizetype lines = 0;
     for (auto _ : state) {
         bench::HeapPeak::start();
-        model::StatementParser::PDFLines read;
-        std::thread worker([&] { read = model::StatementParser::readPDF(path, std::nullopt, recognize); });
+        model::importing::PDFLines read;
+        std::thread worker([&] { read = model::importing::readPDF(path, std::nullopt, recognize); });
         worker.join();
         peak = std::max(peak, bench::HeapPeak::stop());
         lines = read.lines.size();
@@ -233,14 +233,14 @@ void benchReadStatement(benchmark::State& state, const QByteArray& pdf, const mo
 void BM_StatementPdfText10Pages(benchmark::State& state)
 {
     static const QByteArray pdf = pennrook::testing::statementPdfs::textStatementPdf(benchStatementPages(10, 30));
-    benchReadStatement(state, pdf, model::StatementParser::platformPageRecognizer());
+    benchReadStatement(state, pdf, model::importing::platformPageRecognizer());
 }
 BENCHMARK(BM_StatementPdfText10Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StatementPdfScanned5Pages(benchmark::State& state)
 {
     static const QByteArray pdf = pennrook::testing::statementPdfs::scannedStatementPdf(benchStatementPages(5, 30), 200);
-    benchReadStatement(state, pdf, model::StatementParser::platformPageRecognizer());
+    benchReadStatement(state, pdf, model::importing::platformPageRecognizer());
 }
 BENCHMARK(BM_StatementPdfScanned5Pages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -271,9 +271,9 @@ const model::CreditLine& busyCard()
 }
 
 // Every fourth row is already on the card; the rest share its days, shops and amount range.
-QList<model::StatementParser::ParsedStatementRow> longStatementRows()
+QList<model::importing::ParsedStatementRow> longStatementRows()
 {
-    QList<model::StatementParser::ParsedStatementRow> rows;
+    QList<model::importing::ParsedStatementRow> rows;
     const model::CreditLine& line = busyCard();
     const QDate first(2024, 1, 1);
     for (int i = 0; i < 22'000; ++i) {
@@ -295,7 +295,7 @@ void BM_StatementDuplicates22kBy5k(benchmark::State& state)
     const currency::FxRates rates;
     qsizetype found = 0;
     for (auto _ : state) {
-        const QSet<qsizetype> duplicates = model::StatementReview::duplicateIndices(rows, line, rates);
+        const QSet<qsizetype> duplicates = model::importing::duplicateIndices(rows, line, rates);
         found = duplicates.size();
         benchmark::DoNotOptimize(duplicates);
     }
@@ -311,7 +311,7 @@ void BM_StatementReviewRows22kBy5k(benchmark::State& state)
     const currency::FxRates rates;
     int next = 0;
     const auto newId = [&next] { return QString::number(++next); };
-    for (auto _ : state) benchmark::DoNotOptimize(model::StatementReview::makeRows(rows, line, {}, rates, newId));
+    for (auto _ : state) benchmark::DoNotOptimize(model::importing::makeRows(rows, line, {}, rates, newId));
 }
 BENCHMARK(BM_StatementReviewRows22kBy5k)->Unit(benchmark::kMillisecond);
 // Pasted text is read whole, however it was pasted: one line of 100,000 characters full of places
@@ -321,8 +321,8 @@ void BM_StatementPastedLongLine(benchmark::State& state)
 {
     const QString text = QStringLiteral("Periode ") + QStringLiteral("1.000 ").repeated(16'000);
     for (auto _ : state) {
-        const QStringList lines = model::StatementParser::pastedTextLines(text);
-        auto rows = model::StatementParser::parseRows(lines, model::StatementParser::inferYear(lines));
+        const QStringList lines = model::importing::pastedTextLines(text);
+        auto rows = model::importing::parseRows(lines, model::importing::inferYear(lines));
         benchmark::DoNotOptimize(rows);
     }
     state.counters["chars"] = double(text.size());

@@ -12,7 +12,7 @@
 #include "currency/FxContext.h"
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentsPage.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -61,8 +61,8 @@ struct InstallmentsSetup : bench::DemoApp {
     explicit InstallmentsSetup(const AppData& document)
         : DemoApp(QStringLiteral("bench.installments.session"))
     {
-        currency::FxContext::shared().update([](const currency::FxRates& held) {
-            currency::FxRates r = held;
+        pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
+            pennrook::currency::FxRates r = held;
             r.todayDate = dayKey(kInstallmentsBenchToday);
             return r;
         });

@@ -9,7 +9,7 @@
 #include "app/AppModel.h"
 #include "features/loans/MortgageDetail.h"
 #include "locale/AmountDisplayStore.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/loans/MortgageChanges.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"

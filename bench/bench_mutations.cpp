@@ -6,13 +6,13 @@
 #include "support/DocumentGenerator.h"
 
 #include "model/bills/BillPayments.h"
-#include "model/RecordDeletions.h"
+#include "model/document/RecordDeletions.h"
 #include "model/budgets/BudgetChanges.h"
 #include "model/cards/StatementPayments.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/spending/SpendingEntryChanges.h"
 #include "model/transactions/CardTransactionChanges.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 
 #include "currency/FxRates.h"
 

@@ -16,7 +16,7 @@
 #include "model/loans/MortgageRemoval.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/RewardProgrammeChanges.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/StatementImport.h"
 #include "model/wallet/TransferChanges.h"
@@ -34,17 +34,17 @@ const QDate kToday(2025, 3, 31);
 const Clock kClock = Clock::atDay(kToday);
 const QString kStamp = QStringLiteral("2025-03-31T08:00:00Z");
 
-currency::FxRates benchRates()
+pennrook::currency::FxRates benchRates()
 {
-    currency::FxRates r;
+    pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-31");
     r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}};
     return r;
 }
 
-const currency::FxRates& rates()
+const pennrook::currency::FxRates& rates()
 {
-    static const currency::FxRates r = benchRates();
+    static const pennrook::currency::FxRates r = benchRates();
     return r;
 }
 
@@ -139,7 +139,7 @@ void BM_Transfer(benchmark::State& state)
     r.incomingId = QStringLiteral("IN");
     r.amount = 1'625'000;
     r.received = 100;
-    currency::MoneyDisplay display;
+    pennrook::currency::MoneyDisplay display;
     for (const CreditLine& l : d.creditLines) {
         if (l.id == r.fromId) state.counters["fromTransactions"] = double(l.transactions.size());
         if (l.id == r.toId) state.counters["toTransactions"] = double(l.transactions.size());

@@ -10,7 +10,7 @@
 #include "currency/FxRates.h"
 #include "model/assets/NetWorthOverview.h"
 #include "model/assets/NetWorthTrend.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/CreditLineFigures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +34,10 @@ const AppData& netWorthBenchDocument()
     return doc;
 }
 
-const currency::FxRates& netWorthBenchRates()
+const pennrook::currency::FxRates& netWorthBenchRates()
 {
-    static const currency::FxRates rates = [] {
-        currency::FxRates r;
+    static const pennrook::currency::FxRates rates = [] {
+        pennrook::currency::FxRates r;
         r.todayDate = QStringLiteral("2025-03-20");
         r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}};
         return r;
@@ -53,7 +53,7 @@ void NetWorthPageFigures(benchmark::State& state)
     const auto period = HistoryPeriod(state.range(0));
     const bool withLineFigures = state.range(1) != 0;
     const AppData& doc = netWorthBenchDocument();
-    const currency::FxRates& rates = netWorthBenchRates();
+    const pennrook::currency::FxRates& rates = netWorthBenchRates();
     const QString current = periodKeyOf(dayKey(kNetWorthBenchToday), period);
     const CreditLineFigures cached =
         CreditLineFigures::build(doc.creditLines, doc.sharedLimitGroups, doc.installments, kNetWorthBenchToday, rates);

@@ -3,7 +3,7 @@
 // 10,000 purchases over four years. The store keeps each card's figures until the card or the day
 // changes, so a first redraw computes all twenty; the page then orders, sums and lists them.
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardsOverview.h"
 

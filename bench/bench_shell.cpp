@@ -123,7 +123,7 @@ void BM_TrayFigures(benchmark::State& state)
         model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay);
     const QList<model::SpendingDisplayEntry> rows = model::SpendingDisplay::entries(document, *rates);
     for (auto _ : state) {
-        const model::TrayFigures tray = model::Tray::make(document, figures, rows, clock, *rates);
+        const model::tray::TrayFigures tray = model::tray::make(document, figures, rows, clock, *rates);
         benchmark::DoNotOptimize(tray.credit.remaining);
     }
     state.counters["rows"] = double(rows.size());

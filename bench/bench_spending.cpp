@@ -9,7 +9,7 @@
 #include "app/AppModel.h"
 #include "currency/FxContext.h"
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
 #include "platform/SecretStore.h"
@@ -45,9 +45,9 @@ const AppData& document()
 }
 
 // Today's rates and five years of daily dollar rates: every record in dollars is re-valued at its day.
-currency::FxRates benchRates()
+pennrook::currency::FxRates benchRates()
 {
-    currency::FxRates r;
+    pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-31");
     r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
     QHash<QString, QHash<QString, double>> history;
@@ -57,16 +57,16 @@ currency::FxRates benchRates()
     return r;
 }
 
-const currency::FxRates& rates()
+const pennrook::currency::FxRates& rates()
 {
-    static const currency::FxRates r = benchRates();
+    static const pennrook::currency::FxRates r = benchRates();
     return r;
 }
 
 void DisplayListCold(benchmark::State& state)
 {
     const AppData& doc = document();
-    const currency::FxRates& r = rates();
+    const pennrook::currency::FxRates& r = rates();
     for (auto _ : state) {
         auto rows = SpendingDisplay::entries(doc, r);
         benchmark::DoNotOptimize(rows);
@@ -123,7 +123,7 @@ void press(QWidget* target, Qt::Key key, const QString& text)
 // starts and the sheet painted again.
 void EntryFormKeystroke(benchmark::State& state)
 {
-    currency::FxContext::shared().update([](const currency::FxRates&) { return rates(); });
+    pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates&) { return rates(); });
     QTemporaryDir folder;
     auto secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("bench.spending.session")};

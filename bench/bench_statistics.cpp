@@ -6,7 +6,7 @@
 
 #include "support/DocumentGenerator.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/statistics/StatsFigures.h"
 #include "store/DerivedCaches.h"
 #include "store/SpendingMonthIndex.h"

@@ -13,7 +13,7 @@
 #include "features/statistics/StatisticsPage.h"
 #include "features/statistics/StatisticsPageData.h"
 #include "features/statistics/StatsTrendChart.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -56,8 +56,8 @@ struct StatsPageSetup : bench::DemoApp {
     explicit StatsPageSetup(StatsPeriodKind kind)
         : DemoApp(QStringLiteral("bench.statistics.session"))
     {
-        currency::FxContext::shared().update([](const currency::FxRates& held) {
-            currency::FxRates r = held;
+        pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
+            pennrook::currency::FxRates r = held;
             r.todayDate = model::dayKey(kStatsPageBenchToday);
             r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
             return r;

@@ -15,7 +15,7 @@
 #include "features/transactions/TransactionsHistoryList.h"
 #include "features/transactions/TransactionsPage.h"
 #include "features/transactions/TransactionsPageData.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/transactions/TransactionsPeriods.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -76,8 +76,8 @@ struct Setup : bench::DemoApp {
     Setup()
         : DemoApp(QStringLiteral("bench.transactions.session"))
     {
-        currency::FxContext::shared().update([](const currency::FxRates& held) {
-            currency::FxRates r = held;
+        pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
+            pennrook::currency::FxRates r = held;
             r.todayDate = QStringLiteral("2025-03-31");
             r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
             return r;

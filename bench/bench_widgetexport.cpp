@@ -6,7 +6,7 @@
 #include "support/DocumentGenerator.h"
 
 #include "currency/FxRates.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/spending/SpendingDisplay.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
 

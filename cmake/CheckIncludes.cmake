@@ -6,12 +6,70 @@
 #   the kit or settings including any area's: what areas share lives in the kit, and what one lends
 #   another (or settings) goes through the registry;
 # - the widget kit below the page kit including the page kit ("ui/page/…" from ui/controls/): the
-#   page kit is a target above it, so the header compiles but the program would not link.
+#   page kit is a target above it, so the header compiles but the program would not link;
+# - a folder of the model including another that the table below does not give it. The model is one
+#   target, so only this check keeps its folders in layers: the document and the calendar at the
+#   bottom, each area over the folders it names, and no two folders leaning on each other.
 # Run by the test suite.
 #
-#   cmake -DSRC_DIR=<src> -P CheckIncludes.cmake
+#   cmake -DSRC_DIR=<src> [-DMODEL_FOLDERS=<table>] -P CheckIncludes.cmake
+
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
+
+# What each folder of src/model/ may include besides itself, from the bottom up; a folder names
+# only folders above it in this list. A piece that two areas need moves down (into document/,
+# calendar/ or the lower of the two) rather than becoming an edge both ways.
+set(model_folders
+  "calendar:"
+  "household:"
+  "document: calendar"
+  "categories: document"
+  "loans: calendar document"
+  "rewards: calendar document"
+  "wallet: document"
+  "assets: calendar document categories"
+  "goals: document categories"
+  "spending: calendar document rewards"
+  "bills: calendar document categories loans spending"
+  "currency: calendar document assets"
+  "budgets: calendar document categories spending"
+  "transactions: calendar document categories rewards assets spending"
+  "capture: calendar document currency"
+  "reminders: calendar document categories loans rewards bills spending budgets"
+  "statistics: calendar document categories spending budgets"
+  "tray: calendar document bills spending budgets"
+  "cards: calendar document categories rewards spending currency transactions"
+  "importing: calendar document wallet capture"
+  "admin: calendar document")
+
+# The test suite hands in a table of its own to see an out-of-order one refused.
+if(DEFINED MODEL_FOLDERS)
+  set(model_folders ${MODEL_FOLDERS})
+endif()
+
+# The table itself must keep its order: a folder may name only folders listed before it, so the
+# folders can never depend on one another in a circle.
+set(model_listed "")
+set(model_table_faults "")
+foreach(row IN LISTS model_folders)
+  string(REGEX MATCH "^([a-z_]+):(.*)$" matched "${row}")
+  set(folder ${CMAKE_MATCH_1})
+  string(REGEX MATCHALL "[a-z_]+" below "${CMAKE_MATCH_2}")
+  set(model_allows_${folder} ${below})
+  foreach(b IN LISTS below)
+    if(NOT b IN_LIST model_listed)
+      string(APPEND model_table_faults "  ${folder} names ${b}, which is not listed before it\n")
+    endif()
+  endforeach()
+  list(APPEND model_listed ${folder})
+endforeach()
+if(model_table_faults)
+  message(FATAL_ERROR "The model's folder table is out of order:\n${model_table_faults}")
+endif()
+
 file(GLOB_RECURSE files "${SRC_DIR}/*.h" "${SRC_DIR}/*.cpp")
 set(found "")
+set(model_found "")
 foreach(f IN LISTS files)
   file(RELATIVE_PATH rel ${SRC_DIR} ${f})
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.\\.")
@@ -23,6 +81,24 @@ foreach(f IN LISTS files)
     foreach(line IN LISTS kit_lines)
       string(APPEND found "  ${rel}: ${line}\n")
     endforeach()
+  endif()
+  if(rel MATCHES "^model/")
+    set(own_folder "")
+    if(rel MATCHES "^model/([^/]+)/")
+      set(own_folder ${CMAKE_MATCH_1})
+    endif()
+    file(STRINGS ${f} model_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]model/")
+    foreach(line IN LISTS model_lines)
+      string(REGEX MATCH "model/([^/\">]+)/" reached "${line}")
+      set(to ${CMAKE_MATCH_1})
+      if(NOT reached)
+        set(to "(the model's top)")
+      endif()
+      if(NOT to STREQUAL own_folder AND NOT to IN_LIST model_allows_${own_folder})
+        string(APPEND model_found "  ${rel}: ${line}\n")
+      endif()
+    endforeach()
+    continue()
   endif()
   set(own_area "")
   if(rel MATCHES "^features/([^/]+)/")
@@ -38,7 +114,18 @@ foreach(f IN LISTS files)
     endif()
   endforeach()
 endforeach()
+set(report "")
 if(found)
-  message(FATAL_ERROR "Includes past the layer (include through the layer's root; an area reaches another "
-                      "only through the kit or the registry):\n${found}")
+  string(APPEND report "Includes past the layer (include through the layer's root; an area reaches another "
+                       "only through the kit or the registry):\n${found}")
+endif()
+if(model_found)
+  if(report)
+    string(APPEND report "\n")
+  endif()
+  string(APPEND report "Includes between folders of the model that its table does not allow (move the shared "
+                       "piece down, or add the edge to the table in cmake/CheckIncludes.cmake):\n${model_found}")
+endif()
+if(report)
+  message(FATAL_ERROR "${report}")
 endif()

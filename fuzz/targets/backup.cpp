@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 
 using namespace pennrook;
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "store/CacheFile.h"
 #include "store/CacheJournal.h"
 

@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
-#include "model/StateValidation.h"
+#include "model/document/AppData.h"
+#include "model/document/StateValidation.h"
 #include "model/importing/CSVMapping.h"
 
 #include <QtCore/QDate>
@@ -17,7 +17,7 @@
 #include <cstdio>
 
 using namespace pennrook;
-namespace CSV = model::CSVImport;
+namespace CSV = model::importing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

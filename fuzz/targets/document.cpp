@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 
-#include "model/AppData.h"
-#include "model/StateValidation.h"
+#include "model/document/AppData.h"
+#include "model/document/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 

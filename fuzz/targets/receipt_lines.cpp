@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "JsonRoundTrip.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/importing/ReceiptParser.h"
 
 #include <QtCore/QDate>
@@ -14,14 +14,14 @@
 #include <cmath>
 
 using namespace pennrook;
-namespace RP = model::ReceiptParser;
+namespace RP = model::importing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::initialize();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = text.split(u'\n');
-    const RP::Summary summary = RP::parse(lines);
+    const RP::ReceiptSummary summary = RP::parse(lines);
     if (summary.total) PENNROOK_FUZZ_CHECK(std::isfinite(*summary.total) && *summary.total > 0);
     if (summary.date) PENNROOK_FUZZ_CHECK(QDate::fromString(*summary.date, QStringLiteral("yyyy-MM-dd")).isValid());
     for (const model::ReceiptItem& item : summary.items)

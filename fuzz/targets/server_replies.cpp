@@ -5,7 +5,7 @@
 
 #include "interface/AccountNotification.h"
 #include "interface/AccountRecords.h"
-#include "model/SyncRecords.h"
+#include "model/document/SyncRecords.h"
 #include "model/cards/SecureCardDetails.h"
 #include "server/APIClient.h"
 #include "server/APIError.h"

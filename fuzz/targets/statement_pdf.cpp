@@ -12,7 +12,7 @@
 #include <cmath>
 
 using namespace pennrook;
-namespace SP = model::StatementParser;
+namespace SP = model::importing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

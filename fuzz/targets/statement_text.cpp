@@ -12,7 +12,7 @@
 #include <cmath>
 
 using namespace pennrook;
-namespace SP = model::StatementParser;
+namespace SP = model::importing;
 
 namespace {
 

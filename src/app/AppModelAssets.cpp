@@ -8,7 +8,7 @@
 #include "model/assets/AssetTransferLots.h"
 #include "model/assets/PlainAssetTransfers.h"
 #include "model/assets/PriceUpdates.h"
-#include "model/RecordDeletions.h"
+#include "model/document/RecordDeletions.h"
 
 #include <atomic>
 #include <memory>

@@ -2,7 +2,7 @@
 // "mark paid" of a bill or a card.
 #include "app/AppModel.h"
 
-#include "model/RecordDeletions.h"
+#include "model/document/RecordDeletions.h"
 #include "model/bills/BillPayments.h"
 #include "model/cards/StatementPayments.h"
 

@@ -11,7 +11,7 @@
 #include "model/cards/StatementPayments.h"
 #include "model/rewards/RewardProgrammeChanges.h"
 #include "model/rewards/RewardRedemptions.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/TransferChanges.h"
 #include "locale/LanguageStore.h"

@@ -4,8 +4,8 @@
 
 #include "app/cardart/CardArtCache.h"
 #include "locale/Localize.h"
-#include "model/BackupArchive.h"
-#include "model/BackupOwners.h"
+#include "model/document/BackupArchive.h"
+#include "model/document/BackupOwners.h"
 #include "model/importing/CSVMapping.h"
 #include "platform/AccountGeneration.h"
 #include "platform/JsonReader.h"
@@ -200,7 +200,7 @@ QCoro::Task<std::expected<void, QString>> AppModel::restoreBackup(model::BackupA
 QCoro::Task<bool> AppModel::importCSVEntries(QList<model::SpendingEntry> entries)
 {
     if (entries.isEmpty()) co_return false;
-    Change change = [entries](const model::AppData& d) { return model::CSVImport::merge(entries, d); };
+    Change change = [entries](const model::AppData& d) { return model::importing::merge(entries, d); };
     co_return co_await applyChange(std::move(change));
 }
 

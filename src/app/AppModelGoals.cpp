@@ -2,7 +2,7 @@
 // of its history removed.
 #include "app/AppModel.h"
 
-#include "model/RecordDeletions.h"
+#include "model/document/RecordDeletions.h"
 #include "model/goals/GoalChanges.h"
 
 #include <QtCore/QUuid>

@@ -2,7 +2,8 @@
 #include "app/AppModel.h"
 
 #include "currency/FxContext.h"
-#include "model/RecordDeletions.h"
+#include "model/document/RecordDeletions.h"
+#include "model/loans/InstallmentRemoval.h"
 #include "model/loans/InstallmentForm.h"
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageRemoval.h"

@@ -6,8 +6,8 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
-#include "model/RecordDeletions.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/RecordDeletions.h"
+#include "model/document/TransactionLinks.h"
 
 #include <algorithm>
 

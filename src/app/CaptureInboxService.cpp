@@ -2,7 +2,7 @@
 #include "interface/CaptureInbox.h"
 
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/ReceiptReader.h"
 #include "store/capture/CaptureStore.h"
 

@@ -4,7 +4,7 @@
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/capture/TransactionParser.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/importing/ReceiptParser.h"
@@ -165,7 +165,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
         capture = model::TransactionParser::draft(text, model::CaptureSource::screenshot, doc.creditLines,
                                                   doc.customCategories.expense, clock);
     if (!capture)
-        capture = model::ReceiptParser::makeCapture(model::ReceiptParser::parse(*lines), text,
+        capture = model::importing::makeCapture(model::importing::parse(*lines), text,
                                                     doc.customCategories.expense, model::CaptureSource::receipt, clock);
     auto storing = m_captures.storeReceiptImage(*picture, capture->id);
     capture->receiptFile = co_await storing;

@@ -6,7 +6,7 @@
 #include "model/assets/AssetChanges.h"
 #include "model/assets/PlainAssetTransfers.h"
 #include "model/assets/PriceUpdates.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "store/AppDataStore.h"
 #include "store/prices/PriceService.h"
 

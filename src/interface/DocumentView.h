@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/SyncRecords.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/SyncRecords.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/Rewards.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
 

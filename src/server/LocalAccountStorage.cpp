@@ -1,6 +1,6 @@
 #include "server/LocalAccountStorage.h"
 
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 
 #include "platform/AccountGeneration.h"
 #include "platform/OwnerOnlyFiles.h"

@@ -2,7 +2,7 @@
 
 #include "interface/AccountNotification.h"
 #include "interface/AppActions.h"
-#include "model/reminders/UpcomingItem.h"
+#include "model/calendar/UpcomingItem.h"
 #include "ui/DesignTokens.h"
 
 #include <QtCore/QDateTime>

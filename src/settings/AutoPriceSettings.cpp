@@ -4,7 +4,7 @@
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PortfolioFigures.h"
 #include "model/assets/PriceReview.h"
 #include "model/assets/PriceTexts.h"
@@ -236,7 +236,7 @@ void AutoPriceSettings::rebuild()
         const app::DocumentView* store = m_model ? m_model->document() : nullptr;
         const std::optional<model::AppData> doc = store && store->state() ? store->state() : std::optional(model::AppData::empty());
         const auto colors = ui::currencyColors(
-            fxCodes, model::currencies::availableCurrencyCodes(doc, model::currencies::DisplayCodes::current(), {}), display);
+            fxCodes, model::currency::availableCurrencyCodes(doc, model::currency::DisplayCodes::current(), {}), display);
         qsizetype fxIndex = 0;
         const auto& palette = ui::DesignTokens::chartPalette();
         for (const Quote& q : m_listed) {

@@ -2,7 +2,7 @@
 
 #include "interface/AppActions.h"
 #include "interface/PriceQuotes.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
 #include "settings/SettingsKit.h"
 

@@ -5,7 +5,7 @@
 #include "locale/AppLanguage.h"
 #include "locale/LanguageStore.h"
 #include "locale/TextSizeStore.h"
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"

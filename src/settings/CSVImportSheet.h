@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/importing/CSVMapping.h"
-#include "model/spending/SpendingEntry.h"
+#include "model/document/SpendingEntry.h"
 #include "platform/Cancellation.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -38,14 +38,14 @@ class SettingsMenuButton;
 class CSVImportSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    using Table = model::CSVImport::Table;
-    using Options = model::CSVImport::Options;
-    using Preview = model::CSVImport::Preview;
+    using Table = model::importing::Table;
+    using Options = model::importing::Options;
+    using Preview = model::importing::Preview;
     // Stores the previewed entries; true once they are stored.
     using Importer = std::function<QCoro::Task<bool>(Preview)>;
-    // Converts the table; the default runs `CSVImport::preview` on one copy of the shared rates.
+    // Converts the table; the default runs `pennrook::model::importing::preview` on one copy of the shared rates.
     // Runs off the GUI thread, so it must only use what it is handed.
-    using Converter = std::function<std::expected<Preview, model::CSVImport::Invalid>(
+    using Converter = std::function<std::expected<Preview, model::importing::Invalid>(
         const Table&, const Options&, const QList<model::SpendingEntry>&)>;
 
     static constexpr int kReviewRows = 20;

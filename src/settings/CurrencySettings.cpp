@@ -289,15 +289,15 @@ std::optional<model::AppData> CurrencySettings::document() const
 QStringList CurrencySettings::yourCurrencies() const
 {
     const auto doc = document();
-    const auto codes = model::currencies::DisplayCodes::current();
+    const auto codes = model::currency::DisplayCodes::current();
     QStringList holdings;
     QStringList available;
     if (doc) {
-        for (const auto& total : model::currencies::holdingTotals(doc, m_context.rates(), codes.display))
+        for (const auto& total : model::currency::holdingTotals(doc, m_context.rates(), codes.display))
             holdings.append(total.currency);
-        available = model::currencies::availableCurrencyCodes(doc, codes, m_added);
+        available = model::currency::availableCurrencyCodes(doc, codes, m_added);
     }
-    return model::currencies::settingsCurrencies(holdings, available, m_added, currency::displayCurrencyCode());
+    return model::currency::settingsCurrencies(holdings, available, m_added, currency::displayCurrencyCode());
 }
 
 bool CurrencySettings::showsExactCard() const
@@ -332,7 +332,7 @@ void CurrencySettings::refreshList()
 {
     const QString selectedCode = locale::AmountDisplayStore::shared().currencyCode();
     QList<CurrencyListRow> rows;
-    for (const currency::Currency& c : model::currencies::filteredCurrencies(m_searchField->text()))
+    for (const currency::Currency& c : model::currency::filteredCurrencies(m_searchField->text()))
         rows.append({c.code, c.name, c.symbol, c.code == selectedCode, m_busy == c.code, !m_busy.has_value()});
     m_listModel->setRows(std::move(rows));
     const bool searching = !query().isEmpty();
@@ -361,16 +361,16 @@ QWidget* CurrencySettings::makeRateRow(const QString& code, const ui::AdaptiveCo
 {
     const auto doc = document();
     const auto& quotes = m_context.prices().quotes();
-    const auto rate = model::currencies::settingsRate(doc, code, quotes);
-    const QString kind = rate.kind == model::currencies::SettingsRateKind::own     ? localize(u"currency.yourRate")
-                         : rate.kind == model::currencies::SettingsRateKind::daily ? localize(u"currency.dailyRate")
+    const auto rate = model::currency::settingsRate(doc, code, quotes);
+    const QString kind = rate.kind == model::currency::SettingsRateKind::own     ? localize(u"currency.yourRate")
+                         : rate.kind == model::currency::SettingsRateKind::daily ? localize(u"currency.dailyRate")
                                                                                    : localize(u"currency.noDailyRate");
     auto* trailing = new QWidget;
     auto* line = new QHBoxLayout(trailing);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(T::spacing::m);
     auto* value = new SettingsValue(
-        model::currencies::settingsRateText(rate.rate, code, currency::displayCurrencyCode(), quotes));
+        model::currency::settingsRateText(rate.rate, code, currency::displayCurrencyCode(), quotes));
     value->setObjectName(QStringLiteral("rateText"));
     line->addWidget(value);
     line->addWidget(new SettingsChevron);
@@ -412,8 +412,8 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
 
     const auto doc = document();
     if (m_model.document()) {
-        const auto codes = model::currencies::DisplayCodes::current();
-        const QStringList available = model::currencies::availableCurrencyCodes(doc, codes, m_added);
+        const auto codes = model::currency::DisplayCodes::current();
+        const QStringList available = model::currency::availableCurrencyCodes(doc, codes, m_added);
         const QList<ui::AdaptiveColor> colors = ui::currencyColors(yours, available, codes.setting.toUpper());
         auto* block = new SettingsBlock(localize(u"currency.yours"));
         block->setObjectName(QStringLiteral("yourCurrencies"));
@@ -437,7 +437,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
         column->addWidget(block);
     }
 
-    if (model::currencies::usesMultipleCurrencies(doc, model::currencies::DisplayCodes::current())) {
+    if (model::currency::usesMultipleCurrencies(doc, model::currency::DisplayCodes::current())) {
         auto* show = new SettingsBlock(localize(u"currency.showSection"));
         auto* toggle = new SettingsToggleRow(localize(u"currency.mainUnderAmounts"),
                                              locale::AmountDisplayStore::shared().showsMainUnderAmounts(),
@@ -457,7 +457,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
 QString CurrencySettings::underAmountsHint(const QStringList& yours) const
 {
     const currency::FxRates rates = m_context.rates();
-    const auto example = model::currencies::underAmountsExample(yours, rates);
+    const auto example = model::currency::underAmountsExample(yours, rates);
     return localize(u"currency.mainUnderAmountsHint",
                     {{u"native", currency::formatNativeMoney(example.code, example.native)},
                      {u"main", currency::formatNativeMoney(rates.main, example.main)}});

@@ -34,7 +34,7 @@ namespace pennrook::settings {
 
 using locale::localize;
 namespace T = ui::DesignTokens;
-namespace CSV = model::CSVImport;
+namespace CSV = model::importing;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "settings/SettingsKit.h"
 
 #include <QCoro/QCoroTask>
@@ -17,10 +17,10 @@ class DataTransferActions;
 namespace pennrook::platform {
 class UserDefaults;
 }
-namespace pennrook::model::CSVImport {
+namespace pennrook::model::importing {
 struct Table;
 struct Preview;
-}  // namespace pennrook::model::CSVImport
+}  // namespace pennrook::model::importing
 
 namespace pennrook::settings {
 
@@ -82,7 +82,7 @@ private:
     QCoro::Task<> runExport();
     QCoro::Task<> applyPending();
     void presentConfirmation();
-    void presentCSVSheet(model::CSVImport::Table table);
+    void presentCSVSheet(model::importing::Table table);
     void openChooser(bool saving);
     QString summaryOf(const model::AppData& document) const;
     QString backupLine() const;

@@ -2,7 +2,7 @@
 
 #include "interface/AppActions.h"
 #include "model/reminders/ReminderPreferences.h"
-#include "model/reminders/UpcomingItem.h"
+#include "model/calendar/UpcomingItem.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKit.h"
 

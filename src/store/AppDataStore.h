@@ -2,9 +2,9 @@
 
 #include "interface/DocumentActions.h"
 #include "interface/DocumentView.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/SyncRecords.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/SyncRecords.h"
 #include "platform/FifoAsyncLock.h"
 #include "platform/SerialWorker.h"
 #include "platform/SharedTask.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/EncodedCards.h"
-#include "model/SyncRecords.h"
+#include "model/document/AppData.h"
+#include "model/document/EncodedCards.h"
+#include "model/document/SyncRecords.h"
 #include "locale/AppLanguage.h"
 
 #include <QtCore/QByteArray>

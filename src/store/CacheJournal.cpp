@@ -1,6 +1,6 @@
 #include "store/CacheJournal.h"
 
-#include "model/DocumentDelta.h"
+#include "model/document/DocumentDelta.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"

@@ -1,7 +1,7 @@
 #include "store/DerivedCaches.h"
 
 #include "currency/FxContext.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 namespace pennrook::store {
 

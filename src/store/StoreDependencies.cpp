@@ -1,8 +1,8 @@
 #include "store/StoreDependencies.h"
 
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "model/assets/NetWorth.h"
-#include "model/StateValidation.h"
+#include "model/document/StateValidation.h"
 #include "server/LocalAccountStorage.h"
 #include "locale/Localize.h"
 

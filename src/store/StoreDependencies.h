@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/EncodedCards.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/EncodedCards.h"
 #include "server/Account.h"
 #include "locale/AppLanguage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/SyncRecords.h"
+#include "model/document/AppData.h"
+#include "model/document/SyncRecords.h"
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QDateTime>

@@ -12,7 +12,7 @@
 #include "model/cards/CardThemes.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/reminders/UpcomingDues.h"

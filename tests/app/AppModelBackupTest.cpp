@@ -5,7 +5,7 @@
 
 #include "AppModelTestSupport.h"
 
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "store/capture/CaptureStore.h"
 
 #include <QtCore/QDir>

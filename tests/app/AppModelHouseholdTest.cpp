@@ -1,6 +1,6 @@
 #include "AppModelTestSupport.h"
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 namespace appModelHouseholdTest {
 

@@ -6,7 +6,7 @@
 #include "store/prices/PriceService.h"
 #include "locale/AmountDisplayStore.h"
 #include "model/assets/AssetChanges.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>

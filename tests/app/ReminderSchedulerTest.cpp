@@ -5,7 +5,7 @@
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderClickService.h"
 #include "app/RemotePushService.h"
-#include "model/goals/Goal.h"
+#include "model/document/Goal.h"
 #include "platform/UserDefaults.h"
 
 #include "support/FakeNotificationServer.h"

@@ -3,7 +3,7 @@
 // Small documents for the sheet tests: only the fields a test is about are set.
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <initializer_list>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "currency/FxContext.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "program/ModelContext.h"

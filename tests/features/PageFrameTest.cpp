@@ -4,7 +4,7 @@
 #include "FeatureDocuments.h"
 #include "FeaturesTestSupport.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/HeldChanges.h"
 #include "ui/page/PageFrame.h"

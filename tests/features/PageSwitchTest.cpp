@@ -10,7 +10,7 @@
 #include "features/cards/WalletPage.h"
 #include "features/transactions/TransactionsPage.h"
 #include "locale/LanguageStore.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/page/HeldChanges.h"

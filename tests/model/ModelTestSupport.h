@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "support/TestPaths.h"

@@ -4,7 +4,7 @@
 // test names are set, so each case reads as what it is about.
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QString>
 

@@ -20,7 +20,7 @@ namespace csvImportSheetTest {
 
 using pennrook::settings::CSVImportSheet;
 using testsupport::eventually;
-namespace CSV = pennrook::model::CSVImport;
+namespace CSV = pennrook::model::importing;
 using pennrook::model::SpendingEntry;
 using pennrook::model::SpendingType;
 

@@ -1,7 +1,7 @@
 #include "app/AppModelTestSupport.h"
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "model/TestDocuments.h"
 #include "platform/JsonReader.h"
 #include "platform/UserDefaults.h"

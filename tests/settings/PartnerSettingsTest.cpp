@@ -1,5 +1,5 @@
 #include "app/AppModelTestSupport.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "settings/AccountComponents.h"
 #include "settings/PartnerSettings.h"
 #include "ui/controls/GlassControls.h"

@@ -1,6 +1,6 @@
 #include "StoreTestSupport.h"
 
-#include "model/DocumentDelta.h"
+#include "model/document/DocumentDelta.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "sample/SampleDocument.h"

@@ -1,7 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "currency/FxContext.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 namespace derivedCachesTest {
 

@@ -4,9 +4,9 @@
 // of these paths must give exactly the bytes of the plain writer.
 #include "StoreTestSupport.h"
 
-#include "model/BackupArchive.h"
-#include "model/EncodedCards.h"
-#include "model/StateValidation.h"
+#include "model/document/BackupArchive.h"
+#include "model/document/EncodedCards.h"
+#include "model/document/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "store/CacheFile.h"

@@ -1,4 +1,4 @@
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "store/PricesTestSupport.h"
 
 #include <QtCore/QFileInfo>

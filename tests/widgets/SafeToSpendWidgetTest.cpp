@@ -101,8 +101,8 @@ TEST(SafeToSpendFigures, TheWidgetTheBudgetPageAndTheMenuBarAgreeAcrossMonthEnds
         page.spent = c.spent;
         const auto tile = model::BudgetDetail::dailyFigures(page, month, c.today);
         const auto widget = safeToSpendFigures(budget(c.total, c.spent, month.end, month.start), QDateTime(c.today, QTime(9, 30)));
-        const int trayDays = model::Tray::daysLeftInMonth(c.today);
-        const auto tray = model::Tray::safeToSpendPerDay(c.total, c.spent, trayDays);
+        const int trayDays = model::tray::daysLeftInMonth(c.today);
+        const auto tray = model::tray::safeToSpendPerDay(c.total, c.spent, trayDays);
         ASSERT_TRUE(widget);
         EXPECT_EQ(widget->daysLeft, c.daysAfter);
         EXPECT_EQ(tile.daysLeft, c.daysAfter);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interface/CardPictures.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "platform/Cancellation.h"
 #include "platform/PoolWork.h"
 #include "platform/SerialWorker.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/HoldingDetail.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>

@@ -9,7 +9,7 @@
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/HoldingDetail.h"
@@ -696,7 +696,7 @@ void AssetFormSheet::followCurrentAsset()
         if (units)
             m_draft.unitsText = Form::isFormulaKind(m_draft)
                                     ? locale::groupAmountInput(currency::moneyInputText(*units, std::nullopt, context().display))
-                                    : model::currencies::decimalInputText(*units);
+                                    : model::currency::decimalInputText(*units);
     }
     scheduleRebuild();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Clock.h"
-#include "model/assets/Asset.h"
+#include "model/calendar/Clock.h"
+#include "model/document/Asset.h"
 #include "model/assets/HoldingDetail.h"
 
 #include <QtWidgets/QWidget>

@@ -504,7 +504,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString display = currency::displayCurrencyCode().toUpper();
-    const auto held = model::currencies::holdingTotals(doc, *rates, display);
+    const auto held = model::currency::holdingTotals(doc, *rates, display);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const std::optional<QString> lastKey =
         held.size() < 2 && !m_figures.categories.isEmpty() ? std::optional(m_figures.categories.last().key) : std::nullopt;

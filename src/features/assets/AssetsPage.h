@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/AssetFigures.h"
 #include "features/assets/AssetCards.h"
 #include "ui/page/PageFrame.h"

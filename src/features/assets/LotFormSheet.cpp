@@ -5,7 +5,7 @@
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"

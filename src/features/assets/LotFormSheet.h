@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/LotForm.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>

@@ -15,7 +15,7 @@
 #include "model/bills/BillsHistory.h"
 #include "model/cards/CardThemes.h"
 #include "model/categories/CategoryStyle.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"

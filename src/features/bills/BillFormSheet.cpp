@@ -14,7 +14,7 @@
 #include "locale/Localize.h"
 #include "model/bills/BillBrand.h"
 #include "model/cards/CardTransactionForm.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryCatalog.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"

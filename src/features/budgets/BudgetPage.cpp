@@ -606,8 +606,8 @@ QWidget* BudgetPage::makeCurrencyNote()
         values.append(c.value);
         labels.append(currency::currencySymbol(c.code));
     }
-    const QStringList pool = model::currencies::availableCurrencyCodes(
-        m_store.state(), model::currencies::DisplayCodes::current(), app::loadAddedCurrencyCodes());
+    const QStringList pool = model::currency::availableCurrencyCodes(
+        m_store.state(), model::currency::DisplayCodes::current(), app::loadAddedCurrencyCodes());
     column->addWidget(new ui::CurrencyShareBar(values, ui::currencyColors(codes, pool, currency::displayCurrencyCode().toUpper()), note));
     auto* text = budgetNote(localize(u"budget.fromCurrencies", {{u"currencies", labels.join(QStringLiteral(", "))}}), note);
     text->setObjectName(QStringLiteral("budgetCurrencyText"));

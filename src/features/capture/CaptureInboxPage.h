@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interface/AreaContext.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/capture/CapturedTransaction.h"
 #include "ui/RowContent.h"
 #include "ui/controls/KitButton.h"

@@ -438,7 +438,7 @@ QCoro::Task<> CaptureSheet::readImage(QImage image, CaptureSource source)
     }
     bool noTotal = false;
     if (!capture) {
-        capture = model::ReceiptParser::makeCapture(model::ReceiptParser::parse(*lines), text, categories,
+        capture = model::importing::makeCapture(model::importing::parse(*lines), text, categories,
                                                     CaptureSource::receipt, clock);
         capture->source = source;
         noTotal = !capture->amount;
@@ -712,7 +712,7 @@ void CaptureSheet::refreshReview()
         const bool foreign = code != u"IDR";
         for (const model::ReceiptItem& line : *item.items) {
             auto* row = new ui::EntryRow(line.name);
-            const QString amount = foreign ? code + u' ' + model::currencies::decimalInputText(line.amount)
+            const QString amount = foreign ? code + u' ' + model::currency::decimalInputText(line.amount)
                                            : currency::formatMoney(line.amount, currency::MoneyDisplay::current());
             auto* value = new ui::ThemedLabel(amount, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary());
             row->setTrailing(value);

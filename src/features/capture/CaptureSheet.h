@@ -2,7 +2,7 @@
 
 #include "interface/AreaContext.h"
 #include "interface/WindowNavigation.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/capture/CapturedTransaction.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -11,7 +11,7 @@
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/ShellKit.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
 #include "ui/Theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/page/WalletRows.h"
-#include "model/cards/CardHistory.h"
+#include "model/transactions/CardHistory.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QSet>

@@ -3,8 +3,8 @@
 #include "features/cards/CardHistoryList.h"
 #include "features/cards/InspectorSheet.h"
 #include "ui/page/CurrencyViewContext.h"
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/CardHistory.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/transactions/CardHistory.h"
 #include "model/cards/CardInspection.h"
 
 #include <QtCore/QPointer>

@@ -10,9 +10,9 @@
 #include "features/cards/CardFace.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "ui/page/WalletRows.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/calendar/DueDates.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"
 #include "platform/UserDefaults.h"
 #include "interface/DocumentView.h"
@@ -106,7 +106,7 @@ QWidget* CardInspector::buildDetailsCard()
         if (p.manualExpiryDate) {
             c.subtitle = localize(u"cards.pointsExpiryHint",
                                   {{u"amount", cards::pointsText(p.manualExpiryAmount.value_or(rewards.totalPoints))},
-                                   {u"date", model::DueDates::dayKeyLabel(*p.manualExpiryDate)}});
+                                   {u"date", model::calendar::dayKeyLabel(*p.manualExpiryDate)}});
             c.subtitleColor = DesignTokens::negative();
         } else {
             c.subtitle = localize(u"cards.pointsHint", {{u"pt", cards::pointsText(p.pointsAwarded.value_or(1))},

@@ -7,7 +7,7 @@
 #include "currency/TypedMoney.h"
 #include "features/cards/CardTotalSheet.h"
 #include "ui/page/WalletRows.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryChips.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/page/CurrencyViewContext.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/cards/CardSheetForms.h"
 #include "ui/entry/EntrySheet.h"
 

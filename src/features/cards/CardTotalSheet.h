@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/cards/CardSheetForms.h"
 #include "ui/entry/EntrySheet.h"
 

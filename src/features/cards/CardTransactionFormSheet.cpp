@@ -12,7 +12,7 @@
 #include "ui/page/FormServices.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/TransactionFormParts.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "model/transactions/TransactionSheetRoutes.h"
 #include "currency/CardCurrency.h"

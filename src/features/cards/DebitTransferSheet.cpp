@@ -6,7 +6,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardTotalSheet.h"
 #include "ui/page/WalletRows.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "interface/DocumentView.h"
 #include "ui/entry/EntryChips.h"

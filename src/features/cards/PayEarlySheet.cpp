@@ -6,7 +6,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
 #include "ui/page/WalletRows.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "model/cards/CardSheetForms.h"
 #include "platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/page/CurrencyViewContext.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "ui/RowContent.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -1,6 +1,6 @@
 #include "features/cards/SecureCardDetailsSheet.h"
 
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "platform/AccountGeneration.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"

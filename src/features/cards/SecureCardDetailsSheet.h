@@ -4,7 +4,7 @@
 #include "interface/AppActions.h"
 #include "interface/CardDetailsKeeper.h"
 #include "interface/CardDetailsClipboard.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>

@@ -8,7 +8,7 @@
 #include "currency/MoneyText.h"
 #include "ui/page/ShellKit.h"
 #include "ui/page/WalletRows.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -151,9 +151,9 @@ std::optional<QString> firstPdf(const QMimeData* data)
 }
 
 // What the upload step says about a reading that found nothing.
-QString readingFailureText(const std::optional<model::StatementParser::PDFIssue>& issue)
+QString readingFailureText(const std::optional<model::importing::PDFIssue>& issue)
 {
-    using Issue = model::StatementParser::PDFIssue;
+    using Issue = model::importing::PDFIssue;
     if (!issue) return localize(u"cards.importNoRowsFound");
     switch (*issue) {
     case Issue::unreadable: return localize(u"cards.importPDFOpenFailed");
@@ -359,7 +359,7 @@ QCoro::Task<> StatementImportSheet::read(bool pdf, QString input, std::optional<
     const Reading result = co_await std::move(reading);
     // A sheet closed meanwhile keeps nothing of it.
     if (!self) co_return;
-    using Issue = model::StatementParser::PDFIssue;
+    using Issue = model::importing::PDFIssue;
     if (pdf && result.issue && (*result.issue == Issue::passwordRequired || *result.issue == Issue::incorrectPassword))
         m_lockedPath = path;
     else
@@ -382,7 +382,7 @@ QCoro::Task<> StatementImportSheet::applyReading(Reading reading)
     refresh();
     // One copy of the rates serves the duplicate search, the amounts shown and the row editors.
     const currency::FxRates rates = m_context.rates();
-    const model::StatementReview::AmountContext amounts = amountContext();
+    const model::importing::AmountContext amounts = amountContext();
     QPointer<StatementImportSheet> self(this);
     auto building = reviewRowsOf(std::move(reading.rows), m_line, amounts, rates);
     Rows rows = co_await std::move(building);
@@ -402,9 +402,9 @@ QCoro::Task<> StatementImportSheet::applyReading(Reading reading)
 
 const StatementImportSheet::Rows& StatementImportSheet::rows() const { return m_reviewModel->rows(); }
 
-model::StatementReview::AmountContext StatementImportSheet::amountContext() const
+model::importing::AmountContext StatementImportSheet::amountContext() const
 {
-    model::StatementReview::AmountContext amounts;
+    model::importing::AmountContext amounts;
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
     // Display units per rupiah: what a rupiah card's statement amounts are shown in.
     amounts.displayFactor = display.rate > 0 ? display.rate : 1.0;
@@ -486,7 +486,7 @@ void StatementImportSheet::buildReview()
 
 void StatementImportSheet::refreshReview()
 {
-    const model::StatementReview::Summary summary = m_reviewModel->summary();
+    const model::importing::ReviewSummary summary = m_reviewModel->summary();
     const int rowCount = int(m_reviewModel->rows().size());
     if (summary.cards.size() >= 2) {
         const QString count = QString::number(summary.cards.size());
@@ -519,7 +519,7 @@ void StatementImportSheet::backToUpload()
 
 QList<model::StatementImport::Row> StatementImportSheet::rowsToImport() const
 {
-    return model::StatementReview::importRows(m_reviewModel->rows(), m_line, amountContext(), m_context.rates());
+    return model::importing::importRows(m_reviewModel->rows(), m_line, amountContext(), m_context.rates());
 }
 
 void StatementImportSheet::importSelected()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/importing/StatementExtraction.h"
 #include "model/importing/StatementReview.h"
 #include "platform/Cancellation.h"
@@ -35,12 +35,12 @@ class StatementImportSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
     enum class Step { upload, review };
-    using Rows = QList<model::StatementReview::Row>;
-    using PDFIssue = model::StatementParser::PDFIssue;
+    using Rows = QList<model::importing::Row>;
+    using PDFIssue = model::importing::PDFIssue;
     // What one reading found: the statement's rows, and for a PDF what went wrong and whether the
     // text came from page pictures.
     struct Reading {
-        QList<model::StatementParser::ParsedStatementRow> rows;
+        QList<model::importing::ParsedStatementRow> rows;
         std::optional<PDFIssue> issue;
         bool usedTextRecognition = false;
     };
@@ -104,7 +104,7 @@ private:
     void refreshReview();
     QCoro::Task<> read(bool pdf, QString input, std::optional<QByteArray> password);
     QCoro::Task<> runImport(QList<model::StatementImport::Row> rows);
-    model::StatementReview::AmountContext amountContext() const;
+    model::importing::AmountContext amountContext() const;
 
     CurrencyViewContext m_context;
     model::CreditLine m_line;

@@ -10,7 +10,7 @@ namespace pennrook::features {
 
 namespace {
 
-namespace SP = model::StatementParser;
+namespace SP = model::importing;
 
 // Statements are read one at a time: a PDF with recognised pages keeps a core busy for a while,
 // and a second reading would only slow the first.
@@ -49,11 +49,11 @@ StatementImportSheet::Reading statementReading(const SP::PDFLines& lines)
 StatementImportSheet::Readers onDeviceStatementReaders() { return {readStatementPdf, readStatementText}; }
 
 QCoro::Task<StatementImportSheet::Rows> reviewRowsOf(QList<SP::ParsedStatementRow> parsed, model::CreditLine line,
-                                                     model::StatementReview::AmountContext amounts, currency::FxRates rates)
+                                                     model::importing::AmountContext amounts, currency::FxRates rates)
 {
     auto work = [parsed = std::move(parsed), line = std::move(line), amounts, rates = std::move(rates)] {
         const auto newId = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
-        return model::StatementReview::makeRows(parsed, line, amounts, rates, newId);
+        return model::importing::makeRows(parsed, line, amounts, rates, newId);
     };
     co_return co_await platform::runInPool(statementReadingPool(), std::move(work));
 }

@@ -9,12 +9,12 @@ namespace pennrook::features {
 StatementImportSheet::Readers onDeviceStatementReaders();
 
 // The rows of a statement's lines, with the year the lines imply.
-StatementImportSheet::Reading statementReading(const model::StatementParser::PDFLines& lines);
+StatementImportSheet::Reading statementReading(const model::importing::PDFLines& lines);
 
 // The review rows of a reading, built on the reading worker after the reading itself: the duplicate
 // search looks every row up among the card's transactions, more than a frame's work for a long
 // statement against a long history.
-QCoro::Task<StatementImportSheet::Rows> reviewRowsOf(QList<model::StatementParser::ParsedStatementRow> parsed, model::CreditLine line,
-                                                     model::StatementReview::AmountContext amounts, currency::FxRates rates);
+QCoro::Task<StatementImportSheet::Rows> reviewRowsOf(QList<model::importing::ParsedStatementRow> parsed, model::CreditLine line,
+                                                     model::importing::AmountContext amounts, currency::FxRates rates);
 
 }  // namespace pennrook::features

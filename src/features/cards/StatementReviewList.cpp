@@ -185,7 +185,7 @@ void StatementReviewModel::setAmountText(int row, const QString& typed)
 {
     if (row < 0 || row >= m_rows.size()) return;
     const Row before = m_rows[row];
-    model::StatementReview::editAmount(m_rows[row], typed);
+    model::importing::editAmount(m_rows[row], typed);
     if (m_rows[row] != before) changed(row);
 }
 
@@ -213,7 +213,7 @@ QString StatementReviewModel::dateText(int row) const
 std::optional<QString> StatementReviewModel::mainAmountText(int row) const
 {
     if (!m_in.showsMain) return std::nullopt;
-    const std::optional<double> base = model::StatementReview::baseAmount(m_rows[row], m_in.line, m_in.amounts, m_in.rates);
+    const std::optional<double> base = model::importing::baseAmount(m_rows[row], m_in.line, m_in.amounts, m_in.rates);
     if (!base) return std::nullopt;
     return currency::formatMoney(*base);
 }
@@ -221,14 +221,14 @@ std::optional<QString> StatementReviewModel::mainAmountText(int row) const
 QString StatementReviewModel::shownAmountText(int row) const
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].amountText.isEmpty()) return QStringLiteral("0");
-    return model::StatementReview::shownAmount(m_rows[row], m_in.amounts);
+    return model::importing::shownAmount(m_rows[row], m_in.amounts);
 }
 
 std::optional<QString> StatementReviewModel::amountIssue(int row) const
 {
     const Row& r = m_rows[row];
     if (!r.amountEdited) return std::nullopt;
-    const auto typed = model::StatementReview::typedAmount(r, m_in.amounts);
+    const auto typed = model::importing::typedAmount(r, m_in.amounts);
     if (typed) return std::nullopt;
     return locale::amountIssueMessage(typed, currency::moneyRule(m_in.amounts.inputCode, false));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/importing/StatementReview.h"
 
 #include <QtCore/QAbstractListModel>
@@ -25,12 +25,12 @@ namespace pennrook::features {
 class StatementReviewModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using Row = model::StatementReview::Row;
+    using Row = model::importing::Row;
     enum Role { SelectedRole = Qt::UserRole + 1, DuplicateRole, ChargeRole, AmountTextRole, DescriptionRole, DateRole };
 
     struct Inputs {
         model::CreditLine line;
-        model::StatementReview::AmountContext amounts;
+        model::importing::AmountContext amounts;
         currency::FxRates rates;
         QStringList categories;  // the expense categories the menu offers, in stored order
         bool showsMain = false;  // the card's currency differs from the display currency
@@ -41,7 +41,7 @@ public:
     const Inputs& inputs() const { return m_in; }
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
-    model::StatementReview::Summary summary() const { return model::StatementReview::summary(m_rows); }
+    model::importing::ReviewSummary summary() const { return model::importing::summary(m_rows); }
     // Rows of more than one card: each row then names its card.
     bool showsCard() const { return m_showsCard; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 

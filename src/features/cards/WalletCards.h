@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/cards/WalletAmount.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
 

@@ -2,7 +2,7 @@
 
 #include "features/cards/CardFace.h"
 #include "features/cards/WalletCards.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/KitPainter.h"
 #include "locale/Localize.h"
 

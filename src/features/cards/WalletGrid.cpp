@@ -9,7 +9,7 @@
 #include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletFaceCache.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "interface/DocumentView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

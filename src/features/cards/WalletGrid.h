@@ -2,8 +2,8 @@
 
 #include "features/cards/WalletAmount.h"
 #include "ui/page/CurrencyViewContext.h"
-#include "model/cards/CreditLine.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "ui/controls/KitButton.h"
 

@@ -372,7 +372,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         }
         layout->addWidget(m_showStatsRow);
     } else {
-        const QStringList yours = model::currencies::availableCurrencyCodes(doc, model::currencies::DisplayCodes::current(),
+        const QStringList yours = model::currency::availableCurrencyCodes(doc, model::currency::DisplayCodes::current(),
                                                                            app::loadAddedCurrencyCodes());
         m_stats = new WalletStatsTile(m_kind, shown, figs, yours, grid, side, m_amounts);
         connect(m_stats, &WalletStatsTile::hideRequested, this, [this] {

@@ -7,7 +7,7 @@
 #include "features/cards/WalletStacks.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/PageFrame.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/cards/WalletOrder.h"
 #include "ui/controls/GlassControls.h"
 

@@ -3,7 +3,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/WalletCards.h"
 #include "ui/page/WalletRows.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/Lane.h"
 #include "ui/PlainText.h"
 #include "ui/Surface.h"

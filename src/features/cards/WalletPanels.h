@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/cards/WalletAmount.h"
-#include "model/cards/CreditLine.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/cards/WalletSummary.h"
 #include "ui/controls/KitButton.h"

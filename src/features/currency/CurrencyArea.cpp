@@ -44,7 +44,7 @@ QWidget* makeCurrencyPicker(const QString& selected, app::AppActions* model, boo
 QDialog* openCurrencyHoldingsSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent)
 {
     auto* sheet = new features::CurrencyHoldingsSheet(CurrencyViewContext{&model, &store},
-                                                      model::currencies::HistoryPeriod::monthly, parent);
+                                                      model::currency::HistoryPeriod::monthly, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setOpenCurrencySettings([modelRef = QPointer<app::AppActions>(&model)] {
         if (!modelRef) return;
@@ -79,8 +79,8 @@ void registerArea(features::Registry& registry)
     registry.provide(&FormServices::openCurrencyHoldings, "openCurrencyHoldings", openCurrencyHoldingsSheet);
     registry.provide(&FormServices::usesMultipleCurrencies, "usesMultipleCurrencies",
                      [](const std::optional<model::AppData>& document) {
-                         return model::currencies::usesMultipleCurrencies(document,
-                                                                          model::currencies::DisplayCodes::current());
+                         return model::currency::usesMultipleCurrencies(document,
+                                                                          model::currency::DisplayCodes::current());
                      });
 }
 

@@ -5,7 +5,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/currency/CurrencyRows.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"
@@ -59,9 +59,9 @@ CurrencyDetailSheet::CurrencyDetailSheet(CurrencyViewContext context, QString co
     refresh();
 }
 
-model::currencies::CurrencyDetail CurrencyDetailSheet::detail() const
+model::currency::CurrencyDetail CurrencyDetailSheet::detail() const
 {
-    return model::currencies::currencyDetail(m_context.document(), m_context.rates(), m_code, currency::displayCurrencyCode());
+    return model::currency::currencyDetail(m_context.document(), m_context.rates(), m_code, currency::displayCurrencyCode());
 }
 
 QList<CurrencyRow*> CurrencyDetailSheet::rows() const { return m_content->findChildren<CurrencyRow*>(); }

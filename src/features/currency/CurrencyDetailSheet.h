@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/page/CurrencyViewContext.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -21,7 +21,7 @@ public:
 
     QString code() const { return m_code; }
     // The figures shown now.
-    model::currencies::CurrencyDetail detail() const;
+    model::currency::CurrencyDetail detail() const;
     QString heroText() const { return m_heroText; }
     QString heroCaption() const { return m_heroCaption; }
     QList<CurrencyRow*> rows() const;

@@ -139,7 +139,7 @@ protected:
 
 }  // namespace
 
-CurrencyHoldingsSheet::CurrencyHoldingsSheet(CurrencyViewContext context, model::currencies::HistoryPeriod period,
+CurrencyHoldingsSheet::CurrencyHoldingsSheet(CurrencyViewContext context, model::currency::HistoryPeriod period,
                                              QWidget* parent)
     : DetailSheet(localize(QStringLiteral("currency.currencies")), {}, parent, currencyHoldingsSheetMetrics::width, currencyHoldingsSheetMetrics::maxHeight),
       m_context(std::move(context)),
@@ -162,14 +162,14 @@ CurrencyHoldingsSheet::CurrencyHoldingsSheet(CurrencyViewContext context, model:
 
 QList<CurrencyTotal> CurrencyHoldingsSheet::totals() const
 {
-    return model::currencies::holdingTotals(m_context.document(), m_context.rates(), currency::displayCurrencyCode());
+    return model::currency::holdingTotals(m_context.document(), m_context.rates(), currency::displayCurrencyCode());
 }
 
-std::optional<model::currencies::RateChange> CurrencyHoldingsSheet::rateChange() const
+std::optional<model::currency::RateChange> CurrencyHoldingsSheet::rateChange() const
 {
     const currency::FxRates rates = m_context.rates();
-    const QString start = model::currencies::periodStartDay(m_period, model::AssetPricing::todayKey());
-    return model::currencies::rateChange(totals(), rates, start,
+    const QString start = model::currency::periodStartDay(m_period, model::AssetPricing::todayKey());
+    return model::currency::rateChange(totals(), rates, start,
                                          [main = rates.main](double v) { return currency::formatNativeMoney(main, v); });
 }
 
@@ -235,7 +235,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
     auto* name = new ui::KitLabel(currency::Currency::nameOrCode(code), currencyHoldingsSheetMetrics::nameSize, FontWeight::semibold, cardInk(1), header);
-    const QString share = model::currencies::sharePercentText(total.value, grand);
+    const QString share = model::currency::sharePercentText(total.value, grand);
     const QString subtitle = isMain ? share + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency"))
                                     : share + QStringLiteral(" · ≈ ") + currency::formatMoney(total.value);
     auto* sub = new ui::KitLabel(subtitle, currencyHoldingsSheetMetrics::subtitleSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::subtitleOpacity), header);
@@ -273,7 +273,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
         column->addSpacing(int(currencyHoldingsSheetMetrics::dividerBelow));
         auto* items = new QVBoxLayout;
         items->setSpacing(int(currencyHoldingsSheetMetrics::itemSpacing));
-        for (const auto& item : model::currencies::mainCardItems(doc, rates, code, display)) {
+        for (const auto& item : model::currency::mainCardItems(doc, rates, code, display)) {
             auto* line = new QHBoxLayout;
             line->setSpacing(T::spacing::m);
             line->addWidget(new ui::KitLabel(item.name, currencyHoldingsSheetMetrics::itemSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::itemNameOpacity), card), 1);
@@ -296,11 +296,11 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     column->addStretch(1);
     auto* rateLine = new QHBoxLayout;
     rateLine->setSpacing(T::spacing::m);
-    const bool own = model::currencies::hasOwnRate(doc, code);
+    const bool own = model::currency::hasOwnRate(doc, code);
     rateLine->addWidget(new ui::KitLabel(localize(own ? QStringLiteral("currency.yourRate") : QStringLiteral("currency.dailyRate")),
                                           currencyHoldingsSheetMetrics::rateLineSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::rateLineOpacity), card),
                         1);
-    const auto rateText = model::currencies::cardRateText(code, rates);
+    const auto rateText = model::currency::cardRateText(code, rates);
     auto* rate = new ui::KitLabel(rateText ? *rateText : localize(QStringLiteral("currency.noDailyRate")), currencyHoldingsSheetMetrics::rateLineSize,
                                    FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::rateLineOpacity), card);
     rate->setObjectName(QStringLiteral("cardRate-") + code);
@@ -314,7 +314,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     auto* details = button("bills.viewDetails", PNCapsuleButtonStyle::Kind::onCard, QStringLiteral("viewDetails-"));
     connect(details, &QAbstractButton::clicked, this, [this, code] { showDetails(code); });
     buttons->addWidget(details);
-    if (model::currencies::canChangeRate(doc, code, display)) {
+    if (model::currency::canChangeRate(doc, code, display)) {
         auto* change = button("currency.changeRate", PNCapsuleButtonStyle::Kind::onCardDim, QStringLiteral("changeRate-"));
         connect(change, &QAbstractButton::clicked, this, [this, code] { showRateEditor(code); });
         buttons->addWidget(change);
@@ -324,17 +324,17 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     return card;
 }
 
-QWidget* CurrencyHoldingsSheet::makeRateChangeRow(const model::currencies::RateChange& change)
+QWidget* CurrencyHoldingsSheet::makeRateChangeRow(const model::currency::RateChange& change)
 {
     auto* row = new RateChangeRow(nullptr);
     row->setObjectName(QStringLiteral("rateChangeRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
     line->setSpacing(int(currencyHoldingsSheetMetrics::changeSpacing));
-    const QString label = localize(m_period == model::currencies::HistoryPeriod::monthly ? QStringLiteral("currency.rateChangeMonth")
+    const QString label = localize(m_period == model::currency::HistoryPeriod::monthly ? QStringLiteral("currency.rateChangeMonth")
                                                                                          : QStringLiteral("currency.rateChangeYear"));
     line->addWidget(new ui::KitLabel(label, currencyHoldingsSheetMetrics::changeLabelSize, FontWeight::regular, DesignTokens::inkPrimary(), row), 1);
-    using Tone = model::currencies::ChangeTone;
+    using Tone = model::currency::ChangeTone;
     const AdaptiveColor color = change.tone == Tone::positive   ? DesignTokens::positive()
                                 : change.tone == Tone::negative ? DesignTokens::negative()
                                                                 : DesignTokens::inkTertiary();
@@ -355,12 +355,12 @@ void CurrencyHoldingsSheet::refresh()
     const auto document = m_context.document();
     const currency::FxRates rates = m_context.rates();
     const QList<CurrencyTotal> list = totals();
-    const double grand = model::currencies::grandTotal(list);
+    const double grand = model::currency::grandTotal(list);
     QStringList codes;
     for (const auto& t : list) codes.append(t.currency);
     const QString display = currency::displayCurrencyCode();
-    const QStringList hexes = model::currencies::cardColorHexes(
-        codes, display, model::currencies::availableCurrencyCodes(document, model::currencies::DisplayCodes::current(),
+    const QStringList hexes = model::currency::cardColorHexes(
+        codes, display, model::currency::availableCurrencyCodes(document, model::currency::DisplayCodes::current(),
                                                                    app::loadAddedCurrencyCodes()));
 
     if (list.size() >= 2) {

@@ -23,11 +23,11 @@ class ExchangeRateSheet;
 class CurrencyHoldingsSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    CurrencyHoldingsSheet(CurrencyViewContext context, model::currencies::HistoryPeriod period, QWidget* parent = nullptr);
+    CurrencyHoldingsSheet(CurrencyViewContext context, model::currency::HistoryPeriod period, QWidget* parent = nullptr);
 
     // The figures shown now.
     QList<model::AssetPricing::CurrencyTotal> totals() const;
-    std::optional<model::currencies::RateChange> rateChange() const;
+    std::optional<model::currency::RateChange> rateChange() const;
     // The code of the open card, when a card of that currency is held.
     std::optional<QString> selectedCode() const;
     const std::optional<QString>& openCode() const { return m_openCode; }
@@ -46,10 +46,10 @@ private:
     void refresh();
     QWidget* makeCard(const model::AssetPricing::CurrencyTotal& total, const QString& hex, double grand, bool showsDetail,
                       const model::AppData* document, const currency::FxRates& rates);
-    QWidget* makeRateChangeRow(const model::currencies::RateChange& change);
+    QWidget* makeRateChangeRow(const model::currency::RateChange& change);
 
     CurrencyViewContext m_context;
-    model::currencies::HistoryPeriod m_period;
+    model::currency::HistoryPeriod m_period;
     std::optional<QString> m_openCode;
     QWidget* m_content;
     QPointer<CurrencyDetailSheet> m_detail;

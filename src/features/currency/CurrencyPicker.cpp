@@ -19,7 +19,7 @@ namespace pennrook::features {
 
 using namespace pennrook::ui;
 using pennrook::locale::localize;
-using model::currencies::PickerRate;
+using model::currency::PickerRate;
 
 namespace {
 
@@ -97,13 +97,13 @@ QPainterPath cardSlice(const QRectF& row, bool first, bool last)
 }  // namespace
 
 QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
-                                 const model::currencies::DisplayCodes& codes, const QStringList& added,
+                                 const model::currency::DisplayCodes& codes, const QStringList& added,
                                  const QString& search, const QString& selected, const currency::FxRates& rates,
                                  bool loadsRates, const std::function<bool(const QString&)>& hasQuote)
 {
-    const auto sections = model::currencies::pickerSections(document, codes, added, search);
+    const auto sections = model::currency::pickerSections(document, codes, added, search);
     const QString main = codes.display.toUpper();
-    const QStringList pool = model::currencies::availableCurrencyCodes(document, codes, added);
+    const QStringList pool = model::currency::availableCurrencyCodes(document, codes, added);
     QList<PickerEntry> out;
 
     // A card of rows; `colourCodes` are the rows coloured by their place among the user's currencies.
@@ -123,7 +123,7 @@ QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
             e.isMain = code == main;
             e.selected = code == selected;
             e.color = coloured && pool.contains(code) ? colors[i] : DesignTokens::inkSecondary();
-            e.rate = model::currencies::pickerRate(code, rates, loadsRates, hasQuote(code));
+            e.rate = model::currency::pickerRate(code, rates, loadsRates, hasQuote(code));
             out.append(e);
         }
     };
@@ -136,7 +136,7 @@ QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
     const auto header = [&](const char* key) { words(PickerEntry::Kind::header, localize(QString::fromLatin1(key))); };
 
     QStringList matches;
-    for (const auto& c : model::currencies::filteredCurrencies(search)) matches.append(c.code);
+    for (const auto& c : model::currency::filteredCurrencies(search)) matches.append(c.code);
     if (!sections.searching) {
         header("currency.yours");
         card(sections.yours, true);
@@ -320,7 +320,7 @@ void CurrencyPicker::refresh()
     const auto& quotes = m_context.prices().quotes();
     const auto hasQuote = [&quotes](const QString& code) { return quotes.contains(QStringLiteral("fx:") + code.toUpper()); };
     const int scroll = m_list->verticalScrollBar()->value();
-    m_model->setEntries(pickerEntries(m_context.document(), model::currencies::DisplayCodes::current(),
+    m_model->setEntries(pickerEntries(m_context.document(), model::currency::DisplayCodes::current(),
                                       app::loadAddedCurrencyCodes(), m_search->text(), m_selected, m_context.rates(),
                                       m_loadsRates, hasQuote));
     m_list->verticalScrollBar()->setValue(scroll);
@@ -339,7 +339,7 @@ QCoro::Task<> CurrencyPicker::loadRates()
 {
     // The service outlives every picker; the rows redraw through its quotes when they arrive.
     app::PriceQuotes& prices = m_context.prices();
-    const QStringList symbols = model::currencies::pickerRateSymbols();
+    const QStringList symbols = model::currency::pickerRateSymbols();
     co_await prices.refresh(symbols);
 }
 

@@ -33,12 +33,12 @@ struct PickerEntry {
     bool isMain = false;
     bool selected = false;
     ui::AdaptiveColor color;
-    model::currencies::PickerRate rate;
+    model::currency::PickerRate rate;
 };
 
 // The entries of the picker for a search text (pure apart from the texts' language).
 QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
-                                 const model::currencies::DisplayCodes& codes, const QStringList& added,
+                                 const model::currency::DisplayCodes& codes, const QStringList& added,
                                  const QString& search, const QString& selected, const currency::FxRates& rates,
                                  bool loadsRates, const std::function<bool(const QString&)>& hasQuote);
 

@@ -5,7 +5,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "ui/page/AssetFaces.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/Valuation.h"
 #include "ui/Theme.h"
 #include "ui/entry/EntryHints.h"
@@ -71,10 +71,10 @@ ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString curren
     setObjectName(QStringLiteral("exchangeRateSheet"));
     setCenter(new EntrySheetTitle(localize(QStringLiteral("currency.changeRate")), currency::Currency::nameOrCode(m_currency)));
 
-    const auto start = model::currencies::rateFormStart(m_context.document(), quotes());
+    const auto start = model::currency::rateFormStart(m_context.document(), quotes());
     m_ownRate = start.ownRate;
     m_rateText = start.rateText;
-    m_inverse = model::currencies::prefersInverseRate(quotes());
+    m_inverse = model::currency::prefersInverseRate(quotes());
 
     m_group = new EntryGroup(std::nullopt, this);
     auto* daily = new EntryRow(localize(QStringLiteral("currency.dailyRate")), {}, false, m_group);
@@ -111,16 +111,16 @@ ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString curren
     refresh();
 }
 
-model::currencies::RateQuotes ExchangeRateSheet::quotes() const
+model::currency::RateQuotes ExchangeRateSheet::quotes() const
 {
-    return model::currencies::RateQuotes::from(m_currency, currency::displayCurrencyCode(), m_context.prices().quotes());
+    return model::currency::RateQuotes::from(m_currency, currency::displayCurrencyCode(), m_context.prices().quotes());
 }
 
-std::optional<double> ExchangeRateSheet::parsedRate() const { return model::currencies::parsedRate(m_rateText, quotes()); }
+std::optional<double> ExchangeRateSheet::parsedRate() const { return model::currency::parsedRate(m_rateText, quotes()); }
 
 QString ExchangeRateSheet::dailyRateText() const
 {
-    return model::currencies::dailyRateText(quotes()).value_or(localize(QStringLiteral("currency.noDailyRate")));
+    return model::currency::dailyRateText(quotes()).value_or(localize(QStringLiteral("currency.noDailyRate")));
 }
 
 QString ExchangeRateSheet::hintText() const
@@ -166,7 +166,7 @@ void ExchangeRateSheet::rebuildRateRow()
 void ExchangeRateSheet::refresh()
 {
     const auto q = quotes();
-    const bool inverse = model::currencies::prefersInverseRate(q);
+    const bool inverse = model::currency::prefersInverseRate(q);
     if (inverse != m_inverse) {
         m_inverse = inverse;
         rebuildRateRow();
@@ -174,14 +174,14 @@ void ExchangeRateSheet::refresh()
     static_cast<ValueText*>(m_dailyValue)->setText(dailyRateText());
     m_rateRowHolder->setVisible(m_ownRate);
     m_hint->setText(hintText());
-    m_issue->setIssue(m_ownRate ? model::currencies::rateIssue(m_rateText, q, m_context.document()) : std::nullopt);
-    setCanSave(model::currencies::canSaveRate(m_ownRate, m_rateText, q, m_context.document()));
+    m_issue->setIssue(m_ownRate ? model::currency::rateIssue(m_rateText, q, m_context.document()) : std::nullopt);
+    setCanSave(model::currency::canSaveRate(m_ownRate, m_rateText, q, m_context.document()));
 }
 
 void ExchangeRateSheet::save()
 {
     const auto rate = m_ownRate ? parsedRate() : std::nullopt;
-    if (!model::currencies::canSaveRate(m_ownRate, m_rateText, quotes(), m_context.document())) return;
+    if (!model::currency::canSaveRate(m_ownRate, m_rateText, quotes(), m_context.document())) return;
     setSaving(true);
     runSave(rate);
 }
@@ -211,7 +211,7 @@ QCoro::Task<bool> ExchangeRateSheet::storeRate(std::optional<double> rate)
     const QString now = model::isoStamp(QDateTime::currentDateTimeUtc());
     const QString today = model::AssetPricing::todayKey();
     app::DocumentChange change = [code, rate, quotes, today, now](const model::AppData& document) {
-        return model::currencies::applyRate(document, code, rate, quotes, today, now);
+        return model::currency::applyRate(document, code, rate, quotes, today, now);
     };
     const bool ok = co_await model->applyChange(std::move(change));
     co_return ok;

@@ -35,7 +35,7 @@ public:
     QString rateText() const { return m_rateText; }
     void setRateText(const QString& text);
     // What the sheet reads from the quotes now.
-    model::currencies::RateQuotes quotes() const;
+    model::currency::RateQuotes quotes() const;
     std::optional<double> parsedRate() const;
     QString dailyRateText() const;
     QString hintText() const;

@@ -7,7 +7,7 @@
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"
 #include "features/goals/GoalMoneySheet.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/goals/GoalFigures.h"
 #include "currency/MoneyText.h"
 #include "ui/Accent.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/cards/CreditLine.h"
-#include "model/goals/Goal.h"
+#include "model/document/CreditLine.h"
+#include "model/document/Goal.h"
 #include "model/transactions/TransactionTarget.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -2,9 +2,9 @@
 
 #include "interface/DocumentView.h"
 #include "interface/GoalActions.h"
-#include "model/assets/Asset.h"
-#include "model/cards/CreditLine.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineOperations.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "ui/controls/GlassControls.h"

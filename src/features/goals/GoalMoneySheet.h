@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/goals/Goal.h"
+#include "model/document/Goal.h"
 #include "model/goals/GoalChanges.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/goals/Goal.h"
+#include "model/document/Goal.h"
 #include "ui/DesignTokens.h"
 #include "ui/controls/KitButton.h"
 #include "ui/page/PageFrame.h"

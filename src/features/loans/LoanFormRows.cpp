@@ -1,7 +1,7 @@
 #include "features/loans/LoanFormRows.h"
 
 #include "model/cards/CardTransactionForm.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"

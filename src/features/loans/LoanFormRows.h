@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryRows.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/loans/Mortgage.h"
+#include "model/document/Mortgage.h"
 #include "ui/page/PageFrame.h"
 
 #include <QtCore/QPointer>

@@ -8,7 +8,7 @@
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"

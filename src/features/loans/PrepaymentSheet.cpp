@@ -5,7 +5,7 @@
 #include "currency/Currency.h"
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryChips.h"

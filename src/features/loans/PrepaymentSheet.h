@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/loans/Mortgage.h"
+#include "model/document/Mortgage.h"
 #include "model/loans/MortgageForms.h"
 #include "ui/entry/EntrySheet.h"
 

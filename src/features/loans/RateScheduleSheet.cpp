@@ -6,7 +6,7 @@
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/loans/LoanTexts.h"
 #include "model/loans/MortgageTerms.h"
 #include "ui/page/TxWarningHint.h"

@@ -8,7 +8,7 @@
 #include "features/networth/NetWorthTrendChart.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/CreditLineFigures.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"

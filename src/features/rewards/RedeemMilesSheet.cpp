@@ -7,7 +7,7 @@
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 #include "ui/Accent.h"

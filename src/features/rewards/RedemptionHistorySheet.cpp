@@ -4,7 +4,7 @@
 #include "currency/MoneyText.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/rewards/RewardAmountText.h"
 #include "ui/Accent.h"
 #include "ui/Surface.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/cards/CreditLine.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/rewards/Rewards.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"

@@ -2,7 +2,7 @@
 
 #include "features/rewards/LoyaltyBadgeView.h"
 
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "ui/Surface.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/KitLabel.h"

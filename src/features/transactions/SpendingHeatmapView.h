@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/spending/SpendingEntry.h"
+#include "model/document/SpendingEntry.h"
 #include "model/spending/SpendingHeatmap.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"

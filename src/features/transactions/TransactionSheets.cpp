@@ -4,7 +4,7 @@
 #include "ui/page/FormServices.h"
 #include "ui/page/Registry.h"
 #include "platform/SoftAssert.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/entry/EntrySheet.h"
 #include "locale/Localize.h"
 

@@ -4,7 +4,7 @@
 #include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionSheets.h"
 #include "features/transactions/TransactionsPage.h"
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "interface/LocalAccountData.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"

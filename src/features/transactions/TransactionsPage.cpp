@@ -523,8 +523,8 @@ void TransactionsPage::refreshCurrency()
             parts.append(part);
             codes.append(s.code);
         }
-        const QStringList pool = model::currencies::availableCurrencyCodes(
-            m_store.state(), model::currencies::DisplayCodes::current(), app::loadAddedCurrencyCodes());
+        const QStringList pool = model::currency::availableCurrencyCodes(
+            m_store.state(), model::currency::DisplayCodes::current(), app::loadAddedCurrencyCodes());
         colors = ui::currencyColors(codes, pool, display);
     }
     // The same texts and colours keep the list they made; otherwise the old list goes at once, so

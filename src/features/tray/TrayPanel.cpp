@@ -359,7 +359,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
 {
     app::DocumentView& store = *m_store;
     const auto rates = currency::FxContext::shared().snapshot();
-    m_figures = model::Tray::make(document, store.creditLineFigures(), displayRows(document), store.dayClock(), *rates);
+    m_figures = model::tray::make(document, store.creditLineFigures(), displayRows(document), store.dayClock(), *rates);
 
     auto* section = new QWidget(this);
     section->setObjectName(QStringLiteral("tray.figures"));
@@ -434,7 +434,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
         for (qsizetype i = 0; i < m_figures.bills.size(); ++i) {
-            const model::TrayFigures::DueBill& due = m_figures.bills[i];
+            const model::tray::TrayFigures::DueBill& due = m_figures.bills[i];
             if (i > 0) rows->addWidget(new ui::PNDivider(50, 0, list));
             auto* row = new QWidget(list);
             row->setObjectName(QStringLiteral("tray.bill.") + due.bill.id);
@@ -452,7 +452,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
             auto* name = new ui::ThemedLabel(due.bill.name, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             names->addWidget(name);
-            auto* when = new ui::ThemedLabel(model::Tray::dueText(due.days), T::typeSize::footnote, FontWeight::regular,
+            auto* when = new ui::ThemedLabel(model::tray::dueText(due.days), T::typeSize::footnote, FontWeight::regular,
                                          due.days < 1 ? T::negative() : T::inkTertiary(), row);
             when->setObjectName(QStringLiteral("tray.billDue"));
             names->addWidget(when);

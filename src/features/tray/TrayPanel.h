@@ -54,7 +54,7 @@ public:
     Status status() const { return m_status; }
     // The message shown in place of the figures ("" while the figures show).
     QString statusMessage() const;
-    const model::TrayFigures& figures() const { return m_figures; }
+    const model::tray::TrayFigures& figures() const { return m_figures; }
     QSize sizeHint() const override;
 
     // Builds the content afresh from the model, its store and the current date.
@@ -75,7 +75,7 @@ private:
     QVBoxLayout* m_body;
     QPointer<QWidget> m_status_view;
     Status m_status = Status::signedOut;
-    model::TrayFigures m_figures;
+    model::tray::TrayFigures m_figures;
     // The merged spending list of the document last drawn; built again when the document or the
     // rates change.
     QList<model::SpendingDisplayEntry> m_rows;

@@ -92,4 +92,16 @@ std::optional<double> readDecimalText(QStringView text)
     return readPosixNumber(normal);
 }
 
+QString decimalInputText(double value)
+{
+    if (!std::isfinite(value)) return {};
+    QString text = QString::number(value, 'f', 10);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    if (text == u"-0") text = QStringLiteral("0");
+    return text;
+}
+
 }  // namespace pennrook::model::assets

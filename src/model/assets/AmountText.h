@@ -11,6 +11,10 @@
 // IDR) is handed in; 1 means no conversion.
 namespace pennrook::model::assets {
 
+// A number as an amount field shows it: plain digits, "." before up to 10 decimals, no grouping;
+// empty when not finite.
+QString decimalInputText(double value);
+
 // A whole number without grouping ("1500000"); otherwise four decimals with trailing zeros removed
 // down to two ("1.50", "2.125", "123.4568").
 QString assetNumberText(double value);

@@ -1,6 +1,6 @@
 #include "model/assets/AssetChanges.h"
 
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 
 #include <QtCore/QMutex>
 

@@ -3,7 +3,7 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/NetWorth.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QHash>
@@ -16,7 +16,7 @@ namespace pennrook::model::assets {
 
 namespace {
 
-QString assetItemDetail(const Asset& asset, const currency::FxRates& rates, const AssetFigureWords& words, const Clock& clock)
+QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetFigureWords& words, const Clock& clock)
 {
     if (asset.isAutoPriced()) return assetCardSubtitle(asset, rates, words.words, clock, words.display);
     if (asset.notes) {
@@ -29,7 +29,7 @@ QString assetItemDetail(const Asset& asset, const currency::FxRates& rates, cons
 
 }  // namespace
 
-AssetItem debitCardItem(const CreditLine& line, const currency::FxRates& rates)
+AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     AssetItem item;
     item.id = QStringLiteral("debit-") + line.id;
@@ -43,7 +43,7 @@ AssetItem debitCardItem(const CreditLine& line, const currency::FxRates& rates)
     return item;
 }
 
-AssetFigures assetFigures(const AppData* document, const currency::FxRates& rates, const AssetFigureWords& words,
+AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxRates& rates, const AssetFigureWords& words,
                           const Clock& clock)
 {
     AssetFigures out;
@@ -131,12 +131,12 @@ AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData
     return s;
 }
 
-QString assetPeriodChangeText(double change, double previousTotal, const currency::MoneyDisplay& display)
+QString assetPeriodChangeText(double change, double previousTotal, const pennrook::currency::MoneyDisplay& display)
 {
     static const QChar isolate(0x2066);
     static const QChar pop(0x2069);
     const QString sign = change > 0 ? QStringLiteral("+") : change < 0 ? QStringLiteral("-") : QString();
-    return isolate + sign + currency::formatMoney(std::fabs(change), display) + pop + u' ' + isolate + u'('
+    return isolate + sign + pennrook::currency::formatMoney(std::fabs(change), display) + pop + u' ' + isolate + u'('
            + AssetPricing::percentText(change / previousTotal * 100.0) + u')' + pop;
 }
 

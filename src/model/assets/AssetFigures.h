@@ -1,8 +1,8 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/HistoryPeriod.h"
 #include "model/assets/PriceTexts.h"
 
@@ -51,14 +51,14 @@ struct AssetFigures {
 // What the detail lines are written with.
 struct AssetFigureWords {
     AssetPricing::Words words;
-    currency::MoneyDisplay display;
+    pennrook::currency::MoneyDisplay display;
 };
 
-AssetFigures assetFigures(const AppData* document, const currency::FxRates& rates, const AssetFigureWords& words,
+AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxRates& rates, const AssetFigureWords& words,
                           const Clock& clock = Clock::system());
 
 // A debit line as a cash item, valued at today's rates.
-AssetItem debitCardItem(const CreditLine& line, const currency::FxRates& rates);
+AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 // The items of one category, largest first; equal values keep their order among the items.
 QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);
@@ -87,7 +87,7 @@ AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData
 
 // "+Rp1,000 (+5.0%)" with the amount and the bracketed percentage each in its own direction
 // isolate; no sign when nothing changed.
-QString assetPeriodChangeText(double change, double previousTotal, const currency::MoneyDisplay& display);
+QString assetPeriodChangeText(double change, double previousTotal, const pennrook::currency::MoneyDisplay& display);
 
 // The line under a hand-valued asset's name: the first non-empty line of its notes, trimmed of
 // spaces and tabs, else its category's label.

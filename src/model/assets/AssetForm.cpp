@@ -5,12 +5,11 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "currency/TypedMoney.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/PriceTexts.h"
 #include "model/assets/Valuation.h"
-#include "model/currency/ExchangeRateForm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,10 +69,10 @@ bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIss
 
 std::optional<double> valueOf(const Reading& r) { return r ? std::optional(*r) : std::nullopt; }
 
-locale::AmountRule displayMoneyRule(const Context& context) { return currency::moneyRule(context.display.code); }
+locale::AmountRule displayMoneyRule(const Context& context) { return pennrook::currency::moneyRule(context.display.code); }
 
 // A typed value in the display currency: below zero for a holding that is owed.
-locale::AmountRule signedValueRule(const Context& context) { return currency::moneyRule(context.display.code, true); }
+locale::AmountRule signedValueRule(const Context& context) { return pennrook::currency::moneyRule(context.display.code, true); }
 
 // A rate or a price: a plain number above zero.
 locale::AmountRule priceRule() { return locale::AmountRule::number(1e15, false); }
@@ -90,7 +89,7 @@ bool untouched(const QString& text, QString Draft::*field, const Draft& draft, c
 // The typed amount of a money field in the display currency, as a base amount.
 Reading typedMoney(const QString& text, const Context& context)
 {
-    return currency::readMoneyInput(text, context.display, displayMoneyRule(context));
+    return pennrook::currency::readMoneyInput(text, context.display, displayMoneyRule(context));
 }
 
 // The value field: units of the holding's own currency while the rate row shows, else money of the
@@ -100,8 +99,8 @@ Reading valueReading(const Draft& draft, const Context& context)
     const bool own = showsRateRow(draft);
     if (untouched(draft.valueText, &Draft::valueText, draft, context))
         return own ? context.asset->units.value_or(0) : context.asset->value;
-    if (own) return locale::readTypedAmount(draft.valueText, currency::moneyRule(draft.currency));
-    return currency::readMoneyInput(draft.valueText, context.display, signedValueRule(context));
+    if (own) return locale::readTypedAmount(draft.valueText, pennrook::currency::moneyRule(draft.currency));
+    return pennrook::currency::readMoneyInput(draft.valueText, context.display, signedValueRule(context));
 }
 
 // The amount of a currency holding in its own currency: the value typed while the rate row shows,
@@ -177,7 +176,7 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
     const bool fx = isFxHolding(asset);
     d.currency = fx ? asset->priceCurrency() : context.display.code;
     if (fx && asset->pricing == AssetPricingMode::manual && asset->manualPrice)
-        d.rateText = currencies::decimalInputText(*asset->manualPrice * context.display.rate);
+        d.rateText = assets::decimalInputText(*asset->manualPrice * context.display.rate);
 
     if (!asset) {
         if (target) {
@@ -192,8 +191,8 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
     d.name = a.name;
     d.category = a.category;
     d.valueText = groupedText(fx && d.currency != context.display.code
-                                  ? currencies::decimalInputText(a.units.value_or(0))
-                                  : currency::moneyInputText(a.value, std::nullopt, context.display));
+                                  ? assets::decimalInputText(a.units.value_or(0))
+                                  : pennrook::currency::moneyInputText(a.value, std::nullopt, context.display));
     d.notes = a.notes.value_or(QString());
     d.showsNotes = !d.notes.isEmpty();
     d.automatic = a.isAutoPriced() && a.instrument->kind != InstrumentKind::fx;
@@ -201,8 +200,8 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
     const bool formula = a.instrument && (a.instrument->kind == InstrumentKind::bond ||
                                           a.instrument->kind == InstrumentKind::deposit);
     if (a.units)
-        d.unitsText = formula ? groupedText(currency::moneyInputText(*a.units, std::nullopt, context.display))
-                              : currencies::decimalInputText(*a.units);
+        d.unitsText = formula ? groupedText(pennrook::currency::moneyInputText(*a.units, std::nullopt, context.display))
+                              : assets::decimalInputText(*a.units);
     if (a.instrument) {
         if (a.instrument->ratePct) d.ratePctText = locale::trimmedNumberText(*a.instrument->ratePct);
         d.startDate = storedDay(a.instrument->startDate, context.todayDate);
@@ -238,7 +237,7 @@ std::optional<double> valueIDR(const Draft& draft, const Context& context)
 {
     const auto rate = currencyRateIDR(draft, context);
     if (!rate) return std::nullopt;
-    return currency::roundHalfAwayFromZero(valueReading(draft, context).value_or(0) * *rate, 0);
+    return pennrook::currency::roundHalfAwayFromZero(valueReading(draft, context).value_or(0) * *rate, 0);
 }
 
 QStringList categoryChoices(const Draft& draft, const Context& context)
@@ -329,7 +328,7 @@ std::optional<QString> manualIssue(const Draft& draft, const Context& context)
 {
     if (draft.automatic) return std::nullopt;
     const bool own = showsRateRow(draft);
-    const locale::AmountRule valueRule = own ? currency::moneyRule(draft.currency) : signedValueRule(context);
+    const locale::AmountRule valueRule = own ? pennrook::currency::moneyRule(draft.currency) : signedValueRule(context);
     if (auto issue = locale::amountIssueMessage(valueReading(draft, context), valueRule)) return issue;
     if (!own) return std::nullopt;
     if (draft.currency != locale::baseCurrencyCode())
@@ -576,7 +575,7 @@ QString valuationCaption(const Draft& draft, const Context& context)
     const QString dot = QStringLiteral(" \u00B7 ");
     if (isFormulaKind(draft))
         return locale::localize(u"price.principal") + u' ' +
-               currency::formatMoney(unitsReading(draft, context).value_or(0), context.display) + dot +
+               pennrook::currency::formatMoney(unitsReading(draft, context).value_or(0), context.display) + dot +
                locale::localize(u"price.formulaValue");
     const double units = unitsReading(draft, context).value_or(0);
     const bool whole = std::floor(units) == units;
@@ -585,7 +584,7 @@ QString valuationCaption(const Draft& draft, const Context& context)
     QString out = unitsText + u' ' + unitWord(draft);
     if (draft.instrument->kind == InstrumentKind::fx) return out;
     const QString price = draft.instrument->symbol.startsWith(kManualFundPrefix)
-                              ? currency::formatMoney(preview->price, context.display)
+                              ? pennrook::currency::formatMoney(preview->price, context.display)
                               : assets::assetPriceText(preview->currency, nullptr, preview->price, context.display);
     return out + dot + price;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/AssetPricing.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
@@ -63,7 +63,7 @@ struct Draft {
 
 // What the derived values read besides the draft, taken afresh for every reading.
 struct Context {
-    currency::MoneyDisplay display;
+    pennrook::currency::MoneyDisplay display;
     AssetPricing::QuoteMap quotes;
     QString today;   // day key
     QDate todayDate;

@@ -18,10 +18,10 @@ const QString kFundManualPrefix = QStringLiteral("fund:manual:");
 QString isolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 // "+" above zero, "-" below, nothing at zero, then the money text of the magnitude, isolated.
-QString signedMoneyText(double amount, const currency::MoneyDisplay& display)
+QString signedMoneyText(double amount, const pennrook::currency::MoneyDisplay& display)
 {
     const QString sign = amount > 0 ? QStringLiteral("+") : amount < 0 ? QStringLiteral("-") : QString();
-    return isolated(sign + currency::formatMoney(std::fabs(amount), display));
+    return isolated(sign + pennrook::currency::formatMoney(std::fabs(amount), display));
 }
 
 // The day parts of a date text: its first ten characters split at "-", empty pieces dropped,
@@ -86,7 +86,7 @@ QString upperFirst(QString text)
 
 // The cross rate of a currency holding against the main currency of the rates, the stronger one
 // first; nothing without both rates.
-std::optional<QString> crossRateText(const Asset& asset, const currency::FxRates& rates)
+std::optional<QString> crossRateText(const Asset& asset, const pennrook::currency::FxRates& rates)
 {
     const auto own = asset.priceCurrencyRate();
     if (!own || !(*own > 0)) return std::nullopt;
@@ -95,13 +95,13 @@ std::optional<QString> crossRateText(const Asset& asset, const currency::FxRates
     const QString held = asset.priceCurrency();
     const double mainPerHeld = *main / *own;
     if (mainPerHeld >= 1) {
-        return currency::currencySymbol(rates.main) + QStringLiteral("1 = ") + currency::currencySymbol(held)
-               + currency::formatAmountNumber(mainPerHeld, mainPerHeld >= 1000 ? 0 : 2);
+        return pennrook::currency::currencySymbol(rates.main) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(held)
+               + pennrook::currency::formatAmountNumber(mainPerHeld, mainPerHeld >= 1000 ? 0 : 2);
     }
     const double heldPerMain = *own / *main;
     const int decimals = heldPerMain >= 1000 ? 0 : heldPerMain >= 1 ? 2 : 4;
-    return currency::currencySymbol(held) + QStringLiteral("1 = ") + currency::currencySymbol(rates.main)
-           + currency::formatAmountNumber(heldPerMain, decimals);
+    return pennrook::currency::currencySymbol(held) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(rates.main)
+           + pennrook::currency::formatAmountNumber(heldPerMain, decimals);
 }
 
 }  // namespace
@@ -132,34 +132,34 @@ QString fullDateText(const QString& date, const AssetPricing::Words& words)
     return words.longDate(n[2], n[1], n[0]);
 }
 
-QString assetPriceText(const QString& code, const Asset* asset, double price, const currency::MoneyDisplay& display)
+QString assetPriceText(const QString& code, const Asset* asset, double price, const pennrook::currency::MoneyDisplay& display)
 {
-    if (asset && isHandPricedFund(asset->instrument)) return currency::formatMoney(price, display);
+    if (asset && isHandPricedFund(asset->instrument)) return pennrook::currency::formatMoney(price, display);
     const QString upper = code.isEmpty() ? locale::baseCurrencyCode() : code.toUpper();
     const QString base = locale::baseCurrencyCode();
-    if (upper == base && display.code.toUpper() == base) return currency::formatMoney(price, display);
-    const int decimals = price != 0 && std::fabs(price) < 1 ? 4 : currency::Currency::isZeroDecimal(upper) ? 0 : 2;
+    if (upper == base && display.code.toUpper() == base) return pennrook::currency::formatMoney(price, display);
+    const int decimals = price != 0 && std::fabs(price) < 1 ? 4 : pennrook::currency::Currency::isZeroDecimal(upper) ? 0 : 2;
     const QString number = std::isfinite(price) && std::fabs(price) <= 1e18
-                               ? currency::MoneyNumberFormatters::format(price, decimals)
+                               ? pennrook::currency::MoneyNumberFormatters::format(price, decimals)
                                : QStringLiteral("-");
-    return currency::currencySymbol(upper) + number;
+    return pennrook::currency::currencySymbol(upper) + number;
 }
 
 QString assetPriceText(const QString& code, const Asset* asset, double price)
 {
-    return assetPriceText(code, asset, price, currency::MoneyDisplay::current());
+    return assetPriceText(code, asset, price, pennrook::currency::MoneyDisplay::current());
 }
 
-QString gainText(double amount, std::optional<double> percent, const currency::MoneyDisplay& display)
+QString gainText(double amount, std::optional<double> percent, const pennrook::currency::MoneyDisplay& display)
 {
-    QString text = (amount < 0 ? QStringLiteral("-") : QStringLiteral("+")) + currency::formatMoney(std::fabs(amount), display);
+    QString text = (amount < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pennrook::currency::formatMoney(std::fabs(amount), display);
     if (percent) text += QStringLiteral(" (") + AssetPricing::percentText(*percent) + u')';
     return isolated(text);
 }
 
 QString gainText(double amount, std::optional<double> percent)
 {
-    return gainText(amount, percent, currency::MoneyDisplay::current());
+    return gainText(amount, percent, pennrook::currency::MoneyDisplay::current());
 }
 
 QString sharePercentText(double part, double total)
@@ -204,23 +204,23 @@ QString assetUpdatedText(const Asset& asset, const AssetPricing::Words& words, c
 }
 
 QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words, const Clock& clock,
-                               const currency::MoneyDisplay& display)
+                               const pennrook::currency::MoneyDisplay& display)
 {
     const CardStat updated{locale::localize(u"price.updated"), assetUpdatedText(asset, words, clock)};
     if (lotCost > 0) {
         const double gain = std::round(asset.value - lotCost);
-        return {{locale::localize(u"price.cost"), currency::formatMoney(lotCost, display)},
+        return {{locale::localize(u"price.cost"), pennrook::currency::formatMoney(lotCost, display)},
                 {locale::localize(u"price.unrealized"), signedMoneyText(gain, display)},
                 updated};
     }
     if (isFormulaKind(asset.instrument) && asset.units) {
-        return {{locale::localize(u"price.principal"), currency::formatMoney(*asset.units, display)},
+        return {{locale::localize(u"price.principal"), pennrook::currency::formatMoney(*asset.units, display)},
                 {upperFirst(locale::localize(u"price.couponNext")), signedMoneyText(asset.value - *asset.units, display)},
                 updated};
     }
     if (asset.instrument && asset.instrument->kind == InstrumentKind::fund && isHandPricedFund(asset.instrument)
         && asset.manualPrice) {
-        return {{locale::localize(u"price.manualNav"), currency::formatMoney(*asset.manualPrice, display)},
+        return {{locale::localize(u"price.manualNav"), pennrook::currency::formatMoney(*asset.manualPrice, display)},
                 {locale::localize(u"price.units"), unitsText(asset, asset.units.value_or(0), words)},
                 {locale::localize(u"price.updated"),
                  AssetPricing::updatedText(asset.manualPriceAt, words, clock.now(), clock.timeZone())}};
@@ -230,7 +230,7 @@ QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPr
 
 QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words, const Clock& clock)
 {
-    return assetCardStats(asset, lotCost, words, clock, currency::MoneyDisplay::current());
+    return assetCardStats(asset, lotCost, words, clock, pennrook::currency::MoneyDisplay::current());
 }
 
 QString unitsText(const Asset& asset, double units, const AssetPricing::Words& words)
@@ -240,17 +240,17 @@ QString unitsText(const Asset& asset, double units, const AssetPricing::Words& w
     return text.trimmed();
 }
 
-QString assetCardSubtitle(const Asset& asset, const currency::FxRates& rates, const AssetPricing::Words& words,
-                          const Clock& clock, const currency::MoneyDisplay& display)
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
+                          const Clock& clock, const pennrook::currency::MoneyDisplay& display)
 {
     QStringList parts;
     if (asset.units && *asset.units > 0 && asset.instrument) {
         const double units = *asset.units;
         if (isFormulaKind(asset.instrument)) {
-            parts.append(locale::localize(u"price.principal") + u' ' + currency::formatMoney(units, display)
+            parts.append(locale::localize(u"price.principal") + u' ' + pennrook::currency::formatMoney(units, display)
                          + QStringLiteral(" · ") + locale::localize(u"price.couponNext"));
         } else if (asset.instrument->kind == InstrumentKind::fx) {
-            parts.append(currency::formatMoneyInCurrency(asset.priceCurrency(), units));
+            parts.append(pennrook::currency::formatMoneyInCurrency(asset.priceCurrency(), units));
             if (const auto cross = crossRateText(asset, rates)) parts.append(*cross);
         } else {
             const std::optional<double> price = asset.lastPrice ? asset.lastPrice : asset.manualPrice;
@@ -267,10 +267,10 @@ QString assetCardSubtitle(const Asset& asset, const currency::FxRates& rates, co
     return parts.join(QStringLiteral(" · "));
 }
 
-QString assetCardSubtitle(const Asset& asset, const currency::FxRates& rates, const AssetPricing::Words& words,
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
                           const Clock& clock)
 {
-    return assetCardSubtitle(asset, rates, words, clock, currency::MoneyDisplay::current());
+    return assetCardSubtitle(asset, rates, words, clock, pennrook::currency::MoneyDisplay::current());
 }
 
 }  // namespace pennrook::model::assets

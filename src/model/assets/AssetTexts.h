@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceTexts.h"
 
@@ -39,11 +39,11 @@ QString fullDateText(const QString& date, const AssetPricing::Words& words);
 // A unit price in its currency: display money for a hand-priced fund and for rupiah while rupiah is
 // shown; otherwise the currency's symbol and the number (4 decimals below 1, none for zero-decimal
 // currencies, else 2).
-QString assetPriceText(const QString& currency, const Asset* asset, double price, const currency::MoneyDisplay& display);
+QString assetPriceText(const QString& currency, const Asset* asset, double price, const pennrook::currency::MoneyDisplay& display);
 QString assetPriceText(const QString& currency, const Asset* asset, double price);
 
 // "+Rp1,000 (+5.0%)" inside direction isolates; zero counts as a gain.
-QString gainText(double amount, std::optional<double> percent, const currency::MoneyDisplay& display);
+QString gainText(double amount, std::optional<double> percent, const pennrook::currency::MoneyDisplay& display);
 QString gainText(double amount, std::optional<double> percent);
 
 // A part's share of a total: "0%" for a total that is not positive, whole percents from 1% on,
@@ -73,7 +73,7 @@ struct CardStat {
     bool operator==(const CardStat&) const = default;
 };
 QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words, const Clock& clock,
-                               const currency::MoneyDisplay& display);
+                               const pennrook::currency::MoneyDisplay& display);
 QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words,
                                const Clock& clock = Clock::system());
 
@@ -82,9 +82,9 @@ QString unitsText(const Asset& asset, double units, const AssetPricing::Words& w
 
 // The line under a holding's name: what it holds (units × price; the amount in its currency and the
 // cross rate with the main currency; a bond's or deposit's principal), else when it was updated.
-QString assetCardSubtitle(const Asset& asset, const currency::FxRates& rates, const AssetPricing::Words& words,
-                          const Clock& clock, const currency::MoneyDisplay& display);
-QString assetCardSubtitle(const Asset& asset, const currency::FxRates& rates, const AssetPricing::Words& words,
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
+                          const Clock& clock, const pennrook::currency::MoneyDisplay& display);
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
                           const Clock& clock = Clock::system());
 
 // When the asset's price (else the asset itself) was last updated, as a relative time.

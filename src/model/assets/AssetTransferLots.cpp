@@ -5,8 +5,8 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetChanges.h"
 #include "model/assets/LotReplay.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/TransactionLinks.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QUuid>
@@ -71,9 +71,9 @@ Asset revalued(const Asset& before, Asset after, bool throughCard, const ChangeC
     return withValue(after, std::max(0.0, std::round(newUnits * perUnit)), context.now);
 }
 
-const currency::FxRates& ratesOf(const ChangeContext& context)
+const pennrook::currency::FxRates& ratesOf(const ChangeContext& context)
 {
-    static const currency::FxRates kNoRates;
+    static const pennrook::currency::FxRates kNoRates;
     return context.rates ? *context.rates : kNoRates;
 }
 

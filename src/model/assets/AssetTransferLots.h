@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/assets/AssetPricing.h"
 #include "locale/AppLanguage.h"
 
@@ -30,7 +30,7 @@ struct ChangeContext {
     // Values a changed holding; without it (or without a valuation) the stored value is rescaled.
     ValuationProvider valuation;
     // The rates that give a new transaction its amount in its card's own currency.
-    std::shared_ptr<const currency::FxRates> rates;
+    std::shared_ptr<const pennrook::currency::FxRates> rates;
     locale::AppLanguage language;
     // A fresh record identifier (a new UUID when not set).
     std::function<QString()> newId;

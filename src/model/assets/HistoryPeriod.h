@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -26,10 +26,10 @@ bool holdingIsFormulaKind(const AssetInstrument& instrument)
 
 // "+" above zero, "-" below, nothing at zero, then the money text of the magnitude, kept
 // left-to-right inside right-to-left text.
-QString factSignedMoney(double amount, const currency::MoneyDisplay& display)
+QString factSignedMoney(double amount, const pennrook::currency::MoneyDisplay& display)
 {
     const QString sign = amount > 0 ? QStringLiteral("+") : amount < 0 ? QStringLiteral("-") : QString();
-    return QChar(0x2066) + sign + currency::formatMoney(std::fabs(amount), display) + QChar(0x2069);
+    return QChar(0x2066) + sign + pennrook::currency::formatMoney(std::fabs(amount), display) + QChar(0x2069);
 }
 
 // A number with the decimals it needs, at most 8, none when whole.
@@ -49,22 +49,22 @@ QString holdingPriceCurrency(const Asset& asset, const std::optional<Quote>& quo
 }
 
 std::optional<QString> holdingUnitsText(const Asset& asset, const AssetPricing::Words& words,
-                                        const currency::MoneyDisplay& display)
+                                        const pennrook::currency::MoneyDisplay& display)
 {
     if (!asset.units || !(*asset.units > 0) || !asset.instrument) return std::nullopt;
     if (holdingIsFormulaKind(*asset.instrument))
-        return localize(u"price.principal") + u' ' + currency::formatMoney(*asset.units, display);
+        return localize(u"price.principal") + u' ' + pennrook::currency::formatMoney(*asset.units, display);
     return QString(holdingDecimalText(*asset.units) + u' ' + AssetPricing::unitLabel(asset.instrument, words)).trimmed();
 }
 
-QString holdingNameLine(const Asset& asset, const AssetPricing::Words& words, const currency::MoneyDisplay& display)
+QString holdingNameLine(const Asset& asset, const AssetPricing::Words& words, const pennrook::currency::MoneyDisplay& display)
 {
     const std::optional<QString> units = holdingUnitsText(asset, words, display);
     return units ? asset.name + kHoldingDot + *units : asset.name;
 }
 
 std::optional<HoldingPill> holdingPill(const Asset& asset, const std::optional<Quote>& quote,
-                                       const currency::MoneyDisplay& display)
+                                       const pennrook::currency::MoneyDisplay& display)
 {
     const AssetPricing::HoldingSummary summary = AssetPricing::holdingSummary(asset);
     if (summary.cost > 0 && asset.lots && !asset.lots->isEmpty()) {
@@ -84,7 +84,7 @@ std::optional<QString> holdingPriceTime(const Asset& asset, const std::optional<
 }
 
 QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const AssetPricing::Words& words,
-                                const Clock& clock, const currency::MoneyDisplay& display)
+                                const Clock& clock, const pennrook::currency::MoneyDisplay& display)
 {
     QList<HoldingFact> facts;
     const auto add = [&facts](const char16_t* key, QString value, FactTone tone = FactTone::plain) {
@@ -103,7 +103,7 @@ QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& 
                 price ? assetPriceText(quote ? quote->currency : priceCurrency, &asset, *price, display)
                       : localize(u"price.noPriceShort"));
         } else if (instrument.isHandPricedFund() && asset.manualPrice) {
-            add(u"price.manualNav", currency::formatMoney(*asset.manualPrice, display));
+            add(u"price.manualNav", pennrook::currency::formatMoney(*asset.manualPrice, display));
         } else if (holdingIsFormulaKind(instrument)) {
             add(u"price.ratePct", holdingDecimalText(instrument.ratePct.value_or(0)) + u'%');
             if (instrument.startDate) add(u"price.startDate", fullDateText(*instrument.startDate, words));
@@ -119,7 +119,7 @@ QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& 
 
     if (totals.averagePrice) add(u"price.avgCost", assetPriceText(priceCurrency, &asset, *totals.averagePrice, display));
     if (totals.cost > 0) {
-        add(u"price.cost", currency::formatMoney(totals.cost, display));
+        add(u"price.cost", pennrook::currency::formatMoney(totals.cost, display));
         add(u"price.unrealized", factSignedMoney(unrealized, display),
             unrealized >= 0 ? FactTone::positive : FactTone::negative);
     }
@@ -145,7 +145,7 @@ QString assetDayText(const QString& date, const Clock& clock)
 }
 
 LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const AssetPricing::Words& words, const Clock& clock,
-                        const currency::MoneyDisplay& display)
+                        const pennrook::currency::MoneyDisplay& display)
 {
     const QString priceCurrency = asset.lastPriceCurrency.value_or(QStringLiteral("IDR"));
     double rate = 1;
@@ -155,11 +155,11 @@ LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const AssetPric
     }
     QStringList detail{unitsText(asset, lot.units, words) + QStringLiteral(" \u00D7 ")
                        + assetPriceText(priceCurrency, &asset, lot.price, display)};
-    if (lot.fee) detail.append(localize(u"price.fee") + u' ' + currency::formatMoney(*lot.fee, display));
+    if (lot.fee) detail.append(localize(u"price.fee") + u' ' + pennrook::currency::formatMoney(*lot.fee, display));
     if (lot.note) detail.append(*lot.note);
     const bool buy = lot.type == AssetLotKind::buy;
     return {localize(buy ? u"price.buy" : u"price.sell") + kHoldingDot + assetDayText(lot.date, clock),
-            detail.join(kHoldingDot), currency::formatMoney(lot.units * lot.price * rate, display), buy};
+            detail.join(kHoldingDot), pennrook::currency::formatMoney(lot.units * lot.price * rate, display), buy};
 }
 
 std::optional<double> lotOfferedPrice(const Asset& asset, const std::optional<Quote>& quote)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
 #include "model/assets/PriceTexts.h"
@@ -25,9 +25,9 @@ QString holdingPriceCurrency(const Asset& asset, const std::optional<Quote>& quo
 // The units held after the name: a bond's or deposit's principal, else the units with their unit
 // word; nothing without an instrument or a positive units amount.
 std::optional<QString> holdingUnitsText(const Asset& asset, const AssetPricing::Words& words,
-                                        const currency::MoneyDisplay& display);
+                                        const pennrook::currency::MoneyDisplay& display);
 // The name, with the units held after " · " when there are some.
-QString holdingNameLine(const Asset& asset, const AssetPricing::Words& words, const currency::MoneyDisplay& display);
+QString holdingNameLine(const Asset& asset, const AssetPricing::Words& words, const pennrook::currency::MoneyDisplay& display);
 
 // The pill beside the updated time: the gain over what the lots cost, else the quote's day change.
 struct HoldingPill {
@@ -36,7 +36,7 @@ struct HoldingPill {
     bool operator==(const HoldingPill&) const = default;
 };
 std::optional<HoldingPill> holdingPill(const Asset& asset, const std::optional<Quote>& quote,
-                                       const currency::MoneyDisplay& display);
+                                       const pennrook::currency::MoneyDisplay& display);
 
 // The time the shown price is from: the quote's when it has one, else the asset's last price time.
 std::optional<QString> holdingPriceTime(const Asset& asset, const std::optional<Quote>& quote);
@@ -55,7 +55,7 @@ struct HoldingFact {
 // How the holding is priced, when it was updated and from where, what its lots cost and gained,
 // and its category.
 QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const AssetPricing::Words& words,
-                                const Clock& clock, const currency::MoneyDisplay& display);
+                                const Clock& clock, const pennrook::currency::MoneyDisplay& display);
 
 // The lots newest first by their date text; lots of one day keep their stored order.
 QList<AssetLot> sortedLots(const std::optional<QList<AssetLot>>& lots);
@@ -70,7 +70,7 @@ struct LotRowTexts {
     bool operator==(const LotRowTexts&) const = default;
 };
 LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const AssetPricing::Words& words, const Clock& clock,
-                        const currency::MoneyDisplay& display);
+                        const pennrook::currency::MoneyDisplay& display);
 
 // A day text ("yyyy-MM-dd", a longer one by its first ten characters) as the date of a lot row or a
 // date button; today's date when it does not read.

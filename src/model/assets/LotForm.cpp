@@ -18,7 +18,7 @@ using Reading = std::expected<double, locale::AmountIssue>;
 
 locale::AmountRule unitsRule() { return locale::AmountRule::number(1e15, false); }
 
-locale::AmountRule feeRule(const LotFormContext& form) { return currency::moneyRule(form.display.code); }
+locale::AmountRule feeRule(const LotFormContext& form) { return pennrook::currency::moneyRule(form.display.code); }
 
 // The units typed, or the edited lot's own while its text is as the form wrote it.
 Reading unitsReading(const LotFormContext& form, const QString& unitsText)
@@ -42,8 +42,8 @@ Reading priceReading(const LotFormContext& form, const QString& priceText)
 Reading feeReading(const LotFormContext& form, const LotDraft& draft)
 {
     const std::optional<double> stored = form.lot ? form.lot->fee : std::nullopt;
-    return currency::readSeededMoney(draft.feeText, stored,
-                                     stored ? currency::moneyInputText(*stored, std::nullopt, form.display) : QString(),
+    return pennrook::currency::readSeededMoney(draft.feeText, stored,
+                                     stored ? pennrook::currency::moneyInputText(*stored, std::nullopt, form.display) : QString(),
                                      form.display, feeRule(form));
 }
 
@@ -94,7 +94,7 @@ LotDraft seedLotDraft(const LotFormContext& form, const QDate& today)
     d.priceText = isTypedInDisplayCurrency(form) ? displayRateText(lot.price, form.display.rate) : editableNumberText(lot.price);
     const QDate day = QDate::fromString(lot.date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid()) d.date = day;
-    if (lot.fee) d.feeText = currency::moneyInputText(*lot.fee, std::nullopt, form.display);
+    if (lot.fee) d.feeText = pennrook::currency::moneyInputText(*lot.fee, std::nullopt, form.display);
     d.note = lot.note.value_or(QString());
     d.walletId = lot.fromLineId.value_or(QString());
     d.showsFee = lot.fee && *lot.fee > 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/PriceTexts.h"
 
 #include <QtCore/QDate>
@@ -36,7 +36,7 @@ struct LotFormContext {
     QString currency;
     std::optional<AssetLot> lot;
     std::optional<double> valuationRate;
-    currency::MoneyDisplay display;
+    pennrook::currency::MoneyDisplay display;
 };
 
 // The editable text of a number: whole numbers plain ("1500"), others with eight decimals less the

@@ -1,7 +1,7 @@
 #include "model/assets/NetWorth.h"
 
 #include "currency/FxContext.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <QtCore/QHash>
 
@@ -11,9 +11,9 @@ namespace pennrook::model {
 
 namespace {
 
-std::shared_ptr<const currency::FxRates> netWorthRates()
+std::shared_ptr<const pennrook::currency::FxRates> netWorthRates()
 {
-    return currency::FxContext::shared().snapshot();
+    return pennrook::currency::FxContext::shared().snapshot();
 }
 
 bool isWallet(const CreditLine& line)
@@ -59,12 +59,12 @@ const QSet<QString>& liquidAssetCategories()
     return keys;
 }
 
-double walletBalance(const CreditLine& line, const currency::FxRates& rates)
+double walletBalance(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return baseLimit(line, rates) - totalAtCurrentRate(line, rates);
 }
 
-double walletBalanceTotal(const AppData& data, const currency::FxRates& rates)
+double walletBalanceTotal(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     for (const CreditLine& line : data.creditLines)
@@ -77,7 +77,7 @@ double walletBalanceTotal(const AppData& data)
     return walletBalanceTotal(data, *netWorthRates());
 }
 
-double assetTotal(const AppData& data, const currency::FxRates& rates)
+double assetTotal(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     for (const Asset& a : data.assets) sum += a.value;
@@ -89,7 +89,7 @@ double assetTotal(const AppData& data)
     return assetTotal(data, *netWorthRates());
 }
 
-double liquidTotal(const AppData& data, const currency::FxRates& rates)
+double liquidTotal(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     for (const Asset& a : data.assets)
@@ -110,7 +110,7 @@ double nonLiquidAssetTotal(const AppData& data)
     return sum;
 }
 
-double cardDebt(const AppData& data, const currency::FxRates& rates)
+double cardDebt(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     QSet<QString> seenGroups;
     double sum = 0;
@@ -150,7 +150,7 @@ double installmentDebt(const AppData& data)
     return sum;
 }
 
-double netWorth(const AppData& data, const currency::FxRates& rates)
+double netWorth(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     return assetTotal(data, rates) - (cardDebt(data, rates) + mortgageDebt(data) + installmentDebt(data));
 }
@@ -161,7 +161,7 @@ double netWorth(const AppData& data)
 }
 
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partner,
-                                  const currency::FxRates& rates)
+                                  const pennrook::currency::FxRates& rates)
 {
     const AppData own = data.withAssets(ownRecords(data.assets, partner))
                             .withCreditLines(ownRecords(data.creditLines, partner))

@@ -4,8 +4,8 @@
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "model/assets/NetWorth.h"
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QSet>
@@ -39,7 +39,7 @@ QList<NetWorthOverview::LineItem> netWorthHoldingItems(const AppData& data, bool
 
 }  // namespace
 
-QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const currency::FxRates& rates)
+QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     QList<LineItem> items = netWorthHoldingItems(data, true);
     for (const CreditLine& line : data.creditLines) {
@@ -103,13 +103,13 @@ void NetWorthOverview::sortByValue(QList<LineItem>& items)
     std::stable_sort(items.begin(), items.end(), [](const LineItem& a, const LineItem& b) { return a.value > b.value; });
 }
 
-NetWorthOverview::Totals NetWorthOverview::totals(const AppData& data, const currency::FxRates& rates)
+NetWorthOverview::Totals NetWorthOverview::totals(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     return {liquidTotal(data, rates), nonLiquidAssetTotal(data),
             cardDebt(data, rates) + mortgageDebt(data) + installmentDebt(data)};
 }
 
-double NetWorthOverview::liveNetWorth(const AppData& data, const currency::FxRates& rates)
+double NetWorthOverview::liveNetWorth(const AppData& data, const pennrook::currency::FxRates& rates)
 {
     return netWorth(data, rates);
 }
@@ -180,7 +180,7 @@ QString NetWorthOverview::changePercentText(double percent)
 QString NetWorthOverview::signedMoneyText(double amount, bool plusSign)
 {
     const QString sign = amount < 0 ? QStringLiteral("-") : amount > 0 && plusSign ? QStringLiteral("+") : QString();
-    return QChar(0x2066) + sign + currency::formatMoney(std::abs(amount)) + QChar(0x2069);
+    return QChar(0x2066) + sign + pennrook::currency::formatMoney(std::abs(amount)) + QChar(0x2069);
 }
 
 }  // namespace pennrook::model

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/assets/HistoryPeriod.h"
 #include "model/categories/CategoryStyle.h"
 
@@ -60,7 +60,7 @@ struct NetWorthOverview {
     };
 
     // Liquid holdings (by exact category key), then every wallet with its balance; largest first.
-    static QList<LineItem> liquidItems(const AppData& data, const currency::FxRates& rates);
+    static QList<LineItem> liquidItems(const AppData& data, const pennrook::currency::FxRates& rates);
     // Every other holding, largest first.
     static QList<LineItem> nonLiquidItems(const AppData& data);
     // Cards and pay-later or personal-loan lines with what they block, a shared limit group once
@@ -70,8 +70,8 @@ struct NetWorthOverview {
     // Largest value first; equal values keep their order.
     static void sortByValue(QList<LineItem>& items);
 
-    static Totals totals(const AppData& data, const currency::FxRates& rates);
-    static double liveNetWorth(const AppData& data, const currency::FxRates& rates);
+    static Totals totals(const AppData& data, const pennrook::currency::FxRates& rates);
+    static double liveNetWorth(const AppData& data, const pennrook::currency::FxRates& rates);
 
     // How much the liabilities total differs from the sum of its lines: the total counts each card's
     // used limit, the lines show what the card blocks. None when they agree (to the cent).

@@ -2,7 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +57,7 @@ AppData recordTransfer(const std::optional<double>& adminFee, const QString& lin
     t.amount = std::round((into ? amount + fee : amount) * 100.0) / 100.0;
     if (fee > 0) t.adminFee = fee;
     t.assetId = asset.id;
-    static const currency::FxRates kNoTransferRates;
+    static const pennrook::currency::FxRates kNoTransferRates;
     t = fillCurrencyAmount(data.creditLines.at(card), t, context.rates ? *context.rates : kNoTransferRates);
 
     QList<CreditLine> lines = data.creditLines;

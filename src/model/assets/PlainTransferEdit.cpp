@@ -5,7 +5,7 @@
 #include "currency/TypedMoney.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,52 +30,52 @@ namespace {
 
 using Reading = std::expected<double, locale::AmountIssue>;
 
-locale::AmountRule amountRule(const currency::MoneyDisplay& display) { return locale::AmountRule::positive(currency::moneyRule(display.code).decimals); }
+locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& display) { return locale::AmountRule::positive(pennrook::currency::moneyRule(display.code).decimals); }
 
-locale::AmountRule feeRule(const currency::MoneyDisplay& display) { return currency::moneyRule(display.code); }
+locale::AmountRule feeRule(const pennrook::currency::MoneyDisplay& display) { return pennrook::currency::moneyRule(display.code); }
 
-Reading amountReading(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display)
+Reading amountReading(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     const double stored = movedAmount(opened);
-    return currency::readSeededMoney(text, stored, fieldText(stored, display), display, amountRule(display));
+    return pennrook::currency::readSeededMoney(text, stored, fieldText(stored, display), display, amountRule(display));
 }
 
-Reading feeReading(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display)
+Reading feeReading(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     const double stored = storedFee(opened);
-    return currency::readSeededMoney(text, stored, fieldText(stored, display), display, feeRule(display));
+    return pennrook::currency::readSeededMoney(text, stored, fieldText(stored, display), display, feeRule(display));
 }
 
 }  // namespace
 
-QString fieldText(double base, const currency::MoneyDisplay& display)
+QString fieldText(double base, const pennrook::currency::MoneyDisplay& display)
 {
-    return locale::groupAmountInput(currency::moneyInputText(base, std::nullopt, display));
+    return locale::groupAmountInput(pennrook::currency::moneyInputText(base, std::nullopt, display));
 }
 
-std::optional<double> typedAmount(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display)
+std::optional<double> typedAmount(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     const Reading r = amountReading(opened, text, display);
     return r ? std::optional(*r) : std::nullopt;
 }
 
-double typedFee(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display)
+double typedFee(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     return feeReading(opened, text, display).value_or(0);
 }
 
 std::optional<QString> amountIssue(const Transaction& opened, const Asset& asset, const QString& text,
-                                   const currency::MoneyDisplay& display)
+                                   const pennrook::currency::MoneyDisplay& display)
 {
     const Reading r = amountReading(opened, text, display);
     if (auto issue = locale::amountIssueMessage(r, amountRule(display))) return issue;
     if (r && !canSave(opened, asset, *r))
         return locale::localize(u"assetTransfer.moreThanHeld",
-                                {{u"amount", currency::formatMoney(std::max(assetRoom(opened, asset), 0.0), display)}});
+                                {{u"amount", pennrook::currency::formatMoney(std::max(assetRoom(opened, asset), 0.0), display)}});
     return std::nullopt;
 }
 
-std::optional<QString> feeIssue(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display)
+std::optional<QString> feeIssue(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     return locale::fieldIssueMessage(u"spending.adminFeeLabel",
                                      locale::amountIssueMessage(feeReading(opened, text, display), feeRule(display)));
@@ -99,7 +99,7 @@ Transaction edited(const Transaction& opened, const Asset& asset, double typedAm
     return t;
 }
 
-double lineBalance(const CreditLine& line, const currency::FxRates& rates)
+double lineBalance(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     double limit = line.totalLimit;
     if (line.currency)

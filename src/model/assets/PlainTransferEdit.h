@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/assets/Asset.h"
-#include "model/cards/CreditLine.h"
-#include "model/transactions/Transaction.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
+#include "model/document/Transaction.h"
 
 #include <QtCore/QString>
 
@@ -31,17 +31,17 @@ double assetRoom(const Transaction& opened, const Asset& asset);
 bool canSave(const Transaction& opened, const Asset& asset, std::optional<double> typedAmount);
 
 // The text the sheet's amount and fee fields open with for a stored amount, grouped.
-QString fieldText(double base, const currency::MoneyDisplay& display);
+QString fieldText(double base, const pennrook::currency::MoneyDisplay& display);
 // The amount and the fee typed in the display currency by the one reading of typed amounts, as base
 // amounts: the amount above zero, the fee never below it; each the stored one while its text is as
 // the sheet wrote it. None (an amount) or 0 (a fee) when the text does not read.
-std::optional<double> typedAmount(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display);
-double typedFee(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display);
+std::optional<double> typedAmount(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display);
+double typedFee(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display);
 // Why the typed amount cannot be saved (it does not read, or more would come out of the holding than
 // it holds), and why the fee cannot; none while they read or are still empty.
 std::optional<QString> amountIssue(const Transaction& opened, const Asset& asset, const QString& text,
-                                   const currency::MoneyDisplay& display);
-std::optional<QString> feeIssue(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display);
+                                   const pennrook::currency::MoneyDisplay& display);
+std::optional<QString> feeIssue(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display);
 // The transfer a save writes: the opened one's identity, stamps and link, the typed amount (plus the
 // fee into the holding, negative out of it), the note and the day; everything else left out. The fee
 // counts only into the holding and only above 0.
@@ -49,6 +49,6 @@ Transaction edited(const Transaction& opened, const Asset& asset, double typedAm
                    const QString& day);
 // The line's balance as the sheet shows it: its limit (at today's rate of its own currency when it
 // has one) less its transactions at today's rates, in the line's own currency.
-double lineBalance(const CreditLine& line, const currency::FxRates& rates);
+double lineBalance(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model::PlainTransferEdit

@@ -1,7 +1,7 @@
 #include "model/assets/PortfolioFigures.h"
 
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/LotReplay.h"
 #include "model/assets/PriceTexts.h"
@@ -141,10 +141,10 @@ QString portfolioKindSubtitle(const PortfolioFigures& figures, InstrumentKind ki
     return codes.join(QStringLiteral(" · "));
 }
 
-QString portfolioGainText(double unrealized, double totalCost, const currency::MoneyDisplay& display)
+QString portfolioGainText(double unrealized, double totalCost, const pennrook::currency::MoneyDisplay& display)
 {
     const QString sign = unrealized > 0 ? QStringLiteral("+") : unrealized < 0 ? QStringLiteral("-") : QString();
-    QString text = portfolioIsolated(sign + currency::formatMoney(std::fabs(unrealized), display));
+    QString text = portfolioIsolated(sign + pennrook::currency::formatMoney(std::fabs(unrealized), display));
     if (totalCost > 0)
         text += u' ' + portfolioIsolated(u'(' + AssetPricing::percentText(unrealized / totalCost * 100) + u')');
     return text;
@@ -161,11 +161,11 @@ std::optional<QString> portfolioLatestPriceTime(const PortfolioFigures& figures,
 }
 
 QString portfolioHoldingSubtitle(const Asset& asset, InstrumentKind kind, const QString& detail,
-                                 const currency::MoneyDisplay& display)
+                                 const pennrook::currency::MoneyDisplay& display)
 {
     if (kind == InstrumentKind::bond || kind == InstrumentKind::deposit) {
         if (!asset.units) return instrumentKindTitle(kind);
-        return locale::localize(u"price.principal") + u' ' + currency::formatMoney(*asset.units, display);
+        return locale::localize(u"price.principal") + u' ' + pennrook::currency::formatMoney(*asset.units, display);
     }
     if (!detail.isEmpty()) return detail;
     return instrumentKindTitle(asset.instrument ? std::optional(asset.instrument->kind) : std::nullopt);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QDateTime>
@@ -65,13 +65,13 @@ QString instrumentTicker(const AssetInstrument& instrument);
 QString portfolioKindSubtitle(const PortfolioFigures& figures, InstrumentKind kind);
 // "+Rp200,000 (+25.0%)": sign and money, then the percentage of the cost, each in its own
 // left-to-right isolate; no sign for exactly zero.
-QString portfolioGainText(double unrealized, double totalCost, const currency::MoneyDisplay& display);
+QString portfolioGainText(double unrealized, double totalCost, const pennrook::currency::MoneyDisplay& display);
 // The newest price time of the holdings (plain text order), else the last full refresh in UTC
 // ISO form; none when neither exists.
 std::optional<QString> portfolioLatestPriceTime(const PortfolioFigures& figures, const std::optional<QDateTime>& fetchedAt);
 // A bond's or deposit's principal ("Principal Rp10,000,000"), the kind's name without units; for
 // other kinds `detail` (what the holding holds) unless it is empty, else the kind's name.
 QString portfolioHoldingSubtitle(const Asset& asset, InstrumentKind kind, const QString& detail,
-                                 const currency::MoneyDisplay& display);
+                                 const pennrook::currency::MoneyDisplay& display);
 
 }  // namespace pennrook::model::assets

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/AssetPricing.h"
-#include "model/RecordJson.h"
+#include "model/document/RecordJson.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QString>

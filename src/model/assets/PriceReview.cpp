@@ -14,11 +14,11 @@ double reviewDelta(const QList<PendingUpdate>& updates)
     return sum;
 }
 
-QString reviewDeltaText(double delta, const currency::MoneyDisplay& display)
+QString reviewDeltaText(double delta, const pennrook::currency::MoneyDisplay& display)
 {
     const QString sign = delta > 0 ? QStringLiteral("+") : delta < 0 ? QStringLiteral("-") : QString();
     // Isolated so that a right-to-left sentence around it cannot move the sign to the other end.
-    return QChar(0x2066) + sign + currency::formatMoney(std::fabs(delta), display) + QChar(0x2069);
+    return QChar(0x2066) + sign + pennrook::currency::formatMoney(std::fabs(delta), display) + QChar(0x2069);
 }
 
 std::optional<double> reviewPercent(const PendingUpdate& update)
@@ -28,12 +28,12 @@ std::optional<double> reviewPercent(const PendingUpdate& update)
     return (update.valuation.value - update.previousValue) / std::fabs(update.previousValue) * 100.0;
 }
 
-QString reviewRowDetail(const PendingUpdate& update, const currency::MoneyDisplay& display, const Words& words,
+QString reviewRowDetail(const PendingUpdate& update, const pennrook::currency::MoneyDisplay& display, const Words& words,
                         const QDateTime& now, locale::AppLanguage language, const QTimeZone& zone)
 {
     if (update.valuation.status == Valuation::Status::formula) return locale::localize(u"price.formulaValue", {}, language);
-    return currency::formatMoney(update.previousValue, display) + QStringLiteral(" \u2192 ")
-           + currency::formatMoney(update.valuation.value, display) + QStringLiteral(" \u00B7 ")
+    return pennrook::currency::formatMoney(update.previousValue, display) + QStringLiteral(" \u2192 ")
+           + pennrook::currency::formatMoney(update.valuation.value, display) + QStringLiteral(" \u00B7 ")
            + updatedText(update.valuation.priceAt, words, now, zone);
 }
 

@@ -22,12 +22,12 @@ namespace pennrook::model::AssetPricing {
 // The sum of new value less stored value over the entries.
 double reviewDelta(const QList<PendingUpdate>& updates);
 // "+Rp1,500" / "-Rp1,500" / "Rp0" kept in one direction inside a sentence.
-QString reviewDeltaText(double delta, const currency::MoneyDisplay& display);
+QString reviewDeltaText(double delta, const pennrook::currency::MoneyDisplay& display);
 // The quote's own change when it has one, else the change against the stored value; nothing
 // against a stored value of 0.
 std::optional<double> reviewPercent(const PendingUpdate& update);
 // "old → new · updated when", or the formula note for a bond or deposit.
-QString reviewRowDetail(const PendingUpdate& update, const currency::MoneyDisplay& display, const Words& words,
+QString reviewRowDetail(const PendingUpdate& update, const pennrook::currency::MoneyDisplay& display, const Words& words,
                         const QDateTime& now, locale::AppLanguage language,
                         const QTimeZone& zone = QTimeZone::systemTimeZone());
 

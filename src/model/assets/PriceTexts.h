@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "locale/AssetPhrases.h"
 
 #include <QtCore/QDateTime>

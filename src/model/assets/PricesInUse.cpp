@@ -40,7 +40,7 @@ QString quoteLabel(const Quote& quote, const QList<Asset>& assets)
 {
     if (quote.kind == InstrumentKind::fx) {
         const QString code = pricesInUseFxCode(quote);
-        const currency::Currency* found = currency::Currency::lookup(code);
+        const pennrook::currency::Currency* found = pennrook::currency::Currency::lookup(code);
         return found ? found->name : code;
     }
     for (const Asset& a : assets)
@@ -105,24 +105,24 @@ QString quoteTileText(const Quote& quote)
     switch (quote.kind) {
     case InstrumentKind::crypto: return cryptoTicker(quote.symbol);
     case InstrumentKind::gold: return QStringLiteral("AU");
-    case InstrumentKind::fx: return currency::currencySymbol(pricesInUseFxCode(quote));
+    case InstrumentKind::fx: return pennrook::currency::currencySymbol(pricesInUseFxCode(quote));
     default: return symbolTicker(quote.symbol);
     }
 }
 
 QString quotePriceText(const Quote& quote, const QString& displayCode, const QuoteMap& quotes,
-                       const currency::MoneyDisplay& display)
+                       const pennrook::currency::MoneyDisplay& display)
 {
     if (!quote.price) return locale::localize(u"price.noPriceShort");
     const double price = *quote.price;
     const QString priceCurrency = quote.currency.isEmpty() ? QStringLiteral("IDR") : quote.currency.toUpper();
     switch (quote.kind) {
     case InstrumentKind::stockId:
-    case InstrumentKind::stockUs: return currency::formatNativeMoney(priceCurrency, price, display);
+    case InstrumentKind::stockUs: return pennrook::currency::formatNativeMoney(priceCurrency, price, display);
     case InstrumentKind::fx: break;
     default: {
-        QString text = priceCurrency == u"IDR" ? currency::formatMoney(price, display)
-                                               : currency::formatNativeMoney(priceCurrency, price, display);
+        QString text = priceCurrency == u"IDR" ? pennrook::currency::formatMoney(price, display)
+                                               : pennrook::currency::formatNativeMoney(priceCurrency, price, display);
         if (quote.kind == InstrumentKind::gold) text += QStringLiteral(" / g");
         return text;
     }
@@ -137,12 +137,12 @@ QString quotePriceText(const Quote& quote, const QString& displayCode, const Quo
     QString text;
     const double x = a / price;
     if (x >= 1) {
-        text = currency::currencySymbol(d) + QStringLiteral("1 = ") + currency::currencySymbol(c)
-               + currency::formatAmountNumber(x, x >= 1000 ? 0 : 2);
+        text = pennrook::currency::currencySymbol(d) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(c)
+               + pennrook::currency::formatAmountNumber(x, x >= 1000 ? 0 : 2);
     } else {
         const double y = price / a;
-        text = currency::currencySymbol(c) + QStringLiteral("1 = ") + currency::currencySymbol(d)
-               + currency::formatAmountNumber(y, y >= 1000 ? 0 : y >= 1 ? 2 : 4);
+        text = pennrook::currency::currencySymbol(c) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(d)
+               + pennrook::currency::formatAmountNumber(y, y >= 1000 ? 0 : y >= 1 ? 2 : 4);
     }
     return text.isEmpty() ? QStringLiteral("-") : text;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QList>
@@ -32,6 +32,6 @@ QString quoteTileText(const Quote& quote);
 // The price as the row shows it: native money for stocks, display money for rupiah prices ("/ g"
 // for gold), and for a currency the rate against the display currency ("$1 = Rp16,250").
 QString quotePriceText(const Quote& quote, const QString& displayCode, const QuoteMap& quotes,
-                       const currency::MoneyDisplay& display);
+                       const pennrook::currency::MoneyDisplay& display);
 
 }  // namespace pennrook::model::AssetPricing

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/assets/Asset.h"
-#include "model/Clock.h"
+#include "model/document/Asset.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QList>

@@ -65,25 +65,25 @@ BillFormState BillFormState::editing(const Bill& bill)
 
 namespace {
 
-locale::AmountRule billAmountRule(const currency::MoneyDisplay& display)
+locale::AmountRule billAmountRule(const pennrook::currency::MoneyDisplay& display)
 {
-    return locale::AmountRule::positive(currency::moneyRule(display.code).decimals);
+    return locale::AmountRule::positive(pennrook::currency::moneyRule(display.code).decimals);
 }
 
 }  // namespace
 
-std::optional<double> BillFormState::amountValue(const currency::MoneyDisplay& display) const
+std::optional<double> BillFormState::amountValue(const pennrook::currency::MoneyDisplay& display) const
 {
     const auto value = amount.reading(display, billAmountRule(display));
     return value ? std::optional(*value) : std::nullopt;
 }
 
-std::optional<QString> BillFormState::amountIssue(const currency::MoneyDisplay& display) const
+std::optional<QString> BillFormState::amountIssue(const pennrook::currency::MoneyDisplay& display) const
 {
     return locale::amountIssueMessage(amount.reading(display, billAmountRule(display)), billAmountRule(display));
 }
 
-bool BillFormState::canSave(const currency::MoneyDisplay& display) const
+bool BillFormState::canSave(const pennrook::currency::MoneyDisplay& display) const
 {
     const std::optional<double> value = amountValue(display);
     return !trimmedOf(name, kBillFormBlanks).isEmpty() && value && *value > 0;
@@ -110,7 +110,7 @@ bool BillFormState::offersAllCategories(const AppData* data) const
     return !showsAllCategories && categories(data).size() > 6;
 }
 
-std::optional<Bill> BillFormState::record(const QString& newId, const currency::MoneyDisplay& display) const
+std::optional<Bill> BillFormState::record(const QString& newId, const pennrook::currency::MoneyDisplay& display) const
 {
     const std::optional<double> value = amountValue(display);
     if (!value) return std::nullopt;

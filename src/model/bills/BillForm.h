@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/transactions/TxMoney.h"
+#include "model/document/AppData.h"
+#include "model/spending/TxMoney.h"
 
 #include <QtCore/QStringList>
 
@@ -42,10 +42,10 @@ struct BillFormState {
 
     // The amount by the one reading of typed amounts: money of the display currency above zero;
     // why it cannot be saved, for the line under it.
-    std::optional<double> amountValue(const currency::MoneyDisplay& display) const;
-    std::optional<QString> amountIssue(const currency::MoneyDisplay& display) const;
+    std::optional<double> amountValue(const pennrook::currency::MoneyDisplay& display) const;
+    std::optional<QString> amountIssue(const pennrook::currency::MoneyDisplay& display) const;
     // A name that is more than blanks and an amount above zero.
-    bool canSave(const currency::MoneyDisplay& display) const;
+    bool canSave(const pennrook::currency::MoneyDisplay& display) const;
     // The categories offered: built-in, then the document's own bill categories, then the edited
     // bill's stored one when neither list has it.
     QStringList categories(const AppData* data) const;
@@ -55,7 +55,7 @@ struct BillFormState {
     // The bill saved: names and texts trimmed, blank optional texts left out, the due fields the
     // frequency uses, and the fields the form does not edit kept from the stored bill. `newId` is
     // the identifier of a new bill.
-    std::optional<Bill> record(const QString& newId, const currency::MoneyDisplay& display) const;
+    std::optional<Bill> record(const QString& newId, const pennrook::currency::MoneyDisplay& display) const;
     // What the due-day token shows, in the interface's language.
     QString dueText() const;
 };

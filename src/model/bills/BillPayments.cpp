@@ -1,9 +1,10 @@
 #include "model/bills/BillPayments.h"
 
-#include "model/transactions/TransactionLinks.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
-#include "model/cards/DueDates.h"
+#include "model/document/TransactionLinks.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 
 #include "currency/FxContext.h"
 
@@ -36,7 +37,7 @@ bool recordExists(const AppData& data, const QString& recordId)
 // The record that is already there, wherever it is, takes the bill's payment as it is now; its id,
 // creation time and links stay.
 AppData updatingPaymentRecord(const AppData& data, const Bill& bill, const QString& period, const QString& recordId,
-                              const currency::FxRates& rates)
+                              const pennrook::currency::FxRates& rates)
 {
     AppData out = data;
     if (std::any_of(data.spendingEntries.cbegin(), data.spendingEntries.cend(),
@@ -82,7 +83,7 @@ AppData withPeriod(const AppData& data, const QString& billId, const QString& pe
 }
 
 AppData withPaymentRecord(const AppData& data, const Bill& bill, const QString& period, const QString& recordId,
-                          const QString& createdAt, const currency::FxRates& rates)
+                          const QString& createdAt, const pennrook::currency::FxRates& rates)
 {
     if (bill.paymentCreditLineId) {
         for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
@@ -162,7 +163,7 @@ QString billPaymentRecordId(const QString& billId, const QString& period)
 }
 
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock)
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     const Bill* held = heldBill(data, bill.id);
     if (held && isPeriodPaid(*held, period) == paid) return data;
@@ -177,22 +178,22 @@ AppData setBillPaid(const Bill& bill, const QString& period, const QString& reco
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
                     const Clock& clock)
 {
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return setBillPaid(bill, period, recordId, paid, data, clock.nowStamp(), *rates, clock);
 }
 
 QString currentBillPeriod(const Bill& bill, const Clock& clock)
 {
-    return dayKey(DueDates::currentDueDate(bill, clock));
+    return dayKey(currentDueDate(bill, clock));
 }
 
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock)
 {
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return markBillPaidNow(billId, data, *rates, clock);
 }
 
-AppData markBillPaidNow(const QString& billId, const AppData& data, const currency::FxRates& rates, const Clock& clock)
+AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     const Bill* bill = heldBill(data, billId);
     if (!bill) return data;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 
 #include <QtCore/QString>
 
@@ -31,7 +31,7 @@ QString billPaymentRecordId(const QString& billId, const QString& period);
 // unmarking still deletes a record of that id. The record is stamped `createdAt` and its amount in
 // a card's own currency comes from `rates`.
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock);
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock);
 // The same, stamped now and with the shared rates.
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
                     const Clock& clock = Clock::system());
@@ -40,7 +40,7 @@ QString currentBillPeriod(const Bill& bill, const Clock& clock = Clock::system()
 // Marks the bill's current period paid (from a reminder's action); unchanged when the bill is
 // unknown or the period is already paid.
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock = Clock::system());
-AppData markBillPaidNow(const QString& billId, const AppData& data, const currency::FxRates& rates, const Clock& clock);
+AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const Clock& clock);
 
 // What one press of a bill's paid toggle asks for, judged on the bill as the page showed it: its
 // current period, that period's payment record, and the state the page did not show (paid when it

@@ -3,7 +3,8 @@
 #include "locale/DateNames.h"
 #include "locale/IcuDates.h"
 #include "locale/Localize.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <algorithm>
@@ -44,10 +45,10 @@ bool hasPaidPeriod(const Bill& bill, const QString& periodId) { return holdsBill
 BillPeriod billPeriod(const Bill& bill, const Clock& clock)
 {
     BillPeriod p;
-    p.due = DueDates::currentDueDate(bill, clock);
+    p.due = currentDueDate(bill, clock);
     p.id = dayKey(p.due);
     p.paid = holdsBillPeriod(bill.paidPeriods, p.id);
-    p.daysLeft = DueDates::daysBetween(clock.today(), p.due);
+    p.daysLeft = calendar::daysBetween(clock.today(), p.due);
     return p;
 }
 
@@ -59,14 +60,14 @@ bool isDueThisMonth(const BillPeriod& period, const Clock& clock)
 
 bool isDueThisMonth(const Bill& bill, const Clock& clock)
 {
-    const QDate due = DueDates::currentDueDate(bill, clock);
+    const QDate due = currentDueDate(bill, clock);
     const QDate today = clock.today();
     return due.year() == today.year() && due.month() == today.month();
 }
 
 int currentDueDay(const Bill& bill, const Clock& clock)
 {
-    const QDate due = DueDates::currentDueDate(bill, clock);
+    const QDate due = currentDueDate(bill, clock);
     return due.isValid() ? due.day() : 1;
 }
 

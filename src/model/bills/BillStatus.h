@@ -1,8 +1,8 @@
 #pragma once
 
 #include "locale/AppLanguage.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>

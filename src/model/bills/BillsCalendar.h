@@ -1,8 +1,8 @@
 #pragma once
 
 #include "locale/AppLanguage.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsLoanPayment.h"
 #include "model/bills/BillsOrdering.h"

@@ -1,7 +1,8 @@
 #include "model/bills/BillsDue.h"
 
 #include "model/bills/BillStatus.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 
 namespace pennrook::model {
 
@@ -15,10 +16,10 @@ int overdueBillCount(const QList<Bill>& bills, const Clock& clock)
     const QDate today = clock.today();
     int count = 0;
     for (const Bill& bill : bills) {
-        const QDate due = DueDates::currentDueDate(bill, clock);
+        const QDate due = currentDueDate(bill, clock);
         if (due.year() != today.year() || due.month() != today.month()) continue;
         if (isPaidFor(bill, due)) continue;
-        if (DueDates::daysBetween(today, due) < 0) ++count;
+        if (calendar::daysBetween(today, due) < 0) ++count;
     }
     return count;
 }

@@ -1,6 +1,6 @@
 #include "model/bills/BillsLoanPayment.h"
 
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 
 #include <algorithm>
 

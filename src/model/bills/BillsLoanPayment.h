@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
-#include "model/reminders/LoanPaymentsOfMonth.h"
+#include "model/loans/LoanPaymentsOfMonth.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

@@ -55,7 +55,7 @@ AppData settingBudget(const AppData& data, const QString& categoryKey, const QSt
     it->amount = amount;
     if (currency && currency->rate > 0) {
         it->currency = currency->code;
-        it->currencyAmount = currency::roundHalfAwayFromZero(amount / currency->rate, 2);
+        it->currencyAmount = pennrook::currency::roundHalfAwayFromZero(amount / currency->rate, 2);
     } else {
         it->currency.reset();
         it->currencyAmount.reset();
@@ -106,15 +106,15 @@ bool countsAsSheetAmount(double amount)
 
 std::expected<double, locale::AmountIssue> readBudgetSheetAmount(const QString& text, std::optional<double> seed,
                                                                  const QString& seedText,
-                                                                 const currency::MoneyDisplay& display)
+                                                                 const pennrook::currency::MoneyDisplay& display)
 {
-    return currency::readSeededMoney(text, seed, seedText, display, currency::moneyRule(display.code));
+    return pennrook::currency::readSeededMoney(text, seed, seedText, display, pennrook::currency::moneyRule(display.code));
 }
 
 std::optional<QString> budgetSheetAmountIssue(const QString& text, std::optional<double> seed, const QString& seedText,
-                                              const currency::MoneyDisplay& display)
+                                              const pennrook::currency::MoneyDisplay& display)
 {
-    return locale::amountIssueMessage(readBudgetSheetAmount(text, seed, seedText, display), currency::moneyRule(display.code));
+    return locale::amountIssueMessage(readBudgetSheetAmount(text, seed, seedText, display), pennrook::currency::moneyRule(display.code));
 }
 
 BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -70,10 +70,10 @@ AppData settingBudgets(const AppData& data, const BudgetPeriodSave& save);
 // amount the field opened with (`seed`, written as `seedText`) while its text is unchanged.
 std::expected<double, locale::AmountIssue> readBudgetSheetAmount(const QString& text, std::optional<double> seed,
                                                                  const QString& seedText,
-                                                                 const currency::MoneyDisplay& display);
+                                                                 const pennrook::currency::MoneyDisplay& display);
 // Why such a text cannot be saved; none while it reads or is empty.
 std::optional<QString> budgetSheetAmountIssue(const QString& text, std::optional<double> seed, const QString& seedText,
-                                              const currency::MoneyDisplay& display);
+                                              const pennrook::currency::MoneyDisplay& display);
 
 // The set-budget sheet's fields: what they opened with and what they read as when the user saves.
 struct BudgetSheetFields {

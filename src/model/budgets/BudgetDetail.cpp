@@ -86,7 +86,7 @@ QList<SpendingDisplayEntry> entriesInPeriod(const QList<SpendingDisplayEntry>& e
 
 Summary summary(const std::optional<AppData>& document, const QString& key, bool income,
                 const QList<SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
-                const currency::FxRates& rates)
+                const pennrook::currency::FxRates& rates)
 {
     Summary s;
     for (const SpendingDisplayEntry& e : periodEntries) s.spent += e.amount;
@@ -147,7 +147,7 @@ QString subcategoryShareText(double total, double breakdownTotal)
 {
     const double share = subcategoryShare(total, breakdownTotal);
     if (share < 1 && total > 0) return QStringLiteral("<1%");
-    return QString::number(qint64(currency::roundHalfAwayFromZero(share, 0))) + u'%';
+    return QString::number(qint64(pennrook::currency::roundHalfAwayFromZero(share, 0))) + u'%';
 }
 
 QString transactionCountText(qsizetype count)
@@ -260,8 +260,8 @@ QString trendChangeText(double change)
 {
     const double magnitude = std::abs(change);
     if (!std::isfinite(magnitude) || magnitude > 1e18) return QStringLiteral("-%");
-    const bool whole = magnitude == currency::roundHalfAwayFromZero(magnitude, 0);
-    return currency::MoneyNumberFormatters::format(magnitude, whole ? 0 : 1) + u'%';
+    const bool whole = magnitude == pennrook::currency::roundHalfAwayFromZero(magnitude, 0);
+    return pennrook::currency::MoneyNumberFormatters::format(magnitude, whole ? 0 : 1) + u'%';
 }
 
 }  // namespace pennrook::model::BudgetDetail

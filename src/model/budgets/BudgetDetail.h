@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"
@@ -58,7 +58,7 @@ struct Summary {
 };
 Summary summary(const std::optional<AppData>& document, const QString& key, bool income,
                 const QList<SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
-                const currency::FxRates& rates);
+                const pennrook::currency::FxRates& rates);
 
 // The notice of a running period that is over its budget: the days left of the month for a sheet
 // opened on a month, else the period's unit. None when it is not due.

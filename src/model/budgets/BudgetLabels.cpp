@@ -66,14 +66,14 @@ QString budgetPercentText(double fraction)
 
 QString budgetPaceText(Budgets::PaceState state, double spent, double budget)
 {
-    return budgetPaceText(state, spent, budget, currency::MoneyDisplay::current(), budgetLabelLanguage());
+    return budgetPaceText(state, spent, budget, pennrook::currency::MoneyDisplay::current(), budgetLabelLanguage());
 }
 
-QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const currency::MoneyDisplay& display,
+QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,
                        locale::AppLanguage language)
 {
     if (budget > 0 && spent >= budget)
-        return locale::localize(u"budget.overBy", {{u"amount", currency::formatMoney(spent - budget, display)}}, language);
+        return locale::localize(u"budget.overBy", {{u"amount", pennrook::currency::formatMoney(spent - budget, display)}}, language);
     return locale::localize(budgetPaceKey(state), {}, language);
 }
 

@@ -29,7 +29,7 @@ QString budgetPercentText(double fraction);
 
 // "Over by Rp20,000" once the spending reaches a budget above 0, else the pace's own text.
 QString budgetPaceText(Budgets::PaceState state, double spent, double budget);
-QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const currency::MoneyDisplay& display,
+QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,
                        locale::AppLanguage language);
 
 }  // namespace pennrook::model

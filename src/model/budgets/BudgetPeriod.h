@@ -1,7 +1,7 @@
 #pragma once
 
 #include "locale/AppLanguage.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/budgets/BudgetChanges.h"
 
 #include <QtCore/QDate>

@@ -69,7 +69,7 @@ QList<BudgetCycle> candidateCycles(BudgetCycle target)
 
 }  // namespace
 
-double effectiveAmount(const Budget& budget, const currency::FxRates& rates)
+double effectiveAmount(const Budget& budget, const pennrook::currency::FxRates& rates)
 {
     if (!budget.currency || !budget.currencyAmount) return budget.amount;
     if (budget.currency->toUpper() != rates.main) return budget.amount;
@@ -78,7 +78,7 @@ double effectiveAmount(const Budget& budget, const currency::FxRates& rates)
 }
 
 std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
-                                   QDate today, const currency::FxRates& rates)
+                                   QDate today, const pennrook::currency::FxRates& rates)
 {
     if (const Budget* exact = find(budgets, categoryKey, lookupMonth(categoryKey, period)))
         return Amount{effectiveAmount(*exact, rates), std::nullopt};
@@ -103,7 +103,7 @@ std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& 
 }
 
 std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycle, const QString& periodStart,
-                                  const currency::FxRates& rates)
+                                  const pennrook::currency::FxRates& rates)
 {
     const Budget* set = find(budgets, kTotalCategory, overallBudgetKey(budgetPeriodKey(cycle, periodStart)));
     if (!set) return std::nullopt;
@@ -237,7 +237,7 @@ QList<QString> Budgets::periodMonths(const BudgetPeriod& period, const QList<QSt
 }
 
 BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
-                                  const BudgetPeriod& period, QDate today, const currency::FxRates& rates)
+                                  const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates)
 {
     BudgetFigures figures;
     if (!document) return figures;

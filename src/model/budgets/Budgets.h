@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/spending/SpendingDisplay.h"
 
@@ -38,18 +38,18 @@ struct CurrencySpent {
 
 // What a stored budget stands for today: typed in the display currency, it keeps that value at
 // today's rate while that currency stays the display currency.
-double effectiveAmount(const Budget& budget, const currency::FxRates& rates);
+double effectiveAmount(const Budget& budget, const pennrook::currency::FxRates& rates);
 
 // The budget of `categoryKey` ("__total__" for the overall budget) in `period`: the one stored for
 // the period, else one derived from the nearest other cycle, scaled by days. `today` decides the
 // reference day of a period that contains it.
 std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
-                                   QDate today, const currency::FxRates& rates);
+                                   QDate today, const pennrook::currency::FxRates& rates);
 
 // The overall budget set for exactly the period of `cycle` that starts on `periodStart` (never a
 // derived one), as it stands today; none when there is none.
 std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycle, const QString& periodStart,
-                                  const currency::FxRates& rates);
+                                  const pennrook::currency::FxRates& rates);
 
 // The months among `months` ("yyyy-MM", a row's month being the first seven characters of its date)
 // that may hold a row of the period, sorted: every row whose day falls in the period belongs to
@@ -105,7 +105,7 @@ struct BudgetFigures {
     // come most used first, then by more spent, then by label (case ignored, the system's
     // collation), then by key so that equal labels keep one order.
     static BudgetFigures make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
-                              const BudgetPeriod& period, QDate today, const currency::FxRates& rates);
+                              const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates);
 };
 
 }  // namespace pennrook::model

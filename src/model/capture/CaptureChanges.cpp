@@ -1,7 +1,7 @@
 #include "model/capture/CaptureChanges.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/Localize.h"
 
 namespace pennrook::model::CaptureChanges {
@@ -35,7 +35,7 @@ bool holdsRecord(const AppData& data, const QString& id)
 }
 
 AppData appendingTransaction(const AppData& data, const QString& lineId, const Transaction& transaction,
-                             const currency::FxRates& rates)
+                             const pennrook::currency::FxRates& rates)
 {
     if (!hasLine(data, lineId)) return data;
     QList<CreditLine> lines = data.creditLines;
@@ -54,7 +54,7 @@ AppData appendingTransaction(const AppData& data, const QString& lineId, const T
 
 AppData addingSpendingEntry(const AppData& data, const std::optional<QString>& depositLineId,
                             const std::optional<Transaction>& deposit, const QString& entryId,
-                            const SpendingEntry& entry, const currency::FxRates& rates)
+                            const SpendingEntry& entry, const pennrook::currency::FxRates& rates)
 {
     AppData out = data;
     if (depositLineId && deposit) out = appendingTransaction(out, *depositLineId, *deposit, rates);
@@ -129,7 +129,7 @@ std::optional<Prepared> prepare(const AppData& data, const CapturedTransaction& 
     return p;
 }
 
-std::optional<AppData> saving(const AppData& data, const Prepared& prepared, const currency::FxRates& rates)
+std::optional<AppData> saving(const AppData& data, const Prepared& prepared, const pennrook::currency::FxRates& rates)
 {
     // A save that reached the commit after another save of the same capture finds it done.
     if (holdsRecord(data, prepared.recordId)) return data;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/capture/CapturedTransaction.h"
 
 #include "currency/FxRates.h"
@@ -28,12 +28,12 @@ bool holdsRecord(const AppData& data, const QString& id);
 // The transaction appended at the end of the line with `lineId`, its amount in the line's currency
 // filled from `rates`; unchanged when no line has the id.
 AppData appendingTransaction(const AppData& data, const QString& lineId, const Transaction& transaction,
-                             const currency::FxRates& rates);
+                             const pennrook::currency::FxRates& rates);
 // The deposit appended to its line as `appendingTransaction` does (when both are given), and the
 // entry appended to the spending entries unless one with `entryId` exists.
 AppData addingSpendingEntry(const AppData& data, const std::optional<QString>& depositLineId,
                             const std::optional<Transaction>& deposit, const QString& entryId,
-                            const SpendingEntry& entry, const currency::FxRates& rates);
+                            const SpendingEntry& entry, const pennrook::currency::FxRates& rates);
 
 // The records of one capture, built before the change runs.
 struct Prepared {
@@ -54,7 +54,7 @@ std::optional<Prepared> prepare(const AppData& data, const CapturedTransaction& 
 // The change of a save: re-checks the ids on the document it runs on and writes nothing when the
 // capture is already saved there. Nothing (refused) when the line a charge or deposit was prepared
 // for is gone, or a deposit with the capture's id is left without its entry.
-std::optional<AppData> saving(const AppData& data, const Prepared& prepared, const currency::FxRates& rates);
+std::optional<AppData> saving(const AppData& data, const Prepared& prepared, const pennrook::currency::FxRates& rates);
 
 }  // namespace CaptureChanges
 

@@ -53,7 +53,7 @@ std::optional<double> amountFromText(const QString& text)
 QString amountInputText(const std::optional<double>& amount)
 {
     if (!amount || !std::isfinite(*amount)) return {};
-    return locale::groupAmountInput(currencies::decimalInputText(*amount));
+    return locale::groupAmountInput(currency::decimalInputText(*amount));
 }
 
 bool asksForCategory(const CapturedTransaction& capture)

@@ -1,7 +1,7 @@
 #include "model/capture/CapturedTransaction.h"
 
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/JsonFields.h"
 #include "platform/JsonWriter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/RecordJson.h"
-#include "model/spending/SpendingEntry.h"
+#include "model/document/RecordJson.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

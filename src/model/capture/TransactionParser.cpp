@@ -1,8 +1,8 @@
 #include "model/capture/TransactionParser.h"
 
 #include "locale/NumberText.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLine.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLine.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QRegularExpression>

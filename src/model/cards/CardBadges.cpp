@@ -1,7 +1,8 @@
 #include "model/cards/CardBadges.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/calendar/DueDates.h"
 #include "model/cards/CardInspection.h"
 #include "locale/Localize.h"
 

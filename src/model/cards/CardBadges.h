@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Clock.h"
-#include "model/cards/CreditLine.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLine.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

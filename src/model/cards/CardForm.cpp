@@ -4,7 +4,7 @@
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/MilesRewardsCatalog.h"
 #include "platform/JsonWriter.h"
@@ -16,7 +16,7 @@
 
 namespace pennrook::model {
 
-using currencies::decimalInputText;
+using currency::decimalInputText;
 using platform::trimmedSpacesAndTabs;
 
 namespace {
@@ -43,16 +43,16 @@ QString upper(const QString& code)
 // grouped.
 QString ownCurrencyLimitText(const CreditLine& line, const CardFormContext& context)
 {
-    const int decimals = currency::moneyRule(line.currency.value_or(QString())).decimals;
-    const double value = currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), decimals);
+    const int decimals = pennrook::currency::moneyRule(line.currency.value_or(QString())).decimals;
+    const double value = pennrook::currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), decimals);
     return locale::groupAmountInput(decimalInputText(value));
 }
 
 // Money of the display currency: its decimals, never below zero.
-locale::AmountRule displayMoneyRule(const CardFormContext& context) { return currency::moneyRule(context.displayCurrencyCode); }
+locale::AmountRule displayMoneyRule(const CardFormContext& context) { return pennrook::currency::moneyRule(context.displayCurrencyCode); }
 
 // A limit or starting balance in the line's own currency: that currency's decimals, never below zero.
-locale::AmountRule ownLimitRule(const CardFormState& s) { return currency::moneyRule(s.currency.value_or(QString())); }
+locale::AmountRule ownLimitRule(const CardFormState& s) { return pennrook::currency::moneyRule(s.currency.value_or(QString())); }
 
 // The typed own-currency limit, in that currency; too large when its base amount would be beyond
 // what a document keeps.
@@ -77,9 +77,9 @@ QList<QString> sortedList(const QSet<QString>& set)
 CardFormContext CardFormContext::current(std::optional<AppData> document, QUrl serverBase)
 {
     CardFormContext c;
-    c.displayCurrencyCode = currency::displayCurrencyCode();
-    c.displayRate = currency::displayRate();
-    c.rates = currency::FxContext::shared().snapshot();
+    c.displayCurrencyCode = pennrook::currency::displayCurrencyCode();
+    c.displayRate = pennrook::currency::displayRate();
+    c.rates = pennrook::currency::FxContext::shared().snapshot();
     c.now = QDateTime::currentDateTime();
     c.document = std::move(document);
     c.serverBase = std::move(serverBase);
@@ -143,7 +143,7 @@ QString filterDecimalInput(const QString& text)
 
 QString amountText(double base, const CardFormContext& context)
 {
-    const double value = currency::roundHalfAwayFromZero(base * context.displayRate, displayMoneyRule(context).decimals);
+    const double value = pennrook::currency::roundHalfAwayFromZero(base * context.displayRate, displayMoneyRule(context).decimals);
     if (!std::isfinite(value)) return QString();
     return locale::groupAmountInput(decimalInputText(value));
 }

@@ -2,8 +2,8 @@
 
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
 #include "model/cards/CardArtCatalog.h"
 #include "model/rewards/RewardsCatalog.h"
 
@@ -79,7 +79,7 @@ struct CardFormState {
 struct CardFormContext {
     QString displayCurrencyCode = locale::baseCurrencyCode();
     double displayRate = 1.0;  // display-currency units per IDR
-    std::shared_ptr<const currency::FxRates> rates = std::make_shared<currency::FxRates>();
+    std::shared_ptr<const pennrook::currency::FxRates> rates = std::make_shared<pennrook::currency::FxRates>();
     QDateTime now = QDateTime::currentDateTime();
     std::optional<AppData> document;
     QUrl serverBase;

@@ -1,9 +1,10 @@
 #include "model/cards/CardInspection.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/calendar/DueDates.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/cards/StatementPayments.h"
 #include "model/rewards/MilesProgramOption.h"
 
@@ -23,7 +24,7 @@ QString upperCode(const std::optional<QString>& code) { return code ? code->toUp
 
 }  // namespace
 
-double unbilledAmount(const CreditLine& line, const currency::FxRates& rates, const Clock& clock)
+double unbilledAmount(const CreditLine& line, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     if (line.type != CreditLineType::creditCard) return 0;
     const std::optional<QString> cutoff = statementCutoff(line, clock.today());
@@ -31,7 +32,7 @@ double unbilledAmount(const CreditLine& line, const currency::FxRates& rates, co
     const bool inBase = code == locale::baseCurrencyCode();
     std::optional<double> now;
     if (line.currency) now = inBase ? std::optional<double>(1.0) : rates.currentRate(code);
-    const auto dayRates = line.currency && !inBase ? rates.dayRates(code) : currency::FxRates::DayRates{};
+    const auto dayRates = line.currency && !inBase ? rates.dayRates(code) : pennrook::currency::FxRates::DayRates{};
     double sum = 0;
     for (const Transaction& t : line.transactions) {
         if (!(t.amount > 0) || t.category == u"installment_payment") continue;
@@ -70,7 +71,7 @@ int percentOf(double fraction)
     return std::isfinite(p) ? int(p) : 0;
 }
 
-double balanceWithoutFigure(const CreditLine& line, const currency::FxRates& rates)
+double balanceWithoutFigure(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return baseLimit(line, rates) - totalAtCurrentRate(line, rates);
 }
@@ -154,7 +155,7 @@ QString inspectorSubtitle(const CreditLine& line)
         parts.append(QStringLiteral("•••• ") + *line.last4);
     if (line.type != CreditLineType::creditCard && line.currency) {
         const QString code = line.currency->toUpper();
-        const auto* row = currency::Currency::lookup(code);
+        const auto* row = pennrook::currency::Currency::lookup(code);
         parts.append(row ? row->name : code);
     }
     return parts.join(QStringLiteral(" · "));
@@ -166,7 +167,7 @@ DueState dueState(const CreditLine& line, const Clock& clock)
     s.dueDate = nextDueDate(line, clock);
     s.statementKey = dayKey(s.dueDate);
     s.paid = line.paidPeriods && line.paidPeriods->contains(s.statementKey);
-    s.days = DueDates::daysBetween(clock.today(), s.dueDate);
+    s.days = calendar::daysBetween(clock.today(), s.dueDate);
     return s;
 }
 
@@ -190,7 +191,7 @@ std::optional<QString> lastTopUpDate(const CreditLine& line)
     return last->date;
 }
 
-std::optional<QString> conversionNote(const CreditLine& line, double base, const currency::FxRates& rates)
+std::optional<QString> conversionNote(const CreditLine& line, double base, const pennrook::currency::FxRates& rates)
 {
     if (!line.currency) return std::nullopt;
     const QString c = line.currency->toUpper();
@@ -205,30 +206,23 @@ std::optional<QString> conversionNote(const CreditLine& line, double base, const
         const double ratio = mainDearer ? *rm / *rc : *rc / *rm;
         const QString dear = mainDearer ? m : c;
         const QString cheap = mainDearer ? c : m;
-        rate = currency::currencySymbol(dear) + QStringLiteral("1 = ") + currency::currencySymbol(cheap) +
-               currency::formatAmountNumber(ratio, ratio >= 1000 ? 0 : 2);
+        rate = pennrook::currency::currencySymbol(dear) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(cheap) +
+               pennrook::currency::formatAmountNumber(ratio, ratio >= 1000 ? 0 : 2);
     }
-    return currency::formatMoney(base) + QStringLiteral(" · ") + rate;
+    return pennrook::currency::formatMoney(base) + QStringLiteral(" · ") + rate;
 }
 
 QString pointsText(double points)
 {
     if (!std::isfinite(points) || std::fabs(points) > 1e18) return QStringLiteral("-");
-    const bool whole = points == currency::roundHalfAwayFromZero(points, 0);
-    return currency::MoneyNumberFormatters::format(points, whole ? 0 : 1);
+    const bool whole = points == pennrook::currency::roundHalfAwayFromZero(points, 0);
+    return pennrook::currency::MoneyNumberFormatters::format(points, whole ? 0 : 1);
 }
 
 QString waiverPercentText(double fraction)
 {
     if (!(fraction > 0)) return QStringLiteral("0%");
     return QString::number(percentOf(std::min(fraction, 1.0))) + u'%';
-}
-
-QString milesProgramName(const QString& catalogId)
-{
-    if (const auto* airline = MilesProgramOption::find(catalogId)) return airline->name;
-    if (const auto* hotel = HotelLoyaltyProgram::find(catalogId)) return hotel->name;
-    return catalogId;
 }
 
 double shownLimit(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure)

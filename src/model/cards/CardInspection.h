@@ -1,8 +1,9 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/rewards/MilesProgramOption.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLineFigures.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -29,7 +30,7 @@ namespace pennrook::model::cards {
 // counts at today's rate of that currency: its stored currency amount when it has one, else its
 // amount at the rate of its own day; a charge whose day has no rate counts its stored amount, as
 // does every charge while today's rate is unknown.
-double unbilledAmount(const CreditLine& line, const currency::FxRates& rates, const Clock& clock = Clock::system());
+double unbilledAmount(const CreditLine& line, const pennrook::currency::FxRates& rates, const Clock& clock = Clock::system());
 
 // The used share of a limit, 0 to 1; 0 for a limit of 0 or less and for a share that is no number.
 double usedFraction(double used, double limit);
@@ -47,7 +48,7 @@ bool offersPayEarly(double statementBalance);
 
 // A debit line's balance when the store has no figure for it: its opening balance at today's rate
 // of its currency (the stored limit while no rate is known) less its transactions at today's rate.
-double balanceWithoutFigure(const CreditLine& line, const currency::FxRates& rates);
+double balanceWithoutFigure(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 // The document's debit lines for moving money: accounts first, then cash wallets, each in document
 // order; and the same without the line `exceptId`.
@@ -95,7 +96,7 @@ std::optional<QString> lastTopUpDate(const CreditLine& line);
 // For a line in another currency than the display one: the amount in the display currency and the
 // rate of one unit of the dearer currency, "Rp16,250,000 · $1 = Rp16,250". None when either rate is
 // unknown or the currencies agree.
-std::optional<QString> conversionNote(const CreditLine& line, double base, const currency::FxRates& rates);
+std::optional<QString> conversionNote(const CreditLine& line, double base, const pennrook::currency::FxRates& rates);
 
 // What a points balance is worth in money at the programme's value of one point; none while the
 // programme gives a point no value (or none above 0).
@@ -109,6 +110,6 @@ QString pointsText(double points);
 QString waiverPercentText(double fraction);
 
 // The name of an airline or hotel programme a card's rewards move to, its id when unknown.
-QString milesProgramName(const QString& catalogId);
+using ::pennrook::model::milesProgramName;
 
 }  // namespace pennrook::model::cards

@@ -23,11 +23,11 @@ locale::AmountRule pointsRule() { return locale::AmountRule::nonNegative(locale:
 
 QString signedAmountFieldText(double base, double rate)
 {
-    const QString magnitude = locale::groupAmountInput(currency::moneyInputText(std::fabs(base), rate));
+    const QString magnitude = locale::groupAmountInput(pennrook::currency::moneyInputText(std::fabs(base), rate));
     return base < 0 ? QStringLiteral("-") + magnitude : magnitude;
 }
 
-QString numberFieldText(double value) { return locale::groupAmountInput(currencies::decimalInputText(value)); }
+QString numberFieldText(double value) { return locale::groupAmountInput(currency::decimalInputText(value)); }
 
 namespace {
 
@@ -52,7 +52,7 @@ TotalForm TotalForm::open(TotalKind kind, double initialTotal, double rate, int 
     f.decimals = decimals;
     switch (kind) {
     case TotalKind::points: f.initialText = numberFieldText(initialTotal); break;
-    case TotalKind::money: f.initialText = locale::groupAmountInput(currency::moneyInputText(initialTotal, rate)); break;
+    case TotalKind::money: f.initialText = locale::groupAmountInput(pennrook::currency::moneyInputText(initialTotal, rate)); break;
     case TotalKind::signedMoney: f.initialText = signedAmountFieldText(initialTotal, rate); break;
     }
     f.text = f.initialText;
@@ -97,12 +97,12 @@ LimitForm LimitForm::open(double used, double initialTotal, double rate, std::op
     f.displayRate = displayRate;
     f.decimals = decimals;
     f.displayDecimals = displayDecimals;
-    f.initialTotalText = locale::groupAmountInput(currency::moneyInputText(initialTotal, rate));
+    f.initialTotalText = locale::groupAmountInput(pennrook::currency::moneyInputText(initialTotal, rate));
     f.totalText = f.initialTotalText;
     f.remainingText = signedAmountFieldText(initialTotal - used, rate);
     f.initialPointsText = numberFieldText(pointsTotal.value_or(0));
     f.pointsText = f.initialPointsText;
-    f.initialCashbackText = locale::groupAmountInput(currency::moneyInputText(cashbackTotal.value_or(0), displayRate));
+    f.initialCashbackText = locale::groupAmountInput(pennrook::currency::moneyInputText(cashbackTotal.value_or(0), displayRate));
     f.cashbackText = f.initialCashbackText;
     return f;
 }

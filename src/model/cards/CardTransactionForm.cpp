@@ -6,7 +6,7 @@
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardSheetForms.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/Rewards.h"
@@ -19,7 +19,7 @@
 namespace pennrook::model::cards {
 
 using locale::localize;
-using currencies::decimalInputText;
+using currency::decimalInputText;
 using platform::trimmedSpacesAndTabs;
 
 namespace {
@@ -29,7 +29,7 @@ QString withoutCommas(QString text) { return text.remove(QLatin1Char(',')); }
 // Money typed in a currency: its decimals, never below zero.
 std::optional<double> cardTxTypedIn(const QString& text, const QString& code)
 {
-    return readPlainNumber(text, currency::moneyRule(code));
+    return readPlainNumber(text, pennrook::currency::moneyRule(code));
 }
 
 std::optional<double> positiveRate(std::optional<double> rate)
@@ -43,7 +43,7 @@ QString upperTxCode(const QString& code) { return code.toUpper(); }
 // A field's text for an amount in a card's own currency: rounded to cents, unrounded digits after.
 QString cardFieldText(double value)
 {
-    return locale::groupAmountInput(decimalInputText(currency::roundHalfAwayFromZero(value, 2)));
+    return locale::groupAmountInput(decimalInputText(pennrook::currency::roundHalfAwayFromZero(value, 2)));
 }
 
 // Filled from a stored amount. On a card with its own currency the field shows that currency
@@ -64,18 +64,18 @@ TxMoney seededMoney(std::optional<double> base, std::optional<double> ratio, dou
 QString pointsNumberText(double value)
 {
     if (!std::isfinite(value) || std::abs(value) > 1e18) return QStringLiteral("-");
-    return currency::MoneyNumberFormatters::format(value, value == std::floor(value) ? 0 : 1);
+    return pennrook::currency::MoneyNumberFormatters::format(value, value == std::floor(value) ? 0 : 1);
 }
 
-QString ratePhraseNumber(double value) { return currency::formatAmountNumber(value, value >= 1000 ? 0 : 2); }
+QString ratePhraseNumber(double value) { return pennrook::currency::formatAmountNumber(value, value >= 1000 ? 0 : 2); }
 
 // "$1 = Rp16,000": one unit of the dearer currency in the other.
 QString ratePhrase(const QString& k, double rk, const QString& from, double rf)
 {
     if (!(rk > 0) || !(rf > 0)) return {};
     const double r = rk / rf;
-    if (r >= 1) return currency::currencySymbol(k) + QStringLiteral("1 = ") + currency::currencySymbol(from) + ratePhraseNumber(r);
-    return currency::currencySymbol(from) + QStringLiteral("1 = ") + currency::currencySymbol(k) + ratePhraseNumber(rf / rk);
+    if (r >= 1) return pennrook::currency::currencySymbol(k) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(from) + ratePhraseNumber(r);
+    return pennrook::currency::currencySymbol(from) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(k) + ratePhraseNumber(rf / rk);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ std::optional<ReimbursementDestination> storedDestination(const Transaction& tx)
 
 CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std::optional<Transaction>& existing,
                                               bool isPayment, const std::optional<CardFormSeed>& seed, const Inputs& in,
-                                              const currency::FxRates& rates, const QDateTime& now)
+                                              const pennrook::currency::FxRates& rates, const QDateTime& now)
 {
     CardTransactionForm f;
     f.line = line;
@@ -133,8 +133,8 @@ CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std:
         }
         if (tx.foreignAmount) {
             const QString code = upperTxCode(tx.foreignCurrency.value_or(QStringLiteral("USD")));
-            const int decimals = currency::Currency::isZeroDecimal(code) ? 0 : 2;
-            f.foreignAmountText = locale::groupAmountInput(withoutCommas(currency::formatAmountNumber(*tx.foreignAmount, decimals)));
+            const int decimals = pennrook::currency::Currency::isZeroDecimal(code) ? 0 : 2;
+            f.foreignAmountText = locale::groupAmountInput(withoutCommas(pennrook::currency::formatAmountNumber(*tx.foreignAmount, decimals)));
         }
         f.isOnline = tx.channel.value_or(QStringLiteral("online")) != QLatin1String("offline");
         f.earnsPointsOverride = tx.earnsPoints;
@@ -243,35 +243,35 @@ namespace {
 // A typed field of the form: card-currency money at today's rate on a card kept in a currency of
 // its own, else display-currency money.
 std::expected<double, locale::AmountIssue> cardTxTypedMoney(const QString& text, const CreditLine& selected,
-                                                      const CardTransactionForm::Inputs& in, const currency::FxRates& rates)
+                                                      const CardTransactionForm::Inputs& in, const pennrook::currency::FxRates& rates)
 {
     if (selected.currency) {
         const QString code = upperTxCode(*selected.currency);
-        if (const auto r = positiveRate(rates.currentRate(code))) return currency::readMoneyAtRate(text, *r, currency::moneyRule(code));
+        if (const auto r = positiveRate(rates.currentRate(code))) return pennrook::currency::readMoneyAtRate(text, *r, pennrook::currency::moneyRule(code));
     }
-    return locale::readTypedAmount(text, in.displayRate, currency::moneyRule(in.displayCode));
+    return locale::readTypedAmount(text, in.displayRate, pennrook::currency::moneyRule(in.displayCode));
 }
 
 }  // namespace
 
 std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, const Inputs& in,
-                                                      const currency::FxRates& rates) const
+                                                      const pennrook::currency::FxRates& rates) const
 {
     if (money.isUntouched()) return money.initialValue;
     const auto value = cardTxTypedMoney(money.text, selectedLine(in), in, rates);
     return value ? std::optional<double>(*value) : std::nullopt;
 }
 
-std::optional<QString> CardTransactionForm::amountIssue(const Inputs& in, const currency::FxRates& rates) const
+std::optional<QString> CardTransactionForm::amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const CreditLine selected = selectedLine(in);
     const auto moneyIssue = [&](const TxMoney& money) -> std::optional<QString> {
         if (money.isUntouched()) return std::nullopt;
-        return locale::amountIssueMessage(cardTxTypedMoney(money.text, selected, in, rates), currency::moneyRule(cardCurrency(in)));
+        return locale::amountIssueMessage(cardTxTypedMoney(money.text, selected, in, rates), pennrook::currency::moneyRule(cardCurrency(in)));
     };
     const bool charge = kind == CardTransactionKind::charge;
     if (isForeignCharge()) {
-        const auto rule = currency::moneyRule(upperTxCode(foreignCurrency));
+        const auto rule = pennrook::currency::moneyRule(upperTxCode(foreignCurrency));
         if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(foreignAmountText, rule), rule)) return issue;
     }
     if (auto issue = moneyIssue(amount)) return issue;
@@ -285,20 +285,20 @@ std::optional<QString> CardTransactionForm::amountIssue(const Inputs& in, const 
     if (charge && !existing && usePointsOrCashback) {
         if (rewardSource == RewardSource::points)
             return locale::amountIssueMessage(locale::readTypedAmount(rewardAmountText, pointsRule()), pointsRule());
-        const auto rule = currency::moneyRule(in.displayCode);
+        const auto rule = pennrook::currency::moneyRule(in.displayCode);
         return locale::amountIssueMessage(locale::readTypedAmount(rewardAmountText, in.displayRate, rule), rule);
     }
     return std::nullopt;
 }
 
-double CardTransactionForm::chargeTotal(const Inputs& in, const currency::FxRates& rates) const
+double CardTransactionForm::chargeTotal(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     double total = moneyValue(amount, in, rates).value_or(0);
     if (showAdminFee) total += moneyValue(adminFee, in, rates).value_or(0);
     return total;
 }
 
-double CardTransactionForm::yourShare(const Inputs& in, const currency::FxRates& rates) const
+double CardTransactionForm::yourShare(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const double total = chargeTotal(in, rates);
     const auto back = moneyValue(reimbursed, in, rates);
@@ -306,7 +306,7 @@ double CardTransactionForm::yourShare(const Inputs& in, const currency::FxRates&
     return std::max(0.0, total - *back);
 }
 
-std::optional<QString> CardTransactionForm::rateText(const Inputs& in, const currency::FxRates& rates) const
+std::optional<QString> CardTransactionForm::rateText(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const QString k = cardCurrency(in);
     const auto rk = rates.currentRate(k);
@@ -332,7 +332,7 @@ bool CardTransactionForm::showsPoints(const Inputs& in) const
            selected.pointsProgram->enabled;
 }
 
-bool CardTransactionForm::reachesPointStep(const Inputs& in, const currency::FxRates& rates) const
+bool CardTransactionForm::reachesPointStep(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const CreditLine selected = selectedLine(in);
     const auto& program = selected.pointsProgram;
@@ -347,7 +347,7 @@ bool CardTransactionForm::categoryDoubles(const Inputs& in) const
            selected.pointsProgram->doubleCategories->contains(*category);
 }
 
-double CardTransactionForm::estimatedPoints(const Inputs& in, const currency::FxRates& rates) const
+double CardTransactionForm::estimatedPoints(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     if (!showsPoints(in)) return 0;
     if (!earnsPointsOverride) {
@@ -364,12 +364,12 @@ double CardTransactionForm::estimatedPoints(const Inputs& in, const currency::Fx
 
 std::optional<double> CardTransactionForm::typedPoints() const { return readPlainNumber(pointsOverrideText, pointsRule()); }
 
-double CardTransactionForm::pointsToEarn(const Inputs& in, const currency::FxRates& rates) const
+double CardTransactionForm::pointsToEarn(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     return typedPoints().value_or(estimatedPoints(in, rates));
 }
 
-QString CardTransactionForm::pointsLabel(const Inputs& in, const currency::FxRates& rates) const
+QString CardTransactionForm::pointsLabel(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     QString label = localize(u"cards.earnsPoints");
     const double points = pointsToEarn(in, rates);
@@ -385,7 +385,7 @@ QString CardTransactionForm::doubleHintKey(const Inputs& in) const
     return QStringLiteral("cards.manuallyDouble");
 }
 
-bool CardTransactionForm::earnsPointsState(const Inputs& in, const currency::FxRates& rates) const
+bool CardTransactionForm::earnsPointsState(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     return earnsPointsOverride.value_or(reachesPointStep(in, rates));
 }
@@ -434,7 +434,7 @@ std::optional<double> CardTransactionForm::typedRewardAmount(const Inputs& in) c
 {
     // Points are a plain number: "1.5" is one and a half points, never fifteen.
     if (rewardSource == RewardSource::points) return readPlainNumber(rewardAmountText, pointsRule());
-    return locale::parseTypedAmount(rewardAmountText, in.displayRate, currency::moneyRule(in.displayCode));
+    return locale::parseTypedAmount(rewardAmountText, in.displayRate, pennrook::currency::moneyRule(in.displayCode));
 }
 
 double CardTransactionForm::rewardPaymentValue(const Inputs& in) const
@@ -473,7 +473,7 @@ void CardTransactionForm::setRewardSource(RewardSource source)
 
 // ---- Reimbursement
 
-bool CardTransactionForm::hasReimbursedShare(const Inputs& in, const currency::FxRates& rates) const
+bool CardTransactionForm::hasReimbursedShare(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     if (kind != CardTransactionKind::charge || !showReimbursed) return false;
     const auto value = moneyValue(reimbursed, in, rates);
@@ -496,13 +496,13 @@ std::optional<ReimbursementDestination> CardTransactionForm::reimbursementDestin
 
 bool CardTransactionForm::descriptionMissing() const { return trimmedSpacesAndTabs(description).isEmpty(); }
 
-bool CardTransactionForm::outlinesDescription(const Inputs& in, const currency::FxRates& rates) const
+bool CardTransactionForm::outlinesDescription(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const auto a = moneyValue(amount, in, rates);
     return a && *a > 0 && descriptionMissing();
 }
 
-QString CardTransactionForm::warningKey(const Inputs& in, const currency::FxRates& rates) const
+QString CardTransactionForm::warningKey(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const auto a = moneyValue(amount, in, rates);
     if (!a || !(*a > 0)) return {};
@@ -511,7 +511,7 @@ QString CardTransactionForm::warningKey(const Inputs& in, const currency::FxRate
     return {};
 }
 
-bool CardTransactionForm::canSave(const Inputs& in, const currency::FxRates& rates) const
+bool CardTransactionForm::canSave(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const auto a = moneyValue(amount, in, rates);
     return a && *a > 0 && !descriptionMissing() && !foreignAmountMissing() && !amountIssue(in, rates);
@@ -519,7 +519,7 @@ bool CardTransactionForm::canSave(const Inputs& in, const currency::FxRates& rat
 
 // ---- Reactions
 
-void CardTransactionForm::recomputeCharged(const Inputs& in, const currency::FxRates& rates)
+void CardTransactionForm::recomputeCharged(const Inputs& in, const pennrook::currency::FxRates& rates)
 {
     if (!isForeignCharge() || chargedEdited) return;
     const auto f = cardTxTypedIn(foreignAmountText, upperTxCode(foreignCurrency));
@@ -539,11 +539,11 @@ void CardTransactionForm::recomputeCharged(const Inputs& in, const currency::FxR
         }
         value = *f * *rf / *rt;
     }
-    const int decimals = currency::Currency::isZeroDecimal(to) ? 0 : 2;
-    amount.text = locale::groupAmountInput(withoutCommas(currency::formatAmountNumber(value, decimals)));
+    const int decimals = pennrook::currency::Currency::isZeroDecimal(to) ? 0 : 2;
+    amount.text = locale::groupAmountInput(withoutCommas(pennrook::currency::formatAmountNumber(value, decimals)));
 }
 
-bool CardTransactionForm::pickCurrency(const Inputs& in, const QString& code, const currency::FxRates& rates)
+bool CardTransactionForm::pickCurrency(const Inputs& in, const QString& code, const pennrook::currency::FxRates& rates)
 {
     const QString c = upperTxCode(code);
     if (c == cardCurrency(in)) {
@@ -562,7 +562,7 @@ bool CardTransactionForm::pickCurrency(const Inputs& in, const QString& code, co
     return c != locale::baseCurrencyCode();
 }
 
-void CardTransactionForm::selectLine(const Inputs& in, const QString& id, const currency::FxRates& rates)
+void CardTransactionForm::selectLine(const Inputs& in, const QString& id, const pennrook::currency::FxRates& rates)
 {
     if (id == selectedLineId) return;
     selectedLineId = id;
@@ -575,7 +575,7 @@ void CardTransactionForm::selectLine(const Inputs& in, const QString& id, const 
     recomputeCharged(in, rates);
 }
 
-void CardTransactionForm::setForeignAmountText(const Inputs& in, const QString& text, const currency::FxRates& rates)
+void CardTransactionForm::setForeignAmountText(const Inputs& in, const QString& text, const pennrook::currency::FxRates& rates)
 {
     if (text == foreignAmountText) return;
     foreignAmountText = text;
@@ -589,7 +589,7 @@ void CardTransactionForm::setChargedText(const QString& text)
     chargedEdited = true;
 }
 
-std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in, const currency::FxRates& rates) const
+std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     if (!canSave(in, rates)) return std::nullopt;
     const auto a = moneyValue(amount, in, rates);
@@ -675,10 +675,10 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
 }
 
 std::optional<double> typedAmountInDisplay(const QString& typed, const QString& code, const QString& displayCode,
-                                           const currency::FxRates& rates)
+                                           const pennrook::currency::FxRates& rates)
 {
     if (code == displayCode.toUpper()) return std::nullopt;
-    const auto number = locale::parseTypedNumber(typed, currency::moneyRule(code));
+    const auto number = locale::parseTypedNumber(typed, pennrook::currency::moneyRule(code));
     const auto rate = rates.currentRate(code);
     if (!number || !(*number > 0) || !rate || !(*rate > 0)) return std::nullopt;
     return *number * *rate;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
-#include "model/rewards/RewardRedemption.h"
-#include "model/transactions/CardFormSeed.h"
+#include "model/document/AppData.h"
+#include "model/document/RewardRedemption.h"
+#include "model/spending/CardFormSeed.h"
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/transactions/ReimbursementLinks.h"
-#include "model/transactions/TxMoney.h"
+#include "model/spending/TxMoney.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -90,7 +90,7 @@ struct CardTransactionForm {
 
     static CardTransactionForm open(const CreditLine& line, const std::optional<Transaction>& existing, bool isPayment,
                                     const std::optional<CardFormSeed>& seed, const Inputs& in,
-                                    const currency::FxRates& rates, const QDateTime& now);
+                                    const pennrook::currency::FxRates& rates, const QDateTime& now);
 
     // ---- Cards
     QList<CreditLine> sameTypeLines(const Inputs& in) const;
@@ -107,24 +107,24 @@ struct CardTransactionForm {
     bool foreignAmountMissing() const;
     // A field's base amount for what the form shows: the stored amount while untouched, else its
     // text in the card's own currency at today's rate, or display-currency money.
-    std::optional<double> moneyValue(const TxMoney& money, const Inputs& in, const currency::FxRates& rates) const;
+    std::optional<double> moneyValue(const TxMoney& money, const Inputs& in, const pennrook::currency::FxRates& rates) const;
     // Why a typed amount field does not read (never below zero, with its currency's decimals), the
     // first in the sheet's order; fields still as the form filled them are not read.
-    std::optional<QString> amountIssue(const Inputs& in, const currency::FxRates& rates) const;
-    double chargeTotal(const Inputs& in, const currency::FxRates& rates) const;
-    double yourShare(const Inputs& in, const currency::FxRates& rates) const;
-    std::optional<QString> rateText(const Inputs& in, const currency::FxRates& rates) const;
+    std::optional<QString> amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    double chargeTotal(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    double yourShare(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    std::optional<QString> rateText(const Inputs& in, const pennrook::currency::FxRates& rates) const;
 
     // ---- Points
     bool showsPoints(const Inputs& in) const;
-    bool reachesPointStep(const Inputs& in, const currency::FxRates& rates) const;
+    bool reachesPointStep(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     bool categoryDoubles(const Inputs& in) const;
-    double estimatedPoints(const Inputs& in, const currency::FxRates& rates) const;
+    double estimatedPoints(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     std::optional<double> typedPoints() const;
-    double pointsToEarn(const Inputs& in, const currency::FxRates& rates) const;
-    QString pointsLabel(const Inputs& in, const currency::FxRates& rates) const;
+    double pointsToEarn(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    QString pointsLabel(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     QString doubleHintKey(const Inputs& in) const;
-    bool earnsPointsState(const Inputs& in, const currency::FxRates& rates) const;
+    bool earnsPointsState(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     bool doublePointsState(const Inputs& in) const;
 
     // ---- Paying with rewards
@@ -141,36 +141,36 @@ struct CardTransactionForm {
     void setRewardSource(RewardSource source);
 
     // ---- Reimbursement
-    bool hasReimbursedShare(const Inputs& in, const currency::FxRates& rates) const;
+    bool hasReimbursedShare(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     std::optional<ReimbursementDestination> reimbursementDestination() const;
 
     // ---- Validity
     bool descriptionMissing() const;
     // The description field is ringed in amber once an amount is typed and no description is.
-    bool outlinesDescription(const Inputs& in, const currency::FxRates& rates) const;
+    bool outlinesDescription(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     // The key of the warning under the form, empty for none.
-    QString warningKey(const Inputs& in, const currency::FxRates& rates) const;
-    bool canSave(const Inputs& in, const currency::FxRates& rates) const;
+    QString warningKey(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    bool canSave(const Inputs& in, const pennrook::currency::FxRates& rates) const;
 
     // ---- Reactions
     // Refills the charged amount from the foreign amount until the user types it.
-    void recomputeCharged(const Inputs& in, const currency::FxRates& rates);
+    void recomputeCharged(const Inputs& in, const pennrook::currency::FxRates& rates);
     // A currency picked for the typed amount; true when a quote refresh for it is worth asking.
-    bool pickCurrency(const Inputs& in, const QString& code, const currency::FxRates& rates);
-    void selectLine(const Inputs& in, const QString& id, const currency::FxRates& rates);
-    void setForeignAmountText(const Inputs& in, const QString& text, const currency::FxRates& rates);
+    bool pickCurrency(const Inputs& in, const QString& code, const pennrook::currency::FxRates& rates);
+    void selectLine(const Inputs& in, const QString& id, const pennrook::currency::FxRates& rates);
+    void setForeignAmountText(const Inputs& in, const QString& text, const pennrook::currency::FxRates& rates);
     // The charged-to-card row: the typed figure stays from now on.
     void setChargedText(const QString& text);
 
     // What the save hands to the model; none while the form cannot be saved.
-    std::optional<CardTransactionDraft> draft(const Inputs& in, const currency::FxRates& rates) const;
+    std::optional<CardTransactionDraft> draft(const Inputs& in, const pennrook::currency::FxRates& rates) const;
 };
 
 // An amount typed in another currency than the display one, in the display currency at today's
 // rate (the caption under the amount): none when the currencies agree, when nothing above 0 is
 // typed, or while the rate is unknown.
 std::optional<double> typedAmountInDisplay(const QString& typed, const QString& code, const QString& displayCode,
-                                           const currency::FxRates& rates);
+                                           const pennrook::currency::FxRates& rates);
 
 // The decimals of a points balance offered to pay with: none for whole points, else one.
 int rewardPointsDecimals(double points);

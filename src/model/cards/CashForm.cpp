@@ -3,7 +3,7 @@
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
@@ -12,7 +12,7 @@
 
 namespace pennrook::model {
 
-using currencies::decimalInputText;
+using currency::decimalInputText;
 
 namespace {
 
@@ -61,9 +61,9 @@ CashFormState initial(const std::optional<CreditLine>& existing, const CardFormC
     s.currency = line.currency;
     if (line.currency) {
         // Written with the currency's own decimals, so the balance reads back unchanged.
-        const int decimals = currency::moneyRule(*line.currency).decimals;
+        const int decimals = pennrook::currency::moneyRule(*line.currency).decimals;
         s.balanceText = locale::groupAmountInput(
-            decimalInputText(currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), decimals)));
+            decimalInputText(pennrook::currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), decimals)));
     } else {
         s.balanceText = CardForm::amountText(line.totalLimit, context);
     }
@@ -81,7 +81,7 @@ QString walletName(const CashFormState& state)
 
 locale::AmountRule balanceRule(const CashFormState& state)
 {
-    return currency::moneyRule(state.currency.value_or(state.displayCode));
+    return pennrook::currency::moneyRule(state.currency.value_or(state.displayCode));
 }
 
 std::optional<double> parsedBalance(const CashFormState& state)

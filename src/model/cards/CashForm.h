@@ -1,8 +1,8 @@
 #pragma once
 
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/AppData.h"
+#include "model/document/CreditLine.h"
 #include "model/cards/CardForm.h"
 #include "locale/NumberText.h"
 

@@ -1,7 +1,7 @@
 #include "model/cards/StatementPayments.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/calendar/DueDates.h"
 
 #include "currency/FxRates.h"
 
@@ -20,7 +20,7 @@ bool sameMarks(const CreditLine& a, const CreditLine& b) { return a.paidPeriods 
 
 QDate nextDueDate(const CreditLine& line, const Clock& clock)
 {
-    return DueDates::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
+    return calendar::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
 }
 
 QString statementKey(const CreditLine& line, const Clock& clock) { return dayKey(nextDueDate(line, clock)); }
@@ -97,7 +97,7 @@ StatementPayment prepareStatementPayment(const CreditLine& card, const std::opti
     return p;
 }
 
-std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& p, const currency::FxRates& rates,
+std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& p, const pennrook::currency::FxRates& rates,
                                        const Clock& clock)
 {
     const auto isLine = [&](const QString& id) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -61,6 +61,6 @@ StatementPayment prepareStatementPayment(const CreditLine& card, const std::opti
 // (a payment to nowhere would still take money off the paying line). A paying line that is gone, or
 // that is the card itself, gets no outgoing transaction, and the payment then names none.
 std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& payment,
-                                       const currency::FxRates& rates, const Clock& clock);
+                                       const pennrook::currency::FxRates& rates, const Clock& clock);
 
 }  // namespace pennrook::model

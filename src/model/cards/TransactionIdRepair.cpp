@@ -7,7 +7,7 @@
 // later holder, in any card, gets a new id derived from its card and its own content, so that
 // decoding the same stored document twice gives the same ids.
 
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 
 #include "platform/JsonWriter.h"
 

@@ -35,13 +35,13 @@ QString unitRateText(double x, const QString& xCode, double y, const QString& yC
     if (!(x > 0) || !(y > 0)) return {};
     const bool yDearer = y / x >= 1;
     const double ratio = yDearer ? y / x : x / y;
-    return currency::currencySymbol(yDearer ? yCode : xCode) + QStringLiteral("1 = ") +
-           currency::currencySymbol(yDearer ? xCode : yCode) + currency::formatAmountNumber(ratio, ratio >= 1000 ? 0 : 2);
+    return pennrook::currency::currencySymbol(yDearer ? yCode : xCode) + QStringLiteral("1 = ") +
+           pennrook::currency::currencySymbol(yDearer ? xCode : yCode) + pennrook::currency::formatAmountNumber(ratio, ratio >= 1000 ? 0 : 2);
 }
 
 double TransferForm::plain(const QString& text, const QString& code)
 {
-    const auto v = readPlainNumber(text, currency::moneyRule(code));
+    const auto v = readPlainNumber(text, pennrook::currency::moneyRule(code));
     return v && std::isfinite(*v) ? *v : 0;
 }
 
@@ -120,7 +120,7 @@ bool TransferForm::isExchange(const Inputs& in) const
     return card(in, fromId) && card(in, toId) && amountCurrency(in) != toCurrency(in);
 }
 
-double TransferForm::amountRate(const Inputs& in, const currency::FxRates& rates) const
+double TransferForm::amountRate(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const QString code = amountCurrency(in);
     if (code != in.displayCode.toUpper())
@@ -128,14 +128,14 @@ double TransferForm::amountRate(const Inputs& in, const currency::FxRates& rates
     return in.displayRate > 0 ? in.displayRate : 1.0;
 }
 
-std::optional<double> TransferForm::amountBase(const Inputs& in, const currency::FxRates& rates) const
+std::optional<double> TransferForm::amountBase(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
-    return readAmount(amountText, amountRate(in, rates), currency::moneyRule(amountCurrency(in)));
+    return readAmount(amountText, amountRate(in, rates), pennrook::currency::moneyRule(amountCurrency(in)));
 }
 
-double TransferForm::feeBase(const Inputs& in, const currency::FxRates& rates) const
+double TransferForm::feeBase(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
-    return readAmount(feeText, amountRate(in, rates), currency::moneyRule(amountCurrency(in))).value_or(0);
+    return readAmount(feeText, amountRate(in, rates), pennrook::currency::moneyRule(amountCurrency(in))).value_or(0);
 }
 
 double TransferForm::receivedNumber(const Inputs& in) const
@@ -143,20 +143,20 @@ double TransferForm::receivedNumber(const Inputs& in) const
     return isExchange(in) ? plain(receivedText, toCurrency(in)) : plain(amountText, amountCurrency(in));
 }
 
-std::optional<QString> TransferForm::amountIssue(const Inputs& in, const currency::FxRates& rates) const
+std::optional<QString> TransferForm::amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
-    const auto amountRule = currency::moneyRule(amountCurrency(in));
+    const auto amountRule = pennrook::currency::moneyRule(amountCurrency(in));
     if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(amountText, amountRate(in, rates), amountRule), amountRule))
         return issue;
     if (isExchange(in)) {
-        const auto receivedRule = currency::moneyRule(toCurrency(in));
+        const auto receivedRule = pennrook::currency::moneyRule(toCurrency(in));
         if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(receivedText, receivedRule), receivedRule))
             return issue;
     }
     return locale::amountIssueMessage(locale::readTypedAmount(feeText, amountRate(in, rates), amountRule), amountRule);
 }
 
-void TransferForm::refreshReceived(const Inputs& in, const currency::FxRates& rates)
+void TransferForm::refreshReceived(const Inputs& in, const pennrook::currency::FxRates& rates)
 {
     if (!isExchange(in) || receivedEdited) return;
     const double a = plain(amountText, amountCurrency(in));
@@ -167,19 +167,19 @@ void TransferForm::refreshReceived(const Inputs& in, const currency::FxRates& ra
         return;
     }
     const double v = a * *rf / *rt;
-    QString text = currency::formatAmountNumber(v, zeroDecimal(toCurrency(in)) ? 0 : 2);
+    QString text = pennrook::currency::formatAmountNumber(v, zeroDecimal(toCurrency(in)) ? 0 : 2);
     text.remove(u',');
     receivedText = locale::groupAmountInput(text);
 }
 
-void TransferForm::setTo(const Inputs& in, const QString& id, const currency::FxRates& rates)
+void TransferForm::setTo(const Inputs& in, const QString& id, const pennrook::currency::FxRates& rates)
 {
     toId = id;
     receivedEdited = false;
     refreshReceived(in, rates);
 }
 
-std::optional<QString> TransferForm::dailyRateText(const Inputs& in, const currency::FxRates& rates) const
+std::optional<QString> TransferForm::dailyRateText(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     if (!isExchange(in)) return std::nullopt;
     const auto rf = rates.currentRate(amountCurrency(in));
@@ -188,7 +188,7 @@ std::optional<QString> TransferForm::dailyRateText(const Inputs& in, const curre
     return unitRateText(*rf, amountCurrency(in), *rt, toCurrency(in));
 }
 
-std::optional<QString> TransferForm::ownRateText(const Inputs& in, const currency::FxRates& rates) const
+std::optional<QString> TransferForm::ownRateText(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     if (!dailyRateText(in, rates)) return std::nullopt;
     const double a = plain(amountText, amountCurrency(in));
@@ -199,7 +199,7 @@ std::optional<QString> TransferForm::ownRateText(const Inputs& in, const currenc
     return unitRateText(u, amountCurrency(in), *rt, toCurrency(in));
 }
 
-std::optional<QString> TransferForm::exchangeCostText(const Inputs& in, const currency::FxRates& rates) const
+std::optional<QString> TransferForm::exchangeCostText(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     if (!dailyRateText(in, rates)) return std::nullopt;
     const double a = plain(amountText, amountCurrency(in));
@@ -219,11 +219,11 @@ std::optional<QString> TransferForm::exchangeCostText(const Inputs& in, const cu
         if (!rm || !(*rm > 0)) return std::nullopt;
         shortfall = shortfall * *rt / *rm;
     }
-    return currency::formatNativeMoney(main, shortfall) + QStringLiteral(" · ") +
-           currency::formatAmountNumber(share * 100, 1) + u'%';
+    return pennrook::currency::formatNativeMoney(main, shortfall) + QStringLiteral(" · ") +
+           pennrook::currency::formatAmountNumber(share * 100, 1) + u'%';
 }
 
-bool TransferForm::canSave(const Inputs& in, const currency::FxRates& rates) const
+bool TransferForm::canSave(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const auto amount = amountBase(in, rates);
     if (!amount || !std::isfinite(*amount) || !(*amount > 0)) return false;
@@ -241,7 +241,7 @@ bool TransferForm::showsModeSwitch(const Inputs& in) const
     return codes.size() > 1;
 }
 
-void TransferForm::selectMode(const Inputs& in, Mode mode, const currency::FxRates& rates)
+void TransferForm::selectMode(const Inputs& in, Mode mode, const pennrook::currency::FxRates& rates)
 {
     const CreditLine* from = card(in, fromId);
     if (!from) return;

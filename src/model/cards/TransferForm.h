@@ -1,7 +1,7 @@
 #pragma once
 
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -53,9 +53,9 @@ struct TransferForm {
     QString toCurrency(const Inputs& in) const;
     bool isExchange(const Inputs& in) const;
     // Units of the amount's currency per base unit.
-    double amountRate(const Inputs& in, const currency::FxRates& rates) const;
-    std::optional<double> amountBase(const Inputs& in, const currency::FxRates& rates) const;
-    double feeBase(const Inputs& in, const currency::FxRates& rates) const;
+    double amountRate(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    std::optional<double> amountBase(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    double feeBase(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     // What arrives, in the receiving card's currency.
     double receivedNumber(const Inputs& in) const;
     // A typed amount, fee or received figure in a currency, by the one reading of typed amounts
@@ -64,22 +64,22 @@ struct TransferForm {
     // The same for a figure canSave has already found readable in its own currency.
     static double plain(const QString& text);
     // Why a typed amount, fee or received figure does not read, the first in the sheet's order.
-    std::optional<QString> amountIssue(const Inputs& in, const currency::FxRates& rates) const;
+    std::optional<QString> amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const;
 
     // Keeps the received amount at the converted amount until the user types one.
-    void refreshReceived(const Inputs& in, const currency::FxRates& rates);
-    void setTo(const Inputs& in, const QString& id, const currency::FxRates& rates);
+    void refreshReceived(const Inputs& in, const pennrook::currency::FxRates& rates);
+    void setTo(const Inputs& in, const QString& id, const pennrook::currency::FxRates& rates);
 
     // The rate of one unit of the dearer currency: today's, and what the user actually got.
-    std::optional<QString> dailyRateText(const Inputs& in, const currency::FxRates& rates) const;
-    std::optional<QString> ownRateText(const Inputs& in, const currency::FxRates& rates) const;
+    std::optional<QString> dailyRateText(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    std::optional<QString> ownRateText(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     // What the exchange cost against today's rate, in the main currency with its share: "Rp50,000 ·
     // 3.1%"; nothing below 0.05 % or for a gain.
-    std::optional<QString> exchangeCostText(const Inputs& in, const currency::FxRates& rates) const;
+    std::optional<QString> exchangeCostText(const Inputs& in, const pennrook::currency::FxRates& rates) const;
 
-    bool canSave(const Inputs& in, const currency::FxRates& rates) const;
+    bool canSave(const Inputs& in, const pennrook::currency::FxRates& rates) const;
     bool showsModeSwitch(const Inputs& in) const;
-    void selectMode(const Inputs& in, Mode mode, const currency::FxRates& rates);
+    void selectMode(const Inputs& in, Mode mode, const pennrook::currency::FxRates& rates);
     QString titleKey(const Inputs& in) const;
     QString saveKey(const Inputs& in) const;
 };

@@ -1,6 +1,6 @@
 #include "model/cards/WalletCardFigures.h"
 
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 #include "model/cards/StatementPayments.h"
 
 #include <QtCore/QCollator>
@@ -57,7 +57,7 @@ std::optional<DormantCardAlert> dormantCardAlert(const CreditLine& line,
     if (it != byID.constEnd()) last = it->mostRecentTransaction;
     if (last.isEmpty()) last = line.createdAt;
     if (last.isEmpty()) return std::nullopt;
-    const qint64 days = -DueDates::daysUntilDayKey(last, clock);
+    const qint64 days = -calendar::daysUntilDayKey(last, clock);
     if (days < threshold) return std::nullopt;
     return DormantCardAlert{line, days};
 }

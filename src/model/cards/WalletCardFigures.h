@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Clock.h"
-#include "model/cards/CreditLine.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineFigures.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLine.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/cards/CardBadges.h"
 #include "locale/FigureTexts.h"
 

@@ -4,7 +4,7 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QMap>
@@ -21,18 +21,18 @@ bool isDebit(const CreditLine& line) { return line.type == CreditLineType::debit
 
 }  // namespace
 
-double balanceToday(const CreditLine& line, const currency::FxRates& rates)
+double balanceToday(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return baseLimit(line, rates) - totalAtCurrentRate(line, rates);
 }
 
 WalletSummaryFigures WalletSummaryFigures::compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID)
 {
-    return compute(kind, lines, byID, *currency::FxContext::shared().snapshot(), currency::displayCurrencyCode());
+    return compute(kind, lines, byID, *pennrook::currency::FxContext::shared().snapshot(), pennrook::currency::displayCurrencyCode());
 }
 
 WalletSummaryFigures WalletSummaryFigures::compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID,
-                                                   const currency::FxRates& rates, const QString& displayCode)
+                                                   const pennrook::currency::FxRates& rates, const QString& displayCode)
 {
     QList<CreditLine> cashWallets;
     for (const CreditLine& line : lines)
@@ -70,7 +70,7 @@ WalletSummaryFigures WalletSummaryFigures::compute(WalletKind kind, const QList<
     return s;
 }
 
-double WalletSummaryFigures::cashTotal(const QList<CreditLine>& cashWallets, const currency::FxRates& rates)
+double WalletSummaryFigures::cashTotal(const QList<CreditLine>& cashWallets, const pennrook::currency::FxRates& rates)
 {
     double sum = 0;
     for (const CreditLine& line : cashWallets) sum += balanceToday(line, rates);
@@ -78,7 +78,7 @@ double WalletSummaryFigures::cashTotal(const QList<CreditLine>& cashWallets, con
 }
 
 QList<WalletCurrencyPart> WalletSummaryFigures::currencyParts(const QList<CreditLine>& lines, const FigureMap& byID,
-                                                              const currency::FxRates& rates, const QString& displayCode)
+                                                              const pennrook::currency::FxRates& rates, const QString& displayCode)
 {
     const QString mainCode = displayCode.toUpper();
     struct Group {
@@ -88,7 +88,7 @@ QList<WalletCurrencyPart> WalletSummaryFigures::currencyParts(const QList<Credit
     };
     QMap<QString, Group> groups;
     // Display-currency units per base unit, for lines kept in the base currency.
-    const double displayFactor = mainCode == locale::baseCurrencyCode() ? 1.0 : currency::displayRate();
+    const double displayFactor = mainCode == locale::baseCurrencyCode() ? 1.0 : pennrook::currency::displayRate();
     for (const CreditLine& line : lines) {
         if (!isDebit(line)) continue;
         const auto it = byID.constFind(line.id);
@@ -131,10 +131,10 @@ QList<WalletCurrencyPart> WalletSummaryFigures::currencyParts(const QList<Credit
         if (g.rateMissing) {
             // Without a rate the amount in that currency is unknown: the base amount must not be
             // written under the foreign code, so the part shows its money in the main currency.
-            part.shown = currency::formatMoney(g.base);
+            part.shown = pennrook::currency::formatMoney(g.base);
         } else {
-            part.shown = currency::formatNativeMoney(code, g.amount);
-            if (code != mainCode) part.main = currency::formatMoney(g.base);
+            part.shown = pennrook::currency::formatNativeMoney(code, g.amount);
+            if (code != mainCode) part.main = pennrook::currency::formatMoney(g.base);
         }
         parts.append(part);
     }

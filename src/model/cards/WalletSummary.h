@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/cards/WalletOrder.h"
 
 #include <QtCore/QList>
@@ -35,16 +35,16 @@ struct WalletSummaryFigures {
     // Lines of one shared limit group count once, through the first of them in `lines`.
     static WalletSummaryFigures compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID);
     static WalletSummaryFigures compute(WalletKind kind, const QList<CreditLine>& lines, const FigureMap& byID,
-                                        const currency::FxRates& rates, const QString& displayCode);
-    static double cashTotal(const QList<CreditLine>& cashWallets, const currency::FxRates& rates);
+                                        const pennrook::currency::FxRates& rates, const QString& displayCode);
+    static double cashTotal(const QList<CreditLine>& cashWallets, const pennrook::currency::FxRates& rates);
     // The main currency's part first, then by base amount, larger first, then by code. Empty for a
     // single currency.
     static QList<WalletCurrencyPart> currencyParts(const QList<CreditLine>& lines, const FigureMap& byID,
-                                                   const currency::FxRates& rates, const QString& displayCode);
+                                                   const pennrook::currency::FxRates& rates, const QString& displayCode);
 };
 
 // A line's balance valued at today's rates: its limit less its transactions.
-double balanceToday(const CreditLine& line, const currency::FxRates& rates);
+double balanceToday(const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 // The whole percentage of `used` against `total` (0 without a positive total or use), capped at
 // 100, halves away from zero; and the tone of the pill that shows it.

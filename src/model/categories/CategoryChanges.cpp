@@ -1,6 +1,6 @@
 #include "model/categories/CategoryChanges.h"
 
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "platform/TypedText.h"
 
 namespace pennrook::model::CategoryChanges {

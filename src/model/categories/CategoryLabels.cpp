@@ -1,6 +1,9 @@
 #include "model/categories/CategoryLabels.h"
 
+#include "model/document/CreditLineOperations.h"
+
 #include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 #include "locale/StringTable.h"
 
 namespace pennrook::model {
@@ -122,6 +125,12 @@ QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage lang
 QString billFrequencyLabel(const QString& rawFrequency)
 {
     return billFrequencyLabel(rawFrequency, currentLanguage());
+}
+
+QString typeLabel(const CreditLine& line)
+{
+    if (isCashWallet(line)) return locale::localize(u"cards.cash");
+    return creditLineTypeLabel(rawTypeName(line.type));
 }
 
 }  // namespace pennrook::model

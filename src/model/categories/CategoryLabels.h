@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/categories/CategoryCatalog.h"
-#include "model/Categories.h"
+#include "model/document/Categories.h"
 #include "locale/AppLanguage.h"
 
 #include <QtCore/QMutex>
@@ -9,6 +9,8 @@
 #include <QtCore/QString>
 
 namespace pennrook::model {
+
+struct CreditLine;
 
 // The renames of built-in categories of the document currently shown. The data store copies the
 // document's `builtInCategoryOverrides` here whenever it installs a document, and local sign-out
@@ -46,6 +48,8 @@ QString assetCategoryLabel(const QString& key);
 // Labels of the stored card types and bill frequencies (no renames).
 QString creditLineTypeLabel(const QString& rawType, locale::AppLanguage language);
 QString creditLineTypeLabel(const QString& rawType);
+// "Cash" for a cash wallet, else the label of the line's type, in the current language.
+QString typeLabel(const CreditLine& line);
 QString creditLineTypeShortLabel(const QString& rawType, locale::AppLanguage language);
 QString creditLineTypeShortLabel(const QString& rawType);
 QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage language);

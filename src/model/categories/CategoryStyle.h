@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/categories/CategoryCatalog.h"
-#include "model/spending/SpendingEntry.h"
-#include "model/transactions/Transaction.h"
+#include "model/document/SpendingEntry.h"
+#include "model/document/Transaction.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

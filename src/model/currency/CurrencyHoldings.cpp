@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/CurrencyTotals.h"
 #include "model/currency/CurrencyLists.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 using pennrook::currency::currencySymbol;
 using pennrook::currency::formatAmountNumber;
@@ -187,4 +187,4 @@ CurrencyDetail currencyDetail(const std::optional<AppData>& document, const FxRa
     return d;
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

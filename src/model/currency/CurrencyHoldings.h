@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QList>
@@ -18,7 +18,7 @@ struct FxRates;
 // card (colour, items, rate line, whether an own rate can be set), the change through rate moves
 // since the start of the month or year, and one currency's detail. Pure; computed afresh from the
 // document and one copy of the shared rates each time a view draws.
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 enum class HistoryPeriod { monthly, yearly };
 
@@ -102,4 +102,4 @@ struct CurrencyDetail {
 CurrencyDetail currencyDetail(const std::optional<AppData>& document, const pennrook::currency::FxRates& rates,
                               const QString& code, const QString& displayCode);
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

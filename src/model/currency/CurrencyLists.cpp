@@ -4,9 +4,9 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "locale/BaseCurrency.h"
-#include "model/BackupArchive.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/BackupArchive.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLineOperations.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/UserDefaults.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 namespace {
 
@@ -164,4 +164,4 @@ bool writeCurrencySwitchBackup(const AppData& document, const QString& code, con
     return platform::writeOwnerOnlyFile(QDir(folder).filePath(*name), *bytes).has_value();
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

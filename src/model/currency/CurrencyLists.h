@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QDateTime>
@@ -18,7 +18,7 @@ class UserDefaults;
 }
 
 // Which currencies the application offers and shows, and the wallets' balances per currency.
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 // What the lists depend on besides the document: the display currency as money text uses it (the
 // chosen one when a rate for it is known, else "IDR") and the chosen one as stored.
@@ -67,4 +67,4 @@ bool writeCurrencySwitchBackup(const AppData& document, const QString& code, con
 // The file name of such a backup, or nothing for a code that cannot be part of one.
 std::optional<QString> currencySwitchBackupName(const QString& code, const QDateTime& now);
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 using pennrook::currency::Currency;
 
@@ -69,4 +69,4 @@ QStringList pickerRateSymbols()
     return symbols;
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

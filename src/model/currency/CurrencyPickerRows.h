@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/Currency.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/currency/CurrencyLists.h"
 
 #include <QtCore/QList>
@@ -16,7 +16,7 @@ struct FxRates;
 
 // What the currency picker lists: the user's currencies, a few suggestions and the whole table, or
 // the matches of a search; and what each row says about its rate. Pure.
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 // The table's rows whose code or English name contains the search text (blanks and tabs trimmed,
 // compared lower-cased); every row for an empty search.
@@ -46,4 +46,4 @@ PickerRate pickerRate(const QString& code, const pennrook::currency::FxRates& ra
 // IDR, sorted.
 QStringList pickerRateSymbols();
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

@@ -31,7 +31,7 @@ AppData copy(const AppData& data)
 
 double convertedAmount(double amount, double rate, const QString& code)
 {
-    const double scale = currency::Currency::zeroDecimalCodes().contains(code.toUpper()) ? 1 : 100;
+    const double scale = pennrook::currency::Currency::zeroDecimalCodes().contains(code.toUpper()) ? 1 : 100;
     return std::round(scale * amount / rate) / scale;
 }
 
@@ -67,7 +67,7 @@ bool hasConvertibleRecords(const AppData& data, const QString& code, std::option
     return false;
 }
 
-AppData applyingExactCurrency(const AppData& data, const QString& code, const currency::FxRates& rates,
+AppData applyingExactCurrency(const AppData& data, const QString& code, const pennrook::currency::FxRates& rates,
                               std::optional<qint64> accountId)
 {
     const QString c = code.toUpper();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QString>
 
@@ -29,7 +29,7 @@ bool hasConvertibleRecords(const AppData& data, const QString& code, std::option
 // the rate of their day, rounded to the currency's decimals, halves away from zero) and makes it
 // the main currency. Base amounts, list orders and lengths never change. Unchanged for "IDR" or a
 // currency without a current rate.
-AppData applyingExactCurrency(const AppData& data, const QString& code, const currency::FxRates& rates,
+AppData applyingExactCurrency(const AppData& data, const QString& code, const pennrook::currency::FxRates& rates,
                               std::optional<qint64> accountId);
 
 // a ÷ r in a currency's decimals (none for zero-decimal currencies, else cents).

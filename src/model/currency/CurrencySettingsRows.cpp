@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 namespace {
 
@@ -96,4 +96,4 @@ UnderAmountsExample underAmountsExample(const QStringList& yours, const pennrook
     return example;
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/assets/PriceRecords.h"
 #include "model/currency/CurrencyLists.h"
 
@@ -14,7 +14,7 @@ struct FxRates;
 }
 
 // What the currency settings page lists and what each of its rate rows says. Pure.
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 // The page's own list of currencies beside the main one: the currencies of the holdings (in the
 // holdings' order), the currencies the document offers, then the codes added by hand; each once,
@@ -51,4 +51,4 @@ struct UnderAmountsExample {
 };
 UnderAmountsExample underAmountsExample(const QStringList& yours, const pennrook::currency::FxRates& rates);
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

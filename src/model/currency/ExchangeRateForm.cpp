@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "locale/BaseCurrency.h"
 #include "model/currency/CurrencySettings.h"
-#include "model/StateValidation.h"
+#include "model/document/StateValidation.h"
 #include "model/assets/Valuation.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 using pennrook::currency::currencySymbol;
 using pennrook::currency::formatAmountNumber;
@@ -68,18 +68,6 @@ bool prefersInverseRate(const RateQuotes& q)
     if (q.daily) return q.displayRate() * *q.daily < 0.1;
     return pennrook::currency::Currency::isZeroDecimal(q.code)
            && !pennrook::currency::Currency::isZeroDecimal(q.displayCode.toUpper());
-}
-
-QString decimalInputText(double value)
-{
-    if (!std::isfinite(value)) return {};
-    QString text = QString::number(value, 'f', 10);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0')) text.chop(1);
-        if (text.endsWith(u'.')) text.chop(1);
-    }
-    if (text == u"-0") text = QStringLiteral("0");
-    return text;
 }
 
 RateFormStart rateFormStart(const std::optional<AppData>& document, const RateQuotes& q)
@@ -174,4 +162,4 @@ AppData applyRate(const AppData& document, const QString& code, std::optional<do
     return settingCurrencyRate(document.withAssets(std::move(assets)), code, rate);
 }
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

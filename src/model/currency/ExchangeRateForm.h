@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/assets/AmountText.h"
+#include "model/document/AppData.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QString>
@@ -10,7 +11,7 @@
 // The rules of the exchange-rate sheet: in which direction the user types a rate against the
 // display currency, what the typed text means in IDR per unit, the daily-rate line, and the change
 // that stores an own rate (or goes back to the daily rate) in the document. Pure.
-namespace pennrook::model::currencies {
+namespace pennrook::model::currency {
 
 // What the sheet reads from the quotes for one currency.
 struct RateQuotes {
@@ -59,8 +60,7 @@ bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q,
 AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
                   const AssetPricing::QuoteMap& quotes, const QString& today, const QString& now);
 
-// A number as an amount field shows it: plain digits, "." before up to 10 decimals, no grouping;
-// empty when not finite.
-QString decimalInputText(double value);
+// A number as an amount field shows it (the asset sheets' rule).
+using ::pennrook::model::assets::decimalInputText;
 
-}  // namespace pennrook::model::currencies
+}  // namespace pennrook::model::currency

@@ -10,12 +10,12 @@ namespace pennrook::model {
 
 namespace {
 
-QString codeOf(const CreditLine& line, const currency::FxRates& rates)
+QString codeOf(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     return (line.currency ? *line.currency : rates.main).toUpper();
 }
 
-double legInCurrency(double amount, const QString& code, const QString& day, const currency::FxRates& rates)
+double legInCurrency(double amount, const QString& code, const QString& day, const pennrook::currency::FxRates& rates)
 {
     const auto r = rates.rate(code, day);
     return r && *r > 0 ? std::abs(amount / *r) : std::abs(amount);
@@ -29,14 +29,14 @@ bool oppositeSigns(double a, double b)
 QString rateNumber(double q, bool allowFourDecimals)
 {
     const int decimals = q >= 1000 ? 0 : (q >= 1 || !allowFourDecimals) ? 2 : 4;
-    return currency::formatAmountNumber(q, decimals);
+    return pennrook::currency::formatAmountNumber(q, decimals);
 }
 
 }  // namespace
 
 std::optional<std::pair<Transaction, CreditLine>> exchangeCounterpart(const AppData& data, const Transaction& x,
                                                                       const CreditLine& line,
-                                                                      const currency::FxRates& rates)
+                                                                      const pennrook::currency::FxRates& rates)
 {
     if (x.category || x.amount == 0 || !x.createdAt) return std::nullopt;
     const QString code = codeOf(line, rates);
@@ -51,7 +51,7 @@ std::optional<std::pair<Transaction, CreditLine>> exchangeCounterpart(const AppD
     return std::nullopt;
 }
 
-double exchangeLegAmount(const Transaction& y, const CreditLine& line, const currency::FxRates& rates)
+double exchangeLegAmount(const Transaction& y, const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     if (line.currency) {
         const QString c = line.currency->toUpper();
@@ -65,7 +65,7 @@ double exchangeLegAmount(const Transaction& y, const CreditLine& line, const cur
 }
 
 std::optional<QString> exchangeRateText(const AppData& data, const Transaction& x, const CreditLine& line,
-                                        const currency::FxRates& rates)
+                                        const pennrook::currency::FxRates& rates)
 {
     const auto other = exchangeCounterpart(data, x, line, rates);
     if (!other) return std::nullopt;
@@ -86,9 +86,9 @@ std::optional<QString> exchangeRateText(const AppData& data, const Transaction& 
     const QString to = codeOf(inLine, rates);
     const double q = paid / received;
     if (q >= 1)
-        return currency::currencySymbol(to) + QStringLiteral("1 = ") + currency::currencySymbol(from) + rateNumber(q, false);
+        return pennrook::currency::currencySymbol(to) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(from) + rateNumber(q, false);
     const double inverse = received / paid;
-    return currency::currencySymbol(from) + QStringLiteral("1 = ") + currency::currencySymbol(to) + rateNumber(inverse, true);
+    return pennrook::currency::currencySymbol(from) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(to) + rateNumber(inverse, true);
 }
 
 }  // namespace pennrook::model

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QString>
 
@@ -20,11 +20,11 @@ namespace pennrook::model {
 // The other leg of an exchange with its line, or nothing.
 std::optional<std::pair<Transaction, CreditLine>> exchangeCounterpart(const AppData& data, const Transaction& transaction,
                                                                       const CreditLine& line,
-                                                                      const currency::FxRates& rates);
+                                                                      const pennrook::currency::FxRates& rates);
 // A leg's amount (0 or more) in its line's currency; a line without one counts in the main currency.
-double exchangeLegAmount(const Transaction& transaction, const CreditLine& line, const currency::FxRates& rates);
+double exchangeLegAmount(const Transaction& transaction, const CreditLine& line, const pennrook::currency::FxRates& rates);
 // One unit of the dearer currency against what it cost or brought in the other, or nothing.
 std::optional<QString> exchangeRateText(const AppData& data, const Transaction& transaction, const CreditLine& line,
-                                        const currency::FxRates& rates);
+                                        const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model

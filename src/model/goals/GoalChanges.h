@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/goals/Goal.h"
+#include "model/document/AppData.h"
+#include "model/document/Goal.h"
 
 #include <QtCore/QTimeZone>
 

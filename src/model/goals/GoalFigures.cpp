@@ -1,7 +1,7 @@
 #include "model/goals/GoalFigures.h"
 
-#include "model/assets/Asset.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
 #include "model/categories/CategoryStyle.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/goals/Goal.h"
+#include "model/document/Goal.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

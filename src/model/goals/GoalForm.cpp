@@ -1,7 +1,7 @@
 #include "model/goals/GoalForm.h"
 
-#include "model/assets/Asset.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "locale/NumberText.h"
@@ -18,66 +18,66 @@ bool isHorizontalSpace(QChar c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
-QString amountText(double base, const currency::MoneyDisplay& money)
+QString amountText(double base, const pennrook::currency::MoneyDisplay& money)
 {
     if (!std::isfinite(base)) return {};
-    return locale::groupAmountInput(currency::moneyInputText(base, std::nullopt, money));
+    return locale::groupAmountInput(pennrook::currency::moneyInputText(base, std::nullopt, money));
 }
 
 namespace {
 
 using Reading = std::expected<double, locale::AmountIssue>;
 
-locale::AmountRule amountRule(const currency::MoneyDisplay& money) { return currency::moneyRule(money.code); }
+locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& money) { return pennrook::currency::moneyRule(money.code); }
 
-locale::AmountRule positiveRule(const currency::MoneyDisplay& money)
+locale::AmountRule positiveRule(const pennrook::currency::MoneyDisplay& money)
 {
     locale::AmountRule rule = amountRule(money);
     rule.allowsZero = false;
     return rule;
 }
 
-Reading targetReading(const Draft& draft, const currency::MoneyDisplay& money)
+Reading targetReading(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
-    return currency::readSeededMoney(draft.targetText, draft.seededTarget, draft.seededTargetText, money, positiveRule(money));
+    return pennrook::currency::readSeededMoney(draft.targetText, draft.seededTarget, draft.seededTargetText, money, positiveRule(money));
 }
 
-Reading currentReading(const Draft& draft, const currency::MoneyDisplay& money)
+Reading currentReading(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
-    return currency::readSeededMoney(draft.currentText, draft.seededCurrent, draft.seededCurrentText, money, amountRule(money));
+    return pennrook::currency::readSeededMoney(draft.currentText, draft.seededCurrent, draft.seededCurrentText, money, amountRule(money));
 }
 
 bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIssue::empty; }
 
 }  // namespace
 
-std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money)
+std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money)
 {
-    const auto value = currency::readMoneyInput(text, money, amountRule(money));
+    const auto value = pennrook::currency::readMoneyInput(text, money, amountRule(money));
     return value ? std::optional(*value) : std::nullopt;
 }
 
-std::optional<QString> targetIssue(const Draft& draft, const currency::MoneyDisplay& money)
+std::optional<QString> targetIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     return locale::amountIssueMessage(targetReading(draft, money), positiveRule(money));
 }
 
-std::optional<QString> currentIssue(const Draft& draft, const currency::MoneyDisplay& money)
+std::optional<QString> currentIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     if (draft.source != Source::manual) return std::nullopt;
     return locale::fieldIssueMessage(u"assets.currentAmountIdr",
                                      locale::amountIssueMessage(currentReading(draft, money), amountRule(money)));
 }
 
-std::optional<double> readMoney(const QString& text, const currency::MoneyDisplay& money)
+std::optional<double> readMoney(const QString& text, const pennrook::currency::MoneyDisplay& money)
 {
-    const auto value = currency::readMoneyInput(text, money, positiveRule(money));
+    const auto value = pennrook::currency::readMoneyInput(text, money, positiveRule(money));
     return value ? std::optional(*value) : std::nullopt;
 }
 
-std::optional<QString> moneyIssue(const QString& text, const currency::MoneyDisplay& money)
+std::optional<QString> moneyIssue(const QString& text, const pennrook::currency::MoneyDisplay& money)
 {
-    return locale::amountIssueMessage(currency::readMoneyInput(text, money, positiveRule(money)), positiveRule(money));
+    return locale::amountIssueMessage(pennrook::currency::readMoneyInput(text, money, positiveRule(money)), positiveRule(money));
 }
 
 QString trimmedName(const QString& name)
@@ -89,7 +89,7 @@ QString trimmedName(const QString& name)
     return name.mid(begin, end - begin);
 }
 
-Draft draftFor(const std::optional<Goal>& goal, const currency::MoneyDisplay& money)
+Draft draftFor(const std::optional<Goal>& goal, const pennrook::currency::MoneyDisplay& money)
 {
     Draft d;
     if (!goal) return d;
@@ -124,14 +124,14 @@ QList<CreditLine> debitCards(const QList<CreditLine>& lines)
     return out;
 }
 
-std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money)
+std::optional<double> target(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     const Reading r = targetReading(draft, money);
     return r ? std::optional(*r) : std::nullopt;
 }
 
 bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
-             const currency::MoneyDisplay& money)
+             const pennrook::currency::MoneyDisplay& money)
 {
     if (trimmedName(draft.name).isEmpty()) return false;
     if (!targetReading(draft, money)) return false;
@@ -148,7 +148,7 @@ bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditL
 }
 
 std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
-                           const currency::MoneyDisplay& money, const GoalIdMaker& newId)
+                           const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId)
 {
     // A target left as it was seeded is kept exactly: converting it to the display currency and
     // back could move it, or not read at all.

@@ -41,33 +41,33 @@ struct Draft {
 
 // An amount field's text for a stored amount: in the display currency, rounded to cents, grouped
 // with ","; empty for an amount that is not finite.
-QString amountText(double base, const currency::MoneyDisplay& money);
+QString amountText(double base, const pennrook::currency::MoneyDisplay& money);
 // A typed amount read into the base currency, never below zero; none when it does not read.
-std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money);
+std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money);
 // Why the target (above zero) and the typed current amount (optional) cannot be saved, for the
 // line under each; none while they read, are untouched or are still empty.
-std::optional<QString> targetIssue(const Draft& draft, const currency::MoneyDisplay& money);
-std::optional<QString> currentIssue(const Draft& draft, const currency::MoneyDisplay& money);
+std::optional<QString> targetIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<QString> currentIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
 // Money added to a goal or taken out of it: an amount above zero; why not.
-std::optional<double> readMoney(const QString& text, const currency::MoneyDisplay& money);
-std::optional<QString> moneyIssue(const QString& text, const currency::MoneyDisplay& money);
+std::optional<double> readMoney(const QString& text, const pennrook::currency::MoneyDisplay& money);
+std::optional<QString> moneyIssue(const QString& text, const pennrook::currency::MoneyDisplay& money);
 // The name without the spaces and tabs around it (line breaks stay).
 QString trimmedName(const QString& name);
 
 // The fields of a new goal (none given) or of the goal being edited.
-Draft draftFor(const std::optional<Goal>& goal, const currency::MoneyDisplay& money);
+Draft draftFor(const std::optional<Goal>& goal, const pennrook::currency::MoneyDisplay& money);
 
 // The debit cards a goal can follow, in document order.
 QList<CreditLine> debitCards(const QList<CreditLine>& lines);
 
 // The target the draft stands for: the stored one while its seeded text is untouched, else the
 // typed one.
-std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money);
+std::optional<double> target(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // A name, a positive target, a typed current amount that reads, and the chosen asset or card
 // still there when the goal follows one.
 bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
-             const currency::MoneyDisplay& money);
+             const pennrook::currency::MoneyDisplay& money);
 
 // The goal a save stores. An edited goal keeps its id, creation stamp and owner, and its target
 // exactly while the target text is as it was seeded; a typed goal keeps its history, aligned with
@@ -75,7 +75,7 @@ bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditL
 // the amount and the history. None when the target does not read or the chosen asset or card is
 // missing, or a typed amount does not read.
 std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
-                           const currency::MoneyDisplay& money, const GoalIdMaker& newId);
+                           const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId);
 
 }  // namespace GoalForm
 

@@ -2,7 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "locale/NumberText.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::CSVImport {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -224,7 +224,7 @@ QString entryId(const QStringList& parts)
 }
 
 std::expected<Preview, Invalid> preview(const Table& table, const Options& options,
-                                        const QList<SpendingEntry>& existing, const currency::FxRates& rates)
+                                        const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates)
 {
     const auto mapped = [&](const char* key) { return options.columns.contains(QLatin1String(key)); };
     if (!mapped("date") || !(mapped("amount") || mapped("outflow") || mapped("inflow")))
@@ -416,4 +416,4 @@ AppData merge(const QList<SpendingEntry>& entries, const AppData& document)
         .withCustomSubcategories(std::move(subcategories));
 }
 
-}  // namespace pennrook::model::CSVImport
+}  // namespace pennrook::model::importing

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/importing/CSVReading.h"
-#include "model/spending/SpendingEntry.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QMap>
 
@@ -13,7 +13,7 @@ struct AppData;
 }
 
 // Giving a read CSV table's columns their meaning and turning its rows into spending entries.
-namespace pennrook::model::CSVImport {
+namespace pennrook::model::importing {
 
 // The field keys a column can be mapped to, in the order they are suggested.
 const QStringList& fieldKeys();
@@ -60,10 +60,10 @@ QString entryId(const QStringList& parts);
 // The new entries of a table. The first row that cannot be read fails the whole preview with its
 // row number (the header is row 1). `rates` is one copy of the shared rates for the whole run.
 std::expected<Preview, Invalid> preview(const Table& table, const Options& options,
-                                        const QList<SpendingEntry>& existing, const currency::FxRates& rates);
+                                        const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates);
 
 // The document with the entries it does not hold yet appended, and their category and subcategory
 // names added to the custom lists, built-in keys as well as the user's own names.
 AppData merge(const QList<SpendingEntry>& entries, const AppData& document);
 
-}  // namespace pennrook::model::CSVImport
+}  // namespace pennrook::model::importing

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace pennrook::model::CSVImport {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -217,4 +217,4 @@ std::expected<Table, Invalid> read(const QByteArray& data)
     return table;
 }
 
-}  // namespace pennrook::model::CSVImport
+}  // namespace pennrook::model::importing

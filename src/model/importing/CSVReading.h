@@ -11,7 +11,7 @@ class QByteArray;
 
 // Reading a CSV file of spending entries into a table of text cells. What the columns mean is the
 // mapping's business (CSVMapping.h).
-namespace pennrook::model::CSVImport {
+namespace pennrook::model::importing {
 
 // The one failure of reading and mapping a CSV file. The message is a fixed English text that the
 // data-transfer section shows as it stands.
@@ -41,4 +41,4 @@ std::expected<Table, Invalid> read(const QByteArray& data);
 // line end. Rows whose cells are all blank are dropped.
 std::expected<QList<QStringList>, Invalid> splitRows(QStringView text, QChar delimiter);
 
-}  // namespace pennrook::model::CSVImport
+}  // namespace pennrook::model::importing

@@ -1,14 +1,14 @@
 #include "model/importing/ReceiptParser.h"
 
 #include "locale/NumberText.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/capture/TransactionParser.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
-namespace pennrook::model::ReceiptParser {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -148,14 +148,14 @@ QString receiptTrimmed(const QString& text, bool (*trims)(QChar))
 
 }  // namespace
 
-Summary parse(const QStringList& rawLines)
+ReceiptSummary parse(const QStringList& rawLines)
 {
     const ReceiptPatterns& p = receiptPatterns();
     QStringList lines;
     for (const QString& raw : rawLines)
         if (QString line = receiptTrimmed(raw, receiptIsBlank); !line.isEmpty()) lines << std::move(line);
 
-    Summary summary;
+    ReceiptSummary summary;
     std::optional<qsizetype> totalLine;
     enum class Level { none, plain, grand } level = Level::none;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -221,7 +221,7 @@ Summary parse(const QStringList& rawLines)
     return summary;
 }
 
-CapturedTransaction makeCapture(const Summary& summary, const QString& text, const QList<QString>& categories,
+CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& text, const QList<QString>& categories,
                                 CaptureSource source, const Clock& clock)
 {
     CapturedTransaction capture;
@@ -242,4 +242,4 @@ CapturedTransaction makeCapture(const Summary& summary, const QString& text, con
     return capture;
 }
 
-}  // namespace pennrook::model::ReceiptParser
+}  // namespace pennrook::model::importing

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace pennrook::model::StatementParser {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -233,4 +233,4 @@ int inferYear(const QStringList& lines)
     return QDate::currentDate().year();
 }
 
-}  // namespace pennrook::model::StatementParser
+}  // namespace pennrook::model::importing

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::StatementParser {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -163,4 +163,4 @@ PDFLines readPDF(const QString& path, const std::optional<QByteArray>& password,
     return readPDF(path, password, recognize, cancel, platform::PdfLimits{});
 }
 
-}  // namespace pennrook::model::StatementParser
+}  // namespace pennrook::model::importing

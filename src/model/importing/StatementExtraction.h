@@ -22,7 +22,7 @@ struct PdfPageText;
 // Turning a card statement (a PDF, or text the user pasted) into the text lines the row reader
 // takes. A PDF page is read from its text layer; a page whose text yields no transaction is drawn
 // and read by text recognition instead. Everything stays on this computer.
-namespace pennrook::model::StatementParser {
+namespace pennrook::model::importing {
 
 // One word of a page's text layer or one recognised run of text; the box has its origin at the
 // top left and y growing downwards (page points, or pixels of the drawn page).
@@ -83,4 +83,4 @@ QString joinLine(QList<TextPiece> pieces);
 // Pasted text as lines: CR LF and CR end a line, a form feed ends a page (an empty line).
 QStringList pastedTextLines(const QString& text);
 
-}  // namespace pennrook::model::StatementParser
+}  // namespace pennrook::model::importing

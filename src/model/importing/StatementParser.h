@@ -8,7 +8,7 @@
 
 // Reading the dates and transaction rows of a card statement's text lines (from a PDF's text or
 // pasted by the user). Nothing here fails: what cannot be read is left out.
-namespace pennrook::model::StatementParser {
+namespace pennrook::model::importing {
 
 // One transaction read from a statement.
 struct ParsedStatementRow {
@@ -61,4 +61,4 @@ double parseStatementAmount(const QString& text);
 // Empty, a balance or total line, a column title or a page line.
 bool isNoiseLine(const QString& normalisedText);
 
-}  // namespace pennrook::model::StatementParser
+}  // namespace pennrook::model::importing

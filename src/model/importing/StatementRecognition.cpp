@@ -2,7 +2,7 @@
 
 #include "platform/TextRecognition.h"
 
-namespace pennrook::model::StatementParser {
+namespace pennrook::model::importing {
 
 PageRecognizer platformPageRecognizer()
 {
@@ -18,4 +18,4 @@ PageRecognizer platformPageRecognizer()
     };
 }
 
-}  // namespace pennrook::model::StatementParser
+}  // namespace pennrook::model::importing

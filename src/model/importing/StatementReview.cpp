@@ -3,7 +3,7 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 
 #include <QtCore/QHash>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace pennrook::model::StatementReview {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -24,7 +24,7 @@ QString reviewComparable(const QString& text) { return text.trimmed().toLower();
 // The line's own currency, upper case; empty for a card held in rupiah.
 QString reviewLineCode(const CreditLine& line) { return line.currency ? line.currency->trimmed().toUpper() : QString(); }
 
-double amountInLineCurrency(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
+double amountInLineCurrency(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates)
 {
     const QString code = reviewLineCode(line);
     if (code.isEmpty()) return transaction.amount;
@@ -40,7 +40,7 @@ double amountInLineCurrency(const CreditLine& line, const Transaction& transacti
 QString reviewAmountText(double value)
 {
     if (!std::isfinite(value)) return {};
-    QString text = QString::number(currency::roundHalfAwayFromZero(value, 2), 'f', 2);
+    QString text = QString::number(pennrook::currency::roundHalfAwayFromZero(value, 2), 'f', 2);
     while (text.endsWith(QLatin1Char('0'))) text.chop(1);
     if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     return text == u"-0" ? QStringLiteral("0") : text;
@@ -59,8 +59,8 @@ bool belongsToCard(const std::optional<QString>& rowCard, const CreditLine& line
     return !(rowCard && line.last4 && *rowCard != *line.last4);
 }
 
-QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow>& rows, const CreditLine& line,
-                                 const currency::FxRates& rates)
+QSet<qsizetype> duplicateIndices(const QList<importing::ParsedStatementRow>& rows, const CreditLine& line,
+                                 const pennrook::currency::FxRates& rates)
 {
     // A statement of a few hundred pages against years of a card's history: every row looks only at
     // the transactions of its own day and description whose amount lies near its own, in amount
@@ -88,7 +88,7 @@ QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow
 
     QSet<qsizetype> out;
     for (qsizetype i = 0; i < rows.size() && left > 0; ++i) {
-        const StatementParser::ParsedStatementRow& row = rows[i];
+        const importing::ParsedStatementRow& row = rows[i];
         if (!belongsToCard(row.cardLast4, line) || !std::isfinite(row.amount)) continue;
         const auto found = index.find(Key{row.date, reviewComparable(row.description)});
         if (found == index.end()) continue;
@@ -112,8 +112,8 @@ QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow
     return out;
 }
 
-QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
-                    const currency::FxRates& rates, const std::function<QString()>& newId)
+QList<Row> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
+                    const pennrook::currency::FxRates& rates, const std::function<QString()>& newId)
 {
     const QSet<qsizetype> duplicates = duplicateIndices(parsed, line, rates);
     // Statement amounts of a card in its own currency are shown as they are; a rupiah card's are
@@ -122,7 +122,7 @@ QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, co
     QList<Row> out;
     out.reserve(parsed.size());
     for (qsizetype i = 0; i < parsed.size(); ++i) {
-        const StatementParser::ParsedStatementRow& source = parsed[i];
+        const importing::ParsedStatementRow& source = parsed[i];
         Row row;
         row.id = newId();
         row.duplicate = duplicates.contains(i);
@@ -149,8 +149,8 @@ QString shownAmount(const Row& row, const AmountContext& amounts)
         if (ok) value = plain;
     }
     if (!value || !std::isfinite(*value)) return row.amountText;
-    const bool whole = currency::roundHalfAwayFromZero(*value, 2) == std::trunc(*value);
-    return currency::MoneyNumberFormatters::format(*value, whole ? 0 : 2);
+    const bool whole = pennrook::currency::roundHalfAwayFromZero(*value, 2) == std::trunc(*value);
+    return pennrook::currency::MoneyNumberFormatters::format(*value, whole ? 0 : 2);
 }
 
 void editAmount(Row& row, const QString& typed)
@@ -166,10 +166,10 @@ void editAmount(Row& row, const QString& typed)
 
 std::expected<double, locale::AmountIssue> typedAmount(const Row& row, const AmountContext& amounts)
 {
-    return locale::readTypedAmount(row.amountText, currency::moneyRule(amounts.inputCode, false));
+    return locale::readTypedAmount(row.amountText, pennrook::currency::moneyRule(amounts.inputCode, false));
 }
 
-std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const currency::FxRates& rates)
+std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const pennrook::currency::FxRates& rates)
 {
     const QString code = reviewLineCode(line);
     double value = row.statementAmount;
@@ -189,7 +189,7 @@ std::optional<double> baseAmount(const Row& row, const CreditLine& line, const A
 }
 
 QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
-                                       const currency::FxRates& rates)
+                                       const pennrook::currency::FxRates& rates)
 {
     const bool ownCurrency = !reviewLineCode(line).isEmpty();
     QList<StatementImport::Row> out;
@@ -210,9 +210,9 @@ QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine&
     return out;
 }
 
-Summary summary(const QList<Row>& rows)
+ReviewSummary summary(const QList<Row>& rows)
 {
-    Summary out;
+    ReviewSummary out;
     for (const Row& row : rows) {
         if (row.cardLast4 && !out.cards.contains(*row.cardLast4)) out.cards.append(*row.cardLast4);
         if (row.selected) ++out.selected;
@@ -222,4 +222,4 @@ Summary summary(const QList<Row>& rows)
     return out;
 }
 
-}  // namespace pennrook::model::StatementReview
+}  // namespace pennrook::model::importing

@@ -23,7 +23,7 @@ struct CreditLine;
 
 // The review of a statement's rows before they are imported into one card: which rows start
 // ticked (not a probable duplicate, of this card), the amount each shows, and what each imports as.
-namespace pennrook::model::StatementReview {
+namespace pennrook::model::importing {
 
 struct Row {
     QString id;
@@ -60,12 +60,12 @@ bool belongsToCard(const std::optional<QString>& rowCard, const CreditLine& line
 
 // The rows that match an existing transaction of the line (same day, same amount in the card's
 // currency, same description ignoring case and outer blanks); each transaction matches one row.
-QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow>& rows, const CreditLine& line,
-                                 const currency::FxRates& rates);
+QSet<qsizetype> duplicateIndices(const QList<importing::ParsedStatementRow>& rows, const CreditLine& line,
+                                 const pennrook::currency::FxRates& rates);
 
 // The review rows of a reading, in statement order: duplicates and rows of other cards unticked.
-QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
-                    const currency::FxRates& rates, const std::function<QString()>& newId);
+QList<Row> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
+                    const pennrook::currency::FxRates& rates, const std::function<QString()>& newId);
 
 // A typed amount: kept as typed (without its sign: the direction is the row's), read at import.
 void editAmount(Row& row, const QString& typed);
@@ -79,19 +79,19 @@ QString shownAmount(const Row& row, const AmountContext& amounts);
 
 // The row's amount in IDR: the statement's own value unless the user typed one. Nothing when the
 // typed text does not read, or its IDR value is not above 0 or is beyond 1e15.
-std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const currency::FxRates& rates);
+std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const pennrook::currency::FxRates& rates);
 
 // The ticked rows as the app imports them, in list order; a row whose typed amount does not read
 // goes with amount 0, which the import skips.
 QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
-                                       const currency::FxRates& rates);
+                                       const pennrook::currency::FxRates& rates);
 
-struct Summary {
+struct ReviewSummary {
     QStringList cards;  // distinct card digits, in order of appearance
     int selected = 0;
     int duplicates = 0;
     bool allSelected = false;
 };
-Summary summary(const QList<Row>& rows);
+ReviewSummary summary(const QList<Row>& rows);
 
-}  // namespace pennrook::model::StatementReview
+}  // namespace pennrook::model::importing

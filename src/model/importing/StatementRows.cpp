@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace pennrook::model::StatementParser {
+namespace pennrook::model::importing {
 
 namespace {
 
@@ -201,4 +201,4 @@ QList<ParsedStatementRow> parseRows(const QStringList& lines, int year)
     return rows;
 }
 
-}  // namespace pennrook::model::StatementParser
+}  // namespace pennrook::model::importing

@@ -44,19 +44,19 @@ std::optional<qint64> readWholeNumber(const QString& text)
 
 }  // namespace
 
-QString amountText(double base, const currency::MoneyDisplay& money)
+QString amountText(double base, const pennrook::currency::MoneyDisplay& money)
 {
     if (!std::isfinite(base)) return {};
-    return locale::groupAmountInput(currency::moneyInputText(base, std::nullopt, money));
+    return locale::groupAmountInput(pennrook::currency::moneyInputText(base, std::nullopt, money));
 }
 
-locale::AmountRule amountRule(const currency::MoneyDisplay& money) { return currency::moneyRule(money.code); }
+locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& money) { return pennrook::currency::moneyRule(money.code); }
 
 locale::AmountRule termRule() { return locale::AmountRule::count(double(kMaxTermMonths)); }
 
-std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money)
+std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money)
 {
-    const auto value = currency::readMoneyInput(text, money, amountRule(money));
+    const auto value = pennrook::currency::readMoneyInput(text, money, amountRule(money));
     return value ? std::optional(*value) : std::nullopt;
 }
 
@@ -64,10 +64,10 @@ namespace {
 
 using Reading = std::expected<double, locale::AmountIssue>;
 
-Reading seededAmount(const QString& text, std::optional<double> stored, const currency::MoneyDisplay& money,
+Reading seededAmount(const QString& text, std::optional<double> stored, const pennrook::currency::MoneyDisplay& money,
                      const locale::AmountRule& rule)
 {
-    return currency::readSeededMoney(text, stored, stored ? amountText(*stored, money) : QString(), money, rule);
+    return pennrook::currency::readSeededMoney(text, stored, stored ? amountText(*stored, money) : QString(), money, rule);
 }
 
 std::optional<double> seedOf(const Draft& d, double Installment::* field)
@@ -75,24 +75,24 @@ std::optional<double> seedOf(const Draft& d, double Installment::* field)
     return d.seed ? std::optional(*d.seed.*field) : std::nullopt;
 }
 
-locale::AmountRule monthlyRule(const currency::MoneyDisplay& money)
+locale::AmountRule monthlyRule(const pennrook::currency::MoneyDisplay& money)
 {
     locale::AmountRule rule = amountRule(money);
     rule.allowsZero = false;
     return rule;
 }
 
-Reading remainingReading(const Draft& d, const currency::MoneyDisplay& money)
+Reading remainingReading(const Draft& d, const pennrook::currency::MoneyDisplay& money)
 {
     return seededAmount(d.remainingText, seedOf(d, &Installment::remainingBalance), money, amountRule(money));
 }
 
-Reading monthlyReading(const Draft& d, const currency::MoneyDisplay& money)
+Reading monthlyReading(const Draft& d, const pennrook::currency::MoneyDisplay& money)
 {
     return seededAmount(d.monthlyText, seedOf(d, &Installment::monthlyInstallment), money, monthlyRule(money));
 }
 
-Reading totalReading(const Draft& d, const currency::MoneyDisplay& money)
+Reading totalReading(const Draft& d, const pennrook::currency::MoneyDisplay& money)
 {
     return seededAmount(d.totalText, seedOf(d, &Installment::totalAmount), money, amountRule(money));
 }
@@ -116,7 +116,7 @@ std::optional<std::pair<int, int>> readFirstPaymentMonth(const QString& text)
     return std::pair{int(numbers[0]), int(numbers[1])};
 }
 
-Draft draftFor(const std::optional<Installment>& plan, QDate today, const currency::MoneyDisplay& money)
+Draft draftFor(const std::optional<Installment>& plan, QDate today, const pennrook::currency::MoneyDisplay& money)
 {
     Draft d;
     d.firstYear = today.year();
@@ -139,7 +139,7 @@ Draft draftFor(const std::optional<Installment>& plan, QDate today, const curren
     return d;
 }
 
-std::optional<qint64> derivedMonths(const Draft& draft, const currency::MoneyDisplay& money)
+std::optional<qint64> derivedMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     const Reading remaining = remainingReading(draft, money);
     const Reading monthly = monthlyReading(draft, money);
@@ -148,7 +148,7 @@ std::optional<qint64> derivedMonths(const Draft& draft, const currency::MoneyDis
     return qint64(std::clamp(months, 0.0, double(kMaxTermMonths)));
 }
 
-std::optional<qint64> enteredMonths(const Draft& draft, const currency::MoneyDisplay& money)
+std::optional<qint64> enteredMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     const Reading typed = termReading(draft);
     if (typed) return qint64(*typed);
@@ -156,12 +156,12 @@ std::optional<qint64> enteredMonths(const Draft& draft, const currency::MoneyDis
     return std::nullopt;
 }
 
-std::optional<QString> monthlyIssue(const Draft& draft, const currency::MoneyDisplay& money)
+std::optional<QString> monthlyIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     return locale::amountIssueMessage(monthlyReading(draft, money), monthlyRule(money));
 }
 
-std::optional<QString> figuresIssue(const Draft& draft, const currency::MoneyDisplay& money)
+std::optional<QString> figuresIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     const locale::AmountRule rule = amountRule(money);
     if (auto issue = locale::amountIssueMessage(remainingReading(draft, money), rule))
@@ -173,7 +173,7 @@ std::optional<QString> figuresIssue(const Draft& draft, const currency::MoneyDis
     return std::nullopt;
 }
 
-bool canSave(const Draft& draft, const currency::MoneyDisplay& money)
+bool canSave(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     if (trimmedBlanks(draft.name).isEmpty()) return false;
     return reads(remainingReading(draft, money), false) && reads(monthlyReading(draft, money), false) &&
@@ -181,7 +181,7 @@ bool canSave(const Draft& draft, const currency::MoneyDisplay& money)
 }
 
 std::optional<Installment> record(const Draft& draft, const std::optional<Installment>& editing, const QString& newId,
-                                  const currency::MoneyDisplay& money)
+                                  const pennrook::currency::MoneyDisplay& money)
 {
     const Reading remaining = remainingReading(draft, money);
     const Reading monthly = monthlyReading(draft, money);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/loans/Installment.h"
+#include "model/document/AppData.h"
+#include "model/document/Installment.h"
 
 #include "locale/NumberText.h"
 
@@ -45,18 +45,18 @@ struct Draft {
 
 // The fields of a new plan (none given) or of the plan being edited; `today` gives the first
 // payment month a plan without a readable one starts from.
-Draft draftFor(const std::optional<Installment>& plan, QDate today, const currency::MoneyDisplay& money);
+Draft draftFor(const std::optional<Installment>& plan, QDate today, const pennrook::currency::MoneyDisplay& money);
 
 // An amount field's text for a stored amount: in the display currency, grouped with ","; empty for
 // an amount that is not finite.
-QString amountText(double base, const currency::MoneyDisplay& money);
+QString amountText(double base, const pennrook::currency::MoneyDisplay& money);
 // How the amount fields read: money of the display currency, never below zero; the monthly amount
 // is above zero as well.
-locale::AmountRule amountRule(const currency::MoneyDisplay& money);
+locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& money);
 // How the term reads: a whole count of months, 0 to 1,200, as the document keeps it.
 locale::AmountRule termRule();
 // A typed amount read into the base currency by the amount rule; none when it does not read.
-std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money);
+std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money);
 
 // A "yyyy-MM" text read as year and month: the pieces between "-" that are whole numbers, when
 // exactly two of them are. No range check.
@@ -64,24 +64,24 @@ std::optional<std::pair<int, int>> readFirstPaymentMonth(const QString& text);
 
 // Remaining ÷ monthly rounded up, at most 1200 months; none unless both read and the monthly amount
 // is positive.
-std::optional<qint64> derivedMonths(const Draft& draft, const currency::MoneyDisplay& money);
+std::optional<qint64> derivedMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
 // The term typed, else (nothing typed) the derived one; none for a typed term that does not read.
-std::optional<qint64> enteredMonths(const Draft& draft, const currency::MoneyDisplay& money);
+std::optional<qint64> enteredMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // Why the monthly amount cannot be saved, for the line under it; none while it reads or is empty.
-std::optional<QString> monthlyIssue(const Draft& draft, const currency::MoneyDisplay& money);
+std::optional<QString> monthlyIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
 // Why a field of the figures cannot be saved, with the field's name: the remaining balance, then
 // the total, then the term. None while each reads or is still empty.
-std::optional<QString> figuresIssue(const Draft& draft, const currency::MoneyDisplay& money);
+std::optional<QString> figuresIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // A name that is not blank, a remaining balance that reads, a positive monthly amount, and a total
 // and a term that are empty or read.
-bool canSave(const Draft& draft, const currency::MoneyDisplay& money);
+bool canSave(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // The plan a save stores; `newId` names a new plan, an edited one keeps its id and the weeks
 // already paid. None when a field cannot be saved.
 std::optional<Installment> record(const Draft& draft, const std::optional<Installment>& editing, const QString& newId,
-                                  const currency::MoneyDisplay& money);
+                                  const pennrook::currency::MoneyDisplay& money);
 
 // The document with the plan in place of the first plan holding its id, or appended after the
 // others when none does.

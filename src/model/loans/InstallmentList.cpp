@@ -1,6 +1,6 @@
 #include "model/loans/InstallmentList.h"
 
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include "locale/Localize.h"
 

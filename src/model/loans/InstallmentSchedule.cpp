@@ -1,9 +1,9 @@
 #include "model/loans/InstallmentSchedule.h"
 
-#include "model/cards/DueDates.h"
-#include "model/StateValidation.h"
+#include "model/calendar/DueDates.h"
+#include "model/document/StateValidation.h"
 #include "model/loans/LoanPaymentRecords.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 
 #include <QtCore/QSet>
 
@@ -30,7 +30,7 @@ QDate paymentDate(qint64 year, qint64 month, qint64 dueDay)
         const int days = month == 2 && QDate::isLeapYear(int(year)) ? 29 : kInstallmentMonthDays[month - 1];
         return QDate(int(year), int(month), int(std::min<qint64>(dueDay, days)));
     }
-    return DueDates::date(year, month, std::min(dueDay, qint64(DueDates::daysInMonth(year, month - 1))));
+    return calendar::date(year, month, std::min(dueDay, qint64(calendar::daysInMonth(year, month - 1))));
 }
 
 // The id of week `week` of the month whose payment date lies in `month` of `year`: "2025-03-w2".
@@ -226,7 +226,7 @@ QString paymentKey(const QString& installmentId, const QString& monthRowId)
 }
 
 std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
-                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock)
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                    [&](const Installment& i) { return i.id == installmentId; });

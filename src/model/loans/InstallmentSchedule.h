@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 
 #include "currency/FxRates.h"
 
@@ -73,7 +73,7 @@ bool isPaymentRecordId(QStringView recordId, const QString& installmentId);
 // the one shown (so a repeated click does nothing), the month is paid by implication, or the weeks
 // to change add up to nothing.
 std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
-                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock);
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock);
 
 // The document without every plan `installmentId` and without the payment records its months
 // wrote, on any card line and among the manual entries; the plan's schedule and payment history go

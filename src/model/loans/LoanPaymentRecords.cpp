@@ -1,12 +1,12 @@
 #include "model/loans/LoanPaymentRecords.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
 
 namespace pennrook::model::LoanPaymentRecords {
 
 AppData writing(const AppData& data, const std::optional<QString>& paymentLineId, const Record& record,
-                const currency::FxRates& rates)
+                const pennrook::currency::FxRates& rates)
 {
     const AppData cleared = removing(data, record.id);
     const bool onCard = paymentLineId && std::any_of(cleared.creditLines.cbegin(), cleared.creditLines.cend(),

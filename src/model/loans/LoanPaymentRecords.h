@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QString>
 
@@ -32,7 +32,7 @@ struct Record {
 // payment that was undone by other means) is replaced, so that the id stays unique in the
 // document: a repeated id would make every later save fail validation.
 AppData writing(const AppData& data, const std::optional<QString>& paymentLineId, const Record& record,
-                const currency::FxRates& rates);
+                const pennrook::currency::FxRates& rates);
 
 // Removes every spending entry and card transaction whose id is `recordId`, and nothing else.
 AppData removing(const AppData& data, const QString& recordId);

@@ -1,7 +1,7 @@
 #include "model/loans/LoanTexts.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/calendar/DueDates.h"
 #include "model/loans/MortgageScheduleRows.h"
 
 #include "currency/MoneyText.h"
@@ -77,8 +77,8 @@ QString scheduleDueDayKey(const MortgageSchedule& schedule, qint64 k)
     const std::optional<QDate> start = loanDayKeyDate(schedule.startDate);
     if (!start) return {};
     const qint64 month = qint64(start->month()) + k;
-    const qint64 day = std::min(schedule.bankDueDay, qint64(DueDates::daysInMonth(start->year(), month - 1)));
-    const QDate due = DueDates::date(start->year(), month, day);
+    const qint64 day = std::min(schedule.bankDueDay, qint64(calendar::daysInMonth(start->year(), month - 1)));
+    const QDate due = calendar::date(start->year(), month, day);
     return due.isValid() ? dayKey(due) : QString();
 }
 
@@ -97,10 +97,10 @@ QString ratePeriodTypeLabel(const MortgageSchedulePeriod& period, locale::AppLan
 }
 
 QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage language,
-                            const currency::MoneyDisplay& money, const Clock& clock)
+                            const pennrook::currency::MoneyDisplay& money, const Clock& clock)
 {
     // For a weekly mortgage the next payment is already the week's share.
-    const QString amount = currency::formatMoney(mortgageNextPaymentAmount(mortgage, clock), money);
+    const QString amount = pennrook::currency::formatMoney(mortgageNextPaymentAmount(mortgage, clock), money);
     if (mortgage.paymentFrequency == MortgagePaymentFrequency::weekly) {
         const int weekday = int(std::clamp<qint64>(mortgage.dueDay, 1, 7));
         return mortgage.bankName + QStringLiteral(" \u00B7 ") +
@@ -114,13 +114,13 @@ QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage langua
 }
 
 QString installmentRowSubtitle(const Installment& installment, const CreditLine* paymentCard,
-                               locale::AppLanguage language, const currency::MoneyDisplay& money)
+                               locale::AppLanguage language, const pennrook::currency::MoneyDisplay& money)
 {
     // "-" is how a plan without provider is stored; the card that pays it names it instead.
     QString provider = installment.provider;
     if (provider == QLatin1String("-")) provider = paymentCard ? displayName(*paymentCard) : QString();
     const QString due = locale::localize(u"common.date", {{u"day", QString::number(installment.dueDay)}}, language);
-    const QString amount = currency::formatMoney(installment.monthlyInstallment, money);
+    const QString amount = pennrook::currency::formatMoney(installment.monthlyInstallment, money);
     const QString text = locale::localize(
         u"loans.perMonthDue", {{u"provider", provider}, {u"amount", amount}, {u"due", due}}, language);
     if (!provider.isEmpty()) return text;

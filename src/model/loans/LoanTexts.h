@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Clock.h"
-#include "model/loans/Installment.h"
-#include "model/loans/Mortgage.h"
+#include "model/calendar/Clock.h"
+#include "model/document/Installment.h"
+#include "model/document/Mortgage.h"
 
 #include "locale/AppLanguage.h"
 
@@ -64,11 +64,11 @@ QString ratePeriodTypeLabel(const MortgageSchedulePeriod& period, locale::AppLan
 // The loans list's line under a mortgage: bank, next payment and due day (the weekday for a weekly
 // mortgage).
 QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage language,
-                            const currency::MoneyDisplay& money, const Clock& clock);
+                            const pennrook::currency::MoneyDisplay& money, const Clock& clock);
 // The installments list's line under a plan: provider (the paying card's name for a plan stored
 // without one), monthly amount and due day; it begins with the amount when there is no provider.
 QString installmentRowSubtitle(const Installment& installment, const CreditLine* paymentCard,
-                               locale::AppLanguage language, const currency::MoneyDisplay& money);
+                               locale::AppLanguage language, const pennrook::currency::MoneyDisplay& money);
 // "Month 3 of 12": the months paid so far, from the amounts, and the remaining months.
 QString installmentMonthOfText(const Installment& installment, locale::AppLanguage language);
 

@@ -3,7 +3,7 @@
 #include "model/loans/LoanPaymentRecords.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/loans/MortgageScheduleRows.h"
-#include "model/StateValidation.h"
+#include "model/document/StateValidation.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 
 #include "currency/FxRates.h"
 
@@ -22,7 +22,7 @@ namespace MortgageChanges {
 // Values fixed when an operation starts.
 struct Context {
     QString createdAt;        // the stamp of a record written
-    currency::FxRates rates;  // for the amount of a card payment in the card's own currency
+    pennrook::currency::FxRates rates;  // for the amount of a card payment in the card's own currency
     Clock clock;              // dates of the schedule (start date fallback, month ends)
 };
 

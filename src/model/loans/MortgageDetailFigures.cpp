@@ -14,7 +14,7 @@ using Row = MortgageScheduleRows::MonthlyRow;
 qint64 wholePercent(double fraction)
 {
     if (!std::isfinite(fraction)) return 0;
-    return qint64(currency::roundHalfAwayFromZero(fraction * 100, 0));
+    return qint64(pennrook::currency::roundHalfAwayFromZero(fraction * 100, 0));
 }
 
 double cardProgress(const Mortgage& mortgage)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Clock.h"
-#include "model/loans/Mortgage.h"
+#include "model/calendar/Clock.h"
+#include "model/document/Mortgage.h"
 #include "model/loans/MortgageScheduleRows.h"
 
 #include <QtCore/QDate>

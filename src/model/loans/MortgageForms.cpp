@@ -1,6 +1,6 @@
 #include "model/loans/MortgageForms.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include "currency/TypedMoney.h"
 
@@ -12,15 +12,15 @@
 
 namespace pennrook::model::MortgageForms {
 
-locale::AmountRule amountRule(const currency::MoneyDisplay& display) { return currency::moneyRule(display.code); }
+locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& display) { return pennrook::currency::moneyRule(display.code); }
 
 locale::AmountRule rateRule() { return locale::AmountRule::number(100); }
 
 locale::AmountRule termRule() { return locale::AmountRule::count(1'200, false); }
 
-std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& display)
+std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
-    const auto value = currency::readMoneyInput(text, display, amountRule(display));
+    const auto value = pennrook::currency::readMoneyInput(text, display, amountRule(display));
     return value ? std::optional(*value) : std::nullopt;
 }
 
@@ -36,7 +36,7 @@ using Reading = std::expected<double, locale::AmountIssue>;
 
 bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIssue::empty; }
 
-locale::AmountRule positiveRule(const currency::MoneyDisplay& display)
+locale::AmountRule positiveRule(const pennrook::currency::MoneyDisplay& display)
 {
     locale::AmountRule rule = amountRule(display);
     rule.allowsZero = false;
@@ -44,13 +44,13 @@ locale::AmountRule positiveRule(const currency::MoneyDisplay& display)
 }
 
 // An amount field of the mortgage form: its stored amount while untouched, else what was typed.
-Reading mortgageAmount(const QString& text, std::optional<double> stored, const currency::MoneyDisplay& display,
+Reading mortgageAmount(const QString& text, std::optional<double> stored, const pennrook::currency::MoneyDisplay& display,
                        const locale::AmountRule& rule)
 {
-    return currency::readSeededMoney(text, stored, stored ? amountText(*stored, display) : QString(), display, rule);
+    return pennrook::currency::readSeededMoney(text, stored, stored ? amountText(*stored, display) : QString(), display, rule);
 }
 
-Reading instalmentReading(const MortgageInput& input, const currency::MoneyDisplay& display)
+Reading instalmentReading(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     const bool weekly = input.frequency == MortgagePaymentFrequency::weekly;
     std::optional<double> stored;
@@ -59,13 +59,13 @@ Reading instalmentReading(const MortgageInput& input, const currency::MoneyDispl
     return mortgageAmount(weekly ? input.weeklyText : input.monthlyText, stored, display, positiveRule(display));
 }
 
-Reading remainingReading(const MortgageInput& input, const currency::MoneyDisplay& display)
+Reading remainingReading(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return mortgageAmount(input.remainingBalanceText, input.seed ? std::optional(input.seed->remainingBalance) : std::nullopt,
                           display, amountRule(display));
 }
 
-Reading originalReading(const MortgageInput& input, const currency::MoneyDisplay& display)
+Reading originalReading(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return mortgageAmount(input.originalLoanText, input.seed ? std::optional(input.seed->originalLoan) : std::nullopt,
                           display, amountRule(display));
@@ -97,9 +97,9 @@ std::optional<qint64> readWholeNumber(const QString& text)
     return value;
 }
 
-QString amountText(double base, const currency::MoneyDisplay& display)
+QString amountText(double base, const pennrook::currency::MoneyDisplay& display)
 {
-    const QString plain = currency::moneyInputText(base, std::nullopt, display);
+    const QString plain = pennrook::currency::moneyInputText(base, std::nullopt, display);
     return plain.isEmpty() ? plain : locale::groupAmountInput(plain);
 }
 
@@ -113,7 +113,7 @@ QString trimmedName(const QString& text)
     return text.mid(first, last - first);
 }
 
-MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const currency::MoneyDisplay& display)
+MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const pennrook::currency::MoneyDisplay& display)
 {
     MortgageInput input;
     if (!mortgage) return input;
@@ -135,12 +135,12 @@ MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const curre
     return input;
 }
 
-std::optional<QString> instalmentIssue(const MortgageInput& input, const currency::MoneyDisplay& display)
+std::optional<QString> instalmentIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return locale::amountIssueMessage(instalmentReading(input, display), positiveRule(display));
 }
 
-std::optional<QString> figuresIssue(const MortgageInput& input, const currency::MoneyDisplay& display)
+std::optional<QString> figuresIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     if (auto issue = locale::amountIssueMessage(originalReading(input, display), amountRule(display)))
         return locale::fieldIssueMessage(u"loans.originalLoan", issue);
@@ -153,7 +153,7 @@ std::optional<QString> figuresIssue(const MortgageInput& input, const currency::
     return std::nullopt;
 }
 
-bool canSaveMortgage(const MortgageInput& input, const currency::MoneyDisplay& display)
+bool canSaveMortgage(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     if (trimmedName(input.propertyName).isEmpty() || trimmedName(input.bankName).isEmpty()) return false;
     return remainingReading(input, display) && tenorReading(input) && instalmentReading(input, display) &&
@@ -161,7 +161,7 @@ bool canSaveMortgage(const MortgageInput& input, const currency::MoneyDisplay& d
 }
 
 std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::optional<Mortgage>& editing,
-                                       const QString& newId, const currency::MoneyDisplay& display)
+                                       const QString& newId, const pennrook::currency::MoneyDisplay& display)
 {
     const Reading remaining = remainingReading(input, display);
     const Reading instalment = instalmentReading(input, display);
@@ -194,7 +194,7 @@ std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::op
 }
 
 PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remainingBalance,
-                                    const currency::MoneyDisplay& display)
+                                    const pennrook::currency::MoneyDisplay& display)
 {
     PrepaymentFigures f;
     f.principal = readAmount(input.principalText, display);
@@ -203,7 +203,7 @@ PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remaini
     f.revised = readAmount(input.revisedText, display);
     const double principal = f.principal.value_or(0);
     // Multiplied first, then divided, so 333 at 1.5 % is 4.995 and rounds to 5.
-    f.penaltyAmount = currency::roundHalfAwayFromZero(principal * f.penaltyRate / 100, 0);
+    f.penaltyAmount = pennrook::currency::roundHalfAwayFromZero(principal * f.penaltyRate / 100, 0);
     f.totalCashOut = principal + f.penaltyAmount + f.otherFees.value_or(0);
     f.principalAfter = std::max(0.0, remainingBalance - principal);
     return f;
@@ -211,39 +211,39 @@ PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remaini
 
 namespace {
 
-Reading principalReading(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+Reading principalReading(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
-    return currency::readMoneyInput(input.principalText, display, positiveRule(display));
+    return pennrook::currency::readMoneyInput(input.principalText, display, positiveRule(display));
 }
 
 Reading penaltyReading(const PrepaymentInput& input) { return locale::readTypedAmount(input.penaltyRateText, rateRule()); }
 
-Reading feesReading(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+Reading feesReading(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
-    return currency::readMoneyInput(input.otherFeesText, display, amountRule(display));
+    return pennrook::currency::readMoneyInput(input.otherFeesText, display, amountRule(display));
 }
 
-Reading revisedReading(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+Reading revisedReading(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
-    return currency::readMoneyInput(input.revisedText, display, positiveRule(display));
+    return pennrook::currency::readMoneyInput(input.revisedText, display, positiveRule(display));
 }
 
 bool lowersPayment(const PrepaymentInput& input) { return input.effect == MortgagePrepaymentEffect::lowerPayment; }
 
 }  // namespace
 
-bool canSavePrepayment(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+bool canSavePrepayment(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return principalReading(input, display) && readsOrEmpty(penaltyReading(input)) &&
            readsOrEmpty(feesReading(input, display)) && (!lowersPayment(input) || readsOrEmpty(revisedReading(input, display)));
 }
 
-std::optional<QString> principalIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+std::optional<QString> principalIssue(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return locale::amountIssueMessage(principalReading(input, display), positiveRule(display));
 }
 
-std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     if (auto issue = locale::amountIssueMessage(penaltyReading(input), rateRule()))
         return locale::fieldIssueMessage(u"loans.bankPenalty", issue);
@@ -256,7 +256,7 @@ std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const curre
 }
 
 std::optional<MortgagePrepayment> prepaymentToSave(const PrepaymentInput& input, const QString& todayKey,
-                                                   const QString& newId, const currency::MoneyDisplay& display)
+                                                   const QString& newId, const pennrook::currency::MoneyDisplay& display)
 {
     if (!canSavePrepayment(input, display)) return std::nullopt;
     const PrepaymentFigures f = prepaymentFigures(input, 0, display);

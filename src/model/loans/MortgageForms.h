@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/loans/Mortgage.h"
+#include "model/document/Mortgage.h"
 
 #include "currency/MoneyText.h"
 #include "locale/NumberText.h"
@@ -20,18 +20,18 @@ namespace MortgageForms {
 
 // How the fields read: money of the display currency never below zero, a rate from 0 to 100 percent,
 // a term of 1 to 1,200 months.
-locale::AmountRule amountRule(const currency::MoneyDisplay& display);
+locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& display);
 locale::AmountRule rateRule();
 locale::AmountRule termRule();
 // A typed amount in the display currency as a base amount, or nothing.
-std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& display);
+std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& display);
 // A typed rate in percent, or nothing.
 std::optional<double> readRate(const QString& text);
 // A whole number of an optional sign and digits only, within 64 bits, or nothing.
 std::optional<qint64> readWholeNumber(const QString& text);
 // The text an amount field starts with for a stored amount: at the display rate, grouped with ",";
 // empty for an amount that is not finite.
-QString amountText(double base, const currency::MoneyDisplay& display);
+QString amountText(double base, const pennrook::currency::MoneyDisplay& display);
 // Names are kept without the spaces and tabs around them.
 QString trimmedName(const QString& text);
 
@@ -56,19 +56,19 @@ struct MortgageInput {
 };
 
 // The fields of a new mortgage (none) or of one being edited.
-MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const currency::MoneyDisplay& display);
+MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const pennrook::currency::MoneyDisplay& display);
 // Names given, a remaining balance, a term and a positive instalment of the chosen frequency, each
 // as the fields take them; the original loan and the rate are optional but read when typed.
-bool canSaveMortgage(const MortgageInput& input, const currency::MoneyDisplay& display);
+bool canSaveMortgage(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why the instalment cannot be saved, for the line under it; none while it reads or is empty.
-std::optional<QString> instalmentIssue(const MortgageInput& input, const currency::MoneyDisplay& display);
+std::optional<QString> instalmentIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why a field of the figures cannot be saved, with the field's name: the original loan, the
 // remaining balance, the rate, then the term.
-std::optional<QString> figuresIssue(const MortgageInput& input, const currency::MoneyDisplay& display);
+std::optional<QString> figuresIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // The mortgage to save, or nothing when a field cannot be saved. An edit keeps the
 // id, the schedule, the prepayments and the owner of `editing`; a new one takes `newId`.
 std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::optional<Mortgage>& editing,
-                                       const QString& newId, const currency::MoneyDisplay& display);
+                                       const QString& newId, const pennrook::currency::MoneyDisplay& display);
 
 // ---- The extra principal payment -----------------------------------------------------------------
 
@@ -92,21 +92,21 @@ struct PrepaymentFigures {
 };
 
 PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remainingBalance,
-                                    const currency::MoneyDisplay& display);
+                                    const pennrook::currency::MoneyDisplay& display);
 // A principal above 0 was typed, and every other field shown reads.
-bool canSavePrepayment(const PrepaymentInput& input, const currency::MoneyDisplay& display);
+bool canSavePrepayment(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why the principal cannot be saved, for the line under it.
-std::optional<QString> principalIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display);
+std::optional<QString> principalIssue(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why another field of the payment cannot be saved, with the field's name: the penalty rate, the
 // other fees, then the new instalment while a lower one is chosen. (A row the sheet hides holds a
 // text that reads: "0" for the penalty, nothing for the fees.)
-std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display);
+std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display);
 // The record to hand to the app, or nothing for input the sheet refuses: a principal not above 0,
 // a rate outside 0 to 100, negative fees, a date after today, or a lower instalment without a
 // positive new amount. The principal is not compared with the balance here: the change does that
 // against the stored mortgage.
 std::optional<MortgagePrepayment> prepaymentToSave(const PrepaymentInput& input, const QString& todayKey,
-                                                   const QString& newId, const currency::MoneyDisplay& display);
+                                                   const QString& newId, const pennrook::currency::MoneyDisplay& display);
 
 }  // namespace MortgageForms
 

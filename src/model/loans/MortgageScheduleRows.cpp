@@ -1,6 +1,6 @@
 #include "model/loans/MortgageScheduleRows.h"
 
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 #include "platform/SoftAssert.h"
 
 #include <QtCore/QSet>
@@ -26,8 +26,8 @@ StartMonth startMonth(const QString& startDate, const Clock& clock)
 QDate dueDay(StartMonth start, qint64 bankDueDay, qint64 month, const Clock& clock)
 {
     const qint64 calendarMonth = start.month - 1 + month;
-    const qint64 day = std::min(bankDueDay, qint64(DueDates::daysInMonth(start.year, calendarMonth - 1)));
-    const QDate d = DueDates::date(start.year, calendarMonth, day);
+    const qint64 day = std::min(bankDueDay, qint64(calendar::daysInMonth(start.year, calendarMonth - 1)));
+    const QDate d = calendar::date(start.year, calendarMonth, day);
     return d.isValid() ? d : clock.today();
 }
 

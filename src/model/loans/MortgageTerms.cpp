@@ -56,7 +56,7 @@ FormConcerns formConcerns(const Mortgage& mortgage, const Clock& clock)
 
 QString shortfallText(const Shortfall& shortfall, locale::AppLanguage language)
 {
-    const QString amount = currency::formatMoney(shortfall.coversNoPrincipal ? shortfall.firstInterest : shortfall.left);
+    const QString amount = pennrook::currency::formatMoney(shortfall.coversNoPrincipal ? shortfall.firstInterest : shortfall.left);
     if (shortfall.coversNoPrincipal) return locale::localize(u"mac.installmentBelowInterest", {{u"amount", amount}}, language);
     return locale::localize(u"mac.installmentsLeaveBalance", {{u"months", QString::number(shortfall.months)}, {u"amount", amount}},
                             language);

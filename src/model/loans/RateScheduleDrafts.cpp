@@ -3,7 +3,7 @@
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageForms.h"
 #include "model/loans/MortgageScheduleRows.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include "currency/TypedMoney.h"
 #include "locale/FigureTexts.h"
@@ -23,7 +23,7 @@ MortgageRateType draftTypeOf(const MortgageSchedulePeriod& period)
                                                                                  : MortgageRateType::fixed;
 }
 
-Draft draftOf(const MortgageSchedulePeriod& period, qint64 months, bool locked, const currency::MoneyDisplay& display,
+Draft draftOf(const MortgageSchedulePeriod& period, qint64 months, bool locked, const pennrook::currency::MoneyDisplay& display,
               const QString& id)
 {
     MortgageSchedulePeriod stored = period;
@@ -36,7 +36,7 @@ Draft draftOf(const MortgageSchedulePeriod& period, qint64 months, bool locked, 
 
 QString rateText(double rate) { return locale::trimmedNumberText(rate); }
 
-QString installmentText(double base, const currency::MoneyDisplay& display)
+QString installmentText(double base, const pennrook::currency::MoneyDisplay& display)
 {
     return MortgageForms::amountText(base, display);
 }
@@ -49,7 +49,7 @@ MortgageSchedulePeriod firstTier(const Mortgage& mortgage)
             mortgage.interestRate.value_or(0), instalment, MortgageRateType::fixed};
 }
 
-QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDisplay& display, const MakeId& makeId)
+QList<Draft> initialDrafts(const Mortgage& mortgage, const pennrook::currency::MoneyDisplay& display, const MakeId& makeId)
 {
     QList<Draft> drafts;
     if (!mortgage.schedule) {
@@ -142,7 +142,7 @@ using Reading = std::expected<double, locale::AmountIssue>;
 
 locale::AmountRule monthsRule() { return locale::AmountRule::count(double(MortgageChanges::kMaxScheduleMonths), false); }
 
-locale::AmountRule installmentRule(const currency::MoneyDisplay& display)
+locale::AmountRule installmentRule(const pennrook::currency::MoneyDisplay& display)
 {
     locale::AmountRule rule = MortgageForms::amountRule(display);
     rule.allowsZero = false;
@@ -158,16 +158,16 @@ Reading rateReading(const Draft& d)
     return locale::readTypedAmount(d.rate, MortgageForms::rateRule());
 }
 
-Reading installmentReading(const Draft& d, const currency::MoneyDisplay& display)
+Reading installmentReading(const Draft& d, const pennrook::currency::MoneyDisplay& display)
 {
     const std::optional<double> stored = d.stored ? std::optional(d.stored->monthlyAmount) : std::nullopt;
-    return currency::readSeededMoney(d.monthlyAmount, stored, stored ? installmentText(*stored, display) : QString(), display,
+    return pennrook::currency::readSeededMoney(d.monthlyAmount, stored, stored ? installmentText(*stored, display) : QString(), display,
                                      installmentRule(display));
 }
 
 }  // namespace
 
-std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display)
+std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const pennrook::currency::MoneyDisplay& display)
 {
     const Reading months = monthsReading(draft);
     const Reading rate = rateReading(draft);
@@ -179,7 +179,7 @@ std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const curre
     return MortgageSchedulePeriod{label, qint64(*months), *rate, *amount, draft.type};
 }
 
-std::optional<QString> draftIssue(const Draft& draft, const currency::MoneyDisplay& display)
+std::optional<QString> draftIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& display)
 {
     if (auto issue = locale::amountIssueMessage(rateReading(draft), MortgageForms::rateRule()))
         return locale::fieldIssueMessage(u"loans.rateAnnual", issue);
@@ -192,7 +192,7 @@ std::optional<QString> draftIssue(const Draft& draft, const currency::MoneyDispl
 
 std::optional<QList<MortgageSchedulePeriod>> periodsToSave(const QList<Draft>& drafts, const QString& startKey,
                                                            qint64 bankDueDay, const Mortgage& current,
-                                                           const currency::MoneyDisplay& display)
+                                                           const pennrook::currency::MoneyDisplay& display)
 {
     QList<MortgageSchedulePeriod> parsed;
     for (const Draft& d : drafts) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/loans/Mortgage.h"
+#include "model/document/Mortgage.h"
 
 #include "currency/MoneyText.h"
 
@@ -40,7 +40,7 @@ using MakeId = std::function<QString()>;
 
 // The rate text of a tier ("3.5", "7") and the instalment text (at the display rate, grouped).
 QString rateText(double rate);
-QString installmentText(double base, const currency::MoneyDisplay& display);
+QString installmentText(double base, const pennrook::currency::MoneyDisplay& display);
 
 // The tier a mortgage without a schedule starts its rate schedule with: fixed, over its term (at
 // least a month), at its rate (0 without one) and its monthly instalment (four weekly ones for a
@@ -48,7 +48,7 @@ QString installmentText(double base, const currency::MoneyDisplay& display);
 MortgageSchedulePeriod firstTier(const Mortgage& mortgage);
 // The drafts the sheet opens with: the stored tiers split at the last paid month, or, without a
 // schedule, one draft of the first tier.
-QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDisplay& display, const MakeId& makeId);
+QList<Draft> initialDrafts(const Mortgage& mortgage, const pennrook::currency::MoneyDisplay& display, const MakeId& makeId);
 // The start date and due day the sheet opens with: the stored ones, or, without a schedule, the
 // first due date from today on and the mortgage's due day.
 QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today);
@@ -71,17 +71,17 @@ QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firs
 
 // The tier a draft saves, or nothing when a field does not read: months 1 to 600, a rate from 0 to
 // 100, an instalment above 0 and a label.
-std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display);
+std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const pennrook::currency::MoneyDisplay& display);
 
 // Why a field of the draft cannot be saved, with the field's name: the rate, the months, then the
 // instalment; none while each reads or is still empty.
-std::optional<QString> draftIssue(const Draft& draft, const currency::MoneyDisplay& display);
+std::optional<QString> draftIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& display);
 // The tiers to save, or nothing when the sheet must refuse: a draft that does not read, no drafts,
 // more than 600 months, fewer months than are paid, or (with paid months) a moved start date or
 // due day. `current` is the mortgage as the document holds it now.
 std::optional<QList<MortgageSchedulePeriod>> periodsToSave(const QList<Draft>& drafts, const QString& startKey,
                                                            qint64 bankDueDay, const Mortgage& current,
-                                                           const currency::MoneyDisplay& display);
+                                                           const pennrook::currency::MoneyDisplay& display);
 
 // Whether the start date and due day can no longer change.
 bool datesLocked(const Mortgage& mortgage);

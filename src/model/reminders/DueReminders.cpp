@@ -1,7 +1,7 @@
 #include "model/reminders/DueReminders.h"
 
 #include "locale/Localize.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 #include "model/reminders/ReminderTimes.h"
 #include "model/rewards/Rewards.h"
 
@@ -53,7 +53,7 @@ void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<Rem
 {
     const PointsProgram& program = *line.pointsProgram;
     const QString& expiry = *program.manualExpiryDate;
-    const qint64 days = DueDates::daysUntilDayKey(expiry, clock);
+    const qint64 days = calendar::daysUntilDayKey(expiry, clock);
     const double points = program.manualExpiryAmount ? *program.manualExpiryAmount
                                                      : Rewards::earnedPoints(line, clock.today());
     const QString figure = pointsFigureText(points);
@@ -70,7 +70,7 @@ void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<Rem
                                                                               {u"days", QStringLiteral("7")}})
                               : locale::localize(u"notifications.pointsTitleTomorrow",
                                                  {{u"points", figure}, {u"card", line.bankName}});
-        r.body = locale::localize(u"notifications.pointsBody", {{u"date", DueDates::dayKeyLabel(expiry, clock)}});
+        r.body = locale::localize(u"notifications.pointsBody", {{u"date", calendar::dayKeyLabel(expiry, clock)}});
         r.route = QStringLiteral("rewards");
         out.append(std::move(r));
     }
@@ -78,8 +78,8 @@ void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<Rem
 
 void appendStatementReminder(const CreditLine& line, const Clock& clock, QList<ReminderRequest>& out)
 {
-    const QString closing = dayKey(DueDates::statementDate(*line.statementDay, line.dueDay, clock));
-    const qint64 days = DueDates::daysUntilDayKey(closing, clock);
+    const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
+    const qint64 days = calendar::daysUntilDayKey(closing, clock);
     if (days < 1) return;
     const auto at = aheadOfNow(ReminderTimes::fireDate(days - 1, kMorningHour, clock), clock);
     if (!at) return;
@@ -106,7 +106,7 @@ ItemRoute routeForItem(const QString& itemId, const AppData& document, const Clo
     qint64 chosenDays = 0;
     for (const CreditLine& line : document.creditLines) {
         if (line.sharedLimitGroupId != itemId) continue;
-        const qint64 days = DueDates::daysUntilMonthDay(line.dueDay, clock);
+        const qint64 days = calendar::daysUntilMonthDay(line.dueDay, clock);
         if (!chosen || days < chosenDays) {
             chosen = &line;
             chosenDays = days;

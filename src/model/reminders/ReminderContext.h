@@ -1,10 +1,10 @@
 #pragma once
 
 #include "currency/MoneyText.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/reminders/ReminderPreferences.h"
-#include "model/reminders/UpcomingItem.h"
+#include "model/calendar/UpcomingItem.h"
 
 #include <QtCore/QList>
 
@@ -23,16 +23,16 @@ struct ReminderContext {
     const AppData& document;
     const QList<UpcomingItem>& upcoming;               // upcomingItems of the document
     const QList<SpendingDisplayEntry>& spending;       // the merged spending list of the document
-    const currency::FxRates& rates;
+    const pennrook::currency::FxRates& rates;
     ReminderPreferences preferences;
     const Clock& clock;
-    currency::MoneyDisplay money;
+    pennrook::currency::MoneyDisplay money;
 
     // Money in a notification text: "•••••" when amounts are hidden.
     QString moneyText(double amount) const
     {
         if (preferences.notifications.hideAmounts) return QStringLiteral("\u2022\u2022\u2022\u2022\u2022");
-        return currency::formatMoney(amount, money);
+        return pennrook::currency::formatMoney(amount, money);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "currency/FxRates.h"
 #include "locale/Localize.h"
 #include "model/budgets/Budgets.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/reminders/ReminderTimes.h"

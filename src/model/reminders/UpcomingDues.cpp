@@ -3,8 +3,10 @@
 #include "currency/FxRates.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/DueDates.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/calendar/DueDates.h"
+#include "model/loans/MortgageDueLabel.h"
+#include "model/bills/BillDueDates.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/Rewards.h"
@@ -44,7 +46,7 @@ QString upcomingCardCategory(CreditLineType type)
 bool upcomingCurrentPeriodPaid(const CreditLine& line, const Clock& clock)
 {
     if (!line.paidPeriods) return false;
-    const QString period = dayKey(DueDates::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
+    const QString period = dayKey(calendar::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
     return line.paidPeriods->contains(period);
 }
 
@@ -57,7 +59,7 @@ UpcomingItem upcomingAnnualFeeItem(const CreditLine& line, const Clock& clock)
             UpcomingCategory::creditCard,
             *line.annualFee,
             locale::formatDayMonth(upcomingToInt(month), upcomingToInt(day)),
-            DueDates::daysUntilYearly(month, day, clock)};
+            calendar::daysUntilYearly(month, day, clock)};
 }
 
 void sortByDaysLeft(QList<UpcomingItem>& items)
@@ -69,7 +71,7 @@ void sortByDaysLeft(QList<UpcomingItem>& items)
 }  // namespace
 
 QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                 const currency::FxRates& rates, const Clock& clock)
+                                 const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     QList<UpcomingItem> items;
     QSet<QString> handledGroups;
@@ -81,8 +83,8 @@ QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<Sha
         if (!line.sharedLimitGroupId) {
             if (upcomingCurrentPeriodPaid(line, clock)) continue;
             items.append({line.id, upcomingBankAndProduct(line), upcomingCardCategory(line.type),
-                          statementBalance(line, lines, rates, clock), DueDates::dayOfMonthLabel(line.dueDay),
-                          DueDates::daysUntilMonthDay(line.dueDay, clock)});
+                          statementBalance(line, lines, rates, clock), calendar::dayOfMonthLabel(line.dueDay),
+                          calendar::daysUntilMonthDay(line.dueDay, clock)});
             continue;
         }
 
@@ -95,7 +97,7 @@ QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<Sha
         qint64 chosenDays = 0;
         for (const CreditLine& member : lines) {
             if (member.sharedLimitGroupId != groupId) continue;
-            const qint64 days = DueDates::daysUntilMonthDay(member.dueDay, clock);
+            const qint64 days = calendar::daysUntilMonthDay(member.dueDay, clock);
             if (!chosen || days < chosenDays) {
                 chosen = &member;
                 chosenDays = days;
@@ -106,27 +108,27 @@ QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<Sha
                                         [&](const SharedLimitGroup& g) { return g.id == groupId; });
         items.append({groupId, group != groups.cend() ? group->name : upcomingBankAndProduct(line),
                       upcomingCardCategory(line.type), statementBalance(line, lines, rates, clock),
-                      DueDates::dayOfMonthLabel(chosen->dueDay), chosenDays});
+                      calendar::dayOfMonthLabel(chosen->dueDay), chosenDays});
     }
     return items;
 }
 
 std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
-                                                 const currency::FxRates& rates, const Clock& clock)
+                                                 const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     if (line.type != CreditLineType::creditCard || !line.statementDay) return std::nullopt;
-    const QString closing = dayKey(DueDates::statementDate(*line.statementDay, line.dueDay, clock));
-    const qint64 days = DueDates::daysUntilDayKey(closing, clock);
+    const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
+    const qint64 days = calendar::daysUntilDayKey(closing, clock);
     if (days < 0) return std::nullopt;
     return UpcomingItem{line.id + UpcomingIdSuffix::statementClosing,
                         upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.statementClosingLabel"),
                         UpcomingCategory::statementClosing,
                         statementBalance(line, lines, rates, clock),
-                        DueDates::dayKeyLabel(closing, clock),
+                        calendar::dayKeyLabel(closing, clock),
                         days};
 }
 
-QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const currency::FxRates& rates,
+QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
                                           const Clock& clock)
 {
     QList<UpcomingItem> items;
@@ -139,7 +141,7 @@ std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock
 {
     if (!line.pointsProgram || !line.pointsProgram->manualExpiryDate) return std::nullopt;
     const QString& expiry = *line.pointsProgram->manualExpiryDate;
-    const qint64 days = DueDates::daysUntilDayKey(expiry, clock);
+    const qint64 days = calendar::daysUntilDayKey(expiry, clock);
     if (days < 0) return std::nullopt;
     const double points = line.pointsProgram->manualExpiryAmount
                               ? *line.pointsProgram->manualExpiryAmount
@@ -148,7 +150,7 @@ std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock
                         upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.pointsExpiringLabel"),
                         UpcomingCategory::pointsExpiry,
                         points,
-                        DueDates::dayKeyLabel(expiry, clock),
+                        calendar::dayKeyLabel(expiry, clock),
                         days};
 }
 
@@ -164,10 +166,10 @@ QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock)
 {
     QList<UpcomingItem> items;
     for (const Bill& bill : bills) {
-        if (bill.paidPeriods && bill.paidPeriods->contains(dayKey(DueDates::currentDueDate(bill, clock)))) continue;
+        if (bill.paidPeriods && bill.paidPeriods->contains(dayKey(currentDueDate(bill, clock)))) continue;
         // An unpaid bill whose day in this period has passed counts to its next occurrence.
-        items.append({bill.id, bill.name, UpcomingCategory::bill, bill.amount, DueDates::billDueLabel(bill, clock),
-                      DueDates::daysUntilNextDue(bill, clock)});
+        items.append({bill.id, bill.name, UpcomingCategory::bill, bill.amount, billDueLabel(bill, clock),
+                      daysUntilNextDue(bill, clock)});
     }
     return items;
 }
@@ -177,11 +179,11 @@ UpcomingItem mortgageDueItem(const Mortgage& mortgage, const Clock& clock)
     for (const MortgageScheduleRows::MonthlyRow& row : MortgageScheduleRows::rows(mortgage, clock))
         if (!row.paid)
             return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, row.amount,
-                    DueDates::dayKeyLabel(row.date, clock), DueDates::daysUntilDayKey(row.date, clock)};
+                    calendar::dayKeyLabel(row.date, clock), calendar::daysUntilDayKey(row.date, clock)};
     const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
     return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, mortgageNextPaymentAmount(mortgage, clock),
             mortgageDueLabel(mortgage),
-            weekly ? DueDates::daysUntilWeekday(mortgage.dueDay, clock) : DueDates::daysUntilMonthDay(mortgage.dueDay, clock)};
+            weekly ? calendar::daysUntilWeekday(mortgage.dueDay, clock) : calendar::daysUntilMonthDay(mortgage.dueDay, clock)};
 }
 
 UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock)
@@ -189,13 +191,13 @@ UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock)
     // A month covered only by the remaining balance still has to be paid.
     for (const InstallmentMonthlyRow& row : InstallmentSchedule::monthlyRows(plan, clock))
         if (!row.paid)
-            return {plan.id, plan.name, UpcomingCategory::installment, row.amount, DueDates::dayKeyLabel(row.date, clock),
-                    DueDates::daysUntilDayKey(row.date, clock)};
+            return {plan.id, plan.name, UpcomingCategory::installment, row.amount, calendar::dayKeyLabel(row.date, clock),
+                    calendar::daysUntilDayKey(row.date, clock)};
     return {plan.id, plan.name, UpcomingCategory::installment, plan.monthlyInstallment,
-            DueDates::dayOfMonthLabel(plan.dueDay), DueDates::daysUntilMonthDay(plan.dueDay, clock)};
+            calendar::dayOfMonthLabel(plan.dueDay), calendar::daysUntilMonthDay(plan.dueDay, clock)};
 }
 
-QList<UpcomingItem> upcomingItems(const AppData& data, const currency::FxRates& rates, const Clock& clock)
+QList<UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     QList<UpcomingItem> items = cardDueItems(data.creditLines, data.sharedLimitGroups, rates, clock);
     items += statementClosingItems(data.creditLines, rates, clock);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/reminders/UpcomingItem.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/calendar/UpcomingItem.h"
 
 #include <QtCore/QList>
 
@@ -23,20 +23,20 @@ namespace pennrook::model {
 // Every due of the document, fewest days left first. The sort is stable, so equal days keep the
 // order: card payments and annual fees, statement closings, points expiry, bills, mortgages,
 // installments, each in the order of its records.
-QList<UpcomingItem> upcomingItems(const AppData& data, const currency::FxRates& rates,
+QList<UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates,
                                   const Clock& clock = Clock::system());
 
 // Card payments and annual fees in line order: a card's annual fee comes before its payment, and a
 // shared-limit group gives one payment, at the place of its first line that is not a debit card,
 // due on the member whose due day comes soonest.
 QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                 const currency::FxRates& rates, const Clock& clock = Clock::system());
+                                 const pennrook::currency::FxRates& rates, const Clock& clock = Clock::system());
 
 // The closing of the statement that the card's next payment settles; none once that day has
 // passed, and none for anything but a credit card with a statement day.
 std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
-                                                 const currency::FxRates& rates, const Clock& clock = Clock::system());
-QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const currency::FxRates& rates,
+                                                 const pennrook::currency::FxRates& rates, const Clock& clock = Clock::system());
+QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
                                           const Clock& clock = Clock::system());
 
 // Points that expire on the programme's expiry day, whatever the line's type; none once that day

@@ -2,7 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/MilesProgramOption.h"
 #include "model/rewards/RewardRedemptions.h"
 
@@ -56,7 +56,7 @@ bool loyaltyAirlineInUse(const AppData& data, const QString& programId)
 QString loyaltyGroupedWhole(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e18) return QStringLiteral("-");
-    return currency::MoneyNumberFormatters::format(value, 0);
+    return pennrook::currency::MoneyNumberFormatters::format(value, 0);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ QString formatRewardAmount(int digits, double value)
     const double scale = std::pow(10.0, digits);
     const double rounded = std::round(value * scale) / scale;  // std::round takes halves away from zero
     if (!std::isfinite(rounded) || std::fabs(rounded) > 1e18) return QStringLiteral("-");
-    QString text = currency::MoneyNumberFormatters::format(rounded, digits);
+    QString text = pennrook::currency::MoneyNumberFormatters::format(rounded, digits);
     if (text.contains(u'.')) {
         while (text.endsWith(u'0')) text.chop(1);
         if (text.endsWith(u'.')) text.chop(1);
@@ -178,10 +178,10 @@ QString milesRateText(bool isPoints, double value)
     if (isPoints) {
         QString units = QStringLiteral("-");
         if (std::isfinite(value) && std::fabs(value) <= 1e18)
-            units = currency::MoneyNumberFormatters::format(value, value == std::trunc(value) ? 0 : 1);
+            units = pennrook::currency::MoneyNumberFormatters::format(value, value == std::trunc(value) ? 0 : 1);
         return locale::localize(u"rewards.pointsPerMile", {{u"units", units}});
     }
-    return locale::localize(u"rewards.rupiahPerMile", {{u"units", currency::formatMoney(value)}});
+    return locale::localize(u"rewards.rupiahPerMile", {{u"units", pennrook::currency::formatMoney(value)}});
 }
 
 }  // namespace pennrook::model

@@ -1,5 +1,7 @@
 #include "model/rewards/MilesProgramOption.h"
 
+#include "model/rewards/HotelLoyaltyProgram.h"
+
 namespace pennrook::model {
 
 const QList<MilesProgramOption>& MilesProgramOption::all()
@@ -26,6 +28,13 @@ const MilesProgramOption* MilesProgramOption::find(const QString& id)
     for (const MilesProgramOption& option : all())
         if (option.id == id) return &option;
     return nullptr;
+}
+
+QString milesProgramName(const QString& catalogId)
+{
+    if (const auto* airline = MilesProgramOption::find(catalogId)) return airline->name;
+    if (const auto* hotel = HotelLoyaltyProgram::find(catalogId)) return hotel->name;
+    return catalogId;
 }
 
 }  // namespace pennrook::model

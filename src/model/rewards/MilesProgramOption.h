@@ -19,4 +19,7 @@ struct MilesProgramOption {
     bool operator==(const MilesProgramOption&) const = default;
 };
 
+// The name of an airline or hotel programme a card's rewards move to, its id when unknown.
+QString milesProgramName(const QString& catalogId);
+
 }  // namespace pennrook::model

@@ -51,7 +51,7 @@ MilesProgramsEdit MilesProgramsEdit::start(const CreditLine& line, double inputR
     edit.programs = line.milesPrograms.value_or(QList<CardMilesProgram>{});
     if (line.pointsProgram && line.pointsProgram->rupiahPerPoint)
         edit.rupiahPerPointText =
-            plainDecimalText(currency::roundHalfAwayFromZero(inputRate * *line.pointsProgram->rupiahPerPoint, 2));
+            plainDecimalText(pennrook::currency::roundHalfAwayFromZero(inputRate * *line.pointsProgram->rupiahPerPoint, 2));
     edit.newCatalogId = firstFreeProgram(edit.programs);
     if (edit.newCatalogId.isEmpty()) edit.newCatalogId = loyaltyProgramChoices().first().id;
     return edit;

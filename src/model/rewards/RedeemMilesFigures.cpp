@@ -70,7 +70,7 @@ QString availableText(double available, std::optional<RewardSource> source, doub
     if (source == RewardSource::cashback) {
         const double display = available * inputRate;
         if (!std::isfinite(display) || std::abs(display) > 1e18) return QStringLiteral("-");
-        return currency::MoneyNumberFormatters::format(display, 0);
+        return pennrook::currency::MoneyNumberFormatters::format(display, 0);
     }
     return formatRewardAmount(2, available);
 }
@@ -107,7 +107,7 @@ std::optional<double> sourceAmount(const QString& amountText, const QString& ava
 QString availabilityText(RewardSource source, double available)
 {
     if (source == RewardSource::cashback)
-        return locale::localize(u"rewards.cashbackAvailable", {{u"amount", currency::formatMoney(available)}});
+        return locale::localize(u"rewards.cashbackAvailable", {{u"amount", pennrook::currency::formatMoney(available)}});
     return locale::localize(u"rewards.pointsAvailable", {{u"amount", rewardFigureText(available)}});
 }
 

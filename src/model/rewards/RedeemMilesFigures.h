@@ -2,8 +2,8 @@
 
 #include "locale/NumberText.h"
 
-#include "model/AppData.h"
-#include "model/rewards/RewardRedemption.h"
+#include "model/document/AppData.h"
+#include "model/document/RewardRedemption.h"
 #include "model/rewards/Rewards.h"
 
 #include <QtCore/QList>

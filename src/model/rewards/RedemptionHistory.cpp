@@ -2,8 +2,8 @@
 
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 
@@ -68,7 +68,7 @@ QString valueText(const RewardRedemption& redemption)
     switch (redemption.kind) {
     case RewardRedemptionKind::miles:
         return localize(u"rewards.milesValue", {{u"miles", rewardFigureText(redemption.miles.value_or(0))}});
-    case RewardRedemptionKind::payment: return currency::formatMoney(redemption.coveredAmount.value_or(0));
+    case RewardRedemptionKind::payment: return pennrook::currency::formatMoney(redemption.coveredAmount.value_or(0));
     case RewardRedemptionKind::balance: return rewardFigureText(redemption.miles.value_or(0));
     }
     return {};
@@ -77,7 +77,7 @@ QString valueText(const RewardRedemption& redemption)
 QString spentText(const RewardRedemption& redemption)
 {
     if (redemption.source == RewardSource::cashback)
-        return localize(u"mac.rewardsCashbackAmount", {{u"amount", currency::formatMoney(redemption.sourceAmount)}});
+        return localize(u"mac.rewardsCashbackAmount", {{u"amount", pennrook::currency::formatMoney(redemption.sourceAmount)}});
     return localize(u"mac.rewardsPointsAmount", {{u"amount", rewardFigureText(redemption.sourceAmount)}});
 }
 

@@ -1,7 +1,7 @@
 #include "model/rewards/RewardAmountText.h"
 
 #include "currency/MoneyText.h"
-#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/rewards/HotelLoyaltyProgram.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/MilesProgramOption.h"
 
@@ -14,7 +14,7 @@ namespace pennrook::model {
 QString rewardFigureText(double value)
 {
     if (!std::isfinite(value) || std::abs(value) > 1e18) return QStringLiteral("-");
-    return currency::MoneyNumberFormatters::format(value, value == std::trunc(value) ? 0 : 1);
+    return pennrook::currency::MoneyNumberFormatters::format(value, value == std::trunc(value) ? 0 : 1);
 }
 
 std::optional<double> readStrictDecimal(const QString& text)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/rewards/RewardRedemption.h"
+#include "model/document/AppData.h"
+#include "model/document/RewardRedemption.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

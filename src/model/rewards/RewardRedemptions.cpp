@@ -1,7 +1,7 @@
 #include "model/rewards/RewardRedemptions.h"
 
 #include "model/rewards/Rewards.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
@@ -14,15 +14,6 @@
 namespace pennrook::model::RewardRedemptions {
 
 namespace {
-
-const QString rewardCategory = QStringLiteral("reward_redemption");
-
-qsizetype indexOfLine(const AppData& data, const QString& lineId)
-{
-    for (qsizetype i = 0; i < data.creditLines.size(); ++i)
-        if (data.creditLines[i].id == lineId) return i;
-    return -1;
-}
 
 // The amount actually taken: what was asked for (never below 0), at most what the card has.
 double amountUsed(double requested, double available)
@@ -76,16 +67,6 @@ double available(const CreditLine& line, RewardSource source, const Clock& clock
     return Rewards::earnedCashback(line, clock.today());
 }
 
-CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta)
-{
-    CreditLine out = line;
-    if (source == RewardSource::points && out.pointsProgram)
-        out.pointsProgram->adjustment = delta + line.pointsProgram->adjustment.value_or(0);
-    else if (source == RewardSource::cashback && out.cashbackProgram)
-        out.cashbackProgram->adjustment = delta + line.cashbackProgram->adjustment.value_or(0);
-    return out;
-}
-
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const Clock& clock)
 {
@@ -95,7 +76,7 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const NewRecord& record, const Clock& clock)
 {
-    const qsizetype at = indexOfLine(data, lineId);
+    const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
     const CreditLine& line = data.creditLines[at];
     const QList<CardMilesProgram> programmes = line.milesPrograms.value_or(QList<CardMilesProgram>{});
@@ -123,16 +104,16 @@ RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLang
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock)
 {
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return payWithReward(data, lineId, paidTransactionId, source, date, amount,
                          newRewardPaymentRecords(clock, locale::LanguageStore::shared().language()), *rates, clock);
 }
 
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const RewardPaymentRecords& records,
-                      const currency::FxRates& rates, const Clock& clock)
+                      const pennrook::currency::FxRates& rates, const Clock& clock)
 {
-    const qsizetype at = indexOfLine(data, lineId);
+    const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
     const CreditLine& line = data.creditLines[at];
     const double used = amountUsed(amount, available(line, source, clock));
@@ -151,7 +132,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     credit.createdAt = records.createdAt;
     credit.description = locale::localize(u"rewards.payWithRewardDescription", {}, records.language);
     credit.amount = -value;
-    credit.category = rewardCategory;
+    credit.category = redemptionCategory;
     credit.earnsPoints = false;
     credit.earnsCashback = false;
 
@@ -174,38 +155,6 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     for (CreditLine& l : lines)
         if (l.id == lineId) l = paid;
     return data.withCreditLines(std::move(lines)).withRewardRedemptions(std::move(redemptions));
-}
-
-AppData remove(const RewardRedemption& redemption, const AppData& data)
-{
-    const auto same = [&](const RewardRedemption& r) { return r.id == redemption.id; };
-    if (std::none_of(data.rewardRedemptions.cbegin(), data.rewardRedemptions.cend(), same)) return data;
-
-    AppData out = data;
-    const qsizetype at = indexOfLine(data, redemption.lineId);
-    if (at >= 0) {
-        const CreditLine& line = data.creditLines[at];
-        CreditLine restored = adjustedLine(line, redemption.source, redemption.sourceAmount);
-        std::optional<QString> settlement = redemption.settlementTransactionId;
-        if (!settlement) {
-            // Older payments did not record their credit: find it by day, category and amount.
-            const double covered = redemption.coveredAmount.value_or(0);
-            for (const Transaction& t : line.transactions) {
-                if (t.category == rewardCategory && t.date == redemption.date && std::abs(covered + t.amount) < 0.01) {
-                    settlement = t.id;
-                    break;
-                }
-            }
-        }
-        if (redemption.kind == RewardRedemptionKind::payment && settlement)
-            restored.transactions.removeIf([&](const Transaction& t) { return t.id == *settlement; });
-        QList<CreditLine> lines = data.creditLines;
-        lines[at] = restored;
-        out = out.withCreditLines(lines);
-    }
-    QList<RewardRedemption> redemptions = data.rewardRedemptions;
-    redemptions.removeIf(same);
-    return out.withRewardRedemptions(redemptions);
 }
 
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,

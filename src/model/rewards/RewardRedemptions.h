@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/document/RedemptionRemoval.h"
+#include "model/calendar/Clock.h"
 #include "locale/AppLanguage.h"
 
 #include <QtCore/QList>
@@ -19,7 +20,8 @@ namespace pennrook::model {
 // by the same amount.
 //
 // Every document operation returns the document unchanged when its condition is not met (unknown
-// line, nothing to spend, no usable rate): amounts are clamped, never refused.
+// line, nothing to spend, no usable rate): amounts are clamped, never refused. Taking a redemption
+// back (`remove`) lives with the document, which undoes it whenever its card transaction goes.
 namespace RewardRedemptions {
 
 // The marker `lineId` of a hand-kept balance record (no card has it).
@@ -27,9 +29,6 @@ inline const QString loyaltyBalanceLineId = QStringLiteral("__loyalty_balance__"
 
 // The card's spendable points or cashback as of today (0 without an enabled programme).
 double available(const CreditLine& line, RewardSource source, const Clock& clock = Clock::system());
-// A copy whose programme of `source` has its adjustment moved by `delta`; a line without that
-// programme is returned as it is.
-CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta);
 
 // The id and creation stamp of a record a change writes, fixed before the change runs.
 struct NewRecord {
@@ -57,9 +56,7 @@ struct RewardPaymentRecords {
 RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language);
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const RewardPaymentRecords& records,
-                      const currency::FxRates& rates, const Clock& clock);
-// Deletes a redemption: its reward goes back to the card and a payment's settling credit leaves it.
-AppData remove(const RewardRedemption& redemption, const AppData& data);
+                      const pennrook::currency::FxRates& rates, const Clock& clock);
 // Replaces the hand-kept balance of a loyalty programme (never below 0).
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock = Clock::system());

@@ -1,6 +1,6 @@
 #include "model/rewards/Rewards.h"
 
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>

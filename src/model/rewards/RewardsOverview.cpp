@@ -3,8 +3,8 @@
 #include "currency/MoneyText.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
-#include "model/cards/CardInspection.h"
-#include "model/cards/DueDates.h"
+#include "model/rewards/MilesProgramOption.h"
+#include "model/calendar/DueDates.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ bool hasEarningCards(const QList<CreditLine>& cards)
 qint64 daysUntilFee(const CreditLine& line, const Clock& clock)
 {
     if (!hasAnnualFee(line) || !line.annualFeeDueMonth || !line.annualFeeDueDay) return kNoFeeDate;
-    return DueDates::daysUntilYearly(*line.annualFeeDueMonth, *line.annualFeeDueDay, clock);
+    return calendar::daysUntilYearly(*line.annualFeeDueMonth, *line.annualFeeDueDay, clock);
 }
 
 bool feeIsNear(qint64 days) { return days <= 30; }
@@ -124,7 +124,7 @@ QString dayMonthText(const QString& date)
 QString feeLine(const CreditLine& line)
 {
     if (!hasAnnualFee(line)) return localize(u"cards.perksNoFee");
-    const QString amount = currency::formatMoney(*line.annualFee);
+    const QString amount = pennrook::currency::formatMoney(*line.annualFee);
     if (line.annualFeeDueMonth && line.annualFeeDueDay)
         return localize(u"cards.perksFeeLine",
                         {{u"amount", amount},
@@ -136,7 +136,7 @@ QStringList milesProgramNames(const CreditLine& line)
 {
     QStringList names;
     if (line.milesPrograms)
-        for (const CardMilesProgram& program : *line.milesPrograms) names.append(cards::milesProgramName(program.catalogId));
+        for (const CardMilesProgram& program : *line.milesPrograms) names.append(milesProgramName(program.catalogId));
     return names;
 }
 

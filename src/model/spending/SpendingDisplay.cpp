@@ -3,7 +3,7 @@
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -74,7 +74,7 @@ bool SpendingDisplayEntry::operator==(const SpendingDisplayEntry& o) const
 
 namespace {
 
-using currency::FxRates;
+using pennrook::currency::FxRates;
 using SpendingDisplay::Valuation;
 
 std::optional<double> times(double factor, const std::optional<double>& value)
@@ -175,7 +175,7 @@ struct LineCurrency {
         : card{line.currency}, code(line.currency ? std::optional(line.currency->toUpper()) : std::nullopt)
     {
     }
-    currency::CardCurrency card;
+    pennrook::currency::CardCurrency card;
     std::optional<QString> code;  // upper case
 };
 
@@ -571,7 +571,7 @@ QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
 
 QList<SpendingDisplayEntry> entries(const AppData& data)
 {
-    const auto rates = currency::FxContext::shared().snapshot();
+    const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return entries(data, *rates);
 }
 

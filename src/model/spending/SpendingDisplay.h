@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -121,14 +121,14 @@ struct Valuation {
 // Manual entries and qualifying card charges (a category other than a card payment or a reward
 // redemption, an amount above 0), newest first; ties keep manual rows before card rows, each in
 // stored order.
-QList<SpendingDisplayEntry> entries(const AppData& data, const currency::FxRates& rates);
+QList<SpendingDisplayEntry> entries(const AppData& data, const pennrook::currency::FxRates& rates);
 // The same with a copy of the shared rates of the moment.
 QList<SpendingDisplayEntry> entries(const AppData& data);
 
 // The row of one entry, and of one charge on its line (whether or not it would qualify for the
 // list), valued with `rates`; each keeps a copy of its record.
-SpendingDisplayEntry entryRow(const SpendingEntry& entry, const currency::FxRates& rates);
-SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine& line, const currency::FxRates& rates);
+SpendingDisplayEntry entryRow(const SpendingEntry& entry, const pennrook::currency::FxRates& rates);
+SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 // True when `a` goes before `b`: later day first, then later creation stamp (none counts as "").
 bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b);
@@ -146,13 +146,13 @@ QList<SpendingDisplayEntry> counted(const QList<SpendingDisplayEntry>& rows,
 // one. 1 with main "IDR", without a usable rate of the main currency, for an amount of 0, and
 // whenever the result would not be a finite number. The list and the transaction detail both
 // value records through this one rule, so a record shows the same amount in both.
-double rateFactor(QStringView day, const currency::FxRates& rates, double amount,
+double rateFactor(QStringView day, const pennrook::currency::FxRates& rates, double amount,
                   std::optional<double> ownMainAmount = std::nullopt);
 
 // The valuation of a spending entry and of a card transaction on its line: the rate factor and, for
 // a record kept in a currency other than the main one, its amount in that currency.
-Valuation entryValuation(const SpendingEntry& entry, const currency::FxRates& rates);
-Valuation cardValuation(const Transaction& transaction, const CreditLine& line, const currency::FxRates& rates);
+Valuation entryValuation(const SpendingEntry& entry, const pennrook::currency::FxRates& rates);
+Valuation cardValuation(const Transaction& transaction, const CreditLine& line, const pennrook::currency::FxRates& rates);
 
 }  // namespace SpendingDisplay
 

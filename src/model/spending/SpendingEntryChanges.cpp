@@ -1,10 +1,10 @@
 #include "model/spending/SpendingEntryChanges.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
 #include "model/rewards/RewardRedemptions.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #include "locale/Localize.h"
 
 #include "currency/FxRates.h"
@@ -42,7 +42,7 @@ bool typedInLineCurrency(const SpendingAmounts& amounts, const std::optional<QSt
 
 }  // namespace
 
-SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& d, const currency::FxRates& rates,
+SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& d, const pennrook::currency::FxRates& rates,
                                        const QString& displayCurrencyCode)
 {
     SpendingAmounts a;
@@ -71,7 +71,7 @@ SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& d, const curren
     return a;
 }
 
-SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const currency::FxRates& rates,
+SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const pennrook::currency::FxRates& rates,
                                            const QString& displayCurrencyCode, const Clock& clock,
                                            locale::AppLanguage language)
 {
@@ -113,7 +113,7 @@ Transaction spendingCardCharge(const SpendingEntrySave& s, const std::optional<Q
 }
 
 std::optional<AppData> savingSpendingCharge(const AppData& data, const SpendingEntrySave& s,
-                                            const currency::FxRates& rates)
+                                            const pennrook::currency::FxRates& rates)
 {
     const QString cardId = s.draft.expenseCardId.value_or(QString());
     const CreditLine* card = firstLine(data, cardId);
@@ -142,7 +142,7 @@ std::optional<AppData> savingSpendingCharge(const AppData& data, const SpendingE
     return out.withCreditLines(std::move(lines));
 }
 
-AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, const currency::FxRates& rates)
+AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, const pennrook::currency::FxRates& rates)
 {
     const SpendingEntryDraft& d = s.draft;
     const SpendingAmounts& a = s.amounts;
@@ -223,7 +223,7 @@ AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, con
 }
 
 std::optional<AppData> applyingSpendingSave(const AppData& data, const SpendingEntrySave& save,
-                                            const currency::FxRates& rates)
+                                            const pennrook::currency::FxRates& rates)
 {
     if (save.isCardCharge()) return savingSpendingCharge(data, save, rates);
     return savingSpendingEntry(data, save, rates);

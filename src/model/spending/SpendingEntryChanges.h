@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "locale/AppLanguage.h"
 
 #include <QtCore/QString>
@@ -47,7 +47,7 @@ struct SpendingAmounts {
     std::optional<double> typedNet;  // fee + amount - reimbursed, as typed
     double net = 0;                  // what the entry counts, in the base currency
 };
-SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& draft, const currency::FxRates& rates,
+SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& draft, const pennrook::currency::FxRates& rates,
                                        const QString& displayCurrencyCode);
 
 // A save with its amounts converted and every value that depends on the clock or on chance
@@ -63,7 +63,7 @@ struct SpendingEntrySave {
     // An expense with a card becomes a charge on that card; everything else is an entry.
     bool isCardCharge() const { return draft.type == SpendingType::expense && draft.expenseCardId.has_value(); }
 };
-SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const currency::FxRates& rates,
+SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const pennrook::currency::FxRates& rates,
                                            const QString& displayCurrencyCode, const Clock& clock,
                                            locale::AppLanguage language);
 
@@ -74,16 +74,16 @@ Transaction spendingCardCharge(const SpendingEntrySave& save, const std::optiona
 // its deposit and its payback (the charge carries no link to either). Nothing when the card is no
 // longer in the document: the entry would go while the charge had nowhere to land.
 std::optional<AppData> savingSpendingCharge(const AppData& data, const SpendingEntrySave& save,
-                                            const currency::FxRates& rates);
+                                            const pennrook::currency::FxRates& rates);
 
 // The entry, new at the front or edited in place, with its deposit kept in step: rewritten in
 // place on the same line, moved, or removed. An edited entry keeps what the form does not carry:
 // its capture source, its payback link and its owner. An edit of an entry that has left the
 // document changes nothing; a deposit line that no longer exists gets no deposit.
-AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& save, const currency::FxRates& rates);
+AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& save, const pennrook::currency::FxRates& rates);
 
 // Either of the two above, as the draft asks.
 std::optional<AppData> applyingSpendingSave(const AppData& data, const SpendingEntrySave& save,
-                                            const currency::FxRates& rates);
+                                            const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model

@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/TypedMoney.h"
 #include "locale/BaseCurrency.h"
-#include "model/transactions/TransactionTexts.h"
+#include "model/calendar/DayKeys.h"
 #include "platform/TypedText.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
@@ -24,7 +24,7 @@ bool positive(const std::optional<double>& v) { return v && std::isfinite(*v) &&
 // Money typed in a currency: its decimals, never below zero.
 std::optional<double> spendingTypedIn(const QString& text, const QString& code)
 {
-    return locale::parseTypedNumber(text, currency::moneyRule(code));
+    return locale::parseTypedNumber(text, pennrook::currency::moneyRule(code));
 }
 
 std::optional<double> spendingValueOf(const std::expected<double, locale::AmountIssue>& reading)
@@ -66,7 +66,7 @@ bool usesMultipleCurrencies(const std::optional<AppData>& document, const QStrin
 
 QString SpendingEntryForm::initialEntryCurrency(const std::optional<SpendingEntry>& entry, const QString& fallback,
                                                 const std::optional<QString>& lastEntryCurrency,
-                                                const currency::FxRates& rates)
+                                                const pennrook::currency::FxRates& rates)
 {
     if (entry) return entry->foreignCurrency ? entry->foreignCurrency->toUpper() : fallback;
     if (lastEntryCurrency) {
@@ -85,14 +85,14 @@ std::optional<double> SpendingEntryForm::foreignRate(const SpendingEntry& entry)
 }
 
 TxMoney SpendingEntryForm::initialMoney(std::optional<double> value, std::optional<double> rate,
-                                        const currency::MoneyDisplay& display, int decimals)
+                                        const pennrook::currency::MoneyDisplay& display, int decimals)
 {
     if (!value) return {};
     if (!rate) return TxMoney::fromAmount(value, display);
     // Typed in its own currency: shown in it, and read again on save.
-    const double v = currency::roundHalfAwayFromZero(*value * *rate, decimals);
+    const double v = pennrook::currency::roundHalfAwayFromZero(*value * *rate, decimals);
     if (!std::isfinite(v)) return {};
-    return {locale::groupAmountInput(currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt, std::nullopt};
+    return {locale::groupAmountInput(pennrook::currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt, std::nullopt};
 }
 
 SpendingEntryForm SpendingEntryForm::make(const std::optional<SpendingEntry>& entry, SpendingType type,
@@ -114,13 +114,13 @@ SpendingEntryForm SpendingEntryForm::make(const std::optional<SpendingEntry>& en
     }
     const SpendingEntry& e = *entry;
     const auto rate = foreignRate(e);
-    const int decimals = currency::moneyRule(e.foreignCurrency.value_or(context.displayCode())).decimals;
+    const int decimals = pennrook::currency::moneyRule(e.foreignCurrency.value_or(context.displayCode())).decimals;
     f.type = e.type;
     f.category = e.category;
     f.subcategory = e.subcategory;
     f.amount = initialMoney(e.amount - e.adminFee.value_or(0) + e.reimbursedAmount.value_or(0), rate, context.display,
                             decimals);
-    f.date = TransactionTexts::dateFromDayKey(e.date).value_or(today);
+    f.date = calendar::dateFromDayKey(e.date).value_or(today);
     f.description = e.description.value_or(QString());
     f.depositCreditLineId = e.depositCreditLineId;
     if (!f.depositCreditLineId && f.type == SpendingType::income) f.depositCreditLineId = lineID;
@@ -263,8 +263,8 @@ void SpendingEntryForm::refreshCharged(const SpendingFormContext& context)
         return;
     }
     const double charged = *v * *rPaid / *rCard;
-    const int decimals = currency::Currency::isZeroDecimal(card) ? 0 : 2;
-    QString text = currency::formatAmountNumber(charged, decimals);
+    const int decimals = pennrook::currency::Currency::isZeroDecimal(card) ? 0 : 2;
+    QString text = pennrook::currency::formatAmountNumber(charged, decimals);
     text.remove(u',');
     chargedText = locale::groupAmountInput(text);
 }
@@ -333,9 +333,9 @@ std::expected<double, locale::AmountIssue> spendingBaseReading(const TxMoney& mo
                                                        const SpendingFormContext& context)
 {
     if (account != context.displayCode())
-        if (const auto r = context.rate(account)) return currency::readMoneyAtRate(money.text, *r, currency::moneyRule(account));
+        if (const auto r = context.rate(account)) return pennrook::currency::readMoneyAtRate(money.text, *r, pennrook::currency::moneyRule(account));
     if (money.isUntouched() && money.initialValue) return *money.initialValue;
-    return currency::readMoneyInput(money.text, context.display, currency::moneyRule(context.displayCode()));
+    return pennrook::currency::readMoneyInput(money.text, context.display, pennrook::currency::moneyRule(context.displayCode()));
 }
 
 }  // namespace
@@ -376,10 +376,10 @@ std::optional<QString> SpendingEntryForm::amountIssue(const SpendingFormContext&
     const auto inAccount = [&](const TxMoney& money) -> std::optional<QString> {
         // Filled by the form from a stored amount: not typed, so not read by the typing rule.
         if (money.isUntouched() && account == context.displayCode()) return std::nullopt;
-        return locale::amountIssueMessage(spendingBaseReading(money, account, context), currency::moneyRule(account));
+        return locale::amountIssueMessage(spendingBaseReading(money, account, context), pennrook::currency::moneyRule(account));
     };
     if (paidInOtherCurrency(context)) {
-        const auto rule = currency::moneyRule(*paidCurrency);
+        const auto rule = pennrook::currency::moneyRule(*paidCurrency);
         if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(amount.text, rule), rule)) return issue;
         if (auto issue = inAccount(TxMoney{chargedText, {}, std::nullopt, std::nullopt})) return issue;
     } else if (auto issue = inAccount(amount)) {
@@ -491,11 +491,11 @@ std::optional<QString> SpendingEntryForm::rateText(const SpendingFormContext& co
     const auto pair = [&](double cardRate, double paidRate) -> QString {
         if (!(cardRate > 0) || !(paidRate > 0)) return {};
         const double q = cardRate / paidRate;
-        const auto number = [](double v) { return currency::formatAmountNumber(v, v < 1000 ? 2 : 0); };
+        const auto number = [](double v) { return pennrook::currency::formatAmountNumber(v, v < 1000 ? 2 : 0); };
         if (q >= 1)
-            return currency::currencySymbol(card) + QStringLiteral("1 = ") + currency::currencySymbol(*paidCurrency) +
+            return pennrook::currency::currencySymbol(card) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(*paidCurrency) +
                    number(q);
-        return currency::currencySymbol(*paidCurrency) + QStringLiteral("1 = ") + currency::currencySymbol(card) +
+        return pennrook::currency::currencySymbol(*paidCurrency) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(card) +
                number(paidRate / cardRate);
     };
     if (chargedEdited) {

@@ -2,10 +2,10 @@
 
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/spending/SpendingEntryChanges.h"
-#include "model/transactions/CardFormSeed.h"
-#include "model/transactions/TxMoney.h"
+#include "model/spending/CardFormSeed.h"
+#include "model/spending/TxMoney.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -20,8 +20,8 @@ namespace pennrook::model {
 // The view takes a fresh one for every reaction, so a sync while the form is open shows at once.
 struct SpendingFormContext {
     std::optional<AppData> document;
-    currency::FxRates rates;
-    currency::MoneyDisplay display;
+    pennrook::currency::FxRates rates;
+    pennrook::currency::MoneyDisplay display;
     bool usesMultipleCurrencies = false;
 
     QString displayCode() const { return display.code.toUpper(); }
@@ -70,13 +70,13 @@ struct SpendingEntryForm {
                                   QDate today);
     static QString initialEntryCurrency(const std::optional<SpendingEntry>& entry, const QString& fallback,
                                         const std::optional<QString>& lastEntryCurrency,
-                                        const currency::FxRates& rates);
+                                        const pennrook::currency::FxRates& rates);
     // Units of an entry's foreign currency per base unit, when it was typed in one.
     static std::optional<double> foreignRate(const SpendingEntry& entry);
     // The field a stored amount opens with; at a rate the text (with that currency's `decimals`) is
     // read again on save.
     static TxMoney initialMoney(std::optional<double> value, std::optional<double> rate,
-                                const currency::MoneyDisplay& display, int decimals = 2);
+                                const pennrook::currency::MoneyDisplay& display, int decimals = 2);
 
     bool isEditing() const { return entry.has_value(); }
 

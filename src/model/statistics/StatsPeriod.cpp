@@ -3,7 +3,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/DateNames.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QLocale>

@@ -2,7 +2,7 @@
 
 #include "locale/AppLanguage.h"
 #include "locale/IcuDates.h"
-#include "model/Categories.h"
+#include "model/document/Categories.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

@@ -2,7 +2,7 @@
 
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QHash>

@@ -1,7 +1,7 @@
 #include "model/transactions/CardTransactionChanges.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/ListEdits.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/ListEdits.h"
 #include "model/assets/PlainAssetTransfers.h"
 
 #include "currency/FxRates.h"
@@ -119,7 +119,7 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 }
 
 std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& s,
-                                             const currency::FxRates& rates, const Clock& clock)
+                                             const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     const Transaction& t = s.transaction;
     if (!anyLine(data.creditLines, s.selectedLineId)) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/rewards/RewardRedemptions.h"
 #include "model/transactions/ReimbursementLinks.h"
 
@@ -79,6 +79,6 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 // longer exists gets no mirror, and the transaction is then saved unfunded rather than pointing at
 // a line that is gone.
 std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& save,
-                                             const currency::FxRates& rates, const Clock& clock);
+                                             const pennrook::currency::FxRates& rates, const Clock& clock);
 
 }  // namespace pennrook::model

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/spending/SpendingEntry.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

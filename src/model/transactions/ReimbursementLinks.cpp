@@ -1,7 +1,7 @@
 #include "model/transactions/ReimbursementLinks.h"
 
-#include "model/cards/CreditLineOperations.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/CreditLineOperations.h"
+#include "model/document/TransactionLinks.h"
 #include "locale/Localize.h"
 
 #include "currency/FxRates.h"
@@ -34,7 +34,7 @@ QString paybackDescription(const QString& description, locale::AppLanguage langu
 QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
                                       const QString& transactionId, const QString& lineId, const QString& day,
                                       const QList<CreditLine>& lines, const NewPayback& payback,
-                                      const currency::FxRates& rates)
+                                      const pennrook::currency::FxRates& rates)
 {
     const qsizetype holder = firstLinkedLine(lines, lineId);
     if (holder < 0) return lines;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "locale/AppLanguage.h"
 
 #include <QtCore/QList>
@@ -45,7 +45,7 @@ struct NewPayback {
 QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
                                       const QString& transactionId, const QString& lineId, const QString& day,
                                       const QList<CreditLine>& lines, const NewPayback& payback,
-                                      const currency::FxRates& rates);
+                                      const pennrook::currency::FxRates& rates);
 
 // "Payback: <description>" in `language`.
 QString paybackDescription(const QString& description, locale::AppLanguage language);

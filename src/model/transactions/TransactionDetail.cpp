@@ -3,7 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/rewards/Rewards.h"
 #include "model/spending/SpendingDisplay.h"
@@ -33,7 +33,7 @@ const CreditLine* firstDetailLine(const AppData& data, const QString& id)
     return nullptr;
 }
 
-Detail manualDetail(const SpendingEntry& e, const AppData& data, const currency::FxRates& rates)
+Detail manualDetail(const SpendingEntry& e, const AppData& data, const pennrook::currency::FxRates& rates)
 {
     const QString label =
         e.type == SpendingType::income ? incomeCategoryLabel(e.category) : expenseCategoryLabel(e.category);
@@ -52,11 +52,11 @@ Detail manualDetail(const SpendingEntry& e, const AppData& data, const currency:
     d.adminFee = detailTimes(v.factor, e.adminFee);
     d.reimbursed = detailTimes(v.factor, e.reimbursedAmount);
     d.ownerAccountId = e.ownerAccountId;
-    if (v.nativeCurrency && v.nativeAmount) d.nativeText = currency::formatNativeMoney(*v.nativeCurrency, *v.nativeAmount);
+    if (v.nativeCurrency && v.nativeAmount) d.nativeText = pennrook::currency::formatNativeMoney(*v.nativeCurrency, *v.nativeAmount);
     return d;
 }
 
-Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& data, const currency::FxRates& rates)
+Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& data, const pennrook::currency::FxRates& rates)
 {
     const std::optional<QString> label =
         t.category ? std::optional(expenseCategoryLabel(*t.category)) : std::nullopt;
@@ -95,12 +95,12 @@ Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& d
     d.ownerAccountId = line.ownerAccountId;
     if (d.reimbursement)
         d.breakdown = locale::localize(u"spending.reimbursedBreakdown",
-                                       {{u"gross", currency::formatMoney(std::abs(t.amount) * v.factor)},
-                                        {u"reimbursed", currency::formatMoney(d.reimbursement->amount)}});
+                                       {{u"gross", pennrook::currency::formatMoney(std::abs(t.amount) * v.factor)},
+                                        {u"reimbursed", pennrook::currency::formatMoney(d.reimbursement->amount)}});
     if (!purchase && t.fundedByDebitLineId) d.paidFrom = findLine(*t.fundedByDebitLineId, data);
     if (v.nativeCurrency && v.nativeAmount && t.amount != 0) {
         const double share = reimbursed ? net / t.amount : 1;
-        d.nativeText = currency::formatNativeMoney(*v.nativeCurrency, std::abs(*v.nativeAmount * share));
+        d.nativeText = pennrook::currency::formatNativeMoney(*v.nativeCurrency, std::abs(*v.nativeAmount * share));
     }
     return d;
 }
@@ -143,7 +143,7 @@ TransactionTarget resolvedTarget(const std::optional<AppData>& document, const T
 }
 
 std::optional<Detail> detail(const std::optional<AppData>& document, const TransactionTarget& target,
-                             const currency::FxRates& rates)
+                             const pennrook::currency::FxRates& rates)
 {
     if (!document) return std::nullopt;
     if (target.kind == TransactionTarget::Kind::manual) {
@@ -166,7 +166,7 @@ std::optional<QString> foreignText(const QString& code, const Transaction& t)
 {
     if (!t.foreignAmount) return std::nullopt;
     // With the currency's minor units, as the receipt printed it: "USD 12.50", "JPY 1,500".
-    const int decimals = currency::Currency::isZeroDecimal(code.toUpper()) ? 0 : 2;
+    const int decimals = pennrook::currency::Currency::isZeroDecimal(code.toUpper()) ? 0 : 2;
     return code + u' ' + QLocale().toString(*t.foreignAmount, 'f', decimals);
 }
 
@@ -174,7 +174,7 @@ QString pointsText(double points)
 {
     QString number = QStringLiteral("-");
     if (std::isfinite(points) && std::abs(points) <= 1e18)
-        number = currency::MoneyNumberFormatters::format(points, points == std::floor(points) ? 0 : 1);
+        number = pennrook::currency::MoneyNumberFormatters::format(points, points == std::floor(points) ? 0 : 1);
     return locale::localize(u"cards.ptsSuffix", {{u"points", number}});
 }
 
@@ -216,15 +216,15 @@ QList<Row> rows(const Detail& d, const RowContext& context)
     if (d.card) add(Kind::card, d.cardLabel, displayName(*d.card))->line = d.card;
     if (d.points > 0) add(Kind::points, detailText(u"spending.detailPoints"), pointsText(d.points));
     if (d.adminFee && *d.adminFee > 0)
-        add(Kind::adminFee, detailText(u"spending.adminFeeLabel"), currency::formatMoney(*d.adminFee));
+        add(Kind::adminFee, detailText(u"spending.adminFeeLabel"), pennrook::currency::formatMoney(*d.adminFee));
     if (d.paidFrom) add(Kind::paidFrom, detailText(u"spending.paidFrom"), displayName(*d.paidFrom))->line = d.paidFrom;
     if (d.reimbursement) {
-        add(Kind::reimbursed, detailText(u"spending.reimbursedLabel"), currency::formatMoney(d.reimbursement->amount))
+        add(Kind::reimbursed, detailText(u"spending.reimbursedLabel"), pennrook::currency::formatMoney(d.reimbursement->amount))
             ->pending = d.reimbursement->isPending;
         if (const auto where = receivedInText(*d.reimbursement))
             add(Kind::receivedIn, detailText(u"spending.receivedIn"), *where)->line = d.reimbursement->receivedLine;
     } else if (d.reimbursed && *d.reimbursed > 0) {
-        add(Kind::plainReimbursed, detailText(u"spending.reimbursedLabel"), currency::formatMoney(*d.reimbursed));
+        add(Kind::plainReimbursed, detailText(u"spending.reimbursedLabel"), pennrook::currency::formatMoney(*d.reimbursed));
     }
     if (d.foreign) add(Kind::foreign, detailText(u"spending.detailForeign"), *d.foreign);
     if (context.partner) {
@@ -265,7 +265,7 @@ QList<PaybackChoice> paybackChoices(const Reimbursement& r, const std::optional<
     QList<PaybackChoice> out;
     const QList<CreditLine> lines = document ? document->creditLines : QList<CreditLine>();
     const QString balance =
-        locale::localize(u"spending.paybackBalanceMeta", {{u"amount", currency::formatMoney(r.amount)}});
+        locale::localize(u"spending.paybackBalanceMeta", {{u"amount", pennrook::currency::formatMoney(r.amount)}});
     for (const CreditLine& line : reimbursementLines(r.line.id, lines))
         out.append({ReimbursementDestination::line(line.id), line, displayName(line), balance});
     out.append({ReimbursementDestination::line(r.line.id), r.line, detailText(u"spending.reimbursedThisCard"),

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/SyncRecords.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/SyncRecords.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/transactions/ReimbursementLinks.h"
 #include "model/transactions/TransactionTarget.h"
@@ -77,7 +77,7 @@ TransactionTarget resolvedTarget(const std::optional<AppData>& document, const T
 // The detail of a target in the document, every money figure re-valued at today's rate of the main
 // currency by the spending list's own rule; none when the record does not exist.
 std::optional<Detail> detail(const std::optional<AppData>& document, const TransactionTarget& target,
-                             const currency::FxRates& rates);
+                             const pennrook::currency::FxRates& rates);
 
 // The first line with the id.
 std::optional<CreditLine> findLine(const QString& id, const AppData& data);

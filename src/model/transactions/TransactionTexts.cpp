@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -14,37 +14,6 @@
 #include <QtCore/QDateTime>
 
 namespace pennrook::model::TransactionTexts {
-
-namespace {
-
-std::optional<int> wholeNumberTx(QStringView piece)
-{
-    if (piece.isEmpty() || piece.size() > 9) return std::nullopt;
-    for (const QChar c : piece)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    return piece.toInt();
-}
-
-
-}  // namespace
-
-std::optional<DayParts> dayParts(QStringView key)
-{
-    QList<int> numbers;
-    for (const QStringView piece : key.left(10).split(u'-', Qt::SkipEmptyParts))
-        if (const auto n = wholeNumberTx(piece)) numbers.append(*n);
-    if (numbers.size() != 3) return std::nullopt;
-    return DayParts{numbers[0], numbers[1], numbers[2]};
-}
-
-std::optional<QDate> dateFromDayKey(QStringView key)
-{
-    const auto parts = dayParts(key);
-    if (!parts) return std::nullopt;
-    const QDate date(parts->year, parts->month, parts->day);
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
 
 QString longDayLabel(const QString& key, locale::AppLanguage language)
 {
@@ -78,24 +47,24 @@ std::optional<std::pair<QString, QString>> timestampDayAndTime(const QString& st
                      QString::asprintf("%02d:%02d", t.hour(), t.minute())};
 }
 
-QString foreignAmountHint(const QString& code, const QString& typedText, const currency::FxRates& rates)
+QString foreignAmountHint(const QString& code, const QString& typedText, const pennrook::currency::FxRates& rates)
 {
     const QString upper = code.toUpper();
     const QString main = rates.main.toUpper();
     if (upper == main) return upper;
-    const auto number = locale::parseTypedNumber(typedText, currency::moneyRule(upper));
+    const auto number = locale::parseTypedNumber(typedText, pennrook::currency::moneyRule(upper));
     if (!number || !(*number > 0)) return upper;
     const auto own = rates.currentRate(upper);
     const auto mainRate = rates.currentRate(main);
     if (!own || !mainRate || !(*mainRate > 0)) return upper;
-    return upper + QStringLiteral(" \u00B7 \u2248 ") + currency::formatNativeMoney(main, *number * *own / *mainRate);
+    return upper + QStringLiteral(" \u00B7 \u2248 ") + pennrook::currency::formatNativeMoney(main, *number * *own / *mainRate);
 }
 
 std::optional<QString> cardPickerDetail(const CreditLine& line, const std::optional<AppData>& document,
-                                        const currency::FxRates& rates)
+                                        const pennrook::currency::FxRates& rates)
 {
     if (!document) return std::nullopt;
-    const currency::CardCurrency card{line.currency};
+    const pennrook::currency::CardCurrency card{line.currency};
     if (line.type != CreditLineType::debitCard) {
         double limit = line.totalLimit;
         if (line.sharedLimitGroupId)
@@ -133,11 +102,11 @@ std::optional<QString> entryAmountNote(const SpendingDisplayEntry& e)
     const bool reimbursed = e.reimbursedAmount && *e.reimbursedAmount > 0;
     if (e.reimbursedPending && reimbursed)
         return locale::localize(u"spending.reimbursedPendingNote",
-                                {{u"amount", currency::formatMoney(*e.reimbursedAmount)}});
+                                {{u"amount", pennrook::currency::formatMoney(*e.reimbursedAmount)}});
     if (e.adminFee && *e.adminFee > 0)
-        return locale::localize(u"spending.adminFeeNote", {{u"amount", currency::formatMoney(*e.adminFee)}});
+        return locale::localize(u"spending.adminFeeNote", {{u"amount", pennrook::currency::formatMoney(*e.adminFee)}});
     if (reimbursed)
-        return locale::localize(u"spending.reimbursedNote", {{u"amount", currency::formatMoney(*e.reimbursedAmount)}});
+        return locale::localize(u"spending.reimbursedNote", {{u"amount", pennrook::currency::formatMoney(*e.reimbursedAmount)}});
     return std::nullopt;
 }
 

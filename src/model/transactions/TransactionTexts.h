@@ -1,7 +1,8 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/calendar/DayKeys.h"
+#include "model/document/AppData.h"
 #include "model/spending/SpendingDisplay.h"
 #include "locale/AppLanguage.h"
 
@@ -17,19 +18,10 @@
 // another currency, a card's balance or remaining limit, the user's initial and a row's note.
 namespace pennrook::model::TransactionTexts {
 
-// The year, month and day of a day key: its first ten characters split at "-", the pieces that are
-// whole numbers kept; exactly three must remain. Ranges are not checked here.
-struct DayParts {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-std::optional<DayParts> dayParts(QStringView key);
-
-// The calendar day a key names. A key whose numbers name no real day (month 13, 30 February) gives
-// none rather than a day it rolls over to: every day-key text of the program shows such a key as
-// it is stored, and a form opened on it starts from today instead of an invented day.
-std::optional<QDate> dateFromDayKey(QStringView key);
+// Day keys are read by the calendar's rules.
+using ::pennrook::model::calendar::DayParts;
+using ::pennrook::model::calendar::dayParts;
+using ::pennrook::model::calendar::dateFromDayKey;
 
 // "Monday, 5 Jan 2026" in the language; any key that names no real day comes back unchanged.
 QString longDayLabel(const QString& key, locale::AppLanguage language);
@@ -44,12 +36,12 @@ std::optional<std::pair<QString, QString>> timestampDayAndTime(const QString& st
 
 // The caption under an amount typed in `code`: the code alone in the main currency or without a
 // positive amount or rate, else "USD · ≈ Rp160,000".
-QString foreignAmountHint(const QString& code, const QString& typedText, const currency::FxRates& rates);
+QString foreignAmountHint(const QString& code, const QString& typedText, const pennrook::currency::FxRates& rates);
 
 // The second half of a card's menu entry: "Left <remaining limit>" for a card, "Balance <balance>"
 // for a debit line or wallet, in the line's own currency; none without a document.
 std::optional<QString> cardPickerDetail(const CreditLine& line, const std::optional<AppData>& document,
-                                        const currency::FxRates& rates);
+                                        const pennrook::currency::FxRates& rates);
 
 // The initial of the user's own owner badge: the e-mail's first character, else the user name's,
 // upper-cased; "?" without either.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/HistoryOrder.h"
-#include "model/cards/CardHistory.h"
+#include "model/document/HistoryOrder.h"
+#include "model/transactions/CardHistory.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QHash>

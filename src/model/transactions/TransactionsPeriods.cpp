@@ -323,7 +323,7 @@ QString signedMoneyText(double value)
     QString sign;
     if (value < 0) sign = QStringLiteral("-");
     else if (value > 0) sign = QStringLiteral("+");
-    return isolated(sign + currency::formatMoney(std::abs(value)));
+    return isolated(sign + pennrook::currency::formatMoney(std::abs(value)));
 }
 
 }  // namespace pennrook::model::TransactionsPage

@@ -1,6 +1,7 @@
 #include "model/tray/TrayFigures.h"
 
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
+#include "model/bills/BillDueDates.h"
 #include "model/bills/BillsDue.h"
 #include "model/budgets/DailyAllowance.h"
 #include "locale/Localize.h"
@@ -9,7 +10,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::Tray {
+namespace pennrook::model::tray {
 
 TrayFigures::Credit creditTotals(const QList<CreditLine>& lines, const CreditLineFigures& figures)
 {
@@ -64,13 +65,13 @@ QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock&
     for (const Bill& bill : bills) {
         // The current period's due date may lie before today: unpaid, it is overdue, and the next
         // occurrence (often next month) must not hide it.
-        const QDate current = DueDates::currentDueDate(bill, clock);
+        const QDate current = currentDueDate(bill, clock);
         if (current < today && thisMonth(current) && !isPaidFor(bill, current)) {
-            listed.append({bill, current, DueDates::daysBetween(today, current)});
+            listed.append({bill, current, calendar::daysBetween(today, current)});
             continue;
         }
-        const QDate next = DueDates::nextOccurrence(bill.frequency, bill.dueDay, bill.dueMonth, std::nullopt, clock);
-        if (thisMonth(next) && !isPaidFor(bill, next)) listed.append({bill, next, DueDates::daysBetween(today, next)});
+        const QDate next = calendar::nextOccurrence(bill.frequency, bill.dueDay, bill.dueMonth, std::nullopt, clock);
+        if (thisMonth(next) && !isPaidFor(bill, next)) listed.append({bill, next, calendar::daysBetween(today, next)});
     }
     std::stable_sort(listed.begin(), listed.end(),
                      [](const TrayFigures::DueBill& a, const TrayFigures::DueBill& b) { return a.days < b.days; });
@@ -87,7 +88,7 @@ QString dueText(qint64 days)
 }
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const currency::FxRates& rates)
+                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates)
 {
     const QDate today = clock.today();
     TrayFigures figures;
@@ -101,4 +102,4 @@ TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
     return figures;
 }
 
-}  // namespace pennrook::model::Tray
+}  // namespace pennrook::model::tray

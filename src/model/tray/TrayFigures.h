@@ -1,9 +1,9 @@
 #pragma once
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"
 
@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::tray {
 
 // The quick figures of the tray panel, computed afresh from the document and the store's cached
 // lists each time the panel is drawn.
@@ -39,8 +39,6 @@ struct TrayFigures {
     bool operator==(const TrayFigures&) const = default;
 };
 
-namespace Tray {
-
 inline constexpr int kMaxBills = 3;
 
 // Credit remaining over every line that is not a debit card; a shared limit counts once, through
@@ -61,8 +59,6 @@ QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock&
 QString dueText(qint64 days);
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const currency::FxRates& rates);
+                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates);
 
-}  // namespace Tray
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::tray

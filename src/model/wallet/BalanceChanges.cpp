@@ -1,8 +1,8 @@
 #include "model/wallet/BalanceChanges.h"
 
 #include "currency/CardCurrency.h"
-#include "model/cards/CreditLineFigures.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineFigures.h"
+#include "model/document/CreditLineOperations.h"
 
 namespace pennrook::model::BalanceChanges {
 
@@ -17,7 +17,7 @@ const CreditLine* findLine(const AppData& data, const QString& lineId)
 
 }  // namespace
 
-double limitInUse(const CreditLine& line, const AppData& data, QDate referenceDay, const currency::FxRates& rates)
+double limitInUse(const CreditLine& line, const AppData& data, QDate referenceDay, const pennrook::currency::FxRates& rates)
 {
     if (line.type == CreditLineType::debitCard) return 0;
     // The figures of the line's group only: the same rules as the wallet's, at the cost of the
@@ -31,7 +31,7 @@ double limitInUse(const CreditLine& line, const AppData& data, QDate referenceDa
 
 std::optional<AppData> adjustingBalance(const AppData& data, const QString& lineId, double total, double remaining,
                                         const Transaction& adjustment, QDate referenceDay,
-                                        const currency::FxRates& rates)
+                                        const pennrook::currency::FxRates& rates)
 {
     const CreditLine* line = findLine(data, lineId);
     if (!line) return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<AppData> adjustingBalance(const AppData& data, const QString& line
         if (!group) {
             updated.totalLimit = total;
             updated.currencyLimit =
-                currency::CardCurrency{updated.currency}.currencyLimitFor(total, updated.currencyLimit, rates);
+                pennrook::currency::CardCurrency{updated.currency}.currencyLimitFor(total, updated.currencyLimit, rates);
         }
         if (amount != 0) {
             Transaction t = adjustment;
@@ -61,7 +61,7 @@ std::optional<AppData> adjustingBalance(const AppData& data, const QString& line
     return data.withCreditLinesAndGroups(std::move(lines), std::move(groups));
 }
 
-AppData settingCardBalance(const AppData& data, const QString& lineId, double balance, const currency::FxRates& rates)
+AppData settingCardBalance(const AppData& data, const QString& lineId, double balance, const pennrook::currency::FxRates& rates)
 {
     if (!findLine(data, lineId)) return data;
     QList<CreditLine> lines = data.creditLines;
@@ -70,7 +70,7 @@ AppData settingCardBalance(const AppData& data, const QString& lineId, double ba
         if (line.id != lineId) continue;
         const double limit = balance + totalAtCurrentRate(line, rates);
         lines[i].totalLimit = limit;
-        lines[i].currencyLimit = currency::CardCurrency{line.currency}.currencyLimitFor(limit, line.currencyLimit, rates);
+        lines[i].currencyLimit = pennrook::currency::CardCurrency{line.currency}.currencyLimitFor(limit, line.currencyLimit, rates);
     }
     return data.withCreditLines(std::move(lines));
 }

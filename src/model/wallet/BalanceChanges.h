@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include "currency/FxRates.h"
 
@@ -17,7 +17,7 @@ namespace BalanceChanges {
 
 // The limit in use on the line as the wallet shows it: its (group's) balance plus the installment
 // plans charged to it; 0 for a debit card, whose typed remaining is its balance.
-double limitInUse(const CreditLine& line, const AppData& data, QDate referenceDay, const currency::FxRates& rates);
+double limitInUse(const CreditLine& line, const AppData& data, QDate referenceDay, const pennrook::currency::FxRates& rates);
 
 // The card limit sheet's save: the line's (or its shared group's) total limit becomes `total`, and a
 // balance adjustment makes the remaining limit read `remaining`. The adjustment's amount is worked out
@@ -27,11 +27,11 @@ double limitInUse(const CreditLine& line, const AppData& data, QDate referenceDa
 // the id any more.
 std::optional<AppData> adjustingBalance(const AppData& data, const QString& lineId, double total, double remaining,
                                         const Transaction& adjustment, QDate referenceDay,
-                                        const currency::FxRates& rates);
+                                        const pennrook::currency::FxRates& rates);
 
 // The balance sheet of a debit card or cash wallet: rewrites the line's limit so that limit minus the
 // value of its transactions reads `balance`. Unchanged when no line has the id.
-AppData settingCardBalance(const AppData& data, const QString& lineId, double balance, const currency::FxRates& rates);
+AppData settingCardBalance(const AppData& data, const QString& lineId, double balance, const pennrook::currency::FxRates& rates);
 
 }  // namespace BalanceChanges
 

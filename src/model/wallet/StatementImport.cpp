@@ -1,8 +1,8 @@
 #include "model/wallet/StatementImport.h"
 
-#include "model/transactions/TransactionCopies.h"
+#include "model/document/TransactionCopies.h"
 
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "platform/TypedText.h"
 
 namespace pennrook::model::StatementImport {
@@ -29,7 +29,7 @@ QList<Transaction> transactions(const QList<Row>& rows, const QString& createdAt
 }
 
 AppData importing(const AppData& data, const QString& lineId, const QList<Transaction>& transactions,
-                  const currency::FxRates& rates)
+                  const pennrook::currency::FxRates& rates)
 {
     if (transactions.isEmpty()) return data;
     const auto at = std::find_if(data.creditLines.cbegin(), data.creditLines.cend(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include "currency/FxRates.h"
 
@@ -35,7 +35,7 @@ QList<Transaction> transactions(const QList<Row>& rows, const QString& createdAt
 // top to bottom ends newest first), each with its amount in the line's currency. One pass over the
 // line's list, however long. Unchanged when no line has the id or there is nothing to add.
 AppData importing(const AppData& data, const QString& lineId, const QList<Transaction>& transactions,
-                  const currency::FxRates& rates);
+                  const pennrook::currency::FxRates& rates);
 
 }  // namespace StatementImport
 

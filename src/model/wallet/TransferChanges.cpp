@@ -1,6 +1,6 @@
 #include "model/wallet/TransferChanges.h"
 
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "locale/Localize.h"
 
 #include <cmath>
@@ -18,8 +18,8 @@ const CreditLine* findTransferLine(const AppData& data, const QString& lineId)
 
 // A side's amount in the base currency: at the rate of the day, else (for the display currency) at
 // the display rate, as typed display money is read; nothing when no rate is known or beyond 1e15.
-std::optional<double> toBase(double x, const QString& code, const QString& day, const currency::FxRates& rates,
-                             const currency::MoneyDisplay& display)
+std::optional<double> toBase(double x, const QString& code, const QString& day, const pennrook::currency::FxRates& rates,
+                             const pennrook::currency::MoneyDisplay& display)
 {
     if (const auto rate = rates.rate(code, day); rate && *rate > 0) return x * *rate;
     if (code != display.code.toUpper()) return std::nullopt;
@@ -30,8 +30,8 @@ std::optional<double> toBase(double x, const QString& code, const QString& day, 
 
 }  // namespace
 
-std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& request, const currency::FxRates& rates,
-                                         const currency::MoneyDisplay& display)
+std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& request, const pennrook::currency::FxRates& rates,
+                                         const pennrook::currency::MoneyDisplay& display)
 {
     if (!(request.amount > 0) || !(request.received > 0)) return std::unexpected(Refusal::notPositive);
     if (request.fromId == request.toId) return std::unexpected(Refusal::sameLine);
@@ -81,7 +81,7 @@ std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& req
     return out;
 }
 
-std::optional<AppData> applying(const AppData& data, const Prepared& transfer, const currency::FxRates& rates)
+std::optional<AppData> applying(const AppData& data, const Prepared& transfer, const pennrook::currency::FxRates& rates)
 {
     if (!findTransferLine(data, transfer.fromId) || !findTransferLine(data, transfer.toId)) return std::nullopt;
     QList<CreditLine> lines = data.creditLines;

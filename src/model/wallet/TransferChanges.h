@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -49,13 +49,13 @@ enum class Refusal {
 
 // Builds both transactions from the document as it is now, the exchange rates and the display
 // currency (a line without a currency of its own counts in the display currency).
-std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& request, const currency::FxRates& rates,
-                                         const currency::MoneyDisplay& display);
+std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& request, const pennrook::currency::FxRates& rates,
+                                         const pennrook::currency::MoneyDisplay& display);
 
 // Puts both transactions first on their lines, each with its amount in the line's own currency.
 // Nothing (refused) when either line is no longer in the document: half a transfer would create or
 // destroy money.
-std::optional<AppData> applying(const AppData& data, const Prepared& transfer, const currency::FxRates& rates);
+std::optional<AppData> applying(const AppData& data, const Prepared& transfer, const pennrook::currency::FxRates& rates);
 
 }  // namespace TransferChanges
 

@@ -3,7 +3,7 @@
 #include "ui/PlainText.h"
 #include "interface/NotificationRoute.h"
 #include "currency/CardCurrency.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardList.h"
 #include "platform/SoftAssert.h"
 #include "ui/page/FormServices.h"

@@ -3,7 +3,7 @@
 #include "store/capture/CaptureFileWriter.h"
 
 #include "locale/Localize.h"
-#include "model/StateValidation.h"
+#include "model/document/StateValidation.h"
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"

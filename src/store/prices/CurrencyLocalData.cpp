@@ -10,13 +10,13 @@ namespace pennrook::store {
 
 QStringList loadAddedCurrencyCodes()
 {
-    return model::currencies::loadAddedCurrencyCodes(platform::UserDefaults::standard(),
+    return model::currency::loadAddedCurrencyCodes(platform::UserDefaults::standard(),
                                                    server::LocalAccountStorage::activeAccountKeyOrSignedOut());
 }
 
 void saveAddedCurrencyCodes(const QStringList& codes)
 {
-    model::currencies::saveAddedCurrencyCodes(platform::UserDefaults::standard(),
+    model::currency::saveAddedCurrencyCodes(platform::UserDefaults::standard(),
                                             server::LocalAccountStorage::activeAccountKeyOrSignedOut(), codes);
 }
 
@@ -28,7 +28,7 @@ QString currencySwitchBackupFolder()
 
 bool writeCurrencySwitchBackup(const model::AppData& document, const QString& code, const QDateTime& now)
 {
-    return model::currencies::writeCurrencySwitchBackup(document, code, currencySwitchBackupFolder(), now);
+    return model::currency::writeCurrencySwitchBackup(document, code, currencySwitchBackupFolder(), now);
 }
 
 }  // namespace pennrook::store

@@ -174,7 +174,7 @@ void FxHistory::applyDocumentCurrencies(const std::optional<model::AppData>& doc
 
 QStringList FxHistory::currenciesInUse(const std::optional<model::AppData>& document)
 {
-    return model::currencies::currenciesInUse(document, locale::AmountDisplayStore::shared().currencyCode());
+    return model::currency::currenciesInUse(document, locale::AmountDisplayStore::shared().currencyCode());
 }
 
 QCoro::Task<> FxHistory::refreshRatesInUse(QPointer<app::DocumentView> document)

@@ -1,8 +1,8 @@
 #include "store/prices/PriceService.h"
 
 #include "locale/BaseCurrency.h"
-#include "model/AppData.h"
-#include "model/Clock.h"
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/PriceCacheFile.h"
 #include "model/assets/PriceUpdates.h"
 #include "model/assets/Valuation.h"
@@ -294,7 +294,7 @@ QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force,
     if (!store || !store->state()) co_return;
     const model::AppData document = *store->state();
     QStringList list = symbolsToFetch(document.assets);
-    for (const QString& code : model::currencies::currenciesInUse(document, displayCurrency()))
+    for (const QString& code : model::currency::currenciesInUse(document, displayCurrency()))
         list.append(QStringLiteral("fx:") + code.toUpper());
     list = sortedUnique(list);
     if (!force) list = withoutListBreakers(list);

@@ -2,7 +2,7 @@
 
 #include "interface/PriceQuotes.h"
 #include "currency/FxQuotes.h"
-#include "model/assets/Asset.h"
+#include "model/document/Asset.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
 #include "server/APIError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/HistoryOrder.h"
+#include "model/document/HistoryOrder.h"
 #include "ui/controls/Figures.h"
 
 #include <QtCore/QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxContext.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 

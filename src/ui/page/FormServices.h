@@ -3,7 +3,7 @@
 #include "model/categories/CategoryFilter.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingEntryForm.h"
-#include "model/transactions/CardFormSeed.h"
+#include "model/spending/CardFormSeed.h"
 #include "model/transactions/TransactionSheetRoutes.h"
 #include "ui/KitPainter.h"
 #include "ui/page/CurrencyViewContext.h"

@@ -2,7 +2,7 @@
 
 #include "platform/SoftAssert.h"
 #include "ui/page/FormServices.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/transactions/TransactionDetail.h"
 #include "ui/DesignTokens.h"

@@ -5,7 +5,7 @@
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/FormServices.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
 #include "model/transactions/TransactionTexts.h"

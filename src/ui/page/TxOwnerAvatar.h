@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SyncRecords.h"
+#include "model/document/SyncRecords.h"
 
 #include <QtWidgets/QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "model/rewards/Rewards.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"

@@ -6,7 +6,7 @@
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
 
-#include "model/budgets/Budget.h"
+#include "model/document/Budget.h"
 
 namespace budgetstest {
 

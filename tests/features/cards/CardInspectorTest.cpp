@@ -9,7 +9,7 @@
 #include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/StatementImportSheet.h"
 #include "ui/page/WalletRows.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/cards/StatementPayments.h"
 #include "platform/UserDefaults.h"
 #include "store/prices/PriceService.h"

@@ -3,7 +3,7 @@
 #include "app/AppModelTestSupport.h"
 #include "program/ModelContext.h"
 #include "ui/page/CurrencyViewContext.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "store/prices/PriceService.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"

@@ -4,7 +4,7 @@
 #include "ui/page/WalletRows.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "store/prices/PriceService.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"

@@ -4,7 +4,7 @@
 #include "app/AppModelTestSupport.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "model/SyncRecords.h"
+#include "model/document/SyncRecords.h"
 #include "store/CacheFile.h"
 #include "store/CacheJournal.h"
 #include "ui/entry/EntryFields.h"

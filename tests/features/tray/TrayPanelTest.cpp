@@ -204,7 +204,7 @@ TEST_F(Tray, FiguresOfATableOfDocuments)
         if (c.perDay) EXPECT_EQ(text("tray.safePerDay"), pennrook::currency::formatMoney(*c.perDay)) << c.name;
         else EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("tray.safeToSpend")), nullptr) << c.name;
         QStringList bills;
-        for (const auto& due : panel->figures().bills) bills << due.bill.name + QStringLiteral(": ") + pennrook::model::Tray::dueText(due.days);
+        for (const auto& due : panel->figures().bills) bills << due.bill.name + QStringLiteral(": ") + pennrook::model::tray::dueText(due.days);
         EXPECT_EQ(bills, c.bills) << c.name;
     }
 }

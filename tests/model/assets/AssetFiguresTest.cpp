@@ -4,7 +4,7 @@
 #include "model/TestDocuments.h"
 #include "model/assets/AssetFigures.h"
 #include "model/assets/AssetTexts.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 
 #include <gtest/gtest.h>

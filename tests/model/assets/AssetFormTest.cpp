@@ -3,7 +3,7 @@
 
 #include "model/assets/AssetForm.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "locale/LanguageStore.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/HistoryPeriod.h"
 
 #include <gtest/gtest.h>

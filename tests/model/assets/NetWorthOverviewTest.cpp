@@ -1,8 +1,8 @@
 #include "locale/LanguageStore.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/NetWorthOverview.h"
 #include "model/assets/NetWorthTrend.h"
-#include "model/cards/CreditLineFigures.h"
+#include "model/document/CreditLineFigures.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

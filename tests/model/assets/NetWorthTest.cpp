@@ -1,4 +1,4 @@
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/assets/NetWorth.h"
 #include "model/TestDocuments.h"
 

@@ -1,6 +1,6 @@
 #include "model/capture/TransactionParser.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include "../TestDocuments.h"
 

@@ -1,4 +1,4 @@
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/cards/CardBadges.h"
 #include "locale/LanguageStore.h"
 

@@ -20,7 +20,7 @@ CardFormContext context(QString display = QStringLiteral("IDR"), double displayR
     CardFormContext c;
     c.displayCurrencyCode = display;
     c.displayRate = displayRate;
-    auto rates = std::make_shared<currency::FxRates>();
+    auto rates = std::make_shared<pennrook::currency::FxRates>();
     rates->today = std::move(today);
     rates->todayDate = QStringLiteral("2025-03-10");
     c.rates = rates;

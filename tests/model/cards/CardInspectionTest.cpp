@@ -2,7 +2,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/cards/StatementPayments.h"
 #include "model/cards/WalletCardFigures.h"
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "model/rewards/MilesProgramOption.h"
 #include "model/TestDocuments.h"
 

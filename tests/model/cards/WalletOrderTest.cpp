@@ -1,6 +1,6 @@
 #include "model/cards/WalletOrder.h"
 
-#include "model/cards/CreditLineOperations.h"
+#include "model/document/CreditLineOperations.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>

@@ -48,9 +48,9 @@ CreditLineFigures::Figure balanceFigure(double balance, double monthStart = 0, d
     return f;
 }
 
-currency::FxRates rates(std::initializer_list<std::pair<const char*, double>> today)
+pennrook::currency::FxRates rates(std::initializer_list<std::pair<const char*, double>> today)
 {
-    currency::FxRates r;
+    pennrook::currency::FxRates r;
     r.todayDate = QStringLiteral("2025-03-10");
     for (const auto& [code, rate] : today) r.today.insert(QString::fromLatin1(code), rate);
     return r;
@@ -72,7 +72,7 @@ TEST_F(WalletSummary, LimitModeCountsASharedGroupOnceAndCashApart)
     const FigureMap byID = {{QStringLiteral("g1"), limitFigure(50'000'000, 15'000'000)},
                             {QStringLiteral("g2"), limitFigure(50'000'000, 15'000'000)},
                             {QStringLiteral("solo"), limitFigure(20'000'000, 0)}};
-    const currency::FxRates r = rates({});
+    const pennrook::currency::FxRates r = rates({});
     const auto credit = WalletSummaryFigures::compute(WalletKind::credit, {first, second, line("solo", CreditLineType::creditCard)},
                                                       byID, r, QStringLiteral("IDR"));
     EXPECT_EQ(credit.total, 70'000'000);
@@ -115,7 +115,7 @@ TEST_F(WalletSummary, TwoCurrenciesSplitWithTheMainCurrencyFirst)
     dollars.currency = QStringLiteral("usd");
     const FigureMap byID = {{QStringLiteral("idr"), balanceFigure(2'000'000, 2'500'000, 500'000)},
                             {QStringLiteral("usd"), balanceFigure(3'000'000, 3'000'000, 0)}};
-    const currency::FxRates r = rates({{"USD", 15'000}});
+    const pennrook::currency::FxRates r = rates({{"USD", 15'000}});
     const auto s = WalletSummaryFigures::compute(WalletKind::debit, {dollars, rupiah}, byID, r, QStringLiteral("IDR"));
     EXPECT_EQ(s.total, 5'500'000);
     EXPECT_EQ(s.used, 500'000);
@@ -123,8 +123,8 @@ TEST_F(WalletSummary, TwoCurrenciesSplitWithTheMainCurrencyFirst)
     EXPECT_EQ(s.parts[0].code, QStringLiteral("IDR"));  // the main code first, though smaller
     EXPECT_FALSE(s.parts[0].main);
     EXPECT_EQ(s.parts[1].code, QStringLiteral("USD"));
-    EXPECT_EQ(s.parts[1].shown, currency::formatMoneyInCurrency(QStringLiteral("USD"), 200));
-    EXPECT_EQ(s.parts[1].main, currency::formatMoney(3'000'000));
+    EXPECT_EQ(s.parts[1].shown, pennrook::currency::formatMoneyInCurrency(QStringLiteral("USD"), 200));
+    EXPECT_EQ(s.parts[1].main, pennrook::currency::formatMoney(3'000'000));
     EXPECT_EQ(s.parts[1].value, 3'000'000);
 
     // One currency only: no split.
@@ -137,8 +137,8 @@ TEST_F(WalletSummary, TwoCurrenciesSplitWithTheMainCurrencyFirst)
     const auto noRate = WalletSummaryFigures::currencyParts({dollars, rupiah}, byID, rates({}), QStringLiteral("IDR"));
     ASSERT_EQ(noRate.size(), 2);
     EXPECT_EQ(noRate[1].code, QStringLiteral("USD"));
-    EXPECT_EQ(noRate[1].shown, currency::formatMoney(3'000'000));
-    EXPECT_NE(noRate[1].shown, currency::formatMoneyInCurrency(QStringLiteral("USD"), 3'000'000));
+    EXPECT_EQ(noRate[1].shown, pennrook::currency::formatMoney(3'000'000));
+    EXPECT_NE(noRate[1].shown, pennrook::currency::formatMoneyInCurrency(QStringLiteral("USD"), 3'000'000));
 }
 
 TEST_F(WalletSummary, PercentAndToneFollowTheRatio)

@@ -8,7 +8,7 @@
 namespace currencyHoldingsTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::currencies;
+using namespace pennrook::model::currency;
 using pennrook::model::AssetPricing::CurrencyTotal;
 
 namespace {

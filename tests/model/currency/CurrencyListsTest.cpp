@@ -1,4 +1,4 @@
-#include "model/BackupArchive.h"
+#include "model/document/BackupArchive.h"
 #include "model/TestDocuments.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/currency/CurrencyPickerRows.h"
@@ -15,7 +15,7 @@
 namespace currencyListsTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::currencies;
+using namespace pennrook::model::currency;
 
 namespace {
 

@@ -8,7 +8,7 @@
 namespace currencySettingsRowsTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::currencies;
+using namespace pennrook::model::currency;
 
 namespace {
 

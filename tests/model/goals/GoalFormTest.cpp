@@ -1,7 +1,7 @@
 #include "model/goals/GoalForm.h"
 
-#include "model/assets/Asset.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/Asset.h"
+#include "model/document/CreditLine.h"
 #include "currency/MoneyText.h"
 
 #include <gtest/gtest.h>

@@ -18,29 +18,30 @@ TEST(JoinCode, DigitsOfAnyScriptBecomeAsciiAndEverythingElseIsDropped)
     struct Case {
         const char16_t* typed;
         const char* kept;
-        std::optional<QString> sent;
+        const char* sent;  // nullptr: nothing is sent
     };
     const Case cases[] = {
-        {u"123456", "123456", QStringLiteral("123456")},
-        {u"123 456", "123456", QStringLiteral("123456")},
-        {u"123-456", "123456", QStringLiteral("123456")},
-        {u"\u0661\u0662\u0663\u0664\u0665\u0666", "123456", QStringLiteral("123456")},  // Arabic-Indic
-        {u"\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6", "123456", QStringLiteral("123456")},  // Persian
-        {u"\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16", "123456", QStringLiteral("123456")},  // full width
-        {u"\u0967\u0968\u0969\u096A\u096B\u096C", "123456", QStringLiteral("123456")},  // Devanagari
-        {u"\U0001D7CF\U0001D7D0\U0001D7D1456", "123456", QStringLiteral("123456")},      // outside the BMP
-        {u"12\u00BD456", "12456", std::nullopt},     // a fraction is numeric but no digit
-        {u"\u216B12345", "12345", std::nullopt},     // a Roman numeral
-        {u"\u00B9\u00B2\u00B3456", "456", std::nullopt},  // superscripts
-        {u"abc123", "123", std::nullopt},
-        {u"1234567", "123456", std::nullopt},       // the field stops at six; nothing longer is sent
-        {u"12345", "12345", std::nullopt},
-        {u"", "", std::nullopt},
+        {u"123456", "123456", "123456"},
+        {u"123 456", "123456", "123456"},
+        {u"123-456", "123456", "123456"},
+        {u"\u0661\u0662\u0663\u0664\u0665\u0666", "123456", "123456"},  // Arabic-Indic
+        {u"\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6", "123456", "123456"},  // Persian
+        {u"\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16", "123456", "123456"},  // full width
+        {u"\u0967\u0968\u0969\u096A\u096B\u096C", "123456", "123456"},  // Devanagari
+        {u"\U0001D7CF\U0001D7D0\U0001D7D1456", "123456", "123456"},      // outside the BMP
+        {u"12\u00BD456", "12456", nullptr},     // a fraction is numeric but no digit
+        {u"\u216B12345", "12345", nullptr},     // a Roman numeral
+        {u"\u00B9\u00B2\u00B3456", "456", nullptr},  // superscripts
+        {u"abc123", "123", nullptr},
+        {u"1234567", "123456", nullptr},       // the field stops at six; nothing longer is sent
+        {u"12345", "12345", nullptr},
+        {u"", "", nullptr},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
         EXPECT_EQ(normalizeJoinCode(typed), QString::fromUtf8(c.kept)) << typed.toStdString();
-        EXPECT_EQ(joinCodeToSend(typed), c.sent) << typed.toStdString();
+        const std::optional<QString> sent = c.sent ? std::optional(QString::fromUtf8(c.sent)) : std::nullopt;
+        EXPECT_EQ(joinCodeToSend(typed), sent) << typed.toStdString();
     }
 }
 

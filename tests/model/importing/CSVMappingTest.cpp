@@ -4,7 +4,7 @@
 #include "model/importing/CSVMapping.h"
 
 #include "currency/FxRates.h"
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,17 @@ using pennrook::currency::FxRates;
 
 namespace {
 
-CSVImport::Table table(QStringList headers, QList<QStringList> rows)
+importing::Table table(QStringList headers, QList<QStringList> rows)
 {
-    CSVImport::Table t;
+    importing::Table t;
     t.headers = std::move(headers);
     t.rows = std::move(rows);
     return t;
 }
 
-CSVImport::Options options(QMap<QString, int> columns, QString main = QStringLiteral("IDR"))
+importing::Options options(QMap<QString, int> columns, QString main = QStringLiteral("IDR"))
 {
-    CSVImport::Options o;
+    importing::Options o;
     o.columns = std::move(columns);
     o.dateOrder = QStringLiteral("ymd");
     o.decimal = QStringLiteral(".");
@@ -61,15 +61,15 @@ TEST(CSVMapping, SuggestedColumnsFollowTheAliasesInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headers.join(u'|').toStdString());
-        EXPECT_EQ(CSVImport::suggestedOptions(table(c.headers, {}), QStringLiteral("idr")).columns, c.columns);
+        EXPECT_EQ(importing::suggestedOptions(table(c.headers, {}), QStringLiteral("idr")).columns, c.columns);
     }
-    const auto idr = CSVImport::suggestedOptions(table({"a", "b"}, {}), QStringLiteral("idr"));
+    const auto idr = importing::suggestedOptions(table({"a", "b"}, {}), QStringLiteral("idr"));
     EXPECT_EQ(idr.currency, u"IDR");
     EXPECT_EQ(idr.main, u"IDR");
     EXPECT_EQ(idr.rate, 1.0);
     EXPECT_EQ(idr.dateOrder, u"ymd");
     EXPECT_EQ(idr.decimal, u".");
-    EXPECT_EQ(CSVImport::suggestedOptions(table({"a", "b"}, {}), QStringLiteral("usd")).rate, 0.0);
+    EXPECT_EQ(importing::suggestedOptions(table({"a", "b"}, {}), QStringLiteral("usd")).rate, 0.0);
 }
 
 TEST(CSVMapping, AmountCellsInEitherStyle)
@@ -102,7 +102,7 @@ TEST(CSVMapping, AmountCellsInEitherStyle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
-        const auto read = CSVImport::parseAmount(QString::fromUtf8(c.cell), QString::fromUtf8(c.decimal));
+        const auto read = importing::parseAmount(QString::fromUtf8(c.cell), QString::fromUtf8(c.decimal));
         if (c.value) {
             ASSERT_TRUE(read.has_value()) << read.error().message.toStdString();
             EXPECT_DOUBLE_EQ(*read, *c.value);
@@ -142,17 +142,17 @@ TEST(CSVMapping, DateCellsByOrderAndCalendar)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
-        const auto read = CSVImport::parseDate(QString::fromUtf8(c.cell), QString::fromUtf8(c.dateOrder));
+        const auto read = importing::parseDate(QString::fromUtf8(c.cell), QString::fromUtf8(c.dateOrder));
         EXPECT_EQ(read.has_value() ? *read : read.error().message, c.result);
     }
 }
 
 TEST(CSVMapping, EntryIdIsFnv1aOverLengthPrefixedParts)
 {
-    EXPECT_EQ(CSVImport::entryId({}), u"cbf29ce484222325");
-    EXPECT_EQ(CSVImport::entryId({"a", "", "x y"}), u"59a164e6b0f622e5");
+    EXPECT_EQ(importing::entryId({}), u"cbf29ce484222325");
+    EXPECT_EQ(importing::entryId({"a", "", "x y"}), u"59a164e6b0f622e5");
     // The length prefix keeps parts from running into each other.
-    EXPECT_NE(CSVImport::entryId({"a|1:b"}), CSVImport::entryId({"a", "b"}));
+    EXPECT_NE(importing::entryId({"a|1:b"}), importing::entryId({"a", "b"}));
 }
 
 TEST(CSVMapping, DirectionsAmountsAndTransfers)
@@ -169,7 +169,7 @@ TEST(CSVMapping, DirectionsAmountsAndTransfers)
                                                                   {"2024-01-05", "9", "", "TRANSFER : savings"},
                                                               });
     auto o = options({{"date", 0}, {"amount", 1}, {"type", 2}, {"payee", 3}});
-    const auto p = CSVImport::preview(t, o, {}, {});
+    const auto p = importing::preview(t, o, {}, {});
     ASSERT_TRUE(p.has_value()) << p.error().message.toStdString();
     EXPECT_EQ(p->transfers, 3);
     EXPECT_EQ(p->duplicates, 0);
@@ -205,7 +205,7 @@ TEST(CSVMapping, OutflowAndInflowColumns)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.outflow) + "/" + c.inflow);
         // The amount column is not read once outflow or inflow is mapped.
-        const auto p = CSVImport::preview(table({"D", "O", "I", "A"}, {{"2024-01-05", c.outflow, c.inflow, "bad"}}),
+        const auto p = importing::preview(table({"D", "O", "I", "A"}, {{"2024-01-05", c.outflow, c.inflow, "bad"}}),
                                           options(columns), {}, {});
         if (c.type) {
             ASSERT_TRUE(p.has_value()) << p.error().message.toStdString();
@@ -241,18 +241,18 @@ TEST(CSVMapping, FirstFailingRowEndsThePreview)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row.join(u'|').toStdString());
         const auto t = table({"D", "A", "T", "C"}, {{"2024-01-04", "1", "", ""}, c.row});
-        const auto p = CSVImport::preview(t, options(columns), {}, usdRates());
+        const auto p = importing::preview(t, options(columns), {}, usdRates());
         if (c.failure.isEmpty())
             EXPECT_TRUE(p.has_value());
         else
             EXPECT_EQ(p.has_value() ? QString() : p.error().message, c.failure);
     }
 
-    const auto unmapped = CSVImport::preview(table({"D", "A"}, {}), options({{"amount", 1}}), {}, {});
+    const auto unmapped = importing::preview(table({"D", "A"}, {}), options({{"amount", 1}}), {}, {});
     EXPECT_EQ(unmapped.error().message, QStringLiteral("Map Date and Amount (or Outflow / Inflow) first."));
     auto badCurrency = options({{"date", 0}, {"inflow", 1}});
     badCurrency.currency = QStringLiteral(" rp ");
-    EXPECT_EQ(CSVImport::preview(table({"D", "A"}, {}), badCurrency, {}, {}).error().message,
+    EXPECT_EQ(importing::preview(table({"D", "A"}, {}), badCurrency, {}, {}).error().message,
               QStringLiteral("Enter a three-letter currency code."));
 }
 
@@ -261,7 +261,7 @@ TEST(CSVMapping, RatesOfTheDayBeforeTheTypedRate)
     const QMap<QString, int> columns{{"date", 0}, {"amount", 1}, {"currency", 2}};
     auto o = options(columns, QStringLiteral("USD"));
     o.rate = 20'000;
-    const auto known = CSVImport::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", ""}}), o, {}, usdRates());
+    const auto known = importing::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", ""}}), o, {}, usdRates());
     ASSERT_TRUE(known.has_value());
     EXPECT_EQ(known->entries[0].amount, 30'000);
     EXPECT_EQ(known->entries[0].foreignCurrency, u"USD");
@@ -269,14 +269,14 @@ TEST(CSVMapping, RatesOfTheDayBeforeTheTypedRate)
 
     // Without any known rate, the typed rate serves the file's own currency only.
     o.currency = QStringLiteral("eur");
-    const auto typed = CSVImport::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", ""}}), o, {}, usdRates());
+    const auto typed = importing::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", ""}}), o, {}, usdRates());
     ASSERT_TRUE(typed.has_value());
     EXPECT_EQ(typed->entries[0].amount, 40'000);
-    const auto other = CSVImport::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", "GBP"}}), o, {}, usdRates());
+    const auto other = importing::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", "GBP"}}), o, {}, usdRates());
     EXPECT_FALSE(other.has_value());
 
     // Rupiah rows keep rupiah as their foreign amount when the display currency is another.
-    const auto rupiah = CSVImport::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", "idr"}}), o, {}, usdRates());
+    const auto rupiah = importing::preview(table({"D", "A", "C"}, {{"2024-03-05", "-2", "idr"}}), o, {}, usdRates());
     ASSERT_TRUE(rupiah.has_value());
     EXPECT_EQ(rupiah->entries[0].amount, 2);
     EXPECT_EQ(rupiah->entries[0].foreignCurrency, u"IDR");
@@ -291,7 +291,7 @@ TEST(CSVMapping, NoteGathersPayeeDescriptionLooseColumnsAccountAndCurrency)
                       {"subcategory", 7}},
                      QStringLiteral("EUR"));
     o.rate = 1;
-    const auto p = CSVImport::preview(t, o, {}, usdRates());
+    const auto p = importing::preview(t, o, {}, usdRates());
     ASSERT_TRUE(p.has_value()) << p.error().message.toStdString();
     ASSERT_EQ(p->entries.size(), 2);
     EXPECT_EQ(p->entries[0].description, QString::fromUtf8("Cafe · Lunch · Reference: 123 · [BCA] · USD 12.5"));
@@ -302,7 +302,7 @@ TEST(CSVMapping, NoteGathersPayeeDescriptionLooseColumnsAccountAndCurrency)
     EXPECT_FALSE(p->entries[1].description.has_value());
 
     o.main = QStringLiteral("USD");
-    const auto inMain = CSVImport::preview(t, o, {}, usdRates());
+    const auto inMain = importing::preview(t, o, {}, usdRates());
     EXPECT_EQ(inMain->entries[0].description, QString::fromUtf8("Cafe · Lunch · Reference: 123 · [BCA]"));
     EXPECT_EQ(inMain->entries[1].description, u"EUR 7");
 }
@@ -314,15 +314,15 @@ TEST(CSVMapping, IdenticalRowsCountAndReimportsAreDuplicates)
                                                       {"2024-01-06", "1", "transfer"},
                                                       {"2024-01-05", "5000", "Expense"}});
     const auto o = options(kDateAmountType);
-    const auto first = CSVImport::preview(t, o, {}, {});
+    const auto first = importing::preview(t, o, {}, {});
     ASSERT_TRUE(first.has_value());
     ASSERT_EQ(first->entries.size(), 3);
-    const QString digest = CSVImport::entryId({"2024-01-05", "expense", "other", "", "5000.000000", ""});
+    const QString digest = importing::entryId({"2024-01-05", "expense", "other", "", "5000.000000", ""});
     EXPECT_EQ(first->entries[0].id, u"csv-" + digest + u"-1");
     EXPECT_EQ(first->entries[1].id, u"csv-" + digest + u"-2");
     EXPECT_EQ(first->entries[2].id, u"csv-" + digest + u"-3");
 
-    const auto again = CSVImport::preview(t, o, first->entries, {});
+    const auto again = importing::preview(t, o, first->entries, {});
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->entries.isEmpty());
     EXPECT_EQ(again->duplicates, 3);
@@ -331,13 +331,13 @@ TEST(CSVMapping, IdenticalRowsCountAndReimportsAreDuplicates)
     // A foreign row's identifier uses its own amount and code, so a new rate does not make it new.
     auto usd = options(kDateAmountType, QStringLiteral("USD"));
     const auto t2 = table({"Date", "Amount", "Type"}, {{"2024-03-05", "2", "expense"}});
-    const auto atOneRate = CSVImport::preview(t2, usd, {}, usdRates());
+    const auto atOneRate = importing::preview(t2, usd, {}, usdRates());
     FxRates moved = usdRates();
     moved.days[QStringLiteral("USD")][0].rate = 16'000;
-    const auto atAnother = CSVImport::preview(t2, usd, atOneRate->entries, moved);
+    const auto atAnother = importing::preview(t2, usd, atOneRate->entries, moved);
     EXPECT_EQ(atAnother->duplicates, 1);
     EXPECT_EQ(atOneRate->entries[0].id,
-              u"csv-" + CSVImport::entryId({"2024-03-05", "expense", "other", "", "2.000000", "", "USD"}) + u"-1");
+              u"csv-" + importing::entryId({"2024-03-05", "expense", "other", "", "2.000000", "", "USD"}) + u"-1");
 }
 
 TEST(CSVMapping, MergeAddsOnlyNewEntriesAndTheirNames)
@@ -369,7 +369,7 @@ TEST(CSVMapping, MergeAddsOnlyNewEntriesAndTheirNames)
         entry("f", SpendingType::expense, "Pets", QStringLiteral("Food")),
         entry("g", SpendingType::income, "other"),
     };
-    const AppData merged = CSVImport::merge(incoming, document);
+    const AppData merged = importing::merge(incoming, document);
     QStringList ids;
     for (const SpendingEntry& e : merged.spendingEntries) ids << e.id;
     EXPECT_EQ(ids, (QStringList{"old", "a", "b", "c", "d", "e", "f", "g"}));

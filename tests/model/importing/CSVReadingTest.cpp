@@ -71,7 +71,7 @@ TEST(CSVReading, TablesAndFailuresOfSmallFiles)
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto table = CSVImport::read(c.data);
+        const auto table = importing::read(c.data);
         if (!c.failure.isEmpty()) {
             ASSERT_FALSE(table.has_value());
             EXPECT_EQ(table.error().message, c.failure);
@@ -96,43 +96,43 @@ TEST(CSVReading, SplitFailuresNameTheirCause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto rows = CSVImport::splitRows(QString::fromUtf8(c.text), u',');
+        const auto rows = importing::splitRows(QString::fromUtf8(c.text), u',');
         ASSERT_FALSE(rows.has_value());
         EXPECT_EQ(rows.error().message, c.failure);
     }
     // A quote ending the text closes its field.
-    EXPECT_EQ(CSVImport::splitRows(u"a,\"\"", u','), (QList<QStringList>{{"a", ""}}));
+    EXPECT_EQ(importing::splitRows(u"a,\"\"", u','), (QList<QStringList>{{"a", ""}}));
 }
 
 TEST(CSVReading, EveryReadIsANewTable)
 {
     const QByteArray data = "A,B\n1,2\n";
-    EXPECT_NE(CSVImport::read(data)->id, CSVImport::read(data)->id);
+    EXPECT_NE(importing::read(data)->id, importing::read(data)->id);
 }
 
 TEST(CSVReading, FileSizeLimitIsInclusive)
 {
     QByteArray data = "A,B\n1,";
-    data.append(QByteArray(CSVImport::kLargestCSVFileBytes - data.size(), '2'));
-    const auto largest = CSVImport::read(data);
+    data.append(QByteArray(importing::kLargestCSVFileBytes - data.size(), '2'));
+    const auto largest = importing::read(data);
     ASSERT_TRUE(largest.has_value());
-    EXPECT_EQ(largest->rows.first()[1].size(), CSVImport::kLargestCSVFileBytes - 6);
+    EXPECT_EQ(largest->rows.first()[1].size(), importing::kLargestCSVFileBytes - 6);
 
     data.append('2');
-    EXPECT_EQ(CSVImport::read(data).error().message, QStringLiteral("CSV: maximum file size is 10 MB."));
+    EXPECT_EQ(importing::read(data).error().message, QStringLiteral("CSV: maximum file size is 10 MB."));
 }
 
 TEST(CSVReading, FiftyThousandRowsAtMost)
 {
     QByteArray data = "Date,Amount\r\n";
     for (int i = 0; i < 50'000; ++i) data.append("2024-01-01,5\r\n");
-    const auto largest = CSVImport::read(data);
+    const auto largest = importing::read(data);
     ASSERT_TRUE(largest.has_value());
     EXPECT_EQ(largest->rows.size(), 50'000);
 
     data.append("2024-01-02,6\r\n");
-    EXPECT_EQ(CSVImport::read(data).error().message, kNoHeaderRow);
-    const auto split = CSVImport::splitRows(QString::fromLatin1(data), u',');
+    EXPECT_EQ(importing::read(data).error().message, kNoHeaderRow);
+    const auto split = importing::splitRows(QString::fromLatin1(data), u',');
     ASSERT_FALSE(split.has_value());
     EXPECT_EQ(split.error().message, QStringLiteral("CSV: maximum 50,000 transactions."));
 }

@@ -1,6 +1,6 @@
 #include "model/importing/ReceiptParser.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/ReceiptReader.h"
 
 #include <QtGui/QFont>
@@ -12,7 +12,7 @@
 namespace receiptImagesTest {
 
 using namespace pennrook;
-using model::ReceiptParser::Summary;
+using Summary = model::importing::ReceiptSummary;
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_P(ReceiptPhotos, ReadIntoTotalMerchantDateAndItems)
     const auto lines = platform::ReceiptReader::readLines(photographReceipt(GetParam()));
     if (!lines && lines.error() == platform::RecognitionError::engineMissing) GTEST_SKIP() << "no recognition engine";
     ASSERT_TRUE(lines);
-    const Summary summary = model::ReceiptParser::parse(*lines);
+    const Summary summary = model::importing::parse(*lines);
     SCOPED_TRACE(lines->join(u'\n').toStdString());
     EXPECT_EQ(summary.total, 107'670);
     EXPECT_TRUE(summary.totalFromKeyword);
@@ -81,7 +81,7 @@ TEST_P(ReceiptPhotos, ReadIntoTotalMerchantDateAndItems)
     for (const model::ReceiptItem& item : summary.items) amounts << item.amount;
     EXPECT_EQ(amounts, (QList<double>{56'000, 32'000, 9'000}));
 
-    const model::CapturedTransaction capture = model::ReceiptParser::makeCapture(
+    const model::CapturedTransaction capture = model::importing::makeCapture(
         summary, lines->join(u'\n'), {QStringLiteral("foods_groceries")}, model::CaptureSource::receipt,
         model::Clock::atDay(QDate(2026, 3, 5)));
     EXPECT_EQ(capture.amount, 107'670);

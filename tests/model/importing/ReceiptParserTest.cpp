@@ -3,14 +3,14 @@
 
 #include "model/importing/ReceiptParser.h"
 
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include <gtest/gtest.h>
 
 namespace receiptParserTest {
 
 using namespace pennrook::model;
-namespace RP = pennrook::model::ReceiptParser;
+namespace RP = pennrook::model::importing;
 
 TEST(ReceiptParser, TotalsByKeywordOrLargestAmount)
 {
@@ -33,7 +33,7 @@ TEST(ReceiptParser, TotalsByKeywordOrLargestAmount)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RP::Summary s = RP::parse(c.lines);
+        const RP::ReceiptSummary s = RP::parse(c.lines);
         EXPECT_EQ(s.total, c.total);
         EXPECT_EQ(s.totalFromKeyword, c.fromKeyword);
     }
@@ -41,7 +41,7 @@ TEST(ReceiptParser, TotalsByKeywordOrLargestAmount)
 
 TEST(ReceiptParser, ItemsComeBeforeTheTotalLine)
 {
-    const RP::Summary s = RP::parse({"  TOKO MAJU JAYA\t", "Jl. Sudirman 12", "Nasi Goreng 2 x 25.000 50.000", "A1 12.000",
+    const RP::ReceiptSummary s = RP::parse({"  TOKO MAJU JAYA\t", "Jl. Sudirman 12", "Nasi Goreng 2 x 25.000 50.000", "A1 12.000",
                                      "Es Teh Manis 8.000", "Karpet Besar 900.000", "TOTAL", "Rp 58.000", "Kerupuk 5.000"});
     EXPECT_EQ(s.merchant, u"Toko Maju Jaya");
     EXPECT_EQ(s.total, 58'000);

@@ -10,7 +10,7 @@
 namespace statementDatesTest {
 
 using namespace pennrook::model;
-namespace SP = pennrook::model::StatementParser;
+namespace SP = pennrook::model::importing;
 
 TEST(StatementDates, LeadingDatesInEveryShape)
 {

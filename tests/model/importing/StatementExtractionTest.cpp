@@ -15,7 +15,7 @@
 namespace statementExtractionTest {
 
 using namespace pennrook;
-namespace SP = pennrook::model::StatementParser;
+namespace SP = pennrook::model::importing;
 namespace pdfs = pennrook::testing::statementPdfs;
 
 SP::TextPiece piece(const char* text, double left, double centreY, double width, double height)

@@ -4,7 +4,7 @@
 #include "model/importing/StatementReview.h"
 
 #include "currency/FxRates.h"
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace statementReviewTest {
 
 using namespace pennrook;
 using namespace pennrook::model;
-namespace SR = pennrook::model::StatementReview;
-using Parsed = StatementParser::ParsedStatementRow;
+namespace SR = pennrook::model::importing;
+using Parsed = importing::ParsedStatementRow;
 
 Parsed parsed(const char* date, const char* description, double amount, std::optional<QString> card = std::nullopt)
 {
@@ -44,15 +44,15 @@ CreditLine card(std::optional<QString> last4 = std::nullopt, std::optional<QStri
     return line;
 }
 
-currency::FxRates usdAt16000()
+pennrook::currency::FxRates usdAt16000()
 {
-    currency::FxRates rates;
-    rates.days.insert(QStringLiteral("USD"), {currency::FxDay{QStringLiteral("2020-01-01"), 16'000}});
+    pennrook::currency::FxRates rates;
+    rates.days.insert(QStringLiteral("USD"), {pennrook::currency::FxDay{QStringLiteral("2020-01-01"), 16'000}});
     return rates;
 }
 
 QList<SR::Row> rowsFor(const QList<Parsed>& rows, const CreditLine& line, const SR::AmountContext& amounts = {},
-                       const currency::FxRates& rates = {})
+                       const pennrook::currency::FxRates& rates = {})
 {
     int next = 0;
     return SR::makeRows(rows, line, amounts, rates, [&] { return QString::number(++next); });
@@ -96,7 +96,7 @@ TEST(StatementReview, DuplicatesMatchDayAmountAndDescriptionOnce)
 // The rule the duplicate search keeps, written as the plain walk: each row in statement order takes
 // the first transaction still left, in stored order, of its day, its amount (in the card's
 // currency) and its description.
-QSet<qsizetype> walkedDuplicates(const QList<Parsed>& rows, const CreditLine& line, const currency::FxRates& rates)
+QSet<qsizetype> walkedDuplicates(const QList<Parsed>& rows, const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     const QString code = line.currency ? line.currency->trimmed().toUpper() : QString();
     const auto inCardCurrency = [&](const Transaction& t) {
@@ -158,7 +158,7 @@ TEST(StatementReview, DuplicateSearchAgreesWithTheWalk)
             if (kind == 3 && random() % 2 == 0) row.amount = transactions[random() % transactions.size()].amount / 16'000;
             rows.append(row);
         }
-        const currency::FxRates rates = kind == 3 ? usdAt16000() : currency::FxRates{};
+        const pennrook::currency::FxRates rates = kind == 3 ? usdAt16000() : pennrook::currency::FxRates{};
         const QSet<qsizetype> expected = walkedDuplicates(rows, line, rates);
         EXPECT_EQ(SR::duplicateIndices(rows, line, rates), expected);
         EXPECT_GT(expected.size(), 0);
@@ -185,7 +185,7 @@ TEST(StatementReview, RowsOfOtherCardsAndDuplicatesStartUnticked)
         QList<bool> selected;
         for (const SR::Row& row : rows) selected.append(row.selected);
         EXPECT_EQ(selected, c.selected);
-        const SR::Summary summary = SR::summary(rows);
+        const SR::ReviewSummary summary = SR::summary(rows);
         EXPECT_EQ(summary.cards, c.cards);
         EXPECT_EQ(summary.selected, c.selected.count(true));
         EXPECT_EQ(summary.allSelected, !c.selected.contains(false));
@@ -226,7 +226,7 @@ TEST(StatementReview, AmountsShownAndImported)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const currency::FxRates rates = usdAt16000();
+        const pennrook::currency::FxRates rates = usdAt16000();
         QList<SR::Row> rows = rowsFor({parsed("2024-01-05", "TOKO", c.statement)}, c.line, c.amounts, rates);
         ASSERT_EQ(rows.size(), 1);
         EXPECT_TRUE(rows[0].isCharge);

@@ -1,6 +1,6 @@
 #include "model/loans/InstallmentList.h"
 
-#include "model/cards/CreditLine.h"
+#include "model/document/CreditLine.h"
 
 #include "locale/Localize.h"
 

@@ -1,5 +1,5 @@
 #include "model/loans/MortgageScheduleRows.h"
-#include "model/cards/DueDates.h"
+#include "model/calendar/DueDates.h"
 
 #include <gtest/gtest.h>
 

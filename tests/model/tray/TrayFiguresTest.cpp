@@ -55,7 +55,7 @@ SpendingDisplayEntry row(const char* date, double amount, const char* category =
     return SpendingDisplay::entryRow(r, {});
 }
 
-QStringList ids(const QList<TrayFigures::DueBill>& bills)
+QStringList ids(const QList<tray::TrayFigures::DueBill>& bills)
 {
     QStringList out;
     for (const auto& b : bills) out << b.bill.id + QLatin1Char(':') + QString::number(b.days);
@@ -81,17 +81,17 @@ TEST(TrayFigures, CreditTotalsCountASharedLimitOnceAndSkipDebitCards)
         line("nofigure", CreditLineType::creditCard, QStringLiteral("h")),
         line("g2", CreditLineType::creditCard, QStringLiteral("h")),
     };
-    const auto credit = Tray::creditTotals(lines, figures);
+    const auto credit = tray::creditTotals(lines, figures);
     EXPECT_DOUBLE_EQ(credit.limit, 15'000'000);
     EXPECT_DOUBLE_EQ(credit.used, 8'000'000);
     EXPECT_DOUBLE_EQ(credit.remaining, 7'000'000);
     EXPECT_NEAR(credit.fraction, 8.0 / 15.0, 1e-12);
 
-    const auto none = Tray::creditTotals({line("d", CreditLineType::debitCard)}, figures);
-    EXPECT_EQ(none, TrayFigures::Credit{});
+    const auto none = tray::creditTotals({line("d", CreditLineType::debitCard)}, figures);
+    EXPECT_EQ(none, tray::TrayFigures::Credit{});
 
     figures.byID[QStringLiteral("c")] = figure(1'000'000, 3'000'000);
-    const auto over = Tray::creditTotals({line("c", CreditLineType::kta)}, figures);
+    const auto over = tray::creditTotals({line("c", CreditLineType::kta)}, figures);
     EXPECT_DOUBLE_EQ(over.remaining, -2'000'000);
     EXPECT_DOUBLE_EQ(over.fraction, 3.0);
 }
@@ -108,9 +108,9 @@ TEST(TrayFigures, SpentTodayCountsOnlyTodaysCountedExpenses)
     };
     ExcludedCategories excluded;
     excluded.expense = {QStringLiteral("gifts")};
-    EXPECT_DOUBLE_EQ(Tray::spentToday(rows, excluded, QDate(2025, 3, 14)), 70'000);
-    EXPECT_DOUBLE_EQ(Tray::spentToday(rows, std::nullopt, QDate(2025, 3, 14)), 140'000);
-    EXPECT_DOUBLE_EQ(Tray::spentToday({}, std::nullopt, QDate(2025, 3, 14)), 0);
+    EXPECT_DOUBLE_EQ(tray::spentToday(rows, excluded, QDate(2025, 3, 14)), 70'000);
+    EXPECT_DOUBLE_EQ(tray::spentToday(rows, std::nullopt, QDate(2025, 3, 14)), 140'000);
+    EXPECT_DOUBLE_EQ(tray::spentToday({}, std::nullopt, QDate(2025, 3, 14)), 0);
 }
 
 TEST(TrayFigures, DaysLeftAndSafeToSpendPerDay)
@@ -121,12 +121,12 @@ TEST(TrayFigures, DaysLeftAndSafeToSpendPerDay)
     } cases[] = {
         {QDate(2025, 4, 1), 29}, {QDate(2025, 4, 30), 0}, {QDate(2024, 2, 28), 1}, {QDate(2025, 3, 14), 17},
     };
-    for (const Case& c : cases) EXPECT_EQ(Tray::daysLeftInMonth(c.today), c.daysLeft) << qPrintable(c.today.toString());
+    for (const Case& c : cases) EXPECT_EQ(tray::daysLeftInMonth(c.today), c.daysLeft) << qPrintable(c.today.toString());
 
-    EXPECT_EQ(Tray::safeToSpendPerDay(3'000'000, 1'000'000, 20), 100'000);
-    EXPECT_EQ(Tray::safeToSpendPerDay(3'000'000, 4'000'000, 20), 0.0);  // over budget: nothing per day
-    EXPECT_EQ(Tray::safeToSpendPerDay(0, 0, 20), std::nullopt);           // no budget
-    EXPECT_EQ(Tray::safeToSpendPerDay(3'000'000, 0, 0), std::nullopt);    // the last day of the month
+    EXPECT_EQ(tray::safeToSpendPerDay(3'000'000, 1'000'000, 20), 100'000);
+    EXPECT_EQ(tray::safeToSpendPerDay(3'000'000, 4'000'000, 20), 0.0);  // over budget: nothing per day
+    EXPECT_EQ(tray::safeToSpendPerDay(0, 0, 20), std::nullopt);           // no budget
+    EXPECT_EQ(tray::safeToSpendPerDay(3'000'000, 0, 0), std::nullopt);    // the last day of the month
 }
 
 TEST(TrayFigures, UpcomingBillsListUnpaidBillsOfThisMonthWithOverdueOnes)
@@ -141,26 +141,26 @@ TEST(TrayFigures, UpcomingBillsListUnpaidBillsOfThisMonthWithOverdueOnes)
         bill("tv", 28),
         bill("power", 31),
     };
-    EXPECT_EQ(ids(Tray::upcomingBills(bills, clock)),
+    EXPECT_EQ(ids(tray::upcomingBills(bills, clock)),
               (QStringList{QStringLiteral("rent:-13"), QStringLiteral("phone:0"), QStringLiteral("net:1")}));
 
     // Equal days keep the document's order; a bill paid for this month whose next due date is
     // early next month is not listed.
     const QList<Bill> tied = {bill("b", 20), bill("a", 20), bill("next", 2, {QStringLiteral("2025-03-02")})};
-    EXPECT_EQ(ids(Tray::upcomingBills(tied, clock)), (QStringList{QStringLiteral("b:6"), QStringLiteral("a:6")}));
+    EXPECT_EQ(ids(tray::upcomingBills(tied, clock)), (QStringList{QStringLiteral("b:6"), QStringLiteral("a:6")}));
 
     // On the last day of a 31-day month a bill due on the 31st is due today.
-    EXPECT_EQ(ids(Tray::upcomingBills({bill("power", 31)}, Clock::atDay(QDate(2025, 3, 31)))),
+    EXPECT_EQ(ids(tray::upcomingBills({bill("power", 31)}, Clock::atDay(QDate(2025, 3, 31)))),
               QStringList{QStringLiteral("power:0")});
 }
 
 TEST(TrayFigures, DueTextsNameOverdueTodayTomorrowAndDaysLeft)
 {
     pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
-    EXPECT_EQ(Tray::dueText(-3), QStringLiteral("Overdue"));
-    EXPECT_EQ(Tray::dueText(0), QStringLiteral("Due today"));
-    EXPECT_EQ(Tray::dueText(1), QStringLiteral("Tomorrow"));
-    EXPECT_EQ(Tray::dueText(6), QStringLiteral("6d left"));
+    EXPECT_EQ(tray::dueText(-3), QStringLiteral("Overdue"));
+    EXPECT_EQ(tray::dueText(0), QStringLiteral("Due today"));
+    EXPECT_EQ(tray::dueText(1), QStringLiteral("Tomorrow"));
+    EXPECT_EQ(tray::dueText(6), QStringLiteral("6d left"));
 }
 
 TEST(TrayFigures, OverdueCountOfTheSidebar)
@@ -186,7 +186,7 @@ TEST(TrayFigures, MakeCombinesTheMonthBudgetWithTodaysFigures)
     const QList<SpendingDisplayEntry> rows = {row("2025-03-21", 100'000), row("2025-03-02", 900'000, "transport"),
                                               row("2025-02-27", 500'000)};
     pennrook::currency::FxRates rates;
-    const TrayFigures f = Tray::make(document, {}, rows, clock, rates);
+    const tray::TrayFigures f = tray::make(document, {}, rows, clock, rates);
     EXPECT_DOUBLE_EQ(f.spentToday, 100'000);
     EXPECT_EQ(f.daysLeft, 10);
     ASSERT_TRUE(f.safePerDay);
@@ -194,7 +194,7 @@ TEST(TrayFigures, MakeCombinesTheMonthBudgetWithTodaysFigures)
 
     // Without any budget the tile is left out.
     document.budgets.clear();
-    EXPECT_EQ(Tray::make(document, {}, rows, clock, rates).safePerDay, std::nullopt);
+    EXPECT_EQ(tray::make(document, {}, rows, clock, rates).safePerDay, std::nullopt);
 }
 
 }  // namespace trayFiguresTest

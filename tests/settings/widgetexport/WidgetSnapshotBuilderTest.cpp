@@ -3,7 +3,7 @@
 #include "support/TempHome.h"
 
 #include "currency/FxContext.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/AccountGeneration.h"
 #include "platform/Timers.h"
 #include "shared/WidgetSnapshot.h"

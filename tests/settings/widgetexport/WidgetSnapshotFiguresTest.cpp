@@ -1,7 +1,7 @@
 #include "features/FeatureDocuments.h"
 
 #include "currency/FxRates.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "model/spending/SpendingDisplay.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
 

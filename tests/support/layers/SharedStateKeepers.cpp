@@ -23,7 +23,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/assets/AssetChanges.h"
 #include "model/categories/CategoryOverrideStores.h"
-#include "model/transactions/TransactionLinks.h"
+#include "model/document/TransactionLinks.h"
 #endif
 
 #if __has_include("server/LocalAccountStorage.h")

@@ -21,7 +21,7 @@
 // With PENNROOK_BURST_JOURNAL=N in the environment the store keeps its edit journal, rewritten
 // whole every N records (so that a kill lands in compactions too).
 
-#include "model/AppData.h"
+#include "model/document/AppData.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"

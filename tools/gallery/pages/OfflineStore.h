@@ -11,7 +11,7 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "store/prices/PriceService.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>

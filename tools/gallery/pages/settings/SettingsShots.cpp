@@ -250,9 +250,9 @@ QWidget* currencyPage(const char* code)
 }
 
 // A bank's export of a fortnight of spending, as the CSV import sheet reads it.
-model::CSVImport::Table bankExport()
+model::importing::Table bankExport()
 {
-    model::CSVImport::Table t;
+    model::importing::Table t;
     t.id = QUuid(text("{5d0c7a36-3f61-4a55-9a8e-2f8a4d1f0b11}"));
     t.headers = {text("Date"), text("Description"), text("Category"), text("Amount"), text("Reference")};
     const char* shops[] = {"Kopi Kenangan", "Indomaret", "Grab", "PLN Token", "Tokopedia", "Salary", "Gojek", "Alfamart"};
@@ -268,9 +268,9 @@ model::CSVImport::Table bankExport()
 
 QWidget* csvSheet()
 {
-    const model::CSVImport::Table table = bankExport();
-    auto* sheet = new settings::CSVImportSheet(table, {}, model::CSVImport::suggestedOptions(table, text("IDR")),
-                                               [](model::CSVImport::Preview) -> QCoro::Task<bool> { co_return false; });
+    const model::importing::Table table = bankExport();
+    auto* sheet = new settings::CSVImportSheet(table, {}, model::importing::suggestedOptions(table, text("IDR")),
+                                               [](model::importing::Preview) -> QCoro::Task<bool> { co_return false; });
     return sheet;
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/AppModel.h"
 #include "currency/FxContext.h"
-#include "model/Clock.h"
+#include "model/calendar/Clock.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "sample/SampleDocument.h"

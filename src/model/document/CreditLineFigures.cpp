@@ -1,0 +1,108 @@
+#include "model/document/CreditLineFigures.h"
+
+#include "currency/FxContext.h"
+#include "model/document/CreditLineOperations.h"
+
+namespace pennrook::model {
+
+namespace {
+
+// Plain UTF-16 comparisons: stamps and day keys are compared as texts thousands of times per build.
+std::u16string_view units(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())};
+}
+
+// The spending of the month of `referenceDay` on a line, and its month-start figure given the
+// line's current balance.
+std::pair<double, double> monthFigures(const CreditLine& line, QDate referenceDay, double balance,
+                                       const pennrook::currency::FxRates& rates)
+{
+    const QString month = QString::asprintf("%04d-%02d", referenceDay.year(), referenceDay.month());
+    const double monthUsed = totalAtCurrentRate(line, rates, [&](const Transaction& t) {
+        return t.amount > 0 && units(t.date).substr(0, 7) == units(month);
+    });
+    return {monthUsed + balance, monthUsed};
+}
+
+}  // namespace
+
+std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const pennrook::currency::FxRates& rates)
+{
+    return monthFigures(line, referenceDay, baseLimit(line, rates) - totalAtCurrentRate(line, rates), rates);
+}
+
+std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay)
+{
+    return debitMonthFigures(line, referenceDay, *pennrook::currency::FxContext::shared().snapshot());
+}
+
+CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                           const QList<Installment>& installments, QDate referenceDay)
+{
+    return build(lines, groups, installments, referenceDay, *pennrook::currency::FxContext::shared().snapshot());
+}
+
+CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                           const QList<Installment>& installments, QDate referenceDay,
+                                           const pennrook::currency::FxRates& rates)
+{
+    QHash<QString, double> installmentsOfLine;
+    for (const Installment& i : installments)
+        if (i.paymentCreditLineId) installmentsOfLine[*i.paymentCreditLineId] += i.remainingBalance;
+
+    QHash<QString, double> balanceOfLine, balanceOfGroup, installmentsOfGroup;
+    QHash<QString, QString> recentOfLine;
+    for (const CreditLine& line : lines) {
+        double balance = 0;
+        // The latest stamp is kept by address while the walk lasts, and copied once.
+        const QString* recent = nullptr;
+        std::u16string_view recentUnits;
+        for (const Transaction& t : line.transactions) {
+            balance += t.amount;
+            const QString& stamp = t.createdAt ? *t.createdAt : t.date;
+            if (units(stamp) > recentUnits) {
+                recent = &stamp;
+                recentUnits = units(stamp);
+            }
+        }
+        if (line.currency) balance = totalAtCurrentRate(line, rates);
+        balanceOfLine.insert(line.id, balance);
+        recentOfLine.insert(line.id, recent ? *recent : QString());
+        if (line.sharedLimitGroupId) {
+            balanceOfGroup[*line.sharedLimitGroupId] += balance;
+            installmentsOfGroup[*line.sharedLimitGroupId] += installmentsOfLine.value(line.id, 0);
+        }
+    }
+    QHash<QString, double> limitOfGroup;
+    for (const SharedLimitGroup& g : groups)
+        if (!limitOfGroup.contains(g.id)) limitOfGroup.insert(g.id, g.totalLimit);
+
+    CreditLineFigures out;
+    out.byID.reserve(lines.size());
+    for (const CreditLine& line : lines) {
+        const std::optional<QString>& g = line.sharedLimitGroupId;
+        const bool inGroup = g && balanceOfGroup.contains(*g);
+        const double balance = inGroup ? balanceOfGroup.value(*g) : balanceOfLine.value(line.id, 0);
+        const double plans = g && installmentsOfGroup.contains(*g) ? installmentsOfGroup.value(*g)
+                                                                    : installmentsOfLine.value(line.id, 0);
+        Figure f;
+        // A negative balance (refunds) of anything but a credit card blocks nothing.
+        f.blocked = line.type == CreditLineType::creditCard || balance >= 0 ? plans + balance : plans;
+        const double ownLimit = baseLimit(line, rates);
+        if (line.type == CreditLineType::debitCard) {
+            f.limit = f.remaining = ownLimit - balanceOfLine.value(line.id, 0);
+            // The month figures from the balance worked out above (the same as `debitMonthFigures`).
+            std::tie(f.debitMonthStart, f.debitMonthUsed) = monthFigures(line, referenceDay, f.remaining, rates);
+        } else {
+            f.limit = g && limitOfGroup.contains(*g) ? limitOfGroup.value(*g) : ownLimit;
+            f.remaining = f.limit - f.blocked;
+            f.utilization = f.limit > 0 ? f.blocked / f.limit : 0;
+        }
+        f.mostRecentTransaction = recentOfLine.value(line.id);
+        out.byID.insert(line.id, f);
+    }
+    return out;
+}
+
+}  // namespace pennrook::model

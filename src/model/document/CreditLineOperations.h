@@ -1,0 +1,108 @@
+#pragma once
+
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLine.h"
+#include "model/document/Installment.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::model {
+
+// The value operations on a card or account line and its transactions. Each returns a new value;
+// the caller stores it back into the document.
+//
+// Balance figures are in the base currency. A line with a currency of its own is valued at today's
+// rate of that currency (see `totalAtCurrentRate`); the figures that need rates take a snapshot of
+// them, and the overloads without one copy the shared rates once.
+//
+// Shared limit groups: the lines whose `sharedLimitGroupId` is present and equal share one balance
+// and one limit; a line without it is a group of its own.
+
+// [bankName, productName] without empty parts, joined with one space.
+QString displayName(const CreditLine& line);
+bool isCashWallet(const CreditLine& line);
+// The stored raw name of a line type ("credit_card", ...).
+QString rawTypeName(CreditLineType type);
+
+// `periods` with `key` present once (paid) or not at all (unpaid); the others keep their order.
+QList<QString> settingPeriod(QList<QString> periods, const QString& key, bool paid);
+// A copy whose statement period `periodKey` is marked paid (added once) or unpaid (every copy
+// removed). `paidPeriods` is always present afterwards.
+CreditLine settingPeriodPaid(const CreditLine& line, bool paid, const QString& periodKey);
+// A copy in which category `from` reads `to`: on transactions and in the programmes' category lists
+// (which then drop repeated entries, first occurrences kept).
+CreditLine renamingCategory(const CreditLine& line, const QString& from, const QString& to);
+
+// Day `day` (clamped to the month) of the month `monthOffset` months after `base`'s month.
+std::optional<QDate> statementDateInMonth(qint64 day, QDate base, qint64 monthOffset);
+// The day key of the last day whose purchases count as billed on `today`, or nothing when every
+// purchase counts as billed at once.
+std::optional<QString> statementCutoff(const CreditLine& line, QDate today);
+// Whether a purchase on a credit card has not been billed yet, given the cut-off of its line.
+bool isUnbilled(const Transaction& transaction, const CreditLine& line, const std::optional<QString>& cutoff);
+
+// Members of a line's group among `lines` (the line itself only when it is among them).
+QList<const CreditLine*> groupMembers(const CreditLine& line, const QList<CreditLine>& lines);
+
+// ---- Figures that value transactions at today's rates --------------------------------------------
+
+// The amount of a transaction in the line's own currency (its base amount for a line without one).
+double amountInCardCurrency(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
+// The line's limit in its own currency (`currencyLimit`, else `totalLimit` converted at the rate of
+// the line's creation day).
+double limitInCardCurrency(const CreditLine& line, const pennrook::currency::FxRates& rates);
+// The transaction with `currencyAmount` filled in at the rate of its day, when the line has a
+// currency and the transaction has none yet.
+Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
+// The base-currency total of transactions of the line (its own when none are given), with
+// foreign-currency amounts valued at today's rate.
+double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates);
+double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const pennrook::currency::FxRates& rates);
+// The same over the line's own transactions that `include` accepts, without copying them.
+double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates,
+                          const std::function<bool(const Transaction&)>& include);
+
+// The line's limit in the base currency at today's rate: for a line with its own currency, its
+// limit in that currency times today's rate (the stored `totalLimit` when no rate is known). For a
+// debit line this is its opening balance.
+double baseLimit(const CreditLine& line, const pennrook::currency::FxRates& rates);
+
+// A copy with `transaction` put first, its amount in the line's currency filled in.
+CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction);
+CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
+// What the current statement asks for: the group's transactions up to the statement's closing day
+// (all of them without a statement day). Below 0 reads 0 except on a credit card.
+double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const Clock& clock = Clock::system());
+double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
+                        const Clock& clock = Clock::system());
+// The group's whole balance, with the same sign rule.
+double groupBalance(const CreditLine& line, const QList<CreditLine>& lines);
+double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates);
+// The group balance plus what installment plans charged to the group still owe.
+double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments);
+double usedLimit(const CreditLine& line, const QList<CreditLine>& lines, const QList<Installment>& installments,
+                 const pennrook::currency::FxRates& rates);
+// The line's own transactions (no group, no sign rule) plus its installment plans.
+double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments);
+double usedWithInstallments(const CreditLine& line, const QList<Installment>& installments, const pennrook::currency::FxRates& rates);
+
+struct WaiverProgress {
+    double spent = 0;
+    double threshold = 0;
+    double percent = 0;  // spent / threshold, at most 1
+    bool operator==(const WaiverProgress&) const = default;
+};
+// Spending since the waiver period began against the threshold that waives the annual fee.
+std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line);
+std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, const pennrook::currency::FxRates& rates);
+
+}  // namespace pennrook::model

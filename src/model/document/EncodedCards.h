@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/document/CreditLine.h"
+#include "model/document/StateValidation.h"
+
+#include <QtCore/QByteArray>
+
+#include <expected>
+#include <memory>
+#include <vector>
+
+namespace pennrook::model {
+
+struct AppData;
+
+namespace StateValidation {
+
+// The JSON of the cards of the last document that `encodeValidated` below wrote and found valid,
+// with what the check learnt from each card that matters beyond it (how many values it holds, its
+// id, its transactions' ids), and likewise of the document's other members. A card holds nearly all
+// of a document and an edit changes one card or one member, so the next document's unchanged parts
+// are neither written nor walked again: their text is copied and their part of the check replayed.
+// Used by one thread at a time.
+class EncodedCards {
+public:
+    EncodedCards();
+    ~EncodedCards();
+    EncodedCards(EncodedCards&&) noexcept;
+    EncodedCards& operator=(EncodedCards&&) noexcept;
+
+    // How many cards, and how many of the document's other members, the last write took from here
+    // rather than writing them.
+    qsizetype reusedByLastWrite() const { return m_reused; }
+    qsizetype membersReusedByLastWrite() const { return m_membersReused; }
+    // How many transactions of the cards written anew the last write copied from their cards'
+    // earlier versions.
+    qsizetype transactionsReusedByLastWrite() const { return m_transactionsReused; }
+
+    struct Card;
+    struct Members;
+    class TransactionIds;
+    // The card kept for `line` at `position` of its document, if it is there unchanged.
+    std::shared_ptr<const Card> find(const CreditLine& line, qsizetype position) const;
+    // The card kept for a line of the same id as `line` (at `position` of its document first),
+    // whatever else changed: its unchanged transactions need not be written again.
+    std::shared_ptr<const Card> findEarlierVersion(const CreditLine& line, qsizetype position) const;
+
+private:
+    friend std::expected<QByteArray, DocumentError> encodeValidated(const AppData&, qsizetype, QByteArray,
+                                                                     EncodedCards&);
+
+    std::vector<std::shared_ptr<const Card>> m_cards;
+    // The transaction ids of `m_cards`, each with the card that holds it.
+    std::unique_ptr<TransactionIds> m_transactionIds;
+    std::shared_ptr<const Members> m_members;
+    qsizetype m_reused = 0;
+    qsizetype m_membersReused = 0;
+    qsizetype m_transactionsReused = 0;
+};
+
+// `encodeValidated` (same text, same failures) that copies the cards `cards` holds unchanged and
+// keeps this document's cards there once it is found valid.
+std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
+                                                         QByteArray buffer, EncodedCards& cards);
+
+}  // namespace StateValidation
+
+}  // namespace pennrook::model

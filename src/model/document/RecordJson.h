@@ -1,0 +1,31 @@
+#pragma once
+
+// What every record header needs to declare its JSON form: the typed reader and writer and the
+// error of a failed decoding. The form itself, one table of fields per record, is in
+// "model/document/RecordFields.h", which the record sources include.
+
+#include "platform/CompactOptional.h"
+#include "platform/JsonReader.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace pennrook::platform {
+class JsonWriter;
+}
+
+namespace pennrook::model {
+
+using platform::DecodeError;
+using platform::JsonReader;
+using platform::JsonWriter;
+using platform::OptionalDouble;
+using platform::OptionalText;
+
+}  // namespace pennrook::model

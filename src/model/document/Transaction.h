@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/document/RecordJson.h"
+#include "platform/JsonWriteAhead.h"
+
+namespace pennrook::model {
+
+// One movement of money on a card or account line. `amount` above 0 is a charge, below 0 money in.
+struct Transaction {
+    QString id;
+    QString date;  // day key "yyyy-MM-dd"
+    std::optional<QString> createdAt;
+    QString description;
+    double amount = 0;
+    OptionalText category;
+    OptionalText subcategory;
+    OptionalDouble pointsOverride;
+    OptionalText foreignCurrency;
+    OptionalDouble foreignAmount;
+    OptionalText channel;
+    OptionalDouble cashbackOverride;
+    OptionalText fundedByDebitLineId;
+    OptionalText fundedByDebitTransactionId;
+    OptionalDouble adminFee;
+    OptionalDouble reimbursedAmount;
+    OptionalText reimbursedToLineId;
+    OptionalText reimbursedTransactionId;
+    OptionalText reimbursedDate;
+    std::optional<qint64> recordedByAccountId;
+    OptionalText captureSource;
+    OptionalText assetId;
+    OptionalText assetLotId;
+    OptionalDouble currencyAmount;
+    // The optional flags sit together: between the word-sized members each would take a word.
+    std::optional<bool> earnsPoints;
+    std::optional<bool> doubledOverride;
+    std::optional<bool> earnsCashback;
+    std::optional<bool> reimbursedPending;
+    std::optional<bool> billed;
+
+    static std::expected<Transaction, DecodeError> decode(const JsonReader& reader);
+    void encode(JsonWriter& writer) const;
+    bool operator==(const Transaction&) const = default;
+};
+
+// A document holds tens of thousands of these in contiguous lists, and the cache holds the document
+// twice: at a cold start, the pages these lists fill are most of the memory first touched. Keep rare
+// fields compact (OptionalText, OptionalDouble) so that an absent field costs a word at most.
+static_assert(sizeof(Transaction) <= 288, "a new field should be compact unless nearly every transaction has it");
+
+}  // namespace pennrook::model
+
+// The texts nearly every transaction has; an optional text's value is fetched with its holder.
+template <>
+struct pennrook::platform::JsonWriteAhead<pennrook::model::Transaction> {
+    [[gnu::always_inline]] static void fetch(const pennrook::model::Transaction& t)
+    {
+        fetchAhead(t.id);
+        fetchAhead(t.date);
+        fetchAhead(t.description);
+        if (t.createdAt) fetchAhead(*t.createdAt);
+        if (t.category) __builtin_prefetch(t.category.operator->());
+    }
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/document/AppData.h"
+#include "model/calendar/Clock.h"
+#include "model/loans/InstallmentSchedule.h"
+#include "model/loans/MortgageScheduleRows.h"
+#include "model/calendar/UpcomingItem.h"
+
+#include <QtCore/QList>
+
+#include <functional>
+
+namespace pennrook::model {
+
+// Where the schedule rows of loans come from. The bills pages pass the data store's caches, so a
+// redraw never rebuilds a schedule of an unchanged loan.
+struct LoanRowSources {
+    std::function<QList<MortgageScheduleRows::MonthlyRow>(const Mortgage&)> mortgageRows;
+    std::function<QList<InstallmentMonthlyRow>(const Installment&)> installmentRows;
+};
+
+// The loan payments of this month still to be made, fewest days first (stable): for each mortgage,
+// then each plan, with a balance left, its first unpaid row of this month. A month the schedule
+// counts as paid only because the remaining balance implies it (`impliedPaid`) is paid here too, so
+// it is not listed, though it is no paid payment either (below). A loan without schedule rows is
+// listed when its next due date falls in this month. The item id is the loan's id. Unlike the
+// upcoming dues, an unpaid row of an earlier month is not shown.
+QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
+// The loan payments of this month already paid, fewest days first (stable): every paid mortgage
+// row of this month ("<id>-m<month>"), then every installment month paid by the user, not only by
+// implication ("<id>-<row id>"); every loan takes part, whatever its balance.
+QList<UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
+
+}  // namespace pennrook::model

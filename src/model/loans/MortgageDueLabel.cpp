@@ -1,0 +1,14 @@
+#include "model/loans/MortgageDueLabel.h"
+
+#include "model/calendar/DueDates.h"
+#include "model/document/Mortgage.h"
+
+namespace pennrook::model {
+
+QString mortgageDueLabel(const Mortgage& mortgage)
+{
+    if (mortgage.paymentFrequency == MortgagePaymentFrequency::weekly) return calendar::everyWeekdayLabel(mortgage.dueDay);
+    return calendar::dayOfMonthLabel(mortgage.dueDay);
+}
+
+}  // namespace pennrook::model

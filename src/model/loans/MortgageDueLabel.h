@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace pennrook::model {
+
+struct Mortgage;
+
+// "Every <weekday>" for a weekly mortgage, "Day <n>" for a monthly one.
+QString mortgageDueLabel(const Mortgage& mortgage);
+
+}  // namespace pennrook::model

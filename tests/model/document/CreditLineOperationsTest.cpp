@@ -1,0 +1,136 @@
+#include "model/document/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/TestDocuments.h"
+#include "locale/LanguageStore.h"
+
+#include <gtest/gtest.h>
+
+namespace creditLineOperationsTest {
+
+using namespace pennrook::model;
+
+namespace {
+
+Transaction tx(const char* id, const char* date, double amount, std::optional<QString> category = std::nullopt)
+{
+    return testdocs::tx(QLatin1String(id), QLatin1String(date), amount, std::move(category));
+}
+
+CreditLine line(CreditLineType type = CreditLineType::creditCard)
+{
+    CreditLine l = testdocs::line(QStringLiteral("L"), type);
+    l.bankName = QStringLiteral("BCA");
+    l.productName = QStringLiteral("Everyday");
+    return l;
+}
+
+}  // namespace
+
+TEST(CreditLineOperations, NamesAndLabels)
+{
+    CreditLine l = line();
+    EXPECT_EQ(displayName(l), "BCA Everyday");
+    l.productName.clear();
+    EXPECT_EQ(displayName(l), "BCA");
+    l.bankName.clear();
+    EXPECT_EQ(displayName(l), "");
+
+    auto& store = pennrook::locale::LanguageStore::shared();
+    const auto previous = store.language();
+    store.setLanguage(pennrook::locale::AppLanguage::en);
+    CreditLine wallet = line(CreditLineType::debitCard);
+    EXPECT_EQ(typeLabel(wallet), "Debit Card");
+    wallet.cashWallet = true;
+    EXPECT_TRUE(isCashWallet(wallet));
+    CreditLine flaggedCredit = line();
+    flaggedCredit.cashWallet = true;
+    EXPECT_FALSE(isCashWallet(flaggedCredit));
+    store.setLanguage(pennrook::locale::AppLanguage::id);
+    EXPECT_EQ(typeLabel(line(CreditLineType::kta)), "Pinjaman Pribadi");
+    store.setLanguage(previous);
+}
+
+TEST(CreditLineOperations, PaidPeriods)
+{
+    const QString key = QStringLiteral("2025-03-15");
+    CreditLine l = settingPeriodPaid(line(), true, key);
+    l = settingPeriodPaid(l, true, key);
+    EXPECT_EQ(l.paidPeriods, std::optional(QList<QString>{key}));
+    l.paidPeriods->append(key);
+    EXPECT_EQ(settingPeriodPaid(l, false, key).paidPeriods, std::optional(QList<QString>{}));
+    EXPECT_EQ(settingPeriodPaid(line(), false, key).paidPeriods, std::optional(QList<QString>{}));
+}
+
+TEST(CreditLineOperations, RenamingACategory)
+{
+    CreditLine l = line();
+    l.pointsProgram = PointsProgram{};
+    l.pointsProgram->doubleCategories = QList<QString>{"a", "b", "c"};
+    l.cashbackProgram = CashbackProgram{};
+    l.cashbackProgram->categories = QList<QString>{"a", "a"};
+    Transaction keepSub = tx("1", "2025-01-01", 5, QStringLiteral("a"));
+    keepSub.subcategory = QStringLiteral("s");
+    l.transactions = {keepSub, tx("2", "2025-01-01", 5, QStringLiteral("z")), tx("3", "2025-01-01", 5)};
+    const CreditLine r = renamingCategory(l, QStringLiteral("a"), QStringLiteral("b"));
+    EXPECT_EQ(r.pointsProgram->doubleCategories, std::optional(QList<QString>{"b", "c"}));
+    EXPECT_EQ(r.cashbackProgram->categories, std::optional(QList<QString>{"b"}));
+    EXPECT_EQ(r.transactions[0].category, std::optional<QString>("b"));
+    EXPECT_EQ(r.transactions[0].subcategory, std::optional<QString>("s"));
+    EXPECT_EQ(r.transactions[1].category, std::optional<QString>("z"));
+    EXPECT_EQ(r.transactions[2].category, std::nullopt);
+    EXPECT_FALSE(renamingCategory(line(), "a", "b").pointsProgram.has_value());
+}
+
+TEST(CreditLineOperations, StatementCutoff)
+{
+    struct Case {
+        std::optional<bool> onStatement;
+        std::optional<qint64> statementDay;
+        std::optional<qint64> afterDays;
+        QDate today;
+        std::optional<QString> cutoff;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, QDate(2025, 3, 16), QStringLiteral("2025-03-13")},
+        {{}, {}, 1, QDate(2025, 3, 1), QStringLiteral("2025-02-28")},
+        {{}, {}, 0, QDate(2025, 3, 16), std::nullopt},
+        {{}, {}, -2, QDate(2025, 3, 16), std::nullopt},
+        {true, {}, {}, QDate(2025, 3, 16), QStringLiteral("2025-03-13")},  // no statement day: days rule
+        {true, 20, {}, QDate(2025, 3, 16), QStringLiteral("2025-02-20")},
+        {true, 20, {}, QDate(2025, 3, 20), QStringLiteral("2025-03-20")},  // closing day itself
+        {true, 31, {}, QDate(2025, 4, 30), QStringLiteral("2025-04-30")},
+        {true, 31, {}, QDate(2025, 3, 16), QStringLiteral("2025-02-28")},
+        {true, 0, {}, QDate(2025, 3, 16), QStringLiteral("2025-03-01")},
+        {false, 20, 2, QDate(2025, 3, 16), QStringLiteral("2025-03-14")},
+    };
+    for (const Case& c : cases) {
+        CreditLine l = line();
+        l.billedOnStatement = c.onStatement;
+        l.statementDay = c.statementDay;
+        l.billedAfterDays = c.afterDays;
+        EXPECT_EQ(statementCutoff(l, c.today), c.cutoff) << c.today.toString().toStdString();
+    }
+    EXPECT_EQ(statementDateInMonth(31, QDate(2025, 1, 10), 1), QDate(2025, 2, 28));
+    EXPECT_EQ(statementDateInMonth(5, QDate(2025, 1, 10), -1), QDate(2024, 12, 5));
+}
+
+TEST(CreditLineOperations, Unbilled)
+{
+    const CreditLine card = line();
+    const std::optional<QString> cutoff = QStringLiteral("2025-03-13");
+    EXPECT_FALSE(isUnbilled(tx("a", "2025-03-13", 10), card, cutoff));
+    EXPECT_TRUE(isUnbilled(tx("a", "2025-03-14", 10), card, cutoff));
+    EXPECT_TRUE(isUnbilled(tx("a", "2025-03-14T09:00:00Z", 10), card, cutoff));
+    EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", 10), card, std::nullopt));
+    EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", -10), card, cutoff));
+    EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", 10, QStringLiteral("installment_payment")), card, cutoff));
+    EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", 10), line(CreditLineType::debitCard), cutoff));
+    Transaction billed = tx("a", "2025-03-14", 10);
+    billed.billed = true;
+    EXPECT_FALSE(isUnbilled(billed, card, cutoff));
+    billed.billed = false;
+    billed.date = QStringLiteral("2024-01-01");
+    EXPECT_TRUE(isUnbilled(billed, card, cutoff));
+}
+
+}  // namespace creditLineOperationsTest
