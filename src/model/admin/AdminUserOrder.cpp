@@ -1,0 +1,175 @@
+#include "model/admin/AdminUserOrder.h"
+
+#include <QtCore/QCollator>
+#include <QtCore/QLocale>
+#include <QtCore/QTextBoundaryFinder>
+
+#include <algorithm>
+#include <numeric>
+
+namespace pennrook::model::admin {
+
+namespace {
+struct SortName {
+    AdminUserSort sort;
+    const char* raw;
+};
+constexpr SortName kSortNames[] = {{AdminUserSort::lastOnline, "Last online"},
+                                   {AdminUserSort::newest, "Newest"},
+                                   {AdminUserSort::oldest, "Oldest"},
+                                   {AdminUserSort::name, "Name"}};
+
+// -1, 0 or 1 for "a goes first", "no order", "b goes first" by the sort's own rule.
+int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort sort, int nameOrder)
+{
+    switch (sort) {
+    case AdminUserSort::lastOnline: {
+        if (a.lastSeen == b.lastSeen) return 0;
+        const qint64 sa = a.lastSeen.value_or(kAdminDistantPast);
+        const qint64 sb = b.lastSeen.value_or(kAdminDistantPast);
+        return sa > sb ? -1 : 1;
+    }
+    case AdminUserSort::newest:
+        if (a.joined == b.joined) return 0;
+        return a.joined > b.joined ? -1 : 1;
+    case AdminUserSort::oldest:
+        if (a.joined == b.joined) return 0;
+        return a.joined < b.joined ? -1 : 1;
+    case AdminUserSort::name: return nameOrder;
+    }
+    return 0;
+}
+}  // namespace
+
+QString rawText(AdminUserSort sort)
+{
+    for (const auto& n : kSortNames)
+        if (n.sort == sort) return QString::fromLatin1(n.raw);
+    return {};
+}
+
+std::optional<AdminUserSort> adminUserSortFromRaw(const QString& raw)
+{
+    for (const auto& n : kSortNames)
+        if (raw == QLatin1String(n.raw)) return n.sort;
+    return std::nullopt;
+}
+
+QString adminUserSortLabel(AdminUserSort sort)
+{
+    if (sort == AdminUserSort::lastOnline) return rawText(sort);
+    return rawText(sort) + QStringLiteral(" · online first");
+}
+
+QList<qsizetype> adminUserOrder(const QList<AdminUserSortKey>& keys, AdminUserSort sort)
+{
+    QList<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Names compare through collation keys made once per account, not per comparison. The names are
+    // case-folded first: not every collation backend honours the collator's case setting in its keys.
+    QList<QCollatorSortKey> names;
+    if (sort == AdminUserSort::name) {
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        names.reserve(keys.size());
+        for (const AdminUserSortKey& k : keys) names.append(collator.sortKey(k.username.toCaseFolded()));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype ia, qsizetype ib) {
+        const AdminUserSortKey& a = keys[ia];
+        const AdminUserSortKey& b = keys[ib];
+        if (a.online != b.online) return a.online;
+        const int nameOrder = names.isEmpty() ? 0 : std::clamp(names[ia].compare(names[ib]), -1, 1);
+        if (const int r = bySort(a, b, sort, nameOrder)) return r < 0;
+        if (a.joined != b.joined) return a.joined > b.joined;
+        if (a.id != b.id) return a.id > b.id;
+        return a.appID < b.appID;
+    });
+    return order;
+}
+
+QString adminUserSearchText(const QString& typed)
+{
+    qsizetype from = 0;
+    qsizetype to = typed.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(typed[from])) ++from;
+    while (to > from && blank(typed[to - 1])) --to;
+    return typed.mid(from, to - from);
+}
+
+bool adminUserTextsMatch(const QString& search, const QString& username, const QString& email,
+                         const QStringList& supportIds)
+{
+    if (username.contains(search, Qt::CaseInsensitive) || email.contains(search, Qt::CaseInsensitive)) return true;
+    return std::any_of(supportIds.cbegin(), supportIds.cend(),
+                       [&](const QString& id) { return id.contains(search, Qt::CaseInsensitive); });
+}
+
+AdminUsersPage adminUsersPage(qsizetype visibleCount, int storedPage, int pageSize)
+{
+    AdminUsersPage page;
+    page.pageCount = int(std::max<qsizetype>(1, (visibleCount + pageSize - 1) / pageSize));
+    page.pageIndex = std::clamp(storedPage, 0, page.pageCount - 1);
+    page.from = std::min<qsizetype>(visibleCount, qsizetype(page.pageIndex) * pageSize);
+    page.to = std::min<qsizetype>(visibleCount, page.from + pageSize);
+    return page;
+}
+
+QString adminUsersPageFooter(const AdminUsersPage& page, qsizetype visibleCount)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (visibleCount == 0) return QStringLiteral("Showing 0 of 0");
+    return QStringLiteral("Showing %1–%2 of %3")
+        .arg(english.toString(page.from + 1), english.toString(page.to), english.toString(visibleCount));
+}
+
+QMap<QString, QString> adminUsersPageQuery(const QMap<QString, QString>& query, qint64 cursor)
+{
+    QMap<QString, QString> next = query;
+    next.insert(QStringLiteral("cursor"), QString::number(cursor));
+    return next;
+}
+
+QString adminNormalizedUsername(const QString& typed)
+{
+    QString kept;
+    for (const QChar c : typed.toLower()) {
+        const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+        if (allowed) kept += c;
+        if (kept.size() == 20) break;
+    }
+    return kept;
+}
+
+bool adminUsernameIsValid(const QString& username)
+{
+    return username.size() >= 3 && username.size() <= 20 && adminNormalizedUsername(username) == username;
+}
+
+namespace {
+qsizetype graphemeCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1) ++count;
+    return count;
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+}  // namespace
+
+bool adminPasswordCanSave(const QString& password, const QString& confirm)
+{
+    const qsizetype n = graphemeCount(password);
+    return n >= 8 && n <= 1024 && sameText(password, confirm);
+}
+
+bool adminPasswordMismatch(const QString& password, const QString& confirm)
+{
+    return !confirm.isEmpty() && !sameText(password, confirm);
+}
+
+}  // namespace pennrook::model::admin
