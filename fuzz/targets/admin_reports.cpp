@@ -5,7 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "model/admin/AdminDisplay.h"
-#include "model/admin/AdminDownloads.h"
+#include "model/admin/AdminDownloadsGrowth.h"
+#include "model/admin/AdminDownloadsScope.h"
 #include "model/admin/AdminRetention.h"
 
 using namespace pennrook;
@@ -30,7 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) return 0;
     const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
     switch (data[0] % 3) {
-    case 0: (void)decode<AdminDownloads>(body); break;
+    case 0:
+        if (const auto d = decode<AdminDownloads>(body)) {
+            const AdminScopeApp builtIn{QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
+            for (const bool combined : {false, true}) {
+                const auto scope = AdminDownloadsScope::make(*d, {builtIn}, combined, builtIn);
+                PENNROOK_FUZZ_CHECK(scope.bars.size() == scope.days.size() * scope.apps.size());
+                (void)adminDownloadsGrowthMetrics(scope, {AdminDownloadsRange::all, builtIn.name, 3, 4});
+            }
+        }
+        break;
     case 1: (void)decode<AdminRetention>(body); break;
     case 2: {
         const QString context = QString::fromUtf8(body);
