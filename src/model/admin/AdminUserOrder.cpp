@@ -1,10 +1,16 @@
 #include "model/admin/AdminUserOrder.h"
 
-#include <QtCore/QCollator>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
+#include <QtCore/QMutex>
 #include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <numeric>
 
 namespace pennrook::model::admin {
@@ -19,8 +25,69 @@ constexpr SortName kSortNames[] = {{AdminUserSort::lastOnline, "Last online"},
                                    {AdminUserSort::oldest, "Oldest"},
                                    {AdminUserSort::name, "Name"}};
 
+// Collation keys of user names (ICU's, compared as bytes), remembered across sorts: the page
+// sorts the same names on every redraw, and making a key costs far more than comparing two. The
+// collator ignores case (secondary strength). Emptied whole when it is full or the user's locale
+// changed.
+class NameKeys {
+public:
+    QList<QByteArray> keysOf(const QList<AdminUserSortKey>& users)
+    {
+        QMutexLocker lock(&m_mutex);
+        const QString localeName = QLocale().name();
+        if (!m_collator || m_localeName != localeName) {
+            m_localeName = localeName;
+            UErrorCode status = U_ZERO_ERROR;
+            m_collator.reset(icu::Collator::createInstance(icu::Locale(localeName.toLatin1().constData()), status));
+            if (U_FAILURE(status)) m_collator.reset();
+            if (m_collator) m_collator->setStrength(icu::Collator::SECONDARY);
+            m_keys.clear();
+        }
+        QList<QByteArray> keys;
+        keys.reserve(users.size());
+        for (const AdminUserSortKey& u : users) {
+            auto it = m_keys.constFind(u.username);
+            if (it == m_keys.constEnd()) {
+                if (m_keys.size() >= kLimit) m_keys.clear();
+                it = m_keys.insert(u.username, keyOf(u.username));
+            }
+            keys.append(*it);
+        }
+        return keys;
+    }
+
+private:
+    QByteArray keyOf(const QString& name) const
+    {
+        const QString folded = name.toCaseFolded();
+        if (!m_collator) return folded.toUtf8();
+        const icu::UnicodeString text(reinterpret_cast<const char16_t*>(folded.utf16()), int32_t(folded.size()));
+        QByteArray key(int(folded.size()) * 4 + 16, Qt::Uninitialized);
+        int32_t length = m_collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+        if (length > key.size()) {
+            key.resize(length);
+            length = m_collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+        }
+        key.resize(std::max<int32_t>(0, length));
+        return key;
+    }
+
+    static constexpr qsizetype kLimit = 50000;
+    QMutex m_mutex;
+    QString m_localeName;
+    std::unique_ptr<icu::Collator> m_collator;
+    QHash<QString, QByteArray> m_keys;
+};
+
+NameKeys& nameKeys()
+{
+    static NameKeys keys;
+    return keys;
+}
+
 // -1, 0 or 1 for "a goes first", "no order", "b goes first" by the sort's own rule.
-int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort sort, int nameOrder)
+int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort sort, const QByteArray* nameA,
+           const QByteArray* nameB)
 {
     switch (sort) {
     case AdminUserSort::lastOnline: {
@@ -35,7 +102,10 @@ int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort s
     case AdminUserSort::oldest:
         if (a.joined == b.joined) return 0;
         return a.joined < b.joined ? -1 : 1;
-    case AdminUserSort::name: return nameOrder;
+    case AdminUserSort::name: {
+        const int c = nameA->compare(*nameB);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
     }
     return 0;
 }
@@ -65,21 +135,15 @@ QList<qsizetype> adminUserOrder(const QList<AdminUserSortKey>& keys, AdminUserSo
 {
     QList<qsizetype> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    // Names compare through collation keys made once per account, not per comparison. The names are
-    // case-folded first: not every collation backend honours the collator's case setting in its keys.
-    QList<QCollatorSortKey> names;
-    if (sort == AdminUserSort::name) {
-        QCollator collator{QLocale()};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        names.reserve(keys.size());
-        for (const AdminUserSortKey& k : keys) names.append(collator.sortKey(k.username.toCaseFolded()));
-    }
+    // Names compare through collation keys made once per name, not per comparison.
+    QList<QByteArray> names;
+    if (sort == AdminUserSort::name) names = nameKeys().keysOf(keys);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype ia, qsizetype ib) {
         const AdminUserSortKey& a = keys[ia];
         const AdminUserSortKey& b = keys[ib];
         if (a.online != b.online) return a.online;
-        const int nameOrder = names.isEmpty() ? 0 : std::clamp(names[ia].compare(names[ib]), -1, 1);
-        if (const int r = bySort(a, b, sort, nameOrder)) return r < 0;
+        const bool byName = sort == AdminUserSort::name;
+        if (const int r = bySort(a, b, sort, byName ? &names[ia] : nullptr, byName ? &names[ib] : nullptr)) return r < 0;
         if (a.joined != b.joined) return a.joined > b.joined;
         if (a.id != b.id) return a.id > b.id;
         return a.appID < b.appID;

@@ -73,15 +73,26 @@ QList<User> adminSortedUsers(const QList<User>& users, AdminUserSort sort)
 }
 
 // The accounts that pass `keep` (the page's tier filter) and the search, in the sort's order.
+// Each account is copied once, into the result.
 template <class User, class Keep>
 QList<User> adminVisibleUsers(const QList<User>& users, const QString& typedSearch, AdminUserSort sort, Keep&& keep)
 {
     const QString search = adminUserSearchText(typedSearch);
-    QList<User> kept;
-    for (const User& u : users)
-        if (keep(u) && (search.isEmpty() || adminUserTextsMatch(search, u.username, u.email, u.supportIds)))
-            kept.append(u);
-    return adminSortedUsers(kept, sort);
+    QList<qsizetype> kept;
+    QList<AdminUserSortKey> keys;
+    kept.reserve(users.size());
+    keys.reserve(users.size());
+    for (qsizetype i = 0; i < users.size(); ++i) {
+        const User& u = users[i];
+        if (keep(u) && (search.isEmpty() || adminUserTextsMatch(search, u.username, u.email, u.supportIds))) {
+            kept.append(i);
+            keys.append(adminUserSortKey(u));
+        }
+    }
+    QList<User> visible;
+    visible.reserve(kept.size());
+    for (const qsizetype k : adminUserOrder(keys, sort)) visible.append(users[kept[k]]);
+    return visible;
 }
 
 // One table page of the visible accounts.
