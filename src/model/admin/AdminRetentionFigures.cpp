@@ -209,4 +209,65 @@ QList<AdminCohortField> adminCohortFields(const AdminRetention::Cohort& c)
             {QStringLiteral("Paying today"), adminCountAndShare(c.paying, c.users)}};
 }
 
+QList<AdminReturnRow> adminReturnRows(const AdminRetention& r)
+{
+    QList<AdminReturnRow> rows;
+    for (const auto& ret : r.cameBack) {
+        const bool one = ret.days == 1;
+        const QString days = QString::number(ret.days);
+        const QString unit = one ? QStringLiteral("day") : QStringLiteral("days");
+        AdminReturnRow row;
+        row.label = one ? QStringLiteral("After 1 day") : QStringLiteral("After ") + days + QStringLiteral(" days");
+        row.rate = adminShareOfTotal(ret.count, ret.eligible);
+        row.fraction = ret.eligible < 1 ? 0.0 : double(ret.count) / double(ret.eligible);
+        row.caption = groupedCount(ret.count) + QStringLiteral(" of ") + groupedCount(ret.eligible)
+                      + (one ? QStringLiteral(" users") : QStringLiteral(" who joined ") + days + QStringLiteral("+ days ago"));
+        row.detailTitle = QStringLiteral("Coming back after ") + days + u' ' + unit;
+        row.detailNote = QStringLiteral("Users who opened Pennrook at least ") + days + u' ' + unit
+                         + QStringLiteral(" after signing up. Only accounts old enough for this checkpoint are eligible.");
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<AdminPlanRow> adminPlanRows(const AdminRetention& r)
+{
+    static const QStringList tiers{QStringLiteral("Free"), QStringLiteral("Trial"), QStringLiteral("Premium"),
+                                   QStringLiteral("Lifetime"), QStringLiteral("Admin")};
+    QList<AdminPlanRow> rows;
+    for (const auto& p : r.plans) {
+        QString capitalised = p.plan.toLower();
+        if (!capitalised.isEmpty()) capitalised[0] = capitalised[0].toUpper();
+        const QString tier = tiers.contains(capitalised) ? capitalised : tiers.first();
+        rows.append({p.plan, tier, groupedCount(p.activeWeek) + QStringLiteral(" of ") + groupedCount(p.users),
+                     adminShareOfTotal(p.activeWeek, p.users), p.users < 1 ? 0.0 : double(p.activeWeek) / double(p.users)});
+    }
+    return rows;
+}
+
+std::optional<QString> adminPlanTrialNote(const AdminRetention& r)
+{
+    for (const auto& p : r.plans)
+        if (p.plan == QLatin1String("trial")) {
+            if (p.users >= 1) return QStringLiteral("Trials are new accounts, so most of them were active this week.");
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
+AdminCountryActivity adminCountryActivity(const AdminRetention& r)
+{
+    AdminCountryActivity a;
+    for (const auto& c : r.countries)
+        if (c.activeWeek > 0) a.active.append(c);
+    if (!a.active.isEmpty()) a.top = std::max(1.0, double(a.active.first().activeWeek));
+    a.first = a.active.mid(0, 8);
+    a.rest = a.active.mid(a.first.size());
+    a.caption = groupedCount(r.activity.week) + QStringLiteral(" users in ") + QString::number(a.active.size())
+                + QStringLiteral(" countries");
+    for (const auto& c : a.rest) a.moreActive = adminSaturatingAdd(a.moreActive, c.activeWeek);
+    if (!a.rest.isEmpty()) a.moreLabel = QString::number(a.rest.size()) + QStringLiteral(" more countries");
+    return a;
+}
+
 }  // namespace pennrook::model::admin

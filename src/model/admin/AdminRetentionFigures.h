@@ -56,4 +56,42 @@ struct AdminCohortField {
 };
 QList<AdminCohortField> adminCohortFields(const AdminRetention::Cohort& c);
 
+// One checkpoint of "Coming back over time", in the report's order.
+struct AdminReturnRow {
+    QString label;    // "After 1 day", "After 7 days"
+    QString rate;     // "67%", "—" without eligible users
+    double fraction = 0;
+    QString caption;  // "2 of 3 users", "4 of 9 who joined 7+ days ago"
+    QString detailTitle;
+    QString detailNote;
+    bool operator==(const AdminReturnRow&) const = default;
+};
+QList<AdminReturnRow> adminReturnRows(const AdminRetention& r);
+
+// One plan of "Active this week by plan": a plan that names no tier reads as free.
+struct AdminPlanRow {
+    QString key;
+    QString tier;  // "Free", "Trial", "Premium", "Lifetime", "Admin"
+    QString counts;  // "3 of 8"
+    QString share;
+    double fraction = 0;
+    bool operator==(const AdminPlanRow&) const = default;
+};
+QList<AdminPlanRow> adminPlanRows(const AdminRetention& r);
+// The note under the plans, when the report has trial accounts.
+std::optional<QString> adminPlanTrialNote(const AdminRetention& r);
+
+// "Active this week by country": the countries with someone active, the first eight as rows
+// scaled to the first one, the rest summed in one row.
+struct AdminCountryActivity {
+    QList<AdminRetention::Country> active;
+    QList<AdminRetention::Country> first;
+    QList<AdminRetention::Country> rest;
+    double top = 1;
+    QString caption;  // "1,234 users in 12 countries"
+    QString moreLabel;  // "4 more countries", empty without a rest
+    qint64 moreActive = 0;
+};
+AdminCountryActivity adminCountryActivity(const AdminRetention& r);
+
 }  // namespace pennrook::model::admin

@@ -125,4 +125,49 @@ TEST(AdminRetentionFigures, SignUpWeeks)
     EXPECT_EQ(adminCountAndShare(3, 0), QStringLiteral("3 · —"));
 }
 
+TEST(AdminRetentionFigures, CheckpointsPlansAndCountries)
+{
+    AdminRetention r = baseReport();
+    r.cameBack = {{7, 3, 2}, {1, 0, 0}, {0, 9, 4}};
+    const auto rows = adminReturnRows(r);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].label, QStringLiteral("After 7 days"));
+    EXPECT_EQ(rows[0].rate, QStringLiteral("67%"));
+    EXPECT_EQ(rows[0].caption, QStringLiteral("2 of 3 who joined 7+ days ago"));
+    EXPECT_EQ(rows[1].label, QStringLiteral("After 1 day"));
+    EXPECT_EQ(rows[1].rate, QStringLiteral("—"));
+    EXPECT_EQ(rows[1].fraction, 0);
+    EXPECT_EQ(rows[1].caption, QStringLiteral("0 of 0 users"));
+    EXPECT_EQ(rows[1].detailTitle, QStringLiteral("Coming back after 1 day"));
+    EXPECT_EQ(rows[2].label, QStringLiteral("After 0 days"));
+
+    r.plans = {{"TRIAL", 3, 2}, {"family", 8, 1}, {"trial", 0, 0}, {"trial", 5, 5}, {"lifetime", 0, 0}};
+    const auto plans = adminPlanRows(r);
+    EXPECT_EQ(plans[0].tier, QStringLiteral("Trial"));
+    EXPECT_EQ(plans[0].share, QStringLiteral("67%"));
+    EXPECT_EQ(plans[1].tier, QStringLiteral("Free"));
+    EXPECT_EQ(plans[1].share, QStringLiteral("13%"));
+    EXPECT_EQ(plans[4].counts, QStringLiteral("0 of 0"));
+    EXPECT_EQ(plans[4].share, QStringLiteral("—"));
+    EXPECT_EQ(adminPlanTrialNote(r), std::nullopt);  // the first exact "trial" has nobody
+    r.plans = {{"trial", 1, 0}};
+    EXPECT_TRUE(adminPlanTrialNote(r).has_value());
+
+    r.activity.week = 1234;
+    r.countries.clear();
+    for (int i = 0; i < 12; ++i) r.countries.append({QStringLiteral("C%1").arg(i), 10, i == 3 ? 0 : 5 + i});
+    const auto countries = adminCountryActivity(r);
+    EXPECT_EQ(countries.active.size(), 11);
+    EXPECT_EQ(countries.first.size(), 8);
+    EXPECT_EQ(countries.rest.size(), 3);
+    EXPECT_EQ(countries.top, 5);
+    EXPECT_EQ(countries.caption, QStringLiteral("1,234 users in 11 countries"));
+    EXPECT_EQ(countries.moreLabel, QStringLiteral("3 more countries"));
+    EXPECT_EQ(countries.moreActive, 14 + 15 + 16);
+    r.countries = {{"ID", 3, 0}};
+    const auto none = adminCountryActivity(r);
+    EXPECT_TRUE(none.first.isEmpty() && none.rest.isEmpty() && none.moreLabel.isEmpty());
+    EXPECT_EQ(none.top, 1);
+}
+
 }  // namespace adminRetentionFiguresTest
