@@ -97,15 +97,6 @@ void AdminChartSelection::dropMissing(const QList<QDateTime>& dates)
 }
 
 namespace {
-struct RangeName {
-    AdminRevenueRange range;
-    const char* raw;
-};
-constexpr RangeName kRangeNames[] = {{AdminRevenueRange::week, "W"},
-                                     {AdminRevenueRange::month, "M"},
-                                     {AdminRevenueRange::quarter, "3M"},
-                                     {AdminRevenueRange::year, "Y"}};
-
 // The bar a day falls into, as a number: the day itself for daily bars, the 7-day block counted
 // from the first day, or the calendar month.
 qint64 bucketKey(QDate day, AdminRevenueRange range, QDate firstDay)
@@ -120,18 +111,11 @@ qint64 bucketKey(QDate day, AdminRevenueRange range, QDate firstDay)
 }
 }  // namespace
 
-QString rawText(AdminRevenueRange range)
-{
-    for (const auto& n : kRangeNames)
-        if (n.range == range) return QString::fromLatin1(n.raw);
-    return {};
-}
+QString rawText(AdminRevenueRange range) { return platform::rawQString(range); }
 
 std::optional<AdminRevenueRange> adminRevenueRangeFromRaw(const QString& raw)
 {
-    for (const auto& n : kRangeNames)
-        if (raw == QLatin1String(n.raw)) return n.range;
-    return std::nullopt;
+    return platform::fromRawString<AdminRevenueRange>(raw);
 }
 
 QList<AdminRevenueBucket> adminRevenueBuckets(const QList<AdminChartAmount>& series, AdminRevenueRange range,

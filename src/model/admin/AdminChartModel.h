@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/admin/AdminDates.h"
+#include "platform/JsonReader.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -117,3 +118,10 @@ QList<AdminRevenueBucket> adminRevenueBuckets(const QList<AdminChartAmount>& ser
 std::optional<int> donutSliceIndex(const QList<qint64>& values, QPointF point, QSizeF size, double innerRatio);
 
 }  // namespace pennrook::model::admin
+
+template <>
+struct pennrook::platform::JsonEnumTable<pennrook::model::admin::AdminRevenueRange> {
+    using E = pennrook::model::admin::AdminRevenueRange;
+    static constexpr std::pair<E, std::string_view> entries[] = {
+        {E::week, "W"}, {E::month, "M"}, {E::quarter, "3M"}, {E::year, "Y"}};
+};

@@ -9,15 +9,6 @@ namespace pennrook::model::admin {
 
 namespace {
 
-struct CategoryName {
-    AdminHistoryCategory category;
-    const char* raw;
-};
-constexpr CategoryName kCategoryNames[] = {{AdminHistoryCategory::all, "All events"},
-                                           {AdminHistoryCategory::subscription, "Subscriptions"},
-                                           {AdminHistoryCategory::billing, "Billing"},
-                                           {AdminHistoryCategory::account, "Account"}};
-
 struct KindRow {
     const char* type;
     const char* symbol;
@@ -51,18 +42,11 @@ constexpr KindRow kKinds[] = {
 
 }  // namespace
 
-QString rawText(AdminHistoryCategory category)
-{
-    for (const auto& n : kCategoryNames)
-        if (n.category == category) return QString::fromLatin1(n.raw);
-    return {};
-}
+QString rawText(AdminHistoryCategory category) { return platform::rawQString(category); }
 
 std::optional<AdminHistoryCategory> adminHistoryCategoryFromRaw(const QString& raw)
 {
-    for (const auto& n : kCategoryNames)
-        if (raw == QLatin1String(n.raw)) return n.category;
-    return std::nullopt;
+    return platform::fromRawString<AdminHistoryCategory>(raw);
 }
 
 AdminHistoryKind adminHistoryKind(const QString& type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/admin/AdminDates.h"
+#include "platform/JsonReader.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -88,3 +89,10 @@ QString adminHistoryCsv(const QList<Event>& events)
 }
 
 }  // namespace pennrook::model::admin
+
+template <>
+struct pennrook::platform::JsonEnumTable<pennrook::model::admin::AdminHistoryCategory> {
+    using E = pennrook::model::admin::AdminHistoryCategory;
+    static constexpr std::pair<E, std::string_view> entries[] = {
+        {E::all, "All events"}, {E::subscription, "Subscriptions"}, {E::billing, "Billing"}, {E::account, "Account"}};
+};

@@ -16,15 +16,6 @@
 namespace pennrook::model::admin {
 
 namespace {
-struct SortName {
-    AdminUserSort sort;
-    const char* raw;
-};
-constexpr SortName kSortNames[] = {{AdminUserSort::lastOnline, "Last online"},
-                                   {AdminUserSort::newest, "Newest"},
-                                   {AdminUserSort::oldest, "Oldest"},
-                                   {AdminUserSort::name, "Name"}};
-
 // Collation keys of user names (ICU's, compared as bytes), remembered across sorts: the page
 // sorts the same names on every redraw, and making a key costs far more than comparing two. The
 // collator ignores case (secondary strength). Emptied whole when it is full or the user's locale
@@ -111,19 +102,9 @@ int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort s
 }
 }  // namespace
 
-QString rawText(AdminUserSort sort)
-{
-    for (const auto& n : kSortNames)
-        if (n.sort == sort) return QString::fromLatin1(n.raw);
-    return {};
-}
+QString rawText(AdminUserSort sort) { return platform::rawQString(sort); }
 
-std::optional<AdminUserSort> adminUserSortFromRaw(const QString& raw)
-{
-    for (const auto& n : kSortNames)
-        if (raw == QLatin1String(n.raw)) return n.sort;
-    return std::nullopt;
-}
+std::optional<AdminUserSort> adminUserSortFromRaw(const QString& raw) { return platform::fromRawString<AdminUserSort>(raw); }
 
 QString adminUserSortLabel(AdminUserSort sort)
 {

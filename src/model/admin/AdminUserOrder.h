@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/admin/AdminDates.h"
+#include "platform/JsonReader.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -171,3 +172,10 @@ bool adminPasswordCanSave(const QString& password, const QString& confirm);
 bool adminPasswordMismatch(const QString& password, const QString& confirm);
 
 }  // namespace pennrook::model::admin
+
+template <>
+struct pennrook::platform::JsonEnumTable<pennrook::model::admin::AdminUserSort> {
+    using E = pennrook::model::admin::AdminUserSort;
+    static constexpr std::pair<E, std::string_view> entries[] = {
+        {E::lastOnline, "Last online"}, {E::newest, "Newest"}, {E::oldest, "Oldest"}, {E::name, "Name"}};
+};
