@@ -179,4 +179,27 @@ QList<AdminOverviewMetric> adminOverviewMetrics(const AdminOverviewInputs& in)
     };
 }
 
+int adminCohortColumnCount(qint64 maxOffset) { return int(std::clamp<qint64>(maxOffset, 0, 11)) + 1; }
+
+std::optional<qint64> adminCohortCell(const QList<std::optional<qint64>>& retention, int checkpoint)
+{
+    if (checkpoint < 0 || checkpoint >= retention.size()) return std::nullopt;
+    return retention[checkpoint];
+}
+
+QString adminCohortEmptyText(bool showsAllApps)
+{
+    return showsAllApps ? QStringLiteral("Choose one app to view its acquisition cohorts.") : QStringLiteral("No cohort data available.");
+}
+
+std::optional<double> adminAppRollingRevenue(const AdminDailySeries& app, const QDateTime& now)
+{
+    return adminCompleteDailySum({app}, AdminOverviewWindow::make(true, std::nullopt, now), AdminDayField::revenue);
+}
+
+bool adminOperationsHeadingShown(bool showsAllApps, const QString& singleAppId)
+{
+    return showsAllApps || singleAppId != QLatin1String("pennrook");
+}
+
 }  // namespace pennrook::model::admin

@@ -97,4 +97,16 @@ std::optional<double> adminOverviewRefundsTotal(const AdminOverviewInputs& in);
 std::optional<qint64> adminOverviewNewCustomers(const AdminOverviewInputs& in);
 QList<AdminOverviewMetric> adminOverviewMetrics(const AdminOverviewInputs& in);
 
+// The "Cohort retention" table: checkpoint columns M0 up to the block's highest offset, at most 12;
+// a cohort's cell at a checkpoint, absent past its own figures.
+int adminCohortColumnCount(qint64 maxOffset);
+std::optional<qint64> adminCohortCell(const QList<std::optional<qint64>>& retention, int checkpoint);
+QString adminCohortEmptyText(bool showsAllApps);
+
+// "Revenue by app" over the last 30 days: one app's complete daily revenue in the window.
+std::optional<double> adminAppRollingRevenue(const AdminDailySeries& app, const QDateTime& now);
+
+// The "Pennrook operations" heading shows unless the built-in app alone is in scope.
+bool adminOperationsHeadingShown(bool showsAllApps, const QString& singleAppId);
+
 }  // namespace pennrook::model::admin

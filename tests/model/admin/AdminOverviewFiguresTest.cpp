@@ -132,4 +132,29 @@ TEST(AdminOverviewFigures, CaptionsAndTotalsByCoverage)
     EXPECT_EQ(adminOverviewNewCustomers(allTime), std::nullopt);
 }
 
+TEST(AdminOverviewFigures, CohortTableRevenueByAppAndOperations)
+{
+    struct Columns {
+        qint64 maxOffset;
+        int columns;
+    };
+    for (const Columns c : {Columns{3, 4}, Columns{15, 12}, Columns{-1, 1}, Columns{0, 1}})
+        EXPECT_EQ(adminCohortColumnCount(c.maxOffset), c.columns);
+    const QList<std::optional<qint64>> retention{100, std::nullopt, 40};
+    EXPECT_EQ(adminCohortCell(retention, 0), 100);
+    EXPECT_EQ(adminCohortCell(retention, 1), std::nullopt);
+    EXPECT_EQ(adminCohortCell(retention, 3), std::nullopt);
+    EXPECT_EQ(adminCohortEmptyText(true), QStringLiteral("Choose one app to view its acquisition cohorts."));
+    EXPECT_EQ(adminCohortEmptyText(false), QStringLiteral("No cohort data available."));
+
+    EXPECT_EQ(adminAppRollingRevenue(AdminDailySeries(fullMonth(10, 1)), kNow), 300);
+    auto gap = fullMonth(10, 1);
+    gap.removeFirst();
+    EXPECT_EQ(adminAppRollingRevenue(AdminDailySeries(gap), kNow), std::nullopt);
+
+    EXPECT_TRUE(adminOperationsHeadingShown(true, QStringLiteral("pennrook")));
+    EXPECT_FALSE(adminOperationsHeadingShown(false, QStringLiteral("pennrook")));
+    EXPECT_TRUE(adminOperationsHeadingShown(false, QStringLiteral("other")));
+}
+
 }  // namespace adminOverviewFiguresTest
