@@ -96,8 +96,9 @@ const AdminDownloads& yearOfDownloads()
         }
         const QStringList codes = QStringLiteral("ID MY SG TH VN PH US GB DE FR NL BE ES IT PT SE NO DK FI PL CZ AT CH IE "
                                                  "AU NZ CA MX BR AR CL CO PE JP KR CN HK TW IN PK BD LK AE SA TR EG ZA "
-                                                 "NG KE")
+                                                 "NG KE KW")
                                       .split(u' ');
+        Q_ASSERT(codes.size() == 50);
         for (int c = 0; c < 50; ++c) {
             QMap<QString, qint64> counts;
             for (int a = 0; a < 3; ++a) counts.insert(ids[a], (c * 31 + a * 7) % 400);
