@@ -270,4 +270,29 @@ AdminCountryActivity adminCountryActivity(const AdminRetention& r)
     return a;
 }
 
+namespace {
+// The code a country is compared by: its alpha-2 code when it names a country, else the text as
+// sent (so an unknown code still finds itself).
+QString comparableCountry(const QString& code) { return adminCountryCode(code).value_or(code); }
+}  // namespace
+
+const AdminRetention::Country* adminRetentionCountry(const AdminRetention& r, const QString& code)
+{
+    const QString wanted = comparableCountry(code);
+    for (const auto& c : r.countries)
+        if (comparableCountry(c.country) == wanted) return &c;
+    return nullptr;
+}
+
+qint64 adminStorefrontBuyers(const AdminRetention& r, const QString& code)
+{
+    const QString wanted = comparableCountry(code);
+    qint64 buyers = 0;
+    for (const auto& s : r.buyerStorefronts) {
+        const auto alpha2 = adminCountryCode(s.storefront);
+        if (alpha2 && *alpha2 == wanted) buyers = adminSaturatingAdd(buyers, s.buyers);
+    }
+    return buyers;
+}
+
 }  // namespace pennrook::model::admin

@@ -94,4 +94,9 @@ struct AdminCountryActivity {
 };
 AdminCountryActivity adminCountryActivity(const AdminRetention& r);
 
+// A country sheet's figures from the retention report. Both sides of each comparison are read as
+// alpha-2 codes, so a report writing "IDN" or "id" still finds the row and the buyers of "ID".
+const AdminRetention::Country* adminRetentionCountry(const AdminRetention& r, const QString& code);
+qint64 adminStorefrontBuyers(const AdminRetention& r, const QString& code);
+
 }  // namespace pennrook::model::admin

@@ -170,4 +170,18 @@ TEST(AdminRetentionFigures, CheckpointsPlansAndCountries)
     EXPECT_EQ(none.top, 1);
 }
 
+TEST(AdminRetentionFigures, CountrySheetReadsCodesAsAlphaTwo)
+{
+    AdminRetention r = baseReport();
+    r.countries = {{"IDN", 5, 2}, {"XX", 1, 1}};
+    r.buyerStorefronts = {{"USA", 2}, {"us", 3}, {"ZZ", 9}, {"", 4}, {"IDN", 1}};
+    ASSERT_NE(adminRetentionCountry(r, QStringLiteral("ID")), nullptr);
+    EXPECT_EQ(adminRetentionCountry(r, QStringLiteral("ID"))->users, 5);
+    EXPECT_NE(adminRetentionCountry(r, QStringLiteral("XX")), nullptr);  // an unknown code finds itself
+    EXPECT_EQ(adminRetentionCountry(r, QStringLiteral("MY")), nullptr);
+    EXPECT_EQ(adminStorefrontBuyers(r, QStringLiteral("US")), 5);
+    EXPECT_EQ(adminStorefrontBuyers(r, QStringLiteral("id")), 1);
+    EXPECT_EQ(adminStorefrontBuyers(r, QStringLiteral("ZZ")), 0);
+}
+
 }  // namespace adminRetentionFiguresTest
