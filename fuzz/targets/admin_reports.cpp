@@ -1,0 +1,57 @@
+// The console's downloads and retention reports and the context of error-log entries, as the
+// console reads them. The first byte picks the input, the rest is its body. A report that decodes
+// also goes through the figures the console computes from it.
+
+#include "FuzzSupport.h"
+
+#include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminDownloadsGrowth.h"
+#include "model/admin/AdminDownloadsScope.h"
+#include "model/admin/AdminRetention.h"
+
+using namespace pennrook;
+using namespace pennrook::model::admin;
+
+namespace {
+
+template <class Report>
+std::optional<Report> decode(const QByteArray& body)
+{
+    auto decoded = platform::decodeJson<Report>(body);
+    if (decoded) return std::move(*decoded);
+    PENNROOK_FUZZ_CHECK(!decoded.error().message().isEmpty());
+    return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::initialize();
+    if (size == 0) return 0;
+    const QByteArray body = fuzz::bytesOf(data + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0:
+        if (const auto d = decode<AdminDownloads>(body)) {
+            const AdminScopeApp builtIn{QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
+            for (const bool combined : {false, true}) {
+                const auto scope = AdminDownloadsScope::make(*d, {builtIn}, combined, builtIn);
+                PENNROOK_FUZZ_CHECK(scope.bars.size() == scope.days.size() * scope.apps.size());
+                (void)adminDownloadsGrowthMetrics(scope, {AdminDownloadsRange::all, builtIn.name, 3, 4});
+            }
+        }
+        break;
+    case 1: (void)decode<AdminRetention>(body); break;
+    case 2: {
+        const QString context = QString::fromUtf8(body);
+        const auto rows = adminContextRows(context);
+        for (qsizetype i = 1; i < rows.size(); ++i) PENNROOK_FUZZ_CHECK(rows[i - 1].key <= rows[i].key);
+        for (const auto& row : rows) {
+            PENNROOK_FUZZ_CHECK(row.value.size() <= kAdminContextValueLimit + 1);
+            (void)adminContextLabel(row.key);
+        }
+        break;
+    }
+    }
+    return 0;
+}

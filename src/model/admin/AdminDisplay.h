@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+// The console's display texts for server values: countries with their flags, platforms, data sizes,
+// the labelled context of an error-log entry and the labels of synced-data counts. The console's
+// texts are English; region names follow the user's locale.
+namespace pennrook::model::admin {
+
+// An alpha-2 or alpha-3 country code in any case as its alpha-2 code: a two-letter code must be a
+// known region, a longer one a known alpha-3 code (Kosovo's "XKS" gives "XK").
+std::optional<QString> adminCountryCode(const std::optional<QString>& code);
+// The region's name in the user's locale, else its alpha-2 code; nothing for an unknown code.
+std::optional<QString> countryName(const std::optional<QString>& code);
+// The flag emoji of the code; nothing for an unknown code.
+std::optional<QString> countryFlag(const std::optional<QString>& code);
+
+// "iOS", "macOS", "Android", "Web" in any case; "—" for anything else.
+QString platformName(const std::optional<QString>& code);
+
+// "1023 B", "2 KB", "4.8 MB"; "—" when absent.
+QString adminByteSizeText(const std::optional<qint64>& bytes);
+
+// Where an error-log entry came from: "iOS", "Android" or "Web" for the app's sources
+// ("client:ios", "client-android", "client"), "Server" for the rest.
+QString adminErrorSourceLabel(const QString& source);
+
+// One labelled value of an error's context.
+struct AdminContextRow {
+    QString key;
+    QString value;
+    bool operator==(const AdminContextRow&) const = default;
+};
+// The context (a JSON object in text, written by whoever reported the error) as rows in ascending
+// key order: a string value as it stands, any other value as compact JSON. A context that is no
+// JSON object gives no rows; so does one beyond `kAdminContextLimit` bytes, and a value text is cut
+// at `kAdminContextValueLimit` characters, so that an odd client cannot stall the error log.
+inline constexpr qsizetype kAdminContextLimit = 64 * 1024;
+inline constexpr qsizetype kAdminContextValueLimit = 4096;
+QList<AdminContextRow> adminContextRows(const std::optional<QString>& context);
+// "App version", "Request", "Status code", ... for known keys; others in words ("requestId" gives
+// "Request id", "user_agent" gives "User agent").
+QString adminContextLabel(const QString& key);
+
+// The label of one kind of synced data in an account's counts ("creditLines" gives "Cards");
+// unknown kinds as words, like context keys.
+QString adminDataCountLabel(const QString& key);
+
+// The symbol of a console alert, by where it leads, else by its title.
+QString adminAlertSymbolName(const std::optional<QString>& destination, const QString& title);
+
+}  // namespace pennrook::model::admin

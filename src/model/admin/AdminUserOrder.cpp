@@ -1,0 +1,220 @@
+#include "model/admin/AdminUserOrder.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <QtCore/QHash>
+#include <QtCore/QLocale>
+#include <QtCore/QMutex>
+#include <QtCore/QTextBoundaryFinder>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <numeric>
+
+namespace pennrook::model::admin {
+
+namespace {
+// Collation keys of user names (ICU's, compared as bytes), remembered across sorts: the page
+// sorts the same names on every redraw, and making a key costs far more than comparing two. The
+// collator ignores case (secondary strength). Emptied whole when it is full or the user's locale
+// changed.
+class NameKeys {
+public:
+    QList<QByteArray> keysOf(const QList<AdminUserSortKey>& users)
+    {
+        QMutexLocker lock(&m_mutex);
+        const QString localeName = QLocale().name();
+        if (!m_collator || m_localeName != localeName) {
+            m_localeName = localeName;
+            UErrorCode status = U_ZERO_ERROR;
+            m_collator.reset(icu::Collator::createInstance(icu::Locale(localeName.toLatin1().constData()), status));
+            if (U_FAILURE(status)) m_collator.reset();
+            if (m_collator) m_collator->setStrength(icu::Collator::SECONDARY);
+            m_keys.clear();
+        }
+        QList<QByteArray> keys;
+        keys.reserve(users.size());
+        for (const AdminUserSortKey& u : users) {
+            auto it = m_keys.constFind(u.username);
+            if (it == m_keys.constEnd()) {
+                if (m_keys.size() >= kLimit) m_keys.clear();
+                it = m_keys.insert(u.username, keyOf(u.username));
+            }
+            keys.append(*it);
+        }
+        return keys;
+    }
+
+private:
+    QByteArray keyOf(const QString& name) const
+    {
+        const QString folded = name.toCaseFolded();
+        if (!m_collator) return folded.toUtf8();
+        const icu::UnicodeString text(reinterpret_cast<const char16_t*>(folded.utf16()), int32_t(folded.size()));
+        QByteArray key(int(folded.size()) * 4 + 16, Qt::Uninitialized);
+        int32_t length = m_collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+        if (length > key.size()) {
+            key.resize(length);
+            length = m_collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+        }
+        key.resize(std::max<int32_t>(0, length));
+        return key;
+    }
+
+    static constexpr qsizetype kLimit = 50000;
+    QMutex m_mutex;
+    QString m_localeName;
+    std::unique_ptr<icu::Collator> m_collator;
+    QHash<QString, QByteArray> m_keys;
+};
+
+NameKeys& nameKeys()
+{
+    static NameKeys keys;
+    return keys;
+}
+
+// -1, 0 or 1 for "a goes first", "no order", "b goes first" by the sort's own rule.
+int bySort(const AdminUserSortKey& a, const AdminUserSortKey& b, AdminUserSort sort, const QByteArray* nameA,
+           const QByteArray* nameB)
+{
+    switch (sort) {
+    case AdminUserSort::lastOnline: {
+        if (a.lastSeen == b.lastSeen) return 0;
+        const qint64 sa = a.lastSeen.value_or(kAdminDistantPast);
+        const qint64 sb = b.lastSeen.value_or(kAdminDistantPast);
+        return sa > sb ? -1 : 1;
+    }
+    case AdminUserSort::newest:
+        if (a.joined == b.joined) return 0;
+        return a.joined > b.joined ? -1 : 1;
+    case AdminUserSort::oldest:
+        if (a.joined == b.joined) return 0;
+        return a.joined < b.joined ? -1 : 1;
+    case AdminUserSort::name: {
+        const int c = nameA->compare(*nameB);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+}  // namespace
+
+QString rawText(AdminUserSort sort) { return platform::rawQString(sort); }
+
+std::optional<AdminUserSort> adminUserSortFromRaw(const QString& raw) { return platform::fromRawString<AdminUserSort>(raw); }
+
+QString adminUserSortLabel(AdminUserSort sort)
+{
+    if (sort == AdminUserSort::lastOnline) return rawText(sort);
+    return rawText(sort) + QStringLiteral(" · online first");
+}
+
+QList<qsizetype> adminUserOrder(const QList<AdminUserSortKey>& keys, AdminUserSort sort)
+{
+    QList<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Names compare through collation keys made once per name, not per comparison.
+    QList<QByteArray> names;
+    if (sort == AdminUserSort::name) names = nameKeys().keysOf(keys);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype ia, qsizetype ib) {
+        const AdminUserSortKey& a = keys[ia];
+        const AdminUserSortKey& b = keys[ib];
+        if (a.online != b.online) return a.online;
+        const bool byName = sort == AdminUserSort::name;
+        if (const int r = bySort(a, b, sort, byName ? &names[ia] : nullptr, byName ? &names[ib] : nullptr)) return r < 0;
+        if (a.joined != b.joined) return a.joined > b.joined;
+        if (a.id != b.id) return a.id > b.id;
+        return a.appID < b.appID;
+    });
+    return order;
+}
+
+QString adminUserSearchText(const QString& typed)
+{
+    qsizetype from = 0;
+    qsizetype to = typed.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(typed[from])) ++from;
+    while (to > from && blank(typed[to - 1])) --to;
+    return typed.mid(from, to - from);
+}
+
+bool adminUserTextsMatch(const QString& search, const QString& username, const QString& email,
+                         const QStringList& supportIds)
+{
+    if (username.contains(search, Qt::CaseInsensitive) || email.contains(search, Qt::CaseInsensitive)) return true;
+    return std::any_of(supportIds.cbegin(), supportIds.cend(),
+                       [&](const QString& id) { return id.contains(search, Qt::CaseInsensitive); });
+}
+
+AdminUsersPage adminUsersPage(qsizetype visibleCount, int storedPage, int pageSize)
+{
+    AdminUsersPage page;
+    page.pageCount = int(std::max<qsizetype>(1, (visibleCount + pageSize - 1) / pageSize));
+    page.pageIndex = std::clamp(storedPage, 0, page.pageCount - 1);
+    page.from = std::min<qsizetype>(visibleCount, qsizetype(page.pageIndex) * pageSize);
+    page.to = std::min<qsizetype>(visibleCount, page.from + pageSize);
+    return page;
+}
+
+QString adminUsersPageFooter(const AdminUsersPage& page, qsizetype visibleCount)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (visibleCount == 0) return QStringLiteral("Showing 0 of 0");
+    return QStringLiteral("Showing %1–%2 of %3")
+        .arg(english.toString(page.from + 1), english.toString(page.to), english.toString(visibleCount));
+}
+
+QMap<QString, QString> adminUsersPageQuery(const QMap<QString, QString>& query, qint64 cursor)
+{
+    QMap<QString, QString> next = query;
+    next.insert(QStringLiteral("cursor"), QString::number(cursor));
+    return next;
+}
+
+QString adminNormalizedUsername(const QString& typed)
+{
+    QString kept;
+    for (const QChar c : typed.toLower()) {
+        const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+        if (allowed) kept += c;
+        if (kept.size() == 20) break;
+    }
+    return kept;
+}
+
+bool adminUsernameIsValid(const QString& username)
+{
+    return username.size() >= 3 && username.size() <= 20 && adminNormalizedUsername(username) == username;
+}
+
+namespace {
+qsizetype graphemeCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1) ++count;
+    return count;
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+}  // namespace
+
+bool adminPasswordCanSave(const QString& password, const QString& confirm)
+{
+    const qsizetype n = graphemeCount(password);
+    return n >= 8 && n <= 1024 && sameText(password, confirm);
+}
+
+bool adminPasswordMismatch(const QString& password, const QString& confirm)
+{
+    return !confirm.isEmpty() && !sameText(password, confirm);
+}
+
+}  // namespace pennrook::model::admin

@@ -1,0 +1,201 @@
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminDisplay.h"
+
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace adminDisplayTest {
+
+using namespace pennrook::model::admin;
+
+QDateTime utc(int y, int m, int d, int h = 0, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), QTimeZone::utc());
+}
+
+TEST(AdminDisplay, ServerDateTextsInTheirFourForms)
+{
+    struct Case {
+        const char* text;
+        std::optional<QDateTime> instant;
+    };
+    const Case cases[] = {
+        {"2025-03-01T10:20:30.123Z", utc(2025, 3, 1, 10, 20, 30).addMSecs(123)},
+        {"2025-03-01T10:20:30Z", utc(2025, 3, 1, 10, 20, 30)},
+        {"2025-03-01T10:20:30+07:00", utc(2025, 3, 1, 3, 20, 30)},
+        {"2025-03-01 10:20:30", utc(2025, 3, 1, 10, 20, 30)},
+        {"2025-03-01", QDate(2025, 3, 1).startOfDay().toUTC()},  // local midnight
+        {"2025-03-01T10:20:30", std::nullopt},  // a time without a zone is not an instant
+        {"2025-03-01T10:20Z", std::nullopt},
+        {"2025-3-1", std::nullopt},
+        {"01/03/2025", std::nullopt},
+        {"2025-02-30", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(cachedAdminDate(QString::fromLatin1(c.text)), c.instant);
+    }
+}
+
+TEST(AdminDisplay, DateMemoIsEmptiedWholeAtItsLimit)
+{
+    clearAdminDateMemo();
+    cachedAdminDate(QString());
+    cachedAdminDate(QStringLiteral("not a date"));
+    EXPECT_EQ(adminDateMemoSize(), 0);  // failures and empty texts are not remembered
+    const QDateTime base = utc(2000, 1, 1);
+    for (qsizetype i = 0; i < kAdminDateMemoLimit; ++i)
+        ASSERT_TRUE(cachedAdminDate(base.addSecs(i).toString(Qt::ISODate)).has_value());
+    EXPECT_EQ(adminDateMemoSize(), kAdminDateMemoLimit);
+    EXPECT_EQ(cachedAdminDate(base.toString(Qt::ISODate)), base);  // a hit adds nothing
+    EXPECT_EQ(adminDateMemoSize(), kAdminDateMemoLimit);
+    cachedAdminDate(QStringLiteral("1999-01-01T00:00:00Z"));
+    EXPECT_EQ(adminDateMemoSize(), 1);
+    clearAdminDateMemo();
+}
+
+TEST(AdminDisplay, RelativeTimes)
+{
+    const QDateTime at = QDateTime(QDate(2025, 3, 12), QTime(12, 0));  // local noon
+    const std::optional<QString> text = at.toUTC().toString(Qt::ISODate);
+    struct Case {
+        qint64 ageSeconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {-60, "Just now"}, {59, "Just now"}, {60, "1 min ago"}, {3599, "59 min ago"},
+        {3600 * 3, "3h ago"},  // still today at 15:00
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ageSeconds);
+        EXPECT_EQ(adminRelativeTime(text, at.addSecs(c.ageSeconds)), QString::fromLatin1(c.expected));
+    }
+    // 23 hours old and on yesterday's date; 30 hours old two calendar days back.
+    EXPECT_EQ(adminRelativeTime(text, QDateTime(QDate(2025, 3, 13), QTime(11, 0))), QStringLiteral("Yesterday"));
+    const QDateTime evening(QDate(2025, 3, 12), QTime(22, 0));
+    EXPECT_EQ(adminRelativeTime(evening.toUTC().toString(Qt::ISODate), evening.addSecs(30 * 3600)),
+              QStringLiteral("1 days ago"));
+    const QString weekOld = adminRelativeTime(text, at.addDays(7));
+    EXPECT_TRUE(weekOld.contains(QStringLiteral("12"))) << weekOld.toStdString();
+    EXPECT_EQ(adminRelativeTime(QStringLiteral("soon"), at), QStringLiteral("—"));
+    EXPECT_EQ(adminRelativeTime(std::nullopt, at), QStringLiteral("—"));
+    EXPECT_EQ(adminDateTimeText(QStringLiteral("soon"), true), QStringLiteral("—"));
+    EXPECT_EQ(adminDateTimeText(QStringLiteral("soon"), false), QStringLiteral("—"));
+    EXPECT_EQ(adminTimeText(QStringLiteral("soon")), QString());
+    EXPECT_TRUE(adminDateTimeText(text, false).contains(QStringLiteral("2025")));
+}
+
+TEST(AdminDisplay, ChartDateTextsAreUtc)
+{
+    const QDateTime lateEvening = utc(2025, 3, 1, 23, 30);
+    EXPECT_EQ(formatAdminCSVDate(lateEvening), QStringLiteral("2025-03-01"));
+    EXPECT_EQ(formatAdminCSVDate(lateEvening.toTimeZone(QTimeZone(9 * 3600))), QStringLiteral("2025-03-01"));
+    EXPECT_TRUE(formatAdminDayMonthYear(lateEvening).contains(QStringLiteral("2025")));
+    QList<QDateTime> days;
+    for (int i = 0; i < 30; ++i) days.append(utc(2025, 3, 1).addDays(i));
+    const auto marks = adminDateAxisMarks(days, 5);
+    ASSERT_EQ(marks.size(), 5);
+    EXPECT_EQ(marks[0].tick, utc(2025, 3, 4));
+    EXPECT_EQ(marks[0].labelAt, utc(2025, 3, 4, 12));
+    EXPECT_EQ(marks[4].tick, utc(2025, 3, 28));
+}
+
+TEST(AdminDisplay, CountriesAndFlags)
+{
+    const QString indonesia = countryName(QStringLiteral("ID")).value_or(QString());
+    EXPECT_FALSE(indonesia.isEmpty());
+    for (const char* code : {"idn", "IDN", "id", "ID"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(countryName(QString::fromLatin1(code)), indonesia);
+    }
+    EXPECT_EQ(adminCountryCode(QStringLiteral("XKS")), QStringLiteral("XK"));
+    for (const char* code : {"ZZZ", "I", "", "Q1", "ZZ"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(countryName(QString::fromLatin1(code)), std::nullopt);
+        EXPECT_EQ(countryFlag(QString::fromLatin1(code)), std::nullopt);
+    }
+    EXPECT_EQ(countryName(std::nullopt), std::nullopt);
+    const char32_t us[] = {0x1F1FA, 0x1F1F8};
+    EXPECT_EQ(countryFlag(QStringLiteral("us")), QString::fromUcs4(us, 2));
+}
+
+TEST(AdminDisplay, PlatformsSizesAndSources)
+{
+    EXPECT_EQ(platformName(QStringLiteral("iOS")), QStringLiteral("iOS"));
+    EXPECT_EQ(platformName(QStringLiteral("MACOS")), QStringLiteral("macOS"));
+    EXPECT_EQ(platformName(QStringLiteral("windows")), QStringLiteral("—"));
+    EXPECT_EQ(platformName(std::nullopt), QStringLiteral("—"));
+
+    struct Size {
+        std::optional<qint64> bytes;
+        const char* text;
+    };
+    const Size sizes[] = {{std::nullopt, "—"},  {-5, "-5 B"},         {1023, "1023 B"},       {1024, "1 KB"},
+                          {1536, "2 KB"},       {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {5000000, "4.8 MB"}};
+    for (const Size& s : sizes) EXPECT_EQ(adminByteSizeText(s.bytes), QString::fromUtf8(s.text));
+
+    struct Source {
+        const char* source;
+        const char* label;
+    };
+    const Source sources[] = {{"client:android", "Android"}, {"client-ios", "iOS"}, {"client", "Web"},
+                              {"client::-ios", "iOS"},       {"Client:ios", "Server"}, {"server", "Server"},
+                              {"client:web", "Web"}};
+    for (const Source& s : sources) EXPECT_EQ(adminErrorSourceLabel(QString::fromLatin1(s.source)), QString::fromLatin1(s.label));
+}
+
+TEST(AdminDisplay, ErrorContextRowsAndLabels)
+{
+    const auto rows = adminContextRows(QStringLiteral(R"({"status": 500, "route": "/api/sync", "ok": false, "extra": null,
+                                                           "nested": {"a": [1, "x"]}})"));
+    const QList<AdminContextRow> expected{{"extra", "null"},
+                                          {"nested", R"({"a":[1,"x"]})"},
+                                          {"ok", "false"},
+                                          {"route", "/api/sync"},
+                                          {"status", "500"}};
+    EXPECT_EQ(rows, expected);
+    for (const char* odd : {"[1, 2]", "not json", "\"text\"", "", "{\"a\": "}) {
+        SCOPED_TRACE(odd);
+        EXPECT_TRUE(adminContextRows(QString::fromLatin1(odd)).isEmpty());
+    }
+    EXPECT_TRUE(adminContextRows(std::nullopt).isEmpty());
+    // Beyond the size limit the context is not parsed at all; a long value is cut.
+    const QString huge = QStringLiteral(R"({"a": "%1"})").arg(QString(kAdminContextLimit, u'x'));
+    EXPECT_TRUE(adminContextRows(huge).isEmpty());
+    const auto cut = adminContextRows(QStringLiteral(R"({"a": "%1"})").arg(QString(kAdminContextValueLimit + 10, u'x')));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_EQ(cut[0].value.size(), kAdminContextValueLimit + 1);
+
+    struct Label {
+        const char* key;
+        const char* label;
+    };
+    const Label labels[] = {{"appVersion", "App version"}, {"statusCode", "Status code"}, {"requestId", "Request id"},
+                            {"user_agent", "User agent"},  {"HTTPMethod", "H t t p method"}, {"id2Name", "Id2name"},
+                            {"", ""}};
+    for (const Label& l : labels) EXPECT_EQ(adminContextLabel(QString::fromLatin1(l.key)), QString::fromLatin1(l.label));
+    EXPECT_EQ(adminDataCountLabel(QStringLiteral("creditLines")), QStringLiteral("Cards"));
+    EXPECT_EQ(adminDataCountLabel(QStringLiteral("loyaltyPrograms")), QStringLiteral("Loyalty programs"));
+}
+
+TEST(AdminDisplay, AlertSymbols)
+{
+    struct Case {
+        std::optional<QString> destination;
+        const char* title;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {QStringLiteral("users"), "Trial started", "person.badge.plus"},
+        {QStringLiteral("testers"), "", "iphone"},
+        {QStringLiteral("elsewhere"), "Trial ends", "clock"},
+        {std::nullopt, "Billing issue", "exclamationmark.circle"},
+        {std::nullopt, "Refund", "exclamationmark.circle"},
+        {std::nullopt, "trial", "creditcard"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(adminAlertSymbolName(c.destination, QString::fromLatin1(c.title)), QString::fromLatin1(c.symbol));
+}
+
+}  // namespace adminDisplayTest
