@@ -112,7 +112,7 @@ private:
 void BillsMarkPaidToRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -138,7 +138,7 @@ BENCHMARK(BillsMarkPaidToRepaint)->Unit(benchmark::kMillisecond);
 void BillsMarkPaidWholeRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -160,7 +160,7 @@ BENCHMARK(BillsMarkPaidWholeRepaint)->Unit(benchmark::kMillisecond);
 void BillsPageRedraw(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -181,7 +181,7 @@ BENCHMARK(BillsPageRedraw)->Unit(benchmark::kMillisecond);
 void BillsPageRepaint(benchmark::State& state)
 {
     BillsSetup s;
-    features::bills::BillsPage page(s.model, s.store());
+    features::bills::BillsPage page(s.model, s.model, s.model, s.model, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();

@@ -90,7 +90,7 @@ void OpenCategoryDetailSheet(benchmark::State& state)
     for (auto _ : state) {
         const QString key = keys.at(i++ % keys.size());
         s.model.setPendingBudgetPeriod(app::PendingBudgetPeriod{key, march});
-        auto* sheet = new features::budgets::BudgetCategoryDetailSheet(s.model, s.store(), key);
+        auto* sheet = new features::budgets::BudgetCategoryDetailSheet(s.model, s.model, s.store(), key);
         sheet->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         sheet->repaint();
@@ -106,7 +106,7 @@ BENCHMARK(OpenCategoryDetailSheet)->Unit(benchmark::kMillisecond);
 void BudgetPageStep(benchmark::State& state)
 {
     BudgetViewSetup s;
-    features::budgets::BudgetPage page(s.model, s.store());
+    features::budgets::BudgetPage page(s.model, s.model, s.model, s.store());
     page.resize(1320, 1000);
     page.show();
     QCoreApplication::processEvents();

@@ -81,7 +81,7 @@ void settleAndPaint(QWidget& page)
 
 std::unique_ptr<Page> shownPage(InstallmentsSetup& s)
 {
-    auto page = std::make_unique<Page>(s.model, s.store());
+    auto page = std::make_unique<Page>(s.model, s.model, s.model, s.store());
     page->resize(1320, 1100);
     page->setSort(Page::Sort::dueDate);
     page->show();

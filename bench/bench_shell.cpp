@@ -13,6 +13,7 @@
 #include "features/cards/WalletPage.h"
 #include "features/shell/MainWindow.h"
 #include "program/Composition.h"
+#include "program/ModelContext.h"
 #include "ui/page/PageFrame.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/tray/TrayFigures.h"
@@ -96,7 +97,8 @@ void BM_ColdStartToFirstPaintedMainWindow(benchmark::State& state)
             state.SkipWithError("the cache file did not restore");
             break;
         }
-        auto window = std::make_unique<features::MainWindow>(*model, *bound);
+        program::ModelContext context(*model);
+        auto window = std::make_unique<features::MainWindow>(context, *bound);
         window->resize(1440, 900);
         window->show();
         QCoreApplication::processEvents();
@@ -159,6 +161,7 @@ struct Window {
     Process process;
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
+    std::unique_ptr<program::ModelContext> context;
     std::unique_ptr<features::MainWindow> window;
 
     Window()
@@ -170,7 +173,8 @@ struct Window {
         store->setDayClockForTesting(model::Clock::atDay(kLastDay));
         store->replaceState(heavyDocument());
         model->showDemo(std::move(store));
-        window = std::make_unique<features::MainWindow>(*model, *model->store());
+        context = std::make_unique<program::ModelContext>(*model);
+        window = std::make_unique<features::MainWindow>(*context, *model->store());
         window->resize(1440, 900);
         window->show();
         QCoreApplication::processEvents();

@@ -74,7 +74,7 @@ struct StatsPageSetup : bench::DemoApp {
 void PeriodSwitchToRepaint(benchmark::State& state, StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
-    StatisticsPage page(s.model, s.store());
+    StatisticsPage page(s.model, s.model, s.store());
     page.resize(1320, 1180);
     page.show();
     QCoreApplication::processEvents();
@@ -97,7 +97,7 @@ BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Month, StatsPeriodKind::month)->Unit(be
 void PeriodSwitchPastKeptPeriods(benchmark::State& state, StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
-    StatisticsPage page(s.model, s.store());
+    StatisticsPage page(s.model, s.model, s.store());
     page.resize(1320, 1180);
     page.show();
     QCoreApplication::processEvents();
@@ -117,7 +117,7 @@ BENCHMARK_CAPTURE(PeriodSwitchPastKeptPeriods, Month, StatsPeriodKind::month)->U
 void SwitchWithoutPaint(benchmark::State& state, StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
-    StatisticsPage page(s.model, s.store());
+    StatisticsPage page(s.model, s.model, s.store());
     page.resize(1320, 1180);
     page.show();
     QCoreApplication::processEvents();
@@ -132,7 +132,7 @@ BENCHMARK_CAPTURE(SwitchWithoutPaint, Month, StatsPeriodKind::month)->Unit(bench
 void RepaintOnly(benchmark::State& state, StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
-    StatisticsPage page(s.model, s.store());
+    StatisticsPage page(s.model, s.model, s.store());
     page.resize(1320, 1180);
     page.show();
     QCoreApplication::processEvents();
@@ -146,7 +146,7 @@ BENCHMARK_CAPTURE(RepaintOnly, Month, StatsPeriodKind::month)->Unit(benchmark::k
 void HoverAcrossMonth(benchmark::State& state)
 {
     StatsPageSetup s(StatsPeriodKind::month);
-    StatisticsPage page(s.model, s.store());
+    StatisticsPage page(s.model, s.model, s.store());
     page.resize(1320, 1180);
     page.setOffset(-1);
     page.show();

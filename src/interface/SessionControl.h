@@ -12,7 +12,7 @@ class SignIn;
 // The session as the windows follow it: the check at start that decides between the sign-in screen
 // and the document, the refresh of the account when the application comes back to the front, and
 // the binding of the application to whoever the session holds. Its changes are signalled by
-// `AppActions` (`isCheckingSessionChanged`, `accountChanged`).
+// `AppEvents` (`isCheckingSessionChanged`, `accountChanged`).
 class SessionControl {
 public:
     virtual ~SessionControl() = default;

@@ -67,11 +67,11 @@ std::expected<void, features::RegistryError> registerAreas()
     return outcome;
 }
 
-Windows::Windows(app::AppModel& model) : m_model(model)
+Windows::Windows(app::AppModel& model) : m_model(model), m_context(model)
 {
     // main() refuses to start when they do not fit; the gallery and the tests come here directly.
     (void)registerAreas();
-    m_main = std::make_unique<features::AppWindow>(model, [this] { openSettings(); });
+    m_main = std::make_unique<features::AppWindow>(m_context, [this] { openSettings(); });
 }
 
 Windows::~Windows() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/ModelContext.h"
 #include "ui/page/Registry.h"
 
 #include <expected>
@@ -48,6 +49,8 @@ public:
     Windows& operator=(const Windows&) = delete;
 
     features::AppWindow& main() const { return *m_main; }
+    // The parts of the model the windows' views are given.
+    app::AreaContext& context() { return m_context; }
     // The settings window once it was opened; none before.
     settings::SettingsWindow* settings() const { return m_settings.get(); }
     // Opens the settings window at the model's section (the File menu, the sidebar and the model's
@@ -56,6 +59,7 @@ public:
 
 private:
     app::AppModel& m_model;
+    ModelContext m_context;
     std::unique_ptr<settings::SettingsWindow> m_settings;
     std::unique_ptr<features::AppWindow> m_main;
 };

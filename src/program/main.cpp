@@ -205,7 +205,7 @@ struct Application {
         features::TrayPanel::Actions actions;
         actions.openMainWindow = [this] { windows->main().bringToFront(); };
         actions.quit = [] { QCoreApplication::quit(); };
-        tray = std::make_unique<features::TrayIcon>(model, std::move(actions));
+        tray = std::make_unique<features::TrayIcon>(windows->context(), std::move(actions));
         // With a tray icon, closing the window leaves the application in the tray.
         const auto quitRule = [this] { QApplication::setQuitOnLastWindowClosed(!tray->isShown()); };
         quitRule();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/Navigation.h"
+#include "interface/SessionState.h"
 #include "interface/RequestFailure.h"
 #include "settings/SettingsKit.h"
 #include "ui/entry/EntrySheet.h"

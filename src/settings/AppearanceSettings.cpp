@@ -1,5 +1,6 @@
 #include "settings/AppearanceSettings.h"
 
+#include "ui/entry/EntryFields.h"
 #include "interface/Page.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKit.h"

@@ -1,5 +1,6 @@
 #include "settings/DataTransferSettings.h"
 
+#include "model/categories/CategoryOverrideStores.h"
 #include "interface/AppActions.h"
 #include "interface/DataTransferActions.h"
 #include "currency/MoneyText.h"

@@ -1,5 +1,6 @@
 #include "settings/PartnerSettings.h"
 
+#include "ui/entry/EntryRows.h"
 #include "ui/PlainText.h"
 #include "locale/Localize.h"
 #include "model/AppData.h"

@@ -5,6 +5,7 @@
 #include "model/AppData.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
+#include "program/ModelContext.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
@@ -76,11 +77,18 @@ protected:
         // Sheets close before the model goes.
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QCoreApplication::processEvents();
+        m_context.reset();
         model.reset();
         // The store goes later; it must be gone before the client it was made with.
         EXPECT_TRUE(eventually([] { return app::AppModel::retiringStores() == 0; }));
     }
     store::AppDataStore& store() { return *model->store(); }
+    // The model's parts as the registry hands them to the views.
+    app::AreaContext& areaContext()
+    {
+        if (!m_context) m_context = std::make_unique<program::ModelContext>(*model);
+        return *m_context;
+    }
     void install(const model::AppData& document) { store().replaceState(document); }
 
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
@@ -89,6 +97,9 @@ protected:
     server::SessionStore session{client};
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
+
+private:
+    std::unique_ptr<program::ModelContext> m_context;
 };
 
 }  // namespace featuretest

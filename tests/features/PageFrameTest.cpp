@@ -54,7 +54,7 @@ int heightWanted(const QScrollArea& scroll)
 
 TEST_F(PageFrame, ColumnsTakeTheHeightOfTheirArrangement)
 {
-    features::PageScaffold page(QStringLiteral("Columns"), *model);
+    features::PageScaffold page(QStringLiteral("Columns"), *model, *model);
     auto* content = new QWidget;
     auto* columns = new ui::Columns({ui::geometry::ColumnsParams::Side::leading, 330, 440, 0.44, 380, 20, 14, false}, content);
     columns->addWidget(fixedBox(330, 900));
@@ -82,7 +82,7 @@ TEST_F(PageFrame, EveryPageEndsWhereItsContentEnds)
         for (const Page page : app::Pages::allCases()) {
             SCOPED_TRACE(app::Pages::rawValue(page).toStdString() + " at " + std::to_string(size.width()));
             model->setPage(page);
-            std::unique_ptr<QWidget> shown(features::makePage(page, *model, store(), nullptr));
+            std::unique_ptr<QWidget> shown(features::makePage(page, areaContext(), store(), nullptr));
             shown->resize(size);
             shown->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
@@ -102,7 +102,7 @@ TEST_F(PageFrame, EveryPageEndsWhereItsContentEnds)
 TEST_F(PageFrame, AHiddenPageHoldsWhatItFollowsUntilItIsShown)
 {
     QWidget window;
-    auto* page = new features::PageScaffold(QStringLiteral("Page"), *model, &window);
+    auto* page = new features::PageScaffold(QStringLiteral("Page"), *model, *model, &window);
     auto* part = new QWidget(page);
     auto* gone = new QWidget(page);
     QDialog sheet(page);

@@ -59,7 +59,7 @@ protected:
         model->setPage(Page::creditCards);
         host = std::make_unique<QWidget>();
         host->resize(1100, 760);
-        pages = new PageContainer(*model, store(), host.get());
+        pages = new PageContainer(areaContext(), store(), host.get());
         pages->setGeometry(host->rect());
         host->show();
         QCoreApplication::processEvents();
@@ -196,7 +196,7 @@ TEST_F(PageSwitch, ThePageShownFollowsALanguageChangeAtOnce)
         language.setLanguage(locale::AppLanguage::id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QStringList shown = textsOf(pages->currentPage());
-        std::unique_ptr<QWidget> fresh(features::makePage(page, *model, store(), nullptr));
+        std::unique_ptr<QWidget> fresh(features::makePage(page, areaContext(), store(), nullptr));
         EXPECT_EQ(shown, textsOf(fresh.get()));
         EXPECT_NE(shown, english);
     }
@@ -315,7 +315,7 @@ TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
     };
     for (const Page page : app::Pages::allCases()) {
         SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
-        std::unique_ptr<QWidget> made(features::makePage(page, *model, store(), &holder));
+        std::unique_ptr<QWidget> made(features::makePage(page, areaContext(), store(), &holder));
         made->setGeometry(QRect(QPoint(), size));
         features::layOutHiddenPage(made.get());
         const QImage hidden = picture(made.get());

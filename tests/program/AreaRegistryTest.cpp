@@ -106,7 +106,7 @@ TEST(AreaRegistry, ARouteOrServiceClaimedTwiceIsRefused)
     Registry registry;
     ASSERT_TRUE(program::registerEveryArea(registry).has_value());
     registry.addArea(QStringLiteral("impostor"), [](Registry& r) {
-        r.addPage(app::Page::transactions, [](app::AppActions&, app::DocumentView&, QWidget*) -> QWidget* {
+        r.addPage(app::Page::transactions, [](app::AreaContext&, app::DocumentView&, QWidget*) -> QWidget* {
             return nullptr;
         });
         r.provide(&pennrook::features::transactions::FormServices::loginScreen, "loginScreen",

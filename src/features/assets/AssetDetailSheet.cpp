@@ -4,6 +4,7 @@
 #include "interface/AppActions.h"
 #include "interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
+#include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetLotRows.h"
 #include "features/assets/AssetPriceHistoryCard.h"
 #include "features/assets/LotFormSheet.h"
@@ -457,10 +458,7 @@ void AssetDetailSheet::startEditing()
 {
     const auto a = asset();
     if (m_dialog || !a) return;
-    const auto* make = Registry::active().editAssetSheet();
-    QDialog* form = make ? (*make)(m_model, *a, this) : nullptr;
-    if (!form) form = makePlaceholderSheet(a->name, this, comingNote());
-    showSheet(form, {});
+    showSheet(new AssetFormSheet(m_model, m_store, *a, std::nullopt, false, this), {});
 }
 
 QDialog* AssetDetailSheet::makeLotForm(const model::Asset& a, const std::optional<model::AssetLot>& lot)

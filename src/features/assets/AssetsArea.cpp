@@ -1,5 +1,6 @@
 #include "features/assets/AssetsArea.h"
 
+#include "interface/AppActions.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetsPage.h"
@@ -46,24 +47,29 @@ QDialog* makeLotFormFor(app::AppActions& model, app::DocumentView& store, const 
 
 void registerArea(features::Registry& registry)
 {
-    registry.addPage(app::Page::assets, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::assets, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new features::assets::AssetsPage(model, store, parent);
     });
-    registry.addPage(app::Page::portfolio, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::portfolio, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new features::assets::PortfolioPage(model, store, app::PriceQuotes::shared(), parent);
     });
     registry.addForm(app::AddForm::asset,
-                     [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                     [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                         auto& model = context.wholeApp();  // TRANSITIONAL
                          return new features::assets::AssetFormSheet(model, store, std::nullopt, std::nullopt, false, parent);
                      });
-    registry.addEditAssetSheet([](app::AppActions& model, const model::Asset& asset, QWidget* parent) -> QDialog* {
+    registry.addEditAssetSheet([](app::AreaContext& context, const model::Asset& asset, QWidget* parent) -> QDialog* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         if (app::DocumentView* store = model.document())
             return new features::assets::AssetFormSheet(model, *store, asset, std::nullopt, false, parent);
         return features::makePlaceholderSheet(asset.name, parent);
     });
     registry.addSheet(app::SheetRoute::Kind::asset,
-                      [](app::AppActions& model, app::DocumentView& store, const app::SheetRoute& route,
+                      [](app::AreaContext& context, app::DocumentView& store, const app::SheetRoute& route,
                          QWidget* parent) -> QDialog* {
+                          auto& model = context.wholeApp();  // TRANSITIONAL
                           return new features::assets::AssetDetailSheet(model, store, route.key, parent);
                       });
     using features::transactions::FormServices;

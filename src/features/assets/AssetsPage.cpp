@@ -199,7 +199,7 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget
 }
 
 AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
-    : PageScaffold(localize(u"assets.assets"), model, parent), m_model(model), m_store(store), m_prices(prices)
+    : PageScaffold(localize(u"assets.assets"), model, model, parent), m_model(model), m_store(store), m_prices(prices)
 {
     setObjectName(QStringLiteral("assetsPage"));
     m_controls = new HistoryPeriodControls(this);

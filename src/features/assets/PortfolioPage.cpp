@@ -62,7 +62,7 @@ const AdaptiveColor& portfolioKindColor(InstrumentKind kind)
 }  // namespace
 
 PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
-    : PageScaffold(localize(u"price.portfolio"), model, parent), m_model(model), m_store(store), m_prices(prices)
+    : PageScaffold(localize(u"price.portfolio"), model, model, parent), m_model(model), m_store(store), m_prices(prices)
 {
     using namespace portfolioPageMetrics;
     setObjectName(QStringLiteral("portfolioPage"));

@@ -1,6 +1,7 @@
 #include "features/bills/BillDetailSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/BillActions.h"
+#include "interface/DocumentView.h"
 #include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
@@ -214,9 +215,9 @@ QStringList billPaidHistory(const model::Bill& bill, bool showsAll)
 
 // ---- Sheet
 
-BillDetailSheet::BillDetailSheet(app::AppActions& model, app::DocumentView& store, const QString& billId,
+BillDetailSheet::BillDetailSheet(app::BillActions& bills, app::DocumentView& store, const QString& billId,
                                  BillAction onTogglePaid, BillAction onDelete, QWidget* parent)
-    : ui::DetailSheet(localize(u"bills.detailTitle"), {}, parent, 520, 700), m_model(model), m_store(store),
+    : ui::DetailSheet(localize(u"bills.detailTitle"), {}, parent, 520, 700), m_bills(bills), m_store(store),
       m_billId(billId), m_onTogglePaid(std::move(onTogglePaid)), m_onDelete(std::move(onDelete))
 {
     setObjectName(QStringLiteral("billDetailSheet"));
@@ -381,7 +382,7 @@ void BillDetailSheet::startEditing()
 {
     const std::optional<model::Bill> shown = bill();
     if (!shown || m_form) return;
-    m_form = makeBillFormSheet(this, m_model, m_store, shown);
+    m_form = makeBillFormSheet(this, m_bills, m_store, shown);
     presentSheet(m_form);
 }
 
@@ -412,10 +413,10 @@ QCoro::Task<> BillDetailSheet::confirmDelete()
     done(QDialog::Accepted);
 }
 
-QDialog* makeBillDetailSheet(QWidget* parent, app::AppActions& model, app::DocumentView& store, const QString& billId,
+QDialog* makeBillDetailSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const QString& billId,
                              BillAction onTogglePaid, BillAction onDelete)
 {
-    auto* sheet = new BillDetailSheet(model, store, billId, std::move(onTogglePaid), std::move(onDelete), parent);
+    auto* sheet = new BillDetailSheet(bills, store, billId, std::move(onTogglePaid), std::move(onDelete), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     return sheet;
 }

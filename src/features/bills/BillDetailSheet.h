@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppActions;
+class BillActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -72,7 +72,7 @@ QStringList billPaidHistory(const model::Bill& bill, bool showsAll);
 class BillDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    BillDetailSheet(app::AppActions& model, app::DocumentView& store, const QString& billId, BillAction onTogglePaid,
+    BillDetailSheet(app::BillActions& bills, app::DocumentView& store, const QString& billId, BillAction onTogglePaid,
                     BillAction onDelete, QWidget* parent = nullptr);
 
     std::optional<model::Bill> bill() const;
@@ -92,7 +92,7 @@ public:
 private:
     void refresh();
 
-    app::AppActions& m_model;
+    app::BillActions& m_bills;
     app::DocumentView& m_store;
     QString m_billId;
     BillAction m_onTogglePaid;
@@ -110,7 +110,7 @@ private:
     QPointer<QDialog> m_form;
 };
 
-QDialog* makeBillDetailSheet(QWidget* parent, app::AppActions& model, app::DocumentView& store, const QString& billId,
+QDialog* makeBillDetailSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, const QString& billId,
                              BillAction onTogglePaid, BillAction onDelete);
 
 }  // namespace pennrook::features::bills

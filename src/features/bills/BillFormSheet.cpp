@@ -1,7 +1,8 @@
 #include "features/bills/BillFormSheet.h"
 
 #include "ui/PlainText.h"
-#include "interface/AppActions.h"
+#include "interface/BillActions.h"
+#include "interface/DocumentView.h"
 #include "interface/DocumentView.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -60,9 +61,9 @@ QString frequencyLabel(model::BillFrequency frequency)
 
 // ---- Sheet
 
-BillFormSheet::BillFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Bill> bill,
+BillFormSheet::BillFormSheet(app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill,
                              QWidget* parent)
-    : ui::EntrySheet(parent, 520, 700), m_model(model), m_store(store),
+    : ui::EntrySheet(parent, 520, 700), m_bills(bills), m_store(store),
       m_state(bill ? model::BillFormState::editing(*bill) : model::BillFormState::adding())
 {
     setObjectName(QStringLiteral("billFormSheet"));
@@ -446,8 +447,7 @@ QCoro::Task<> BillFormSheet::save()
     QPointer<BillFormSheet> self(this);
     m_saving = true;
     refresh();
-    QPointer<app::AppActions> appModel = &m_model;
-    const bool ok = co_await appModel->saveBill(*record);
+    const bool ok = co_await m_bills.saveBill(*record);
     if (!self) co_return;
     m_saving = false;
     if (ok) {
@@ -457,9 +457,9 @@ QCoro::Task<> BillFormSheet::save()
     refresh();
 }
 
-QDialog* makeBillFormSheet(QWidget* parent, app::AppActions& model, app::DocumentView& store, std::optional<model::Bill> bill)
+QDialog* makeBillFormSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill)
 {
-    auto* sheet = new BillFormSheet(model, store, std::move(bill), parent);
+    auto* sheet = new BillFormSheet(bills, store, std::move(bill), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     return sheet;
 }

@@ -14,7 +14,7 @@ struct BillBrand;
 }  // namespace pennrook::model
 
 namespace pennrook::app {
-class AppActions;
+class BillActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -41,7 +41,7 @@ namespace pennrook::features::bills {
 class BillFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    BillFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Bill> bill,
+    BillFormSheet(app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill,
                   QWidget* parent = nullptr);
 
     const model::BillFormState& state() const { return m_state; }
@@ -62,7 +62,7 @@ private:
     void rebuildExtras(NewRow added = NewRow::none);
     void closeOptionalRow(QWidget* row);
 
-    app::AppActions& m_model;
+    app::BillActions& m_bills;
     app::DocumentView& m_store;
     model::BillFormState m_state;
     bool m_saving = false;
@@ -85,7 +85,7 @@ private:
     QWidget* m_extras = nullptr;
 };
 
-QDialog* makeBillFormSheet(QWidget* parent, app::AppActions& model, app::DocumentView& store,
+QDialog* makeBillFormSheet(QWidget* parent, app::BillActions& bills, app::DocumentView& store,
                            std::optional<model::Bill> bill);
 
 }  // namespace pennrook::features::bills

@@ -1,5 +1,6 @@
 #include "features/bills/BillsArea.h"
 
+#include "interface/AreaContext.h"
 #include "features/bills/BillFormSheet.h"
 #include "features/bills/BillsPage.h"
 #include "ui/page/Registry.h"
@@ -9,13 +10,13 @@ namespace pennrook::areas::bills {
 void registerArea(features::Registry& registry)
 {
     namespace fb = features::bills;
-    registry.addPage(app::Page::bills, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        return new fb::BillsPage(model, store, parent);
+    registry.addPage(app::Page::bills, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new fb::BillsPage(context.bills(), context.loans(), context.navigation(), context.events(), store, parent);
     });
     // The add menu's bill: the form in add mode.
     registry.addForm(app::AddForm::bill,
-                     [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
-                         return fb::makeBillFormSheet(parent, model, store, std::nullopt);
+                     [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                         return fb::makeBillFormSheet(parent, context.bills(), store, std::nullopt);
                      });
 }
 

@@ -2,7 +2,11 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/BillActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
+#include "interface/WindowNavigation.h"
 #include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
 #include "features/bills/BillDetailSheet.h"
@@ -50,9 +54,9 @@ constexpr double kBillsGlassMenuSize = 34;
 
 QCoro::Task<> noBillsPageAction(model::Bill) { co_return; }
 
-QCoro::Task<> deleteBillThrough(QPointer<app::AppActions> appModel, model::Bill bill)
+QCoro::Task<> deleteBillThrough(QPointer<app::AppEvents> app, app::BillActions& bills, model::Bill bill)
 {
-    if (appModel) co_await appModel->deleteBill(bill);
+    if (app) co_await bills.deleteBill(bill);
 }
 
 ui::AdaptiveColor billsPageHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
@@ -149,8 +153,10 @@ void LoansTile::setDocument(const model::AppData* data)
 
 // ---- Page
 
-BillsPage::BillsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"bills.title"), model, parent), m_model(model), m_store(store)
+BillsPage::BillsPage(app::BillActions& bills, app::LoanActions& loans, app::WindowNavigation& navigation,
+                     app::AppEvents& events, app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"bills.title"), navigation, events, parent), m_bills(bills), m_loanActions(loans),
+      m_navigation(navigation), m_app(&events), m_store(store)
 {
     setObjectName(QStringLiteral("page.bills"));
     m_sortMenu = new QMenu(this);
@@ -235,8 +241,8 @@ void BillsPage::buildColumns()
     sideLayout->addWidget(m_summary);
     m_loans = new LoansTile(side);
     connect(m_loans, &LoansTile::loanOpened, this, [this](const QString& id, app::Page page) {
-        m_model.setFocusLoanID(id);
-        m_model.showPage(page);
+        m_navigation.setFocusLoanID(id);
+        m_navigation.showPage(page);
     });
     sideLayout->addWidget(m_loans);
     sideLayout->addStretch(1);
@@ -520,7 +526,7 @@ void BillsPage::rebuildMain()
         v->addSpacing(4);
         auto* add = new ui::PNCapsuleButton(localize(u"bills.addBill"), {}, content);
         add->setObjectName(QStringLiteral("billsAddBill"));
-        connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::bill); });
+        connect(add, &QAbstractButton::clicked, this, [this] { m_navigation.setAddForm(app::AddForm::bill); });
         v->addWidget(add, 0, Qt::AlignHCenter);
         body->addWidget(new ui::Tile(content, 18, 20, false, m_body));
         return;
@@ -682,9 +688,8 @@ QCoro::Task<> BillsPage::toggleBill(model::Bill bill)
     // The card shows as working only if the payment is still being written when the event loop
     // next comes round; a payment done at once is drawn once, paid.
     refreshSoon();
-    QPointer<app::AppActions> appModel = &m_model;
     // The bill goes as the page showed it, so a period a sync already marked stays as it is.
-    co_await appModel->recordBillPayment(bill);
+    co_await m_bills.recordBillPayment(bill);
     if (!self) co_return;
     m_working.remove(key);
     refresh();
@@ -699,16 +704,15 @@ QCoro::Task<> BillsPage::toggleLoan(model::BillsLoanPayment payment)
     m_working.insert(key);
     if (payment.rowDate) m_calendarMonth = payment.rowDate->left(7);
     refreshSoon();
-    QPointer<app::AppActions> appModel = &m_model;
     if (payment.mortgageRowId) {
         const QString rowId = *payment.mortgageRowId;
         const QString loanId = payment.loanId;
         // The month goes as the page showed it, so a month a sync already settled stays as it is.
-        co_await appModel->recordMortgagePayment(rowId, payment.isPaid, loanId);
+        co_await m_loanActions.recordMortgagePayment(rowId, payment.isPaid, loanId);
     } else {
         const model::InstallmentMonthlyRow row = *payment.installmentRow;
         const QString loanId = payment.loanId;
-        co_await appModel->recordInstallmentPayment(row, loanId);
+        co_await m_loanActions.recordInstallmentPayment(row, loanId);
     }
     if (!self) co_return;
     m_working.remove(key);
@@ -720,8 +724,8 @@ void BillsPage::openRow(const model::BillsPayableRow& row)
     if (const model::Bill* bill = row.bill()) {
         openBill(*bill);
     } else if (const model::BillsLoanPayment* loan = row.loan()) {
-        m_model.setFocusLoanID(loan->loanId);
-        m_model.showPage(loan->kind == model::BillsLoanPayment::Kind::mortgage ? app::Page::loans : app::Page::installments);
+        m_navigation.setFocusLoanID(loan->loanId);
+        m_navigation.showPage(loan->kind == model::BillsLoanPayment::Kind::mortgage ? app::Page::loans : app::Page::installments);
     }
 }
 
@@ -732,18 +736,17 @@ void BillsPage::openBill(const model::Bill& bill)
     BillAction toggle = [self](model::Bill b) -> QCoro::Task<> {
         return self ? self->toggleBill(std::move(b)) : noBillsPageAction(std::move(b));
     };
-    QPointer<app::AppActions> appModel = &m_model;
-    BillAction remove = [appModel](model::Bill b) -> QCoro::Task<> {
-        return deleteBillThrough(appModel, std::move(b));
+    BillAction remove = [app = m_app, &bills = m_bills](model::Bill b) -> QCoro::Task<> {
+        return deleteBillThrough(app, bills, std::move(b));
     };
-    m_detail = makeBillDetailSheet(this, m_model, m_store, bill.id, std::move(toggle), std::move(remove));
+    m_detail = makeBillDetailSheet(this, m_bills, m_store, bill.id, std::move(toggle), std::move(remove));
     presentSheet(m_detail);
 }
 
 void BillsPage::editBill(const model::Bill& bill)
 {
     if (m_form) return;
-    m_form = makeBillFormSheet(this, m_model, m_store, bill);
+    m_form = makeBillFormSheet(this, m_bills, m_store, bill);
     presentSheet(m_form);
 }
 
@@ -754,9 +757,8 @@ void BillsPage::askDelete(const model::Bill& bill)
     QMessageBox* box = confirmation.box;
     QPushButton* remove = confirmation.remove;
     box->setObjectName(QStringLiteral("billDeleteConfirmation"));
-    QPointer<app::AppActions> appModel = &m_model;
-    connect(box, &QMessageBox::buttonClicked, this, [appModel, remove, bill](QAbstractButton* button) {
-        if (button == static_cast<QAbstractButton*>(remove) && appModel) appModel->deleteBill(bill);
+    connect(box, &QMessageBox::buttonClicked, this, [app = m_app, &bills = m_bills, remove, bill](QAbstractButton* button) {
+        if (button == static_cast<QAbstractButton*>(remove) && app) bills.deleteBill(bill);
     });
     box->open();
 }

@@ -19,8 +19,11 @@ class QHBoxLayout;
 class QVBoxLayout;
 
 namespace pennrook::app {
-class AppActions;
+class AppEvents;
+class BillActions;
 class DocumentView;
+class LoanActions;
+class WindowNavigation;
 }  // namespace pennrook::app
 
 namespace pennrook::ui {
@@ -89,7 +92,8 @@ private:
 class BillsPage : public PageScaffold {
     Q_OBJECT
 public:
-    BillsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    BillsPage(app::BillActions& bills, app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
+              app::DocumentView& store, QWidget* parent = nullptr);
 
     // Works out what the page shows for a document and the view state (the records come through
     // `memo`, so an unchanged document is not walked again).
@@ -156,7 +160,11 @@ private:
     void refreshSoon();
     void stepListMotion();
 
-    app::AppActions& m_model;
+    app::BillActions& m_bills;
+    app::LoanActions& m_loanActions;
+    app::WindowNavigation& m_navigation;
+    // Goes with the application: what outlives it does not call its operations.
+    QPointer<app::AppEvents> m_app;
     app::DocumentView& m_store;
     model::BillsListOptions m_options;
     std::optional<QString> m_calendarMonth;

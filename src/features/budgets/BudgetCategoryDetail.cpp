@@ -1,5 +1,8 @@
 #include "features/budgets/BudgetCategoryDetail.h"
 
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/WindowNavigation.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
@@ -51,7 +54,7 @@ constexpr double kSubcategoryRowMinHeight = 54;
 constexpr double kShareBadgeHeight = 22;
 constexpr double kShareBadgeMinWidth = 34;
 
-model::BudgetPeriod detailOpeningPeriod(const app::AppActions& model, const QString& key, QDate today)
+model::BudgetPeriod detailOpeningPeriod(const app::WindowNavigation& model, const QString& key, QDate today)
 {
     if (const auto& pending = model.pendingBudgetPeriod(); pending && pending->categoryKey == key)
         return pending->period;
@@ -288,10 +291,11 @@ void SubcategoryRowHeader::paintButton(QPainter& painter, const ui::PaintContext
 
 // ---- BudgetCategoryDetailSheet
 
-BudgetCategoryDetailSheet::BudgetCategoryDetailSheet(app::AppActions& model, app::DocumentView& store,
+BudgetCategoryDetailSheet::BudgetCategoryDetailSheet(app::WindowNavigation& navigation, app::AppEvents& events,
+                                                     app::DocumentView& store,
                                                      const QString& categoryKey, QWidget* parent)
-    : ui::DetailSheet(QString(), QString(), parent, 560, 700), m_model(&model), m_store(store), m_key(categoryKey),
-      m_openedOn(detailOpeningPeriod(model, categoryKey, store.dayClock().today())),
+    : ui::DetailSheet(QString(), QString(), parent, 560, 700), m_navigation(navigation), m_app(&events), m_store(store), m_key(categoryKey),
+      m_openedOn(detailOpeningPeriod(navigation, categoryKey, store.dayClock().today())),
       m_yearMenu(new QMenu(this)),
       m_yearButton(new ui::ChipMenu(QString(), m_yearMenu, this))
 {
@@ -369,11 +373,11 @@ void BudgetCategoryDetailSheet::toggleSubcategory(const QString& label)
 
 void BudgetCategoryDetailSheet::openTransaction(const model::SpendingDisplayEntry& entry)
 {
-    if (!m_model) return;
+    if (!m_app) return;
     const auto source = entry.source();
     const model::TransactionTarget target = source.isCard ? model::TransactionTarget::card(source.lineId, source.transactionId)
                                                           : model::TransactionTarget::manual(entry.id());
-    m_model->setSheet(app::SheetRoute::transaction(target));
+    m_navigation.setSheet(app::SheetRoute::transaction(target));
 }
 
 void BudgetCategoryDetailSheet::hideEvent(QHideEvent* event)
@@ -385,9 +389,9 @@ void BudgetCategoryDetailSheet::hideEvent(QHideEvent* event)
 void BudgetCategoryDetailSheet::releaseHandover()
 {
     // Only this category's hand-over is spent; an opener may already have left one for another.
-    if (!m_model) return;
-    if (const auto& pending = m_model->pendingBudgetPeriod(); pending && pending->categoryKey == m_key)
-        m_model->setPendingBudgetPeriod(std::nullopt);
+    if (!m_app) return;
+    if (const auto& pending = m_navigation.pendingBudgetPeriod(); pending && pending->categoryKey == m_key)
+        m_navigation.setPendingBudgetPeriod(std::nullopt);
 }
 
 void BudgetCategoryDetailSheet::rebuild()
@@ -546,9 +550,10 @@ void BudgetCategoryDetailSheet::fillLines(QWidget* lines, const BD::SubcategoryR
     }
 }
 
-QDialog* makeBudgetCategorySheet(QWidget* parent, app::AppActions& model, app::DocumentView& store, const QString& key)
+QDialog* makeBudgetCategorySheet(QWidget* parent, app::WindowNavigation& navigation, app::AppEvents& events,
+                                 app::DocumentView& store, const QString& key)
 {
-    return new BudgetCategoryDetailSheet(model, store, key, parent ? parent->window() : nullptr);
+    return new BudgetCategoryDetailSheet(navigation, events, store, key, parent ? parent->window() : nullptr);
 }
 
 }  // namespace pennrook::features::budgets

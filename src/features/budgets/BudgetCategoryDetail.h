@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "model/budgets/BudgetDetail.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "ui/controls/KitButton.h"
@@ -18,6 +17,12 @@ namespace pennrook::ui {
 class Motion;
 class PullDownButton;
 }
+
+namespace pennrook::app {
+class AppEvents;
+class DocumentView;
+class WindowNavigation;
+}  // namespace pennrook::app
 
 namespace pennrook::features::budgets {
 
@@ -83,8 +88,8 @@ private:
 class BudgetCategoryDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    BudgetCategoryDetailSheet(app::AppActions& model, app::DocumentView& store, const QString& categoryKey,
-                              QWidget* parent = nullptr);
+    BudgetCategoryDetailSheet(app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+                              const QString& categoryKey, QWidget* parent = nullptr);
     ~BudgetCategoryDetailSheet() override;
 
     const QString& categoryKey() const { return m_key; }
@@ -118,7 +123,9 @@ private:
     QWidget* makeBreakdown();
     void fillLines(QWidget* lines, const model::BudgetDetail::SubcategoryRow& row);
 
-    QPointer<app::AppActions> m_model;
+    app::WindowNavigation& m_navigation;
+    // Goes with the application: the sheet then leaves the window's state alone.
+    QPointer<app::AppEvents> m_app;
     app::DocumentView& m_store;
     QString m_key;
     model::BudgetPeriod m_openedOn;
@@ -142,6 +149,7 @@ private:
 };
 
 // The sheet shown for a category's budget route.
-QDialog* makeBudgetCategorySheet(QWidget* parent, app::AppActions& model, app::DocumentView& store, const QString& key);
+QDialog* makeBudgetCategorySheet(QWidget* parent, app::WindowNavigation& navigation, app::AppEvents& events,
+                                 app::DocumentView& store, const QString& key);
 
 }  // namespace pennrook::features::budgets

@@ -1,5 +1,8 @@
 #include "features/budgets/BudgetPage.h"
 
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/WindowNavigation.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/LocalAccountData.h"
@@ -289,8 +292,10 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
 
 // ---- BudgetPage
 
-BudgetPage::BudgetPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"budget.title"), model, parent), m_model(model), m_store(store),
+BudgetPage::BudgetPage(app::BudgetActions& budgets, app::WindowNavigation& navigation, app::AppEvents& events,
+                       app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"budget.title"), navigation, events, parent), m_budgets(budgets), m_navigation(navigation),
+      m_events(events), m_store(store),
       m_period(model::BudgetPeriod::containing(store.dayClock().today(), BudgetCycle::monthly))
 {
     setObjectName(QStringLiteral("page.budget"));
@@ -362,15 +367,15 @@ void BudgetPage::selectPeriod(const model::BudgetPeriod& period)
 void BudgetPage::presentSetBudget()
 {
     if (m_sheet) return;
-    m_sheet = new SetBudgetSheet(m_model, m_store, m_period, this);
+    m_sheet = new SetBudgetSheet(m_budgets, m_events, m_store, m_period, this);
     m_sheet->present();
 }
 
 void BudgetPage::openCategory(const QString& key)
 {
     // The sheet reads the hand-over when it is made, so it goes first.
-    m_model.setPendingBudgetPeriod(app::PendingBudgetPeriod{key, m_period});
-    m_model.setSheet(app::SheetRoute::budgetCategory(key));
+    m_navigation.setPendingBudgetPeriod(app::PendingBudgetPeriod{key, m_period});
+    m_navigation.setSheet(app::SheetRoute::budgetCategory(key));
 }
 
 SetBudgetSheet* BudgetPage::setBudgetSheet() const { return m_sheet.data(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "model/budgets/BudgetDetail.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"
@@ -23,6 +22,13 @@ class GlassSegmented;
 class PeriodNavigator;
 class PullDownButton;
 }  // namespace pennrook::ui
+
+namespace pennrook::app {
+class AppEvents;
+class BudgetActions;
+class DocumentView;
+class WindowNavigation;
+}  // namespace pennrook::app
 
 namespace pennrook::features::budgets {
 
@@ -71,7 +77,8 @@ private:
 class BudgetPage : public PageScaffold {
     Q_OBJECT
 public:
-    BudgetPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    BudgetPage(app::BudgetActions& budgets, app::WindowNavigation& navigation, app::AppEvents& events,
+               app::DocumentView& store, QWidget* parent = nullptr);
 
     const model::BudgetPeriod& period() const { return m_period; }
     const model::BudgetFigures& figures() const { return m_figures; }
@@ -108,7 +115,9 @@ private:
     QWidget* makeCategorySection();
     QDate today() const;
 
-    app::AppActions& m_model;
+    app::BudgetActions& m_budgets;
+    app::WindowNavigation& m_navigation;
+    app::AppEvents& m_events;
     app::DocumentView& m_store;
     model::BudgetPeriod m_period;
     model::BudgetFigures m_figures;

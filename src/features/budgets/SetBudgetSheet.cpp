@@ -1,5 +1,9 @@
 #include "features/budgets/SetBudgetSheet.h"
 
+#include "ui/Theme.h"
+#include "interface/AppEvents.h"
+#include "interface/BudgetActions.h"
+#include "interface/DocumentView.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
@@ -59,9 +63,9 @@ protected:
 
 }  // namespace
 
-SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store, const model::BudgetPeriod& period,
-                               QWidget* parent)
-    : ui::EntrySheet(parent, 560, 680), m_model(&model), m_period(period)
+SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& events, app::DocumentView& store,
+                               const model::BudgetPeriod& period, QWidget* parent)
+    : ui::EntrySheet(parent, 560, 680), m_budgets(budgets), m_app(&events), m_period(period)
 {
     setObjectName(QStringLiteral("setBudgetSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -327,9 +331,8 @@ QCoro::Task<> SetBudgetSheet::runSave(model::BudgetCycle cycle, QString start, s
                                       QHash<QString, double> amounts, QList<QString> categories)
 {
     QPointer<SetBudgetSheet> self(this);
-    QPointer<app::AppActions> model = m_model;
-    if (!model) co_return;
-    const bool ok = co_await model->setBudget(cycle, std::move(start), overall, std::move(amounts), std::move(categories));
+    if (!m_app) co_return;
+    const bool ok = co_await m_budgets.setBudget(cycle, std::move(start), overall, std::move(amounts), std::move(categories));
     if (!self) co_return;
     setSaving(false);
     Q_EMIT saved(ok);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -22,6 +21,12 @@ class LineBar;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
+namespace pennrook::app {
+class AppEvents;
+class BudgetActions;
+class DocumentView;
+}  // namespace pennrook::app
+
 namespace pennrook::features::budgets {
 
 // The sheet that sets the budgets of one period at once: an optional total and an amount per
@@ -33,8 +38,8 @@ namespace pennrook::features::budgets {
 class SetBudgetSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    SetBudgetSheet(app::AppActions& model, app::DocumentView& store, const model::BudgetPeriod& period,
-                   QWidget* parent = nullptr);
+    SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& events, app::DocumentView& store,
+                   const model::BudgetPeriod& period, QWidget* parent = nullptr);
 
     const model::BudgetPeriod& period() const { return m_period; }
     const QList<QString>& categories() const { return m_categories; }
@@ -65,7 +70,9 @@ private:
     std::optional<QString> totalIssue() const;
     std::optional<QString> categoriesIssue() const;
 
-    QPointer<app::AppActions> m_model;
+    app::BudgetActions& m_budgets;
+    // Goes with the application: a save that outlives it is not handed on.
+    QPointer<app::AppEvents> m_app;
     model::BudgetPeriod m_period;
     QList<QString> m_categories;
     QHash<QString, double> m_derivedAmounts;

@@ -95,8 +95,8 @@ QList<AutomationPanel::BusExample> AutomationPanel::busExamples()
     };
 }
 
-AutomationPanel::AutomationPanel(app::AppActions& model, app::CaptureInbox& inbox, QWidget* parent)
-    : QWidget(parent), m_model(model), m_inbox(inbox)
+AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::CaptureInbox& inbox, QWidget* parent)
+    : QWidget(parent), m_navigation(navigation), m_inbox(inbox)
 {
     setObjectName(QStringLiteral("automationPanel"));
     auto* column = new QVBoxLayout(this);
@@ -129,14 +129,14 @@ AutomationPanel::AutomationPanel(app::AppActions& model, app::CaptureInbox& inbo
                             localize(u"automation.busSubtitle"), "tile.scripts");
     connect(message, &QAbstractButton::clicked, this, [this] {
         app::CaptureRequest request;
-        m_model.setCapture(std::move(request));
+        m_navigation.setCapture(std::move(request));
     });
     connect(receipt, &QAbstractButton::clicked, this, [this] {
         app::CaptureRequest request;
         request.receipt = true;
-        m_model.setCapture(std::move(request));
+        m_navigation.setCapture(std::move(request));
     });
-    connect(clipboard, &QAbstractButton::clicked, this, [this] { m_model.logFromClipboard(); });
+    connect(clipboard, &QAbstractButton::clicked, this, [this] { m_navigation.logFromClipboard(); });
     connect(scripts, &QAbstractButton::clicked, this, [this] { setBusHelpShown(!m_busHelp->isVisible()); });
     column->addWidget(grid);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/WindowNavigation.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QList>
@@ -50,7 +50,7 @@ public:
     // One `busctl --user call` example per method of the interface.
     static QList<BusExample> busExamples();
 
-    AutomationPanel(app::AppActions& model, app::CaptureInbox& inbox, QWidget* parent = nullptr);
+    AutomationPanel(app::WindowNavigation& navigation, app::CaptureInbox& inbox, QWidget* parent = nullptr);
 
     QList<CaptureEntryTile*> tiles() const { return m_tiles; }
     ui::EntryToggleRow* saveRightAwayRow() const { return m_saveRightAway; }
@@ -61,7 +61,7 @@ public:
 private:
     void refresh();
 
-    app::AppActions& m_model;
+    app::WindowNavigation& m_navigation;
     app::CaptureInbox& m_inbox;
     QList<CaptureEntryTile*> m_tiles;
     ui::EntryToggleRow* m_saveRightAway = nullptr;

@@ -1,5 +1,6 @@
 #include "features/capture/CaptureArea.h"
 
+#include "interface/AreaContext.h"
 #include "interface/CaptureInbox.h"
 #include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"
@@ -12,9 +13,9 @@ namespace pennrook::areas::capture {
 void registerArea(features::Registry& registry)
 {
     namespace views = features::capture;
-    registry.addCaptureSheet([](app::AppActions& model, const app::AppActions::CaptureRequest& request, quint64 generation,
+    registry.addCaptureSheet([](app::AreaContext& context, const app::CaptureRequest& request, quint64 generation,
                                 QWidget* parent) -> QDialog* {
-        return new views::CaptureSheet(model, app::CaptureInbox::shared(),
+        return new views::CaptureSheet(context, app::CaptureInbox::shared(),
                                        views::CaptureSheet::Start::ofRequest(request, generation), parent);
     });
     // A transaction's detail shows where it came from: the message read or the receipt kept.
@@ -25,8 +26,8 @@ void registerArea(features::Registry& registry)
                          return features::transactions::CaptureRecordView{
                              QString::fromLatin1(platform::rawString(record->source)), record->rawText, record->receiptFile};
                      });
-    registry.addPage(app::Page::captureInbox, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        return new views::CaptureInboxPage(model, store, app::CaptureInbox::shared(), parent);
+    registry.addPage(app::Page::captureInbox, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new views::CaptureInboxPage(context, store, app::CaptureInbox::shared(), parent);
     });
 }
 

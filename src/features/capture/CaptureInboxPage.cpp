@@ -1,5 +1,10 @@
 #include "features/capture/CaptureInboxPage.h"
 
+#include "interface/AppEvents.h"
+#include "interface/CaptureActions.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "interface/CaptureInbox.h"
@@ -207,9 +212,10 @@ void CaptureCategoryChip::paintButton(QPainter& painter, const ui::PaintContext&
 
 // ---- CaptureInboxPage
 
-CaptureInboxPage::CaptureInboxPage(app::AppActions& model, app::DocumentView& store, app::CaptureInbox& inbox,
+CaptureInboxPage::CaptureInboxPage(app::AreaContext& app, app::DocumentView& store, app::CaptureInbox& inbox,
                                    QWidget* parent)
-    : PageScaffold(localize(u"automation.inboxTitle"), model, parent), m_model(model), m_store(store), m_inbox(inbox)
+    : PageScaffold(localize(u"automation.inboxTitle"), app.navigation(), app.events(), parent), m_app(app), m_store(store),
+      m_inbox(inbox)
 {
     setObjectName(QStringLiteral("captureInboxPage"));
     m_saveReady = new CaptureCapsuleButton(
@@ -233,7 +239,7 @@ CaptureInboxPage::CaptureInboxPage(app::AppActions& model, app::DocumentView& st
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(14);
-    m_panel = new AutomationPanel(model, inbox, side);
+    m_panel = new AutomationPanel(app.navigation(), inbox, side);
     sideColumn->addWidget(m_panel);
     sideColumn->addStretch(1);
     columns->addWidget(side);
@@ -496,7 +502,7 @@ void CaptureInboxPage::saveReady()
 
 QCoro::Task<> CaptureInboxPage::saveCaptures(QList<CapturedTransaction> captures)
 {
-    if (!m_model.canEdit()) co_return;
+    if (!m_app.session().canEdit()) co_return;
     const platform::AccountGenerationGuard generation;
     QPointer<CaptureInboxPage> self(this);
     for (const CapturedTransaction& capture : captures) {
@@ -505,12 +511,12 @@ QCoro::Task<> CaptureInboxPage::saveCaptures(QList<CapturedTransaction> captures
         if (!m_inbox.inboxItem(capture.id)) continue;
         m_savingIds.insert(capture.id);
         rebuild();
-        auto saving = m_model.saveCapture(CR::replacingQrisDescription(capture));
+        auto saving = m_app.capture().saveCapture(CR::replacingQrisDescription(capture));
         const std::optional<QString> saved = co_await saving;
         if (!self) co_return;
         m_savingIds.remove(capture.id);
         // Signed out, locked or another account: the list is no longer the one this run began on.
-        if (!m_model.canEdit() || !generation.isCurrent()) {
+        if (!m_app.session().canEdit() || !generation.isCurrent()) {
             rebuild();
             co_return;
         }
@@ -520,7 +526,7 @@ QCoro::Task<> CaptureInboxPage::saveCaptures(QList<CapturedTransaction> captures
             rebuild();
             continue;
         }
-        if (!m_model.isDemo()) m_inbox.recordConfirmed(capture, *saved);
+        if (!m_app.session().isDemo()) m_inbox.recordConfirmed(capture, *saved);
         rebuild();
     }
 }
@@ -530,7 +536,7 @@ void CaptureInboxPage::dismiss(const QString& captureId) { m_inbox.removeFromInb
 void CaptureInboxPage::edit(const CapturedTransaction& capture)
 {
     if (m_sheet) m_sheet->close();
-    auto* sheet = new CaptureSheet(m_model, m_inbox, CaptureSheet::Start::ofCapture(capture, platform::currentAccountGeneration()),
+    auto* sheet = new CaptureSheet(m_app, m_inbox, CaptureSheet::Start::ofCapture(capture, platform::currentAccountGeneration()),
                                    this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);

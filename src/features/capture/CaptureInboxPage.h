@@ -1,6 +1,7 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "model/cards/CreditLine.h"
 #include "model/capture/CapturedTransaction.h"
 #include "ui/RowContent.h"
 #include "ui/controls/KitButton.h"
@@ -84,7 +85,8 @@ private:
 class CaptureInboxPage : public PageScaffold {
     Q_OBJECT
 public:
-    CaptureInboxPage(app::AppActions& model, app::DocumentView& store, app::CaptureInbox& inbox, QWidget* parent = nullptr);
+    // `app` goes on to the capture sheet; the page itself reads the session and saves captures.
+    CaptureInboxPage(app::AreaContext& app, app::DocumentView& store, app::CaptureInbox& inbox, QWidget* parent = nullptr);
     ~CaptureInboxPage() override;
 
     // The captures of the inbox that are ready to be saved, in inbox order.
@@ -118,7 +120,7 @@ private:
     QWidget* makeAmountBlock(const model::CapturedTransaction& capture);
     QList<model::CreditLine> cardLines() const;
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     app::CaptureInbox& m_inbox;
     QSet<QString> m_savingIds;

@@ -1,5 +1,9 @@
 #include "features/capture/CaptureSheet.h"
 
+#include "interface/AppActions.h"
+#include "interface/CaptureActions.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
 #include "ui/PlainText.h"
 #include "interface/CaptureImage.h"
 #include "interface/CaptureInbox.h"
@@ -95,9 +99,9 @@ CaptureSheet::Start CaptureSheet::Start::ofCapture(const model::CapturedTransact
     return s;
 }
 
-CaptureSheet::CaptureSheet(app::AppActions& model, app::CaptureInbox& inbox, Start start, QWidget* parent)
+CaptureSheet::CaptureSheet(app::AreaContext& app, app::CaptureInbox& inbox, Start start, QWidget* parent)
     : ui::EntrySheet(parent, 560, 680),
-      m_model(model),
+      m_app(app),
       m_inbox(inbox),
       m_mode(start.mode),
       m_text(start.text),
@@ -108,7 +112,7 @@ CaptureSheet::CaptureSheet(app::AppActions& model, app::CaptureInbox& inbox, Sta
 {
     setObjectName(QStringLiteral("captureSheet"));
     transactions::applyLanguageDirection(this);
-    if (auto* store = m_model.document()) m_date = store->dayClock().today();
+    if (auto* store = m_app.document()) m_date = store->dayClock().today();
     m_reread = new QTimer(this);
     m_reread->setSingleShot(true);
     m_reread->setInterval(kRereadDelayMs);
@@ -123,7 +127,7 @@ CaptureSheet::CaptureSheet(app::AppActions& model, app::CaptureInbox& inbox, Sta
         auto saving = saveNow();
         Q_UNUSED(saving);
     });
-    if (auto* store = m_model.document()) connect(store, &app::DocumentView::stateChanged, this, &CaptureSheet::refresh);
+    if (auto* store = m_app.document()) connect(store, &app::DocumentView::stateChanged, this, &CaptureSheet::refresh);
 
     // Start: an inbox capture is shown as it is; a picture handed over is read; else the text.
     if (m_initialCapture) {
@@ -142,18 +146,18 @@ CaptureSheet::~CaptureSheet() = default;
 
 bool CaptureSheet::isCurrent() const
 {
-    return m_model.canEdit() && m_generation == platform::currentAccountGeneration();
+    return m_app.session().canEdit() && m_generation == platform::currentAccountGeneration();
 }
 
 QList<model::CreditLine> CaptureSheet::documentCards() const
 {
-    const auto* store = m_model.document();
+    const auto* store = m_app.document();
     return store && store->state() ? store->state()->creditLines : QList<model::CreditLine>{};
 }
 
 QStringList CaptureSheet::documentCategories(SpendingType kind) const
 {
-    const auto* store = m_model.document();
+    const auto* store = m_app.document();
     if (!store || !store->state()) return {};
     const auto& custom = store->state()->customCategories;
     return kind == SpendingType::income ? custom.income : custom.expense;
@@ -308,7 +312,7 @@ QWidget* CaptureSheet::buildReview()
     tokens->addWidget(m_kindToken);
     column->addWidget(tokens);
 
-    m_chips = new transactions::TxCategoryChips(&m_model, SpendingType::expense);
+    m_chips = new transactions::TxCategoryChips(&m_app.wholeApp() /* TRANSITIONAL */, SpendingType::expense);
     m_chips->setObjectName(QStringLiteral("categoryChips"));
     m_chips->setOnChange([this](std::optional<QString> category, std::optional<QString>) {
         if (!m_item) return;
@@ -378,7 +382,7 @@ void CaptureSheet::readMessage()
     }
     const CaptureSource source = trimmed.contains(u'@') || trimmed.size() > kLongestTextMessage ? CaptureSource::bankEmail
                                                                                                 : CaptureSource::bankSMS;
-    const auto* store = m_model.document();
+    const auto* store = m_app.document();
     const model::Clock& clock = store ? store->dayClock() : model::Clock::system();
     auto drafted = model::TransactionParser::draft(trimmed, source, documentCards(), documentCategories(SpendingType::expense), clock);
     if (drafted) {
@@ -423,7 +427,7 @@ QCoro::Task<> CaptureSheet::readImage(QImage image, CaptureSource source)
         co_return;
     }
     const QString text = lines->join(u'\n');
-    const auto* store = m_model.document();
+    const auto* store = m_app.document();
     const model::Clock& clock = store ? store->dayClock() : model::Clock::system();
     const QStringList categories = documentCategories(SpendingType::expense);
     std::optional<model::CapturedTransaction> capture;
@@ -444,7 +448,7 @@ QCoro::Task<> CaptureSheet::readImage(QImage image, CaptureSource source)
     refresh();
 
     // The picture is kept with the capture, outside demonstration mode.
-    if (m_item && !m_model.isDemo()) {
+    if (m_item && !m_app.session().isDemo()) {
         const QString id = m_item->id;
         QImage picture = image;
         auto storing = m_inbox.storeReceiptImage(std::move(picture), id);
@@ -531,7 +535,7 @@ void CaptureSheet::showCapture(model::CapturedTransaction capture)
     }
     m_amountText = CR::amountInputText(capture.amount);
     const QDate day = QDate::fromString(capture.date, QStringLiteral("yyyy-MM-dd"));
-    const auto* store = m_model.document();
+    const auto* store = m_app.document();
     m_date = day.isValid() ? day : (store ? store->dayClock().today() : QDate::currentDate());
     m_item = std::move(capture);
 }
@@ -592,7 +596,7 @@ QCoro::Task<> CaptureSheet::saveNow()
     QPointer<CaptureSheet> self(this);
     m_saving = true;
     refresh();
-    auto saving = m_model.saveCapture(copy);
+    auto saving = m_app.capture().saveCapture(copy);
     const std::optional<QString> saved = co_await saving;
     if (!self) co_return;
     m_saving = false;
@@ -601,18 +605,18 @@ QCoro::Task<> CaptureSheet::saveNow()
         co_return;
     }
     if (saved) {
-        if (!m_model.isDemo()) m_inbox.recordConfirmed(copy, *saved);
+        if (!m_app.session().isDemo()) m_inbox.recordConfirmed(copy, *saved);
         accept();
         co_return;
     }
-    const auto* store = m_model.document();
+    const auto* store = m_app.document();
     m_problem = store && store->saveError() ? *store->saveError() : localize(u"nav.saveFailedTitle");
     refresh();
 }
 
 void CaptureSheet::sendToInbox()
 {
-    if (!isCurrent() || m_model.isDemo() || !m_item) return;
+    if (!isCurrent() || m_app.session().isDemo() || !m_item) return;
     model::CapturedTransaction copy = *m_item;
     copy.amount = CR::amountFromText(m_amountText);
     copy.date = captureDayKey(m_date);
@@ -663,7 +667,7 @@ void CaptureSheet::refreshReview()
     if (m_amount->text() != m_amountText) m_amount->setText(m_amountText);
     if (m_description->text() != item.description) m_description->setText(item.description);
 
-    const auto* store = m_model.document();
+    const auto* store = m_app.document();
     const std::optional<model::AppData> document = store ? store->state() : std::nullopt;
     m_cardToken->setState(documentCards(), item.lineId, localize(u"mac.cashOther"), document, false,
                           localize(u"spending.paidWith"), true);
@@ -716,7 +720,7 @@ void CaptureSheet::refreshReview()
         }
         m_itemRows->addWidget(group);
     }
-    m_checkLater->setVisible(!m_model.isDemo());
+    m_checkLater->setVisible(!m_app.session().isDemo());
     m_checkLater->setEnabled(!isReading() && !m_saving);
 }
 

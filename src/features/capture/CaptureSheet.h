@@ -1,6 +1,8 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/WindowNavigation.h"
+#include "model/cards/CreditLine.h"
 #include "model/capture/CapturedTransaction.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -68,7 +70,9 @@ public:
         static Start ofCapture(const model::CapturedTransaction& capture, quint64 generation);
     };
 
-    CaptureSheet(app::AppActions& model, app::CaptureInbox& inbox, Start start, QWidget* parent = nullptr);
+    // It follows whichever document the application holds and its category chips open the categories
+    // area's editor, so it takes the application's parts.
+    CaptureSheet(app::AreaContext& app, app::CaptureInbox& inbox, Start start, QWidget* parent = nullptr);
     ~CaptureSheet() override;
 
     Mode mode() const { return m_mode; }
@@ -125,7 +129,7 @@ private:
     QList<model::CreditLine> documentCards() const;
     QStringList documentCategories(model::SpendingType kind) const;
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::CaptureInbox& m_inbox;
     Mode m_mode;
     QString m_text;

@@ -1,5 +1,6 @@
 #include "features/cards/CardsArea.h"
 
+#include "interface/AppActions.h"
 #include "interface/CardPictures.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
@@ -33,17 +34,20 @@ void registerArea(Registry& registry)
     features::StatementImportSheet::readers() = features::onDeviceStatementReaders();
     for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
         registry.addPage(WalletPage::pageOf(kind),
-                         [kind](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+                         [kind](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+                             auto& model = context.wholeApp();  // TRANSITIONAL
                              return new WalletPage(store, kind, model, parent);
                          });
     registry.addForm(app::AddForm::card,
-                     [](app::AppActions& model, app::DocumentView&, app::AddForm, QWidget* parent) -> QDialog* {
+                     [](app::AreaContext& context, app::DocumentView&, app::AddForm, QWidget* parent) -> QDialog* {
+                         auto& model = context.wholeApp();  // TRANSITIONAL
                          CreditLineType type = CreditLineType::creditCard;
                          if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;
                          else if (model.page() == app::Page::otherCards) type = CreditLineType::paylater;
                          return features::makeCardFormSheet(model, std::nullopt, type, false, parent);
                      });
-    registry.addEditCardSheet([](app::AppActions& model, const model::CreditLine& line, QWidget* parent) -> QDialog* {
+    registry.addEditCardSheet([](app::AreaContext& context, const model::CreditLine& line, QWidget* parent) -> QDialog* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
     });
     registry.provide(&features::transactions::FormServices::cardTransactionForm, "cardTransactionForm",

@@ -64,7 +64,7 @@ app::Page WalletPage::pageOf(WalletKind kind)
 }
 
 WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AppActions& model, QWidget* parent)
-    : PageScaffold(app::Pages::title(pageOf(kind)), model, parent), m_store(store), m_kind(kind), m_model(model),
+    : PageScaffold(app::Pages::title(pageOf(kind)), model, model, parent), m_store(store), m_kind(kind), m_model(model),
       m_prefs(model::wallet::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
       m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
 {

@@ -3,6 +3,7 @@
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/TransactionsCategoryFilterSheet.h"
+#include "interface/AppActions.h"
 #include "model/categories/CategoryChanges.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "ui/KitText.h"

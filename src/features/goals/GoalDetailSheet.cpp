@@ -2,6 +2,8 @@
 
 #include "ui/PlainText.h"
 #include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/GoalActions.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"
 #include "features/goals/GoalMoneySheet.h"
@@ -87,8 +89,8 @@ bool isDeletable(const model::GoalEntry& e) { return e.createdAt.has_value() && 
 
 }  // namespace
 
-GoalDetailSheet::GoalDetailSheet(app::AppActions& model, app::DocumentView& store, QString goalID, QWidget* parent)
-    : DetailSheet(localize(u"goal.title"), {}, parent, kGoalDetailWidth, kGoalDetailMaxHeight), m_model(model),
+GoalDetailSheet::GoalDetailSheet(app::AreaContext& app, app::DocumentView& store, QString goalID, QWidget* parent)
+    : DetailSheet(localize(u"goal.title"), {}, parent, kGoalDetailWidth, kGoalDetailMaxHeight), m_app(app),
       m_store(store), m_goalID(std::move(goalID))
 {
     setObjectName(QStringLiteral("goalDetailSheet"));
@@ -400,7 +402,7 @@ void GoalDetailSheet::startEditing()
     const auto g = goal();
     if (m_dialog || !g) return;
     m_editing = true;
-    showSheet(new GoalFormSheet(m_model, m_store, *g, this), [this] { m_editing = false; });
+    showSheet(new GoalFormSheet(m_app.goals(), m_store, *g, this), [this] { m_editing = false; });
 }
 
 void GoalDetailSheet::openMoney(GoalEntryKind kind)
@@ -408,7 +410,7 @@ void GoalDetailSheet::openMoney(GoalEntryKind kind)
     const auto g = goal();
     if (m_dialog || !g) return;
     m_moneyMode = kind;
-    showSheet(new GoalMoneySheet(m_model, m_store, *g, kind, this), [this] { m_moneyMode.reset(); });
+    showSheet(new GoalMoneySheet(m_app.goals(), m_store, *g, kind, this), [this] { m_moneyMode.reset(); });
 }
 
 void GoalDetailSheet::openTransfer(bool into)
@@ -420,7 +422,7 @@ void GoalDetailSheet::openTransfer(bool into)
     const auto& make = transactions::formServices().debitTransferSheet;
     if (!cards || !make) return;
     m_transferCards = cards;
-    showSheet(make(m_model, m_store, *cards, this), [this] { m_transferCards.reset(); });
+    showSheet(make(m_app.wholeApp() /* TRANSITIONAL */, m_store, *cards, this), [this] { m_transferCards.reset(); });
 }
 
 void GoalDetailSheet::openTransaction(const QString& transactionId)
@@ -429,7 +431,7 @@ void GoalDetailSheet::openTransaction(const QString& transactionId)
     const auto& open = transactions::formServices().openTransactionDetail;
     if (m_dialog || !g || !open) return;
     const model::TransactionTarget target = model::TransactionTarget::card(g->source.id, transactionId);
-    QDialog* sheet = open(this, m_model, target);
+    QDialog* sheet = open(this, m_app.wholeApp() /* TRANSITIONAL */, target);
     if (!sheet) return;
     // The transaction sheet is already shown: only its closing is ours to follow.
     m_transaction = target;
@@ -472,8 +474,7 @@ void GoalDetailSheet::confirmDeleteEntry()
 
 QCoro::Task<> GoalDetailSheet::runDeleteEntry(model::GoalEntry entry)
 {
-    QPointer<app::AppActions> model(&m_model);
-    co_await model->deleteGoalEntry(m_goalID, entry.id);
+    co_await m_app.goals().deleteGoalEntry(m_goalID, entry.id);
 }
 
 }  // namespace pennrook::features::goals

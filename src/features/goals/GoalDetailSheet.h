@@ -11,7 +11,7 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -37,7 +37,8 @@ class GoalRowsCard;
 class GoalDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    GoalDetailSheet(app::AppActions& model, app::DocumentView& store, QString goalID, QWidget* parent = nullptr);
+    // It opens the transfer and transaction sheets of other areas, so it is handed the context.
+    GoalDetailSheet(app::AreaContext& app, app::DocumentView& store, QString goalID, QWidget* parent = nullptr);
 
     std::optional<model::Goal> goal() const;
     const QString& goalID() const { return m_goalID; }
@@ -79,7 +80,7 @@ private:
     void showSheet(QDialog* dialog, std::function<void()> reset);
     QCoro::Task<> runDeleteEntry(model::GoalEntry entry);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     QString m_goalID;
     bool m_editing = false;

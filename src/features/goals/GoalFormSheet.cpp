@@ -1,6 +1,7 @@
 #include "features/goals/GoalFormSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/GoalActions.h"
 #include "model/assets/Asset.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/CreditLineOperations.h"
@@ -33,9 +34,9 @@ QString newGoalFormId() { return QUuid::createUuid().toString(QUuid::WithoutBrac
 
 }  // namespace
 
-GoalFormSheet::GoalFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Goal> goal,
+GoalFormSheet::GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, std::optional<model::Goal> goal,
                              QWidget* parent)
-    : EntrySheet(parent, kGoalFormWidth, kGoalFormMaxHeight), m_model(model), m_store(store), m_goal(std::move(goal))
+    : EntrySheet(parent, kGoalFormWidth, kGoalFormMaxHeight), m_goals(goals), m_store(store), m_goal(std::move(goal))
 {
     setObjectName(QStringLiteral("goalForm"));
     m_draft = Form::draftFor(m_goal, currency::MoneyDisplay::current());
@@ -240,8 +241,7 @@ void GoalFormSheet::save()
 QCoro::Task<> GoalFormSheet::runSave(model::Goal goal)
 {
     QPointer<GoalFormSheet> self(this);
-    QPointer<app::AppActions> model(&m_model);
-    const bool saved = co_await model->saveGoal(std::move(goal));
+    const bool saved = co_await m_goals.saveGoal(std::move(goal));
     if (!self) co_return;
     self->m_saving = false;
     self->refresh();

@@ -9,7 +9,7 @@
 #include <QtWidgets/QMenu>
 
 namespace pennrook::app {
-class AppActions;
+class GoalActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -28,7 +28,7 @@ namespace pennrook::features::goals {
 class GoalFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    GoalFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Goal> goal,
+    GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, std::optional<model::Goal> goal,
                   QWidget* parent = nullptr);
 
     const model::GoalForm::Draft& draft() const { return m_draft; }
@@ -54,7 +54,7 @@ private:
     void rebuildSourceRow();
     QCoro::Task<> runSave(model::Goal goal);
 
-    app::AppActions& m_model;
+    app::GoalActions& m_goals;
     app::DocumentView& m_store;
     std::optional<model::Goal> m_goal;
     model::GoalForm::Draft m_draft;

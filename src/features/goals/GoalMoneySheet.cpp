@@ -1,6 +1,7 @@
 #include "features/goals/GoalMoneySheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/GoalActions.h"
 #include "model/goals/GoalChanges.h"
 #include "model/goals/GoalForm.h"
 #include "currency/ForeignMoney.h"
@@ -27,9 +28,9 @@ constexpr double kGoalMoneySheetMaxHeight = 700;
 
 }  // namespace
 
-GoalMoneySheet::GoalMoneySheet(app::AppActions& model, app::DocumentView& store, model::Goal goal,
+GoalMoneySheet::GoalMoneySheet(app::GoalActions& goals, app::DocumentView& store, model::Goal goal,
                                model::GoalEntryKind kind, QWidget* parent)
-    : EntrySheet(parent, kGoalMoneySheetWidth, kGoalMoneySheetMaxHeight), m_model(model), m_store(store),
+    : EntrySheet(parent, kGoalMoneySheetWidth, kGoalMoneySheetMaxHeight), m_goals(goals), m_store(store),
       m_goal(std::move(goal)), m_kind(kind)
 {
     setObjectName(QStringLiteral("goalMoneySheet"));
@@ -119,8 +120,7 @@ void GoalMoneySheet::save()
 QCoro::Task<> GoalMoneySheet::runSave(model::GoalMoney money)
 {
     QPointer<GoalMoneySheet> self(this);
-    QPointer<app::AppActions> model(&m_model);
-    const bool applied = co_await model->recordGoalMoney(std::move(money));
+    const bool applied = co_await m_goals.recordGoalMoney(std::move(money));
     if (!self) co_return;
     self->m_saving = false;
     self->refresh();

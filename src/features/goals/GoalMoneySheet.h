@@ -1,13 +1,14 @@
 #pragma once
 
 #include "model/goals/Goal.h"
+#include "model/goals/GoalChanges.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
 
 namespace pennrook::app {
-class AppActions;
+class GoalActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -29,7 +30,7 @@ namespace pennrook::features::goals {
 class GoalMoneySheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    GoalMoneySheet(app::AppActions& model, app::DocumentView& store, model::Goal goal, model::GoalEntryKind kind,
+    GoalMoneySheet(app::GoalActions& goals, app::DocumentView& store, model::Goal goal, model::GoalEntryKind kind,
                    QWidget* parent = nullptr);
 
     model::GoalEntryKind kind() const { return m_kind; }
@@ -48,7 +49,7 @@ private:
     void refresh();
     QCoro::Task<> runSave(model::GoalMoney money);
 
-    app::AppActions& m_model;
+    app::GoalActions& m_goals;
     app::DocumentView& m_store;
     model::Goal m_goal;
     model::GoalEntryKind m_kind;

@@ -2,7 +2,9 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/GoalActions.h"
+#include "interface/WindowNavigation.h"
 #include "features/goals/GoalDetailSheet.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"
@@ -262,8 +264,10 @@ void NewGoalTile::leaveEvent(QEvent* event)
 
 // ---- GoalsPage
 
-GoalsPage::GoalsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"assets.goals"), model, parent), m_model(model), m_store(store)
+GoalsPage::GoalsPage(app::GoalActions& goals, app::WindowNavigation& navigation, app::AppEvents& events,
+                     app::DocumentView& store, app::AreaContext& app, QWidget* parent)
+    : PageScaffold(localize(u"assets.goals"), navigation, events, parent), m_goalActions(goals), m_navigation(navigation),
+      m_app(app), m_store(store)
 {
     setObjectName(QStringLiteral("goalsPage"));
 
@@ -415,7 +419,7 @@ QMenu* GoalsPage::cardMenu(const model::Goal& goal)
     return menu;
 }
 
-void GoalsPage::addGoal() { m_model.setAddForm(app::AddForm::goal); }
+void GoalsPage::addGoal() { m_navigation.setAddForm(app::AddForm::goal); }
 
 void GoalsPage::track(QDialog* dialog, std::optional<model::Goal>* state)
 {
@@ -431,7 +435,7 @@ void GoalsPage::view(const model::Goal& goal)
 {
     if (m_dialog) return;
     m_viewing = goal;
-    auto* sheet = new GoalDetailSheet(m_model, m_store, goal.id, window());
+    auto* sheet = new GoalDetailSheet(m_app, m_store, goal.id, window());
     track(sheet, &m_viewing);
     sheet->present();
 }
@@ -440,7 +444,7 @@ void GoalsPage::startEditing(const model::Goal& goal)
 {
     if (m_dialog) return;
     m_editing = goal;
-    auto* sheet = new GoalFormSheet(m_model, m_store, goal, window());
+    auto* sheet = new GoalFormSheet(m_goalActions, m_store, goal, window());
     track(sheet, &m_editing);
     sheet->present();
 }
@@ -466,8 +470,7 @@ void GoalsPage::cancelDelete() { m_deleting.reset(); }
 
 QCoro::Task<> GoalsPage::runDelete(model::Goal goal)
 {
-    QPointer<app::AppActions> model(&m_model);
-    co_await model->deleteGoal(std::move(goal));
+    co_await m_goalActions.deleteGoal(std::move(goal));
 }
 
 }  // namespace pennrook::features::goals

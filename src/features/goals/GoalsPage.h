@@ -13,6 +13,14 @@
 class QDialog;
 class QMenu;
 
+namespace pennrook::app {
+class AppEvents;
+class AreaContext;
+class DocumentView;
+class GoalActions;
+class WindowNavigation;
+}  // namespace pennrook::app
+
 namespace pennrook::ui {
 class AnimatedNumber;
 class Figure;
@@ -100,7 +108,9 @@ protected:
 class GoalsPage : public PageScaffold {
     Q_OBJECT
 public:
-    GoalsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    // `app` goes on to the goal's detail sheet, which opens other areas' sheets.
+    GoalsPage(app::GoalActions& goals, app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+              app::AreaContext& app, QWidget* parent = nullptr);
 
     // ---- State
     const std::optional<model::Goal>& viewing() const { return m_viewing; }
@@ -133,7 +143,9 @@ private:
     QCoro::Task<> runDelete(model::Goal goal);
     void track(QDialog* dialog, std::optional<model::Goal>* state);
 
-    app::AppActions& m_model;
+    app::GoalActions& m_goalActions;
+    app::WindowNavigation& m_navigation;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     std::optional<model::Goal> m_viewing;
     std::optional<model::Goal> m_editing;

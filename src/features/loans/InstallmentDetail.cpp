@@ -1,6 +1,7 @@
 #include "features/loans/InstallmentDetail.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
 #include "features/loans/LoanCardLabel.h"
 #include "features/loans/LoanDetailHeader.h"
 #include "features/loans/LoanRowPill.h"
@@ -178,9 +179,9 @@ void InstallmentMonthRow::paintButton(QPainter& painter, const ui::PaintContext&
 
 // ---- InstallmentDetail
 
-InstallmentDetail::InstallmentDetail(app::AppActions& model, app::DocumentView& store,
+InstallmentDetail::InstallmentDetail(app::LoanActions& loans, app::DocumentView& store,
                                      const model::Installment& installment, QWidget* parent)
-    : QWidget(parent), m_model(model), m_store(store), m_installment(installment), m_column(new QVBoxLayout(this)),
+    : QWidget(parent), m_loans(loans), m_store(store), m_installment(installment), m_column(new QVBoxLayout(this)),
       m_header(new LoanDetailHeader(QString(), QString(), this))
 {
     setObjectName(QStringLiteral("installmentDetail"));
@@ -407,10 +408,9 @@ void InstallmentDetail::requestMark(const model::InstallmentMonthlyRow& row)
 QCoro::Task<> InstallmentDetail::runMark(model::InstallmentMonthlyRow row)
 {
     QPointer<InstallmentDetail> self(this);
-    QPointer<app::AppActions> model(&m_model);
     const QString planId = m_installment.id;
     // The result is not shown: the document's change (or its absence) is the answer.
-    co_await model->recordInstallmentPayment(row, planId);
+    co_await m_loans.recordInstallmentPayment(row, planId);
     if (!self) co_return;
     self->m_updating.remove(row.id);
     self->refreshEnabled();

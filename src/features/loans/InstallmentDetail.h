@@ -13,7 +13,7 @@
 class QVBoxLayout;
 
 namespace pennrook::app {
-class AppActions;
+class LoanActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -59,7 +59,7 @@ private:
 class InstallmentDetail : public QWidget {
     Q_OBJECT
 public:
-    InstallmentDetail(app::AppActions& model, app::DocumentView& store, const model::Installment& installment,
+    InstallmentDetail(app::LoanActions& loans, app::DocumentView& store, const model::Installment& installment,
                       QWidget* parent = nullptr);
 
     // The same plan as stored now (the page keeps the detail while the selection stays on it).
@@ -93,7 +93,7 @@ private:
     void refreshEnabled();
     QCoro::Task<> runMark(model::InstallmentMonthlyRow row);
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
     app::DocumentView& m_store;
     model::Installment m_installment;
     QList<model::InstallmentMonthlyRow> m_rows;

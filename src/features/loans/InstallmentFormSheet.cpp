@@ -1,6 +1,7 @@
 #include "features/loans/InstallmentFormSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
 #include "features/loans/LoanFormRows.h"
 #include "currency/Currency.h"
 #include "currency/MoneyText.h"
@@ -39,9 +40,9 @@ QString installmentCurrencyPrefix()
 
 }  // namespace
 
-InstallmentFormSheet::InstallmentFormSheet(app::AppActions& model, app::DocumentView& store,
+InstallmentFormSheet::InstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store,
                                            std::optional<model::Installment> existing, QWidget* parent)
-    : EntrySheet(parent, kInstallmentSheetWidth, kInstallmentSheetMaxHeight), m_model(model), m_store(store),
+    : EntrySheet(parent, kInstallmentSheetWidth, kInstallmentSheetMaxHeight), m_loans(loans), m_store(store),
       m_existing(std::move(existing))
 {
     setObjectName(QStringLiteral("installmentForm"));
@@ -271,18 +272,17 @@ void InstallmentFormSheet::save()
 QCoro::Task<> InstallmentFormSheet::runSave(model::Installment plan)
 {
     QPointer<InstallmentFormSheet> self(this);
-    QPointer<app::AppActions> model(&m_model);
-    const bool saved = co_await model->saveInstallment(std::move(plan));
+    const bool saved = co_await m_loans.saveInstallment(std::move(plan));
     if (!self) co_return;
     self->m_saving = false;
     self->refresh();
     if (saved) self->accept();
 }
 
-ui::EntrySheet* makeInstallmentFormSheet(app::AppActions& model, app::DocumentView& store,
+ui::EntrySheet* makeInstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store,
                                          std::optional<model::Installment> existing, QWidget* parent)
 {
-    return new InstallmentFormSheet(model, store, std::move(existing), parent);
+    return new InstallmentFormSheet(loans, store, std::move(existing), parent);
 }
 
 }  // namespace pennrook::features::loans

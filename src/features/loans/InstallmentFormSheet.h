@@ -8,7 +8,7 @@
 #include <QtCore/QPointer>
 
 namespace pennrook::app {
-class AppActions;
+class LoanActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -35,7 +35,7 @@ class LoanTextToken;
 class InstallmentFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    InstallmentFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Installment> existing,
+    InstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store, std::optional<model::Installment> existing,
                          QWidget* parent = nullptr);
 
     const model::InstallmentForm::Draft& draft() const { return m_draft; }
@@ -70,7 +70,7 @@ private:
     QWidget* makeFirstPaymentChip();
     QCoro::Task<> runSave(model::Installment plan);
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
     app::DocumentView& m_store;
     std::optional<model::Installment> m_existing;
     model::InstallmentForm::Draft m_draft;
@@ -97,7 +97,7 @@ private:
 };
 
 // The sheet the main window and the installments page open: a new plan without one given.
-ui::EntrySheet* makeInstallmentFormSheet(app::AppActions& model, app::DocumentView& store,
+ui::EntrySheet* makeInstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store,
                                          std::optional<model::Installment> existing, QWidget* parent);
 
 }  // namespace pennrook::features::loans

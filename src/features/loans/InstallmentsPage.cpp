@@ -2,7 +2,9 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
+#include "interface/WindowNavigation.h"
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentFormSheet.h"
 #include "features/loans/LoanCard.h"
@@ -35,8 +37,10 @@ constexpr double kInstallmentSortButtonSize = 34;
 
 // ---- InstallmentsPage
 
-InstallmentsPage::InstallmentsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"loans.installment"), model, parent), m_model(model), m_store(store),
+InstallmentsPage::InstallmentsPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
+                                   app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"loans.installment"), navigation, events, parent), m_loans(loans), m_navigation(navigation),
+      m_store(store),
       m_sortMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("installmentsPage"));
@@ -58,7 +62,7 @@ InstallmentsPage::InstallmentsPage(app::AppActions& model, app::DocumentView& st
     auto* add = new ui::PNCapsuleButton(localize(u"installments.addInstallment"),
                                         {ui::PNCapsuleButtonStyle::Kind::primary}, m_emptyView);
     add->setObjectName(QStringLiteral("addInstallment"));
-    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::installment); });
+    connect(add, &QAbstractButton::clicked, this, [this] { m_navigation.setAddForm(app::AddForm::installment); });
     emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
     addContent(m_emptyView, 1);
@@ -183,7 +187,7 @@ void InstallmentsPage::refresh()
         m_detail->hide();
         m_detail->deleteLater();
     }
-    m_detail = new InstallmentDetail(m_model, m_store, plan, m_detailColumn);
+    m_detail = new InstallmentDetail(m_loans, m_store, plan, m_detailColumn);
     const QString id = plan.id;
     connect(m_detail, &InstallmentDetail::editRequested, this, [this, id] {
         for (const auto& p : m_sorted)
@@ -214,7 +218,7 @@ void InstallmentsPage::startEditing(const model::Installment& plan)
 {
     if (m_dialog) return;
     m_editing = plan;
-    auto* sheet = makeInstallmentFormSheet(m_model, m_store, plan, window());
+    auto* sheet = makeInstallmentFormSheet(m_loans, m_store, plan, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<InstallmentsPage> self(this);
     connect(sheet, &QDialog::finished, this, [self] {
@@ -245,8 +249,7 @@ void InstallmentsPage::cancelDelete() { m_deleting.reset(); }
 
 QCoro::Task<> InstallmentsPage::runDelete(model::Installment plan)
 {
-    QPointer<app::AppActions> model(&m_model);
-    co_await model->deleteInstallment(std::move(plan));
+    co_await m_loans.deleteInstallment(std::move(plan));
 }
 
 void InstallmentsPage::showEvent(QShowEvent* event)
@@ -257,13 +260,13 @@ void InstallmentsPage::showEvent(QShowEvent* event)
 
 void InstallmentsPage::consumeFocusRequest()
 {
-    const std::optional<QString> focus = m_model.focusLoanID();
+    const std::optional<QString> focus = m_navigation.focusLoanID();
     if (!focus) return;
     // A mortgage's id stays for the loans page.
     for (const model::Installment& plan : m_sorted) {
         if (plan.id != *focus) continue;
         m_selectedID = plan.id;
-        m_model.setFocusLoanID(std::nullopt);
+        m_navigation.setFocusLoanID(std::nullopt);
         refresh();
         return;
     }

@@ -11,6 +11,13 @@
 class QMenu;
 class QVBoxLayout;
 
+namespace pennrook::app {
+class AppEvents;
+class DocumentView;
+class LoanActions;
+class WindowNavigation;
+}  // namespace pennrook::app
+
 namespace pennrook::features::loans {
 
 class LoanCard;
@@ -25,7 +32,8 @@ class InstallmentsPage : public PageScaffold {
 public:
     using Sort = model::InstallmentList::Sort;
 
-    InstallmentsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    InstallmentsPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+                     QWidget* parent = nullptr);
 
     // ---- State
     Sort sort() const { return m_sort; }
@@ -64,7 +72,8 @@ private:
     void refreshSortMenu();
     QCoro::Task<> runDelete(model::Installment plan);
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
+    app::WindowNavigation& m_navigation;
     app::DocumentView& m_store;
     Sort m_sort = Sort::amount;
     std::optional<QString> m_selectedID;

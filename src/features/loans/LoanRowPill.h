@@ -2,6 +2,7 @@
 
 #include "model/loans/LoanRowPill.h"
 #include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
 
 #include "locale/AppLanguage.h"
 

@@ -1,5 +1,6 @@
 #include "features/loans/LoansArea.h"
 
+#include "interface/AreaContext.h"
 #include "features/loans/InstallmentFormSheet.h"
 #include "features/loans/InstallmentsPage.h"
 #include "features/loans/MortgageViews.h"
@@ -11,12 +12,12 @@ void registerArea(features::Registry& registry)
 {
     registerMortgageViews(registry);
     namespace views = features::loans;
-    registry.addPage(app::Page::installments, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        return new views::InstallmentsPage(model, store, parent);
+    registry.addPage(app::Page::installments, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new views::InstallmentsPage(context.loans(), context.navigation(), context.events(), store, parent);
     });
     registry.addForm(app::AddForm::installment,
-                     [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
-                         return views::makeInstallmentFormSheet(model, store, std::nullopt, parent);
+                     [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                         return views::makeInstallmentFormSheet(context.loans(), store, std::nullopt, parent);
                      });
 }
 

@@ -2,7 +2,9 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
+#include "interface/WindowNavigation.h"
 #include "currency/MoneyText.h"
 #include "features/loans/MortgageDetail.h"
 #include "features/loans/LoanCard.h"
@@ -28,8 +30,10 @@ namespace pennrook::features::loans {
 using locale::localize;
 namespace Figures = model::MortgageDetailFigures;
 
-LoansPage::LoansPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"loans.mortgage"), model, parent), m_model(model), m_store(store)
+LoansPage::LoansPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
+                     app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"loans.mortgage"), navigation, events, parent), m_loans(loans), m_navigation(navigation),
+      m_store(store)
 {
     setObjectName(QStringLiteral("loansPage"));
     m_body = new QWidget(this);
@@ -38,7 +42,9 @@ LoansPage::LoansPage(app::AppActions& model, app::DocumentView& store, QWidget* 
     addContent(m_body, 1);
     buildFrame();
     followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
-    followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
+    CurrencyViewContext inputs;
+    inputs.store = &store;
+    followCurrencyInputs(this, inputs, [this] { refresh(); });
     refresh();
 }
 
@@ -72,7 +78,7 @@ void LoansPage::select(const QString& id)
 void LoansPage::edit(const model::Mortgage& mortgage)
 {
     if (m_editSheet) m_editSheet->close();
-    auto* sheet = new MortgageFormSheet(m_model, m_store, mortgage, this);
+    auto* sheet = new MortgageFormSheet(m_loans, m_store, mortgage, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     m_editSheet = sheet;
@@ -86,7 +92,7 @@ void LoansPage::askToDelete(const model::Mortgage& mortgage)
                                                                   localize(u"loans.deleteMortgageMessage"), localize(u"bills.delete"));
     m_deleteConfirmation = ask.box;
     // The page follows the document: when the mortgage leaves it, the first one is shown.
-    connect(ask.remove, &QPushButton::clicked, this, [this, mortgage] { (void)m_model.deleteMortgage(mortgage); });
+    connect(ask.remove, &QPushButton::clicked, this, [this, mortgage] { (void)m_loans.deleteMortgage(mortgage); });
     ask.box->open();
 }
 
@@ -98,12 +104,12 @@ void LoansPage::showEvent(QShowEvent* event)
 
 void LoansPage::applyFocus()
 {
-    const std::optional<QString>& focus = m_model.focusLoanID();
+    const std::optional<QString>& focus = m_navigation.focusLoanID();
     if (!focus) return;
     for (const model::Mortgage& m : mortgages())
         if (m.id == *focus) {
             const QString id = *focus;
-            m_model.setFocusLoanID(std::nullopt);
+            m_navigation.setFocusLoanID(std::nullopt);
             select(id);
             return;
         }
@@ -139,7 +145,7 @@ void LoansPage::buildFrame()
     row->addStretch(1);
     auto* add = new ui::PNCapsuleButton(localize(u"loans.addMortgage"), {ui::PNCapsuleButtonStyle::Kind::primary}, m_empty);
     add->setObjectName(QStringLiteral("addMortgage"));
-    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::mortgage); });
+    connect(add, &QAbstractButton::clicked, this, [this] { m_navigation.setAddForm(app::AddForm::mortgage); });
     row->addWidget(add);
     row->addStretch(1);
     column->addLayout(row);
@@ -211,7 +217,7 @@ void LoansPage::refresh()
         m_detail->setMortgage(*current);
         return;
     }
-    m_detail = new MortgageDetail(m_model, m_store, *current, m_detailSlot);
+    m_detail = new MortgageDetail(m_loans, m_store, *current, m_detailSlot);
     connect(m_detail, &MortgageDetail::editRequested, this, [this] { edit(m_detail->mortgage()); });
     connect(m_detail, &MortgageDetail::deleteRequested, this, [this] { askToDelete(m_detail->mortgage()); });
     m_detailSlot->layout()->addWidget(m_detail);

@@ -10,6 +10,13 @@
 class QMessageBox;
 class QVBoxLayout;
 
+namespace pennrook::app {
+class AppEvents;
+class DocumentView;
+class LoanActions;
+class WindowNavigation;
+}  // namespace pennrook::app
+
 namespace pennrook::features::loans {
 
 class MortgageDetail;
@@ -22,7 +29,8 @@ class LoanCard;
 class LoansPage : public PageScaffold {
     Q_OBJECT
 public:
-    LoansPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    LoansPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+              QWidget* parent = nullptr);
 
     QList<model::Mortgage> mortgages() const;
     // The mortgage shown: the one picked while it exists, else the first.
@@ -46,7 +54,8 @@ private:
     void applyFocus();
     void showCardMenu(LoanCard* card, qsizetype index, const QPoint& at);
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
+    app::WindowNavigation& m_navigation;
     app::DocumentView& m_store;
     std::optional<QString> m_selectedID;
     QWidget* m_body = nullptr;

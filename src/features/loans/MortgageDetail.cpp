@@ -1,6 +1,7 @@
 #include "features/loans/MortgageDetail.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
 #include "currency/MoneyText.h"
 #include "features/loans/LoanCardLabel.h"
 #include "features/loans/LoanDetailHeader.h"
@@ -64,9 +65,9 @@ ui::ThemedLabel* detailText(const QString& text, double size, FontWeight weight,
 
 }  // namespace
 
-MortgageDetail::MortgageDetail(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+MortgageDetail::MortgageDetail(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                                QWidget* parent)
-    : QWidget(parent), m_model(model), m_store(store), m_mortgage(mortgage)
+    : QWidget(parent), m_loans(loans), m_store(store), m_mortgage(mortgage)
 {
     setObjectName(QStringLiteral("mortgageDetail"));
     m_layout = detailColumn(this, 0);
@@ -106,7 +107,7 @@ QCoro::Task<> MortgageDetail::runToggle(Row row)
     QPointer<MortgageDetail> self(this);
     const QString mortgageId = m_mortgage.id;
     // The row carries the paid state it was shown with: the app acts only while it still holds.
-    auto recording = m_model.recordMortgagePayment(row.id, row.paid, mortgageId);
+    auto recording = m_loans.recordMortgagePayment(row.id, row.paid, mortgageId);
     co_await std::move(recording);
     if (!self) co_return;
     m_updatingRows.remove(row.id);
@@ -139,9 +140,9 @@ void MortgageDetail::presentSheet(QDialog* sheet)
     sheet->show();
 }
 
-void MortgageDetail::showScheduleSheet() { presentSheet(new RateScheduleSheet(m_model, m_store, m_mortgage, this)); }
+void MortgageDetail::showScheduleSheet() { presentSheet(new RateScheduleSheet(m_loans, m_store, m_mortgage, this)); }
 
-void MortgageDetail::showPrepaymentSheet() { presentSheet(new PrepaymentSheet(m_model, m_store, m_mortgage, this)); }
+void MortgageDetail::showPrepaymentSheet() { presentSheet(new PrepaymentSheet(m_loans, m_store, m_mortgage, this)); }
 
 void MortgageDetail::askToRemovePrepayment(const model::MortgagePrepayment& prepayment)
 {
@@ -151,7 +152,7 @@ void MortgageDetail::askToRemovePrepayment(const model::MortgagePrepayment& prep
     m_confirmation = ask.box;
     // The removal takes the prepayment and the mortgage as they were at the tap.
     connect(ask.remove, &QPushButton::clicked, this, [this, prepayment, mortgage = m_mortgage] {
-        (void)m_model.deleteMortgagePrepayment(prepayment, mortgage);
+        (void)m_loans.deleteMortgagePrepayment(prepayment, mortgage);
     });
     ask.box->open();
 }

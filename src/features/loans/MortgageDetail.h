@@ -15,7 +15,7 @@ class QMessageBox;
 class QVBoxLayout;
 
 namespace pennrook::app {
-class AppActions;
+class LoanActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -34,7 +34,7 @@ class MortgageDetail : public QWidget {
 public:
     using Row = model::MortgageScheduleRows::MonthlyRow;
 
-    MortgageDetail(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+    MortgageDetail(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                    QWidget* parent = nullptr);
 
     // The mortgage as the document now holds it; another id starts the view state afresh.
@@ -76,7 +76,7 @@ private:
     QWidget* buildPrepayments();
     void presentSheet(QDialog* sheet);
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
     app::DocumentView& m_store;
     model::Mortgage m_mortgage;
     QList<Row> m_rows;

@@ -1,6 +1,7 @@
 #include "features/loans/MortgageFormSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
 #include "currency/Currency.h"
 #include "currency/MoneyText.h"
 #include "features/loans/LoanFormRows.h"
@@ -17,6 +18,7 @@
 #include "ui/page/TxWarningHint.h"
 
 #include <QtCore/QUuid>
+#include <QtWidgets/QLayout>
 
 namespace pennrook::features::loans {
 
@@ -56,9 +58,9 @@ void setMortgageGroupRowShown(QWidget* row, bool shown)
 
 }  // namespace
 
-MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& store,
+MortgageFormSheet::MortgageFormSheet(app::LoanActions& loans, app::DocumentView& store,
                                      std::optional<model::Mortgage> mortgage, QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_model(model), m_store(store), m_mortgage(std::move(mortgage))
+    : EntrySheet(parent, 520, 700), m_loans(loans), m_store(store), m_mortgage(std::move(mortgage))
 {
     setObjectName(QStringLiteral("mortgageFormSheet"));
     setCenter(new ui::EntrySheetTitle(localize(m_mortgage ? u"loans.editMortgage" : u"loans.addMortgage")));
@@ -223,7 +225,7 @@ QCoro::Task<bool> MortgageFormSheet::save()
     if (!mortgage) co_return false;
     setSaving(true);
     QPointer<MortgageFormSheet> self(this);
-    auto saving = m_model.saveMortgage(*mortgage);
+    auto saving = m_loans.saveMortgage(*mortgage);
     const bool ok = co_await std::move(saving);
     if (!self) co_return ok;
     setSaving(false);

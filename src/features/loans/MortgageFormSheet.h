@@ -10,7 +10,7 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppActions;
+class LoanActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -34,7 +34,7 @@ class LoanCardToken;
 class MortgageFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    MortgageFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Mortgage> mortgage,
+    MortgageFormSheet(app::LoanActions& loans, app::DocumentView& store, std::optional<model::Mortgage> mortgage,
                       QWidget* parent = nullptr);
 
     const model::MortgageForms::MortgageInput& input() const { return m_input; }
@@ -46,7 +46,7 @@ public:
 private:
     void refresh();
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
     app::DocumentView& m_store;
     std::optional<model::Mortgage> m_mortgage;
     model::MortgageForms::MortgageInput m_input;

@@ -1,5 +1,6 @@
 #include "features/loans/MortgageViews.h"
 
+#include "interface/AreaContext.h"
 #include "features/loans/LoansPage.h"
 #include "features/loans/MortgageFormSheet.h"
 #include "ui/page/Registry.h"
@@ -9,12 +10,12 @@ namespace pennrook::areas::loans {
 void registerMortgageViews(features::Registry& registry)
 {
     namespace ml = features::loans;
-    registry.addPage(app::Page::loans, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        return new ml::LoansPage(model, store, parent);
+    registry.addPage(app::Page::loans, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new ml::LoansPage(context.loans(), context.navigation(), context.events(), store, parent);
     });
     registry.addForm(app::AddForm::mortgage,
-                     [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
-                         return new ml::MortgageFormSheet(model, store, std::nullopt, parent);
+                     [](app::AreaContext& context, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                         return new ml::MortgageFormSheet(context.loans(), store, std::nullopt, parent);
                      });
 }
 

@@ -1,6 +1,7 @@
 #include "features/loans/PrepaymentSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
 #include "currency/Currency.h"
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
@@ -42,9 +43,9 @@ QVBoxLayout* prepaymentColumn(QWidget* host, int spacing)
 
 }  // namespace
 
-PrepaymentSheet::PrepaymentSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+PrepaymentSheet::PrepaymentSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                                  QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_model(model), m_store(store), m_mortgage(mortgage)
+    : EntrySheet(parent, 520, 700), m_loans(loans), m_store(store), m_mortgage(mortgage)
 {
     setObjectName(QStringLiteral("prepaymentSheet"));
     setCenter(new ui::EntrySheetTitle(localize(u"loans.partialPrepayment"), m_mortgage.propertyName));
@@ -249,7 +250,7 @@ QCoro::Task<bool> PrepaymentSheet::save()
     }
     setSaving(true);
     QPointer<PrepaymentSheet> self(this);
-    auto adding = m_model.addMortgagePrepayment(*prepayment, m_mortgage.id);
+    auto adding = m_loans.addMortgagePrepayment(*prepayment, m_mortgage.id);
     const bool ok = co_await std::move(adding);
     if (!self) co_return ok;
     setSaving(false);

@@ -10,7 +10,7 @@
 class QVBoxLayout;
 
 namespace pennrook::app {
-class AppActions;
+class LoanActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -31,7 +31,7 @@ namespace pennrook::features::loans {
 class PrepaymentSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    PrepaymentSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+    PrepaymentSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                     QWidget* parent = nullptr);
 
     const model::MortgageForms::PrepaymentInput& input() const { return m_input; }
@@ -49,7 +49,7 @@ private:
     void refreshFigures();
     void showError();
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
     app::DocumentView& m_store;
     model::Mortgage m_mortgage;
     model::MortgageForms::PrepaymentInput m_input;

@@ -1,6 +1,7 @@
 #include "features/loans/RateScheduleSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/LoanActions.h"
 #include "currency/Currency.h"
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
@@ -42,9 +43,9 @@ QString rateScheduleCurrencyPrefix()
 // Keeps at most four digits, as the months field takes.
 }  // namespace
 
-RateScheduleSheet::RateScheduleSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+RateScheduleSheet::RateScheduleSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                                      QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_model(model), m_store(store), m_mortgage(mortgage)
+    : EntrySheet(parent, 520, 700), m_loans(loans), m_store(store), m_mortgage(mortgage)
 {
     setObjectName(QStringLiteral("rateScheduleSheet"));
     setCenter(new ui::EntrySheetTitle(localize(m_mortgage.schedule ? u"loans.recordRateChange" : u"loans.buildScheduleShort"),
@@ -325,7 +326,7 @@ QCoro::Task<bool> RateScheduleSheet::save()
     }
     setSaving(true);
     QPointer<RateScheduleSheet> self(this);
-    auto saving = m_model.saveMortgageSchedule(m_mortgage.id, startKey, m_bankDueDay, *periods);
+    auto saving = m_loans.saveMortgageSchedule(m_mortgage.id, startKey, m_bankDueDay, *periods);
     const bool ok = co_await std::move(saving);
     if (!self) co_return ok;
     setSaving(false);

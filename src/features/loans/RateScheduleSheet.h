@@ -11,7 +11,7 @@
 class QVBoxLayout;
 
 namespace pennrook::app {
-class AppActions;
+class LoanActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -34,7 +34,7 @@ namespace pennrook::features::loans {
 class RateScheduleSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    RateScheduleSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+    RateScheduleSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                       QWidget* parent = nullptr);
 
     const QList<model::RateScheduleDrafts::Draft>& drafts() const { return m_drafts; }
@@ -61,7 +61,7 @@ private:
     void refreshNotes();
     void showError();
 
-    app::AppActions& m_model;
+    app::LoanActions& m_loans;
     app::DocumentView& m_store;
     model::Mortgage m_mortgage;
     QDate m_firstPaymentDate;

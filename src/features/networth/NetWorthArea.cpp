@@ -1,5 +1,6 @@
 #include "features/networth/NetWorthArea.h"
 
+#include "interface/AreaContext.h"
 #include "features/networth/NetWorthPage.h"
 #include "ui/page/Registry.h"
 
@@ -7,8 +8,8 @@ namespace pennrook::areas::networth {
 
 void registerArea(features::Registry& registry)
 {
-    registry.addPage(app::Page::netWorth, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        return new features::networth::NetWorthPage(model, store, parent);
+    registry.addPage(app::Page::netWorth, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new features::networth::NetWorthPage(context.navigation(), context.events(), store, parent);
     });
 }
 

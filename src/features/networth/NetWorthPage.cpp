@@ -1,5 +1,6 @@
 #include "features/networth/NetWorthPage.h"
 
+#include "interface/DocumentView.h"
 #include "ui/page/HeldChanges.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
@@ -75,8 +76,9 @@ static void showNetWorthChange(AssetPill& pill, std::optional<double> percent)
     pill.setContent(NetWorthOverview::changePercentText(*percent), tone, symbol);
 }
 
-NetWorthPage::NetWorthPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"assets.netWorth"), model, parent), m_model(model), m_store(store),
+NetWorthPage::NetWorthPage(app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+                           QWidget* parent)
+    : PageScaffold(localize(u"assets.netWorth"), navigation, events, parent), m_store(store),
       m_controls(new ui::HistoryPeriodControls(this))
 {
     setObjectName(QStringLiteral("page.netWorth"));

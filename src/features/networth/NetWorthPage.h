@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "model/assets/NetWorthOverview.h"
 #include "ui/page/PageFrame.h"
 
@@ -9,6 +8,12 @@
 #include <optional>
 
 class QVBoxLayout;
+
+namespace pennrook::app {
+class AppEvents;
+class DocumentView;
+class WindowNavigation;
+}  // namespace pennrook::app
 
 namespace pennrook::ui {
 class AnimatedNumber;
@@ -36,7 +41,8 @@ class NetWorthPage : public PageScaffold {
 public:
     using Classification = model::NetWorthOverview::Classification;
 
-    NetWorthPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    NetWorthPage(app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+                 QWidget* parent = nullptr);
 
     model::HistoryPeriod period() const { return m_period; }
     QString activeKey() const;
@@ -62,7 +68,6 @@ private:
     void buildBody();
     void refresh();
 
-    app::AppActions& m_model;
     app::DocumentView& m_store;
     model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
     std::optional<QString> m_selectedMonth;

@@ -80,8 +80,9 @@ QWidget* balanceSection(const QString& title, QWidget* content, QWidget* parent)
 
 }  // namespace
 
-LoyaltyBalancesSheet::LoyaltyBalancesSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : ui::EntrySheet(parent, 520, 700), m_model(&model), m_store(&store)
+LoyaltyBalancesSheet::LoyaltyBalancesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                                           app::DocumentView& store, QWidget* parent)
+    : ui::EntrySheet(parent, 520, 700), m_rewards(rewards), m_app(&events), m_store(&store)
 {
     setObjectName(QStringLiteral("loyaltyBalancesSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -247,8 +248,8 @@ QMenu* LoyaltyBalancesSheet::rowMenu(const QString& programId)
 QDialog* LoyaltyBalancesSheet::openEditor(const QString& programId)
 {
     const Row* r = row(programId);
-    if (!r || !m_model) return nullptr;
-    auto* editor = new LoyaltyBalanceEditor(*m_model, *r, this);
+    if (!r || !m_app) return nullptr;
+    auto* editor = new LoyaltyBalanceEditor(m_rewards, *m_app, *r, this);
     editor->setLayoutDirection(layoutDirection());
     presentSheet(editor);
     return editor;
@@ -267,10 +268,9 @@ void LoyaltyBalancesSheet::confirmDelete(const QString& programId)
 
 QCoro::Task<> LoyaltyBalancesSheet::runDelete(QString programId)
 {
-    QPointer<app::AppActions> model = m_model;
-    if (!model) co_return;
+    if (!m_app) co_return;
     // The row follows the document; a refused deletion leaves it as it was.
-    co_await model->deleteLoyaltyBalance(std::move(programId));
+    co_await m_rewards.deleteLoyaltyBalance(std::move(programId));
 }
 
 void LoyaltyBalancesSheet::save()
@@ -289,11 +289,10 @@ void LoyaltyBalancesSheet::save()
 QCoro::Task<> LoyaltyBalancesSheet::runSave(QList<std::pair<QString, double>> changes)
 {
     QPointer<LoyaltyBalancesSheet> self(this);
-    QPointer<app::AppActions> model = m_model;
-    if (!model) co_return;
+    if (!m_app) co_return;
     // One change for every typed balance: either all are written or none is, so the sheet never
     // closes over a part of what was typed.
-    const bool ok = co_await model->setLoyaltyBalances(std::move(changes));
+    const bool ok = co_await m_rewards.setLoyaltyBalances(std::move(changes));
     if (!self) co_return;
     setSaving(false);
     Q_EMIT saved(ok);
@@ -302,8 +301,9 @@ QCoro::Task<> LoyaltyBalancesSheet::runSave(QList<std::pair<QString, double>> ch
 
 // ---- The editor of one balance
 
-LoyaltyBalanceEditor::LoyaltyBalanceEditor(app::AppActions& model, const Row& row, QWidget* parent)
-    : ui::EntrySheet(parent, 520, 700), m_model(&model), m_row(row)
+LoyaltyBalanceEditor::LoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events, const Row& row,
+                                           QWidget* parent)
+    : ui::EntrySheet(parent, 520, 700), m_rewards(rewards), m_app(&events), m_row(row)
 {
     setObjectName(QStringLiteral("loyaltyBalanceEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -361,9 +361,8 @@ void LoyaltyBalanceEditor::save()
 QCoro::Task<> LoyaltyBalanceEditor::runSave(QString programId, double miles)
 {
     QPointer<LoyaltyBalanceEditor> self(this);
-    QPointer<app::AppActions> model = m_model;
-    if (!model) co_return;
-    const bool ok = co_await model->setLoyaltyBalance(std::move(programId), miles);
+    if (!m_app) co_return;
+    const bool ok = co_await m_rewards.setLoyaltyBalance(std::move(programId), miles);
     if (!self) co_return;
     setSaving(false);
     Q_EMIT saved(ok);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/RewardActions.h"
 #include "model/rewards/LoyaltyBalanceEdits.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -28,7 +30,8 @@ class RewardsTotalsCard;
 class LoyaltyBalancesSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    LoyaltyBalancesSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    LoyaltyBalancesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                         app::DocumentView& store, QWidget* parent = nullptr);
 
     const model::LoyaltyBalanceEdits& edits() const { return m_edits; }
     QStringList rowIds() const { return m_rowIds; }
@@ -57,7 +60,9 @@ private:
     void restyleField(QLineEdit* field);
     const model::LoyaltyFigures::Row* row(const QString& programId) const;
 
-    QPointer<app::AppActions> m_model;
+    app::RewardActions& m_rewards;
+    // Goes with the application: a change that outlives it is not handed on.
+    QPointer<app::AppEvents> m_app;
     QPointer<app::DocumentView> m_store;
     model::LoyaltyBalanceEdits m_edits;
     QList<model::LoyaltyFigures::Row> m_rows;
@@ -74,7 +79,8 @@ private:
 class LoyaltyBalanceEditor : public ui::EntrySheet {
     Q_OBJECT
 public:
-    LoyaltyBalanceEditor(app::AppActions& model, const model::LoyaltyFigures::Row& row, QWidget* parent = nullptr);
+    LoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events, const model::LoyaltyFigures::Row& row,
+                         QWidget* parent = nullptr);
     QLineEdit* field() const;
     void save();
 
@@ -84,7 +90,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runSave(QString programId, double miles);
 
-    QPointer<app::AppActions> m_model;
+    app::RewardActions& m_rewards;
+    // Goes with the application: a change that outlives it is not handed on.
+    QPointer<app::AppEvents> m_app;
     model::LoyaltyFigures::Row m_row;
     ui::BareLineEdit* m_field;
     ui::EntryIssueLine* m_issue = nullptr;

@@ -97,10 +97,11 @@ protected:
 
 }  // namespace
 
-MilesProgramsSheet::MilesProgramsSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
+MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events,
+                                       app::DocumentView& store, const model::CreditLine& line,
                                        QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
-      m_model(&model),
+      m_rewards(rewards), m_app(&events),
       m_store(&store),
       m_line(line),
       m_inputRate(currency::displayRate()),
@@ -368,9 +369,8 @@ QCoro::Task<> MilesProgramsSheet::runSave(QString lineId, QList<model::CardMiles
                                           std::optional<double> value)
 {
     QPointer<MilesProgramsSheet> self(this);
-    QPointer<app::AppActions> model = m_model;
-    if (!model) co_return;
-    const bool ok = co_await model->saveMilesPrograms(std::move(lineId), std::move(programs), value);
+    if (!m_app) co_return;
+    const bool ok = co_await m_rewards.saveMilesPrograms(std::move(lineId), std::move(programs), value);
     if (!self) co_return;
     setSaving(false);
     Q_EMIT saved(ok);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/RewardActions.h"
 #include "model/rewards/MilesProgramsEdit.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -29,7 +31,8 @@ namespace pennrook::features::rewards {
 class MilesProgramsSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    MilesProgramsSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
+    MilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events,
+                       app::DocumentView& store, const model::CreditLine& line,
                        QWidget* parent = nullptr);
 
     const model::MilesProgramsEdit& edit() const { return m_edit; }
@@ -58,7 +61,9 @@ private:
     // Says why the typed value of one point cannot be saved, and holds Save back until it can.
     void refreshIssues();
 
-    QPointer<app::AppActions> m_model;
+    app::RewardActions& m_rewards;
+    // Goes with the application: a change that outlives it is not handed on.
+    QPointer<app::AppEvents> m_app;
     QPointer<app::DocumentView> m_store;
     model::CreditLine m_line;
     double m_inputRate = 1;

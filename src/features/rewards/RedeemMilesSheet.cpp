@@ -47,10 +47,11 @@ const model::CreditLine* redeemLine(const std::optional<model::AppData>& data, c
 
 }  // namespace
 
-RedeemMilesSheet::RedeemMilesSheet(app::AppActions& model, app::DocumentView& store, const QString& initialLineId,
+RedeemMilesSheet::RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                                   app::DocumentView& store, const QString& initialLineId,
                                    QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
-      m_model(&model),
+      m_rewards(rewards), m_app(&events),
       m_store(&store),
       m_initialLineId(initialLineId),
       m_inputRate(currency::displayRate())
@@ -373,9 +374,8 @@ void RedeemMilesSheet::redeem()
 QCoro::Task<> RedeemMilesSheet::runRedeem(QString lineId, model::RewardSource source, QString catalogId, double amount)
 {
     QPointer<RedeemMilesSheet> self(this);
-    QPointer<app::AppActions> model = m_model;
-    if (!model) co_return;
-    const bool ok = co_await model->redeemMiles(std::move(lineId), source, std::move(catalogId), amount);
+    if (!m_app) co_return;
+    const bool ok = co_await m_rewards.redeemMiles(std::move(lineId), source, std::move(catalogId), amount);
     if (!self) co_return;
     setSaving(false);
     Q_EMIT redeemed(ok);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/RewardActions.h"
 #include "model/rewards/RedeemMilesFigures.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -26,7 +28,8 @@ namespace pennrook::features::rewards {
 class RedeemMilesSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    RedeemMilesSheet(app::AppActions& model, app::DocumentView& store, const QString& initialLineId,
+    RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                     app::DocumentView& store, const QString& initialLineId,
                      QWidget* parent = nullptr);
 
     using Entry = model::RedeemMilesFigures::Entry;
@@ -67,7 +70,9 @@ private:
     void rebuildChips(const model::RedeemMilesFigures::Result& r);
     void focusAmount();
 
-    QPointer<app::AppActions> m_model;
+    app::RewardActions& m_rewards;
+    // Goes with the application: a change that outlives it is not handed on.
+    QPointer<app::AppEvents> m_app;
     QPointer<app::DocumentView> m_store;
     QString m_initialLineId;
     double m_inputRate = 1;

@@ -94,8 +94,9 @@ ui::KitLabel* historyText(const QString& text, double size, FontWeight weight, c
 
 }  // namespace
 
-RedemptionHistorySheet::RedemptionHistorySheet(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : ui::DetailSheet(localize(u"rewards.historyTitle"), {}, parent, 520, 700), m_model(&model), m_store(&store)
+RedemptionHistorySheet::RedemptionHistorySheet(app::RewardActions& rewards, app::AppEvents& events,
+                                               app::DocumentView& store, QWidget* parent)
+    : ui::DetailSheet(localize(u"rewards.historyTitle"), {}, parent, 520, 700), m_rewards(rewards), m_app(&events), m_store(&store)
 {
     setObjectName(QStringLiteral("redemptionHistorySheet"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -222,9 +223,8 @@ QDialog* RedemptionHistorySheet::askDelete(const QString& redemptionId)
 QCoro::Task<> RedemptionHistorySheet::runDelete(model::RewardRedemption redemption)
 {
     QPointer<RedemptionHistorySheet> self(this);
-    QPointer<app::AppActions> model = m_model;
-    if (!model) co_return;
-    const bool ok = co_await model->deleteRedemption(std::move(redemption));
+    if (!m_app) co_return;
+    const bool ok = co_await m_rewards.deleteRedemption(std::move(redemption));
     if (!self) co_return;
     Q_EMIT deleted(ok);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/RewardActions.h"
 #include "model/rewards/RedemptionHistory.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -21,7 +23,8 @@ class RewardsTotalsCard;
 class RedemptionHistorySheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    RedemptionHistorySheet(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    RedemptionHistorySheet(app::RewardActions& rewards, app::AppEvents& events,
+                           app::DocumentView& store, QWidget* parent = nullptr);
 
     // What shows: the day headings with their rows' "title | card | value | spent".
     QStringList dayTitles() const { return m_dayTitles; }
@@ -40,7 +43,9 @@ private:
     void rebuild();
     QWidget* makeRow(const model::AppData& data, const model::RewardRedemption& redemption, QWidget* parent);
 
-    QPointer<app::AppActions> m_model;
+    app::RewardActions& m_rewards;
+    // Goes with the application: a change that outlives it is not handed on.
+    QPointer<app::AppEvents> m_app;
     QPointer<app::DocumentView> m_store;
     EmptyState* m_empty;
     RewardsTotalsCard* m_totals;

@@ -12,7 +12,8 @@ namespace pennrook::features::rewards {
 
 using locale::localize;
 
-QDialog* makeRedeemMilesSheet(app::AppActions& model, app::DocumentView& store, const QString& lineId, QWidget* parent)
+QDialog* makeRedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                              app::DocumentView& store, const QString& lineId, QWidget* parent)
 {
     const auto figures = [&store](const model::CreditLine& line) { return store.rewardFigures(line); };
     if (model::RedeemMilesFigures::entries(store.state(), figures).isEmpty()) {
@@ -25,34 +26,38 @@ QDialog* makeRedeemMilesSheet(app::AppActions& model, app::DocumentView& store, 
         sheet->addContent(empty);
         return sheet;
     }
-    return new RedeemMilesSheet(model, store, lineId, parent);
+    return new RedeemMilesSheet(rewards, events, store, lineId, parent);
 }
 
-QDialog* makeMilesProgramsSheet(app::AppActions& model, app::DocumentView& store, const QString& lineId, QWidget* parent)
+QDialog* makeMilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events,
+                                app::DocumentView& store, const QString& lineId, QWidget* parent)
 {
     if (const auto& data = store.state())
         for (const model::CreditLine& line : data->creditLines)
-            if (line.id == lineId) return new MilesProgramsSheet(model, store, line, parent);
+            if (line.id == lineId) return new MilesProgramsSheet(rewards, events, store, line, parent);
     return makeMilesProgramsGoneSheet(parent);
 }
 
-QDialog* makeLoyaltyBalancesSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent)
+QDialog* makeLoyaltyBalancesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                                  app::DocumentView& store, QWidget* parent)
 {
-    return new LoyaltyBalancesSheet(model, store, parent);
+    return new LoyaltyBalancesSheet(rewards, events, store, parent);
 }
 
-QDialog* makeLoyaltyBalanceEditor(app::AppActions& model, app::DocumentView& store, const QString& programId,
+QDialog* makeLoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events,
+                                  app::DocumentView& store, const QString& programId,
                                   QWidget* parent)
 {
     const model::AppData* data = store.state() ? &*store.state() : nullptr;
     for (const auto& row : model::LoyaltyFigures::airlineRows(data) + model::LoyaltyFigures::hotelRows(data))
-        if (row.id == programId) return new LoyaltyBalanceEditor(model, row, parent);
+        if (row.id == programId) return new LoyaltyBalanceEditor(rewards, events, row, parent);
     return nullptr;
 }
 
-QDialog* makeRedemptionHistorySheet(app::AppActions& model, app::DocumentView& store, QWidget* parent)
+QDialog* makeRedemptionHistorySheet(app::RewardActions& rewards, app::AppEvents& events,
+                                    app::DocumentView& store, QWidget* parent)
 {
-    return new RedemptionHistorySheet(model, store, parent);
+    return new RedemptionHistorySheet(rewards, events, store, parent);
 }
 
 }  // namespace pennrook::features::rewards

@@ -6,7 +6,8 @@ class QDialog;
 class QWidget;
 
 namespace pennrook::app {
-class AppActions;
+class AppEvents;
+class RewardActions;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -17,15 +18,20 @@ namespace pennrook::features::rewards {
 
 // Redeems a card's points or cashback into miles, starting from `lineId` when it can be redeemed
 // (any card when empty); a notice when no card has a programme and something to redeem.
-QDialog* makeRedeemMilesSheet(app::AppActions& model, app::DocumentView& store, const QString& lineId, QWidget* parent);
+QDialog* makeRedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                              app::DocumentView& store, const QString& lineId, QWidget* parent);
 // The miles programmes of one card; a notice when the card is not in the document.
-QDialog* makeMilesProgramsSheet(app::AppActions& model, app::DocumentView& store, const QString& lineId, QWidget* parent);
+QDialog* makeMilesProgramsSheet(app::RewardActions& rewards, app::AppEvents& events,
+                                app::DocumentView& store, const QString& lineId, QWidget* parent);
 // The airline-miles and hotel-points balances.
-QDialog* makeLoyaltyBalancesSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent);
+QDialog* makeLoyaltyBalancesSheet(app::RewardActions& rewards, app::AppEvents& events,
+                                  app::DocumentView& store, QWidget* parent);
 // The editor of one programme's balance.
-QDialog* makeLoyaltyBalanceEditor(app::AppActions& model, app::DocumentView& store, const QString& programId,
+QDialog* makeLoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events,
+                                  app::DocumentView& store, const QString& programId,
                                   QWidget* parent);
 // Every redemption by day, with delete.
-QDialog* makeRedemptionHistorySheet(app::AppActions& model, app::DocumentView& store, QWidget* parent);
+QDialog* makeRedemptionHistorySheet(app::RewardActions& rewards, app::AppEvents& events,
+                                    app::DocumentView& store, QWidget* parent);
 
 }  // namespace pennrook::features::rewards

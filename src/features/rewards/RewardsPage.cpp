@@ -2,7 +2,10 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/NotificationRoute.h"
+#include "interface/WindowNavigation.h"
 #include "interface/DocumentView.h"
 #include "interface/NotificationRoute.h"
 #include "currency/MoneyText.h"
@@ -60,8 +63,10 @@ QIcon rewardsMenuIcon(const QString& symbol, const QWidget* widget)
 
 }  // namespace
 
-RewardsPage::RewardsPage(app::AppActions& model, app::DocumentView& store, RewardsSheetOpeners openers, QWidget* parent)
-    : PageScaffold(localize(u"mac.rewardsFees"), model, parent), m_model(model), m_store(store), m_openers(std::move(openers))
+RewardsPage::RewardsPage(app::RewardActions& rewards, app::WindowNavigation& navigation, app::AppEvents& events,
+                         app::DocumentView& store, RewardsSheetOpeners openers, QWidget* parent)
+    : PageScaffold(localize(u"mac.rewardsFees"), navigation, events, parent), m_rewards(rewards), m_navigation(navigation),
+      m_events(events), m_store(store), m_openers(std::move(openers))
 {
     setObjectName(QStringLiteral("page.rewards"));
     m_redeem = new ui::PNCapsuleButton(localize(u"rewards.redeemToMilesTitle"),
@@ -214,9 +219,9 @@ QWidget* RewardsPage::buildCardList(const QList<overview::Card>& cards)
         auto* row = new RewardCardRow(card.line, card.figures, card.daysUntilFee, list);
         row->setObjectName(QStringLiteral("rewardCard-") + card.line.id);
         const QString id = card.line.id;
-        app::AppActions* model = &m_model;
-        row->onOpen = [model, id] { model->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, id}); };
-        row->onMiles = [model, id] { model->setSheet(app::SheetRoute::milesPrograms(id)); };
+        app::WindowNavigation* navigation = &m_navigation;
+        row->onOpen = [navigation, id] { navigation->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, id}); };
+        row->onMiles = [navigation, id] { navigation->setSheet(app::SheetRoute::milesPrograms(id)); };
         row->makeMenu = [this, line = card.line](QWidget* parent) { return makeCardMenu(line, parent); };
         list->addRow(row);
         m_rows.append(row);
@@ -230,18 +235,20 @@ QMenu* RewardsPage::makeCardMenu(const model::CreditLine& line, QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rewardCardMenu"));
     const QString id = line.id;
-    QPointer<app::AppActions> model = &m_model;
+    // The application's signals go with it: a menu that outlives it does nothing.
+    QPointer<app::AppEvents> alive = &m_events;
+    app::WindowNavigation* navigation = &m_navigation;
     QAction* show = menu->addAction(rewardsMenuIcon(QStringLiteral("creditcard"), this), ui::withoutMnemonics(localize(u"mac.rewardsShowInWallet")));
     show->setObjectName(QStringLiteral("rewardShowInWallet"));
-    connect(show, &QAction::triggered, this, [model, id] {
-        if (model) model->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, id});
+    connect(show, &QAction::triggered, this, [alive, navigation, id] {
+        if (alive) navigation->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, id});
     });
     if (overview::earnsRewards(line)) {
         QAction* miles =
             menu->addAction(rewardsMenuIcon(QStringLiteral("airplane"), this), ui::withoutMnemonics(localize(u"rewards.milesProgramsTitle")));
         miles->setObjectName(QStringLiteral("rewardMilesPrograms"));
-        connect(miles, &QAction::triggered, this, [model, id] {
-            if (model) model->setSheet(app::SheetRoute::milesPrograms(id));
+        connect(miles, &QAction::triggered, this, [alive, navigation, id] {
+            if (alive) navigation->setSheet(app::SheetRoute::milesPrograms(id));
         });
         if (line.milesPrograms && !line.milesPrograms->isEmpty() && m_openers.redeemMiles) {
             QAction* redeem = menu->addAction(rewardsMenuIcon(QStringLiteral("arrow.triangle.2.circlepath"), this),
@@ -253,8 +260,8 @@ QMenu* RewardsPage::makeCardMenu(const model::CreditLine& line, QWidget* parent)
     menu->addSeparator();
     QAction* edit = menu->addAction(rewardsMenuIcon(QStringLiteral("pencil"), this), ui::withoutMnemonics(localize(u"cards.editCard")));
     edit->setObjectName(QStringLiteral("rewardEditCard"));
-    connect(edit, &QAction::triggered, this, [model, line] {
-        if (model) model->setEditingCard(line);
+    connect(edit, &QAction::triggered, this, [alive, navigation, line] {
+        if (alive) navigation->setEditingCard(line);
     });
     return menu;
 }
@@ -275,7 +282,7 @@ void RewardsPage::present(const QString& identifier, const RewardsSheetOpeners::
     if (!opener) return;
     if (m_sheet && m_sheetIdentifier == identifier) return;
     if (m_sheet) m_sheet->close();
-    QDialog* sheet = opener(m_model, m_store, lineId, this);
+    QDialog* sheet = opener(m_rewards, m_events, m_store, lineId, this);
     if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setLayoutDirection(layoutDirection());

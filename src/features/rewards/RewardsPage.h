@@ -13,7 +13,9 @@ class QMenu;
 class QVBoxLayout;
 
 namespace pennrook::app {
-class AppActions;
+class AppEvents;
+class RewardActions;
+class WindowNavigation;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -34,7 +36,8 @@ class SummaryTileContent;
 // for a card (an empty id: the user picks the card, or the sheet is not about one card) under a
 // parent; an opener left empty hides whatever would open it.
 struct RewardsSheetOpeners {
-    using Opener = std::function<QDialog*(app::AppActions&, app::DocumentView&, const QString& lineId, QWidget* parent)>;
+    using Opener = std::function<QDialog*(app::RewardActions&, app::AppEvents&, app::DocumentView&, const QString& lineId,
+                                          QWidget* parent)>;
     Opener redeemMiles;
     Opener loyaltyBalances;
     Opener redemptionHistory;
@@ -47,8 +50,8 @@ struct RewardsSheetOpeners {
 class RewardsPage : public PageScaffold {
     Q_OBJECT
 public:
-    RewardsPage(app::AppActions& model, app::DocumentView& store, RewardsSheetOpeners openers = {},
-                QWidget* parent = nullptr);
+    RewardsPage(app::RewardActions& rewards, app::WindowNavigation& navigation, app::AppEvents& events,
+                app::DocumentView& store, RewardsSheetOpeners openers = {}, QWidget* parent = nullptr);
 
     // The page's own sheet: "redeem-" and the card's id (none: the user picks the card), "history"
     // or "loyalty". Opening another one replaces the one shown.
@@ -78,7 +81,9 @@ private:
     QWidget* buildCardList(const QList<model::RewardsOverview::Card>& cards);
     void present(const QString& identifier, const RewardsSheetOpeners::Opener& opener, const QString& lineId);
 
-    app::AppActions& m_model;
+    app::RewardActions& m_rewards;
+    app::WindowNavigation& m_navigation;
+    app::AppEvents& m_events;
     app::DocumentView& m_store;
     RewardsSheetOpeners m_openers;
     ui::PNCapsuleButton* m_redeem = nullptr;

@@ -1,5 +1,6 @@
 #include "features/rewards/RewardsPageRegistration.h"
 
+#include "interface/AreaContext.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::rewards {
@@ -9,8 +10,9 @@ void registerRewardsPage(features::Registry& registry) { registerRewardsPage(reg
 void registerRewardsPage(features::Registry& registry, features::rewards::RewardsSheetOpeners openers)
 {
     registry.addPage(app::Page::rewards,
-                     [openers = std::move(openers)](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
-                         return new features::rewards::RewardsPage(model, store, openers, parent);
+                     [openers = std::move(openers)](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+                         return new features::rewards::RewardsPage(context.rewards(), context.navigation(), context.events(),
+                                                                   store, openers, parent);
                      });
 }
 

@@ -147,7 +147,7 @@ void followLanguageDirection()
     QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
 }
 
-AppWindow::AppWindow(app::AppActions& model, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
+AppWindow::AppWindow(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("appWindow"));
     followLanguageDirection();
@@ -157,9 +157,9 @@ AppWindow::AppWindow(app::AppActions& model, std::function<void()> openSettings,
     QSize size = kDefaultSize;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
     resize(size.expandedTo(kMinimumSize));
-    m_root = new RootView(model, openSettings, this);
+    m_root = new RootView(context, openSettings, this);
     setCentralWidget(m_root);
-    m_commands = new AppCommands(model, *this, openSettings);
+    m_commands = new AppCommands(context.wholeApp(), *this, openSettings);
     connect(&ui::Theme::shared(), &ui::Theme::changed, this,
             [this] { setWindowIcon(appIcon(ui::PaintContext::current())); });
 }

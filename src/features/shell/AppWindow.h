@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
@@ -59,7 +60,7 @@ void followLanguageDirection();
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
-    AppWindow(app::AppActions& model, std::function<void()> openSettings, QWidget* parent = nullptr);
+    AppWindow(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
     AppCommands* commands() const { return m_commands; }

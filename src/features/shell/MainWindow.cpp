@@ -1,5 +1,9 @@
 #include "features/shell/MainWindow.h"
 
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "ui/PlainText.h"
 #include "ui/page/PageFrame.h"
 #include "ui/page/Registry.h"
@@ -32,7 +36,6 @@ using namespace std::chrono_literals;
 namespace pennrook::features {
 
 namespace T = ui::DesignTokens;
-using app::AppActions;
 using locale::localize;
 
 namespace {
@@ -40,7 +43,7 @@ namespace {
 // The console's sidebar until the console arrives: the way back to the personal pages.
 class ConsoleSidebar : public QWidget {
 public:
-    ConsoleSidebar(AppActions& model, QWidget* parent) : QWidget(parent)
+    ConsoleSidebar(app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent) : QWidget(parent)
     {
         setMinimumWidth(210);
         setMaximumWidth(280);
@@ -54,7 +57,7 @@ public:
         m_back->setObjectName(QStringLiteral("console.back"));
         column->addWidget(m_back);
         column->addStretch(1);
-        connect(m_back, &QAbstractButton::clicked, &model, [&model] { model.setAdminPage(std::nullopt); });
+        connect(m_back, &QAbstractButton::clicked, &events, [&navigation] { navigation.setAdminPage(std::nullopt); });
         connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
             m_title->setText(localize(u"mac.adminConsole"));
             m_back->setTitle(localize(u"mac.backPennrook"));
@@ -113,9 +116,12 @@ bool offersImage(const QMimeData* mime)
 
 }  // namespace
 
-MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* parent)
-    : QWidget(parent), m_model(model), m_store(store)
+MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWidget* parent)
+    : QWidget(parent), m_context(context), m_navigation(context.navigation()), m_session(context.session()),
+      m_store(store)
 {
+    app::WindowNavigation& model = m_navigation;
+    app::AppEvents& events = context.events();
     setObjectName(QStringLiteral("mainWindow"));
     setAcceptDrops(true);
     ui::followTheme(this);
@@ -129,7 +135,7 @@ MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* par
     m_sidebarStack->setMaximumWidth(280);
     m_sidebarStack->setFixedWidth(236);
     m_sidebar = new SidebarView(m_sidebarStack);
-    m_adminSidebar = new ConsoleSidebar(model, m_sidebarStack);
+    m_adminSidebar = new ConsoleSidebar(model, events, m_sidebarStack);
     m_sidebarStack->addWidget(m_sidebar);
     m_sidebarStack->addWidget(m_adminSidebar);
     row->addWidget(m_sidebarStack);
@@ -145,26 +151,26 @@ MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* par
     m_detail->addWidget(m_console);
     row->addWidget(m_detail, 1);
 
-    connect(m_sidebar, &SidebarView::pageSelected, &model, [&model](app::Page page) { model.setPage(page); });
-    connect(m_sidebar, &SidebarView::adminRequested, &model, [&model] { model.openAdminConsole(app::AdminPage::overview); });
-    connect(m_sidebar, &SidebarView::settingsRequested, &model, [&model] { model.openSettings(); });
-    connect(&model, &AppActions::pageChanged, m_sidebar, &SidebarView::setSelection);
+    connect(m_sidebar, &SidebarView::pageSelected, &events, [&model](app::Page page) { model.setPage(page); });
+    connect(m_sidebar, &SidebarView::adminRequested, &events, [&model] { model.openAdminConsole(app::AdminPage::overview); });
+    connect(m_sidebar, &SidebarView::settingsRequested, &events, [&model] { model.openSettings(); });
+    connect(&events, &app::AppEvents::pageChanged, m_sidebar, &SidebarView::setSelection);
 
     for (auto signal : {&app::DocumentView::stateChanged, &app::DocumentView::isOfflineChanged,
                         &app::DocumentView::isSavingChanged, &app::DocumentView::hasPendingChangesChanged})
         connect(&store, signal, this, &MainWindow::refreshSidebar);
-    connect(&model, &AppActions::accountChanged, this, &MainWindow::refreshSidebar);
+    connect(&events, &app::AppEvents::accountChanged, this, &MainWindow::refreshSidebar);
     connect(&app::CaptureInbox::shared(), &app::CaptureInbox::inboxChanged, this, &MainWindow::refreshSidebar);
-    connect(&model, &AppActions::isDemoChanged, this, &MainWindow::refreshSidebar);
-    connect(&model, &AppActions::demoAdminChanged, this, &MainWindow::refreshSidebar);
+    connect(&events, &app::AppEvents::isDemoChanged, this, &MainWindow::refreshSidebar);
+    connect(&events, &app::AppEvents::demoAdminChanged, this, &MainWindow::refreshSidebar);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
         refreshSidebar();
         refreshDetail();
     });
     connect(&store, &app::DocumentView::stateChanged, this, &MainWindow::refreshDetail);
     connect(&store, &app::DocumentView::loadErrorChanged, this, &MainWindow::refreshDetail);
-    connect(&model, &AppActions::adminPageChanged, this, &MainWindow::refreshAdmin);
-    connect(&store, &app::DocumentView::stateRevisionChanged, &model, [&model] { model.rescheduleReminders(); });
+    connect(&events, &app::AppEvents::adminPageChanged, this, &MainWindow::refreshAdmin);
+    connect(&store, &app::DocumentView::stateRevisionChanged, &events, [&model] { model.rescheduleReminders(); });
     connect(&store, &app::DocumentView::saveErrorChanged, this, &MainWindow::showAlertIfNeeded);
     connect(&app::PendingRoute::shared(), &app::PendingRoute::openNotifications, this, [this] {
         if (isVisible()) openPendingRoute();
@@ -179,49 +185,49 @@ MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* par
                             auto signal) {
         auto presenter = std::make_unique<SheetPresenter>(this, std::move(wanted), std::move(build), std::move(reset));
         SheetPresenter* p = presenter.get();
-        connect(&m_model, signal, this, [p] { p->sync(true); });
+        connect(&m_context.events(), signal, this, [p] { p->sync(true); });
         m_sheets.push_back(std::move(presenter));
     };
     add([&model] { return model.showAddTransaction(); },
-        [&model, storeRef](QWidget* parent) -> QDialog* {
+        [this, &model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().newTransactionSheet(); make && storeRef)
-                return (*make)(model, *storeRef, model::NewTransactionRequest{}, parent);
+                return (*make)(m_context, *storeRef, model::NewTransactionRequest{}, parent);
             return makePlaceholderSheet(localize(u"spending.addEntry"), parent, comingNote());
         },
-        [&model] { model.setShowAddTransaction(false); }, &AppActions::showAddTransactionChanged);
+        [&model] { model.setShowAddTransaction(false); }, &app::AppEvents::showAddTransactionChanged);
     add([&model] { return model.sheet().has_value(); },
-        [&model, storeRef](QWidget* parent) -> QDialog* {
+        [this, &model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().sheet(model.sheet()->kind); make && storeRef)
-                return (*make)(model, *storeRef, *model.sheet(), parent);
+                return (*make)(m_context, *storeRef, *model.sheet(), parent);
             return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent, comingNote());
         },
-        [&model] { model.setSheet(std::nullopt); }, &AppActions::sheetChanged);
+        [&model] { model.setSheet(std::nullopt); }, &app::AppEvents::sheetChanged);
     add([&model] { return model.editingCard().has_value(); },
-        [&model](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().editCardSheet()) return (*make)(model, *model.editingCard(), parent);
+        [this, &model](QWidget* parent) -> QDialog* {
+            if (const auto* make = Registry::active().editCardSheet()) return (*make)(m_context, *model.editingCard(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent, comingNote());
         },
-        [&model] { model.setEditingCard(std::nullopt); }, &AppActions::editingCardChanged);
+        [&model] { model.setEditingCard(std::nullopt); }, &app::AppEvents::editingCardChanged);
     add([&model] { return model.editingAsset().has_value(); },
-        [&model](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().editAssetSheet()) return (*make)(model, *model.editingAsset(), parent);
+        [this, &model](QWidget* parent) -> QDialog* {
+            if (const auto* make = Registry::active().editAssetSheet()) return (*make)(m_context, *model.editingAsset(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent, comingNote());
         },
-        [&model] { model.setEditingAsset(std::nullopt); }, &AppActions::editingAssetChanged);
+        [&model] { model.setEditingAsset(std::nullopt); }, &app::AppEvents::editingAssetChanged);
     add([&model] { return model.capture().has_value(); },
-        [&model](QWidget* parent) -> QDialog* {
+        [this, &model](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().captureSheet())
-                return (*make)(model, *model.capture(), platform::currentAccountGeneration(), parent);
+                return (*make)(m_context, *model.capture(), platform::currentAccountGeneration(), parent);
             return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent, comingNote());
         },
-        [&model] { model.setCapture(std::nullopt); }, &AppActions::captureChanged);
+        [&model] { model.setCapture(std::nullopt); }, &app::AppEvents::captureChanged);
     add([&model] { return model.addForm().has_value(); },
-        [&model, storeRef](QWidget* parent) -> QDialog* {
+        [this, &model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().form(*model.addForm()); make && storeRef)
-                return (*make)(model, *storeRef, *model.addForm(), parent);
+                return (*make)(m_context, *storeRef, *model.addForm(), parent);
             return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent, comingNote());
         },
-        [&model] { model.setAddForm(std::nullopt); }, &AppActions::addFormChanged);
+        [&model] { model.setAddForm(std::nullopt); }, &app::AppEvents::addFormChanged);
 
     refreshSidebar();
     refreshDetail();
@@ -243,27 +249,27 @@ void MainWindow::refreshSidebar()
     const auto& state = m_store.state();
     m_sidebar->setCounts(state ? model::overdueBillCount(state->bills, m_store.dayClock()) : 0,
                          int(app::CaptureInbox::shared().inbox().size()));
-    if (m_model.isDemo()) {
+    if (m_session.isDemo()) {
         m_sidebar->setAccount(localize(u"mac.demoData"), localize(u"mac.demoNothingSyncs"));
     } else {
-        const auto account = m_model.signedInAccount();
+        const auto account = m_session.signedInAccount();
         const QString name = account && account->username && !account->username->isEmpty() ? *account->username
                                                                                              : localize(u"mac.personal");
         m_sidebar->setAccount(name, syncStatusText());
     }
-    m_sidebar->setShowAdmin(m_model.isAdminUser());
-    m_sidebar->setSelection(m_model.page());
+    m_sidebar->setShowAdmin(m_session.isAdminUser());
+    m_sidebar->setSelection(m_navigation.page());
 }
 
 void MainWindow::refreshDetail()
 {
-    if (m_model.adminPage()) {
+    if (m_navigation.adminPage()) {
         m_detail->setCurrentWidget(m_console);
         return;
     }
     if (m_store.state()) {
         if (!m_pages) {
-            m_pages = new PageContainer(m_model, m_store, m_detail);
+            m_pages = new PageContainer(m_context, m_store, m_detail);
             m_detail->addWidget(m_pages);
         }
         m_detail->setCurrentWidget(m_pages);
@@ -277,35 +283,35 @@ void MainWindow::refreshDetail()
 
 void MainWindow::refreshAdmin()
 {
-    m_sidebarStack->setCurrentWidget(m_model.adminPage() ? m_adminSidebar : static_cast<QWidget*>(m_sidebar));
+    m_sidebarStack->setCurrentWidget(m_navigation.adminPage() ? m_adminSidebar : static_cast<QWidget*>(m_sidebar));
     refreshDetail();
 }
 
 void MainWindow::openPendingRoute()
 {
-    if (auto route = app::PendingRoute::shared().take()) m_model.openRoute(*route);
+    if (auto route = app::PendingRoute::shared().take()) m_navigation.openRoute(*route);
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_model.rescheduleReminders();
+    m_navigation.rescheduleReminders();
     openPendingRoute();
     refreshData(QPointer<MainWindow>(this));
-    m_model.openPendingAddExpense();
+    m_navigation.openPendingAddExpense();
     showAlertIfNeeded();
 }
 
 void MainWindow::becameActive()
 {
-    m_model.rescheduleReminders();
-    m_model.openPendingAddExpense();
+    m_navigation.rescheduleReminders();
+    m_navigation.openPendingAddExpense();
     refreshData(QPointer<MainWindow>(this));
 }
 
 QCoro::Task<> MainWindow::refreshData(QPointer<MainWindow> window)
 {
-    if (!window || window->m_model.isDemo()) co_return;
+    if (!window || window->m_session.isDemo()) co_return;
     QPointer<app::DocumentView> store(&window->m_store);
     co_await store->reloadIfStale(60s);
 }
@@ -379,22 +385,22 @@ QCoro::Task<> MainWindow::discard(QPointer<app::DocumentView> store)
 
 bool MainWindow::acceptImage(const QImage& image)
 {
-    if (!m_model.canEdit() || m_model.adminPage() || image.isNull()) return false;
-    AppActions::CaptureRequest request;
+    if (!m_session.canEdit() || m_navigation.adminPage() || image.isNull()) return false;
+    app::CaptureRequest request;
     request.image = image;
-    m_model.setCapture(std::move(request));
+    m_navigation.setCapture(std::move(request));
     return true;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (m_model.canEdit() && !m_model.adminPage() && offersImage(event->mimeData())) event->acceptProposedAction();
+    if (m_session.canEdit() && !m_navigation.adminPage() && offersImage(event->mimeData())) event->acceptProposedAction();
     else event->ignore();
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    if (!m_model.canEdit() || m_model.adminPage()) {
+    if (!m_session.canEdit() || m_navigation.adminPage()) {
         event->ignore();
         return;
     }

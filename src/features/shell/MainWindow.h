@@ -1,8 +1,9 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "ui/page/SheetHost.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -10,6 +11,11 @@
 
 #include <QtWidgets/QMessageBox>
 class QStackedWidget;
+
+namespace pennrook::app {
+class SessionState;
+class WindowNavigation;
+}  // namespace pennrook::app
 
 namespace pennrook::features {
 
@@ -23,7 +29,7 @@ class SidebarView;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    MainWindow(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    MainWindow(app::AreaContext& context, app::DocumentView& store, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     SidebarView* sidebar() const { return m_sidebar; }
@@ -54,7 +60,9 @@ private:
     static QCoro::Task<> keepMine(QPointer<app::DocumentView> store);
     static QCoro::Task<> discard(QPointer<app::DocumentView> store);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_context;
+    app::WindowNavigation& m_navigation;
+    app::SessionState& m_session;
     app::DocumentView& m_store;
     QStackedWidget* m_sidebarStack;
     SidebarView* m_sidebar;

@@ -1,5 +1,10 @@
 #include "features/shell/RootView.h"
 
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionControl.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "features/shell/LockScreen.h"
 #include "features/shell/MainWindow.h"
 #include "ui/page/ShellKit.h"
@@ -20,22 +25,23 @@ namespace T = ui::DesignTokens;
 
 // ---- RootView
 
-RootView::RootView(app::AppActions& model, std::function<void()> openSettings, QWidget* parent)
-    : QWidget(parent), m_model(model), m_openSettings(std::move(openSettings)), m_stack(new QStackedLayout(this))
+RootView::RootView(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent)
+    : QWidget(parent), m_context(context), m_openSettings(std::move(openSettings)),
+      m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("rootView"));
     m_progress = new ProgressScreen(this);
     m_stack->addWidget(m_progress);
 
-    connect(&model, &app::AppActions::isCheckingSessionChanged, this, &RootView::choose);
+    connect(&context.events(), &app::AppEvents::isCheckingSessionChanged, this, &RootView::choose);
     // Every change of the account (signing in or out, or any field the server reports) binds again.
-    connect(&model, &app::AppActions::accountChanged, this, [this] {
-        m_model.bindAccount();
+    connect(&context.events(), &app::AppEvents::accountChanged, this, [this] {
+        m_context.sessionControl().bindAccount();
         choose();
     });
-    connect(&model, &app::AppActions::storeChanged, this, &RootView::choose);
-    connect(&model, &app::AppActions::isLockedChanged, this, &RootView::choose);
-    connect(&model, &app::AppActions::isDemoChanged, this, &RootView::choose);
+    connect(&context.events(), &app::AppEvents::storeChanged, this, &RootView::choose);
+    connect(&context.events(), &app::AppEvents::isLockedChanged, this, &RootView::choose);
+    connect(&context.events(), &app::AppEvents::isDemoChanged, this, &RootView::choose);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) becameActive();
     });
@@ -51,19 +57,19 @@ void RootView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_appeared) return;
     m_appeared = true;
-    m_model.setOpenSettings(m_openSettings);
+    m_context.navigation().setOpenSettings(m_openSettings);
 }
 
 void RootView::choose()
 {
     Screen next = Screen::login;
-    if (m_model.isCheckingSession()) next = Screen::progress;
-    else if (!m_model.isDemo() && m_model.isSignedIn() && m_model.isLocked()) next = Screen::lock;
-    else if (m_model.isSignedIn() && m_model.document()) next = Screen::main;
-    else if (m_model.isSignedIn()) next = Screen::progress;
+    if (m_context.sessionControl().isCheckingSession()) next = Screen::progress;
+    else if (!m_context.session().isDemo() && m_context.session().isSignedIn() && m_context.session().isLocked()) next = Screen::lock;
+    else if (m_context.session().isSignedIn() && m_context.document()) next = Screen::main;
+    else if (m_context.session().isSignedIn()) next = Screen::progress;
 
     // A main window belongs to one store; the lock only covers it.
-    const bool keepMain = (next == Screen::main || next == Screen::lock) && m_main && &m_main->store() == m_model.document();
+    const bool keepMain = (next == Screen::main || next == Screen::lock) && m_main && &m_main->store() == m_context.document();
     if (m_main && !keepMain) {
         m_stack->removeWidget(m_main);
         m_main->deleteLater();
@@ -79,15 +85,15 @@ void RootView::choose()
     case Screen::lock:
         if (!m_lock) {
             // Made when first needed; it asks the owner each time it comes on screen.
-            app::AppLockControl& lock = m_model.appLock() ? *m_model.appLock() : app::AppLockControl::shared();
-            m_lock = new LockScreen(m_model.signIn(), lock, this);
+            app::AppLockControl& lock = m_context.session().appLock() ? *m_context.session().appLock() : app::AppLockControl::shared();
+            m_lock = new LockScreen(m_context.sessionControl().signIn(), lock, this);
             m_stack->addWidget(m_lock);
         }
         m_stack->setCurrentWidget(m_lock);
         break;
     case Screen::main:
         if (!m_main) {
-            m_main = new MainWindow(m_model, *m_model.document(), this);
+            m_main = new MainWindow(m_context, *m_context.document(), this);
             m_stack->addWidget(m_main);
         }
         m_stack->setCurrentWidget(m_main);
@@ -97,7 +103,7 @@ void RootView::choose()
             // Made afresh each time: nothing typed is kept between appearances.
             const auto& makeLogin = Registry::active().services().loginScreen;
             PENNROOK_ASSERT(makeLogin, m_login = new QWidget(this));
-            if (!m_login) m_login = makeLogin(m_model.signIn(), this);
+            if (!m_login) m_login = makeLogin(m_context.sessionControl().signIn(), this);
             m_stack->addWidget(m_login);
         }
         m_stack->setCurrentWidget(m_login);
@@ -108,28 +114,30 @@ void RootView::choose()
 
 QCoro::Task<> RootView::startUp(QPointer<RootView> root)
 {
-    if (!root || root->m_model.started()) co_return;
-    root->m_model.setStarted(true);
-    QPointer<app::AppActions> model(&root->m_model);
-    model->lockApp();
-    co_await model->checkSession();
-    if (!model) co_return;
-    model->bindAccount();
+    if (!root || root->m_context.navigation().started()) co_return;
+    root->m_context.navigation().setStarted(true);
+    // The application's parts are the model's: they stay while its signals do.
+    QPointer<app::AppEvents> alive(&root->m_context.events());
+    app::SessionControl& session = root->m_context.sessionControl();
+    root->m_context.session().lockApp();
+    co_await session.checkSession();
+    if (!alive) co_return;
+    session.bindAccount();
     if (root) root->choose();
 }
 
-void RootView::widgetAddExpense() { m_model.openPendingAddExpense(); }
+void RootView::widgetAddExpense() { m_context.navigation().openPendingAddExpense(); }
 
 void RootView::becameActive()
 {
-    if (m_model.isDemo() || !m_model.started()) return;
-    refreshOnActivation(QPointer<app::AppActions>(&m_model));
+    if (m_context.session().isDemo() || !m_context.navigation().started()) return;
+    refreshOnActivation(QPointer<app::AppEvents>(&m_context.events()), m_context.sessionControl());
 }
 
-QCoro::Task<> RootView::refreshOnActivation(QPointer<app::AppActions> model)
+QCoro::Task<> RootView::refreshOnActivation(QPointer<app::AppEvents> alive, app::SessionControl& session)
 {
-    if (!model) co_return;
-    co_await model->refreshAccount();
+    if (!alive) co_return;
+    co_await session.refreshAccount();
 }
 
 }  // namespace pennrook::features

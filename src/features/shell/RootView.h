@@ -1,13 +1,19 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
 class QStackedLayout;
+
+namespace pennrook::app {
+class AppEvents;
+class SessionControl;
+}  // namespace pennrook::app
 
 namespace pennrook::features {
 
@@ -23,7 +29,7 @@ class RootView : public QWidget {
 public:
     enum class Screen { progress, lock, main, login };
 
-    RootView(app::AppActions& model, std::function<void()> openSettings, QWidget* parent = nullptr);
+    RootView(app::AreaContext& context, std::function<void()> openSettings, QWidget* parent = nullptr);
 
     Screen screen() const { return m_screen; }
     MainWindow* mainWindow() const;
@@ -42,9 +48,9 @@ protected:
 private:
     void choose();
     void becameActive();
-    static QCoro::Task<> refreshOnActivation(QPointer<app::AppActions> model);
+    static QCoro::Task<> refreshOnActivation(QPointer<app::AppEvents> alive, app::SessionControl& session);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_context;
     std::function<void()> m_openSettings;
     QStackedLayout* m_stack;
     QWidget* m_progress;

@@ -1,5 +1,6 @@
 #include "features/statistics/StatisticsArea.h"
 
+#include "interface/AreaContext.h"
 #include "features/statistics/StatisticsPage.h"
 #include "ui/page/Registry.h"
 
@@ -7,8 +8,8 @@ namespace pennrook::areas::statistics {
 
 void registerArea(features::Registry& registry)
 {
-    registry.addPage(app::Page::statistics, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
-        return new features::statistics::StatisticsPage(model, store, parent);
+    registry.addPage(app::Page::statistics, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new features::statistics::StatisticsPage(context.navigation(), context.events(), store, parent);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "features/statistics/StatisticsPage.h"
 
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/WindowNavigation.h"
 #include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
 #include "features/statistics/StatisticsPageData.h"
@@ -107,8 +107,9 @@ public:
 
 }  // namespace
 
-StatisticsPage::StatisticsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"spending.statistics"), model, parent), m_model(model), m_store(store)
+StatisticsPage::StatisticsPage(app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+                               QWidget* parent)
+    : PageScaffold(localize(u"spending.statistics"), navigation, events, parent), m_navigation(navigation), m_store(store)
 {
     setObjectName(QStringLiteral("page.statistics"));
     buildControls();
@@ -149,8 +150,8 @@ void StatisticsPage::openBudgetDetail(const model::StatsFrequency& frequency)
 {
     const model::BudgetPeriod period =
         model::statsBudgetPeriod(m_figures.kind, m_figures.monthKeys, m_store.dayClock().today());
-    m_model.setPendingBudgetPeriod(app::PendingBudgetPeriod{frequency.categoryKey, period});
-    m_model.setSheet(app::SheetRoute::budgetCategory(frequency.categoryKey));
+    m_navigation.setPendingBudgetPeriod(app::PendingBudgetPeriod{frequency.categoryKey, period});
+    m_navigation.setSheet(app::SheetRoute::budgetCategory(frequency.categoryKey));
 }
 
 void StatisticsPage::fillPeriodMenu()

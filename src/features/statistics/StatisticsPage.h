@@ -9,6 +9,12 @@
 class QMenu;
 class QVBoxLayout;
 
+namespace pennrook::app {
+class AppEvents;
+class DocumentView;
+class WindowNavigation;
+}  // namespace pennrook::app
+
 namespace pennrook::ui {
 class AnimatedNumber;
 class Figure;
@@ -35,7 +41,8 @@ class StatsTrendChart;
 class StatisticsPage : public PageScaffold {
     Q_OBJECT
 public:
-    StatisticsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    StatisticsPage(app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
+                   QWidget* parent = nullptr);
 
     // ---- State
     model::StatsPeriodKind kind() const;
@@ -77,7 +84,7 @@ private:
     void refreshTopRow();
     void refreshLowerTiles();
 
-    app::AppActions& m_model;
+    app::WindowNavigation& m_navigation;
     app::DocumentView& m_store;
     qint64 m_offset = 0;
     model::StatsFigures m_figures;

@@ -1,5 +1,6 @@
 #include "features/transactions/TransactionsArea.h"
 
+#include "interface/AppActions.h"
 #include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionSheets.h"
 #include "features/transactions/TransactionsPage.h"
@@ -41,31 +42,37 @@ std::optional<QString> accountReceiptsFolder()
 void registerArea(Registry& registry)
 {
     namespace tx = features::transactions;
-    registry.addPage(app::Page::transactions, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::transactions, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return new tx::TransactionsPage(model, store, parent);
     });
     // The main window's transaction sheets: the detail sheet, the edit sheet and the new-transaction
     // sheet (its own request, the window's sheet and the add menu's transaction), which picks the
     // card form or the entry form that fits.
-    registry.addNewTransactionSheet([](app::AppActions& model, app::DocumentView&, const model::NewTransactionRequest& request,
+    registry.addNewTransactionSheet([](app::AreaContext& context, app::DocumentView&, const model::NewTransactionRequest& request,
                                        QWidget* parent) -> QDialog* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return tx::makeNewTransactionSheet(parent, model, documentRequest(request));
     });
-    registry.addSheet(app::SheetRoute::Kind::transaction, [](app::AppActions& model, app::DocumentView&,
+    registry.addSheet(app::SheetRoute::Kind::transaction, [](app::AreaContext& context, app::DocumentView&,
                                                            const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return tx::makeTransactionDetailSheet(parent, model, documentTarget(sheet.target));
     });
-    registry.addSheet(app::SheetRoute::Kind::editTransaction, [](app::AppActions& model, app::DocumentView&,
+    registry.addSheet(app::SheetRoute::Kind::editTransaction, [](app::AreaContext& context, app::DocumentView&,
                                                                const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return tx::makeEditTransactionSheet(parent, model, documentTarget(sheet.target));
     });
-    registry.addSheet(app::SheetRoute::Kind::newTransaction, [](app::AppActions& model, app::DocumentView&,
+    registry.addSheet(app::SheetRoute::Kind::newTransaction, [](app::AreaContext& context, app::DocumentView&,
                                                               const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
+        auto& model = context.wholeApp();  // TRANSITIONAL
         return tx::makeNewTransactionSheet(parent, model, documentRequest(sheet.request));
     });
     // The add menu's transaction opens what Ctrl+N opens: a new expense, no card chosen.
     registry.addForm(app::AddForm::transaction,
-                     [](app::AppActions& model, app::DocumentView&, app::AddForm, QWidget* parent) -> QDialog* {
+                     [](app::AreaContext& context, app::DocumentView&, app::AddForm, QWidget* parent) -> QDialog* {
+                         auto& model = context.wholeApp();  // TRANSITIONAL
                          return tx::makeNewTransactionSheet(parent, model, {});
                      });
     registry.provide(&tx::FormServices::openTransactionDetail, "openTransactionDetail",

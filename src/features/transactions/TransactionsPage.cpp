@@ -143,7 +143,7 @@ ui::PullDownButton* capsuleMenuLabel(QMenu* menu, QWidget* parent)
 }  // namespace
 
 TransactionsPage::TransactionsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"spending.title"), model, parent), m_model(model), m_store(store)
+    : PageScaffold(localize(u"spending.title"), model, model, parent), m_model(model), m_store(store)
 {
     setObjectName(QStringLiteral("page.transactions"));
     buildHeader();

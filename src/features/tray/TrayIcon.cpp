@@ -12,7 +12,7 @@
 
 namespace pennrook::features {
 
-TrayIcon::TrayIcon(app::AppActions& model, TrayPanel::Actions actions, QObject* parent) : QObject(parent), m_model(model)
+TrayIcon::TrayIcon(app::AreaContext& app, TrayPanel::Actions actions, QObject* parent) : QObject(parent)
 {
     auto* popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
     popup->setObjectName(QStringLiteral("trayPopup"));
@@ -26,7 +26,7 @@ TrayIcon::TrayIcon(app::AppActions& model, TrayPanel::Actions actions, QObject* 
         };
     };
     actions.openMainWindow = closing(actions.openMainWindow);
-    m_panel = new TrayPanel(model, std::move(actions), popup);
+    m_panel = new TrayPanel(app, std::move(actions), popup);
     layout->addWidget(m_panel);
     m_popup = popup;
     const auto direction = [popup] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "features/tray/TrayPanel.h"
 
 #include <QtCore/QPointer>
@@ -16,7 +16,7 @@ class TrayIcon : public QObject {
 public:
     static inline const QString kShowInMenuBarKey = QStringLiteral("mac.showInMenuBar");
 
-    TrayIcon(app::AppActions& model, TrayPanel::Actions actions, QObject* parent = nullptr);
+    TrayIcon(app::AreaContext& app, TrayPanel::Actions actions, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     static bool wantsIcon();
@@ -32,7 +32,6 @@ Q_SIGNALS:
 private:
     void follow();
 
-    app::AppActions& m_model;
     QSystemTrayIcon* m_icon = nullptr;
     QPointer<QWidget> m_popup;
     TrayPanel* m_panel = nullptr;

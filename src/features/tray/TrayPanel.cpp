@@ -1,5 +1,9 @@
 #include "features/tray/TrayPanel.h"
 
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "ui/page/ShellKit.h"
@@ -182,8 +186,8 @@ void TrayRow::paintButton(QPainter& painter, const PaintContext& ctx)
 
 // ---- TrayPanel
 
-TrayPanel::TrayPanel(app::AppActions& model, Actions actions, QWidget* parent)
-    : QWidget(parent), m_model(model), m_actions(std::move(actions))
+TrayPanel::TrayPanel(app::AreaContext& app, Actions actions, QWidget* parent)
+    : QWidget(parent), m_app(app), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("trayPanel"));
     setFixedWidth(kWidth);
@@ -228,13 +232,13 @@ TrayPanel::TrayPanel(app::AppActions& model, Actions actions, QWidget* parent)
     };
     const auto openAdd = [this, openMain] {
         openMain();
-        m_model.setShowAddTransaction(true);
+        m_app.navigation().setShowAddTransaction(true);
     };
     connect(add, &QAbstractButton::clicked, this, openAdd);
     connect(m_rowAdd, &QAbstractButton::clicked, this, openAdd);
     connect(m_rowClipboard, &QAbstractButton::clicked, this, [this, openMain] {
         openMain();
-        m_model.logFromClipboard();
+        m_app.navigation().logFromClipboard();
     });
     connect(m_rowOpen, &QAbstractButton::clicked, this, openMain);
     connect(m_rowQuit, &QAbstractButton::clicked, this, [this] {
@@ -244,10 +248,10 @@ TrayPanel::TrayPanel(app::AppActions& model, Actions actions, QWidget* parent)
     const auto maybeRebuild = [this] {
         if (isVisible()) rebuild();
     };
-    connect(&model, &app::AppActions::accountChanged, this, maybeRebuild);
-    connect(&model, &app::AppActions::isLockedChanged, this, maybeRebuild);
-    connect(&model, &app::AppActions::isDemoChanged, this, maybeRebuild);
-    connect(&model, &app::AppActions::storeChanged, this, [this, maybeRebuild] {
+    connect(&app.events(), &app::AppEvents::accountChanged, this, maybeRebuild);
+    connect(&app.events(), &app::AppEvents::isLockedChanged, this, maybeRebuild);
+    connect(&app.events(), &app::AppEvents::isDemoChanged, this, maybeRebuild);
+    connect(&app.events(), &app::AppEvents::storeChanged, this, [this, maybeRebuild] {
         bindStore();
         maybeRebuild();
     });
@@ -261,7 +265,7 @@ void TrayPanel::bindStore()
 {
     for (const auto& c : m_storeConnections) disconnect(c);
     m_storeConnections.clear();
-    m_store = m_model.document();
+    m_store = m_app.document();
     if (!m_store) return;
     const auto maybeRebuild = [this] {
         if (isVisible()) rebuild();
@@ -303,8 +307,8 @@ void TrayPanel::showEvent(QShowEvent* event)
 void TrayPanel::rebuild()
 {
     // The model may announce another change before the store's own.
-    if (m_store != m_model.document()) bindStore();
-    const bool canAdd = m_model.canEdit() && m_model.document();
+    if (m_store != m_app.document()) bindStore();
+    const bool canAdd = m_app.session().canEdit() && m_app.document();
     m_addButton->setEnabled(canAdd);
     m_rowAdd->setEnabled(canAdd);
     m_rowClipboard->setEnabled(canAdd);
@@ -326,13 +330,13 @@ void TrayPanel::rebuild()
         m_status_view->setParent(nullptr);
         m_status_view->deleteLater();
     }
-    app::DocumentView* store = m_model.document();
-    if (m_model.canEdit() && store && store->state()) {
+    app::DocumentView* store = m_app.document();
+    if (m_app.session().canEdit() && store && store->state()) {
         m_status = Status::figures;
         m_status_view = buildFigures(*store->state());
     } else {
-        if (!m_model.signedInAccount() && !m_model.isDemo()) m_status = Status::signedOut;
-        else if (m_model.isLocked() && !m_model.isDemo()) m_status = Status::locked;
+        if (!m_app.session().signedInAccount() && !m_app.session().isDemo()) m_status = Status::signedOut;
+        else if (m_app.session().isLocked() && !m_app.session().isDemo()) m_status = Status::locked;
         else m_status = Status::loading;
         m_figures = {};
         auto* box = new Panel(false, 16, this);

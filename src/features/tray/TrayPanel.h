@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "model/tray/TrayFigures.h"
 #include "ui/controls/KitButton.h"
 
@@ -47,7 +47,9 @@ public:
 
     enum class Status { figures, signedOut, locked, loading };
 
-    TrayPanel(app::AppActions& model, Actions actions, QWidget* parent = nullptr);
+    // It follows whichever document the application holds, so it takes the application's parts
+    // rather than one document.
+    TrayPanel(app::AreaContext& app, Actions actions, QWidget* parent = nullptr);
 
     Status status() const { return m_status; }
     // The message shown in place of the figures ("" while the figures show).
@@ -67,7 +69,7 @@ private:
     QWidget* buildFigures(const model::AppData& document);
     const QList<model::SpendingDisplayEntry>& displayRows(const model::AppData& document);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     Actions m_actions;
     QPointer<app::DocumentView> m_store;
     QVBoxLayout* m_body;

@@ -1,6 +1,7 @@
 #include "ui/page/AddMenuButton.h"
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/WindowNavigation.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -95,11 +96,11 @@ QString AddMenuButton::symbol(Item item)
     return {};
 }
 
-void AddMenuButton::perform(Item item, app::AppActions& model)
+void AddMenuButton::perform(Item item, app::WindowNavigation& model)
 {
     switch (item) {
     case Item::transaction: model.setShowAddTransaction(true); break;
-    case Item::capture: model.setCapture(app::AppActions::CaptureRequest{}); break;
+    case Item::capture: model.setCapture(app::CaptureRequest{}); break;
     case Item::card: model.setAddForm(app::AddForm::card); break;
     case Item::bill: model.setAddForm(app::AddForm::bill); break;
     case Item::asset: model.setAddForm(app::AddForm::asset); break;
@@ -109,14 +110,14 @@ void AddMenuButton::perform(Item item, app::AppActions& model)
     }
 }
 
-AddMenuButton::AddMenuButton(app::AppActions& model, QWidget* parent)
+AddMenuButton::AddMenuButton(app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent)
     : ui::GlassCircleButton(QStringLiteral("plus"), locale::localize(u"nav.add"), 34, parent),
-      m_model(model),
+      m_navigation(navigation),
       m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("addMenuButton"));
     rebuild();
-    connect(&model, &app::AppActions::pageChanged, this, &AddMenuButton::rebuild);
+    connect(&events, &app::AppEvents::pageChanged, this, &AddMenuButton::rebuild);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AddMenuButton::rebuild);
     connect(this, &QAbstractButton::clicked, this, [this] {
         rebuild();
@@ -129,7 +130,7 @@ void AddMenuButton::rebuild()
     setLabel(locale::localize(u"nav.add"));
     m_menu->clear();
     const QColor ink = ui::Theme::shared().color(ui::DesignTokens::inkPrimary());
-    for (const std::optional<Item>& entry : entries(m_model.page())) {
+    for (const std::optional<Item>& entry : entries(m_navigation.page())) {
         if (!entry) {
             m_menu->addSeparator();
             continue;
@@ -143,7 +144,7 @@ void AddMenuButton::rebuild()
             action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
             action->setShortcutContext(Qt::WidgetShortcut);
         }
-        connect(action, &QAction::triggered, this, [this, item] { perform(item, m_model); });
+        connect(action, &QAction::triggered, this, [this, item] { perform(item, m_navigation); });
     }
 }
 

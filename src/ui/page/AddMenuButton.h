@@ -10,7 +10,8 @@ class QAction;
 class QMenu;
 
 namespace pennrook::app {
-class AppActions;
+class AppEvents;
+class WindowNavigation;
 }
 
 namespace pennrook::features {
@@ -30,15 +31,15 @@ public:
     static QList<std::optional<Item>> entries(app::Page page);
     static QString titleKey(Item item);
     static QString symbol(Item item);
-    static void perform(Item item, app::AppActions& model);
+    static void perform(Item item, app::WindowNavigation& navigation);
 
-    explicit AddMenuButton(app::AppActions& model, QWidget* parent = nullptr);
+    AddMenuButton(app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent = nullptr);
     // The menu as it reads now (rebuilt on every page change and before it opens).
     QMenu* menu() const { return m_menu; }
     void rebuild();
 
 private:
-    app::AppActions& m_model;
+    app::WindowNavigation& m_navigation;
     QMenu* m_menu;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "model/categories/CategoryFilter.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingEntryForm.h"
@@ -21,7 +20,9 @@ class QPainter;
 class QWidget;
 
 namespace pennrook::app {
+class AppActions;
 class AppLockControl;
+class DocumentView;
 class AppModel;
 class SignIn;
 }  // namespace pennrook::app

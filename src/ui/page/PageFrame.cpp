@@ -92,7 +92,8 @@ private:
 
 }  // namespace
 
-PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget* parent)
+PageScaffold::PageScaffold(const QString& title, app::WindowNavigation& navigation, app::AppEvents& events,
+                           QWidget* parent)
     : QWidget(parent), m_held(new HeldChanges(this))  // the first child, so the first to go
 {
     auto* outer = new QVBoxLayout(this);
@@ -111,7 +112,7 @@ PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(T::spacing::m);
     bar->addLayout(m_trailing);
-    m_addMenu = new AddMenuButton(model, toolbar);
+    m_addMenu = new AddMenuButton(navigation, events, toolbar);
     bar->addWidget(m_addMenu, 0, Qt::AlignVCenter);
     outer->addWidget(toolbar);
 
@@ -180,9 +181,10 @@ void settlePostedLayouts()
 
 }  // namespace
 
-QWidget* makePage(Page page, app::AppActions& model, app::DocumentView& store, QWidget* parent)
+QWidget* makePage(Page page, app::AreaContext& context, app::DocumentView& store, QWidget* parent)
 {
-    if (const auto* make = Registry::active().page(page)) return (*make)(model, store, parent);
+    if (const auto* make = Registry::active().page(page)) return (*make)(context, store, parent);
+    app::AppActions& model = context.wholeApp();  // TRANSITIONAL
     auto* placeholder = new PlaceholderPage(page, model, parent);
     // The currency holdings sheet belongs to the assets page; until that page exists its frame
     // carries the button, so the sheet stays within reach.
@@ -221,7 +223,7 @@ void layOutHiddenPage(QWidget* page)
 }
 
 PlaceholderPage::PlaceholderPage(Page page, app::AppActions& model, QWidget* parent)
-    : PageScaffold(app::Pages::title(page), model, parent)
+    : PageScaffold(app::Pages::title(page), model, model, parent)
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(page));
     m_empty = new EmptyState(emptyStateSymbol(page),
@@ -331,8 +333,8 @@ constexpr int kReadyPagesAfterAChangeMs = 1000;
 
 }  // namespace
 
-PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : QWidget(parent), m_model(model), m_store(store), m_shown(model.page()), m_fade(new QVariantAnimation(this)),
+PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store, QWidget* parent)
+    : QWidget(parent), m_context(context), m_model(context.wholeApp()), m_store(store), m_shown(m_model.page()), m_fade(new QVariantAnimation(this)),
       m_pictures(new PageFadePictures(this)), m_ready(std::make_unique<ReadyPages>(this)), m_prepare(new QTimer(this))
 {
     setObjectName(QStringLiteral("pageContainer"));
@@ -352,8 +354,8 @@ PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, Q
         // The fade draws first; its end asks again.
         if (!isFading() && prepareOneReadyPage()) prepareLater(0);
     });
-    show(model.page(), false);
-    connect(&model, &app::AppActions::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
+    show(m_model.page(), false);
+    connect(&m_model, &app::AppActions::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
     // Motion reduced during a fade: the fade jumps to its end.
     const auto finishIfReduced = [this] {
         if (ui::Theme::shared().reduceMotion()) finishFade();
@@ -463,7 +465,7 @@ bool PageContainer::prepareOneReadyPage()
         if (ready.page && pictureFits(ready.picture)) continue;
         m_preparing = true;
         if (!ready.page) {
-            ready.page = makePage(page, m_model, m_store, m_ready->holder);
+            ready.page = makePage(page, m_context, m_store, m_ready->holder);
             ready.day = m_store.dayClock().today();
         }
         ready.page->setGeometry(rect());
@@ -553,7 +555,7 @@ void PageContainer::show(Page page, bool animate)
         if (const auto* scaffold = qobject_cast<PageScaffold*>(next); scaffold && scaffold->heldChanges()->catchUp())
             ready.picture = QPixmap();
     } else {
-        next = makePage(page, m_model, m_store, this);
+        next = makePage(page, m_context, m_store, this);
     }
     next->setGeometry(rect());
     m_current = next;
@@ -577,7 +579,7 @@ void PageContainer::remakeShownPage()
     QWidget* old = m_current;
     if (!old) return;
     finishFade();
-    QWidget* next = makePage(m_shown, m_model, m_store, this);
+    QWidget* next = makePage(m_shown, m_context, m_store, this);
     next->setGeometry(rect());
     m_current = next;
     next->show();

@@ -18,6 +18,9 @@ class QVariantAnimation;
 
 namespace pennrook::app {
 class AppActions;
+class AppEvents;
+class AreaContext;
+class WindowNavigation;
 class DocumentView;
 }
 
@@ -41,7 +44,7 @@ public:
 class PageScaffold : public QWidget {
     Q_OBJECT
 public:
-    PageScaffold(const QString& title, app::AppActions& model, QWidget* parent = nullptr);
+    PageScaffold(const QString& title, app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent = nullptr);
 
     // Controls placed before the add menu.
     void addTrailing(QWidget* control);
@@ -67,7 +70,7 @@ private:
 
 // A page as the area that owns it makes it (see Registry); a page without a view of its own shows
 // its frame with an empty state.
-QWidget* makePage(app::Page page, app::AppActions& model, app::DocumentView& store, QWidget* parent);
+QWidget* makePage(app::Page page, app::AreaContext& context, app::DocumentView& store, QWidget* parent);
 
 // Lays out a page that is not shown as showing it would, so that a drawing of it is the page as it
 // will stand.
@@ -101,7 +104,7 @@ private:
 class PageContainer : public QWidget {
     Q_OBJECT
 public:
-    PageContainer(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    PageContainer(app::AreaContext& context, app::DocumentView& store, QWidget* parent = nullptr);
     ~PageContainer() override;
     QWidget* currentPage() const { return m_current; }
     app::Page shownPage() const { return m_shown; }
@@ -137,7 +140,8 @@ private:
     bool prepareOneReadyPage();
     void prepareLater(int delayMs);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_context;
+    app::AppActions& m_model;  // TRANSITIONAL
     app::DocumentView& m_store;
     app::Page m_shown;
     QPointer<QWidget> m_current;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/DocumentView.h"
+#include "interface/WindowNavigation.h"
 #include "interface/Page.h"
 #include "interface/AddForm.h"
 #include "ui/page/FormServices.h"
@@ -38,15 +40,15 @@ struct RegistryError {
 class Registry {
 public:
     using Document = app::DocumentView;
-    using PageMaker = std::function<QWidget*(app::AppActions&, Document&, QWidget* parent)>;
-    using SheetMaker = std::function<QDialog*(app::AppActions&, Document&, const app::SheetRoute&, QWidget* parent)>;
+    using PageMaker = std::function<QWidget*(app::AreaContext&, Document&, QWidget* parent)>;
+    using SheetMaker = std::function<QDialog*(app::AreaContext&, Document&, const app::SheetRoute&, QWidget* parent)>;
     using NewTransactionMaker =
-        std::function<QDialog*(app::AppActions&, Document&, const model::NewTransactionRequest&, QWidget* parent)>;
-    using AddFormMaker = std::function<QDialog*(app::AppActions&, Document&, app::AddForm, QWidget* parent)>;
-    using EditCardMaker = std::function<QDialog*(app::AppActions&, const model::CreditLine&, QWidget* parent)>;
-    using EditAssetMaker = std::function<QDialog*(app::AppActions&, const model::Asset&, QWidget* parent)>;
-    using CaptureMaker = std::function<QDialog*(app::AppActions&, const app::AppActions::CaptureRequest&,
-                                                quint64 generation, QWidget* parent)>;
+        std::function<QDialog*(app::AreaContext&, Document&, const model::NewTransactionRequest&, QWidget* parent)>;
+    using AddFormMaker = std::function<QDialog*(app::AreaContext&, Document&, app::AddForm, QWidget* parent)>;
+    using EditCardMaker = std::function<QDialog*(app::AreaContext&, const model::CreditLine&, QWidget* parent)>;
+    using EditAssetMaker = std::function<QDialog*(app::AreaContext&, const model::Asset&, QWidget* parent)>;
+    using CaptureMaker =
+        std::function<QDialog*(app::AreaContext&, const app::CaptureRequest&, quint64 generation, QWidget* parent)>;
     using AreaRegistration = void (*)(Registry&);
 
     // Runs one area's registration; what it registers is filed under the area's name.

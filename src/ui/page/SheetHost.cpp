@@ -1,6 +1,8 @@
 #include "ui/page/SheetHost.h"
 
 #include "ui/page/ShellKit.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/entry/SheetPlacement.h"
 #include "locale/LanguageStore.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AddForm.h"
+#include "interface/SheetRoute.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -226,7 +226,7 @@ protected:
     BillsPage* open(const model::AppData& d)
     {
         install(d);
-        page = std::make_unique<BillsPage>(*model, store());
+        page = std::make_unique<BillsPage>(*model, *model, *model, *model, store());
         page->resize(1200, 900);
         page->show();
         QCoreApplication::processEvents();

@@ -38,7 +38,7 @@ protected:
     BudgetCategoryDetailSheet* open(const char* key, const model::AppData& d = household({budget("foods_groceries", "2025-03", 400'000)}))
     {
         install(d);
-        sheet = new BudgetCategoryDetailSheet(*model, store(), QString::fromUtf8(key));
+        sheet = new BudgetCategoryDetailSheet(*model, *model, store(), QString::fromUtf8(key));
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->show();
         QCoreApplication::processEvents();

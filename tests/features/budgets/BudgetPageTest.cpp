@@ -35,7 +35,7 @@ protected:
         page.reset();
         area = std::make_unique<QWidget>();
         area->resize(width, 900);
-        page = std::make_unique<BudgetPage>(*model, store(), area.get());
+        page = std::make_unique<BudgetPage>(*model, *model, *model, store(), area.get());
         page->setGeometry(0, 0, width, 900);
         area->show();
         QCoreApplication::processEvents();

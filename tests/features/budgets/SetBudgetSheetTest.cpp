@@ -25,7 +25,7 @@ protected:
     SetBudgetSheet* open(const model::AppData& d, const BudgetPeriod& period)
     {
         install(d);
-        sheet = new SetBudgetSheet(*model, store(), period);
+        sheet = new SetBudgetSheet(*model, *model, store(), period);
         sheet->show();
         QCoreApplication::processEvents();
         return sheet;

@@ -58,7 +58,7 @@ protected:
         SheetTest::SetUp();
         install(testlite::withCategories({testlite::card("bca")}));
     }
-    std::unique_ptr<CaptureInboxPage> open() { return std::make_unique<CaptureInboxPage>(*model, store(), inbox); }
+    std::unique_ptr<CaptureInboxPage> open() { return std::make_unique<CaptureInboxPage>(areaContext(), store(), inbox); }
 
     FakeCaptureInbox inbox;
 };

@@ -53,7 +53,7 @@ protected:
         start.mode = mode;
         start.text = text;
         start.generation = platform::currentAccountGeneration();
-        return std::make_unique<CaptureSheet>(*model, inbox, start);
+        return std::make_unique<CaptureSheet>(areaContext(), inbox, start);
     }
 
     FakeCaptureInbox inbox;

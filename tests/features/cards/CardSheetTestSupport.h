@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppModelTestSupport.h"
+#include "program/ModelContext.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "model/AppData.h"
 #include "store/prices/PriceService.h"
@@ -25,6 +26,7 @@ protected:
     void TearDown() override
     {
         prices.reset();
+        m_areaContext.reset();
         AppModelTest::TearDown();
     }
 
@@ -50,7 +52,17 @@ protected:
         return c;
     }
 
+    // The model's parts as the registry hands them to the views.
+    pennrook::app::AreaContext& areaContext()
+    {
+        if (!m_areaContext) m_areaContext = std::make_unique<pennrook::program::ModelContext>(*model);
+        return *m_areaContext;
+    }
+
     std::unique_ptr<pennrook::store::PriceService> prices;
+
+private:
+    std::unique_ptr<pennrook::program::ModelContext> m_areaContext;
 };
 
 }  // namespace apptest

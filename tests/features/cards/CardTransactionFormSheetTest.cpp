@@ -28,10 +28,10 @@ using model::cards::PaybackChoice;
 namespace {
 
 // The sheet the main window opens for a request, through the registry as the program filled it.
-QDialog* windowSheet(app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet)
+QDialog* windowSheet(app::AreaContext& context, store::AppDataStore& store, const app::SheetRoute& sheet)
 {
     const auto* make = features::Registry::active().sheet(sheet.kind);
-    return make ? (*make)(model, store, sheet, nullptr) : nullptr;
+    return make ? (*make)(context, store, sheet, nullptr) : nullptr;
 }
 
 CreditLine card(const char* id, CreditLineType type)
@@ -95,7 +95,7 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
 
     // The edit sheet opens it as it was typed, and its delete asks first.
     const app::SheetRoute edit = app::SheetRoute::editTransaction(model::TransactionTarget::card(QStringLiteral("visa"), charge.id));
-    std::unique_ptr<QDialog> dialog(windowSheet(*model, store(), edit));
+    std::unique_ptr<QDialog> dialog(windowSheet(areaContext(), store(), edit));
     auto* edited = qobject_cast<CardTransactionFormSheet*>(dialog.get());
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"))->text(), QStringLiteral("100,000"));
@@ -175,7 +175,7 @@ TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
     put({card("bca", CreditLineType::debitCard), card("visa", CreditLineType::creditCard)});
     const auto build = [&](model::NewTransactionRequest request) {
         return std::unique_ptr<QDialog>(
-            windowSheet(*model, store(), app::SheetRoute::newTransaction(request)));
+            windowSheet(areaContext(), store(), app::SheetRoute::newTransaction(request)));
     };
     model::NewTransactionRequest payment;
     payment.isCardPayment = true;

@@ -3,6 +3,7 @@
 // selection and stats, and the by-bank grid built as it scrolls into view.
 
 #include "app/AppModel.h"
+#include "program/ModelContext.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/WalletAmount.h"
 #include "features/cards/WalletCards.h"
@@ -70,11 +71,13 @@ protected:
     {
         locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
         model = std::make_unique<app::AppModel>(client, session);
+        context = std::make_unique<program::ModelContext>(*model);
     }
     void TearDown() override
     {
         window.reset();
         pages.clear();
+        context.reset();
         model.reset();
         // The demonstration stores go later, with the client and keychain they were made with.
         EXPECT_TRUE(QTest::qWaitFor([] { return app::AppModel::retiringStores() == 0; }, 15000));
@@ -106,6 +109,7 @@ protected:
     server::SessionStore session{client};
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
+    std::unique_ptr<program::ModelContext> context;
     std::unique_ptr<features::MainWindow> window;
     std::vector<std::unique_ptr<WalletPage>> pages;
 };
@@ -189,7 +193,7 @@ TEST_F(WalletPages, AskingForADebitCardOnTheCreditPageSwitchesPageAndSelectsIt)
     show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2), card("bank", CreditLineType::debitCard),
                            card("savings", CreditLineType::debitCard, 3)});
     model->setPage(app::Page::creditCards);
-    window = std::make_unique<features::MainWindow>(*model, *model->store());
+    window = std::make_unique<features::MainWindow>(*context, *model->store());
     window->resize(1300, 900);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

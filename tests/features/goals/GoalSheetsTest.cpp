@@ -188,7 +188,7 @@ TEST_F(GoalSheetsTest, DetailOfATypedGoalShowsItsPaceActionsAndDeletesARecordedC
                                       recorded("b", "2025-03-01", 500'000, GoalEntryKind::add),
                                       recorded("c", "2025-03-10", -200'000, GoalEntryKind::take)})};
     install(d);
-    GoalDetailSheet* s = shown(new GoalDetailSheet(*model, store(), QStringLiteral("g")));
+    GoalDetailSheet* s = shown(new GoalDetailSheet(areaContext(), store(), QStringLiteral("g")));
     ASSERT_TRUE(s->estimateText());
     EXPECT_TRUE(s->estimateText()->startsWith(
         localize(u"goal.perMonth", {{u"amount", currency::formatMoney(1'300'000.0 / 3)}})));
@@ -227,7 +227,7 @@ TEST_F(GoalSheetsTest, DetailActionsFollowTheGoalsSource)
     d.goals = {card, asset};
     install(d);
 
-    GoalDetailSheet* c = shown(new GoalDetailSheet(*model, store(), QStringLiteral("card")));
+    GoalDetailSheet* c = shown(new GoalDetailSheet(areaContext(), store(), QStringLiteral("card")));
     EXPECT_EQ(c->actionNames(), (QStringList{"goalTransferIn", "goalTransferOut"}));
     EXPECT_FALSE(c->estimateText());
     ASSERT_NE(c->historyCard(), nullptr);
@@ -244,7 +244,7 @@ TEST_F(GoalSheetsTest, DetailActionsFollowTheGoalsSource)
     if (c->openDialog()) c->openDialog()->close();
     EXPECT_TRUE(eventually([&] { return !c->transferCards(); }));
 
-    GoalDetailSheet* s = shown(new GoalDetailSheet(*model, store(), QStringLiteral("asset")));
+    GoalDetailSheet* s = shown(new GoalDetailSheet(areaContext(), store(), QStringLiteral("asset")));
     EXPECT_TRUE(s->actionNames().isEmpty());
     EXPECT_EQ(s->actionHint(), localize(u"goal.followsAsset", {{u"name", QStringLiteral("Gold")}}));
     EXPECT_EQ(s->historyCard(), nullptr);
@@ -263,7 +263,7 @@ TEST_F(GoalSheetsTest, DetailFiguresMoveToANewAmountInPlaceAndJumpWhenMotionIsRe
         model::AppData d = testlite::withCategories();
         d.goals = {typed("g", 4'000'000, 1'000'000)};
         install(d);
-        GoalDetailSheet* s = shown(new GoalDetailSheet(*model, store(), QStringLiteral("g")));
+        GoalDetailSheet* s = shown(new GoalDetailSheet(areaContext(), store(), QStringLiteral("g")));
         ui::EntryHeroFigure* figure = s->currentFigure();
         ui::LineBar* bar = s->progressBar();
         EXPECT_FALSE(figure->animation()->isRunning());  // the first figures do not roll in
@@ -302,7 +302,7 @@ TEST_F(GoalSheetsTest, DetailFollowsTheTransactionSheetItOpenedUntilItCloses)
     card.source = model::GoalSource::debitCard(QStringLiteral("A"));
     d.goals = {card};
     install(d);
-    GoalDetailSheet* s = shown(new GoalDetailSheet(*model, store(), QStringLiteral("card")));
+    GoalDetailSheet* s = shown(new GoalDetailSheet(areaContext(), store(), QStringLiteral("card")));
     ASSERT_NE(s->historyCard(), nullptr);
     Q_EMIT s->historyCard()->rowActivated(0);
     ASSERT_TRUE(s->transaction());

@@ -50,7 +50,7 @@ protected:
     }
     std::unique_ptr<GoalsPage> page()
     {
-        auto p = std::make_unique<GoalsPage>(*model, store());
+        auto p = std::make_unique<GoalsPage>(*model, *model, *model, store(), areaContext());
         p->resize(1100, 800);
         return p;
     }

@@ -90,7 +90,7 @@ protected:
     }
     std::unique_ptr<InstallmentsPage> page()
     {
-        auto p = std::make_unique<InstallmentsPage>(*model, store());
+        auto p = std::make_unique<InstallmentsPage>(*model, *model, *model, store());
         p->resize(1100, 800);
         return p;
     }

@@ -101,7 +101,7 @@ protected:
 
 TEST_F(LoansViews, ListKeepsStoredOrderAndTheSelectionFallsBackToTheFirst)
 {
-    LoansPage page(*model, store());
+    LoansPage page(*model, *model, *model, store());
     EXPECT_EQ(cardTitles(page), (QStringList{QStringLiteral("Home"), QStringLiteral("Flat")}));
     EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("home"));
 
@@ -129,7 +129,7 @@ TEST_F(LoansViews, FocusRequestSelectsAMortgageAndLeavesOtherIdsForTheInstallmen
 {
     for (const auto& [request, selected, cleared] : {std::tuple{"flat", "flat", true}, {"plan-7", "home", false}}) {
         model->setFocusLoanID(QLatin1String(request));
-        LoansPage page(*model, store());
+        LoansPage page(*model, *model, *model, store());
         page.show();
         EXPECT_EQ(page.detail()->mortgage().id, QLatin1String(selected)) << request;
         EXPECT_EQ(!model->focusLoanID().has_value(), cleared) << request;

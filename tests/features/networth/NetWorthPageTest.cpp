@@ -59,7 +59,7 @@ protected:
     NetWorthPage* open(const model::AppData& d)
     {
         install(d);
-        page = std::make_unique<NetWorthPage>(*model, store());
+        page = std::make_unique<NetWorthPage>(*model, *model, store());
         page->resize(1200, 1000);
         page->show();
         QCoreApplication::processEvents();
@@ -88,7 +88,7 @@ TEST_F(NetWorthPageTest, AnAccountWithoutRecordsShowsItsEmptySectionsAndNoTrend)
 TEST_F(NetWorthPageTest, WithoutADocumentOnlyTheControlsShow)
 {
     store().replaceState(std::nullopt);
-    page = std::make_unique<NetWorthPage>(*model, store());
+    page = std::make_unique<NetWorthPage>(*model, *model, store());
     EXPECT_TRUE(page->body()->isHidden());
     EXPECT_EQ(page->controls()->activeKey(), QStringLiteral("2025-03"));
 }

@@ -28,7 +28,7 @@ protected:
     {
         install(d);
         auto* sheet = static_cast<LoyaltyBalancesSheet*>(
-            features::rewards::makeLoyaltyBalancesSheet(actions ? *actions : *model, store(), nullptr));
+            features::rewards::makeLoyaltyBalancesSheet(actions ? *actions : *model, actions ? *actions : *model, store(), nullptr));
         sheet->show();
         QCoreApplication::processEvents();
         return sheet;

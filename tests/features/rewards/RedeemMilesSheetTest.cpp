@@ -22,7 +22,7 @@ protected:
     RedeemMilesSheet* open(const model::AppData& d, const QString& lineId = {})
     {
         install(d);
-        QDialog* dialog = features::rewards::makeRedeemMilesSheet(*model, store(), lineId, nullptr);
+        QDialog* dialog = features::rewards::makeRedeemMilesSheet(*model, *model, store(), lineId, nullptr);
         dialog->show();
         QCoreApplication::processEvents();
         return qobject_cast<RedeemMilesSheet*>(dialog);
@@ -40,7 +40,7 @@ TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCar
     nothing.creditLines[0].milesPrograms->clear();
     nothing.creditLines[1].cashbackProgram->enabled = false;
     install(nothing);
-    QDialog* empty = features::rewards::makeRedeemMilesSheet(*model, store(), {}, nullptr);
+    QDialog* empty = features::rewards::makeRedeemMilesSheet(*model, *model, store(), {}, nullptr);
     EXPECT_EQ(qobject_cast<RedeemMilesSheet*>(empty), nullptr);
     ASSERT_NE(empty->findChild<features::EmptyState*>(QStringLiteral("redeemEmpty")), nullptr);
     empty->close();

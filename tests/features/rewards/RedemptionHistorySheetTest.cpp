@@ -20,7 +20,7 @@ protected:
     RedemptionHistorySheet* open(const model::AppData& d)
     {
         install(d);
-        auto* sheet = static_cast<RedemptionHistorySheet*>(features::rewards::makeRedemptionHistorySheet(*model, store(), nullptr));
+        auto* sheet = static_cast<RedemptionHistorySheet*>(features::rewards::makeRedemptionHistorySheet(*model, *model, store(), nullptr));
         sheet->show();
         QCoreApplication::processEvents();
         return sheet;

@@ -59,7 +59,8 @@ struct OpenedSheets {
     RewardsSheetOpeners openers()
     {
         auto make = [this](const char* name) {
-            return [this, name](app::AppActions&, app::DocumentView&, const QString& lineId, QWidget* parent) -> QDialog* {
+            return [this, name](app::RewardActions&, app::AppEvents&, app::DocumentView&, const QString& lineId,
+                          QWidget* parent) -> QDialog* {
                 opened.append(QLatin1String(name) + u':' + lineId);
                 return new QDialog(parent);
             };
@@ -92,7 +93,7 @@ protected:
     std::unique_ptr<RewardsPage> page(const model::AppData& document, RewardsSheetOpeners openers = {})
     {
         install(document);
-        return std::make_unique<RewardsPage>(*model, store(), std::move(openers));
+        return std::make_unique<RewardsPage>(*model, *model, *model, store(), std::move(openers));
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
+#include "program/ModelContext.h"
 #include "features/shell/AppWindow.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -57,6 +58,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        context.reset();
         model.reset();
         // A store let go of mid-pull still uses the client: it finishes before the client goes.
         EXPECT_TRUE(eventually([] { return pennrook::app::AppModel::retiringStores() == 0; }));
@@ -67,7 +69,8 @@ protected:
     void openWindow()
     {
         model = std::make_unique<pennrook::app::AppModel>(*client, *session);
-        window = std::make_unique<pennrook::features::AppWindow>(*model, [this] { ++settingsOpened; });
+        context = std::make_unique<pennrook::program::ModelContext>(*model);
+        window = std::make_unique<pennrook::features::AppWindow>(*context, [this] { ++settingsOpened; });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -91,6 +94,7 @@ protected:
     std::unique_ptr<pennrook::server::APIClient> client;
     std::unique_ptr<pennrook::server::SessionStore> session;
     std::unique_ptr<pennrook::app::AppModel> model;
+    std::unique_ptr<pennrook::program::ModelContext> context;
     std::unique_ptr<pennrook::features::AppWindow> window;
     int settingsOpened = 0;
 };

@@ -72,7 +72,7 @@ protected:
     StatisticsPage* open(const model::AppData& d = document())
     {
         install(d);
-        page = std::make_unique<StatisticsPage>(*model, store());
+        page = std::make_unique<StatisticsPage>(*model, *model, store());
         page->resize(1200, 1000);
         page->show();
         QCoreApplication::processEvents();
@@ -112,7 +112,7 @@ TEST_F(StatisticsPageTest, RemembersTheKindAndReturnsToTheCurrentPeriod)
     EXPECT_EQ(page->kindSwitch()->selection(), 1);
 
     // A new page (a restart) opens on the current quarter.
-    page = std::make_unique<StatisticsPage>(*model, store());
+    page = std::make_unique<StatisticsPage>(*model, *model, store());
     EXPECT_EQ(page->kind(), StatsPeriodKind::quarter);
     EXPECT_EQ(page->offset(), 0);
     EXPECT_EQ(page->figures().monthKeys.first(), QStringLiteral("2025-01"));

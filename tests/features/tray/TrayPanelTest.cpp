@@ -24,7 +24,8 @@ protected:
     {
         ShellTest::SetUp();
         model = std::make_unique<pennrook::app::AppModel>(*client, *session);
-        panel = std::make_unique<TrayPanel>(*model, TrayPanel::Actions{[this] { ++opened; }, [] {}});
+        context = std::make_unique<pennrook::program::ModelContext>(*model);
+        panel = std::make_unique<TrayPanel>(*context, TrayPanel::Actions{[this] { ++opened; }, [] {}});
         panel->show();
     }
     void TearDown() override

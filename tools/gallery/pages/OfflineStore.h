@@ -6,6 +6,7 @@
 #include "gallery/pages/QuietStoreEffects.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
+#include "program/ModelContext.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
@@ -41,6 +42,8 @@ struct OfflineModel : OfflineStore {
 
     server::SessionStore session{client};
     app::AppModel model{client, session, effects};
+    // The model's parts as the registry hands them to the views.
+    program::ModelContext context{model};
 };
 
 // The same with a price service, for the views that read rates and quotes through one.

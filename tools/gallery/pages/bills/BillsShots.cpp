@@ -136,7 +136,7 @@ BillsFixture& fixture(int which)
 QWidget* page(int which)
 {
     BillsFixture& f = fixture(which);
-    auto* p = new features::bills::BillsPage(f.model, f.store);
+    auto* p = new features::bills::BillsPage(f.model, f.model, f.model, f.model, f.store);
     p->setMinimumHeight(which == 2 ? 1460 : 1080);
     return p;
 }

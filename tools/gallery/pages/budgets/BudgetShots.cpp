@@ -142,7 +142,7 @@ BudgetFixture& budgetFixture(bool withBudgets = true)
 features::budgets::BudgetPage* budgetPage(std::optional<BudgetCycle> cycle, int shift = 0, bool withBudgets = true)
 {
     BudgetFixture& f = budgetFixture(withBudgets);
-    auto* page = new features::budgets::BudgetPage(f.model, f.store);
+    auto* page = new features::budgets::BudgetPage(f.model, f.model, f.model, f.store);
     if (cycle) page->selectCycle(*cycle);
     if (shift) page->shiftPeriod(shift);
     page->setMinimumHeight(900);
@@ -153,7 +153,7 @@ QWidget* categorySheet(const char* key, const BudgetPeriod& period)
 {
     BudgetFixture& f = budgetFixture();
     f.model.setPendingBudgetPeriod(app::PendingBudgetPeriod{QString::fromUtf8(key), period});
-    return new features::budgets::BudgetCategoryDetailSheet(f.model, f.store, QString::fromUtf8(key));
+    return new features::budgets::BudgetCategoryDetailSheet(f.model, f.model, f.store, QString::fromUtf8(key));
 }
 
 void addBudgetShots(Registry& registry)
@@ -176,14 +176,14 @@ void addBudgetShots(Registry& registry)
     const BudgetPeriod march = *BudgetPeriod::forMonth(QStringLiteral("2025-03"));
     registry.addScreen(area, QStringLiteral("setBudget"), QStringLiteral("monthly"), QSize(), [march] {
         BudgetFixture& f = budgetFixture();
-        return new features::budgets::SetBudgetSheet(f.model, f.store, march);
+        return new features::budgets::SetBudgetSheet(f.model, f.model, f.store, march);
     });
     registry
         .addScreen(area, QStringLiteral("setBudget"), QStringLiteral("weekly-over-allocated"), QSize(),
                    [] {
                        BudgetFixture& f = budgetFixture();
                        return new features::budgets::SetBudgetSheet(
-                           f.model, f.store, BudgetPeriod::containing(kBudgetShotToday, BudgetCycle::weekly));
+                           f.model, f.model, f.store, BudgetPeriod::containing(kBudgetShotToday, BudgetCycle::weekly));
                    })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<features::budgets::SetBudgetSheet*>(w);

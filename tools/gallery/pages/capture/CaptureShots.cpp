@@ -86,6 +86,7 @@ struct CaptureFixture : OfflineStore {
     }
     server::SessionStore session{client};
     app::AppModel model{client, session, effects};
+    program::ModelContext context{model};
     GalleryCaptureInbox inbox;
 };
 
@@ -144,7 +145,7 @@ QWidget* captureInboxPage(int captures, bool busHelp, int height)
     CaptureFixture& f = captureFixture();
     for (int i = 0; i < captures; ++i) f.inbox.captures.append(galleryCapture(i));
     if (busHelp) f.inbox.automation.allowsBusRequests = true;
-    auto* page = new features::capture::CaptureInboxPage(f.model, *f.model.store(), f.inbox);
+    auto* page = new features::capture::CaptureInboxPage(f.context, *f.model.store(), f.inbox);
     if (busHelp) page->automationPanel()->setBusHelpShown(true);
     page->setMinimumHeight(height - 40);
     return page;
@@ -158,7 +159,7 @@ QWidget* captureSheet(features::capture::CaptureSheet::Mode mode, bool read)
     start.generation = platform::currentAccountGeneration();
     if (mode == features::capture::CaptureSheet::Mode::message && read)
         start.text = QStringLiteral("BCA: Transaksi Rp 150.000 di STARBUCKS GRAND INDONESIA pada 05/03/25 kartu ****1234");
-    auto* sheet = new features::capture::CaptureSheet(f.model, f.inbox, start);
+    auto* sheet = new features::capture::CaptureSheet(f.context, f.inbox, start);
     if (mode == features::capture::CaptureSheet::Mode::receipt && read) {
         auto reading = sheet->readImage(QImage(8, 8, QImage::Format_RGB32), CaptureSource::receipt);
         Q_UNUSED(reading);

@@ -136,7 +136,7 @@ GoalsFixture& goalsFixture(int goals)
 QWidget* goalsPage(int goals)
 {
     GoalsFixture& f = goalsFixture(goals);
-    auto* p = new features::goals::GoalsPage(f.model, f.store);
+    auto* p = new features::goals::GoalsPage(f.model, f.model, f.model, f.store, f.context);
     p->setMinimumHeight(1000);
     return p;
 }
@@ -171,15 +171,15 @@ void addGoalsShots(Registry& registry)
     const QString detail = QStringLiteral("detail");
     registry.addScreen(area, detail, QStringLiteral("typed"), QSize(), [] {
         GoalsFixture& f = goalsFixture(6);
-        return static_cast<QWidget*>(new features::goals::GoalDetailSheet(f.model, f.store, QStringLiteral("emergency")));
+        return static_cast<QWidget*>(new features::goals::GoalDetailSheet(f.context, f.store, QStringLiteral("emergency")));
     });
     registry.addScreen(area, detail, QStringLiteral("debit-card"), QSize(), [] {
         GoalsFixture& f = goalsFixture(6);
-        return static_cast<QWidget*>(new features::goals::GoalDetailSheet(f.model, f.store, QStringLiteral("house")));
+        return static_cast<QWidget*>(new features::goals::GoalDetailSheet(f.context, f.store, QStringLiteral("house")));
     });
     registry.addScreen(area, detail, QStringLiteral("asset"), QSize(), [] {
         GoalsFixture& f = goalsFixture(6);
-        return static_cast<QWidget*>(new features::goals::GoalDetailSheet(f.model, f.store, QStringLiteral("gold")));
+        return static_cast<QWidget*>(new features::goals::GoalDetailSheet(f.context, f.store, QStringLiteral("gold")));
     });
 
     const QString money = QStringLiteral("money");

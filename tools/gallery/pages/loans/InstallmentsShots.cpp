@@ -121,7 +121,7 @@ InstallmentsFixture& installmentsFixture(int plans)
 QWidget* installmentsPage(int plans)
 {
     InstallmentsFixture& f = installmentsFixture(plans);
-    auto* p = new features::loans::InstallmentsPage(f.model, f.store);
+    auto* p = new features::loans::InstallmentsPage(f.model, f.model, f.model, f.store);
     p->setMinimumHeight(1000);
     return p;
 }

@@ -113,7 +113,7 @@ LoansFixture& loansFixture(int count)
 QWidget* loansPage(int count, int height)
 {
     LoansFixture& f = loansFixture(count);
-    auto* p = new features::loans::LoansPage(f.model, f.store);
+    auto* p = new features::loans::LoansPage(f.model, f.model, f.model, f.store);
     p->setMinimumHeight(height);
     return p;
 }

@@ -158,7 +158,7 @@ NetWorthFixture& netWorthFixture(NetWorthDocument which)
 features::networth::NetWorthPage* netWorthPage(NetWorthDocument which, int height = 900)
 {
     NetWorthFixture& f = netWorthFixture(which);
-    auto* page = new features::networth::NetWorthPage(f.model, f.store);
+    auto* page = new features::networth::NetWorthPage(f.model, f.model, f.store);
     page->setMinimumHeight(height);
     return page;
 }

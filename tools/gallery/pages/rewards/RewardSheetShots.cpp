@@ -123,7 +123,7 @@ void addRewardsShots(Registry& registry)
         .addScreen(area, redeem, QStringLiteral("chosen"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeRedeemMilesSheet(f.model, f.store, QStringLiteral("sky"), nullptr);
+                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("sky"), nullptr);
                    })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<r::RedeemMilesSheet*>(w);
@@ -135,7 +135,7 @@ void addRewardsShots(Registry& registry)
         .addScreen(area, redeem, QStringLiteral("above-balance"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeRedeemMilesSheet(f.model, f.store, QStringLiteral("travel"), nullptr);
+                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("travel"), nullptr);
                    })
         .prepare = [](QWidget* w) {
         static_cast<r::RedeemMilesSheet*>(w)->setAmountText(QStringLiteral("15000"));
@@ -143,30 +143,30 @@ void addRewardsShots(Registry& registry)
     };
     registry.addScreen(area, redeem, QStringLiteral("cashback"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeRedeemMilesSheet(f.model, f.store, QStringLiteral("cash"), nullptr);
+        return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("cash"), nullptr);
     });
     registry.addScreen(area, redeem, QStringLiteral("empty"), QSize(), [] {
         RewardsFixture& f = rewardsFixture(false);
-        return r::makeRedeemMilesSheet(f.model, f.store, {}, nullptr);
+        return r::makeRedeemMilesSheet(f.model, f.model, f.store, {}, nullptr);
     });
     registry
         .addScreen(area, redeem, QStringLiteral("chosen-rightToLeft"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeRedeemMilesSheet(f.model, f.store, QStringLiteral("sky"), nullptr);
+                       return r::makeRedeemMilesSheet(f.model, f.model, f.store, QStringLiteral("sky"), nullptr);
                    })
         .direction = Qt::RightToLeft;
 
     const QString miles = QStringLiteral("miles");
     registry.addScreen(area, miles, QStringLiteral("points-card"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeMilesProgramsSheet(f.model, f.store, QStringLiteral("sky"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("sky"), nullptr);
     });
     registry
         .addScreen(area, miles, QStringLiteral("adding"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeMilesProgramsSheet(f.model, f.store, QStringLiteral("travel"), nullptr);
+                       return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("travel"), nullptr);
                    })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<r::MilesProgramsSheet*>(w);
@@ -175,52 +175,52 @@ void addRewardsShots(Registry& registry)
     };
     registry.addScreen(area, miles, QStringLiteral("cashback-card"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeMilesProgramsSheet(f.model, f.store, QStringLiteral("cash"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("cash"), nullptr);
     });
     registry.addScreen(area, miles, QStringLiteral("no-programs"), QSize(), [] {
         RewardsFixture& f = rewardsFixture(false);
-        return r::makeMilesProgramsSheet(f.model, f.store, QStringLiteral("travel"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("travel"), nullptr);
     });
     registry.addScreen(area, miles, QStringLiteral("card-gone"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeMilesProgramsSheet(f.model, f.store, QStringLiteral("gone"), nullptr);
+        return r::makeMilesProgramsSheet(f.model, f.model, f.store, QStringLiteral("gone"), nullptr);
     });
 
     const QString loyalty = QStringLiteral("loyalty");
     registry.addScreen(area, loyalty, QStringLiteral("balances"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeLoyaltyBalancesSheet(f.model, f.store, nullptr);
+        return r::makeLoyaltyBalancesSheet(f.model, f.model, f.store, nullptr);
     });
     registry.addScreen(area, loyalty, QStringLiteral("empty"), QSize(), [] {
         RewardsFixture& f = rewardsFixture(false);
-        return r::makeLoyaltyBalancesSheet(f.model, f.store, nullptr);
+        return r::makeLoyaltyBalancesSheet(f.model, f.model, f.store, nullptr);
     });
     registry
         .addScreen(area, loyalty, QStringLiteral("balances-rightToLeft"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeLoyaltyBalancesSheet(f.model, f.store, nullptr);
+                       return r::makeLoyaltyBalancesSheet(f.model, f.model, f.store, nullptr);
                    })
         .direction = Qt::RightToLeft;
     registry.addScreen(area, loyalty, QStringLiteral("editor"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeLoyaltyBalanceEditor(f.model, f.store, QStringLiteral("garudamiles"), nullptr);
+        return r::makeLoyaltyBalanceEditor(f.model, f.model, f.store, QStringLiteral("garudamiles"), nullptr);
     });
 
     const QString history = QStringLiteral("history");
     registry.addScreen(area, history, QStringLiteral("days"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
-        return r::makeRedemptionHistorySheet(f.model, f.store, nullptr);
+        return r::makeRedemptionHistorySheet(f.model, f.model, f.store, nullptr);
     });
     registry.addScreen(area, history, QStringLiteral("empty"), QSize(), [] {
         RewardsFixture& f = rewardsFixture(false);
-        return r::makeRedemptionHistorySheet(f.model, f.store, nullptr);
+        return r::makeRedemptionHistorySheet(f.model, f.model, f.store, nullptr);
     });
     registry
         .addScreen(area, history, QStringLiteral("days-rightToLeft"), QSize(),
                    [] {
                        RewardsFixture& f = rewardsFixture();
-                       return r::makeRedemptionHistorySheet(f.model, f.store, nullptr);
+                       return r::makeRedemptionHistorySheet(f.model, f.model, f.store, nullptr);
                    })
         .direction = Qt::RightToLeft;
 }

@@ -157,7 +157,7 @@ RewardsFixture& rewardsFixture(int cards)
 // The page as the program shows it once the sheets are wired: every opener present.
 features::rewards::RewardsSheetOpeners galleryRewardsOpeners()
 {
-    auto opener = [](app::AppActions&, app::DocumentView&, const QString&, QWidget* parent) -> QDialog* {
+    auto opener = [](app::RewardActions&, app::AppEvents&, app::DocumentView&, const QString&, QWidget* parent) -> QDialog* {
         return new QDialog(parent);
     };
     return {opener, opener, opener};
@@ -166,7 +166,7 @@ features::rewards::RewardsSheetOpeners galleryRewardsOpeners()
 QWidget* rewardsPage(int cards, int height)
 {
     RewardsFixture& f = rewardsFixture(cards);
-    auto* p = new features::rewards::RewardsPage(f.model, f.store, galleryRewardsOpeners());
+    auto* p = new features::rewards::RewardsPage(f.model, f.model, f.model, f.store, galleryRewardsOpeners());
     p->setMinimumHeight(height);
     return p;
 }

@@ -7,6 +7,7 @@
 #include "features/login/FirstStepSheet.h"
 #include "features/login/LoginView.h"
 #include "features/shell/MainWindow.h"
+#include "program/ModelContext.h"
 #include "features/shell/SidebarView.h"
 #include "features/tray/TrayPanel.h"
 #include "platform/SecretStore.h"
@@ -132,13 +133,18 @@ public:
     explicit Fixture(bool withDocument)
     {
         model = std::make_unique<app::AppModel>(client, session);
+        context = std::make_unique<program::ModelContext>(*model);
         if (!withDocument) return;
         auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
         store->setDayClockForTesting(model::Clock::atDay(kToday));
         store->replaceState(document());
         model->showDemo(std::move(store));
     }
-    ~Fixture() override { model.reset(); }
+    ~Fixture() override
+    {
+        context.reset();
+        model.reset();
+    }
 
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.session")};
@@ -146,6 +152,7 @@ public:
     server::SessionStore session{client};
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
+    std::unique_ptr<program::ModelContext> context;
 };
 
 template <class W>
@@ -159,7 +166,7 @@ QWidget* mainWindowOn(Page page)
 {
     auto* fixture = new Fixture(true);
     fixture->model->setPage(page);
-    auto* window = new features::MainWindow(*fixture->model, *fixture->model->store());
+    auto* window = new features::MainWindow(*fixture->context, *fixture->model->store());
     window->setFixedSize(1440, 900);
     return adopt(window, fixture);
 }
@@ -186,7 +193,7 @@ QWidget* trayPanel(bool withDocument, bool loading)
         // Signed in (here: demonstration data) with a store whose document has not arrived.
         fixture->model->showDemo(std::make_unique<store::AppDataStore>(fixture->client, fixture->model->storeEffects(), fixture->folder.path()));
     }
-    auto* panel = new features::TrayPanel(*fixture->model, {});
+    auto* panel = new features::TrayPanel(*fixture->context, {});
     return adopt(panel, fixture);
 }
 

@@ -144,7 +144,7 @@ QWidget* statsShotPage(StatsPeriodKind kind, qint64 offset)
 {
     StatsShotFixture& f = statsShotFixture();
     features::statistics::rememberStatsKind(kind);
-    auto* p = new StatisticsPage(f.model, f.store);
+    auto* p = new StatisticsPage(f.model, f.model, f.store);
     p->setOffset(offset);
     p->setMinimumHeight(1120);
     return p;

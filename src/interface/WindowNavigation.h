@@ -20,25 +20,11 @@
 namespace pennrook::model {
 struct Asset;
 struct CreditLine;
-enum class BudgetCycle;
 }  // namespace pennrook::model
 
 namespace pennrook::app {
 
-class AppLockControl;
 struct NotificationRoute;
-
-// The account the session holds, as the views show it (who recorded an entry, whether the
-// account's own details may be shown).
-struct SignedInAccount {
-    bool authenticated = false;
-    std::optional<qint64> id;
-    std::optional<QString> email;
-    std::optional<QString> username;
-    std::optional<bool> hasPassword;
-    std::optional<bool> isAdmin;
-    bool operator==(const SignedInAccount&) const = default;
-};
 
 // A capture waiting for the capture sheet: text to read, an image, or a receipt scan.
 struct CaptureRequest {
@@ -59,40 +45,11 @@ struct PendingBudgetPeriod {
     bool operator==(const PendingBudgetPeriod&) const = default;
 };
 
-// The state of the windows the views read and set: who may edit, the lock, the page shown, the
-// sheets, forms and editors open, and the routes that lead to them. Its changes are signalled by
-// `AppActions`.
-class Navigation {
+// The state of the windows the views read and set: the page shown, the sheets, forms and editors
+// open, and the routes and links that lead to them. Its changes are signalled by `AppEvents`.
+class WindowNavigation {
 public:
-    virtual ~Navigation() = default;
-
-    virtual bool isDemo() const = 0;
-    virtual void setDemo(bool demo) = 0;
-    // The app lock; while locked, nothing may change the document.
-    virtual bool isLocked() const = 0;
-    virtual void setLocked(bool locked) = 0;
-    // Whether the document may change now: someone is signed in (or demonstration data are shown)
-    // and, outside demonstration mode, the app lock is open.
-    virtual bool canEdit() const = 0;
-    // Signed in: demonstration mode, or an authenticated account on the session.
-    virtual bool isSignedIn() const = 0;
-    // The account the session holds (none when signed out); its changes are signalled by
-    // `AppActions::accountChanged`.
-    virtual std::optional<SignedInAccount> signedInAccount() const = 0;
-    // The administrator flag of the account (or the demonstration flag for it).
-    virtual bool isAdminUser() const = 0;
-    virtual bool demoAdmin() const = 0;
-    virtual void setDemoAdmin(bool value) = 0;
-
-    // The app lock. It locks only while enabled (it is switched on in the security settings); the
-    // reset opens it.
-    virtual bool isLockEnabled() const = 0;
-    // The application's lock, once attached (none in tests that use the plain flag).
-    virtual AppLockControl* appLock() const = 0;
-    virtual void lockApp() = 0;
-    virtual void resetLock() = 0;
-    // Locks now (outside demonstration mode) and closes what is open when the lock engaged.
-    virtual void applyLockState() = 0;
+    virtual ~WindowNavigation() = default;
 
     // The page of the main window; it starts from "mac.startPage" (credit cards when that names no
     // page). `setPage` is the sidebar's plain binding; `showPage` checks the guards first.

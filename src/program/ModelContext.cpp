@@ -1,0 +1,35 @@
+#include "program/ModelContext.h"
+
+#include "app/AppModel.h"
+#include "ui/page/FormServices.h"
+
+namespace pennrook::program {
+
+app::DocumentView* ModelContext::document() const { return m_model.document(); }
+app::AppEvents& ModelContext::events() const { return m_model; }
+app::WindowNavigation& ModelContext::navigation() const { return m_model; }
+app::SessionState& ModelContext::session() const { return m_model; }
+app::SessionControl& ModelContext::sessionControl() const { return m_model; }
+app::DocumentActions& ModelContext::documentActions() const { return m_model; }
+app::CardActions& ModelContext::cards() const { return m_model; }
+app::RewardActions& ModelContext::rewards() const { return m_model; }
+app::AssetActions& ModelContext::assets() const { return m_model; }
+app::LoanActions& ModelContext::loans() const { return m_model; }
+app::CaptureActions& ModelContext::capture() const { return m_model; }
+app::CategoryActions& ModelContext::categories() const { return m_model; }
+app::TransactionActions& ModelContext::transactions() const { return m_model; }
+app::BillActions& ModelContext::bills() const { return m_model; }
+app::BudgetActions& ModelContext::budgets() const { return m_model; }
+app::GoalActions& ModelContext::goals() const { return m_model; }
+app::AccountActions& ModelContext::account() const { return m_model; }
+app::HouseholdActions& ModelContext::household() const { return m_model; }
+app::DataTransferActions* ModelContext::dataTransfer() const { return &m_model; }
+const app::OutsideEffects& ModelContext::outsideEffects() const { return m_model.outsideEffects(); }
+// The active registry's, read at each call, as the views read it (a test may stand one in).
+const features::transactions::FormServices& ModelContext::services() const
+{
+    return features::transactions::formServices();
+}
+app::AppActions& ModelContext::wholeApp() const { return m_model; }
+
+}  // namespace pennrook::program
