@@ -59,7 +59,7 @@ AdminAppSheet::AdminAppSheet(app::AdminConsoleAccess& console, std::optional<app
     if (!m_reconnect) {
         m_name = new ui::EntryTextRow(QStringLiteral("Name"), QStringLiteral("Tamsel"));
         m_name->setObjectName(QStringLiteral("admin.sheet.name"));
-        m_server = new ui::EntryTextRow(QStringLiteral("Server address"), QStringLiteral("admin.example.com"));
+        m_server = new ui::EntryTextRow(QStringLiteral("Server address"), QStringLiteral("https://admin.example.com"));
         m_server->setObjectName(QStringLiteral("admin.sheet.server"));
         group->addRow(m_name);
         group->addRow(m_server);

@@ -20,7 +20,7 @@ AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavi
                           : IsActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; })),
       m_timer(new QTimer(this))
 {
-    setObjectName(QStringLiteral("console"));
+    setObjectName(QStringLiteral("adminConsole"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_timer->setSingleShot(true);

@@ -164,6 +164,36 @@ protected:
     }
 };
 
+// One line of text cut in the middle when too long (an address keeps its start and its end).
+class MiddleElidedLine : public QWidget {
+public:
+    MiddleElidedLine(const QString& text, double size, const ui::AdaptiveColor& color, QWidget* parent)
+        : QWidget(parent), m_text(text), m_size(size), m_color(color)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(ui::ceilInt(ui::paint::lineHeight(ui::kitFont(size))));
+        ui::followTheme(this);
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        const QFont font = ui::kitFont(m_size);
+        painter.setFont(font);
+        painter.setPen(ctx.color(m_color));
+        const QString shown = QFontMetricsF(font).elidedText(m_text, Qt::ElideMiddle, width());
+        painter.drawText(QRectF(rect()), int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    }
+
+private:
+    QString m_text;
+    double m_size;
+    ui::AdaptiveColor m_color;
+};
+
 // The round "…" button of an app's menu.
 class MoreButton : public ui::KitButton {
 public:
@@ -202,7 +232,11 @@ QWidget* section(const QString& title, QWidget* card, SectionHeader** header, QW
 void clear(QVBoxLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        // Out of sight at once; deleted later, as a click in it may still be under way.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
 }
@@ -241,7 +275,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
         QStringLiteral("The page you're on refreshes every 30 seconds while Pennrook is the active app, and whenever you "
                        "press Refresh. Theme and signing out are in Pennrook's Settings (\u2318,)."),
         13.5, FontWeight::regular, consoleMutedInk(), ui::TextLines::wrapped, refresh);
-    note->setContentsMargins(16, 16, 16, 16);
+    refresh->rows()->setContentsMargins(16, 16, 16, 16);
     refresh->rows()->addWidget(note);
     leftColumn->addWidget(section(QStringLiteral("Refresh"), refresh, nullptr, left));
     leftColumn->addStretch(1);
@@ -374,8 +408,9 @@ void AdminSettingsPage::rebuildApps()
         const QString host = app.baseURL.host(QUrl::FullyEncoded);
         const QString address = app.builtIn ? QString::fromLatin1(kProductDomain)
                                             : (host.isEmpty() ? app.baseURL.toString() : host);
-        auto* addressLabel = new ui::ThemedLabel(address, 12.5, FontWeight::regular, T::inkSecondary(), row);
-        texts->addWidget(addressLabel);
+        auto* addressLine = new MiddleElidedLine(address, 12.5, T::inkSecondary(), row);
+        addressLine->setObjectName(QStringLiteral("admin.appAddress"));
+        texts->addWidget(addressLine);
         auto* status = new ui::ThemedLabel(statusLine(app), 12.5, FontWeight::regular,
                                            hasKey(app) ? T::inkSecondary() : consoleRed(), row);
         status->setObjectName(QStringLiteral("admin.appStatus"));
