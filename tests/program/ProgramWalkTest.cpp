@@ -386,9 +386,17 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         record(QStringLiteral("console sidebar: ") + name, QStringLiteral("console.") + name, !shown);
     }
     click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.settings")));
-    expectSheet(QStringLiteral("console settings: Add App"), QStringLiteral("console.addApp"), [&] {
-        click(detail->currentWidget()->findChild<QAbstractButton*>(QStringLiteral("admin.addApp")));
-    });
+    // The console's sheet belongs to its page, not to a request of the model: the walk closes it.
+    click(detail->currentWidget()->findChild<QAbstractButton*>(QStringLiteral("admin.addApp")));
+    QDialog* addApp = nullptr;
+    EXPECT_TRUE(eventually([&] {
+        for (QDialog* d : shownDialogs())
+            if (d->objectName() == QStringLiteral("admin.appSheet")) addApp = d;
+        return addApp != nullptr;
+    })) << "the console's Add App opens no sheet";
+    record(QStringLiteral("console settings: Add App"), QStringLiteral("console.addApp"), addApp == nullptr);
+    if (addApp) addApp->reject();
+    EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
     model->setAdminPage(std::nullopt);
     model->openRoute(Route{Route::Kind::adminAlerts, {}});
     EXPECT_EQ(model->adminPage(), app::AdminPage::alerts);
