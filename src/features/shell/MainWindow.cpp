@@ -79,6 +79,8 @@ private:
     SidebarRow* m_back;
 };
 
+// The console's page area where no area provides the console (the shell on its own, in its
+// tests): an empty page under the console's name.
 QWidget* makeConsolePlaceholder(QWidget* parent)
 {
     auto* frame = new QWidget(parent);
@@ -86,9 +88,7 @@ QWidget* makeConsolePlaceholder(QWidget* parent)
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(PageScaffold::kSidePadding - 6, 10, PageScaffold::kSidePadding, 24);
     column->addWidget(new PageTitle(localize(u"mac.adminConsole"), frame));
-    column->addWidget(new EmptyState(QStringLiteral("shield"), localize(u"mac.consoleComingTitle"),
-                                     localize(u"mac.consoleComingBody"), frame),
-                      1);
+    column->addStretch(1);
     return frame;
 }
 
