@@ -418,3 +418,34 @@ TEST_F(AdminAppSheetTest, ReconnectShowsOnlyTheKeyAndKeepsTheApp)
 }
 
 }  // namespace adminConsoleViewsTest
+
+namespace adminConsoleBridgeTest {
+
+using namespace admintest;
+
+class AdminConsoleBridgeFollows : public ConsoleViewTest {};
+
+// The views' context lends the console the model made at its first opening, and hears when it goes.
+TEST_F(AdminConsoleBridgeFollows, TheModelsConsoleFromItsOpeningToItsEnd)
+{
+    app::AdminConsoleAccess& access = areaContext().adminConsole();
+    EXPECT_FALSE(access.isOpen());
+    EXPECT_TRUE(access.apps().isEmpty());
+    model->openAdminConsole(AdminPage::settings);
+    ASSERT_TRUE(access.isOpen());
+    ASSERT_EQ(access.apps().size(), 1);
+    EXPECT_TRUE(access.apps()[0].builtIn);
+
+    // A store that goes (the console dropped at sign-out) leaves the views a closed console.
+    open();
+    int changes = 0;
+    QObject::connect(&bridge, &app::AdminConsoleAccess::openChanged, [&] { ++changes; });
+    ASSERT_TRUE(bridge.isOpen());
+    console->store.reset();
+    EXPECT_FALSE(bridge.isOpen());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(bridge.pageFailure(AdminPage::settings), std::nullopt);
+    featuretest::run(bridge.refresh(AdminPage::settings, false, false));
+}
+
+}  // namespace adminConsoleBridgeTest
