@@ -287,7 +287,7 @@ constexpr SymbolRow kSymbols[] = {
     {"repeat", "outline/repeat"},
     {"apps.iphone", "filled/apps"},
     {"app.fill", "filled/apps"},
-    {"app", "outline/apps"},
+    {"app", "outline/layout-grid"},
     {"plus.app", "outline/plus"},
     {"cable.connector", "outline/plug-connected"},
     {"cross.vial.fill", "filled/flask"},
