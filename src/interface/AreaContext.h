@@ -9,6 +9,7 @@ struct FormServices;
 namespace pennrook::app {
 
 class AccountActions;
+class AdminConsoleAccess;
 class AppActions;
 class AppEvents;
 class AssetActions;
@@ -62,6 +63,8 @@ public:
     virtual DataTransferActions* dataTransfer() const = 0;
     // What the operations do outside the document.
     virtual const OutsideEffects& outsideEffects() const = 0;
+    // The administration console's store and apps (closed until an administrator opens it).
+    virtual AdminConsoleAccess& adminConsole() const = 0;
     // The parts the areas lend each other (the active registry's).
     virtual const features::transactions::FormServices& services() const = 0;
 

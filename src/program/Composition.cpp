@@ -1,6 +1,7 @@
 #include "program/Composition.h"
 
 #include "app/AppModel.h"
+#include "features/admin/AdminArea.h"
 #include "features/assets/AssetsArea.h"
 #include "features/bills/BillsArea.h"
 #include "features/budgets/BudgetsArea.h"
@@ -27,6 +28,7 @@ namespace pennrook::program {
 std::span<const Area> areas()
 {
     static constexpr Area list[] = {
+        {"admin", pennrook::areas::admin::registerArea},
         {"assets", pennrook::areas::assets::registerArea},
         {"bills", pennrook::areas::bills::registerArea},
         {"budgets", pennrook::areas::budgets::registerArea},

@@ -1,10 +1,28 @@
 #include "program/ModelContext.h"
 
 #include "app/AppModel.h"
+#include "app/admin/AdminConsole.h"
+#include "app/admin/AdminConsoleBridge.h"
 #include "ui/page/FormServices.h"
 
 namespace pennrook::program {
 
+// The console is made when the page first turns to it and dropped with the page's end: the bridge
+// follows it from the page's changes, and sees it go by the store's own end.
+ModelContext::ModelContext(app::AppModel& model)
+    : m_model(model), m_admin(std::make_unique<app::admin::AdminConsoleBridge>())
+{
+    const auto follow = [this] {
+        app::admin::AdminConsole* console = m_model.adminConsole();
+        m_admin->attach(console ? &console->store() : nullptr);
+    };
+    QObject::connect(&m_model, &app::AppEvents::adminPageChanged, m_admin.get(), follow);
+    follow();
+}
+
+ModelContext::~ModelContext() = default;
+
+app::AdminConsoleAccess& ModelContext::adminConsole() const { return *m_admin; }
 app::DocumentView* ModelContext::document() const { return m_model.document(); }
 app::AppEvents& ModelContext::events() const { return m_model; }
 app::WindowNavigation& ModelContext::navigation() const { return m_model; }

@@ -2,8 +2,13 @@
 
 #include "interface/AreaContext.h"
 
+#include <memory>
+
 namespace pennrook::app {
 class AppModel;
+}
+namespace pennrook::app::admin {
+class AdminConsoleBridge;
 }
 
 namespace pennrook::program {
@@ -11,7 +16,8 @@ namespace pennrook::program {
 // The views' parts of the application, all lent by the one model.
 class ModelContext final : public app::AreaContext {
 public:
-    explicit ModelContext(app::AppModel& model) : m_model(model) {}
+    explicit ModelContext(app::AppModel& model);
+    ~ModelContext() override;
 
     app::AppModel& model() const { return m_model; }
 
@@ -35,11 +41,13 @@ public:
     app::HouseholdActions& household() const override;
     app::DataTransferActions* dataTransfer() const override;
     const app::OutsideEffects& outsideEffects() const override;
+    app::AdminConsoleAccess& adminConsole() const override;
     const features::transactions::FormServices& services() const override;
     app::AppActions& wholeApp() const override;
 
 private:
     app::AppModel& m_model;
+    std::unique_ptr<app::admin::AdminConsoleBridge> m_admin;
 };
 
 }  // namespace pennrook::program

@@ -55,9 +55,7 @@ struct NotBuilt {
 };
 const std::vector<NotBuilt>& notBuiltYet()
 {
-    static const std::vector<NotBuilt> list = {
-        {"console", {"admin"}},
-    };
+    static const std::vector<NotBuilt> list = {};
     return list;
 }
 
@@ -361,18 +359,51 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         else expectSheet(how, QString::fromUtf8(r.sheetView), [&] { model->openRoute(route); });
     }
 
-    // ---- The console, for administrators: the sidebar row and Ctrl+0.
+    // ---- The console, for administrators: the sidebar row and Ctrl+0, then every console page
+    // from the console's sidebar, the add-app sheet of its settings page, a notification's tap and
+    // the way back.
     model->setDemoAdmin(true);
+    auto* detail = main()->findChild<QStackedWidget*>(QStringLiteral("detail"));
+    ASSERT_NE(detail, nullptr);
     for (const bool fromSidebar : {true, false}) {
         if (fromSidebar) click(main()->sidebar()->adminRow());
         else commands.adminAction()->trigger();
         ASSERT_TRUE(model->adminPage());
-        auto* detail = main()->findChild<QStackedWidget*>(QStringLiteral("detail"));
-        ASSERT_NE(detail, nullptr);
         record(fromSidebar ? QStringLiteral("sidebar: admin console") : QStringLiteral("Go menu: admin console"),
                QStringLiteral("console"), detail->currentWidget()->objectName() == QStringLiteral("console"));
-        model->setAdminPage(std::nullopt);
+        if (fromSidebar) model->setAdminPage(std::nullopt);
     }
+    const char* consolePages[] = {"overview", "users",    "downloads", "retention", "revenue", "transactions",
+                                  "alerts",   "settings", "feedback",  "testers",   "errors"};
+    for (const char* raw : consolePages) {
+        const QString name = QString::fromLatin1(raw);
+        auto* row = main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.") + name);
+        ASSERT_NE(row, nullptr) << raw;
+        click(row);
+        const bool shown = eventually([&] {
+            return detail->currentWidget()->findChild<QWidget*>(QStringLiteral("admin.page.") + name) != nullptr;
+        });
+        record(QStringLiteral("console sidebar: ") + name, QStringLiteral("console.") + name, !shown);
+    }
+    click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.settings")));
+    // The console's sheet belongs to its page, not to a request of the model: the walk closes it.
+    click(detail->currentWidget()->findChild<QAbstractButton*>(QStringLiteral("admin.addApp")));
+    QDialog* addApp = nullptr;
+    EXPECT_TRUE(eventually([&] {
+        for (QDialog* d : shownDialogs())
+            if (d->objectName() == QStringLiteral("admin.appSheet")) addApp = d;
+        return addApp != nullptr;
+    })) << "the console's Add App opens no sheet";
+    record(QStringLiteral("console settings: Add App"), QStringLiteral("console.addApp"), addApp == nullptr);
+    if (addApp) addApp->reject();
+    EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
+    model->setAdminPage(std::nullopt);
+    model->openRoute(Route{Route::Kind::adminAlerts, {}});
+    EXPECT_EQ(model->adminPage(), app::AdminPage::alerts);
+    record(QStringLiteral("notification route: console alerts"), QStringLiteral("console.alerts"),
+           !eventually([&] { return detail->currentWidget()->findChild<QWidget*>(QStringLiteral("admin.page.alerts")); }));
+    click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.back")));
+    EXPECT_EQ(model->adminPage(), std::nullopt);
 
     // ---- The settings window, from the File menu, at every section its sidebar offers.
     fileAction("command.settings")->trigger();

@@ -50,6 +50,8 @@ public:
     ~AdminStore() override;
 
     AdminApps& apps() const { return m_apps; }
+    // How the store reaches an added app with its key (the key check of a new app goes the same way).
+    const RemoteRequesterFactory& remoteRequesters() const { return m_remote; }
 
     // ---- state -----------------------------------------------------------------------------------
     const std::optional<model::admin::AdminSummary>& summary() const { return m_summary; }

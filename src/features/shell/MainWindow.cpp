@@ -79,6 +79,8 @@ private:
     SidebarRow* m_back;
 };
 
+// The console's page area where no area provides the console (the shell on its own, in its
+// tests): an empty page under the console's name.
 QWidget* makeConsolePlaceholder(QWidget* parent)
 {
     auto* frame = new QWidget(parent);
@@ -86,9 +88,7 @@ QWidget* makeConsolePlaceholder(QWidget* parent)
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(PageScaffold::kSidePadding - 6, 10, PageScaffold::kSidePadding, 24);
     column->addWidget(new PageTitle(localize(u"mac.adminConsole"), frame));
-    column->addWidget(new EmptyState(QStringLiteral("shield"), localize(u"mac.consoleComingTitle"),
-                                     localize(u"mac.consoleComingBody"), frame),
-                      1);
+    column->addStretch(1);
     return frame;
 }
 
@@ -264,7 +264,7 @@ void MainWindow::refreshSidebar()
 void MainWindow::refreshDetail()
 {
     if (m_navigation.adminPage()) {
-        m_detail->setCurrentWidget(m_console);
+        m_detail->setCurrentWidget(m_consolePages ? m_consolePages.data() : m_console);
         return;
     }
     if (m_store.state()) {
@@ -283,7 +283,30 @@ void MainWindow::refreshDetail()
 
 void MainWindow::refreshAdmin()
 {
-    m_sidebarStack->setCurrentWidget(m_navigation.adminPage() ? m_adminSidebar : static_cast<QWidget*>(m_sidebar));
+    // The console's sidebar and pages are made on entering it and let go on leaving it, so that
+    // its refreshes end with it.
+    const Registry& registry = Registry::active();
+    if (m_navigation.adminPage() && !m_consoleSidebar) {
+        if (const auto* make = registry.consoleSidebar()) {
+            m_consoleSidebar = (*make)(m_context, m_sidebarStack);
+            m_sidebarStack->addWidget(m_consoleSidebar);
+        }
+        if (const auto* make = registry.consolePages()) {
+            m_consolePages = (*make)(m_context, m_detail);
+            m_detail->addWidget(m_consolePages);
+        }
+    } else if (!m_navigation.adminPage()) {
+        // Later: the leaving click is still being handled inside the sidebar.
+        for (QPointer<QWidget>* part : {&m_consoleSidebar, &m_consolePages}) {
+            if (QWidget* widget = part->data()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            *part = nullptr;
+        }
+    }
+    QWidget* consoleSidebar = m_consoleSidebar ? m_consoleSidebar.data() : m_adminSidebar;
+    m_sidebarStack->setCurrentWidget(m_navigation.adminPage() ? consoleSidebar : static_cast<QWidget*>(m_sidebar));
     refreshDetail();
 }
 

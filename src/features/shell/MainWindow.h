@@ -72,6 +72,9 @@ private:
     EmptyState* m_loadError;
     QWidget* m_progress;
     QWidget* m_console;
+    // The console's own sidebar and pages while the console is shown (from the registry).
+    QPointer<QWidget> m_consoleSidebar;
+    QPointer<QWidget> m_consolePages;
     QPointer<QMessageBox> m_alert;
     std::vector<std::unique_ptr<SheetPresenter>> m_sheets;
 };

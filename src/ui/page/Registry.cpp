@@ -81,6 +81,13 @@ void Registry::addCaptureSheet(CaptureMaker make)
     if (claim(QStringLiteral("capture"))) m_capture = std::move(make);
 }
 
+void Registry::addConsole(ConsoleMaker sidebar, ConsoleMaker pages)
+{
+    if (!claim(QStringLiteral("console"))) return;
+    m_consoleSidebar = std::move(sidebar);
+    m_consolePages = std::move(pages);
+}
+
 const Registry::PageMaker* Registry::page(app::Page page) const { return makerIn(m_pages, int(page)); }
 const Registry::SheetMaker* Registry::sheet(app::SheetRoute::Kind kind) const { return makerIn(m_sheets, int(kind)); }
 const Registry::NewTransactionMaker* Registry::newTransactionSheet() const { return makerIf(m_newTransaction); }
@@ -88,6 +95,8 @@ const Registry::AddFormMaker* Registry::form(app::AddForm form) const { return m
 const Registry::EditCardMaker* Registry::editCardSheet() const { return makerIf(m_editCard); }
 const Registry::EditAssetMaker* Registry::editAssetSheet() const { return makerIf(m_editAsset); }
 const Registry::CaptureMaker* Registry::captureSheet() const { return makerIf(m_capture); }
+const Registry::ConsoleMaker* Registry::consoleSidebar() const { return makerIf(m_consoleSidebar); }
+const Registry::ConsoleMaker* Registry::consolePages() const { return makerIf(m_consolePages); }
 
 std::expected<void, RegistryError> Registry::verify() const
 {

@@ -49,6 +49,8 @@ public:
     using EditAssetMaker = std::function<QDialog*(app::AreaContext&, const model::Asset&, QWidget* parent)>;
     using CaptureMaker =
         std::function<QDialog*(app::AreaContext&, const app::CaptureRequest&, quint64 generation, QWidget* parent)>;
+    // The administration console's sidebar and its page area, made when the console is entered.
+    using ConsoleMaker = std::function<QWidget*(app::AreaContext&, QWidget* parent)>;
     using AreaRegistration = void (*)(Registry&);
 
     // Runs one area's registration; what it registers is filed under the area's name.
@@ -61,6 +63,7 @@ public:
     void addEditCardSheet(EditCardMaker make);
     void addEditAssetSheet(EditAssetMaker make);
     void addCaptureSheet(CaptureMaker make);
+    void addConsole(ConsoleMaker sidebar, ConsoleMaker pages);
 
     // Provides one of the services, e.g.
     //   registry.provide(&FormServices::exchangeRateSheet, "exchangeRateSheet", makeSheet);
@@ -88,6 +91,8 @@ public:
     const EditCardMaker* editCardSheet() const;
     const EditAssetMaker* editAssetSheet() const;
     const CaptureMaker* captureSheet() const;
+    const ConsoleMaker* consoleSidebar() const;
+    const ConsoleMaker* consolePages() const;
     const transactions::FormServices& services() const { return m_services; }
 
     // Every route and service registered, with the area that owns it.
@@ -118,6 +123,8 @@ private:
     EditCardMaker m_editCard;
     EditAssetMaker m_editAsset;
     CaptureMaker m_capture;
+    ConsoleMaker m_consoleSidebar;
+    ConsoleMaker m_consolePages;
     transactions::FormServices m_services;
 };
 

@@ -1,0 +1,165 @@
+#include "features/admin/AdminButtons.h"
+
+#include "interface/AdminConsoleAccess.h"
+#include "ui/DesignTokens.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+
+#include <QtGui/QPainter>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using ui::FontWeight;
+
+namespace {
+
+constexpr double kDisabledOpacity = 0.4;
+
+// One row of an optional symbol and a title, centred vertically, from `x`.
+double paintSymbolAndTitle(QPainter& painter, const QRectF& r, double x, const QString& systemImage, double symbolSize,
+                           double gap, const QString& title, const QFont& font, const QColor& color,
+                           const ui::PaintContext& ctx)
+{
+    if (!systemImage.isEmpty()) {
+        const double box = ui::symbolBoxSize(ui::scaledSize(symbolSize));
+        ui::paintSymbolForDirection(painter, QRectF(r.left() + x, r.top(), box, r.height()), systemImage,
+                                    ui::scaledSize(symbolSize), FontWeight::semibold, color, ctx.direction);
+        x += box + gap;
+    }
+    const double w = ui::paint::textWidth(font, title);
+    ui::paint::drawTextLine(painter, QRectF(r.left() + x, r.top(), w + 1, r.height()), title, font, color,
+                            Qt::AlignLeading | Qt::AlignVCenter);
+    return x + w;
+}
+
+double rowWidth(const QString& systemImage, double symbolSize, double gap, const QString& title, const QFont& font)
+{
+    double w = ui::paint::textWidth(font, title);
+    if (!systemImage.isEmpty()) w += ui::symbolBoxSize(ui::scaledSize(symbolSize)) + gap;
+    return w;
+}
+
+}  // namespace
+
+// ---- link
+
+AdminLinkButton::AdminLinkButton(const QString& title, QWidget* parent) : KitButton(parent), m_title(title)
+{
+    setLabel(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize AdminLinkButton::sizeHint() const
+{
+    const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+    return {ui::ceilInt(rowWidth(QStringLiteral("chevron.right"), 10, 3, m_title, font)),
+            ui::ceilInt(ui::paint::lineHeight(font) + 4)};
+}
+
+void AdminLinkButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r(rect());
+    const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+    const double x = paintSymbolAndTitle(painter, r, 0, {}, 0, 0, m_title, font, ctx.accentFill(), ctx) + 3;
+    const double box = ui::symbolBoxSize(ui::scaledSize(10));
+    ui::paintSymbolForDirection(painter, QRectF(r.left() + x, r.top(), box, r.height()), QStringLiteral("chevron.right"),
+                                ui::scaledSize(10), FontWeight::bold, ctx.accentFill(), ctx.direction);
+}
+
+// ---- chip
+
+AdminChipButton::AdminChipButton(const QString& title, const QString& systemImage, QWidget* parent)
+    : KitButton(parent), m_title(title), m_systemImage(systemImage)
+{
+    setLabel(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize AdminChipButton::sizeHint() const
+{
+    return {ui::ceilInt(rowWidth(m_systemImage, 11.5, 5, m_title, ui::kitFont(13.5, FontWeight::semibold)) + 22), 28};
+}
+
+void AdminChipButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
+    const QRectF r(rect());
+    ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::controlFill()));
+    paintSymbolAndTitle(painter, r, 11, m_systemImage, 11.5, 5, m_title, ui::kitFont(13.5, FontWeight::semibold),
+                        ctx.color(T::inkPrimary()), ctx);
+}
+
+// ---- chip icon
+
+AdminChipIconButton::AdminChipIconButton(const QString& systemImage, const QString& label, const QString& help,
+                                         QWidget* parent)
+    : KitButton(parent), m_systemImage(systemImage)
+{
+    setLabel(label);
+    if (!help.isEmpty()) setToolTip(help);
+    setFixedSize(26, 26);
+}
+
+void AdminChipIconButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
+    const QRectF r(rect());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ctx.color(T::controlFill()));
+    painter.drawEllipse(r);
+    ui::paintSymbolForDirection(painter, r, m_systemImage, ui::scaledSize(11), FontWeight::bold,
+                                ctx.color(T::inkPrimary()), ctx.direction);
+}
+
+// ---- toolbar
+
+AdminToolbarButton::AdminToolbarButton(const QString& title, const QString& systemImage, QWidget* parent)
+    : KitButton(parent), m_title(title), m_systemImage(systemImage)
+{
+    setLabel(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize AdminToolbarButton::sizeHint() const
+{
+    return {ui::ceilInt(rowWidth(m_systemImage, 12.5, 6, m_title, ui::kitFont(14.5, FontWeight::semibold)) + 26), 34};
+}
+
+void AdminToolbarButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r(rect());
+    const QPainterPath shape = ui::paint::capsule(r);
+    ui::paint::fillPath(painter, shape, ctx.color(T::glassFill()));
+    ui::paint::strokeInside(painter, r, r.height() / 2, ctx.color(T::glassEdge()), 1);
+    // Only the content dims; the glass stays.
+    painter.setOpacity(isEnabled() ? 1.0 : 0.45);
+    paintSymbolAndTitle(painter, r, 13, m_systemImage, 12.5, 6, m_title, ui::kitFont(14.5, FontWeight::semibold),
+                        ctx.color(T::inkPrimary()), ctx);
+}
+
+// ---- refresh
+
+AdminRefreshButton::AdminRefreshButton(app::AdminConsoleAccess& console, app::AdminPage page, QWidget* parent)
+    : GlassCircleButton(QStringLiteral("arrow.clockwise"), QStringLiteral("Refresh"), 34, parent), m_console(console),
+      m_page(page)
+{
+    setObjectName(QStringLiteral("admin.refresh"));
+    const auto follow = [this] { setEnabled(!m_console.isRefreshing()); };
+    connect(&console, &app::AdminConsoleAccess::progressChanged, this, follow);
+    follow();
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Everything the page shows, fresh or not; the store keeps only the latest replies, and
+        // its failures show in the page's banner.
+        (void)m_console.refresh(m_page, false, false);
+    });
+}
+
+void AdminRefreshButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setOpacity(isEnabled() ? 1.0 : 0.5);
+    GlassCircleButton::paintButton(painter, ctx);
+}
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,91 @@
+#include "features/admin/AdminContainer.h"
+
+#include "features/admin/AdminPages.h"
+#include "features/admin/AdminScaffold.h"
+#include "features/admin/AdminSettingsPage.h"
+#include "interface/AdminConsoleAccess.h"
+#include "interface/AppEvents.h"
+#include "interface/WindowNavigation.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation,
+                               app::AppEvents& events, app::SessionState& session, QWidget* parent, IsActive isActive)
+    : QWidget(parent), m_console(console), m_navigation(navigation), m_events(events), m_session(session),
+      m_isActive(isActive ? std::move(isActive)
+                          : IsActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; })),
+      m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("adminConsole"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(kInterval);
+    connect(&events, &app::AppEvents::adminPageChanged, this, &AdminContainer::showPage);
+    showPage();
+}
+
+// A pass still running finds its run ended and stops.
+AdminContainer::~AdminContainer() { ++m_run; }
+
+void AdminContainer::setInterval(std::chrono::milliseconds interval) { m_timer->setInterval(interval); }
+
+bool AdminContainer::isWaiting() const { return m_timer->isActive(); }
+
+void AdminContainer::showPage()
+{
+    // The sidebar leaving the console hides this container; the main window then lets it go.
+    if (!m_navigation.adminPage() && m_page) return;
+    const app::AdminPage page = shownAdminPage(m_navigation.adminPage());
+    if (m_page && m_loopPage == page) return;
+    m_shown = page;
+    if (m_page) m_page->deleteLater();
+    m_page = makePageView(page);
+    m_layout->addWidget(m_page);
+
+    // The loop of the new page: the last action's error belongs to the page it was made on.
+    m_loopPage = page;
+    const quint64 run = ++m_run;
+    m_timer->stop();
+    m_timer->disconnect(this);
+    if (m_console.actionError()) m_console.setActionError(std::nullopt);
+    (void)firstLoad(run, page);
+}
+
+QWidget* AdminContainer::makePageView(app::AdminPage page)
+{
+    if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
+    return makeEmptyAdminPage(m_console, page, this);
+}
+
+QCoro::Task<> AdminContainer::firstLoad(quint64 run, app::AdminPage page)
+{
+    QPointer<AdminContainer> self(this);
+    co_await m_console.refresh(page, false, true);
+    if (!self || run != self->m_run) co_return;
+    self->wait(run);
+}
+
+void AdminContainer::wait(quint64 run)
+{
+    m_timer->disconnect(this);
+    connect(m_timer, &QTimer::timeout, this, [this, run] { (void)timedPass(run, m_shown); });
+    m_timer->start();
+}
+
+QCoro::Task<> AdminContainer::timedPass(quint64 run, app::AdminPage page)
+{
+    QPointer<AdminContainer> self(this);
+    if (run != m_run) co_return;
+    // Nothing is fetched while another application is in front or the console is out of sight;
+    // the next wake-up tries again.
+    if (m_isActive() && isVisible()) co_await m_console.refresh(page, true, false);
+    if (!self || run != self->m_run) co_return;
+    self->wait(run);
+}
+
+}  // namespace pennrook::features::admin

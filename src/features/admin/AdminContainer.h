@@ -1,0 +1,67 @@
+#pragma once
+
+#include "interface/Sections.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QTimer;
+class QVBoxLayout;
+
+namespace pennrook::app {
+class AdminConsoleAccess;
+class AppEvents;
+class SessionState;
+class WindowNavigation;
+}  // namespace pennrook::app
+
+namespace pennrook::features::admin {
+
+// The console's page area: the view of the page the window names (the revenue page when it names
+// none) and its refreshes. A page's first load skips what is fresher than 30 seconds; then, 30
+// seconds after the end of each pass, the whole page is fetched again, but only while the
+// application is active and the page is on screen. Another page starts the loop again and clears
+// the last action's error.
+class AdminContainer : public QWidget {
+    Q_OBJECT
+public:
+    // Whether the application is the active one (tests stand in for the platform's answer).
+    using IsActive = std::function<bool()>;
+
+    AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, app::AppEvents& events,
+                   app::SessionState& session, QWidget* parent = nullptr, IsActive isActive = {});
+    ~AdminContainer() override;
+
+    app::AdminPage shownPage() const { return m_shown; }
+    QWidget* pageView() const { return m_page; }
+    void setInterval(std::chrono::milliseconds interval);
+    bool isWaiting() const;
+
+    static constexpr std::chrono::seconds kInterval{30};
+
+private:
+    void showPage();
+    QWidget* makePageView(app::AdminPage page);
+    QCoro::Task<> firstLoad(quint64 run, app::AdminPage page);
+    QCoro::Task<> timedPass(quint64 run, app::AdminPage page);
+    void wait(quint64 run);
+
+    app::AdminConsoleAccess& m_console;
+    app::WindowNavigation& m_navigation;
+    app::AppEvents& m_events;
+    app::SessionState& m_session;
+    IsActive m_isActive;
+    QVBoxLayout* m_layout;
+    QPointer<QWidget> m_page;
+    std::optional<app::AdminPage> m_loopPage;
+    app::AdminPage m_shown = app::AdminPage::revenue;
+    quint64 m_run = 0;
+    QTimer* m_timer;
+};
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/DesignTokens.h"
+
+#include <QtCore/QUrl>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace pennrook::features::admin {
+
+// The console's shared colours: its green (revenue and activity figures), the pink behind an app
+// without a brand image, the red and amber of its banners, the faint tint of its sidebar rows.
+const ui::AdaptiveColor& consoleGreen();
+const ui::AdaptiveColor& consolePink();
+const ui::AdaptiveColor& consoleRed();
+const ui::AdaptiveColor& consoleAmber();
+const ui::AdaptiveColor& consoleOnline();
+const ui::AdaptiveColor& consoleFaintTint();
+const ui::AdaptiveColor& consoleMutedInk();
+// The avatar colours: the palette's orange, blue, pink, green, purple, amber, red and dark green.
+const QList<ui::AdaptiveColor>& avatarColors();
+
+// The brand image of an app ("PennrookBrand" for the product's own); none draws the app symbol.
+enum class AdminAppIcon { pennrook, tamsel };
+std::optional<AdminAppIcon> adminAppIconFor(const QString& appId, const QString& appName, const QUrl& baseURL);
+
+// The rounded-square icon of an admin app, with the online dot on its corner when asked.
+class AdminAppIconView : public QWidget {
+    Q_OBJECT
+public:
+    AdminAppIconView(std::optional<AdminAppIcon> icon, double size, const ui::AdaptiveColor& color, bool online = false,
+                     QWidget* parent = nullptr);
+    void setIcon(std::optional<AdminAppIcon> icon);
+    std::optional<AdminAppIcon> icon() const { return m_icon; }
+    // Draws the mark with its top-left corner at `origin`, for views that paint one among their content.
+    static void paintIcon(QPainter& painter, QPointF origin, std::optional<AdminAppIcon> icon, double size,
+                          const QColor& color, bool online, const ui::PaintContext& ctx);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<AdminAppIcon> m_icon;
+    double m_size;
+    ui::AdaptiveColor m_color;
+    bool m_online;
+};
+
+// A round badge with a person's initials in a colour from the name.
+class UserAvatar : public QWidget {
+    Q_OBJECT
+public:
+    UserAvatar(const QString& name, double size, bool online = false, QWidget* parent = nullptr);
+    void setName(const QString& name);
+    QString initials() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_name;
+    double m_size;
+    bool m_online;
+};
+
+// The green dot on a mark's bottom-trailing corner, ringed in the card colour.
+void paintOnlineDot(QPainter& painter, const QRectF& mark, const ui::PaintContext& ctx);
+
+// A small grey badge for one short code; never cut.
+class CodeBadge : public QWidget {
+    Q_OBJECT
+public:
+    explicit CodeBadge(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,206 @@
+#include "features/admin/AdminScaffold.h"
+
+#include "features/admin/AdminButtons.h"
+#include "features/admin/AdminMarks.h"
+#include "features/admin/AdminPages.h"
+#include "interface/AdminConsoleAccess.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/page/PageFrame.h"
+#include "ui/page/ShellKit.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using ui::FontWeight;
+
+// ---- banner
+
+AdminBanner::AdminBanner(const QString& systemImage, const QString& text, const ui::AdaptiveColor& color,
+                         QWidget* trailing, QWidget* parent)
+    : QWidget(parent), m_systemImage(systemImage), m_color(color)
+{
+    setMinimumHeight(46);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14 + 20 + 10, 11, 14, 11);
+    row->setSpacing(10);
+    m_text = new ui::ThemedLabel(text, 13.5, FontWeight::regular, T::inkPrimary(), ui::TextLines::wrapped, this);
+    m_text->setObjectName(QStringLiteral("admin.bannerText"));
+    row->addWidget(m_text, 1);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    ui::followTheme(this);
+}
+
+void AdminBanner::setText(const QString& text) { m_text->setText(text); }
+QString AdminBanner::text() const { return m_text->text(); }
+
+void AdminBanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QColor color = ctx.color(m_color);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 16), ui::withOpacity(color, 0.12));
+    const QRectF icon(ctx.rightToLeft() ? width() - 14 - 20 : 14, 0, 20, height());
+    ui::paintSymbol(painter, icon, m_systemImage, ui::scaledSize(14), FontWeight::semibold, color);
+}
+
+// ---- scaffold
+
+QString AdminScaffold::unpricedNote(qint64 unpriced)
+{
+    return QString::number(unpriced) +
+           QStringLiteral(" purchases have no available exchange rate. Their original prices are shown in the details; "
+                          "they are excluded from converted totals.");
+}
+
+AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& console, app::AdminPage page, bool scrolls,
+                             QWidget* parent)
+    : QWidget(parent), m_console(console), m_page(page)
+{
+    setObjectName(QStringLiteral("admin.page.") + adminPageRawValue(page));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QWidget(this);
+    toolbar->setFixedHeight(60);
+    auto* bar = new QHBoxLayout(toolbar);
+    bar->setContentsMargins(kSidePadding - 6, 10, kSidePadding - 8, 6);
+    bar->setSpacing(T::spacing::m);
+    bar->addWidget(new PageTitle(title, toolbar), 0, Qt::AlignVCenter);
+    bar->addStretch(1);
+    m_trailing = new QHBoxLayout;
+    m_trailing->setSpacing(T::spacing::m);
+    bar->addLayout(m_trailing);
+    m_refresh = new AdminRefreshButton(console, page, toolbar);
+    bar->addWidget(m_refresh, 0, Qt::AlignVCenter);
+    outer->addWidget(toolbar);
+
+    // The column: at most 1500 wide with its padding, centred in a wider window.
+    auto* canvas = new QWidget;
+    auto* centre = new QHBoxLayout(canvas);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget(canvas);
+    column->setMaximumWidth(kMaxWidth);
+    centre->addWidget(column, 1);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(kSidePadding, 8, kSidePadding, 24);
+    m_column->setSpacing(14);
+    if (scrolls) {
+        m_scroll = new QScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("admin.scroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setWidget(canvas);
+        canvas->setAutoFillBackground(false);
+        outer->addWidget(m_scroll, 1);
+    } else {
+        // The page scrolls inside its own content; the column is clipped to the window.
+        canvas->setParent(this);
+        outer->addWidget(canvas, 1);
+    }
+
+    auto* tryAgain = new ui::PNCapsuleButton(QStringLiteral("Try Again"),
+                                         {ui::PNCapsuleButtonStyle::Kind::secondary, true, false});
+    tryAgain->setObjectName(QStringLiteral("admin.tryAgain"));
+    connect(tryAgain, &QAbstractButton::clicked, this, [this] { (void)m_console.refresh(m_page, false, false); });
+    m_failure = new AdminBanner(QStringLiteral("exclamationmark.triangle.fill"), {}, consoleRed(), tryAgain, column);
+    m_failure->setObjectName(QStringLiteral("admin.failure"));
+    auto* dismiss = new AdminChipIconButton(QStringLiteral("xmark"), QStringLiteral("Dismiss"));
+    dismiss->setObjectName(QStringLiteral("admin.dismiss"));
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_console.setActionError(std::nullopt); });
+    m_actionError = new AdminBanner(QStringLiteral("xmark.octagon.fill"), {}, consoleRed(), dismiss, column);
+    m_actionError->setObjectName(QStringLiteral("admin.actionError"));
+    m_rateNote = new AdminBanner(QStringLiteral("info.circle"), {}, consoleAmber(), nullptr, column);
+    m_rateNote->setObjectName(QStringLiteral("admin.rateNote"));
+    for (AdminBanner* banner : {m_failure, m_actionError, m_rateNote}) {
+        m_column->addWidget(banner);
+        banner->hide();
+    }
+    m_column->addStretch(1);
+
+    connect(&console, &app::AdminConsoleAccess::failuresChanged, this, &AdminScaffold::refreshBanners);
+    connect(&console, &app::AdminConsoleAccess::actionErrorChanged, this, &AdminScaffold::refreshBanners);
+    connect(&console, &app::AdminConsoleAccess::dataChanged, this, &AdminScaffold::refreshBanners);
+    connect(&console, &app::AdminConsoleAccess::openChanged, this, &AdminScaffold::refreshBanners);
+    refreshBanners();
+    ui::followTheme(this);
+}
+
+void AdminScaffold::addTrailing(QWidget* control) { m_trailing->addWidget(control, 0, Qt::AlignVCenter); }
+
+// Before the closing stretch, so that a short page keeps its content at the top.
+void AdminScaffold::addContent(QWidget* content, int stretch) { m_column->insertWidget(m_column->count() - 1, content, stretch); }
+
+void AdminScaffold::refreshBanners()
+{
+    const auto failure = m_console.pageFailure(m_page);
+    m_failure->setText(failure.value_or(QString()));
+    m_failure->setVisible(failure.has_value());
+    const auto error = m_console.actionError();
+    m_actionError->setText(error.value_or(QString()));
+    m_actionError->setVisible(error.has_value());
+    std::optional<qint64> unpriced;
+    if (m_page == app::AdminPage::overview || m_page == app::AdminPage::revenue || m_page == app::AdminPage::transactions)
+        if (const auto revenue = m_console.revenue(); revenue && revenue->priceCoverage && revenue->priceCoverage->unpriced >= 1)
+            unpriced = revenue->priceCoverage->unpriced;
+    m_rateNote->setText(unpriced ? unpricedNote(*unpriced) : QString());
+    m_rateNote->setVisible(unpriced.has_value());
+}
+
+// ---- pages to come
+
+namespace {
+
+struct EmptyText {
+    app::AdminPage page;
+    const char* symbol;
+    const char* title;
+    const char* body;
+};
+
+constexpr EmptyText kEmpty[] = {
+    {app::AdminPage::overview, "square.grid.2x2", "No figures yet", "The key figures appear once the server has answered."},
+    {app::AdminPage::users, "person.2", "No users", "No accounts match."},
+    {app::AdminPage::downloads, "arrow.down.circle", "No downloads", "No downloads in this range."},
+    {app::AdminPage::retention, "person.crop.circle.badge.checkmark", "No retention data yet",
+     "Retention appears once accounts have come back."},
+    {app::AdminPage::revenue, "chart.line.uptrend.xyaxis", "No revenue yet", "No purchases in this period."},
+    {app::AdminPage::transactions, "list.bullet.rectangle", "No transactions", "No purchases in this period."},
+    {app::AdminPage::alerts, "bell.badge", "No notifications", "Sign-ups, feedback and tester sign-ups appear here."},
+    {app::AdminPage::feedback, "lightbulb", "No feedback", "Feature requests and issue reports appear here."},
+    {app::AdminPage::testers, "iphone", "No testers yet", "Sign-ups for the Android test appear here."},
+    {app::AdminPage::errors, "exclamationmark.triangle", "No errors", "Nothing was logged."},
+};
+
+}  // namespace
+
+QWidget* makeEmptyAdminPage(app::AdminConsoleAccess& console, app::AdminPage page, QWidget* parent)
+{
+    auto* scaffold = new AdminScaffold(adminPageTitle(page), console, page, true, parent);
+    for (const EmptyText& e : kEmpty) {
+        if (e.page != page) continue;
+        auto* empty = new EmptyState(QString::fromLatin1(e.symbol), QString::fromLatin1(e.title),
+                                     QString::fromLatin1(e.body), scaffold);
+        empty->setObjectName(QStringLiteral("admin.empty"));
+        empty->setMinimumHeight(320);
+        scaffold->addContent(empty);
+    }
+    return scaffold;
+}
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "interface/Sections.h"
+#include "ui/DesignTokens.h"
+
+#include <QtWidgets/QWidget>
+
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace pennrook::app {
+class AdminConsoleAccess;
+}
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
+namespace pennrook::features {
+class PageTitle;
+}
+
+namespace pennrook::features::admin {
+
+class AdminRefreshButton;
+
+// A banner row: an icon, a wrapping message (plain text) and an optional trailing control on a
+// tint of its colour.
+class AdminBanner : public QWidget {
+    Q_OBJECT
+public:
+    AdminBanner(const QString& systemImage, const QString& text, const ui::AdaptiveColor& color,
+                QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_systemImage;
+    ui::AdaptiveColor m_color;
+    ui::ThemedLabel* m_text;
+};
+
+// The frame of a console page: the title, the page's own controls and the refresh button in the
+// toolbar; the failure of the page ("Try Again"), the last action's error ("Dismiss") and the note
+// on purchases without a rate above the content, in one column at most 1500 points wide.
+class AdminScaffold : public QWidget {
+    Q_OBJECT
+public:
+    AdminScaffold(const QString& title, app::AdminConsoleAccess& console, app::AdminPage page, bool scrolls = true,
+                  QWidget* parent = nullptr);
+
+    void addTrailing(QWidget* control);
+    void addContent(QWidget* content, int stretch = 0);
+
+    app::AdminPage page() const { return m_page; }
+    AdminBanner* failureBanner() const { return m_failure; }
+    AdminBanner* actionErrorBanner() const { return m_actionError; }
+    AdminBanner* rateNote() const { return m_rateNote; }
+    AdminRefreshButton* refreshButton() const { return m_refresh; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+    static constexpr int kMaxWidth = 1500;
+    static constexpr int kSidePadding = 28;
+
+    // The note's text for a count of purchases without an exchange rate.
+    static QString unpricedNote(qint64 unpriced);
+
+private:
+    void refreshBanners();
+
+    app::AdminConsoleAccess& m_console;
+    app::AdminPage m_page;
+    QHBoxLayout* m_trailing;
+    AdminRefreshButton* m_refresh;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column;
+    AdminBanner* m_failure;
+    AdminBanner* m_actionError;
+    AdminBanner* m_rateNote;
+};
+
+// A page of the console whose content comes in a later step of the console's work: its scaffold
+// with the empty state the page shows while it has no data.
+QWidget* makeEmptyAdminPage(app::AdminConsoleAccess& console, app::AdminPage page, QWidget* parent);
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,41 @@
+#include "features/admin/AdminSheetKit.h"
+
+#include "ui/Typography.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryFields.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+
+AdminSheetHint::AdminSheetHint(const QString& text, const ui::AdaptiveColor& color, Qt::Alignment alignment,
+                               QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 0, 6, 0);
+    m_label = new ui::ThemedLabel(text, 13, ui::FontWeight::regular, color, ui::TextLines::wrapped, this);
+    m_label->setAlignment(alignment | Qt::AlignVCenter);
+    column->addWidget(m_label);
+}
+
+void AdminSheetHint::setText(const QString& text) { m_label->setText(text); }
+QString AdminSheetHint::text() const { return m_label->text(); }
+
+AdminSecureRow::AdminSecureRow(const QString& label, QWidget* parent) : EntryRow(label, {}, false, parent)
+{
+    auto* field = new ui::BareLineEdit(T::typeSize::body, ui::FontWeight::regular, this);
+    field->setEchoMode(QLineEdit::Password);
+    field->setAccessibleName(label);
+    field->setPlaceholderText({});
+    field->setLayoutAlignment(Qt::AlignTrailing);
+    m_field = field;
+    setTrailing(field);
+    connect(field, &QLineEdit::textChanged, this, &AdminSecureRow::textChanged);
+}
+
+QString AdminSecureRow::text() const { return m_field->text(); }
+
+}  // namespace pennrook::features::admin

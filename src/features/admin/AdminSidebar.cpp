@@ -1,0 +1,386 @@
+#include "features/admin/AdminSidebar.h"
+
+#include "features/admin/AdminMarks.h"
+#include "features/admin/AdminPages.h"
+#include "interface/AdminConsoleAccess.h"
+#include "interface/AppEvents.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
+#include "model/admin/AdminConsoleFigures.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/MenuChoice.h"
+#include "ui/controls/ThemedLabel.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using app::AdminPage;
+using ui::FontWeight;
+
+namespace {
+
+constexpr double kPadding = 10;
+constexpr double kSymbolBox = 20;
+constexpr double kGap = 9;
+
+}  // namespace
+
+// ---- row
+
+AdminSidebarRow::AdminSidebarRow(const QString& title, const QString& systemImage, bool back, QWidget* parent)
+    : KitButton(parent), m_title(title), m_systemImage(systemImage), m_back(back)
+{
+    setLabel(title);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AdminSidebarRow::setSelected(bool selected)
+{
+    if (m_selected == selected) return;
+    m_selected = selected;
+    update();
+}
+
+void AdminSidebarRow::setBadge(std::optional<qint64> count, bool red)
+{
+    if (count && *count < 1) count.reset();
+    m_badge = count;
+    m_red = red;
+    update();
+}
+
+QString AdminSidebarRow::badgeText() const { return m_badge ? QString::number(*m_badge) : QString(); }
+
+QSize AdminSidebarRow::sizeHint() const { return {180, 30}; }
+
+void AdminSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    const QPainterPath shape = ui::paint::continuousRect(r, 9);
+    if (m_selected) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.accentFill(), 0.18));
+    else if (isHovered()) ui::paint::fillPath(painter, shape, ctx.color(m_back ? consoleFaintTint() : T::hoverFill()));
+
+    const bool rtl = ctx.rightToLeft();
+    const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
+    const QColor symbolColor = m_back || m_selected ? ctx.accentFill() : ctx.color(T::inkSecondary());
+    ui::paintSymbolForDirection(painter, QRectF(lead(kPadding, kSymbolBox), r.top(), kSymbolBox, r.height()),
+                                m_systemImage, ui::scaledSize(m_back ? 13 : 14.5),
+                                m_back ? FontWeight::bold : FontWeight::medium, symbolColor, ctx.direction);
+    const double x = kPadding + kSymbolBox + kGap;
+    double trailing = kPadding;
+    if (m_badge) {
+        const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::bold);
+        const QString text = badgeText();
+        const double w = std::max(18.0, ui::paint::textWidth(font, text) + 12);
+        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - 9, w, 18);
+        ui::paint::fillPath(painter, ui::paint::capsule(b), m_red ? ctx.color(consoleRed()) : ctx.accentFill());
+        ui::paint::drawTextLine(painter, b, text, font, Qt::white, Qt::AlignCenter);
+        trailing += w + 4;
+    }
+    const double titleWidth = std::max(0.0, r.width() - x - trailing);
+    const QFont font = ui::kitFont(m_back ? 13.5 : T::typeSize::callout,
+                                   m_back || m_selected ? FontWeight::semibold : FontWeight::regular);
+    ui::paint::drawTextLine(painter, QRectF(lead(x, titleWidth), r.top(), titleWidth, r.height()), m_title, font,
+                            m_back ? ctx.accentFill() : ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+// ---- scope menu
+
+AdminScopeMenu::AdminScopeMenu(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent)
+    : KitButton(parent), m_console(console), m_navigation(navigation)
+{
+    setObjectName(QStringLiteral("admin.scope"));
+    setToolTip(QStringLiteral("Which apps Users, Downloads, Revenue and Transactions show"));
+    setFixedHeight(34);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&console, &app::AdminConsoleAccess::appsChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(buildMenu(this), this); });
+}
+
+QString AdminScopeMenu::selectedValue() const
+{
+    return m_console.showsAllApps() ? QStringLiteral("all") : m_console.currentAppId();
+}
+
+QString AdminScopeMenu::title() const
+{
+    if (m_console.showsAllApps()) return QStringLiteral("All Apps");
+    const QString id = m_console.currentAppId();
+    for (const app::AdminAppEntry& app : m_console.apps())
+        if (app.id == id) return app.name;
+    return {};
+}
+
+QMenu* AdminScopeMenu::buildMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("admin.scopeMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSection(QStringLiteral("Apps"));
+    const QString selected = selectedValue();
+    const QColor ink = ui::PaintContext::current(this).color(T::inkPrimary());
+    QAction* all = ui::addMenuChoice(menu, QStringLiteral("All Apps"), selected == u"all",
+                                     [this] { choose(QStringLiteral("all")); });
+    all->setIcon(ui::symbolIcon(QStringLiteral("square.stack.3d.up"), 13, ink));
+    menu->addSeparator();
+    for (const app::AdminAppEntry& app : m_console.apps()) {
+        QAction* item = ui::addMenuChoice(menu, app.name, selected == app.id, [this, id = app.id] { choose(id); });
+        const bool branded = adminAppIconFor(app.id, app.name, app.baseURL).has_value();
+        if (!branded) item->setIcon(ui::symbolIcon(QStringLiteral("app"), 13, ink));
+    }
+    menu->addSeparator();
+    QAction* manage = menu->addAction(QStringLiteral("Manage Apps\u2026"));
+    manage->setObjectName(QStringLiteral("admin.manageApps"));
+    connect(manage, &QAction::triggered, this, [this] { m_navigation.setAdminPage(AdminPage::settings); });
+    return menu;
+}
+
+void AdminScopeMenu::choose(const QString& value)
+{
+    m_console.selectScope(value);
+    (void)m_console.reload(shownAdminPage(m_navigation.adminPage()));
+}
+
+void AdminScopeMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    ui::paint::fillPath(painter, ui::paint::continuousRect(r, 9), ctx.color(consoleFaintTint()));
+    const bool rtl = ctx.rightToLeft();
+    const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
+    const QRectF icon(lead(kPadding, kSymbolBox), r.top(), kSymbolBox, r.height());
+    if (m_console.showsAllApps()) {
+        ui::paintSymbol(painter, icon, QStringLiteral("square.stack.3d.up"), ui::scaledSize(13), FontWeight::semibold,
+                        ctx.color(consoleMutedInk()));
+    } else {
+        const QString id = m_console.currentAppId();
+        std::optional<AdminAppIcon> brand;
+        for (const app::AdminAppEntry& app : m_console.apps())
+            if (app.id == id) brand = adminAppIconFor(app.id, app.name, app.baseURL);
+        AdminAppIconView::paintIcon(painter, QPointF(icon.left(), r.center().y() - 10), brand, 20,
+                                    ctx.color(consolePink()), false, ctx);
+    }
+    const double chevron = ui::symbolBoxSize(ui::scaledSize(10));
+    ui::paintSymbol(painter, QRectF(rtl ? r.left() + kPadding : r.right() - kPadding - chevron, r.top(), chevron, r.height()),
+                    QStringLiteral("chevron.up.chevron.down"), ui::scaledSize(10), FontWeight::semibold,
+                    ctx.color(T::inkSecondary()));
+    const double x = kPadding + kSymbolBox + kGap;
+    const double w = std::max(0.0, r.width() - x - kPadding - chevron - 4);
+    ui::paint::drawTextLine(painter, QRectF(lead(x, w), r.top(), w, r.height()), title(),
+                            ui::kitFont(13.5, FontWeight::semibold), ctx.color(T::inkPrimary()),
+                            Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+// ---- account block
+
+class AccountBlock : public QWidget {
+public:
+    explicit AccountBlock(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(9 * 2 + 10 * 2 + 32);
+        ui::followTheme(this);
+    }
+    void set(const QString& name, const QString& status, bool failed)
+    {
+        m_name = name;
+        m_status = status;
+        m_failed = failed;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        const QRectF card = QRectF(rect()).adjusted(9, 9, -9, -9);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(card, 14), ctx.color(consoleFaintTint()));
+        const QRectF inner = card.adjusted(10, 10, -10, -10);
+        const bool rtl = ctx.rightToLeft();
+        const QRectF shield(rtl ? inner.right() - 32 : inner.left(), inner.top(), 32, 32);
+        const QColor red = ctx.color(consoleRed());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withOpacity(red, 0.18));
+        painter.drawEllipse(shield);
+        ui::paintSymbol(painter, shield, QStringLiteral("shield.fill"), ui::scaledSize(13), FontWeight::semibold, red);
+        const double x = 32 + 10;
+        const double w = std::max(0.0, inner.width() - x - 4);
+        const QRectF text(rtl ? inner.right() - x - w : inner.left() + x, inner.top(), w, 32);
+        const QFont nameFont = ui::kitFont(13.5, FontWeight::semibold);
+        const QFont statusFont = ui::kitFont(11.5);
+        const double nameHeight = ui::paint::lineHeight(nameFont);
+        const double top = text.center().y() - (nameHeight + 1 + ui::paint::lineHeight(statusFont)) / 2;
+        ui::paint::drawTextLine(painter, QRectF(text.left(), top, w, nameHeight), m_name, nameFont,
+                                ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+        const QRectF status(text.left(), top + nameHeight + 1, w, ui::paint::lineHeight(statusFont));
+        const QRectF dot(rtl ? status.right() - 6 : status.left(), status.center().y() - 3, 6, 6);
+        painter.setBrush(ctx.color(m_failed ? consoleRed() : consoleOnline()));
+        painter.drawEllipse(dot);
+        ui::paint::drawTextLine(painter, rtl ? status.adjusted(0, 0, -11, 0) : status.adjusted(11, 0, 0, 0), m_status,
+                                statusFont, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    QString m_name;
+    QString m_status;
+    bool m_failed = false;
+};
+
+// ---- identity
+
+namespace {
+
+QWidget* makeIdentity(QWidget* parent)
+{
+    auto* identity = new QWidget(parent);
+    auto* row = new QHBoxLayout(identity);
+    row->setContentsMargins(10, 10, 10, 2);
+    row->setSpacing(10);
+    row->addWidget(new AdminAppIconView(AdminAppIcon::pennrook, 32, consolePink(), false, identity));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    names->addWidget(new ui::ThemedLabel(QStringLiteral("Pennrook"), 15.5, FontWeight::bold, T::inkPrimary(), identity));
+    auto* admin = new ui::ThemedLabel(QStringLiteral("ADMIN"), 11, FontWeight::semibold, T::inkSecondary(), identity);
+    admin->setTracking(0.6);
+    names->addWidget(admin);
+    row->addLayout(names);
+    row->addStretch(1);
+    return identity;
+}
+
+}  // namespace
+
+// ---- sidebar
+
+AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::WindowNavigation& navigation,
+                                   app::AppEvents& events, app::SessionState& session, QWidget* parent, Clock now)
+    : QWidget(parent), m_console(console), m_navigation(navigation), m_session(session),
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+{
+    setObjectName(QStringLiteral("admin-sidebar"));
+    setMinimumWidth(210);
+    setMaximumWidth(280);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(10, 6, 10, 12);
+    column->setSpacing(1);
+    m_back = new AdminSidebarRow(QStringLiteral("Pennrook"), QStringLiteral("chevron.left"), true, list);
+    m_back->setObjectName(QStringLiteral("admin.back"));
+    column->addWidget(m_back);
+    column->addWidget(makeIdentity(list));
+    m_scope = new AdminScopeMenu(console, navigation, list);
+    column->addWidget(m_scope);
+    for (const AdminPageGroup& group : adminPageGroups()) {
+        auto* heading = new ui::ThemedLabel(group.title, T::typeSize::caption2, FontWeight::semibold, T::inkTertiary(), list);
+        heading->setContentsMargins(10, 14, 10, 4);
+        column->addWidget(heading);
+        for (AdminPage page : group.pages) {
+            auto* row = new AdminSidebarRow(adminPageTitle(page), adminPageSymbol(page), false, list);
+            row->setObjectName(QStringLiteral("admin.row.") + adminPageRawValue(page));
+            // The row's page; choosing the one shown changes nothing.
+            connect(row, &QAbstractButton::clicked, this, [this, page] { m_navigation.setAdminPage(page); });
+            column->addWidget(row);
+            m_rows.append({page, row});
+        }
+    }
+    column->addStretch(1);
+    scroll->setWidget(list);
+    list->setAutoFillBackground(false);
+    outer->addWidget(scroll, 1);
+    m_account = new AccountBlock(this);
+    m_account->setObjectName(QStringLiteral("admin.account"));
+    outer->addWidget(m_account);
+
+    connect(m_back, &QAbstractButton::clicked, this, [this] {
+        if (m_navigation.adminPage()) m_navigation.setAdminPage(std::nullopt);
+    });
+    connect(&events, &app::AppEvents::adminPageChanged, this, &AdminSidebarView::refreshRows);
+    connect(&events, &app::AppEvents::accountChanged, this, &AdminSidebarView::refreshAccount);
+    for (auto signal : {&app::AdminConsoleAccess::dataChanged, &app::AdminConsoleAccess::appsChanged,
+                        &app::AdminConsoleAccess::openChanged})
+        connect(&console, signal, this, &AdminSidebarView::refreshRows);
+    for (auto signal : {&app::AdminConsoleAccess::progressChanged, &app::AdminConsoleAccess::failuresChanged,
+                        &app::AdminConsoleAccess::openChanged})
+        connect(&console, signal, this, &AdminSidebarView::refreshAccount);
+    // "Updated 3 minutes ago" moves on without any change of the store.
+    m_tick = new QTimer(this);
+    m_tick->setInterval(15'000);
+    connect(m_tick, &QTimer::timeout, this, &AdminSidebarView::refreshAccount);
+    m_tick->start();
+    refreshRows();
+    refreshAccount();
+    ui::followTheme(this);
+}
+
+AdminSidebarRow* AdminSidebarView::row(AdminPage page) const
+{
+    for (const auto& [p, row] : m_rows)
+        if (p == page) return row;
+    return nullptr;
+}
+
+void AdminSidebarView::refreshRows()
+{
+    const AdminPage shown = shownAdminPage(m_navigation.adminPage());
+    const auto summary = m_console.summary();
+    // The pages' own statistics join these as their pages arrive.
+    const model::admin::AdminQueueStats stats;
+    for (const auto& [page, row] : m_rows) {
+        row->setSelected(page == shown);
+        switch (page) {
+        case AdminPage::alerts: row->setBadge(model::admin::alertsBadge(stats)); break;
+        case AdminPage::feedback: row->setBadge(model::admin::feedbackBadge(summary, stats)); break;
+        case AdminPage::testers: row->setBadge(model::admin::testersBadge(summary, stats)); break;
+        case AdminPage::errors: row->setBadge(model::admin::errorsBadge(summary, stats), true); break;
+        default: row->setBadge(std::nullopt); break;
+        }
+    }
+    m_scope->setVisible(m_console.apps().size() >= 2);
+    m_scope->update();
+}
+
+QString AdminSidebarView::nameLine() const
+{
+    const auto account = m_session.signedInAccount();
+    return model::admin::administratorLine(account ? account->username : std::nullopt);
+}
+
+bool AdminSidebarView::statusFailed() const { return m_console.pageFailure(m_console.currentPage()).has_value(); }
+
+QString AdminSidebarView::statusText() const
+{
+    return model::admin::consoleStatusText(m_console.isRefreshing(), statusFailed(), m_console.lastUpdated(), m_now());
+}
+
+void AdminSidebarView::refreshAccount() { m_account->set(nameLine(), statusText(), statusFailed()); }
+
+void AdminSidebarView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    painter.fillRect(rect(), ctx.color(T::surface()));
+    painter.fillRect(QRect(ctx.rightToLeft() ? 0 : width() - 1, 0, 1, height()), ctx.color(T::divider()));
+}
+
+}  // namespace pennrook::features::admin
