@@ -285,7 +285,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     rightColumn->addWidget(section(QStringLiteral("Apps"), apps, &m_appsHeader, right));
     rightColumn->addWidget(new ui::ThemedLabel(
         QStringLiteral("Another app's server must answer the same console requests as Pennrook's (as Tamsel's admin "
-                       "server does). Its Admin API key is kept in this Mac's Keychain."),
+                       "server does). Its Admin API key is kept in this computer's keyring."),
         13, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, right));
     rightColumn->addStretch(1);
     layout->addWidget(left);
@@ -478,7 +478,7 @@ QMessageBox* AdminSettingsPage::askToRemove(const app::AdminAppEntry& app)
 {
     const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(
         window(), QStringLiteral("Remove ") + app.name + u'?',
-        QStringLiteral("The console stops reading this app and its key is deleted from this Mac. Nothing changes on its "
+        QStringLiteral("The console stops reading this app and its key is deleted from this computer. Nothing changes on its "
                        "server."),
         QStringLiteral("Remove"));
     ask.box->setObjectName(QStringLiteral("admin.removeApp"));
