@@ -96,9 +96,11 @@ struct StoredDocument {
     // before it, so a later push of that session on the same base continues this document.
     qint64 writerSession = 0;
     std::optional<QString> writerBase;
-    // False when `state` was left unread because `fingerprint` already tells this document from
-    // another (see `Fingerprints`); `parseState` reads it when it is needed after all.
+    // False when `state` (and `text`, when `hasText` is false) was left unread because
+    // `fingerprint` already tells this document from another (see `Fingerprints`); `parseState`
+    // and `readText` read them when they are needed after all.
     bool parsed = true;
+    bool hasText = true;
     std::optional<quint64> fingerprint;
 };
 
@@ -284,42 +286,53 @@ private:
     }
 };
 
-// `lazy`: a document whose fingerprint is known is not read into a tree (see `parseState`).
-std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId, const json::storage_ptr& storage,
-                                           bool lazy = false)
+// Reads the stored text of `doc`, a document loaded lazily. False when its row is gone or holds
+// another revision now.
+bool readText(DevServer& server, qint64 accountId, StoredDocument& doc)
 {
+    if (doc.hasText) return true;
     QSqlQuery q(server.db());
-    q.prepare(QStringLiteral("SELECT state, revision, updated_at, writer_session, writer_base FROM sync_documents "
-                             "WHERE account_id = ?"));
+    q.prepare(QStringLiteral("SELECT state FROM sync_documents WHERE account_id = ? AND revision = ?"));
     q.addBindValue(accountId);
-    if (!q.exec() || !q.next()) return std::nullopt;
-    QByteArray text = q.value(0).toByteArray();
-    QString revision = q.value(1).toString();
-    std::optional<QString> writerBase = q.value(4).isNull() ? std::nullopt : std::optional(q.value(4).toString());
-    const qint64 writerSession = q.value(3).isNull() ? 0 : q.value(3).toLongLong();
-    if (lazy) {
-        if (const auto fingerprint = Fingerprints::of(revision))
-            return StoredDocument{{}, std::move(text), std::move(revision), q.value(2).toString(), writerSession,
-                                  std::move(writerBase), false, fingerprint};
-    }
-    boost::system::error_code ec;
-    json::value v = json::parse(json::string_view(text.constData(), size_t(text.size())), ec, storage);
-    if (ec || !v.is_object()) return std::nullopt;
-    return StoredDocument{std::move(v.get_object()), std::move(text), std::move(revision), q.value(2).toString(),
-                          writerSession, std::move(writerBase), true, std::nullopt};
+    q.addBindValue(doc.revision);
+    if (!q.exec() || !q.next()) return false;
+    doc.text = q.value(0).toByteArray();
+    doc.hasText = true;
+    return true;
 }
 
-// Reads the state of a document loaded lazily. False when its text does not parse, which only a
-// change made to the database by hand could cause.
-bool parseState(StoredDocument& doc, const json::storage_ptr& storage)
+// Reads the state of `doc` into a tree. False when its text does not parse (or, for a document
+// loaded lazily, cannot be read), which only a change made to the database by hand could cause.
+bool parseState(DevServer& server, qint64 accountId, StoredDocument& doc, const json::storage_ptr& storage)
 {
     if (doc.parsed) return true;
+    if (!readText(server, accountId, doc)) return false;
     boost::system::error_code ec;
     json::value v = json::parse(json::string_view(doc.text.constData(), size_t(doc.text.size())), ec, storage);
     if (ec || !v.is_object()) return false;
     doc.state = std::move(v.get_object());
     doc.parsed = true;
     return true;
+}
+
+// `lazy`: a document whose fingerprint is known is read neither as text nor as a tree (see
+// `readText` and `parseState`); the others are read in full, and one that does not parse counts as
+// no document.
+std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId, const json::storage_ptr& storage,
+                                           bool lazy = false)
+{
+    QSqlQuery q(server.db());
+    q.prepare(QStringLiteral("SELECT revision, updated_at, writer_session, writer_base FROM sync_documents "
+                             "WHERE account_id = ?"));
+    q.addBindValue(accountId);
+    if (!q.exec() || !q.next()) return std::nullopt;
+    StoredDocument doc{{}, {}, q.value(0).toString(), q.value(1).toString(),
+                       q.value(2).isNull() ? 0 : q.value(2).toLongLong(),
+                       q.value(3).isNull() ? std::nullopt : std::optional(q.value(3).toString()),
+                       false, false, lazy ? Fingerprints::of(q.value(0).toString()) : std::nullopt};
+    if (doc.fingerprint) return doc;
+    if (!parseState(server, accountId, doc, storage)) return std::nullopt;
+    return doc;
 }
 
 // Stores `doc`, whose text it writes first.
@@ -587,7 +600,9 @@ QHttpServerResponse getSync(DevServer& server, const Caller& caller)
     SyncArena arena;
     const auto partner = partnerOf(server, caller.accountId);
     // Unpaired, the reply sends the stored text as it is.
-    const auto own = loadDocument(server, caller.accountId, arena.storage(), !partner);
+    auto own = loadDocument(server, caller.accountId, arena.storage(), !partner);
+    if (own && !readText(server, caller.accountId, *own))
+        return DevServer::error(Status::InternalServerError, "Processing failed.");
     const auto partnerDoc = partner ? loadDocument(server, partner->id, arena.storage()) : std::nullopt;
     const StoredDocument* ownStored = own ? &*own : nullptr;
     const StoredDocument* partnerStored = partnerDoc ? &*partnerDoc : nullptr;
@@ -653,7 +668,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
         if (!storedIsPushed) {
             if (stored->fingerprint) pushedFingerprint = fingerprintOf(pushedOwn);
             if (stored->fingerprint && *stored->fingerprint != *pushedFingerprint) storedIsPushed = false;
-            else if (!parseState(*stored, arena.storage())) return std::nullopt;
+            else if (!parseState(server, caller.accountId, *stored, arena.storage())) return std::nullopt;
             else storedIsPushed = sameJson(pushedOwn, stored->state);
         }
         return storedIsPushed;
@@ -673,7 +688,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
             if (!same) return DevServer::error(Status::InternalServerError, "Processing failed.");
             if (!*same) {
                 if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
-                if (!parseState(*stored, arena.storage()))
+                if (!parseState(server, caller.accountId, *stored, arena.storage()))
                     return DevServer::error(Status::InternalServerError, "Processing failed.");
                 if (!sameJson(ownPart(json::object(*baseState), caller.accountId), stored->state))
                     return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
@@ -695,7 +710,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (stored && !sameAsStored()) return failAndRollBack(server);
     if (!stored || !*sameAsStored()) {
         written = StoredDocument{std::move(pushedOwn), {}, newRevision(), server.nowText(), caller.sessionId,
-                                 baseOwn, true, pushedFingerprint};
+                                 baseOwn, true, true, pushedFingerprint};
         if (!saveDocument(server, caller.accountId, *written)) return failAndRollBack(server);
         current = &*written;
     }
@@ -705,7 +720,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
         json::object edited = withPartnerEdits(partnerState, pushed, partner->id, partnerLists);
         if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
             partnerWritten = StoredDocument{std::move(edited), {}, newRevision(), server.nowText(), caller.sessionId,
-                                            optionalText(baseRevisions, "partner"), true, std::nullopt};
+                                            optionalText(baseRevisions, "partner"), true, true, std::nullopt};
             if (!saveDocument(server, partner->id, *partnerWritten)) return failAndRollBack(server);
             partnerNow = &*partnerWritten;
         }
