@@ -116,6 +116,43 @@ TEST_F(SyncRoutes, RevisionsMoveOnlyWhenTheDocumentChanges)
     EXPECT_NE(*second.member("revisions"), rev1);
 }
 
+// The server tells a push from the stored document without reading the stored one in full; these
+// pairs are the same document, or differ, in the ways a quick look could get wrong.
+TEST_F(SyncRoutes, APushKeepsTheRevisionExactlyWhenItIsTheStoredDocument)
+{
+    struct Case {
+        const char* stored;
+        const char* pushed;
+        bool same;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":{"c":[1,2],"d":"x"}})", R"({"b":{"d":"x","c":[1.0,2]},"a":1})", true},
+        {R"({"a":1,"gone":null})", R"({"a":1})", true},
+        {R"({"a":[{"x":1}]})", R"({"a":[{"x":1,"y":null}]})", true},
+        {R"({"a":0.0})", R"({"a":-0.0})", true},
+        {R"({"a":[1,2]})", R"({"a":[2,1]})", false},
+        {R"({"a":{"b":"x","c":"y"}})", R"({"a":{"b":"y","c":"x"}})", false},
+        {R"({"a":2})", R"({"a":"2"})", false},
+        {R"({"a":true})", R"({"a":false})", false},
+        {R"({"a":[]})", R"({"a":[null]})", false},
+        {R"({"a":{}})", R"({"a":[]})", false},
+        {R"({"a":{"b":1}})", R"({"a":{"b":1},"c":0})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " then " + c.pushed);
+        const Reply first = pushInStep(ann, doc(c.stored));
+        ASSERT_EQ(first.status, 200) << first.body.constData();
+        const Reply second = pushInStep(ann, doc(c.pushed));
+        ASSERT_EQ(second.status, 200) << second.body.constData();
+        EXPECT_EQ(*second.member("revisions") == *first.member("revisions"), c.same);
+    }
+    // After a restart the stored document is read again and compared in full.
+    const Reply before = pushInStep(ann, doc(R"({"a":1,"b":[true]})"));
+    ASSERT_TRUE(server.restart());
+    EXPECT_EQ(*pushInStep(ann, doc(R"({"b":[true],"a":1.0})")).member("revisions"), *before.member("revisions"));
+    EXPECT_NE(*pushInStep(ann, doc(R"({"b":[false],"a":1})")).member("revisions"), *before.member("revisions"));
+}
+
 TEST_F(SyncRoutes, StaleRevisionsAreAcceptedWhenTheBaseStateIsWhatTheServerHolds)
 {
     const json::value v1 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"}]})");

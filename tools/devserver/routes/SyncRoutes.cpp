@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -94,6 +96,12 @@ struct StoredDocument {
     // before it, so a later push of that session on the same base continues this document.
     qint64 writerSession = 0;
     std::optional<QString> writerBase;
+    // False when `state` (and `text`, when `hasText` is false) was left unread because
+    // `fingerprint` already tells this document from another (see `Fingerprints`); `parseState`
+    // and `readText` read them when they are needed after all.
+    bool parsed = true;
+    bool hasText = true;
+    std::optional<quint64> fingerprint;
 };
 
 // Hands out what the request arena asks for beyond its kept block, and counts it, so that the block
@@ -200,20 +208,131 @@ QByteArray syncJsonText(const json::value& value)
     return out;
 }
 
-std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId, const json::storage_ptr& storage)
+// A number for a document such that documents `sameJson` takes for equal get the same number:
+// numbers by value, members in any order, a member holding null counted as missing. Documents with
+// different numbers differ; documents with the same number are compared in full.
+quint64 fingerprintOf(const json::value& v);
+
+quint64 mixed(quint64 x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+quint64 fingerprintOfText(std::string_view text, quint64 kind)
+{
+    return mixed(std::hash<std::string_view>{}(text) + kind);
+}
+
+quint64 fingerprintOf(const json::object& o)
+{
+    // A sum, so that the order of the members does not count.
+    quint64 sum = 0;
+    for (const auto& member : o)
+        if (!member.value().is_null())
+            sum += mixed(fingerprintOfText(member.key(), 5) ^ (fingerprintOf(member.value()) * 0x9e3779b97f4a7c15ULL));
+    return mixed(sum + 6);
+}
+
+quint64 fingerprintOf(const json::value& v)
+{
+    switch (v.kind()) {
+    case json::kind::null: return mixed(1);
+    case json::kind::bool_: return mixed(v.get_bool() ? 2 : 3);
+    case json::kind::int64:
+    case json::kind::uint64:
+    case json::kind::double_: {
+        // 2, 2u and 2.0 are one amount; so are 0.0 and -0.0.
+        const double d = v.to_number<double>() + 0.0;
+        return mixed(std::bit_cast<quint64>(d) + 4);
+    }
+    case json::kind::string: return fingerprintOfText(v.get_string(), 7);
+    case json::kind::array: {
+        quint64 h = mixed(v.get_array().size() + 8);
+        for (const json::value& item : v.get_array()) h = mixed(h * 31 + fingerprintOf(item));
+        return h;
+    }
+    case json::kind::object: return fingerprintOf(v.get_object());
+    }
+    return 0;
+}
+
+// The fingerprints of the documents this process stored, by revision. A revision is random and
+// names one stored text, so a push can be told from the stored document by its fingerprint alone,
+// without reading that document into a tree (for a large document most of a push's work). Requests
+// run one at a time on the event loop.
+class Fingerprints {
+public:
+    static std::optional<quint64> of(const QString& revision)
+    {
+        const auto it = map().constFind(revision);
+        return it == map().cend() ? std::nullopt : std::optional(*it);
+    }
+    static void remember(const QString& revision, quint64 fingerprint)
+    {
+        if (map().size() >= kMaxEntries) map().clear();
+        map().insert(revision, fingerprint);
+    }
+
+private:
+    static constexpr qsizetype kMaxEntries = 4096;
+    static QHash<QString, quint64>& map()
+    {
+        static QHash<QString, quint64> fingerprints;
+        return fingerprints;
+    }
+};
+
+// Reads the stored text of `doc`, a document loaded lazily. False when its row is gone or holds
+// another revision now.
+bool readText(DevServer& server, qint64 accountId, StoredDocument& doc)
+{
+    if (doc.hasText) return true;
+    QSqlQuery q(server.db());
+    q.prepare(QStringLiteral("SELECT state FROM sync_documents WHERE account_id = ? AND revision = ?"));
+    q.addBindValue(accountId);
+    q.addBindValue(doc.revision);
+    if (!q.exec() || !q.next()) return false;
+    doc.text = q.value(0).toByteArray();
+    doc.hasText = true;
+    return true;
+}
+
+// Reads the state of `doc` into a tree. False when its text does not parse (or, for a document
+// loaded lazily, cannot be read), which only a change made to the database by hand could cause.
+bool parseState(DevServer& server, qint64 accountId, StoredDocument& doc, const json::storage_ptr& storage)
+{
+    if (doc.parsed) return true;
+    if (!readText(server, accountId, doc)) return false;
+    boost::system::error_code ec;
+    json::value v = json::parse(json::string_view(doc.text.constData(), size_t(doc.text.size())), ec, storage);
+    if (ec || !v.is_object()) return false;
+    doc.state = std::move(v.get_object());
+    doc.parsed = true;
+    return true;
+}
+
+// `lazy`: a document whose fingerprint is known is read neither as text nor as a tree (see
+// `readText` and `parseState`); the others are read in full, and one that does not parse counts as
+// no document.
+std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId, const json::storage_ptr& storage,
+                                           bool lazy = false)
 {
     QSqlQuery q(server.db());
-    q.prepare(QStringLiteral("SELECT state, revision, updated_at, writer_session, writer_base FROM sync_documents "
+    q.prepare(QStringLiteral("SELECT revision, updated_at, writer_session, writer_base FROM sync_documents "
                              "WHERE account_id = ?"));
     q.addBindValue(accountId);
     if (!q.exec() || !q.next()) return std::nullopt;
-    QByteArray text = q.value(0).toByteArray();
-    boost::system::error_code ec;
-    json::value v = json::parse(json::string_view(text.constData(), size_t(text.size())), ec, storage);
-    if (ec || !v.is_object()) return std::nullopt;
-    return StoredDocument{std::move(v.get_object()), std::move(text), q.value(1).toString(), q.value(2).toString(),
-                          q.value(3).isNull() ? 0 : q.value(3).toLongLong(),
-                          q.value(4).isNull() ? std::nullopt : std::optional(q.value(4).toString())};
+    StoredDocument doc{{}, {}, q.value(0).toString(), q.value(1).toString(),
+                       q.value(2).isNull() ? 0 : q.value(2).toLongLong(),
+                       q.value(3).isNull() ? std::nullopt : std::optional(q.value(3).toString()),
+                       false, false, lazy ? Fingerprints::of(q.value(0).toString()) : std::nullopt};
+    if (doc.fingerprint) return doc;
+    if (!parseState(server, accountId, doc, storage)) return std::nullopt;
+    return doc;
 }
 
 // Stores `doc`, whose text it writes first.
@@ -232,7 +351,9 @@ bool saveDocument(DevServer& server, qint64 accountId, StoredDocument& doc)
     q.addBindValue(doc.updatedAt);
     q.addBindValue(doc.writerSession);
     q.addBindValue(doc.writerBase ? QVariant(*doc.writerBase) : QVariant(QMetaType::fromType<QString>()));
-    return q.exec();
+    if (!q.exec()) return false;
+    Fingerprints::remember(doc.revision, doc.fingerprint ? *doc.fingerprint : fingerprintOf(doc.state));
+    return true;
 }
 
 bool sameJson(const json::value& a, const json::value& b);
@@ -478,7 +599,10 @@ QHttpServerResponse getSync(DevServer& server, const Caller& caller)
 {
     SyncArena arena;
     const auto partner = partnerOf(server, caller.accountId);
-    const auto own = loadDocument(server, caller.accountId, arena.storage());
+    // Unpaired, the reply sends the stored text as it is.
+    auto own = loadDocument(server, caller.accountId, arena.storage(), !partner);
+    if (own && !readText(server, caller.accountId, *own))
+        return DevServer::error(Status::InternalServerError, "Processing failed.");
     const auto partnerDoc = partner ? loadDocument(server, partner->id, arena.storage()) : std::nullopt;
     const StoredDocument* ownStored = own ? &*own : nullptr;
     const StoredDocument* partnerStored = partnerDoc ? &*partnerDoc : nullptr;
@@ -523,7 +647,9 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (bad) return DevServer::error(Status::BadRequest, *bad);
 
     const auto partner = partnerOf(server, caller.accountId);
-    const auto stored = loadDocument(server, caller.accountId, arena.storage());
+    // Paired, the reply is made of the stored tree; unpaired, the tree is read only when the push's
+    // fingerprint matches the stored one or the push must be checked against it for a conflict.
+    auto stored = loadDocument(server, caller.accountId, arena.storage(), !partner);
     const auto partnerDoc = partner ? loadDocument(server, partner->id, arena.storage()) : std::nullopt;
     const json::object noPartnerState{{"baseCurrency", "IDR"}};
     const json::object& partnerState = partnerDoc ? partnerDoc->state : noPartnerState;
@@ -534,6 +660,19 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     // The push itself is read again only to write the partner's part; otherwise the caller's own part
     // is made of it in place.
     json::object pushedOwn = ownPart(partnerEdited ? json::object(pushed) : std::move(pushed), caller.accountId);
+    // Whether the push's own part is the stored document; nullopt when the stored text no longer
+    // parses.
+    std::optional<bool> storedIsPushed;
+    std::optional<quint64> pushedFingerprint;
+    const auto sameAsStored = [&]() -> std::optional<bool> {
+        if (!storedIsPushed) {
+            if (stored->fingerprint) pushedFingerprint = fingerprintOf(pushedOwn);
+            if (stored->fingerprint && *stored->fingerprint != *pushedFingerprint) storedIsPushed = false;
+            else if (!parseState(server, caller.accountId, *stored, arena.storage())) return std::nullopt;
+            else storedIsPushed = sameJson(pushedOwn, stored->state);
+        }
+        return storedIsPushed;
+    };
 
     const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
     if (!keepMine) {
@@ -544,10 +683,16 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
         // earlier push was stored but its reply never arrived, and this one holds its edits).
         const bool continuesOwnPush =
             stored && stored->writerSession == caller.sessionId && stored->writerBase == baseOwn;
-        if (stored && baseOwn != currentOwn && !sameJson(pushedOwn, stored->state) && !continuesOwnPush) {
-            if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
-            if (!sameJson(ownPart(json::object(*baseState), caller.accountId), stored->state))
-                return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
+        if (stored && baseOwn != currentOwn && !continuesOwnPush) {
+            const auto same = sameAsStored();
+            if (!same) return DevServer::error(Status::InternalServerError, "Processing failed.");
+            if (!*same) {
+                if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
+                if (!parseState(server, caller.accountId, *stored, arena.storage()))
+                    return DevServer::error(Status::InternalServerError, "Processing failed.");
+                if (!sameJson(ownPart(json::object(*baseState), caller.accountId), stored->state))
+                    return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
+            }
         }
         if (partnerEdited && partnerDoc && optionalText(baseRevisions, "partner") != partnerDoc->revision) {
             json::object reply;
@@ -562,8 +707,10 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, "Processing failed.");
     const StoredDocument* current = stored ? &*stored : nullptr;
     std::optional<StoredDocument> written;
-    if (!stored || !sameJson(pushedOwn, stored->state)) {
-        written = StoredDocument{std::move(pushedOwn), {}, newRevision(), server.nowText(), caller.sessionId, baseOwn};
+    if (stored && !sameAsStored()) return failAndRollBack(server);
+    if (!stored || !*sameAsStored()) {
+        written = StoredDocument{std::move(pushedOwn), {}, newRevision(), server.nowText(), caller.sessionId,
+                                 baseOwn, true, true, pushedFingerprint};
         if (!saveDocument(server, caller.accountId, *written)) return failAndRollBack(server);
         current = &*written;
     }
@@ -573,7 +720,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
         json::object edited = withPartnerEdits(partnerState, pushed, partner->id, partnerLists);
         if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
             partnerWritten = StoredDocument{std::move(edited), {}, newRevision(), server.nowText(), caller.sessionId,
-                                            optionalText(baseRevisions, "partner")};
+                                            optionalText(baseRevisions, "partner"), true, true, std::nullopt};
             if (!saveDocument(server, partner->id, *partnerWritten)) return failAndRollBack(server);
             partnerNow = &*partnerWritten;
         }
