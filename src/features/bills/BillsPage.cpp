@@ -183,10 +183,12 @@ bool BillsPage::showsLoans() const { return model::showLoansInBills(platform::Us
 
 model::LoanRowSources BillsPage::loanRows() const
 {
+    // Both schedules come from the store, which keeps them per loan for the day: a redraw (every
+    // toggle, every change) then neither works out the plans' months again nor compares them row by
+    // row with the ones the paid history was made of.
     app::DocumentView* store = &m_store;
-    const model::Clock clock = m_store.dayClock();
     return {[store](const model::Mortgage& m) { return store->mortgageRows(m); },
-            [clock](const model::Installment& i) { return model::InstallmentSchedule::monthlyRows(i, clock); }};
+            [store](const model::Installment& i) { return store->installmentRows(i); }};
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
