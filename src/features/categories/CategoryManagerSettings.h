@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryManagerTiles.h"
 #include "ui/controls/KitButton.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppActions;
 }
 namespace pennrook::ui {
 class EntrySheetSwitch;
@@ -80,7 +80,7 @@ protected:
 class CategoryManagerSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit CategoryManagerSettings(app::AppActions* model, QWidget* parent = nullptr);
+    explicit CategoryManagerSettings(CategoryViewParts parts, QWidget* parent = nullptr);
 
     model::CategoryKind kind() const { return m_kind; }
     void setKind(model::CategoryKind kind);
@@ -123,7 +123,7 @@ private:
     std::optional<model::AppData> document() const;
     QWidget* grid(const QList<model::CategoryTile>& tiles, bool withAdd);
 
-    QPointer<app::AppActions> m_model;
+    CategoryViewParts m_parts;
     model::CategoryKind m_kind = model::CategoryKind::expense;
     ui::SectionHeading* m_heading;
     ui::GlassCircleButton* m_reorder;
