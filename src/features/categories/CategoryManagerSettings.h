@@ -1,6 +1,8 @@
 #pragma once
 
+#include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/CategoryViewSupport.h"
+#include "features/categories/SubcategorySheet.h"
 #include "model/categories/CategoryManagerTiles.h"
 #include "ui/controls/KitButton.h"
 
@@ -24,8 +26,6 @@ class SectionHeading;
 namespace pennrook::features::categories {
 
 class CategoryEditSheet;
-class CategoryReorderSheet;
-class SubcategorySheet;
 
 // One category of the manager's grid: its symbol on a tinted square, its name, and a badge in the
 // top trailing corner; dimmed while the category is not counted.

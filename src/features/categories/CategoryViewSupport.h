@@ -2,6 +2,7 @@
 
 #include "model/categories/CategoryCatalog.h"
 #include "model/categories/CategoryStyle.h"
+#include "interface/AppEvents.h"
 #include "ui/DesignTokens.h"
 
 #include <QCoro/QCoroTask>
@@ -11,7 +12,6 @@
 #include <functional>
 
 namespace pennrook::app {
-class AppEvents;
 class AreaContext;
 class CategoryActions;
 class DocumentView;
