@@ -2,7 +2,9 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "features/cards/CardFormModel.h"
 #include "features/cards/WalletControls.h"
+#include "interface/AppActions.h"
 #include "locale/Localize.h"
 #include "platform/SoftAssert.h"
 #include "ui/DesignTokens.h"
@@ -75,6 +77,18 @@ QWidget* swatchRow(const QList<SwatchChoice>& choices, QWidget* parent)
     }
     row->addStretch();
     return swatches;
+}
+
+WalletCurrencyRow* formCurrencyRow(RateCheckingForm& form, const std::optional<QString>& code, bool changeable,
+                                   QWidget* parent)
+{
+    CurrencyViewContext context;
+    context.model = &form.appModel();
+    context.store = form.appModel().document();
+    auto* row = new WalletCurrencyRow(code.value_or(currency::displayCurrencyCode()), context, changeable,
+                                      !form.appModel().isDemo(), parent);
+    row->setObjectName(QStringLiteral("currencyRow"));
+    return row;
 }
 
 }  // namespace pennrook::features::cardform

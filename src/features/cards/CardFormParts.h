@@ -8,12 +8,18 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace pennrook::app {
 class AppActions;
 }
+
+namespace pennrook::features {
+class RateCheckingForm;
+class WalletCurrencyRow;
+}  // namespace pennrook::features
 
 // What the card sheet and the wallet sheet both draw: the theme swatches, the display currency's
 // symbol, the exchange-rate sheet for a currency without a rate, and the swap of a rebuilt content.
@@ -43,5 +49,10 @@ struct SwatchChoice {
 
 // The centred row of colour swatches both forms show under their preview.
 QWidget* swatchRow(const QList<SwatchChoice>& choices, QWidget* parent);
+
+// The currency row of a card or wallet form, showing `code` (else the display currency); the caller
+// follows its picks.
+WalletCurrencyRow* formCurrencyRow(RateCheckingForm& form, const std::optional<QString>& code, bool changeable,
+                                   QWidget* parent);
 
 }  // namespace pennrook::features::cardform

@@ -359,13 +359,8 @@ QWidget* CardFormSheet::limitAndDaysGroup()
     auto* group = new ui::EntryGroup(std::nullopt, m_content);
     const bool debit = s.type == CreditLineType::debitCard;
     if (debit || !s.isShared) {
-        CurrencyViewContext context;
-        context.model = &m_form->appModel();
-        context.store = m_form->appModel().document();
         const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
-        auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
-                                                  !m_form->appModel().isDemo(), group);
-        currencyRow->setObjectName(QStringLiteral("currencyRow"));
+        auto* currencyRow = formCurrencyRow(*m_form, s.currency, changeable, group);
         connect(currencyRow, &WalletCurrencyRow::picked, this, [this](const QString& code) { m_form->pickCurrency(code); });
         group->addRow(currencyRow);
     }

@@ -95,13 +95,8 @@ void CashFormSheet::rebuild()
     name->setText(s.name);
     connect(name, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.name = t; }); });
     group->addRow(name);
-    CurrencyViewContext context;
-    context.model = &m_form->appModel();
-    context.store = m_form->appModel().document();
     const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
-    auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
-                                              !m_form->appModel().isDemo(), group);
-    currencyRow->setObjectName(QStringLiteral("currencyRow"));
+    auto* currencyRow = formCurrencyRow(*m_form, s.currency, changeable, group);
     connect(currencyRow, &WalletCurrencyRow::picked, this, [this](const QString& code) { m_form->pickCurrency(code); });
     group->addRow(currencyRow);
     auto* balance = new ui::EntryMoneyRow(localize(u"cards.startingBalance"), localize(u"cards.startingBalanceIdr"),
