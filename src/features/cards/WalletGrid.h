@@ -18,7 +18,6 @@
 class QScrollArea;
 
 namespace pennrook::app {
-class AppActions;
 class AppEvents;
 class SessionState;
 }
