@@ -6,6 +6,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardArtGallerySheet.h"
 #include "features/cards/CardFace.h"
+#include "features/cards/CardFormParts.h"
 #include "features/cards/WalletControls.h"
 #include "platform/SoftAssert.h"
 #include "ui/page/Registry.h"
@@ -43,32 +44,9 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 using model::CardFormState;
 using model::CreditLineType;
+using namespace cardform;
 
 namespace {
-
-QString themeLabel(model::CardTheme theme)
-{
-    switch (theme) {
-    case model::CardTheme::graphite: return localize(u"cards.themeGraphite");
-    case model::CardTheme::ink: return localize(u"cards.themeInk");
-    case model::CardTheme::slate: return localize(u"cards.themeSlate");
-    case model::CardTheme::olive: return localize(u"cards.themeOlive");
-    case model::CardTheme::clay: return localize(u"cards.themeClay");
-    }
-    return QString();
-}
-
-const QList<model::CardTheme>& themes()
-{
-    static const QList<model::CardTheme> all = {model::CardTheme::graphite, model::CardTheme::ink, model::CardTheme::slate,
-                                                model::CardTheme::olive, model::CardTheme::clay};
-    return all;
-}
-
-QString displaySymbol()
-{
-    return currency::currencySymbol(currency::displayCurrencyCode());
-}
 
 QList<ui::EntryPickerRow::Option> dayOptions()
 {
@@ -130,55 +108,6 @@ model::CreditLine previewLine(const CardFormState& s)
     return line;
 }
 
-// Takes a form's content out of its sheet. A rebuild may come from a signal of one of the old rows:
-// they go once it has returned.
-void discardContent(QWidget* content)
-{
-    if (!content) return;
-    content->hide();
-    content->setParent(nullptr);
-    content->deleteLater();
-}
-
-// The exchange-rate sheet for a currency the form has no rate for yet; `closed` runs when it goes.
-void openExchangeRateSheet(QWidget* parent, app::AppActions& model, const QString& code, std::function<void()> closed)
-{
-    const auto& makeSheet = Registry::active().services().exchangeRateSheet;
-    PENNROOK_ASSERT(makeSheet, return);
-    QDialog* sheet = makeSheet(model, code, parent);
-    if (!sheet) return;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(sheet, &QDialog::finished, parent, std::move(closed));
-    sheet->open();
-}
-
-// One colour choice of a form's swatch row.
-struct SwatchChoice {
-    std::array<QColor, 3> fill;
-    QString label;
-    QString name;
-    bool selected = false;
-    std::function<void()> choose;
-};
-
-// The centred row of colour swatches both forms show under their preview.
-QWidget* swatchRow(const QList<SwatchChoice>& choices, QWidget* parent)
-{
-    auto* swatches = new QWidget(parent);
-    auto* row = new QHBoxLayout(swatches);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(T::spacing::l);
-    row->addStretch();
-    for (const SwatchChoice& choice : choices) {
-        auto* swatch = new WalletSwatch(choice.fill, choice.label, choice.selected, swatches);
-        swatch->setObjectName(choice.name);
-        QObject::connect(swatch, &WalletSwatch::clicked, swatches, choice.choose);
-        row->addWidget(swatch);
-    }
-    row->addStretch();
-    return swatches;
-}
-
 QWidget* sectionFrame(const QString& title, const std::function<void()>& remove, QWidget* parent, QVBoxLayout** body)
 {
     auto* frame = new QWidget(parent);
@@ -191,6 +120,7 @@ QWidget* sectionFrame(const QString& title, const std::function<void()>& remove,
     *body = column;
     return frame;
 }
+
 
 }  // namespace
 
@@ -429,13 +359,8 @@ QWidget* CardFormSheet::limitAndDaysGroup()
     auto* group = new ui::EntryGroup(std::nullopt, m_content);
     const bool debit = s.type == CreditLineType::debitCard;
     if (debit || !s.isShared) {
-        CurrencyViewContext context;
-        context.model = &m_form->appModel();
-        context.store = m_form->appModel().document();
         const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
-        auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
-                                                  !m_form->appModel().isDemo(), group);
-        currencyRow->setObjectName(QStringLiteral("currencyRow"));
+        auto* currencyRow = formCurrencyRow(*m_form, s.currency, changeable, group);
         connect(currencyRow, &WalletCurrencyRow::picked, this, [this](const QString& code) { m_form->pickCurrency(code); });
         group->addRow(currencyRow);
     }
@@ -771,112 +696,6 @@ void CardFormSheet::openRateSheet()
         if (form) form->clearRateCurrency();
     });
 }
-
-// ---- the wallet sheet ----------------------------------------------------------------------------
-
-CashFormSheet::CashFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_form(new CashFormModel(model, std::move(existing), this))
-{
-    setObjectName(QStringLiteral("cashFormSheet"));
-    setCenter(new ui::EntrySheetTitle(localize(m_form->state().isEditing() ? u"cards.editCash" : u"cards.addCash")));
-    connect(this, &EntrySheet::saveRequested, this, [this] { m_form->save(); });
-    connect(m_form, &CashFormModel::saved, this, &QDialog::accept);
-    connect(m_form, &CashFormModel::changed, this, &CashFormSheet::refresh);
-    connect(m_form, &CashFormModel::rateCurrencyChanged, this, [this] {
-        const auto code = m_form->rateCurrency();
-        if (!code) return;
-        QPointer<CashFormModel> form = m_form;
-        openExchangeRateSheet(this, m_form->appModel(), *code, [form] {
-            if (form) form->clearRateCurrency();
-        });
-    });
-    rebuild();
-}
-
-QString CashFormSheet::structure() const
-{
-    const auto& s = m_form->state();
-    return QStringList{s.currency.value_or(QString()), QString::number(int(s.look.kind)), QString::number(int(s.look.theme))}.join(u'|');
-}
-
-void CashFormSheet::refresh()
-{
-    if (structure() != m_structure) {
-        rebuild();
-        return;
-    }
-    const auto& s = m_form->state();
-    m_preview->setLine(model::CashForm::buildLine(s, s.existing ? s.existing->id : QStringLiteral("preview"), 0, std::nullopt,
-                                                  QDateTime::currentDateTime()));
-    if (m_issue) m_issue->setIssue(m_form->amountIssue());
-    setCanSave(m_form->canSave());
-    setSaving(m_form->state().saving);
-}
-
-void CashFormSheet::rebuild()
-{
-    m_structure = structure();
-    discardContent(m_content);
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, T::spacing::xs, 0, 0);
-    column->setSpacing(T::spacing::block);
-    const auto& s = m_form->state();
-
-    auto* preview = new CardFaceView(model::CashForm::buildLine(s, QStringLiteral("preview"), 0, std::nullopt, QDateTime()), m_content);
-    preview->setObjectName(QStringLiteral("walletPreview"));
-    preview->setFixedSize(290, 183);
-    m_preview = preview;
-    column->addWidget(preview, 0, Qt::AlignHCenter);
-
-    const QString green = model::CashForm::kGreen;
-    QList<SwatchChoice> choices{{{parseHexColor(green, 0.18), ui::colorFromHex(green), parseHexColor(green, -0.55)},
-                                 localize(u"accent.green"),
-                                 QStringLiteral("look:green"),
-                                 s.look == model::CashLook::green(),
-                                 [this] { m_form->edit([](model::CashFormState& f) { f.look = model::CashLook::green(); }); }}};
-    for (model::CardTheme theme : themes())
-        choices.append({cardThemeColors(theme), themeLabel(theme), QStringLiteral("look:") + themeLabel(theme),
-                        s.look == model::CashLook::ofTheme(theme),
-                        [this, theme] { m_form->edit([theme](model::CashFormState& f) { f.look = model::CashLook::ofTheme(theme); }); }});
-    column->addWidget(swatchRow(choices, m_content));
-
-    auto* group = new ui::EntryGroup(std::nullopt, m_content);
-    auto* name = new ui::EntryTextRow(localize(u"assets.name"), localize(u"cards.cash"), {}, false, group);
-    name->setObjectName(QStringLiteral("walletName"));
-    name->setText(s.name);
-    connect(name, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.name = t; }); });
-    group->addRow(name);
-    CurrencyViewContext context;
-    context.model = &m_form->appModel();
-    context.store = m_form->appModel().document();
-    const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
-    auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
-                                              !m_form->appModel().isDemo(), group);
-    currencyRow->setObjectName(QStringLiteral("currencyRow"));
-    connect(currencyRow, &WalletCurrencyRow::picked, this, [this](const QString& code) { m_form->pickCurrency(code); });
-    group->addRow(currencyRow);
-    auto* balance = new ui::EntryMoneyRow(localize(u"cards.startingBalance"), localize(u"cards.startingBalanceIdr"),
-                                          s.currency ? currency::currencySymbol(*s.currency) : displaySymbol(), {}, false, group);
-    balance->setObjectName(QStringLiteral("balance"));
-    balance->setText(s.balanceText);
-    connect(balance, &ui::EntryMoneyRow::textChanged, this,
-            [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.balanceText = t; }); });
-    group->addRow(balance);
-    column->addWidget(group);
-    m_issue = new ui::EntryIssueLine(m_content);
-    column->addWidget(m_issue);
-    const QString main = currency::displayCurrencyCode().toUpper();
-    if (s.currency && s.currency->toUpper() != main) {
-        auto* hint = new ui::EntryHint(localize(u"cards.currencyNoteBalance", {{u"code", s.currency->toUpper()}, {u"main", main}}),
-                                       Qt::AlignLeading, m_content);
-        hint->setObjectName(QStringLiteral("currencyNote"));
-        column->addWidget(hint);
-    }
-    addContent(m_content);
-    refresh();
-}
-
 // ---- openers -------------------------------------------------------------------------------------
 
 ui::EntrySheet* makeCardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, CreditLineType type,

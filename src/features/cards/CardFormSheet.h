@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/cards/CardFormModel.h"
+#include "features/cards/CashFormSheet.h"
 #include "ui/DesignTokens.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -59,25 +60,6 @@ private:
     QSet<QString> m_blocks;
     QSet<QString> m_appearing;
     QSet<QString> m_leaving;
-};
-
-// The sheet that adds or edits a cash wallet: preview, colour, name, currency and balance.
-class CashFormSheet : public ui::EntrySheet {
-    Q_OBJECT
-public:
-    CashFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, QWidget* parent = nullptr);
-    CashFormModel& form() const { return *m_form; }
-
-private:
-    void rebuild();
-    void refresh();
-    QString structure() const;
-
-    CashFormModel* m_form;
-    QPointer<QWidget> m_content;
-    CardFaceView* m_preview = nullptr;
-    QPointer<ui::EntryIssueLine> m_issue;
-    QString m_structure;
 };
 
 // The card form as its openers make it: a cash wallet (asked for, or an edited one) opens the

@@ -58,10 +58,10 @@ void registerArea(Registry& registry)
                                                                        parent);
                      });
     registry.provide(&features::transactions::FormServices::debitTransferSheet, "debitTransferSheet",
-                     [](app::AppActions& model, app::DocumentView& store, QList<model::CreditLine> cards,
+                     [](app::AreaContext& lent, app::DocumentView& store, QList<model::CreditLine> cards,
                         QWidget* parent) -> QDialog* {
                          features::CurrencyViewContext context;
-                         context.model = &model;
+                         context.model = &lent.wholeApp();  // TRANSITIONAL
                          context.store = &store;
                          return new features::DebitTransferSheet(context, std::move(cards), std::nullopt, std::nullopt,
                                                                  std::nullopt, parent);

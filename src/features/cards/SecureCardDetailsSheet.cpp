@@ -76,11 +76,11 @@ QWidget* fieldWithCopy(QLineEdit* field, ui::KitButton* copy, QWidget* parent)
 
 }  // namespace
 
-SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppActions& model, model::CreditLine line,
+SecureCardDetailsSheet::SecureCardDetailsSheet(app::SessionState& session, app::AppEvents& events, model::CreditLine line,
                                                app::CardDetailsKeeper& store, app::AppLockControl& lock,
                                                app::CardDetailsClipboard& pasteboard, QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
-      m_model(model),
+      m_session(session),
       m_line(std::move(line)),
       m_store(store),
       m_lock(lock),
@@ -165,14 +165,14 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppActions& model, model::Cr
         if (m_lock.isLocked()) clearFields();
         refresh();
     });
-    connect(&m_model, &app::AppActions::isDemoChanged, this, [this] { refresh(); });
+    connect(&events, &app::AppEvents::isDemoChanged, this, [this] { refresh(); });
     refresh();
 }
 
 bool SecureCardDetailsSheet::canAccess() const
 {
-    if (m_model.isDemo()) return false;
-    const auto& account = m_model.signedInAccount();
+    if (m_session.isDemo()) return false;
+    const auto& account = m_session.signedInAccount();
     const bool signedIn = account && account->authenticated;
     return signedIn && !m_lock.isLocked() && m_accountGeneration == platform::currentAccountGeneration();
 }
@@ -184,7 +184,7 @@ model::SecureCardDetails SecureCardDetailsSheet::typed() const
 
 void SecureCardDetailsSheet::refresh()
 {
-    const bool demo = m_model.isDemo();
+    const bool demo = m_session.isDemo();
     setCanSave(typed().isValid() && canAccess());
     setSaving(m_working);
     m_unlock->setEnabled(!m_working && !demo);

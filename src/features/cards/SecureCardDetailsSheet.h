@@ -1,7 +1,8 @@
 #pragma once
 
 #include "interface/AppLockControl.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/SessionState.h"
 #include "interface/CardDetailsKeeper.h"
 #include "interface/CardDetailsClipboard.h"
 #include "model/document/CreditLine.h"
@@ -28,7 +29,7 @@ namespace pennrook::features {
 class SecureCardDetailsSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    SecureCardDetailsSheet(app::AppActions& model, model::CreditLine line, app::CardDetailsKeeper& store,
+    SecureCardDetailsSheet(app::SessionState& session, app::AppEvents& events, model::CreditLine line, app::CardDetailsKeeper& store,
                            app::AppLockControl& lock, app::CardDetailsClipboard& pasteboard, QWidget* parent = nullptr);
 
     // Signed in, not demonstration mode, the lock open and still the account the sheet was made for.
@@ -57,7 +58,7 @@ private:
     void setError(std::optional<QString> error);
     void refresh();
 
-    app::AppActions& m_model;
+    app::SessionState& m_session;
     model::CreditLine m_line;
     app::CardDetailsKeeper& m_store;
     app::AppLockControl& m_lock;

@@ -275,16 +275,16 @@ WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::Cred
 
 // ---- detail sheet --------------------------------------------------------------------------------
 
-void openCardDetailsFrom(CardInspector* inspector, app::AppActions* model, QWidget* host)
+void openCardDetailsFrom(CardInspector* inspector, app::SessionState* session, app::AppEvents* events, QWidget* host)
 {
-    if (!inspector || !model) return;
-    QPointer<app::AppActions> guarded(model);
-    QObject::connect(inspector, &CardInspector::cardDetailsRequested, host, [guarded, host](const CreditLine& line) {
-        if (!guarded) return;
+    if (!inspector || !session || !events) return;
+    QPointer<app::AppEvents> alive(events);
+    QObject::connect(inspector, &CardInspector::cardDetailsRequested, host, [session, alive, host](const CreditLine& line) {
+        if (!alive) return;
         // The stored details open in a window-modal sheet that asks for the owner's confirmation
         // before it reads anything.
-        app::AppLockControl& lock = guarded->appLock() ? *guarded->appLock() : app::AppLockControl::shared();
-        auto* sheet = new SecureCardDetailsSheet(*guarded, line, app::CardDetailsKeeper::shared(), lock,
+        app::AppLockControl& lock = session->appLock() ? *session->appLock() : app::AppLockControl::shared();
+        auto* sheet = new SecureCardDetailsSheet(*session, *alive, line, app::CardDetailsKeeper::shared(), lock,
                                                  app::CardDetailsClipboard::shared(), host->window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->setWindowModality(Qt::WindowModal);
@@ -325,7 +325,7 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
                 connect(m_inspector, &CardInspector::closeRequested, this, &QDialog::reject);
                 connect(m_inspector, &CardInspector::editCardRequested, this,
                         [this](const CreditLine& l) { setEditingCard(l); });
-                openCardDetailsFrom(m_inspector, m_context.model, this);
+                openCardDetailsFrom(m_inspector, m_context.model, m_context.model, this);
                 break;
             }
     column->addStretch(1);

@@ -18,7 +18,8 @@
 class QScrollArea;
 
 namespace pennrook::app {
-class AppActions;
+class AppEvents;
+class SessionState;
 }
 
 namespace pennrook::features {
@@ -122,5 +123,5 @@ private:
 
 namespace pennrook::features {
 // The inspector's details button opens the stored card details over `host`'s window.
-void openCardDetailsFrom(CardInspector* inspector, app::AppActions* model, QWidget* host);
+void openCardDetailsFrom(CardInspector* inspector, app::SessionState* session, app::AppEvents* events, QWidget* host);
 }  // namespace pennrook::features

@@ -499,7 +499,7 @@ void WalletPage::rebuildBody()
                     // The page scrolls as a whole: without a floor the history list would get only
                     // its own small minimum beside a tall stack.
                     m_inspector->setMinimumHeight(720);
-                    openCardDetailsFrom(m_inspector, &m_model, this);
+                    openCardDetailsFrom(m_inspector, &m_model, &m_model, this);
                 }
             }
             m_inspector->setParent(body);

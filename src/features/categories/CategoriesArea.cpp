@@ -32,6 +32,14 @@ QCoro::Task<bool> addCategoryFromForm(QPointer<app::AppActions> model, model::Ca
     co_return true;
 }
 
+// The category screens over the whole app, which the settings window and the transactions page
+// still hand the services.
+features::categories::CategoryViewParts partsOf(app::AppActions* model)  // TRANSITIONAL
+{
+    if (!model) return {};
+    return {model, model, [guard = QPointer<app::AppActions>(model)] { return guard ? guard->document() : nullptr; }};
+}
+
 QDialog* addCategoryFromFormSheet(app::AppActions& model, bool income, std::function<void(const QString&)> onAdded,
                                   QWidget* parent)
 {
@@ -60,11 +68,11 @@ void registerArea(features::Registry& registry)
                         std::function<QList<model::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
                         model::SpendingType kind, QWidget* parent) -> QDialog* {
                          return new features::categories::TransactionsCategoryFilterSheet(
-                             model, std::move(periodEntries), std::move(allEntries), periodLabel, kind, parent);
+                             partsOf(model), std::move(periodEntries), std::move(allEntries), periodLabel, kind, parent);
                      });
     registry.provide(&FormServices::categoryManager, "categoryManager",
                      [](app::AppActions* model, QWidget* parent) -> QWidget* {
-                         return new features::categories::CategoryManagerSettings(model, parent);
+                         return new features::categories::CategoryManagerSettings(partsOf(model), parent);
                      });
 }
 

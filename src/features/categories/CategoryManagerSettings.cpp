@@ -1,6 +1,7 @@
 #include "features/categories/CategoryManagerSettings.h"
 
-#include "interface/AppActions.h"
+#include "interface/CategoryActions.h"
+#include "interface/DocumentView.h"
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryReorderSheet.h"
@@ -170,8 +171,8 @@ void AddCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& ctx
 
 // ---- CategoryManagerSettings
 
-CategoryManagerSettings::CategoryManagerSettings(app::AppActions* model, QWidget* parent)
-    : QWidget(parent), m_model(model),
+CategoryManagerSettings::CategoryManagerSettings(CategoryViewParts parts, QWidget* parent)
+    : QWidget(parent), m_parts(std::move(parts)),
       m_reorder(new ui::GlassCircleButton(QStringLiteral("arrow.up.arrow.down"),
                                           ui::kitText(QStringLiteral("categories.reorder")), categoryManagerSettingsMetrics::reorderButtonSize)),
       m_switch(new ui::EntrySheetSwitch(kindOptions(), QVariant::fromValue(int(CategoryKind::expense)), true, false, this)),
@@ -194,14 +195,15 @@ CategoryManagerSettings::CategoryManagerSettings(app::AppActions* model, QWidget
     connect(m_switch, &ui::EntrySheetSwitch::optionSelected, this,
             [this](const QVariant& value) { setKind(CategoryKind(value.toInt())); });
     connect(m_reorder, &QAbstractButton::clicked, this, &CategoryManagerSettings::openReorder);
-    followCategoryChanges(this, model, [this] { rebuild(); });
+    followCategoryChanges(this, m_parts, [this] { rebuild(); });
     rebuild();
 }
 
 std::optional<model::AppData> CategoryManagerSettings::document() const
 {
-    if (!m_model || !m_model->document()) return std::nullopt;
-    return m_model->document()->state();
+    const app::DocumentView* store = m_parts.store();
+    if (!store) return std::nullopt;
+    return store->state();
 }
 
 void CategoryManagerSettings::setKind(CategoryKind kind)
@@ -377,19 +379,19 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
     inputs.initialLabel = tile.label;
     inputs.initialIcon = tile.symbol;
     inputs.initialColorIndex = tile.colorIndex;
-    QPointer<app::AppActions> model = m_model;
+    const CategoryViewParts parts = m_parts;
     const CategoryKind kind = m_kind;
     const QString key = target.key;
     if (target.builtIn) {
         inputs.initialIcon = model::categoryIcon(kind, key);
         inputs.canReset = tile.canReset();
-        inputs.onSave = [model, kind, key](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
-            if (!model) return refusedOperation();
-            return model->renameBuiltInCategory(key, name, kind, symbol, index);
+        inputs.onSave = [parts, kind, key](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
+            if (!parts.actions()) return refusedOperation();
+            return parts.actions()->renameBuiltInCategory(key, name, kind, symbol, index);
         };
-        inputs.onReset = [model, kind, key]() -> QCoro::Task<bool> {
-            if (!model) return refusedOperation();
-            return model->resetBuiltInCategory(key, kind);
+        inputs.onReset = [parts, kind, key]() -> QCoro::Task<bool> {
+            if (!parts.actions()) return refusedOperation();
+            return parts.actions()->resetBuiltInCategory(key, kind);
         };
     } else {
         QPointer<CategoryManagerSettings> self(this);
@@ -406,9 +408,9 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
 
 QCoro::Task<bool> CategoryManagerSettings::renameCategory(QString oldName, QString name, QString symbol, qint64 colorIndex)
 {
-    if (!m_model) co_return false;
-    QPointer<app::AppActions> model = m_model;
-    co_return co_await model->renameCategory(m_kind, oldName, name, symbol, colorIndex);
+    app::CategoryActions* categories = m_parts.actions();
+    if (!categories) co_return false;
+    co_return co_await categories->renameCategory(m_kind, oldName, name, symbol, colorIndex);
 }
 
 void CategoryManagerSettings::openAdd()
@@ -417,11 +419,11 @@ void CategoryManagerSettings::openAdd()
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.addCategory"));
     inputs.initialIcon = model::fallbackCategoryIcon();
-    QPointer<app::AppActions> model = m_model;
+    const CategoryViewParts parts = m_parts;
     const CategoryKind kind = m_kind;
-    inputs.onSave = [model, kind](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
-        if (!model) return refusedOperation();
-        return model->addCategory(name, kind, symbol, index);
+    inputs.onSave = [parts, kind](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
+        if (!parts.actions()) return refusedOperation();
+        return parts.actions()->addCategory(name, kind, symbol, index);
     };
     m_addSheet = new CategoryEditSheet(std::move(inputs), this);
     m_addSheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -433,7 +435,7 @@ void CategoryManagerSettings::openSubcategories(const CategoryTarget& target)
     if (isOpen(m_subcategorySheet) || m_kind != CategoryKind::expense) return;
     m_subcategoryTarget = target;
     m_subcategorySheet =
-        new SubcategorySheet(m_model, target.key, model::categoryTargetLabel(m_kind, target), this);
+        new SubcategorySheet(m_parts, target.key, model::categoryTargetLabel(m_kind, target), this);
     m_subcategorySheet->setAttribute(Qt::WA_DeleteOnClose);
     m_subcategorySheet->present();
 }
@@ -441,7 +443,7 @@ void CategoryManagerSettings::openSubcategories(const CategoryTarget& target)
 void CategoryManagerSettings::openReorder()
 {
     if (isOpen(m_reorderSheet)) return;
-    m_reorderSheet = new CategoryReorderSheet(m_model, m_kind, model::categoryKindTitle(m_kind), this);
+    m_reorderSheet = new CategoryReorderSheet(m_parts, m_kind, model::categoryKindTitle(m_kind), this);
     m_reorderSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_reorderSheet->present();
 }
@@ -465,14 +467,15 @@ void CategoryManagerSettings::confirmDelete(const QString& key)
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);
     const CategoryKind kind = m_kind;
     connect(remove, &QAbstractButton::clicked, this, [this, key, kind] {
-        if (m_model) runDetached(m_model->deleteCategory(key, kind));
+        if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->deleteCategory(key, kind));
     });
     m_confirm->open();
 }
 
 void CategoryManagerSettings::setCounted(const QString& key, bool counted)
 {
-    if (m_model && m_kind != CategoryKind::asset) runDetached(m_model->setCategoryCounted(key, spendingType(m_kind), counted));
+    if (app::CategoryActions* categories = m_parts.actions(); categories && m_kind != CategoryKind::asset)
+        runDetached(categories->setCategoryCounted(key, spendingType(m_kind), counted));
 }
 
 }  // namespace pennrook::features::categories

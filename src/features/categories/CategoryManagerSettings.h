@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/categories/CategoryReorderSheet.h"
+#include "features/categories/CategoryViewSupport.h"
+#include "features/categories/SubcategorySheet.h"
 #include "model/categories/CategoryManagerTiles.h"
 #include "ui/controls/KitButton.h"
 
@@ -13,7 +16,6 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppActions;
 }
 namespace pennrook::ui {
 class EntrySheetSwitch;
@@ -24,8 +26,6 @@ class SectionHeading;
 namespace pennrook::features::categories {
 
 class CategoryEditSheet;
-class CategoryReorderSheet;
-class SubcategorySheet;
 
 // One category of the manager's grid: its symbol on a tinted square, its name, and a badge in the
 // top trailing corner; dimmed while the category is not counted.
@@ -80,7 +80,7 @@ protected:
 class CategoryManagerSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit CategoryManagerSettings(app::AppActions* model, QWidget* parent = nullptr);
+    explicit CategoryManagerSettings(CategoryViewParts parts, QWidget* parent = nullptr);
 
     model::CategoryKind kind() const { return m_kind; }
     void setKind(model::CategoryKind kind);
@@ -123,7 +123,7 @@ private:
     std::optional<model::AppData> document() const;
     QWidget* grid(const QList<model::CategoryTile>& tiles, bool withAdd);
 
-    QPointer<app::AppActions> m_model;
+    CategoryViewParts m_parts;
     model::CategoryKind m_kind = model::CategoryKind::expense;
     ui::SectionHeading* m_heading;
     ui::GlassCircleButton* m_reorder;

@@ -1,6 +1,7 @@
 #include "features/categories/CategoryReorderSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/CategoryActions.h"
+#include "interface/DocumentView.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryLabels.h"
@@ -115,17 +116,17 @@ QWidget* categoryRow(const QString& symbol, const ui::AdaptiveColor& color, cons
     return row;
 }
 
-CategoryReorderSheet::CategoryReorderSheet(app::AppActions* model, model::CategoryKind kind, const QString& title,
+CategoryReorderSheet::CategoryReorderSheet(CategoryViewParts parts, model::CategoryKind kind, const QString& title,
                                            QWidget* parent)
     : ui::DetailSheet(ui::kitText(QStringLiteral("categories.reorder")), title, parent, metrics::sheets::reorderWidth,
                       metrics::sheets::reorderMaxHeight),
-      m_model(model), m_kind(kind), m_holder(new QWidget(this))
+      m_parts(std::move(parts)), m_kind(kind), m_holder(new QWidget(this))
 {
     setObjectName(QStringLiteral("categoryReorderSheet"));
     auto* column = new QVBoxLayout(m_holder);
     column->setContentsMargins(0, 0, 0, 0);
     addContent(m_holder);
-    followCategoryChanges(this, model, [this] { rebuild(); });
+    followCategoryChanges(this, m_parts, [this] { rebuild(); });
     rebuild();
 }
 
@@ -133,8 +134,8 @@ ReorderArrows* CategoryReorderSheet::arrows(int row) const { return m_arrows.val
 
 void CategoryReorderSheet::rebuild()
 {
-    const std::optional<model::AppData> document =
-        m_model && m_model->document() ? m_model->document()->state() : std::optional<model::AppData>();
+    const app::DocumentView* store = m_parts.store();
+    const std::optional<model::AppData> document = store ? store->state() : std::optional<model::AppData>();
     const QStringList keys = model::categoryKeys(document, m_kind);
     delete m_group;
     m_arrows.clear();
@@ -146,7 +147,7 @@ void CategoryReorderSheet::rebuild()
         const model::CategoryTile tile = model::categoryTile(document, m_kind, {key, false});
         auto* arrows = new ReorderArrows(i > 0, i < keys.size() - 1, tile.label);
         connect(arrows, &ReorderArrows::moved, this, [this, key](int offset) {
-            if (m_model) runDetached(m_model->moveCategory(key, m_kind, offset));
+            if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->moveCategory(key, m_kind, offset));
         });
         m_arrows.append(arrows);
         m_group->addRow(categoryRow(tile.symbol, colorOf(tile.color), tile.label, nullptr, arrows, m_group));

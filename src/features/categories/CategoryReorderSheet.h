@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryCatalog.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntrySheet.h"
@@ -9,7 +10,6 @@
 #include <functional>
 
 namespace pennrook::app {
-class AppActions;
 }
 namespace pennrook::ui {
 class EntryGroup;
@@ -44,7 +44,7 @@ QWidget* categoryRow(const QString& symbol, const ui::AdaptiveColor& color, cons
 class CategoryReorderSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    CategoryReorderSheet(app::AppActions* model, model::CategoryKind kind, const QString& title, QWidget* parent = nullptr);
+    CategoryReorderSheet(CategoryViewParts parts, model::CategoryKind kind, const QString& title, QWidget* parent = nullptr);
 
     QStringList keys() const { return m_keys; }
     ReorderArrows* arrows(int row) const;
@@ -52,7 +52,7 @@ public:
 private:
     void rebuild();
 
-    QPointer<app::AppActions> m_model;
+    CategoryViewParts m_parts;
     model::CategoryKind m_kind;
     ui::EntryGroup* m_group = nullptr;
     QWidget* m_holder;

@@ -1,6 +1,8 @@
 #include "features/categories/CategoryViewSupport.h"
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
+#include "interface/DocumentView.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
@@ -15,7 +17,12 @@ ui::AdaptiveColor paletteColor(qint64 index)
     return colorOf(model::categoryPalette().at(model::clampedPaletteIndex(index)));
 }
 
-void followCategoryChanges(QWidget* owner, app::AppActions* model, std::function<void()> refresh)
+CategoryViewParts categoryViewParts(app::AreaContext& context)
+{
+    return CategoryViewParts{&context.categories(), &context.events(), [&context] { return context.document(); }};
+}
+
+void followCategoryChanges(QWidget* owner, const CategoryViewParts& parts, std::function<void()> refresh)
 {
     // One redraw for any number of changes, after the event that caused them: a switch or an arrow
     // whose press changed the document is rebuilt away only once its own handler has returned.
@@ -38,17 +45,17 @@ void followCategoryChanges(QWidget* owner, app::AppActions* model, std::function
     };
     // The store is replaced on every account binding: follow whichever is bound now.
     auto storeConnection = std::make_shared<QMetaObject::Connection>();
-    const auto bindStore = [owner, model, storeConnection, call] {
+    const auto bindStore = [owner, parts, storeConnection, call] {
         QObject::disconnect(*storeConnection);
-        if (model && model->document())
-            *storeConnection = QObject::connect(model->document(), &app::DocumentView::stateChanged, owner, call);
+        if (app::DocumentView* store = parts.store())
+            *storeConnection = QObject::connect(store, &app::DocumentView::stateChanged, owner, call);
     };
-    if (model) {
-        QObject::connect(model, &app::AppActions::storeChanged, owner, [bindStore, call] {
+    if (parts.events) {
+        QObject::connect(parts.events, &app::AppEvents::storeChanged, owner, [bindStore, call] {
             bindStore();
             call();
         });
-        QObject::connect(model, &app::AppActions::isDemoChanged, owner, call);
+        QObject::connect(parts.events, &app::AppEvents::isDemoChanged, owner, call);
     }
     bindStore();
     QObject::connect(&model::CategoryOverridesStore::shared(), &model::CategoryOverridesStore::overridesChanged, owner, call);

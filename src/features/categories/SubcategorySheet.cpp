@@ -1,6 +1,7 @@
 #include "features/categories/SubcategorySheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/CategoryActions.h"
+#include "interface/DocumentView.h"
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryReorderSheet.h"
@@ -82,10 +83,10 @@ protected:
 
 }  // namespace
 
-SubcategorySheet::SubcategorySheet(app::AppActions* model, QString categoryKey, QString categoryLabel, QWidget* parent)
+SubcategorySheet::SubcategorySheet(CategoryViewParts parts, QString categoryKey, QString categoryLabel, QWidget* parent)
     : ui::DetailSheet(ui::kitText(QStringLiteral("categories.subcategories")), categoryLabel, parent,
                       metrics::sheets::subcategoryWidth, metrics::sheets::subcategoryMaxHeight),
-      m_model(model), m_categoryKey(std::move(categoryKey)), m_holder(new QWidget(this)),
+      m_parts(std::move(parts)), m_categoryKey(std::move(categoryKey)), m_holder(new QWidget(this)),
       m_empty(new ui::EntryHint(ui::kitText(QStringLiteral("categories.noSubcategoriesYet")), Qt::AlignHCenter, this)),
       m_add(new ui::EntryExtraChip(ui::kitText(QStringLiteral("categories.addSubcategory")), QStringLiteral("plus"), this))
 {
@@ -99,14 +100,15 @@ SubcategorySheet::SubcategorySheet(app::AppActions* model, QString categoryKey, 
     m_add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addContent(m_add);
     connect(m_add, &QAbstractButton::clicked, this, &SubcategorySheet::openAdd);
-    followCategoryChanges(this, model, [this] { rebuild(); });
+    followCategoryChanges(this, m_parts, [this] { rebuild(); });
     rebuild();
 }
 
 QStringList SubcategorySheet::subcategories() const
 {
-    if (!m_model || !m_model->document() || !m_model->document()->state()) return {};
-    return m_model->document()->state()->customSubcategories.value(m_categoryKey);
+    const app::DocumentView* store = m_parts.store();
+    if (!store || !store->state()) return {};
+    return store->state()->customSubcategories.value(m_categoryKey);
 }
 
 std::optional<QString> SubcategorySheet::editing() const
@@ -181,11 +183,11 @@ void SubcategorySheet::openRename(const QString& name)
     inputs.initialLabel = name;
     inputs.initialIcon = model::subcategoryIcon(m_categoryKey, name);
     inputs.initialColorIndex = model::subcategoryColorIndex(m_categoryKey, name);
-    QPointer<app::AppActions> model = m_model;
+    const CategoryViewParts parts = m_parts;
     const QString key = m_categoryKey;
-    inputs.onSave = [model, key, name](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
-        if (!model) return refusedOperation();
-        return model->renameSubcategory(key, name, label, symbol, index);
+    inputs.onSave = [parts, key, name](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
+        if (!parts.actions()) return refusedOperation();
+        return parts.actions()->renameSubcategory(key, name, label, symbol, index);
     };
     m_editingName = name;
     m_editSheet = new CategoryEditSheet(std::move(inputs), this);
@@ -199,11 +201,11 @@ void SubcategorySheet::openAdd()
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.addSubcategoryTitle"));
     inputs.initialIcon = model::fallbackCategoryIcon();
-    QPointer<app::AppActions> model = m_model;
+    const CategoryViewParts parts = m_parts;
     const QString key = m_categoryKey;
-    inputs.onSave = [model, key](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
-        if (!model) return refusedOperation();
-        return model->addSubcategory(key, label, symbol, index);
+    inputs.onSave = [parts, key](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
+        if (!parts.actions()) return refusedOperation();
+        return parts.actions()->addSubcategory(key, label, symbol, index);
     };
     m_addSheet = new CategoryEditSheet(std::move(inputs), this);
     m_addSheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -216,12 +218,12 @@ void SubcategorySheet::moveSubcategory(int index, int offset)
     const int target = index + offset;
     if (index < 0 || index >= names.size() || target < 0 || target >= names.size()) return;
     names.swapItemsAt(index, target);
-    if (m_model) runDetached(m_model->saveSubcategoryOrder(m_categoryKey, names));
+    if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->saveSubcategoryOrder(m_categoryKey, names));
 }
 
 void SubcategorySheet::deleteSubcategory(const QString& name)
 {
-    if (m_model) runDetached(m_model->deleteSubcategory(m_categoryKey, name));
+    if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->deleteSubcategory(m_categoryKey, name));
 }
 
 }  // namespace pennrook::features::categories

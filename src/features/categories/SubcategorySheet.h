@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/categories/CategoryViewSupport.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QtCore/QPointer>
@@ -9,7 +10,6 @@
 class QMenu;
 
 namespace pennrook::app {
-class AppActions;
 }
 namespace pennrook::ui {
 class EntryExtraChip;
@@ -29,7 +29,7 @@ class ReorderArrows;
 class SubcategorySheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    SubcategorySheet(app::AppActions* model, QString categoryKey, QString categoryLabel, QWidget* parent = nullptr);
+    SubcategorySheet(CategoryViewParts parts, QString categoryKey, QString categoryLabel, QWidget* parent = nullptr);
 
     QString categoryKey() const { return m_categoryKey; }
     QStringList subcategories() const;
@@ -56,7 +56,7 @@ public:
 private:
     void rebuild();
 
-    QPointer<app::AppActions> m_model;
+    CategoryViewParts m_parts;
     QString m_categoryKey;
     QWidget* m_holder;
     ui::EntryHint* m_empty;

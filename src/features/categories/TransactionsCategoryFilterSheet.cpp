@@ -1,6 +1,7 @@
 #include "features/categories/TransactionsCategoryFilterSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/CategoryActions.h"
+#include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
@@ -125,11 +126,11 @@ public:
     explicit OfAll(QWidget* parent) : Caption({}, F::captionSize, ui::FontWeight::regular, T::inkTertiary(), parent) {}
 };
 
-TransactionsCategoryFilterSheet::TransactionsCategoryFilterSheet(app::AppActions* model, Entries periodEntries,
+TransactionsCategoryFilterSheet::TransactionsCategoryFilterSheet(CategoryViewParts parts, Entries periodEntries,
                                                                  std::function<Entries()> allEntries,
                                                                  const QString& periodLabel, SpendingType kind,
                                                                  QWidget* parent)
-    : ui::EntrySheet(parent, F::width, F::maxHeight), m_model(model), m_period(std::move(periodEntries)),
+    : ui::EntrySheet(parent, F::width, F::maxHeight), m_parts(std::move(parts)), m_period(std::move(periodEntries)),
       m_all(std::move(allEntries)), m_kind(kind),
       m_switch(new ui::EntrySheetSwitch(
           {{QVariant::fromValue(int(SpendingType::expense)), ui::kitText(QStringLiteral("spending.expenseType")), {}},
@@ -185,7 +186,7 @@ TransactionsCategoryFilterSheet::TransactionsCategoryFilterSheet(app::AppActions
     addContent(m_rowsHolder);
     addContent(new ui::EntryHint(ui::kitText(QStringLiteral("spending.categoryFilterHint")), Qt::AlignLeading, this));
 
-    followCategoryChanges(this, model, [this] { rebuild(); });
+    followCategoryChanges(this, m_parts, [this] { rebuild(); });
     rebuild();
 }
 
@@ -202,13 +203,13 @@ ui::KitSwitch* TransactionsCategoryFilterSheet::countSwitch(const QString& key) 
 
 void TransactionsCategoryFilterSheet::reset()
 {
-    if (m_model) runDetached(m_model->setExcludedCategories());
+    if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->setExcludedCategories());
 }
 
 void TransactionsCategoryFilterSheet::rebuild()
 {
-    const std::optional<model::AppData> document =
-        m_model && m_model->document() ? m_model->document()->state() : std::optional<model::AppData>();
+    const app::DocumentView* store = m_parts.store();
+    const std::optional<model::AppData> document = store ? store->state() : std::optional<model::AppData>();
     const std::optional<model::ExcludedCategories> excluded =
         document ? document->excludedCategories : std::optional<model::ExcludedCategories>();
     const SpendingType kind = m_kind;
@@ -262,7 +263,7 @@ void TransactionsCategoryFilterSheet::rebuild()
             toggle->blockSignals(true);
             toggle->setChecked(!on);
             toggle->blockSignals(false);
-            if (m_model) runDetached(m_model->setCategoryCounted(key, kind, on));
+            if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->setCategoryCounted(key, kind, on));
         });
         rowLine->addWidget(toggle, 0, Qt::AlignVCenter);
         m_switches.insert(key, toggle);

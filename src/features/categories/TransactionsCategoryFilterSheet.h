@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryFilter.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -8,7 +9,6 @@
 #include <functional>
 
 namespace pennrook::app {
-class AppActions;
 }
 namespace pennrook::ui {
 class AnimatedNumber;
@@ -31,7 +31,7 @@ public:
 
     // `periodEntries` are the rows of the shown period; `allEntries` reads the whole merged list of
     // the current document (a category used in another period is listed too).
-    TransactionsCategoryFilterSheet(app::AppActions* model, Entries periodEntries, std::function<Entries()> allEntries,
+    TransactionsCategoryFilterSheet(CategoryViewParts parts, Entries periodEntries, std::function<Entries()> allEntries,
                                     const QString& periodLabel, model::SpendingType kind, QWidget* parent = nullptr);
 
     model::SpendingType kind() const { return m_kind; }
@@ -51,7 +51,7 @@ public:
 private:
     void rebuild();
 
-    QPointer<app::AppActions> m_model;
+    CategoryViewParts m_parts;
     Entries m_period;
     std::function<Entries()> m_all;
     model::SpendingType m_kind;

@@ -422,7 +422,7 @@ void GoalDetailSheet::openTransfer(bool into)
     const auto& make = transactions::formServices().debitTransferSheet;
     if (!cards || !make) return;
     m_transferCards = cards;
-    showSheet(make(m_app.wholeApp() /* TRANSITIONAL */, m_store, *cards, this), [this] { m_transferCards.reset(); });
+    showSheet(make(m_app, m_store, *cards, this), [this] { m_transferCards.reset(); });
 }
 
 void GoalDetailSheet::openTransaction(const QString& transactionId)

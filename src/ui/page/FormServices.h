@@ -22,6 +22,7 @@ class QWidget;
 namespace pennrook::app {
 class AppActions;
 class AppLockControl;
+class AreaContext;
 class DocumentView;
 class AppModel;
 class SignIn;
@@ -110,7 +111,7 @@ struct FormServices {
         openComparison;
     // The transfer sheet between the user's debit cards `cards`, from the first to the second;
     // not yet shown.
-    std::function<QDialog*(app::AppActions&, Document&, QList<model::CreditLine> cards, QWidget* parent)>
+    std::function<QDialog*(app::AreaContext&, Document&, QList<model::CreditLine> cards, QWidget* parent)>
         debitTransferSheet;
     // A transaction's detail sheet, shown.
     std::function<QDialog*(QWidget* parent, app::AppActions&, const model::TransactionTarget&)> openTransactionDetail;

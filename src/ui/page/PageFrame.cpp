@@ -1,6 +1,8 @@
 #include "ui/page/PageFrame.h"
 
 #include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/WindowNavigation.h"
 #include "interface/PriceQuotes.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/HeldChanges.h"
@@ -184,8 +186,7 @@ void settlePostedLayouts()
 QWidget* makePage(Page page, app::AreaContext& context, app::DocumentView& store, QWidget* parent)
 {
     if (const auto* make = Registry::active().page(page)) return (*make)(context, store, parent);
-    app::AppActions& model = context.wholeApp();  // TRANSITIONAL
-    auto* placeholder = new PlaceholderPage(page, model, parent);
+    auto* placeholder = new PlaceholderPage(page, context.navigation(), context.events(), parent);
     // The currency holdings sheet belongs to the assets page; until that page exists its frame
     // carries the button, so the sheet stays within reach.
     if (page == Page::assets) {
@@ -193,14 +194,15 @@ QWidget* makePage(Page page, app::AreaContext& context, app::DocumentView& store
             locale::localize(u"currency.currencies"),
             ui::PNCapsuleButtonStyle{ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, placeholder);
         currencies->setObjectName(QStringLiteral("assets.currencies"));
-        QPointer<app::AppActions> modelRef(&model);
+        QPointer<app::AppEvents> alive(&context.events());
         QPointer<app::DocumentView> storeRef(&store);
         auto shown = std::make_shared<QPointer<QDialog>>();
-        QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, modelRef, storeRef, shown] {
-            if (!modelRef || !storeRef || *shown) return;
+        app::AreaContext* lent = &context;
+        QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, alive, lent, storeRef, shown] {
+            if (!alive || !storeRef || *shown) return;
             const auto& open = Registry::active().services().openCurrencyHoldings;
             PENNROOK_ASSERT(open, return);
-            *shown = open(*modelRef, *storeRef, placeholder);
+            *shown = open(lent->wholeApp() /* TRANSITIONAL */, *storeRef, placeholder);
         });
         placeholder->addTrailing(currencies);
     }
@@ -222,8 +224,8 @@ void layOutHiddenPage(QWidget* page)
     settlePostedLayouts();
 }
 
-PlaceholderPage::PlaceholderPage(Page page, app::AppActions& model, QWidget* parent)
-    : PageScaffold(app::Pages::title(page), model, model, parent)
+PlaceholderPage::PlaceholderPage(Page page, app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent)
+    : PageScaffold(app::Pages::title(page), navigation, events, parent)
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(page));
     m_empty = new EmptyState(emptyStateSymbol(page),
@@ -334,7 +336,7 @@ constexpr int kReadyPagesAfterAChangeMs = 1000;
 }  // namespace
 
 PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store, QWidget* parent)
-    : QWidget(parent), m_context(context), m_model(context.wholeApp()), m_store(store), m_shown(m_model.page()), m_fade(new QVariantAnimation(this)),
+    : QWidget(parent), m_context(context), m_store(store), m_shown(context.navigation().page()), m_fade(new QVariantAnimation(this)),
       m_pictures(new PageFadePictures(this)), m_ready(std::make_unique<ReadyPages>(this)), m_prepare(new QTimer(this))
 {
     setObjectName(QStringLiteral("pageContainer"));
@@ -354,8 +356,8 @@ PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store
         // The fade draws first; its end asks again.
         if (!isFading() && prepareOneReadyPage()) prepareLater(0);
     });
-    show(m_model.page(), false);
-    connect(&m_model, &app::AppActions::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
+    show(m_context.navigation().page(), false);
+    connect(&m_context.events(), &app::AppEvents::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
     // Motion reduced during a fade: the fade jumps to its end.
     const auto finishIfReduced = [this] {
         if (ui::Theme::shared().reduceMotion()) finishFade();
@@ -370,7 +372,7 @@ PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store
     m_inputs.append(&m_store);
     // Nor do the sheet and form the window shows: no page reads them, and opening the add sheet
     // (and closing it after its save) would otherwise make every page waiting again.
-    dropReadyPagesOn(m_model, {QByteArrayLiteral("pageChanged"), QByteArrayLiteral("sheetChanged"),
+    dropReadyPagesOn(m_context.events(), {QByteArrayLiteral("pageChanged"), QByteArrayLiteral("sheetChanged"),
                                QByteArrayLiteral("showAddTransactionChanged"), QByteArrayLiteral("addFormChanged"),
                                QByteArrayLiteral("captureChanged"), QByteArrayLiteral("editingCardChanged"),
                                QByteArrayLiteral("editingAssetChanged"), QByteArrayLiteral("settingsSectionChanged")});

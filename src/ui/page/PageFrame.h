@@ -17,7 +17,6 @@ class QVBoxLayout;
 class QVariantAnimation;
 
 namespace pennrook::app {
-class AppActions;
 class AppEvents;
 class AreaContext;
 class WindowNavigation;
@@ -80,7 +79,7 @@ void layOutHiddenPage(QWidget* page);
 class PlaceholderPage : public PageScaffold {
     Q_OBJECT
 public:
-    PlaceholderPage(app::Page page, app::AppActions& model, QWidget* parent = nullptr);
+    PlaceholderPage(app::Page page, app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent = nullptr);
     EmptyState* emptyState() const { return m_empty; }
 
 private:
@@ -141,7 +140,6 @@ private:
     void prepareLater(int delayMs);
 
     app::AreaContext& m_context;
-    app::AppActions& m_model;  // TRANSITIONAL
     app::DocumentView& m_store;
     app::Page m_shown;
     QPointer<QWidget> m_current;

@@ -46,7 +46,7 @@ protected:
     }
     std::unique_ptr<SecureCardDetailsSheet> open()
     {
-        return std::make_unique<SecureCardDetailsSheet>(*model, card, cards, lock, pasteboard);
+        return std::make_unique<SecureCardDetailsSheet>(*model, *model, card, cards, lock, pasteboard);
     }
     void unlock(SecureCardDetailsSheet& sheet)
     {
@@ -131,7 +131,7 @@ TEST_F(SecureCardDetailsSheetTest, CopiesAreConcealedAndALockStopsTheSheetForGoo
     AppLock enabled{auth, pasteboard, defaults};
     SecureCardDetailsStore lockedCards{keyring, QStringLiteral("app.pennrook.test.cardDetails"), enabled, pasteboard,
                                        [] { return std::optional<QString>(kAccountKey); }};
-    SecureCardDetailsSheet locking(*model, card, lockedCards, enabled, pasteboard);
+    SecureCardDetailsSheet locking(*model, *model, card, lockedCards, enabled, pasteboard);
     locking.numberField()->setText(QStringLiteral("4111111111111111"));
     locking.expiryField()->setText(QStringLiteral("12/29"));
     EXPECT_TRUE(locking.canSave());

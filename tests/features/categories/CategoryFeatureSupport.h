@@ -4,6 +4,8 @@
 // document in memory at once, nothing reaches a server.
 
 #include "app/AppModel.h"
+#include "features/categories/CategoryViewSupport.h"
+#include "program/ModelContext.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "platform/SecretStore.h"
@@ -50,10 +52,12 @@ protected:
         session = std::make_unique<server::SessionStore>(*client);
         model = std::make_unique<app::AppModel>(*client, *session);
         model->showDemo(std::make_unique<store::AppDataStore>(*client, model->storeEffects(), folder.path()));
+        context = std::make_unique<program::ModelContext>(*model);
     }
     void TearDown() override
     {
         model.reset();
+        context.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         model::CategoryOverridesStore::shared().setOverrides({});
         model::CategoryIconStore::shared().load();
@@ -65,6 +69,8 @@ protected:
         model->store()->replaceState(document);
         settle();
     }
+    // The app's parts as the category screens are given them.
+    features::categories::CategoryViewParts parts() const { return features::categories::categoryViewParts(*context); }
     const model::AppData& doc() const { return *model->store()->state(); }
     // The screens redraw once the event that changed the document has returned.
     static void settle()
@@ -78,6 +84,7 @@ protected:
     std::unique_ptr<server::APIClient> client;
     std::unique_ptr<server::SessionStore> session;
     std::unique_ptr<app::AppModel> model;
+    std::unique_ptr<program::ModelContext> context;
 };
 
 }  // namespace categorytest

@@ -27,7 +27,7 @@ protected:
 
     std::unique_ptr<TransactionsCategoryFilterSheet> open(SpendingType kind)
     {
-        auto sheet = std::make_unique<TransactionsCategoryFilterSheet>(model.get(), period, [this] { return everything; },
+        auto sheet = std::make_unique<TransactionsCategoryFilterSheet>(parts(), period, [this] { return everything; },
                                                                        QStringLiteral("March 2025"), kind);
         sheet->show();
         return sheet;

@@ -37,7 +37,7 @@ protected:
         d.customSubcategories.insert(QStringLiteral("Coffee"), {QStringLiteral("Latte"), QStringLiteral("Tea")});
         d.spendingEntries = {entry("e1", model::SpendingType::expense, QStringLiteral("Pets"), 100'000)};
         install(d);
-        page = std::make_unique<CategoryManagerSettings>(model.get());
+        page = std::make_unique<CategoryManagerSettings>(parts());
         page->resize(640, 600);
         page->show();
         settle();

@@ -127,7 +127,7 @@ TEST_F(CategorySheets, TheSubcategorySheetListsMovesRenamesAndDeletes)
     const QString food = QStringLiteral("foods_groceries");
     model::AppData d;
     install(d);
-    SubcategorySheet sheet(model.get(), food, QStringLiteral("Food"));
+    SubcategorySheet sheet(parts(), food, QStringLiteral("Food"));
     sheet.show();
     EXPECT_FALSE(sheet.emptyHint()->isHidden());
     EXPECT_EQ(sheet.row(0), nullptr);

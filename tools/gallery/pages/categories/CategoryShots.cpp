@@ -15,6 +15,7 @@
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/categories/CategoryStyle.h"
 #include "platform/SecretStore.h"
+#include "program/ModelContext.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
@@ -89,7 +90,7 @@ public:
         static World* world = new World(nullptr);
         return *world;
     }
-    app::AppModel* model() const { return m_model; }
+    app::AreaContext& context() const { return *m_context; }
 
     // The document and this computer's choices as the shots expect them, before each shot.
     void reset()
@@ -116,6 +117,7 @@ private:
     {
         m_client->setParent(this);
         m_model->showDemo(std::make_unique<store::AppDataStore>(*m_client, m_model->storeEffects(), m_folder.path()));
+        m_context = std::make_unique<program::ModelContext>(*m_model);
     }
 
     std::shared_ptr<platform::InMemorySecretStore> m_secrets;
@@ -124,17 +126,18 @@ private:
     server::APIClient* m_client;
     server::SessionStore* m_session;
     app::AppModel* m_model;
+    std::unique_ptr<program::ModelContext> m_context;
 };
 
-app::AppModel* freshModel()
+CategoryViewParts freshParts()
 {
     World::shared().reset();
-    return World::shared().model();
+    return categoryViewParts(World::shared().context());
 }
 
 CategoryManagerSettings* manager(CategoryKind kind)
 {
-    auto* page = new CategoryManagerSettings(freshModel());
+    auto* page = new CategoryManagerSettings(freshParts());
     page->setKind(kind);
     return page;
 }
@@ -144,7 +147,7 @@ QCoro::Task<bool> accepted() { co_return true; }
 CategoryEditSheet* editSheet(const char* title, const char* label, const char* icon, int colour, bool canReset,
                              const char* search = nullptr)
 {
-    freshModel();
+    freshParts();
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(text(title));
     inputs.initialLabel = text(label);
@@ -192,11 +195,11 @@ protected:
 
 TransactionsCategoryFilterSheet* filterSheet(SpendingType kind)
 {
-    app::AppModel* model = freshModel();
+    const CategoryViewParts parts = freshParts();
     TransactionsCategoryFilterSheet::Entries entries;
     for (const model::SpendingEntry& e : householdDocument().spendingEntries)
         entries.append({e.type, e.category, e.amount});
-    return new TransactionsCategoryFilterSheet(model, entries, [entries] { return entries; }, text("March 2025"), kind);
+    return new TransactionsCategoryFilterSheet(parts, entries, [entries] { return entries; }, text("March 2025"), kind);
 }
 
 void addCategoryShots(Registry& gallery)
@@ -213,11 +216,11 @@ void addCategoryShots(Registry& gallery)
         return editSheet("categories.editCategory", "Transport", "car.fill", 2, true, "car");
     });
     gallery.addScreen(text("categories"), text("subcategories"), text("list"), {},
-                      [] { return new SubcategorySheet(freshModel(), text("transportation"), text("Transport")); });
+                      [] { return new SubcategorySheet(freshParts(), text("transportation"), text("Transport")); });
     gallery.addScreen(text("categories"), text("subcategories"), text("empty"), {},
-                      [] { return new SubcategorySheet(freshModel(), text("Pets"), text("Pets")); });
+                      [] { return new SubcategorySheet(freshParts(), text("Pets"), text("Pets")); });
     gallery.addScreen(text("categories"), text("reorder"), text("expense"), {}, [] {
-        return new CategoryReorderSheet(freshModel(), CategoryKind::expense, ui::kitText(text("spending.expenseType")));
+        return new CategoryReorderSheet(freshParts(), CategoryKind::expense, ui::kitText(text("spending.expenseType")));
     });
     gallery.addScreen(text("categories"), text("donut"), text("selected"), {500, 400},
                       [] { return new DonutCard(text("housing_utilities")); });

@@ -107,7 +107,7 @@ model::CreditLine galleryCard()
 QWidget* cardDetailsSheet()
 {
     auto* fixture = new Fixture(false);
-    auto* sheet = new features::SecureCardDetailsSheet(*fixture->model, galleryCard(), *fixture->details,
+    auto* sheet = new features::SecureCardDetailsSheet(*fixture->model, *fixture->model, galleryCard(), *fixture->details,
                                                        *fixture->lock, fixture->pasteboard);
     sheet->adjustSize();
     return adopt(sheet, fixture);
