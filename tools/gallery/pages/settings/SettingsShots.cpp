@@ -10,6 +10,7 @@
 #include "currency/FxContext.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
+#include "program/ModelContext.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "settings/AboutSettings.h"
@@ -104,6 +105,8 @@ public:
         return *world;
     }
     app::AppModel& model() { return *m_model; }
+    // The model's parts as the program lends them to the windows.
+    app::AreaContext& context() { return *m_context; }
 
 private:
     explicit World(bool signIn)
@@ -120,6 +123,7 @@ private:
         m_client->setParent(this);
         m_session = new server::SessionStore(*m_client, {}, this);
         m_model = new app::AppModel(*m_client, *m_session, this);
+        m_context = std::make_unique<program::ModelContext>(*m_model);
         if (signIn) QCoro::waitFor(m_session->checkSession());
     }
     std::shared_ptr<platform::InMemorySecretStore> m_secrets;
@@ -127,13 +131,14 @@ private:
     server::APIClient* m_client = nullptr;
     server::SessionStore* m_session = nullptr;
     app::AppModel* m_model = nullptr;
+    std::unique_ptr<program::ModelContext> m_context;
 };
 
 QWidget* windowAt(World& world, app::SettingsSection section)
 {
     auto& model = world.model();
     model.setSettingsSection(section);
-    return new settings::SettingsWindow(model);
+    return new settings::SettingsWindow(world.context());
 }
 
 // ---- The currency section's household ------------------------------------------------------------
@@ -292,6 +297,18 @@ void waitForSessions(QWidget* widget)
     sheet->adjustSize();
 }
 
+settings::EditProfileSheet* editProfile(World& world)
+{
+    app::AppModel& model = world.model();
+    return new settings::EditProfileSheet(model, model, model, model);
+}
+
+settings::DeleteAccountSheet* deleteAccount(World& world)
+{
+    app::AppModel& model = world.model();
+    return new settings::DeleteAccountSheet(model, model);
+}
+
 void addSettingsShots(Registry& gallery)
 {
     using S = app::SettingsSection;
@@ -306,12 +323,12 @@ void addSettingsShots(Registry& gallery)
     gallery.addScreen(text("settings"), text("window"), text("about-signed-in"), {},
                       [] { return windowAt(World::signedIn(), S::about); });
     gallery.addScreen(text("settings"), text("edit-profile"), text("signed-out"), {},
-                      [] { return new settings::EditProfileSheet(World::signedOut().model()); });
+                      [] { return editProfile(World::signedOut()); });
     gallery.addScreen(text("settings"), text("edit-profile"), text("signed-in"), {},
-                      [] { return new settings::EditProfileSheet(World::signedIn().model()); });
+                      [] { return editProfile(World::signedIn()); });
     gallery
         .addScreen(text("settings"), text("edit-profile"), text("email-change"), {},
-                   [] { return new settings::EditProfileSheet(World::signedIn().model()); })
+                   [] { return editProfile(World::signedIn()); })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<settings::EditProfileSheet*>(w);
         sheet->emailField()->setText(text("dewi.lestari@example.com"));
@@ -330,9 +347,9 @@ void addSettingsShots(Registry& gallery)
         sheet->adjustSize();
     };
     gallery.addScreen(text("settings"), text("delete-account"), text("empty"), {},
-                      [] { return new settings::DeleteAccountSheet(World::signedOut().model()); });
+                      [] { return deleteAccount(World::signedOut()); });
     gallery.addScreen(text("settings"), text("delete-account"), text("signed-in"), {},
-                      [] { return new settings::DeleteAccountSheet(World::signedIn().model()); });
+                      [] { return deleteAccount(World::signedIn()); });
     gallery
         .addScreen(text("settings"), text("sessions"), text("devices"), {},
                    [] { return new settings::ActiveSessionsSheet(World::signedIn().model()); })
