@@ -260,14 +260,14 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
         return new SecuritySettings(m_context.session(), m_context.events(), lock, app::CardDetailsKeeper::shared(),
                                     platform::UserDefaults::standard());
     }
-    case SettingsSection::cardList: return new CardListSettings(m_model);
+    case SettingsSection::cardList: return new CardListSettings(m_context);
     case SettingsSection::notifications:
         return new NotificationSettings(m_model, platform::UserDefaults::standard(), NotificationCentre::desktop());
     case SettingsSection::partner: return new PartnerSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::dataTransfer:
         return new DataTransferSettings(m_model, m_context.dataTransfer(), platform::UserDefaults::standard());
-    case SettingsSection::autoPrices: return new AutoPriceSettings(m_model, app::PriceQuotes::shared());
+    case SettingsSection::autoPrices: return new AutoPriceSettings(m_context, app::PriceQuotes::shared());
     case SettingsSection::widgets: {
         const auto& makeWidgets = features::transactions::formServices().widgetsSettings;
         if (makeWidgets) return makeWidgets(m_context.wholeApp(), nullptr);

@@ -6,6 +6,7 @@
 #include "features/assets/PriceTestQuotes.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
+#include "program/ModelContext.h"
 #include "settings/AutoPriceSettings.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
@@ -69,6 +70,12 @@ protected:
         effects.appliesPricesDirectly = [this] { return prices.mode() == Mode::direct; };
         model->setOutsideEffects(std::move(effects));
     }
+    // The model's parts as the settings window lends them to its sections.
+    pennrook::app::AreaContext& context()
+    {
+        if (!m_context) m_context = std::make_unique<pennrook::program::ModelContext>(*model);
+        return *m_context;
+    }
     void hold(const QList<Asset>& assets)
     {
         pennrook::store::AppDataStore::Change change = [assets](const AppData& d) { return d.withAssets(assets); };
@@ -81,13 +88,16 @@ protected:
         return out;
     }
     featuretest::PriceTestQuotes prices;
+
+private:
+    std::unique_ptr<pennrook::program::ModelContext> m_context;
 };
 
 }  // namespace
 
 TEST_F(AutoPriceSettingsTest, TheMessageThatStandsInForAnEmptyList)
 {
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     EXPECT_EQ(titles(section), QStringList(locale::localize(u"price.noAutoAssets")));
     EXPECT_FALSE(section.refreshButton()->isEnabled());  // nothing to refresh
 
@@ -109,7 +119,7 @@ TEST_F(AutoPriceSettingsTest, PricesInUseWithTheRefreshTimeAndTheDisclaimer)
         quotes.insert(q.symbol, q);
     quotes[QStringLiteral("BBRI")].status = QStringLiteral("stale");
     prices.setQuotes(quotes);
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     EXPECT_EQ(titles(section), (QStringList{"Bank A", "Bank B", "Coin"}));
     // The stale price says so under its name.
     QStringList bankB;
@@ -137,7 +147,7 @@ TEST_F(AutoPriceSettingsTest, ReviewModeShowsWhatWaitsAndTurningToDirectAppliesI
     for (const auto& q : {priced("BBCA", InstrumentKind::stockId, 10'000), priced("BBRI", InstrumentKind::stockId, 5'000)})
         quotes.insert(q.symbol, q);
     prices.setQuotes(quotes);
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     EXPECT_FALSE(section.reviewBanner());  // direct mode
 
     section.selectMode(Mode::review);
@@ -158,7 +168,7 @@ TEST_F(AutoPriceSettingsTest, ReviewModeShowsWhatWaitsAndTurningToDirectAppliesI
 TEST_F(AutoPriceSettingsTest, WhileARefreshRunsTheButtonWaits)
 {
     hold({followed("BBCA", InstrumentKind::stockId, "BBCA", 100, 0)});
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     prices.refreshing = true;
     Q_EMIT prices.isRefreshingChanged();
     EXPECT_FALSE(section.refreshButton()->isEnabled());

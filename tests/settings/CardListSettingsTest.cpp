@@ -1,5 +1,6 @@
 #include "app/AppModelTestSupport.h"
 #include "features/cards/CardFormSheet.h"
+#include "program/ModelContext.h"
 #include "settings/cards/CardListSettings.h"
 
 #include <QtWidgets/QLabel>
@@ -33,7 +34,8 @@ class CardListSettingsTest : public AppModelTest {};
 
 TEST_F(CardListSettingsTest, ListsLinesByKindEditsWalletsInTheirFormAndDeletesOnlyWhenConfirmed)
 {
-    settings::CardListSettings page(*model);
+    program::ModelContext context(*model);
+    settings::CardListSettings page(context);
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("emptyState")));
 
     store::AppDataStore::Change change = [](const model::AppData& d) {
