@@ -266,7 +266,7 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     case SettingsSection::partner: return new PartnerSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::dataTransfer:
-        return new DataTransferSettings(m_model, m_context.dataTransfer(), platform::UserDefaults::standard());
+        return new DataTransferSettings(m_context, m_context.dataTransfer(), platform::UserDefaults::standard());
     case SettingsSection::autoPrices: return new AutoPriceSettings(m_context, app::PriceQuotes::shared());
     case SettingsSection::widgets: {
         const auto& makeWidgets = features::transactions::formServices().widgetsSettings;

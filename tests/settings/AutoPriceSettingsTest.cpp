@@ -6,8 +6,8 @@
 #include "features/assets/PriceTestQuotes.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
-#include "program/ModelContext.h"
 #include "settings/AutoPriceSettings.h"
+#include "settings/SectionContext.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 
@@ -56,7 +56,7 @@ model::AssetPricing::Quote priced(const char* symbol, InstrumentKind kind, doubl
     return q;
 }
 
-class AutoPriceSettingsTest : public AppModelTest {
+class AutoPriceSettingsTest : public settingstest::WithSectionContext<AppModelTest> {
 protected:
     void SetUp() override
     {
@@ -70,12 +70,6 @@ protected:
         effects.appliesPricesDirectly = [this] { return prices.mode() == Mode::direct; };
         model->setOutsideEffects(std::move(effects));
     }
-    // The model's parts as the settings window lends them to its sections.
-    pennrook::app::AreaContext& context()
-    {
-        if (!m_context) m_context = std::make_unique<pennrook::program::ModelContext>(*model);
-        return *m_context;
-    }
     void hold(const QList<Asset>& assets)
     {
         pennrook::store::AppDataStore::Change change = [assets](const AppData& d) { return d.withAssets(assets); };
@@ -88,9 +82,6 @@ protected:
         return out;
     }
     featuretest::PriceTestQuotes prices;
-
-private:
-    std::unique_ptr<pennrook::program::ModelContext> m_context;
 };
 
 }  // namespace

@@ -212,12 +212,14 @@ public:
         return *world;
     }
     app::AppModel& model() { return *m_model; }
+    app::AreaContext& context() { return *m_context; }
     settings::CurrencyServices services() { return {&m_prices, nullptr, &currency::FxContext::shared()}; }
 
 private:
     CurrencyWorld()
     {
         m_model = std::make_unique<app::AppModel>(m_client, m_session);
+        m_context = std::make_unique<program::ModelContext>(*m_model);
         auto store = std::make_unique<store::AppDataStore>(m_client, std::make_shared<QuietStoreEffects>(), m_folder.path());
         store->replaceState(household());
         m_model->showDemo(std::move(store));
@@ -239,6 +241,7 @@ private:
     QTemporaryDir m_folder;
     store::PriceService m_prices{m_client, QString()};
     std::unique_ptr<app::AppModel> m_model;
+    std::unique_ptr<program::ModelContext> m_context;
 };
 
 // The currency page with `code` as the display currency for as long as the picture lives.
@@ -366,8 +369,8 @@ void addSettingsShots(Registry& gallery)
         [](QWidget* w) { static_cast<settings::CurrencySettings*>(w)->selectMainCurrency(text("KRW")); };
 
     gallery.addScreen(text("settings"), text("dataTransfer"), text("household"), {}, [] {
-        app::AppModel& model = CurrencyWorld::shared().model();
-        auto* page = new settings::DataTransferSettings(model, &model, platform::UserDefaults::standard());
+        CurrencyWorld& world = CurrencyWorld::shared();
+        auto* page = new settings::DataTransferSettings(world.context(), &world.model(), platform::UserDefaults::standard());
         page->resize(720, 900);
         return page;
     });
