@@ -262,7 +262,7 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     }
     case SettingsSection::cardList: return new CardListSettings(m_context);
     case SettingsSection::notifications:
-        return new NotificationSettings(m_model, platform::UserDefaults::standard(), NotificationCentre::desktop());
+        return new NotificationSettings(m_context, platform::UserDefaults::standard(), NotificationCentre::desktop());
     case SettingsSection::partner: return new PartnerSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::dataTransfer:
