@@ -263,7 +263,7 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     case SettingsSection::cardList: return new CardListSettings(m_context);
     case SettingsSection::notifications:
         return new NotificationSettings(m_context, platform::UserDefaults::standard(), NotificationCentre::desktop());
-    case SettingsSection::partner: return new PartnerSettings(m_model);
+    case SettingsSection::partner: return new PartnerSettings(m_context);
     case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::dataTransfer:
         return new DataTransferSettings(m_context, m_context.dataTransfer(), platform::UserDefaults::standard());

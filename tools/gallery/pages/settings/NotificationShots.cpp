@@ -231,7 +231,7 @@ QWidget* partnerPage(QByteArray status)
 {
     auto& world = World::shared();
     world.responder().bodies.insert("GET /api/household", std::move(status));
-    auto* page = new settings::PartnerSettings(world.model());
+    auto* page = new settings::PartnerSettings(world.context());
     page->setClock([] { return kMoment; });
     page->resize(720, 960);
     return page;
