@@ -1,6 +1,5 @@
 #include "settings/SettingsWindow.h"
 
-#include "interface/AppActions.h"
 #include "interface/AppEvents.h"
 #include "interface/AppLockControl.h"
 #include "interface/SessionControl.h"
@@ -246,7 +245,6 @@ void SettingsWindow::rebuild()
 
 QWidget* SettingsWindow::makePage(SettingsSection section)
 {
-    app::AppActions& m_model = m_context.wholeApp();  // TRANSITIONAL
     switch (section) {
     case SettingsSection::account:
         return new AccountSettings(m_context.events(), m_context.session(), m_context.sessionControl(),
@@ -264,7 +262,7 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     case SettingsSection::notifications:
         return new NotificationSettings(m_context, platform::UserDefaults::standard(), NotificationCentre::desktop());
     case SettingsSection::partner: return new PartnerSettings(m_context);
-    case SettingsSection::currency: return new CurrencySettings(m_model);
+    case SettingsSection::currency: return new CurrencySettings(m_context);
     case SettingsSection::dataTransfer:
         return new DataTransferSettings(m_context, m_context.dataTransfer(), platform::UserDefaults::standard());
     case SettingsSection::autoPrices: return new AutoPriceSettings(m_context, app::PriceQuotes::shared());

@@ -249,7 +249,7 @@ QWidget* currencyPage(const char* code)
 {
     auto& world = CurrencyWorld::shared();
     locale::AmountDisplayStore::shared().setCurrencyCode(text(code));
-    auto* page = new settings::CurrencySettings(world.model(), world.services());
+    auto* page = new settings::CurrencySettings(world.context(), world.services());
     page->resize(720, 1180);
     // Put back once the page is gone (not while it is being taken apart, when it still listens).
     QObject::connect(page, &QObject::destroyed, qApp, [] { locale::AmountDisplayStore::shared().setCurrencyCode(text("IDR")); },
