@@ -1,11 +1,11 @@
 #pragma once
 
 #include "interface/AccountNotification.h"
-#include "interface/AccountNotification.h"
 #include "interface/AreaContext.h"
 #include "model/calendar/UpcomingItem.h"
 #include "ui/DesignTokens.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QPointer>

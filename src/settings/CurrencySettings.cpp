@@ -1,5 +1,6 @@
 #include "settings/CurrencySettings.h"
 
+#include "interface/AppActions.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
 #include "ui/PlainText.h"

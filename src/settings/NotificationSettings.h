@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKit.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 
 namespace pennrook::settings {
