@@ -80,7 +80,7 @@ Windows::~Windows() = default;
 
 void Windows::openSettings()
 {
-    if (!m_settings) m_settings = std::make_unique<settings::SettingsWindow>(m_model);
+    if (!m_settings) m_settings = std::make_unique<settings::SettingsWindow>(m_context);
     m_settings->open();
 }
 

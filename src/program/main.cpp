@@ -132,7 +132,7 @@ struct Application {
     std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
     // The desktop widgets' files, kept in step with the account and the display settings.
-    widgetexport::WidgetSnapshotBuilder widgetSnapshot{widgetexport::productEnvironment(model)};
+    widgetexport::WidgetSnapshotBuilder widgetSnapshot{widgetexport::productEnvironment(model, [this] { return model.document(); })};
     // Rates and prices for each account's document, a minute after its store is bound.
     app::RateRefreshRunner rates{model, std::chrono::minutes(1)};
 

@@ -150,7 +150,8 @@ void AboutSettings::openLink(const QUrl& url)
     if (url.isValid() && linkOpener()) linkOpener()(url);
 }
 
-AboutSettings::AboutSettings(app::AppActions& model, QWidget* parent) : QWidget(parent), m_model(model)
+AboutSettings::AboutSettings(app::SessionState& session, app::HouseholdActions& household, QWidget* parent)
+    : QWidget(parent), m_session(session), m_household(household)
 {
     setObjectName(QStringLiteral("aboutSettings"));
     auto* column = new QVBoxLayout(this);
@@ -206,9 +207,9 @@ AboutSettings::AboutSettings(app::AppActions& model, QWidget* parent) : QWidget(
 
 void AboutSettings::contactSupport(SupportKind kind, const QString& subject)
 {
-    if (m_model.signedInAccount()) {
+    if (m_session.signedInAccount()) {
         if (m_composer) return;
-        auto* sheet = new SupportComposeSheet(m_model, kind, this);
+        auto* sheet = new SupportComposeSheet(m_household, kind, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         m_composer = sheet;
         sheet->present();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "interface/AccountRecords.h"
-#include "interface/AppActions.h"
+#include "interface/AccountActions.h"
+#include "interface/SessionState.h"
 #include "platform/AppVersion.h"
 #include "settings/AccountComponents.h"
 
@@ -61,7 +62,7 @@ private:
 class AboutSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutSettings(app::AppActions& model, QWidget* parent = nullptr);
+    AboutSettings(app::SessionState& session, app::HouseholdActions& household, QWidget* parent = nullptr);
 
     // How links leave the application (tests record them instead of opening a browser).
     static void setLinkOpener(std::function<void(const QUrl&)> opener);
@@ -71,7 +72,8 @@ public:
     SupportComposeSheet* composer() const { return m_composer; }
 
 private:
-    app::AppActions& m_model;
+    app::SessionState& m_session;
+    app::HouseholdActions& m_household;
     QPointer<SupportComposeSheet> m_composer;
 };
 

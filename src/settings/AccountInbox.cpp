@@ -1,5 +1,8 @@
 #include "settings/AccountInbox.h"
 
+#include "interface/AccountActions.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
 #include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
@@ -70,8 +73,8 @@ DueBadgeStyle dueBadgeStyle(const QString& category)
 
 }  // namespace
 
-AccountInbox::AccountInbox(app::AppActions& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_column(new QVBoxLayout(this))
+AccountInbox::AccountInbox(app::AreaContext& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("accountInbox"));
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -117,14 +120,15 @@ void AccountInbox::loadInbox() { load(QPointer<AccountInbox>(this)); }
 
 QCoro::Task<> AccountInbox::load(QPointer<AccountInbox> self)
 {
-    app::AppActions& model = self->m_model;
-    if (model.isDemo() || !model.signedInAccount()) {
+    const app::SessionState& session = self->m_app.session();
+    app::HouseholdActions& household = self->m_app.household();
+    if (session.isDemo() || !session.signedInAccount()) {
         self->m_inbox.clear();
         self->m_inboxError.reset();
         self->finishCall();
         co_return;
     }
-    auto fetched = co_await model.loadNotifications();
+    auto fetched = co_await household.loadNotifications();
     if (!self) co_return;
     if (!fetched) {
         self->m_inboxError = locale::localize(u"notifications.couldntLoad");
@@ -143,7 +147,7 @@ QCoro::Task<> AccountInbox::load(QPointer<AccountInbox> self)
     for (const qint64 id : unread) self->m_unreadOnOpen.insert(id);
     self->rebuild();
     // Only what was fetched: a notification that arrived meanwhile has not been seen yet.
-    auto marked = co_await model.markNotificationsRead(unread);
+    auto marked = co_await household.markNotificationsRead(unread);
     if (!self) co_return;
     if (!marked) self->m_inboxError = locale::localize(u"notifications.couldntLoad");
     self->finishCall();
@@ -156,7 +160,7 @@ void AccountInbox::deleteNotification(const app::AccountNotification& notificati
 
 QCoro::Task<> AccountInbox::remove(QPointer<AccountInbox> self, app::AccountNotification notification)
 {
-    auto deleted = co_await self->m_model.deleteNotification(notification.id);
+    auto deleted = co_await self->m_app.household().deleteNotification(notification.id);
     if (!self) co_return;
     if (deleted) {
         self->m_inbox.removeIf([&](const app::AccountNotification& n) { return n.id == notification.id; });
@@ -281,7 +285,7 @@ QWidget* AccountInbox::inboxRow(const app::AccountNotification& notification)
 
 QWidget* AccountInbox::dueBadge(const model::UpcomingItem& item)
 {
-    const auto& state = m_model.document() ? m_model.document()->state() : std::nullopt;
+    const auto& state = m_app.document() ? m_app.document()->state() : std::nullopt;
     if (item.category == model::UpcomingCategory::bill && state) {
         for (const auto& bill : state->bills) {
             if (bill.id != item.id) continue;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "interface/AccountNotification.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "model/calendar/UpcomingItem.h"
 #include "ui/DesignTokens.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -30,7 +31,7 @@ class AccountInbox : public QWidget {
 public:
     static constexpr int kFoldedDueRows = 5;
 
-    explicit AccountInbox(app::AppActions& model, QWidget* parent = nullptr);
+    explicit AccountInbox(app::AreaContext& app, QWidget* parent = nullptr);
 
     // (Re)loads the inbox; loads are not serialised, their answers apply in the order they arrive.
     void loadInbox();
@@ -63,7 +64,7 @@ private:
     QWidget* dueRow(const model::UpcomingItem& item);
     QWidget* dueBadge(const model::UpcomingItem& item);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     QVBoxLayout* m_column;
     QList<app::AccountNotification> m_inbox;
     QSet<qint64> m_unreadOnOpen;

@@ -47,21 +47,23 @@ private:
 
 }  // namespace
 
-AccountSettings::AccountSettings(app::AppActions& model, QWidget* parent) : QWidget(parent), m_model(model)
+AccountSettings::AccountSettings(app::AppEvents& events, app::SessionState& session,
+                                 app::SessionControl& sessionControl, app::AccountActions& account, QWidget* parent)
+    : QWidget(parent), m_events(events), m_session(session), m_sessionControl(sessionControl), m_account(account)
 {
     setObjectName(QStringLiteral("accountSettings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     const auto queue = [this] { QTimer::singleShot(0, this, [this] { build(); }); };
-    connect(&m_model, &app::AppActions::accountChanged, this, queue);
-    connect(&m_model, &app::AppActions::isDemoChanged, this, queue);
+    connect(&m_events, &app::AppEvents::accountChanged, this, queue);
+    connect(&m_events, &app::AppEvents::isDemoChanged, this, queue);
     build();
 }
 
 void AccountSettings::build()
 {
     auto* page = new SettingsPage(localize(u"nav.account"));
-    const auto account = m_model.signedInAccount();
+    const auto account = m_session.signedInAccount();
     const ui::AdaptiveColor accent = ui::AccentStore::shared().color();
     if (!account) {
         auto* card = new SettingsCard(28);
@@ -70,12 +72,12 @@ void AccountSettings::build()
         // be measured at the card's width and drawn narrower, losing its last line.
         card->column()->addWidget(new SymbolView(QStringLiteral("person.crop.circle"), 34, T::inkTertiary()), 0,
                                   Qt::AlignHCenter);
-        auto* title = new ui::ThemedLabel(localize(m_model.isDemo() ? u"mac.demoData" : u"nav.account"), T::typeSize::headline,
+        auto* title = new ui::ThemedLabel(localize(m_session.isDemo() ? u"mac.demoData" : u"nav.account"), T::typeSize::headline,
                                        ui::FontWeight::semibold, T::inkPrimary(), ui::TextLines::single);
         title->setObjectName(QStringLiteral("signedOutTitle"));
         title->setAlignment(Qt::AlignHCenter);
         card->column()->addWidget(title);
-        const QString message = m_model.isDemo()
+        const QString message = m_session.isDemo()
                                     ? localize(u"mac.showingDemoDataNothingSigned")
                                     : localize(u"mac.notSigned") + QLatin1Char(' ') + localize(u"mac.signFromPennrookWindow");
         auto* text = new ui::ThemedLabel(message, T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
@@ -141,7 +143,7 @@ void AccountSettings::build()
         connect(deleteRow, &SettingsRow::clicked, this, [this] { openSheet(Sheet::deleteAccount); });
         actions->addRow(signOutRow);
         actions->addRow(deleteRow);
-        actions->setEnabled(!m_model.isDemo());
+        actions->setEnabled(!m_session.isDemo());
         page->addWidget(actions);
     }
     if (m_body) {
@@ -157,10 +159,10 @@ void AccountSettings::openSheet(Sheet sheet)
     if (m_sheet) return;
     QDialog* dialog = nullptr;
     switch (sheet) {
-    case Sheet::editProfile: dialog = new EditProfileSheet(m_model, this); break;
-    case Sheet::changePassword: dialog = new ChangePasswordSheet(m_model, this); break;
-    case Sheet::sessions: dialog = new ActiveSessionsSheet(m_model, this); break;
-    case Sheet::deleteAccount: dialog = new DeleteAccountSheet(m_model, this); break;
+    case Sheet::editProfile: dialog = new EditProfileSheet(m_events, m_session, m_sessionControl, m_account, this); break;
+    case Sheet::changePassword: dialog = new ChangePasswordSheet(m_account, this); break;
+    case Sheet::sessions: dialog = new ActiveSessionsSheet(m_account, this); break;
+    case Sheet::deleteAccount: dialog = new DeleteAccountSheet(m_session, m_account, this); break;
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = dialog;
@@ -172,7 +174,7 @@ void AccountSettings::openSheet(Sheet sheet)
 void AccountSettings::signOut()
 {
     // At once and without a question: the stored token goes now, the server hears in the background.
-    m_model.signIn().signOut();
+    m_sessionControl.signIn().signOut();
 }
 
 }  // namespace pennrook::settings

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AccountActions.h"
+#include "interface/AppEvents.h"
+#include "interface/SessionControl.h"
+#include "interface/SessionState.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
@@ -18,7 +21,8 @@ class AccountSettings : public QWidget {
 public:
     enum class Sheet { editProfile, changePassword, sessions, deleteAccount };
 
-    explicit AccountSettings(app::AppActions& model, QWidget* parent = nullptr);
+    AccountSettings(app::AppEvents& events, app::SessionState& session, app::SessionControl& sessionControl,
+                    app::AccountActions& account, QWidget* parent = nullptr);
 
     std::optional<Sheet> sheet() const { return m_sheetKind; }
     QDialog* sheetDialog() const { return m_sheet; }
@@ -28,7 +32,10 @@ public:
 private:
     void build();
 
-    app::AppActions& m_model;
+    app::AppEvents& m_events;
+    app::SessionState& m_session;
+    app::SessionControl& m_sessionControl;
+    app::AccountActions& m_account;
     QWidget* m_body = nullptr;
     QPointer<QDialog> m_sheet;
     std::optional<Sheet> m_sheetKind;

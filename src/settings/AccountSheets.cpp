@@ -60,8 +60,11 @@ QMessageBox* confirmationDialog(QWidget* parent, const QString& title, const QSt
 
 // ---- Edit profile --------------------------------------------------------------------------------
 
-EditProfileSheet::EditProfileSheet(app::AppActions& model, QWidget* parent)
-    : AccountEntrySheet(parent, 520, 700, localize(u"account.editProfileTitle")), m_model(model)
+EditProfileSheet::EditProfileSheet(app::AppEvents& events, app::SessionState& session,
+                                   app::SessionControl& sessionControl, app::AccountActions& accountActions,
+                                   QWidget* parent)
+    : AccountEntrySheet(parent, 520, 700, localize(u"account.editProfileTitle")), m_session(session),
+      m_sessionControl(sessionControl), m_model(accountActions)
 {
     setObjectName(QStringLiteral("editProfileSheet"));
     const auto current = account();
@@ -100,7 +103,7 @@ EditProfileSheet::EditProfileSheet(app::AppActions& model, QWidget* parent)
     m_delete = new ui::EntryDangerButton(localize(u"account.deleteAccount") + QChar(0x2026));
     m_delete->setObjectName(QStringLiteral("deleteAccountButton"));
     connect(m_delete, &QAbstractButton::clicked, this, [this] {
-        auto* sheet = new DeleteAccountSheet(m_model, this);
+        auto* sheet = new DeleteAccountSheet(m_session, m_model, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->present();
     });
@@ -166,13 +169,13 @@ EditProfileSheet::EditProfileSheet(app::AppActions& model, QWidget* parent)
             save();
     });
     // Closes when the session loses its account (signed out elsewhere, or the nested deletion).
-    connect(&m_model, &app::AppActions::accountChanged, this, [this] {
-        if (!m_model.signedInAccount()) accept();
+    connect(&events, &app::AppEvents::accountChanged, this, [this] {
+        if (!m_session.signedInAccount()) accept();
     });
     refresh();
 }
 
-std::optional<app::SignedInAccount> EditProfileSheet::account() const { return m_model.signedInAccount(); }
+std::optional<app::SignedInAccount> EditProfileSheet::account() const { return m_session.signedInAccount(); }
 
 bool EditProfileSheet::usernameChanged() const
 {
@@ -230,7 +233,7 @@ void EditProfileSheet::refresh()
     m_usernameErrorAbove->setVisible(m_usernameErrorText.has_value());
     m_emailError->setText(m_emailErrorText.value_or(QString()));
     m_emailError->setVisible(m_emailErrorText.has_value());
-    m_delete->setEnabled(!m_model.isDemo() && !m_isSaving);
+    m_delete->setEnabled(!m_session.isDemo() && !m_isSaving);
     if (pending) {
         m_oldCaption->setText(localize(u"account.codeSentTo", {{u"email", m_pending->oldEmail}}));
         m_newCaption->setText(localize(u"account.codeSentTo", {{u"email", m_pending->newEmail}}));
@@ -253,7 +256,7 @@ QCoro::Task<> EditProfileSheet::save()
         auto changed = co_await m_model.changeUsername(normalised(m_username->text()));
         if (!self) co_return;
         if (!changed) m_usernameErrorText = accountFailureText(changed.error(), u"account.usernameChangeConnError");
-        co_await m_model.refreshAccount();
+        co_await m_sessionControl.refreshAccount();
         if (!self) co_return;
     }
     if (emailChanged()) {
@@ -542,8 +545,9 @@ void ActiveSessionsSheet::refresh()
 
 // ---- Delete account ------------------------------------------------------------------------------
 
-DeleteAccountSheet::DeleteAccountSheet(app::AppActions& model, QWidget* parent)
-    : AccountEntrySheet(parent, 520, 700, localize(u"account.deleteAccountTitle"), false), m_model(model)
+DeleteAccountSheet::DeleteAccountSheet(app::SessionState& session, app::AccountActions& account, QWidget* parent)
+    : AccountEntrySheet(parent, 520, 700, localize(u"account.deleteAccountTitle"), false), m_session(session),
+      m_model(account)
 {
     setObjectName(QStringLiteral("deleteAccountSheet"));
     auto* mark = new ui::IconTile(QStringLiteral("exclamationmark.triangle.fill"), T::negative(), 64, 18);
@@ -578,7 +582,7 @@ DeleteAccountSheet::DeleteAccountSheet(app::AppActions& model, QWidget* parent)
 
 bool DeleteAccountSheet::passwordCase() const
 {
-    const auto account = m_model.signedInAccount();
+    const auto account = m_session.signedInAccount();
     return !account || account->hasPassword != false;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "interface/AccountRecords.h"
-#include "interface/AppActions.h"
+#include "interface/AccountActions.h"
+#include "interface/AppEvents.h"
+#include "interface/SessionControl.h"
+#include "interface/SessionState.h"
 #include "settings/AccountComponents.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +34,8 @@ QString filterCode(const QString& text);
 class EditProfileSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit EditProfileSheet(app::AppActions& model, QWidget* parent = nullptr);
+    EditProfileSheet(app::AppEvents& events, app::SessionState& session, app::SessionControl& sessionControl,
+                     app::AccountActions& accountActions, QWidget* parent = nullptr);
 
     bool usernameChanged() const;
     bool emailChanged() const;
@@ -58,7 +62,9 @@ private:
     void refresh();
     std::optional<app::SignedInAccount> account() const;
 
-    app::AppActions& m_model;
+    app::SessionState& m_session;
+    app::SessionControl& m_sessionControl;
+    app::AccountActions& m_model;
     AccountFieldRow* m_username;
     AccountFieldRow* m_email;
     AccountFieldRow* m_password;
@@ -146,7 +152,7 @@ private:
 class DeleteAccountSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit DeleteAccountSheet(app::AppActions& model, QWidget* parent = nullptr);
+    DeleteAccountSheet(app::SessionState& session, app::AccountActions& account, QWidget* parent = nullptr);
     QLineEdit* passwordField() const { return m_password ? m_password->field() : nullptr; }
     ui::PNCapsuleButton* deleteButton() const { return m_delete; }
     // The confirmation dialog (what the button and Return open); none while it cannot open.
@@ -157,7 +163,8 @@ private:
     void refresh();
     bool passwordCase() const;
 
-    app::AppActions& m_model;
+    app::SessionState& m_session;
+    app::AccountActions& m_model;
     AccountFieldRow* m_password = nullptr;
     ui::PNCapsuleButton* m_delete = nullptr;
     AccountErrorText* m_errorText;

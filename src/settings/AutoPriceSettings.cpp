@@ -1,6 +1,10 @@
 #include "settings/AutoPriceSettings.h"
 
+#include "interface/AppActions.h"
+#include "interface/AssetActions.h"
+#include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
+#include "interface/SessionState.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
@@ -64,8 +68,8 @@ QWidget* autoPriceColumn(const Quote& quote, const QString& priceText, QWidget* 
 
 }  // namespace
 
-AutoPriceSettings::AutoPriceSettings(app::AppActions& model, app::PriceQuotes& prices, QWidget* parent)
-    : SettingsPage(localize(u"price.settingsTitle"), parent), m_model(&model), m_prices(prices)
+AutoPriceSettings::AutoPriceSettings(app::AreaContext& app, app::PriceQuotes& prices, QWidget* parent)
+    : SettingsPage(localize(u"price.settingsTitle"), parent), m_app(app), m_alive(&app.events()), m_prices(prices)
 {
     setObjectName(QStringLiteral("autoPriceSettings"));
     m_refresh = new ui::PNCapsuleButton(localize(u"price.refreshNow"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, this);
@@ -75,14 +79,14 @@ AutoPriceSettings::AutoPriceSettings(app::AppActions& model, app::PriceQuotes& p
     addTrailing(m_refresh);
 
     const auto follow = [this] {
-        if (m_model && m_model->document())
-            connect(m_model->document(), &app::DocumentView::stateChanged, this, &AutoPriceSettings::rebuild, Qt::UniqueConnection);
+        if (m_alive && m_app.document())
+            connect(m_app.document(), &app::DocumentView::stateChanged, this, &AutoPriceSettings::rebuild, Qt::UniqueConnection);
     };
-    connect(&model, &app::AppActions::storeChanged, this, [this, follow] {
+    connect(&app.events(), &app::AppEvents::storeChanged, this, [this, follow] {
         follow();
         rebuild();
     });
-    connect(&model, &app::AppActions::isDemoChanged, this, &AutoPriceSettings::rebuild);
+    connect(&app.events(), &app::AppEvents::isDemoChanged, this, &AutoPriceSettings::rebuild);
     follow();
     for (auto signal : {&app::PriceQuotes::quotesChanged, &app::PriceQuotes::fetchedAtChanged, &app::PriceQuotes::isRefreshingChanged,
                         &app::PriceQuotes::lastErrorChanged, &app::PriceQuotes::ignoredChanged, &app::PriceQuotes::modeChanged})
@@ -92,14 +96,14 @@ AutoPriceSettings::AutoPriceSettings(app::AppActions& model, app::PriceQuotes& p
 
 QList<model::Asset> AutoPriceSettings::assets() const
 {
-    const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     if (!store || !store->state()) return {};
     return store->state()->assets;
 }
 
 model::Clock AutoPriceSettings::sectionClock() const
 {
-    const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     return store ? store->dayClock() : model::Clock::system();
 }
 
@@ -122,7 +126,7 @@ QStringList AutoPriceSettings::hints() const
 
 void AutoPriceSettings::refreshHeader()
 {
-    const bool demo = m_model && m_model->isDemo();
+    const bool demo = m_alive && m_app.session().isDemo();
     const bool nothingToFetch = m_prices.symbolsToFetch(assets()).isEmpty();
     m_refresh->setEnabled(!m_prices.isRefreshing() && !nothingToFetch && !demo);
     m_refresh->setTitle(localize(m_prices.isRefreshing() ? u"price.refreshing" : u"price.refreshNow"));
@@ -130,23 +134,23 @@ void AutoPriceSettings::refreshHeader()
 
 void AutoPriceSettings::refreshNow()
 {
-    if (!m_model || !m_refresh->isEnabled()) return;
-    (void)m_model->refreshPrices(true);
+    if (!m_alive || !m_refresh->isEnabled()) return;
+    (void)m_app.assets().refreshPrices(true);
 }
 
 void AutoPriceSettings::selectMode(Mode mode)
 {
     m_prices.setMode(mode);
     // Choosing to apply at once applies what is waiting now.
-    if (mode == Mode::direct && m_model) (void)m_model->applyAllPriceUpdates();
+    if (mode == Mode::direct && m_alive) (void)m_app.assets().applyAllPriceUpdates();
 }
 
 features::PriceReviewSheet* AutoPriceSettings::reviewSheet() const { return m_reviewSheet; }
 
 void AutoPriceSettings::openReview()
 {
-    if (m_reviewSheet || !m_model || !m_model->document()) return;
-    m_reviewSheet = new features::PriceReviewSheet(*m_model, *m_model->document(), m_prices, this);
+    if (m_reviewSheet || !m_alive || !m_app.document()) return;
+    m_reviewSheet = new features::PriceReviewSheet(m_app.wholeApp(), *m_app.document(), m_prices, this);
     m_reviewSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_reviewSheet->present();
 }
@@ -167,7 +171,7 @@ void AutoPriceSettings::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::DesignTokens::spacing::block);
     const QList<model::Asset> held = assets();
-    const bool demo = m_model && m_model->isDemo();
+    const bool demo = m_alive && m_app.session().isDemo();
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
 
     column->addWidget(new SettingsHint(localize(u"price.settingsSubtitle"), ui::DesignTokens::inkTertiary(), m_content));
@@ -233,7 +237,7 @@ void AutoPriceSettings::rebuild()
         QStringList fxCodes;
         for (const Quote& q : m_listed)
             if (q.kind == model::InstrumentKind::fx) fxCodes.append(q.symbol.mid(3).toUpper());
-        const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+        const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
         const std::optional<model::AppData> doc = store && store->state() ? store->state() : std::optional(model::AppData::empty());
         const auto colors = ui::currencyColors(
             fxCodes, model::currency::availableCurrencyCodes(doc, model::currency::DisplayCodes::current(), {}), display);

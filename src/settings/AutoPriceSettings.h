@@ -1,6 +1,7 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
 #include "interface/PriceQuotes.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/PriceRecords.h"
@@ -27,7 +28,7 @@ namespace pennrook::settings {
 class AutoPriceSettings : public SettingsPage {
     Q_OBJECT
 public:
-    AutoPriceSettings(app::AppActions& model, app::PriceQuotes& prices, QWidget* parent = nullptr);
+    AutoPriceSettings(app::AreaContext& app, app::PriceQuotes& prices, QWidget* parent = nullptr);
 
     ui::PNCapsuleButton* refreshButton() const { return m_refresh; }
     ui::EntrySheetSwitch* modeChoice() const { return m_mode; }
@@ -53,7 +54,8 @@ private:
     model::Clock sectionClock() const;
     QWidget* makeQuoteRow(const model::AssetPricing::Quote& quote, const ui::AdaptiveColor& tileColor, QWidget* parent) const;
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext& m_app;
+    QPointer<app::AppEvents> m_alive;  // the application that lends the context is still there
     app::PriceQuotes& m_prices;
     ui::PNCapsuleButton* m_refresh = nullptr;
     ui::EntrySheetSwitch* m_mode = nullptr;

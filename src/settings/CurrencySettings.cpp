@@ -1,5 +1,8 @@
 #include "settings/CurrencySettings.h"
 
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
 #include "ui/PlainText.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
@@ -212,12 +215,12 @@ void CurrencyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 // ---- The page ------------------------------------------------------------------------------------
 
-CurrencySettings::CurrencySettings(app::AppActions& model, CurrencyServices services, QWidget* parent)
-    : SettingsPage(localize(u"account.currencyRow"), parent), m_model(model), m_services(services)
+CurrencySettings::CurrencySettings(app::AreaContext& app, CurrencyServices services, QWidget* parent)
+    : SettingsPage(localize(u"account.currencyRow"), parent), m_app(app), m_services(services)
 {
     setObjectName(QStringLiteral("currencySettings"));
-    m_context.model = &model;
-    m_context.store = model.document();
+    m_context.model = &app.wholeApp();
+    m_context.store = app.document();
     m_context.priceService = &m_services.priceService();
     m_context.fxContext = &m_services.fxContext();
     m_added = app::loadAddedCurrencyCodes();
@@ -283,7 +286,7 @@ QString CurrencySettings::query() const
 
 std::optional<model::AppData> CurrencySettings::document() const
 {
-    return m_model.document() ? m_model.document()->state() : std::nullopt;
+    return m_app.document() ? m_app.document()->state() : std::nullopt;
 }
 
 QStringList CurrencySettings::yourCurrencies() const
@@ -302,7 +305,7 @@ QStringList CurrencySettings::yourCurrencies() const
 
 bool CurrencySettings::showsExactCard() const
 {
-    return query().isEmpty() && !m_exactDismissed && showsExactOffer(m_model);
+    return query().isEmpty() && !m_exactDismissed && showsExactOffer(m_app);
 }
 
 bool CurrencySettings::showsMainSection() const
@@ -411,7 +414,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
     column->addWidget(main);
 
     const auto doc = document();
-    if (m_model.document()) {
+    if (m_app.document()) {
         const auto codes = model::currency::DisplayCodes::current();
         const QStringList available = model::currency::availableCurrencyCodes(doc, codes, m_added);
         const QList<ui::AdaptiveColor> colors = ui::currencyColors(yours, available, codes.setting.toUpper());
@@ -506,7 +509,7 @@ void CurrencySettings::followYourCurrencies(const QStringList& yours)
     QStringList symbols;
     for (const QString& code : yours)
         if (code != locale::baseCurrencyCode()) symbols.append(QStringLiteral("fx:") + code.toUpper());
-    if (!symbols.isEmpty() && !m_model.isDemo()) loadRates(symbols);
+    if (!symbols.isEmpty() && !m_app.session().isDemo()) loadRates(symbols);
 }
 
 QCoro::Task<> CurrencySettings::loadRates(QStringList symbols)
@@ -533,7 +536,7 @@ void CurrencySettings::selectMainCurrency(const QString& code)
 QCoro::Task<> CurrencySettings::runSelection(QString code)
 {
     QPointer<CurrencySettings> self(this);
-    auto work = applyMainCurrency(&m_model, m_services, code);
+    auto work = applyMainCurrency(m_app, m_services, code);
     const std::optional<QString> failure = co_await std::move(work);
     if (!self) co_return;
     m_busy.reset();
@@ -557,7 +560,7 @@ void CurrencySettings::addCurrency(const QString& typed)
 QCoro::Task<> CurrencySettings::checkAddedRate(QString code)
 {
     QPointer<CurrencySettings> self(this);
-    if (!m_model.isDemo()) {
+    if (!m_app.session().isDemo()) {
         ++m_requestsInFlight;
         auto refresh = m_services.priceService().refresh({QStringLiteral("fx:") + code});
         co_await std::move(refresh);
@@ -599,7 +602,7 @@ void CurrencySettings::openAddPicker()
     auto* column = new QVBoxLayout(popup);
     column->setContentsMargins(0, 0, 0, 0);
     const QPointer<CurrencySettings> self(this);
-    QWidget* picker = makePicker(QString(), m_context, !m_model.isDemo(), [self, popup](const QString& code) {
+    QWidget* picker = makePicker(QString(), m_context, !m_app.session().isDemo(), [self, popup](const QString& code) {
         if (!self) return;
         self->m_addingCurrency = false;
         popup->close();
@@ -650,11 +653,11 @@ void CurrencySettings::startExactSwitch()
 
 QCoro::Task<> CurrencySettings::runExactSwitch()
 {
-    if (!m_model.document() || !m_model.document()->state()) co_return;
+    if (!m_app.document() || !m_app.document()->state()) co_return;
     QPointer<CurrencySettings> self(this);
     m_switching = true;
     refresh();
-    auto work = switchToExactCurrency(&m_model, m_services);
+    auto work = switchToExactCurrency(m_app, m_services);
     const std::optional<QString> failure = co_await std::move(work);
     if (!self) co_return;
     m_switching = false;

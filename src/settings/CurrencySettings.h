@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "settings/CurrencySettingsActions.h"
 #include "settings/SettingsKit.h"
@@ -61,7 +61,7 @@ public:
 class CurrencySettings : public SettingsPage {
     Q_OBJECT
 public:
-    explicit CurrencySettings(app::AppActions& model, CurrencyServices services = {}, QWidget* parent = nullptr);
+    explicit CurrencySettings(app::AreaContext& app, CurrencyServices services = {}, QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return m_searchField; }
     const std::optional<QString>& busy() const { return m_busy; }
@@ -112,7 +112,7 @@ private:
     QString query() const;
     std::optional<model::AppData> document() const;
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     CurrencyServices m_services;
     features::CurrencyViewContext m_context;
     QLineEdit* m_searchField = nullptr;

@@ -6,7 +6,11 @@
 #include "model/currency/CurrencySettings.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentActions.h"
+#include "interface/DocumentView.h"
 #include "interface/LocalAccountData.h"
+#include "interface/SessionState.h"
 #include "interface/PriceQuotes.h"
 #include "interface/RateHistory.h"
 #include "locale/AmountDisplayStore.h"
@@ -23,29 +27,29 @@ app::PriceQuotes& CurrencyServices::priceService() const { return prices ? *pric
 app::RateHistory& CurrencyServices::fxHistory() const { return history ? *history : app::RateHistory::shared(); }
 currency::FxContext& CurrencyServices::fxContext() const { return context ? *context : currency::FxContext::shared(); }
 
-QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppActions> model, CurrencyServices services,
-                                                      QString code)
+QCoro::Task<std::optional<QString>> applyMainCurrency(app::AreaContext& app, CurrencyServices services, QString code)
 {
-    if (!model) co_return std::nullopt;
+    // The application may go while the rates are fetched.
+    const QPointer<app::AppEvents> alive(&app.events());
     // Demonstration data never reach the server, prices included: only rates already held count.
-    if (code != locale::baseCurrencyCode() && !model->isDemo()) {
+    if (code != locale::baseCurrencyCode() && !app.session().isDemo()) {
         auto refresh = services.priceService().refresh({fxSymbol(code)});
         co_await std::move(refresh);
-        if (!model) co_return std::nullopt;
+        if (!alive) co_return std::nullopt;
     }
     if (!model::AssetPricing::fxRate(locale::baseCurrencyCode(), code, services.priceService().quotes()))
         co_return QStringLiteral("audit.currencyUnavailable");
 
     locale::AmountDisplayStore::shared().setCurrencyCode(code);
 
-    app::DocumentView* store = model->document();
+    app::DocumentView* store = app.document();
     if (!store) co_return std::nullopt;
     if (store->state() && store->state()->mainCurrency == code) co_return std::nullopt;
-    if (!model->canEdit()) co_return std::nullopt;
+    if (!app.session().canEdit()) co_return std::nullopt;
     app::DocumentChange change = [code](const model::AppData& data) {
         return std::optional(model::withMainCurrency(data, code));
     };
-    co_await model->applyChange(std::move(change));
+    co_await app.documentActions().applyChange(std::move(change));
     co_return std::nullopt;
 }
 
@@ -58,28 +62,29 @@ bool exactOfferDismissed() { return platform::UserDefaults::standard().boolValue
 
 void dismissExactOffer() { platform::UserDefaults::standard().setBool(exactDismissedKey(), true); }
 
-bool showsExactOffer(const app::AppActions& model)
+bool showsExactOffer(const app::AreaContext& app)
 {
-    const app::DocumentView* store = model.document();
+    const app::DocumentView* store = app.document();
     if (!store || !store->state()) return false;
     return model::hasConvertibleRecords(*store->state(), currency::displayCurrencyCode(), store->accountId());
 }
 
-QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppActions> model, CurrencyServices services)
+QCoro::Task<std::optional<QString>> switchToExactCurrency(app::AreaContext& app, CurrencyServices services)
 {
-    if (!model) co_return std::nullopt;
-    QPointer<app::DocumentView> store = model->document();
+    // The application may go while the rates are fetched.
+    const QPointer<app::AppEvents> alive(&app.events());
+    QPointer<app::DocumentView> store = app.document();
     if (!store || !store->state()) co_return std::nullopt;
     const model::AppData before = *store->state();
     const QString code = currency::displayCurrencyCode();
 
-    if (!model->isDemo()) {
+    if (!app.session().isDemo()) {
         auto quotes = services.priceService().refresh({fxSymbol(code)});
         co_await std::move(quotes);
-        if (!model || !store) co_return std::nullopt;
+        if (!alive || !store) co_return std::nullopt;
         auto history = services.fxHistory().refreshRatesInUse(store);
         co_await std::move(history);
-        if (!model || !store) co_return std::nullopt;
+        if (!alive || !store) co_return std::nullopt;
     }
 
     // The copy must exist before anything is rewritten: without it the user has no way back.
@@ -87,11 +92,11 @@ QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppActio
 
     const currency::FxRates rates = services.fxContext().rates();
     const std::optional<qint64> accountId = store->accountId();
-    if (!model->canEdit() || model->document() != store.data()) co_return std::nullopt;
+    if (!alive || !app.session().canEdit() || app.document() != store.data()) co_return std::nullopt;
     app::DocumentChange change = [code, rates, accountId](const model::AppData& data) {
         return std::optional(model::applyingExactCurrency(data, code, rates, accountId));
     };
-    co_await model->applyChange(std::move(change));
+    co_await app.documentActions().applyChange(std::move(change));
     co_return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
@@ -35,8 +35,7 @@ struct CurrencyServices {
 // Makes `code` the display currency and the document's main currency once a rate for it is known
 // (fetched first, except in demonstration mode, which never asks the server). Without a rate
 // nothing changes and "audit.currencyUnavailable" comes back.
-QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppActions> model, CurrencyServices services,
-                                                      QString code);
+QCoro::Task<std::optional<QString>> applyMainCurrency(app::AreaContext& app, CurrencyServices services, QString code);
 
 // The per-account preference that hides the exact-currency offer for good.
 QString exactDismissedKey();
@@ -45,12 +44,12 @@ void dismissExactOffer();
 
 // Whether the offer applies: a loaded document that still keeps own records in the base currency
 // alone while the display currency is another one.
-bool showsExactOffer(const app::AppActions& model);
+bool showsExactOffer(const app::AreaContext& app);
 
 // Gives the user's own records kept only in the base currency their amounts in the display
 // currency. The document as it stands is first copied into the per-user backups folder; when that
 // copy cannot be written nothing changes and "nav.saveNotReady" comes back. Rates are refreshed
 // first, except in demonstration mode.
-QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppActions> model, CurrencyServices services);
+QCoro::Task<std::optional<QString>> switchToExactCurrency(app::AreaContext& app, CurrencyServices services);
 
 }  // namespace pennrook::settings

@@ -1,7 +1,11 @@
 #include "settings/DataTransferSettings.h"
 
 #include "model/categories/CategoryOverrideStores.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "interface/DataTransferActions.h"
 #include "currency/MoneyText.h"
 #include "locale/DateNames.h"
@@ -71,10 +75,11 @@ std::optional<QByteArray> readBackupBytes(const QString& path)
 
 }  // namespace
 
-DataTransferSettings::DataTransferSettings(app::AppActions& model, app::DataTransferActions* transfers, platform::UserDefaults& defaults,
-                                           QWidget* parent)
+DataTransferSettings::DataTransferSettings(app::AreaContext& app, app::DataTransferActions* transfers,
+                                           platform::UserDefaults& defaults, QWidget* parent)
     : SettingsPage(localize(u"dataTransfer.title"), parent),
-      m_model(&model),
+      m_app(app),
+      m_alive(&app.events()),
       m_backups(transfers),
       m_defaults(defaults),
       m_accountGeneration(platform::currentAccountGeneration())
@@ -87,14 +92,14 @@ DataTransferSettings::DataTransferSettings(app::AppActions& model, app::DataTran
     addWidget(m_content);
     loadLastExported();
     const auto follow = [this] {
-        if (m_model && m_model->document())
-            connect(m_model->document(), &app::DocumentView::stateChanged, this, &DataTransferSettings::rebuild, Qt::UniqueConnection);
+        if (m_alive && m_app.document())
+            connect(m_app.document(), &app::DocumentView::stateChanged, this, &DataTransferSettings::rebuild, Qt::UniqueConnection);
     };
-    connect(&model, &app::AppActions::storeChanged, this, [this, follow] {
+    connect(&app.events(), &app::AppEvents::storeChanged, this, [this, follow] {
         follow();
         rebuild();
     });
-    connect(&model, &app::AppActions::isDemoChanged, this, &DataTransferSettings::rebuild);
+    connect(&app.events(), &app::AppEvents::isDemoChanged, this, &DataTransferSettings::rebuild);
     follow();
     rebuild();
 }
@@ -103,8 +108,8 @@ DataTransferSettings::~DataTransferSettings() = default;
 
 bool DataTransferSettings::canChangeData() const
 {
-    if (!m_model || !m_backups || !m_model->isSignedIn()) return false;
-    if (!m_model->isDemo() && m_model->isLocked()) return false;
+    if (!m_alive || !m_backups || !m_app.session().isSignedIn()) return false;
+    if (!m_app.session().isDemo() && m_app.session().isLocked()) return false;
     return m_accountGeneration == platform::currentAccountGeneration();
 }
 
@@ -132,7 +137,7 @@ void DataTransferSettings::rebuild()
         if (QWidget* w = item->widget()) w->deleteLater();
         delete item;
     }
-    const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     const bool loaded = store && store->state();
 
     auto* statusBlock = new SettingsBlock(std::nullopt, m_content);
@@ -219,7 +224,7 @@ void DataTransferSettings::rebuild()
 QString DataTransferSettings::backupLine() const
 {
     if (m_lastExported <= 0) return localize(u"dataTransfer.noBackupHint");
-    const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(m_lastExported * 1000));
     const QDateTime now = store ? store->dayClock().now() : QDateTime::currentDateTime();
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
@@ -231,9 +236,9 @@ QString DataTransferSettings::backupLine() const
 
 void DataTransferSettings::refreshStatus()
 {
-    const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     const bool loaded = store && store->state() && m_backups;
-    const bool demo = m_model && m_model->isDemo();
+    const bool demo = m_alive && m_app.session().isDemo();
     m_exportRow->setEnabled(!m_working && loaded);
     m_importRow->setEnabled(!m_working && loaded && !demo);
 
@@ -271,7 +276,7 @@ void DataTransferSettings::openChooser(bool saving)
         chooser->setAcceptMode(QFileDialog::AcceptSave);
         chooser->setNameFilter(QStringLiteral("JSON (*.json)"));
         chooser->setDefaultSuffix(QStringLiteral("json"));
-        const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+        const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
         const QDate today = store ? store->dayClock().today() : QDate::currentDate();
         chooser->selectFile(QStringLiteral("pennrook-backup-") + today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".json"));
         connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& path) { saveExport(path); });
@@ -296,7 +301,7 @@ void DataTransferSettings::startExport()
 
 QCoro::Task<> DataTransferSettings::runExport()
 {
-    const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     if (!store || !store->state()) co_return;
     m_working = true;
     setMessage(std::nullopt, false);
@@ -352,7 +357,7 @@ void DataTransferSettings::startImport()
 
 QCoro::Task<> DataTransferSettings::importFile(QString path)
 {
-    if (!canChangeData() || m_working || !m_model) co_return;
+    if (!canChangeData() || m_working || !m_alive) co_return;
     const QString invalid = localize(u"dataTransfer.invalidFile") + u' ';
     const QFileInfo info(path);
     if (info.exists() && info.size() > model::BackupArchive::maxFileBytes) {
@@ -435,7 +440,7 @@ void DataTransferSettings::confirmReplace() { applyPending(); }
 
 QCoro::Task<> DataTransferSettings::applyPending()
 {
-    if (!canChangeData() || !m_pending || m_working || !m_model) co_return;
+    if (!canChangeData() || !m_pending || m_working || !m_alive) co_return;
     m_working = true;
     refreshStatus();
     QPointer<DataTransferSettings> self(this);
@@ -456,7 +461,7 @@ QCoro::Task<> DataTransferSettings::applyPending()
     }
     m_pending.reset();
     setMessage(localize(u"mac.backupImported"), false);
-    m_model->rescheduleReminders();
+    if (m_alive) m_app.navigation().rescheduleReminders();
     finishWork();
 }
 
@@ -465,13 +470,13 @@ QCoro::Task<> DataTransferSettings::applyPending()
 void DataTransferSettings::presentCSVSheet(CSV::Table table)
 {
     if (m_csvSheet) m_csvSheet->close();
-    const app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     QList<model::SpendingEntry> existing;
     if (store && store->state()) existing = store->state()->spendingEntries;
     const CSV::Options options = CSV::suggestedOptions(table, currency::MoneyDisplay::current().code);
     QPointer<DataTransferSettings> page(this);
     CSVImportSheet::Importer importer = [page](CSV::Preview preview) -> QCoro::Task<bool> {
-        if (!page || !page->m_model || !page->canChangeData()) return csvImportRefused();
+        if (!page || !page->m_alive || !page->canChangeData()) return csvImportRefused();
         return page->m_backups->importCSVEntries(std::move(preview.entries));
     };
     auto* sheet = new CSVImportSheet(std::move(table), std::move(existing), options, std::move(importer), this);

@@ -11,7 +11,8 @@
 class QMessageBox;
 
 namespace pennrook::app {
-class AppActions;
+class AppEvents;
+class AreaContext;
 class DataTransferActions;
 }  // namespace pennrook::app
 namespace pennrook::platform {
@@ -35,9 +36,9 @@ class DataTransferSettings : public SettingsPage {
 public:
     static constexpr int kLocalPreferenceCount = 31;
 
-    // `transfers` is the application's data-transfer side (the same object as `model`; none: the actions
-    // stay disabled).
-    DataTransferSettings(app::AppActions& model, app::DataTransferActions* transfers, platform::UserDefaults& defaults,
+    // `transfers` is the application's data-transfer side (the context's; none: the actions stay
+    // disabled).
+    DataTransferSettings(app::AreaContext& app, app::DataTransferActions* transfers, platform::UserDefaults& defaults,
                          QWidget* parent = nullptr);
     ~DataTransferSettings() override;
 
@@ -87,7 +88,8 @@ private:
     QString summaryOf(const model::AppData& document) const;
     QString backupLine() const;
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext& m_app;
+    QPointer<app::AppEvents> m_alive;  // the application that lends the context is still there
     app::DataTransferActions* m_backups = nullptr;
     platform::UserDefaults& m_defaults;
     quint64 m_accountGeneration = 0;

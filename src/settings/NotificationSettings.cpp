@@ -1,6 +1,10 @@
 #include "settings/NotificationSettings.h"
 
 #include "currency/FxContext.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/reminders/UpcomingDues.h"
@@ -30,10 +34,10 @@ SettingsHint* notificationHint(const char16_t* key, const ui::AdaptiveColor& col
 
 }  // namespace
 
-NotificationSettings::NotificationSettings(app::AppActions& model, platform::UserDefaults& defaults,
+NotificationSettings::NotificationSettings(app::AreaContext& app, platform::UserDefaults& defaults,
                                            NotificationCentre& centre, QWidget* parent)
     : SettingsPage(locale::localize(u"nav.notifications"), parent),
-      m_model(model),
+      m_app(app),
       m_defaults(defaults),
       m_centre(centre),
       m_reminders(model::ReminderSettings::read(defaults)),
@@ -44,23 +48,23 @@ NotificationSettings::NotificationSettings(app::AppActions& model, platform::Use
     refresh();
     refreshDue();
 
-    connect(&m_model, &app::AppActions::storeChanged, this, [this] {
-        if (m_model.document())
-            connect(m_model.document(), &app::DocumentView::stateChanged, this, &NotificationSettings::refreshDue,
+    connect(&m_app.events(), &app::AppEvents::storeChanged, this, [this] {
+        if (m_app.document())
+            connect(m_app.document(), &app::DocumentView::stateChanged, this, &NotificationSettings::refreshDue,
                     Qt::UniqueConnection);
         refreshDue();
     });
-    if (m_model.document())
-        connect(m_model.document(), &app::DocumentView::stateChanged, this, &NotificationSettings::refreshDue);
+    if (m_app.document())
+        connect(m_app.document(), &app::DocumentView::stateChanged, this, &NotificationSettings::refreshDue);
     // The inbox belongs to the account: a sign-in, sign-out or switch loads it again.
-    connect(&m_model, &app::AppActions::accountChanged, this, [this] {
-        const auto account = m_model.signedInAccount();
+    connect(&m_app.events(), &app::AppEvents::accountChanged, this, [this] {
+        const auto account = m_app.session().signedInAccount();
         const std::optional<QString> key = account ? account->email : std::nullopt;
         if (!m_shownOnce || key == m_inboxKey) return;
         m_inboxKey = key;
         m_inbox->loadInbox();
     });
-    connect(&m_model, &app::AppActions::isDemoChanged, this, &NotificationSettings::refresh);
+    connect(&m_app.events(), &app::AppEvents::isDemoChanged, this, &NotificationSettings::refresh);
 }
 
 QList<model::UpcomingItem> NotificationSettings::dueSoonItems(const app::DocumentView* document)
@@ -88,7 +92,7 @@ bool NotificationSettings::adminAlerts() const { return m_defaults.boolValue(kAd
 
 void NotificationSettings::build()
 {
-    m_inbox = new AccountInbox(m_model);
+    m_inbox = new AccountInbox(m_app);
     addWidget(m_inbox);
 
     // ---- Administrators: the console's alerts ----
@@ -246,18 +250,18 @@ QCoro::Task<> NotificationSettings::reschedule(QPointer<NotificationSettings> pa
         co_await centre.requestPermission();
         if (!page) co_return;
     }
-    page->m_model.rescheduleReminders();
+    page->m_app.navigation().rescheduleReminders();
 }
 
 void NotificationSettings::refresh()
 {
-    const auto account = m_model.signedInAccount();
+    const auto account = m_app.session().signedInAccount();
     m_adminBlock->setVisible(account && account->isAdmin.value_or(false));
-    m_adminBlock->setEnabled(!m_model.isDemo());
+    m_adminBlock->setEnabled(!m_app.session().isDemo());
     m_adminRow->toggle()->setChecked(adminAlerts());
     m_adminWarning->setVisible(m_permissionDenied);
 
-    for (QWidget* block : m_reminderBlocks) block->setEnabled(!m_model.isDemo());
+    for (QWidget* block : m_reminderBlocks) block->setEnabled(!m_app.session().isDemo());
     m_remindersRow->toggle()->setChecked(m_reminders.isEnabled);
     m_leadDayRow->setVisible(m_reminders.isEnabled);
     m_testRow->setVisible(m_reminders.isEnabled);
@@ -270,7 +274,7 @@ void NotificationSettings::refresh()
     m_hourRow->setVisible(m_prefs.dailyReminder);
 }
 
-void NotificationSettings::refreshDue() { m_inbox->setDueItems(dueSoonItems(m_model.document())); }
+void NotificationSettings::refreshDue() { m_inbox->setDueItems(dueSoonItems(m_app.document())); }
 
 void NotificationSettings::showEvent(QShowEvent* event)
 {
@@ -278,7 +282,7 @@ void NotificationSettings::showEvent(QShowEvent* event)
     if (m_shownOnce) return;
     m_shownOnce = true;
     checkPermissionStatus();
-    const auto account = m_model.signedInAccount();
+    const auto account = m_app.session().signedInAccount();
     m_inboxKey = account ? account->email : std::nullopt;
     m_inbox->loadInbox();
 }
@@ -297,7 +301,7 @@ QCoro::Task<> NotificationSettings::checkPermission(QPointer<NotificationSetting
 
 void NotificationSettings::setRemindersEnabled(bool on)
 {
-    if (m_model.isDemo()) return;
+    if (m_app.session().isDemo()) return;
     changeRemindersEnabled(QPointer<NotificationSettings>(this), on);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "model/reminders/ReminderPreferences.h"
 #include "model/calendar/UpcomingItem.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKit.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 
 namespace pennrook::settings {
@@ -21,7 +22,7 @@ class SettingsLinkButton;
 class NotificationSettings : public SettingsPage {
     Q_OBJECT
 public:
-    NotificationSettings(app::AppActions& model, platform::UserDefaults& defaults, NotificationCentre& centre,
+    NotificationSettings(app::AreaContext& app, platform::UserDefaults& defaults, NotificationCentre& centre,
                          QWidget* parent = nullptr);
 
     // The dues shown: those of the document with fewer than eight days left (overdue included).
@@ -63,7 +64,7 @@ private:
     SettingsToggleRow* prefToggle(SettingsBlock* block, const char* name, const char16_t* title,
                                   const char16_t* subtitle, bool model::NotificationPrefs::*field);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     platform::UserDefaults& m_defaults;
     NotificationCentre& m_centre;
     model::ReminderSettings m_reminders;

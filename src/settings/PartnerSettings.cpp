@@ -1,5 +1,8 @@
 #include "settings/PartnerSettings.h"
 
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
+#include "interface/SessionState.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/PlainText.h"
 #include "locale/Localize.h"
@@ -105,9 +108,9 @@ QWidget* partnerCentred(QWidget* widget)
 
 }  // namespace
 
-PartnerSettings::PartnerSettings(app::AppActions& model, QWidget* parent)
+PartnerSettings::PartnerSettings(app::AreaContext& app, QWidget* parent)
     : SettingsPage(locale::localize(u"account.householdTitle"), parent),
-      m_model(model),
+      m_app(app),
       m_now([] { return QDateTime::currentDateTimeUtc(); }),
       m_content(new QWidget),
       m_contentColumn(new QVBoxLayout(m_content))
@@ -118,20 +121,20 @@ PartnerSettings::PartnerSettings(app::AppActions& model, QWidget* parent)
     addWidget(m_content);
     m_countdown.setInterval(1000);
     connect(&m_countdown, &QTimer::timeout, this, &PartnerSettings::tick);
-    if (!m_model.signedInAccount()) m_isLoading = false;
+    if (!m_app.session().signedInAccount()) m_isLoading = false;
 
-    connect(&m_model, &app::AppActions::accountChanged, this, [this] {
-        const auto account = m_model.signedInAccount();
+    connect(&m_app.events(), &app::AppEvents::accountChanged, this, [this] {
+        const auto account = m_app.session().signedInAccount();
         const std::optional<QString> key = account ? account->email : std::nullopt;
         if (m_shownOnce && key != m_loadKey) load();
     });
     auto followDocument = [this] {
-        if (m_model.document())
-            connect(m_model.document(), &app::DocumentView::stateChanged, this, &PartnerSettings::rebuild,
+        if (m_app.document())
+            connect(m_app.document(), &app::DocumentView::stateChanged, this, &PartnerSettings::rebuild,
                     Qt::UniqueConnection);
     };
     followDocument();
-    connect(&m_model, &app::AppActions::storeChanged, this, [this, followDocument] {
+    connect(&m_app.events(), &app::AppEvents::storeChanged, this, [this, followDocument] {
         followDocument();
         rebuild();
     });
@@ -146,7 +149,7 @@ void PartnerSettings::setClock(std::function<QDateTime()> now)
 
 PartnerSettings::Card PartnerSettings::card() const
 {
-    if (!m_model.signedInAccount() || m_model.isDemo()) return Card::signedOut;
+    if (!m_app.session().signedInAccount() || m_app.session().isDemo()) return Card::signedOut;
     if (m_isLoading) return Card::loading;
     if (m_household) return Card::paired;
     return Card::unpaired;
@@ -164,15 +167,15 @@ void PartnerSettings::showEvent(QShowEvent* event)
 
 void PartnerSettings::load()
 {
-    const auto account = m_model.signedInAccount();
+    const auto account = m_app.session().signedInAccount();
     m_loadKey = account ? account->email : std::nullopt;
     runLoad(QPointer<PartnerSettings>(this));
 }
 
 QCoro::Task<> PartnerSettings::runLoad(QPointer<PartnerSettings> page)
 {
-    app::AppActions& model = page->m_model;
-    if (!model.signedInAccount() || model.isDemo()) {
+    app::AreaContext& context = page->m_app;
+    if (!context.session().signedInAccount() || context.session().isDemo()) {
         page->m_isLoading = false;
         page->finishCall();
         co_return;
@@ -180,7 +183,7 @@ QCoro::Task<> PartnerSettings::runLoad(QPointer<PartnerSettings> page)
     // A reload while something is on screen keeps it there instead of the spinner.
     page->m_isLoading = !page->m_household && !page->m_invite;
     page->rebuild();
-    auto loaded = co_await model.loadHousehold();
+    auto loaded = co_await context.household().loadHousehold();
     if (!page) co_return;
     if (loaded) {
         page->m_household = loaded->first;
@@ -189,7 +192,7 @@ QCoro::Task<> PartnerSettings::runLoad(QPointer<PartnerSettings> page)
     } else {
         page->m_errorMessage = locale::localize(u"account.householdConnError");
     }
-    if (QPointer<app::DocumentView> document = model.document()) {
+    if (QPointer<app::DocumentView> document = context.document()) {
         const std::chrono::milliseconds staleAfter = std::chrono::seconds(60);
         co_await document->reloadIfStale(staleAfter);
         if (!page) co_return;
@@ -250,8 +253,8 @@ QCoro::Task<> PartnerSettings::runGenerate(QPointer<PartnerSettings> page)
     page->m_errorMessage.reset();
     page->m_busy = true;
     page->rebuild();
-    app::AppActions& model = page->m_model;
-    auto created = co_await model.createHouseholdInvite();
+    app::AreaContext& context = page->m_app;
+    auto created = co_await context.household().createHouseholdInvite();
     if (!page) co_return;
     if (created) {
         page->m_invite = *created;
@@ -321,9 +324,9 @@ QCoro::Task<> PartnerSettings::runJoin(QPointer<PartnerSettings> page)
     page->m_errorMessage.reset();
     page->m_busy = true;
     page->rebuild();
-    app::AppActions& model = page->m_model;
+    app::AreaContext& context = page->m_app;
     const QString code = page->m_joinCode;
-    auto joined = co_await model.joinHousehold(code);
+    auto joined = co_await context.household().joinHousehold(code);
     if (!page) co_return;
     if (joined) {
         page->m_household = *joined;
@@ -371,8 +374,8 @@ QCoro::Task<> PartnerSettings::runLeave(QPointer<PartnerSettings> page, bool dis
     page->m_errorMessage.reset();
     page->m_busy = true;
     page->rebuild();
-    app::AppActions& model = page->m_model;
-    auto outcome = co_await model.leaveHousehold(discard);
+    app::AreaContext& context = page->m_app;
+    auto outcome = co_await context.household().leaveHousehold(discard);
     if (!page) co_return;
     if (!outcome) {
         page->m_unsyncedReason.reset();
@@ -396,8 +399,8 @@ void PartnerSettings::setSharing(model::SharingCategory category, bool enabled)
 
 QCoro::Task<> PartnerSettings::runSharing(QPointer<PartnerSettings> page, model::SharingCategory category, bool enabled)
 {
-    app::AppActions& model = page->m_model;
-    co_await model.setSharing(category, enabled);
+    app::AreaContext& context = page->m_app;
+    co_await context.household().setSharing(category, enabled);
     // The switch shows the document: a refused edit leaves it as it was.
     if (page) page->rebuild();
 }
@@ -421,7 +424,7 @@ void PartnerSettings::rebuild()
 
     switch (card()) {
     case Card::signedOut: {
-        const QString text = m_model.isDemo() ? locale::localize(u"mac.showingDemoDataNothingSigned")
+        const QString text = m_app.session().isDemo() ? locale::localize(u"mac.showingDemoDataNothingSigned")
                                                : locale::localize(u"mac.notSigned") + QLatin1Char(' ') +
                                                      locale::localize(u"mac.signFromPennrookWindow");
         auto* note = partnerText(text, T::typeSize::footnote, FontWeight::regular, T::inkSecondary());
@@ -442,7 +445,7 @@ void PartnerSettings::rebuild()
     }
     case Card::paired:
         m_contentColumn->addWidget(pairedCard());
-        if (m_model.document() && m_model.document()->state()) m_contentColumn->addWidget(sharingBlock());
+        if (m_app.document() && m_app.document()->state()) m_contentColumn->addWidget(sharingBlock());
         break;
     case Card::unpaired: m_contentColumn->addWidget(unpairedView()); break;
     }
@@ -607,7 +610,7 @@ QWidget* PartnerSettings::pairedCard()
     cardWidget->setObjectName(QStringLiteral("partnerPairedCard"));
     auto* column = cardWidget->column();
     column->setSpacing(T::spacing::l);
-    const auto account = m_model.signedInAccount();
+    const auto account = m_app.session().signedInAccount();
     const QString own = account ? accountInitial(*account) : QStringLiteral("?");
     const QString partnerName = m_household->partner.username;
     const QString partnerInitial = partnerName.isEmpty() ? QStringLiteral("?") : partnerName.left(1).toUpper();
@@ -658,7 +661,7 @@ QWidget* PartnerSettings::sharingBlock()
 {
     auto* block = new SettingsBlock(locale::localize(u"account.sharedDataSection"));
     block->setObjectName(QStringLiteral("sharingBlock"));
-    const model::AppData& data = *m_model.document()->state();
+    const model::AppData& data = *m_app.document()->state();
     for (const auto& facts : kSharingRows) {
         auto* row = new SettingsToggleRow(locale::localize(facts.titleKey), data.isShared(facts.category),
                                           T::chartPalette().at(facts.palette));

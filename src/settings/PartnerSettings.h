@@ -1,7 +1,8 @@
 #pragma once
 
 #include "interface/AccountRecords.h"
-#include "interface/AppActions.h"
+#include "interface/AccountActions.h"
+#include "interface/AreaContext.h"
 #include "settings/SettingsKit.h"
 
 #include <QtCore/QDateTime>
@@ -32,7 +33,7 @@ public:
     // What the page shows now.
     enum class Card { signedOut, loading, paired, unpaired };
 
-    explicit PartnerSettings(app::AppActions& model, QWidget* parent = nullptr);
+    explicit PartnerSettings(app::AreaContext& app, QWidget* parent = nullptr);
 
     // The clock the countdown reads (the gallery and the tests hold it).
     void setClock(std::function<QDateTime()> now);
@@ -92,7 +93,7 @@ private:
     std::optional<QDateTime> inviteExpiry() const;
     QString errorText(const app::RequestFailure& failure) const;
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     std::function<QDateTime()> m_now;
     QWidget* m_content;
     QVBoxLayout* m_contentColumn;

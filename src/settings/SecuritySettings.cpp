@@ -59,10 +59,10 @@ private:
 
 }  // namespace
 
-SecuritySettings::SecuritySettings(app::AppActions& model, app::AppLockControl& lock,
+SecuritySettings::SecuritySettings(app::SessionState& session, app::AppEvents& events, app::AppLockControl& lock,
                                    app::CardDetailsKeeper& details, platform::UserDefaults& defaults,
                                    QWidget* parent)
-    : QWidget(parent), m_model(model), m_lock(lock), m_details(details), m_defaults(defaults)
+    : QWidget(parent), m_session(session), m_lock(lock), m_details(details), m_defaults(defaults)
 {
     setObjectName(QStringLiteral("securitySettings"));
     auto* column = new QVBoxLayout(this);
@@ -106,12 +106,12 @@ SecuritySettings::SecuritySettings(app::AppActions& model, app::AppLockControl& 
         m_lockRow->setOn(m_lock.enabled());
         requestLockEnabled(on);
     });
-    connect(m_lockNow, &QAbstractButton::clicked, this, [this] { m_model.applyLockState(); });
+    connect(m_lockNow, &QAbstractButton::clicked, this, [this] { m_session.applyLockState(); });
     connect(m_detailsRow->toggle(), &QAbstractButton::clicked, this, [this](bool on) { setDetailsEnabled(on); });
 
     connect(&m_lock, &app::AppLockControl::enabledChanged, this, &SecuritySettings::refresh);
     connect(&m_lock, &app::AppLockControl::errorMessageChanged, this, &SecuritySettings::refresh);
-    connect(&m_model, &app::AppActions::isDemoChanged, this, &SecuritySettings::refresh);
+    connect(&events, &app::AppEvents::isDemoChanged, this, &SecuritySettings::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
             &SecuritySettings::retranslate);
     ui::followTheme(this);
@@ -131,7 +131,7 @@ void SecuritySettings::retranslate()
 
 void SecuritySettings::refresh()
 {
-    const bool demo = m_model.isDemo();
+    const bool demo = m_session.isDemo();
     m_lockRow->setOn(m_lock.enabled());
     m_lockRow->setEnabled(!m_changing && !demo);
     m_lockNow->setVisible(m_lock.enabled());
@@ -145,7 +145,7 @@ void SecuritySettings::refresh()
 
 void SecuritySettings::requestLockEnabled(bool on)
 {
-    if (m_changing || m_model.isDemo()) return;
+    if (m_changing || m_session.isDemo()) return;
     changeLock(QPointer<SecuritySettings>(this), on);
 }
 
@@ -163,7 +163,7 @@ QCoro::Task<> SecuritySettings::changeLock(QPointer<SecuritySettings> page, bool
 void SecuritySettings::setDetailsEnabled(bool on)
 {
     // Demonstration mode deletes nothing, whatever changes the preference.
-    m_details.setFeatureEnabled(m_defaults, on, m_model.isDemo());
+    m_details.setFeatureEnabled(m_defaults, on, m_session.isDemo());
     refresh();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "interface/AppLockControl.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/SessionState.h"
 #include "interface/CardDetailsKeeper.h"
 #include "platform/UserDefaults.h"
 
@@ -24,8 +25,8 @@ namespace pennrook::settings {
 class SecuritySettings : public QWidget {
     Q_OBJECT
 public:
-    SecuritySettings(app::AppActions& model, app::AppLockControl& lock, app::CardDetailsKeeper& details,
-                     platform::UserDefaults& defaults, QWidget* parent = nullptr);
+    SecuritySettings(app::SessionState& session, app::AppEvents& events, app::AppLockControl& lock,
+                     app::CardDetailsKeeper& details, platform::UserDefaults& defaults, QWidget* parent = nullptr);
 
     ui::EntryToggleRow* lockRow() const { return m_lockRow; }
     ui::KitButton* lockNowButton() const { return m_lockNow; }
@@ -46,7 +47,7 @@ private:
     void refresh();
     void retranslate();
 
-    app::AppActions& m_model;
+    app::SessionState& m_session;
     app::AppLockControl& m_lock;
     app::CardDetailsKeeper& m_details;
     platform::UserDefaults& m_defaults;

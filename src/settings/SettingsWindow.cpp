@@ -1,6 +1,10 @@
 #include "settings/SettingsWindow.h"
 
+#include "interface/AppEvents.h"
 #include "interface/AppLockControl.h"
+#include "interface/SessionControl.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "interface/CardDetailsKeeper.h"
 #include "platform/UserDefaults.h"
 #include "settings/SecuritySettings.h"
@@ -129,7 +133,8 @@ QList<SettingsSection> SettingsSidebar::sections() const
 
 // ---- Window --------------------------------------------------------------------------------------
 
-SettingsWindow::SettingsWindow(app::AppActions& model, QWidget* parent) : QWidget(parent, Qt::Window), m_model(model)
+SettingsWindow::SettingsWindow(app::AreaContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowIcon(features::appIcon(ui::PaintContext::current()));
@@ -155,7 +160,8 @@ SettingsWindow::SettingsWindow(app::AppActions& model, QWidget* parent) : QWidge
     split->addWidget(m_pageArea, 1);
 
     connect(m_sidebar, &SettingsSidebar::selected, this, [this](SettingsSection section) {
-        if (m_model.settingsSection() != section) m_model.setSettingsSection(section);
+        app::WindowNavigation& navigation = m_context.navigation();
+        if (navigation.settingsSection() != section) navigation.setSettingsSection(section);
     });
     // Everything that changes what the window shows rebuilds it once, after the change settled (a
     // click in the sidebar must not delete the row that is still handling it).
@@ -167,11 +173,11 @@ SettingsWindow::SettingsWindow(app::AppActions& model, QWidget* parent) : QWidge
             rebuild();
         });
     };
-    connect(&m_model, &app::AppActions::settingsSectionChanged, this, queue);
-    connect(&m_model, &app::AppActions::isLockedChanged, this, queue);
-    connect(&m_model, &app::AppActions::isDemoChanged, this, queue);
-    connect(&m_model, &app::AppActions::storeChanged, this, queue);
-    connect(&m_model, &app::AppActions::accountChanged, this, queue);
+    connect(&m_context.events(), &app::AppEvents::settingsSectionChanged, this, queue);
+    connect(&m_context.events(), &app::AppEvents::isLockedChanged, this, queue);
+    connect(&m_context.events(), &app::AppEvents::isDemoChanged, this, queue);
+    connect(&m_context.events(), &app::AppEvents::storeChanged, this, queue);
+    connect(&m_context.events(), &app::AppEvents::accountChanged, this, queue);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, queue);
     connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, queue);
     connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, queue);
@@ -182,12 +188,13 @@ SettingsWindow::SettingsWindow(app::AppActions& model, QWidget* parent) : QWidge
 namespace {
 
 // The app lock's own screen (the shell's), asking for the owner's confirmation as soon as it shows.
-QWidget* defaultLockScreen(app::AppActions& model)
+QWidget* defaultLockScreen(app::AreaContext& context)
 {
     const auto& makeLockScreen = features::transactions::formServices().lockScreen;
     PENNROOK_ASSERT(makeLockScreen, return new QWidget);
-    app::AppLockControl& lock = model.appLock() ? *model.appLock() : app::AppLockControl::shared();
-    return makeLockScreen(model.signIn(), lock, nullptr);
+    app::AppLockControl* appLock = context.session().appLock();
+    app::AppLockControl& lock = appLock ? *appLock : app::AppLockControl::shared();
+    return makeLockScreen(context.sessionControl().signIn(), lock, nullptr);
 }
 
 }  // namespace
@@ -202,7 +209,7 @@ void SettingsWindow::open() { features::bringWindowToFront(this); }
 
 void SettingsWindow::refreshChrome()
 {
-    setWindowTitle(title(m_model.settingsSection()));
+    setWindowTitle(title(m_context.navigation().settingsSection()));
     setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
                                                                                    : Qt::LeftToRight);
     setFont(ui::defaultWindowFont());
@@ -211,8 +218,9 @@ void SettingsWindow::refreshChrome()
 void SettingsWindow::rebuild()
 {
     refreshChrome();
-    const bool signedIn = m_model.isSignedIn();
-    const SettingsSection section = m_model.settingsSection();
+    const app::SessionState& session = m_context.session();
+    const bool signedIn = session.isSignedIn();
+    const SettingsSection section = m_context.navigation().settingsSection();
     m_sidebar->show(sidebarGroups(signedIn), section);
     m_sidebarScroll->setFixedWidth(std::clamp(m_sidebar->wantedWidth(), kSidebarWidth, kSidebarMaxWidth));
     if (m_page) {
@@ -221,8 +229,8 @@ void SettingsWindow::rebuild()
         m_page->deleteLater();
     }
     m_page = nullptr;
-    if (!m_model.isDemo() && signedIn && m_model.isLocked()) {
-        m_page = m_lockScreen ? m_lockScreen(m_model) : defaultLockScreen(m_model);
+    if (!session.isDemo() && signedIn && session.isLocked()) {
+        m_page = m_lockScreen ? m_lockScreen(m_context) : defaultLockScreen(m_context);
         m_page->setObjectName(QStringLiteral("settingsLockScreen"));
         m_showing = Showing::lock;
     } else if (!signedIn && !accountSections().contains(section)) {
@@ -238,32 +246,36 @@ void SettingsWindow::rebuild()
 QWidget* SettingsWindow::makePage(SettingsSection section)
 {
     switch (section) {
-    case SettingsSection::account: return new AccountSettings(m_model);
+    case SettingsSection::account:
+        return new AccountSettings(m_context.events(), m_context.session(), m_context.sessionControl(),
+                                   m_context.account());
     case SettingsSection::appearance: return new AppearanceSettings;
     case SettingsSection::language: return new LanguageSettings(locale::LanguageStore::shared());
-    case SettingsSection::about: return new AboutSettings(m_model);
+    case SettingsSection::about: return new AboutSettings(m_context.session(), m_context.household());
     case SettingsSection::security: {
-        app::AppLockControl& lock = m_model.appLock() ? *m_model.appLock() : app::AppLockControl::shared();
-        return new SecuritySettings(m_model, lock, app::CardDetailsKeeper::shared(), platform::UserDefaults::standard());
+        app::AppLockControl* appLock = m_context.session().appLock();
+        app::AppLockControl& lock = appLock ? *appLock : app::AppLockControl::shared();
+        return new SecuritySettings(m_context.session(), m_context.events(), lock, app::CardDetailsKeeper::shared(),
+                                    platform::UserDefaults::standard());
     }
-    case SettingsSection::cardList: return new CardListSettings(m_model);
+    case SettingsSection::cardList: return new CardListSettings(m_context);
     case SettingsSection::notifications:
-        return new NotificationSettings(m_model, platform::UserDefaults::standard(), NotificationCentre::desktop());
-    case SettingsSection::partner: return new PartnerSettings(m_model);
-    case SettingsSection::currency: return new CurrencySettings(m_model);
+        return new NotificationSettings(m_context, platform::UserDefaults::standard(), NotificationCentre::desktop());
+    case SettingsSection::partner: return new PartnerSettings(m_context);
+    case SettingsSection::currency: return new CurrencySettings(m_context);
     case SettingsSection::dataTransfer:
-        return new DataTransferSettings(m_model, dynamic_cast<app::DataTransferActions*>(&m_model), platform::UserDefaults::standard());
-    case SettingsSection::autoPrices: return new AutoPriceSettings(m_model, app::PriceQuotes::shared());
+        return new DataTransferSettings(m_context, m_context.dataTransfer(), platform::UserDefaults::standard());
+    case SettingsSection::autoPrices: return new AutoPriceSettings(m_context, app::PriceQuotes::shared());
     case SettingsSection::widgets: {
         const auto& makeWidgets = features::transactions::formServices().widgetsSettings;
-        if (makeWidgets) return makeWidgets(m_model, nullptr);
+        if (makeWidgets) return makeWidgets(m_context.wholeApp(), nullptr);
         break;
     }
     case SettingsSection::categories: {
         auto* page = new SettingsPage(title(section));
         const auto& makeManager = features::transactions::formServices().categoryManager;
         PENNROOK_ASSERT(makeManager, return page);
-        page->addWidget(makeManager(&m_model, nullptr));
+        page->addWidget(makeManager(&m_context.wholeApp(), nullptr));
         return page;
     }
     default: break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "settings/SettingsSections.h"
 #include "ui/controls/KitButton.h"
 
@@ -57,9 +57,9 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     // Makes the view that stands in the page area while the app is locked.
-    using LockScreenFactory = std::function<QWidget*(app::AppActions& model)>;
+    using LockScreenFactory = std::function<QWidget*(app::AreaContext& context)>;
 
-    explicit SettingsWindow(app::AppActions& model, QWidget* parent = nullptr);
+    explicit SettingsWindow(app::AreaContext& context, QWidget* parent = nullptr);
 
     // The app lock's own screen; until one is given a plain lock view stands in.
     void setLockScreenFactory(LockScreenFactory factory);
@@ -83,7 +83,7 @@ private:
     void refreshChrome();
     QWidget* makePage(SettingsSection section);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_context;
     LockScreenFactory m_lockScreen;
     SettingsSidebar* m_sidebar = nullptr;
     QWidget* m_sidebarScroll = nullptr;

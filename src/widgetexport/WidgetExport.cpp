@@ -1,6 +1,7 @@
 #include "widgetexport/WidgetExport.h"
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
 #include "interface/CardPictures.h"
 #include "interface/WidgetSnapshotFeed.h"
 #include "shared/WidgetsReload.h"
@@ -10,21 +11,26 @@
 
 namespace pennrook::widgetexport {
 
-WidgetSnapshotBuilder::Environment productEnvironment(app::AppActions& model)
+WidgetSnapshotBuilder::Environment productEnvironment(app::AppEvents& events,
+                                                      std::function<const app::DocumentView*()> document)
 {
+    // The document, while the application that lends it is still there.
+    auto bound = [alive = QPointer<app::AppEvents>(&events), document = std::move(document)]() -> const app::DocumentView* {
+        return alive ? document() : nullptr;
+    };
     WidgetSnapshotBuilder::Environment env;
     env.reload = [] { shared::WidgetsReload::send(QDBusConnection::sessionBus()); };
-    env.clock = [model = QPointer<app::AppActions>(&model)] {
-        const app::DocumentView* document = model ? model->document() : nullptr;
+    env.clock = [bound] {
+        const app::DocumentView* document = bound();
         return document ? document->dayClock() : model::Clock::system();
     };
     env.cardPicture = [](const model::CreditLine& line) { return app::CardPictures::cachedImage(line); };
     // The store's list serves when it was made from this very document's records: the same shared
     // lists of entries and cards, not merely equal ones.
-    env.keptSpending = [model = QPointer<app::AppActions>(&model)](
+    env.keptSpending = [bound](
                            const model::AppData& input, const std::shared_ptr<const currency::FxRates>& rates)
         -> std::optional<QList<model::SpendingDisplayEntry>> {
-        const app::DocumentView* document = model ? model->document() : nullptr;
+        const app::DocumentView* document = bound();
         if (!document || !document->state()) return std::nullopt;
         const model::AppData& current = *document->state();
         if (!current.spendingEntries.isSharedWith(input.spendingEntries) ||

@@ -5,8 +5,9 @@
 #include <functional>
 
 namespace pennrook::app {
-class AppActions;
+class AppEvents;
 class AppLockControl;
+class DocumentView;
 class WidgetSnapshotFeed;
 }  // namespace pennrook::app
 
@@ -14,8 +15,10 @@ namespace pennrook::widgetexport {
 
 // The running application's builder: writes into the user's shared widget folder, asks the host to
 // reload on the session bus, counts days on the bound document's day clock and takes card pictures
-// from the card pictures' memory.
-WidgetSnapshotBuilder::Environment productEnvironment(app::AppActions& model);
+// from the card pictures' memory. `document` is the bound document (none while no account is bound);
+// it is asked only while `events`, the application's, is alive.
+WidgetSnapshotBuilder::Environment productEnvironment(app::AppEvents& events,
+                                                      std::function<const app::DocumentView*()> document);
 
 // What the account binding asks of the widgets; the program hands these to the application
 // model's shell services.

@@ -1,5 +1,6 @@
 #include "widgetexport/WidgetExportArea.h"
 
+#include "interface/AppActions.h"
 #include "widgetexport/WidgetsSettingsPage.h"
 
 namespace pennrook::widgetexport {
@@ -8,7 +9,7 @@ void registerArea(features::Registry& registry)
 {
     registry.provide(&features::transactions::FormServices::widgetsSettings, "widgetsSettings",
                      [](app::AppActions& model, QWidget* parent) -> QWidget* {
-                         return new WidgetsSettingsPage(model, parent);
+                         return new WidgetsSettingsPage(model, [&model] { return model.document(); }, parent);
                      });
 }
 

@@ -1,6 +1,8 @@
 #include "widgetexport/WidgetsSettingsPage.h"
 
 #include "currency/FxContext.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -100,8 +102,8 @@ QWidget* widgetsStepRow(int number, const QString& markdown)
 
 }  // namespace
 
-WidgetsSettingsPage::WidgetsSettingsPage(app::AppActions& model, QWidget* parent)
-    : settings::SettingsPage(locale::localize(u"widgets.title"), parent), m_model(model)
+WidgetsSettingsPage::WidgetsSettingsPage(app::AppEvents& events, DocumentSource document, QWidget* parent)
+    : settings::SettingsPage(locale::localize(u"widgets.title"), parent), m_document(std::move(document))
 {
     setObjectName(QStringLiteral("widgetsSettings"));
     const bool windowDark = ui::Theme::shared().isDark();
@@ -150,7 +152,7 @@ WidgetsSettingsPage::WidgetsSettingsPage(app::AppActions& model, QWidget* parent
 
     // What the preview shows changes with the document, the rates and the display settings; the
     // page's own texts follow the window, which builds its pages anew on a change of language.
-    connect(&m_model, &app::AppActions::storeChanged, this, [this] {
+    connect(&events, &app::AppEvents::storeChanged, this, [this] {
         followDocument();
         refreshSoon();
     });
@@ -183,7 +185,7 @@ void WidgetsSettingsPage::chooseDark(bool dark)
 
 void WidgetsSettingsPage::followDocument()
 {
-    if (app::DocumentView* document = m_model.document()) {
+    if (app::DocumentView* document = m_document()) {
         connect(document, &app::DocumentView::stateChanged, this, &WidgetsSettingsPage::refreshSoon,
                 Qt::UniqueConnection);
         connect(document, &app::DocumentView::fxRevisionChanged, this, &WidgetsSettingsPage::refreshSoon,
@@ -205,7 +207,7 @@ void WidgetsSettingsPage::refreshSoon()
 void WidgetsSettingsPage::refreshPreview()
 {
     const quint64 run = ++m_previewRun;
-    app::DocumentView* document = m_model.document();
+    app::DocumentView* document = m_document();
     const bool shown = document && document->state();
     m_previewSection->setVisible(shown);
     if (!shown) {
@@ -220,7 +222,7 @@ void WidgetsSettingsPage::refreshPreview()
 QCoro::Task<> WidgetsSettingsPage::draftPreview(quint64 run)
 {
     m_drafting = true;
-    app::DocumentView* document = m_model.document();
+    app::DocumentView* document = m_document();
     const model::AppData state = *document->state();
     const model::Clock clock = document->dayClock();
     const std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();

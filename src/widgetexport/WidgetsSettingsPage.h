@@ -1,16 +1,21 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "settings/SettingsKit.h"
 #include "ui/DesignTokens.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 
+#include <functional>
+
 #include <optional>
 
 class QLabel;
 
+namespace pennrook::app {
+class AppEvents;
+class DocumentView;
+}  // namespace pennrook::app
 namespace pennrook::ui {
 class EntrySheetSwitch;
 }
@@ -28,7 +33,11 @@ class WidgetPreviewBoard;
 class WidgetsSettingsPage : public settings::SettingsPage {
     Q_OBJECT
 public:
-    explicit WidgetsSettingsPage(app::AppActions& model, QWidget* parent = nullptr);
+    // The account's document as it is now; none while no account is bound.
+    using DocumentSource = std::function<app::DocumentView*()>;
+
+    // `events` announces another document (`storeChanged`), which `document` then returns.
+    WidgetsSettingsPage(app::AppEvents& events, DocumentSource document, QWidget* parent = nullptr);
 
     // Whether the preview shows: only while the account's document is there.
     bool showsPreview() const;
@@ -49,7 +58,7 @@ private:
     void refreshSoon();
     void followDocument();
 
-    app::AppActions& m_model;
+    DocumentSource m_document;
     std::optional<bool> m_dark;
     ui::EntrySheetSwitch* m_appearance = nullptr;
     QWidget* m_previewSection = nullptr;

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(AccountSheetsTest, EditProfileChangesTheUserNameTrimmedAndLowerCased)
 {
-    EditProfileSheet sheet(*model);
+    EditProfileSheet sheet(*model, *model, *model, *model);
     EXPECT_FALSE(sheet.canSave());
     type(sheet.usernameField(), QStringLiteral("ANN"));  // only the case differs: no change
     EXPECT_FALSE(sheet.canSave());
@@ -71,7 +71,7 @@ TEST_F(AccountSheetsTest, EditProfileChangesTheUserNameTrimmedAndLowerCased)
 
 TEST_F(AccountSheetsTest, EditProfileConfirmsAnEmailChangeWithBothCodes)
 {
-    EditProfileSheet sheet(*model);
+    EditProfileSheet sheet(*model, *model, *model, *model);
     sheet.show();
     type(sheet.emailField(), QStringLiteral("ann.new@example.com"));
     EXPECT_TRUE(sheet.passwordField()->isVisibleTo(&sheet));
@@ -163,7 +163,7 @@ TEST_F(AccountSheetsTest, ReturnMovesThroughTheFieldsAndSubmitsFromTheLast)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errorShown(&sheet, QStringLiteral("passwordError")).isEmpty(); }, 15000));
 
     // The password row of the profile joins the order only while it shows.
-    EditProfileSheet profile(*model);
+    EditProfileSheet profile(*model, *model, *model, *model);
     profile.show();
     profile.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&profile));
@@ -217,7 +217,7 @@ TEST_F(AccountSheetsTest, DeleteAccountWithAWrongThenTheRightPassword)
 {
     const QString folder = pennrook::server::LocalAccountStorage::accountDirectory();
     ASSERT_TRUE(QDir(folder).exists());
-    DeleteAccountSheet sheet(*model);
+    DeleteAccountSheet sheet(*model, *model);
     sheet.show();
     EXPECT_FALSE(sheet.deleteButton()->isEnabled());
     EXPECT_EQ(sheet.askConfirmation(), nullptr);
@@ -236,7 +236,7 @@ TEST_F(AccountSheetsTest, DeleteAccountWithAWrongThenTheRightPassword)
 
 TEST_F(AccountSheetsTest, SupportRequestsAreTrimmedRefusalsShownAndSignedOutOpensMail)
 {
-    AboutSettings page(*model);
+    AboutSettings page(*model, *model);
     QList<QUrl> opened;
     AboutSettings::setLinkOpener([&](const QUrl& url) { opened.append(url); });
     page.contactSupport(pennrook::app::SupportKind::feature, QStringLiteral("Pennrook feature request"));
@@ -280,7 +280,7 @@ TEST_F(AccountSheetsTest, SupportRequestsAreTrimmedRefusalsShownAndSignedOutOpen
 
 TEST_F(AccountSheetsTest, TheAccountPageSignsOutAtOnceAndOffersRowsByTheAccount)
 {
-    AccountSettings page(*model);
+    AccountSettings page(*model, *model, *model, *model);
     EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("emailRow")), nullptr);
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("changePasswordRow"))->isEnabled());
     model->setDemo(true);

@@ -7,6 +7,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
 #include "settings/AutoPriceSettings.h"
+#include "settings/SectionContext.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 
@@ -55,7 +56,7 @@ model::AssetPricing::Quote priced(const char* symbol, InstrumentKind kind, doubl
     return q;
 }
 
-class AutoPriceSettingsTest : public AppModelTest {
+class AutoPriceSettingsTest : public settingstest::WithSectionContext<AppModelTest> {
 protected:
     void SetUp() override
     {
@@ -87,7 +88,7 @@ protected:
 
 TEST_F(AutoPriceSettingsTest, TheMessageThatStandsInForAnEmptyList)
 {
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     EXPECT_EQ(titles(section), QStringList(locale::localize(u"price.noAutoAssets")));
     EXPECT_FALSE(section.refreshButton()->isEnabled());  // nothing to refresh
 
@@ -109,7 +110,7 @@ TEST_F(AutoPriceSettingsTest, PricesInUseWithTheRefreshTimeAndTheDisclaimer)
         quotes.insert(q.symbol, q);
     quotes[QStringLiteral("BBRI")].status = QStringLiteral("stale");
     prices.setQuotes(quotes);
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     EXPECT_EQ(titles(section), (QStringList{"Bank A", "Bank B", "Coin"}));
     // The stale price says so under its name.
     QStringList bankB;
@@ -137,7 +138,7 @@ TEST_F(AutoPriceSettingsTest, ReviewModeShowsWhatWaitsAndTurningToDirectAppliesI
     for (const auto& q : {priced("BBCA", InstrumentKind::stockId, 10'000), priced("BBRI", InstrumentKind::stockId, 5'000)})
         quotes.insert(q.symbol, q);
     prices.setQuotes(quotes);
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     EXPECT_FALSE(section.reviewBanner());  // direct mode
 
     section.selectMode(Mode::review);
@@ -158,7 +159,7 @@ TEST_F(AutoPriceSettingsTest, ReviewModeShowsWhatWaitsAndTurningToDirectAppliesI
 TEST_F(AutoPriceSettingsTest, WhileARefreshRunsTheButtonWaits)
 {
     hold({followed("BBCA", InstrumentKind::stockId, "BBCA", 100, 0)});
-    AutoPriceSettings section(*model, prices);
+    AutoPriceSettings section(context(), prices);
     prices.refreshing = true;
     Q_EMIT prices.isRefreshingChanged();
     EXPECT_FALSE(section.refreshButton()->isEnabled());

@@ -1,5 +1,6 @@
 #include "app/AppModelTestSupport.h"
 #include "features/cards/CardFormSheet.h"
+#include "settings/SectionContext.h"
 #include "settings/cards/CardListSettings.h"
 
 #include <QtWidgets/QLabel>
@@ -27,13 +28,13 @@ model::CreditLine line(const char* id, model::CreditLineType type, double limit,
     return l;
 }
 
-class CardListSettingsTest : public AppModelTest {};
+class CardListSettingsTest : public settingstest::WithSectionContext<AppModelTest> {};
 
 }  // namespace
 
 TEST_F(CardListSettingsTest, ListsLinesByKindEditsWalletsInTheirFormAndDeletesOnlyWhenConfirmed)
 {
-    settings::CardListSettings page(*model);
+    settings::CardListSettings page(context());
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("emptyState")));
 
     store::AppDataStore::Change change = [](const model::AppData& d) {

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 #include "settings/CurrencySettings.h"
+#include "settings/SectionContext.h"
 #include "settings/SettingsRowList.h"
 #include "store/prices/CurrencyLocalData.h"
 #include "store/prices/FxHistory.h"
@@ -63,14 +64,14 @@ QStringList backups()
 }
 
 // Ann on the development server with her rupiah card, and price services of the test's own.
-class CurrencySettingsTest : public AppModelTest {
+class CurrencySettingsTest : public settingstest::WithSectionContext<AppModelTest> {
 protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
         prices = std::make_unique<store::PriceService>(*client, QString());
-        history = std::make_unique<store::FxHistory>(*prices, *client, QString(), context);
+        history = std::make_unique<store::FxHistory>(*prices, *client, QString(), fx);
         testRoute("quote", {{"symbol", "fx:USD"}, {"price", 16250}, {"kind", "fx"}});
         store::AppDataStore::Change change = [](const model::AppData& d) { return d.withCreditLines({rupiahCard()}); };
         ASSERT_TRUE(run(store().commit(std::move(change)))) << store().saveError().value_or(QString()).toStdString();
@@ -91,7 +92,7 @@ protected:
         request.body = QByteArray(body.data(), qsizetype(body.size()));
         ASSERT_TRUE(run(client->send(std::move(request))).has_value());
     }
-    settings::CurrencyServices services() { return {prices.get(), history.get(), &context}; }
+    settings::CurrencyServices services() { return {prices.get(), history.get(), &fx}; }
 
     static bool idle(const CurrencySettings& page)
     {
@@ -106,7 +107,7 @@ protected:
     }
     const model::CreditLine& card() { return store().state()->creditLines.first(); }
 
-    currency::FxContext context;
+    currency::FxContext fx;
     std::unique_ptr<store::PriceService> prices;
     std::unique_ptr<store::FxHistory> history;
 };
@@ -115,7 +116,7 @@ protected:
 
 TEST_F(CurrencySettingsTest, ExactSwitchCopiesTheDocumentFirstThenKeepsAmountsInTheMainCurrency)
 {
-    CurrencySettings page(*model, services());
+    CurrencySettings page(context(), services());
     EXPECT_FALSE(page.showsExactCard());  // a rupiah display needs no switch
     choose(page, kUsd);
     EXPECT_EQ(locale::AmountDisplayStore::shared().currencyCode(), kUsd);
@@ -150,7 +151,7 @@ TEST_F(CurrencySettingsTest, ExactSwitchCopiesTheDocumentFirstThenKeepsAmountsIn
 
 TEST_F(CurrencySettingsTest, ASafetyCopyThatCannotBeWrittenStopsTheSwitch)
 {
-    CurrencySettings page(*model, services());
+    CurrencySettings page(context(), services());
     choose(page, kUsd);
     ASSERT_TRUE(page.showsExactCard());
     // Something that is not a folder stands where the copies go.
@@ -180,14 +181,14 @@ TEST_F(CurrencySettingsTest, DemonstrationModeAsksTheServerForNoPrice)
     platform::SessionKeychain otherKeychain{std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("test.demo")};
     server::APIClient pricesClient(prices.url(), otherKeychain);
     store::PriceService demoPrices(pricesClient, QString());
-    store::FxHistory demoHistory(demoPrices, pricesClient, QString(), context);
+    store::FxHistory demoHistory(demoPrices, pricesClient, QString(), fx);
     QTemporaryDir folder;
     auto demo = std::make_unique<store::AppDataStore>(*client, model->storeEffects(), folder.path());
     demo->replaceState(model::AppData::empty().withCreditLines({rupiahCard()}));
     model->showDemo(std::move(demo));
     store::saveAddedCurrencyCodes({QStringLiteral("SGD")});
 
-    CurrencySettings page(*model, {&demoPrices, &demoHistory, &context});
+    CurrencySettings page(context(), {&demoPrices, &demoHistory, &fx});
     EXPECT_EQ(page.yourCurrencies(), QStringList{QStringLiteral("SGD")});
     // Without a rate held, no currency can be chosen.
     page.selectMainCurrency(kUsd);
@@ -203,7 +204,7 @@ TEST_F(CurrencySettingsTest, DemonstrationModeAsksTheServerForNoPrice)
     usd.kind = model::InstrumentKind::fx;
     usd.price = 16000;
     demoPrices.setQuotes({{usd.symbol, usd}});
-    context.update([](currency::FxRates rates) {
+    fx.update([](currency::FxRates rates) {
         rates.today.insert(QStringLiteral("USD"), 16000);
         return rates;
     });
@@ -222,7 +223,7 @@ TEST_F(CurrencySettingsTest, DemonstrationModeAsksTheServerForNoPrice)
 
 TEST_F(CurrencySettingsTest, SearchSelectionFailuresAndTheOffer)
 {
-    CurrencySettings page(*model, services());
+    CurrencySettings page(context(), services());
     const auto listed = [&] {
         QStringList codes;
         for (const auto& row : page.currencyList()->rows()) codes.append(row.code);
@@ -272,7 +273,7 @@ TEST_F(CurrencySettingsTest, SearchSelectionFailuresAndTheOffer)
     EXPECT_FALSE(page.showsExactCard());
     EXPECT_TRUE(platform::UserDefaults::standard().boolValue(settings::exactDismissedKey(), false));
     EXPECT_TRUE(settings::exactDismissedKey().endsWith(server::LocalAccountStorage::activeAccountKeyOrSignedOut()));
-    CurrencySettings again(*model, services());
+    CurrencySettings again(context(), services());
     EXPECT_FALSE(again.showsExactCard());
 
     // Added codes are listed with their rate rows; removing one that the data do not use drops it.

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/CSVImportSheet.h"
 #include "settings/DataTransferSettings.h"
+#include "settings/SectionContext.h"
 #include "store/capture/CaptureStore.h"
 
 #include <QtCore/QFile>
@@ -26,7 +27,7 @@ namespace model = pennrook::model;
 
 namespace {
 
-class DataTransferSettingsTest : public AppModelTest {
+class DataTransferSettingsTest : public settingstest::WithSectionContext<AppModelTest> {
 protected:
     void SetUp() override
     {
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(DataTransferSettingsTest, ShowsWhatABackupHoldsAndOffersBothActions)
 {
-    DataTransferSettings page(*model, model.get(), defaults());
+    DataTransferSettings page(context(), model.get(), defaults());
     EXPECT_EQ(page.lastExported(), 0);
     EXPECT_TRUE(page.exportRow()->isEnabled());
     EXPECT_TRUE(page.importRow()->isEnabled());
@@ -88,14 +89,14 @@ TEST_F(DataTransferSettingsTest, ShowsWhatABackupHoldsAndOffersBothActions)
     model->setLocked(false);
 
     model->setDemo(true);
-    DataTransferSettings demo(*model, model.get(), defaults());
+    DataTransferSettings demo(context(), model.get(), defaults());
     EXPECT_FALSE(demo.importRow()->isEnabled());
     model->setDemo(false);
 }
 
 TEST_F(DataTransferSettingsTest, ImportChecksTheFileBeforeTrustingIt)
 {
-    DataTransferSettings page(*model, model.get(), defaults());
+    DataTransferSettings page(context(), model.get(), defaults());
     const QString invalid = localize(u"dataTransfer.invalidFile") + u' ';
 
     // One byte over the limit is refused by its size.
@@ -130,7 +131,7 @@ TEST_F(DataTransferSettingsTest, ImportChecksTheFileBeforeTrustingIt)
 
 TEST_F(DataTransferSettingsTest, ABackupIsSavedOwnerOnlyAndRestoredWithItsPreferences)
 {
-    DataTransferSettings page(*model, model.get(), defaults());
+    DataTransferSettings page(context(), model.get(), defaults());
     defaults().setString(QStringLiteral("cards.stackStyle"), QStringLiteral("spotlight"));
     page.startExport();
     ASSERT_TRUE(eventually([&] { return page.fileChooser() != nullptr; }));

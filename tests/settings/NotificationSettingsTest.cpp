@@ -4,6 +4,7 @@
 #include "settings/AccountInbox.h"
 #include "settings/NotificationCentre.h"
 #include "settings/NotificationSettings.h"
+#include "settings/SectionContext.h"
 #include "settings/SettingsLinkButton.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryRows.h"
@@ -66,7 +67,7 @@ public:
     }
 };
 
-class NotificationSettingsTest : public AppModelTest {
+class NotificationSettingsTest : public settingstest::WithSectionContext<AppModelTest> {
 protected:
     void SetUp() override
     {
@@ -78,7 +79,7 @@ protected:
     }
     std::unique_ptr<NotificationSettings> page()
     {
-        auto made = std::make_unique<NotificationSettings>(*model, *defaults, centre);
+        auto made = std::make_unique<NotificationSettings>(context(), *defaults, centre);
         made->resize(720, 1400);
         return made;
     }
@@ -294,7 +295,7 @@ TEST_F(NotificationSettingsTest, AnEmptyInboxWithoutDuesIsAllCaughtUp)
 // The dues fold at five rows; their pills say how far off each one is, in the colour of its urgency.
 TEST_F(NotificationSettingsTest, DueSoonRowsFoldAtFiveAndNameTheirDays)
 {
-    AccountInbox inbox(*model);
+    AccountInbox inbox(context());
     QList<pennrook::model::UpcomingItem> items;
     for (const qint64 days : {-3, 0, 1, 5, 6, 7}) {
         pennrook::model::UpcomingItem item;
@@ -355,7 +356,7 @@ TEST_F(NotificationSettingsTest, DueSoonRowsShowABillsBrandIcon)
         item.daysLeft = 2;
         return item;
     };
-    AccountInbox inbox(*model);
+    AccountInbox inbox(context());
     inbox.setDueItems({due("b-stream", pennrook::model::UpcomingCategory::bill), due("b-rent", pennrook::model::UpcomingCategory::bill),
                        due("card-1", pennrook::model::UpcomingCategory::creditCard)});
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 #include "model/document/AppData.h"
 #include "settings/AccountComponents.h"
 #include "settings/PartnerSettings.h"
+#include "settings/SectionContext.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
 
@@ -23,7 +24,7 @@ using Card = PartnerSettings::Card;
 
 namespace {
 
-class PartnerSettingsTest : public AppModelTest {
+class PartnerSettingsTest : public settingstest::WithSectionContext<AppModelTest> {
 protected:
     void SetUp() override
     {
@@ -32,7 +33,7 @@ protected:
     }
     std::unique_ptr<PartnerSettings> openPage()
     {
-        auto page = std::make_unique<PartnerSettings>(*model);
+        auto page = std::make_unique<PartnerSettings>(context());
         page->resize(720, 1200);
         page->show();
         EXPECT_TRUE(settle(page.get(), 1));
@@ -184,7 +185,7 @@ TEST_F(PartnerSettingsTest, AWrongCodeShowsTheServersMessageAndKeepsTheCode)
 TEST_F(PartnerSettingsTest, SignedOutOrDemonstrationShowsTheNoteWithoutARequest)
 {
     model->setDemo(true);
-    auto demo = std::make_unique<PartnerSettings>(*model);
+    auto demo = std::make_unique<PartnerSettings>(context());
     demo->show();
     EXPECT_EQ(demo->card(), Card::signedOut);
     EXPECT_EQ(demo->findChild<QLabel*>(QStringLiteral("partnerSignedOutNote"))->text(),

@@ -28,7 +28,7 @@ protected:
     }
     SecuritySettings& showPage()
     {
-        page = std::make_unique<SecuritySettings>(*model, lock, details, defaults);
+        page = std::make_unique<SecuritySettings>(*model, *model, lock, details, defaults);
         page->resize(640, 560);
         page->show();
         return *page;

@@ -43,7 +43,7 @@ protected:
     {
         if (!model) openWindow();
         model->setSettingsSection(section);
-        settingsWindow = std::make_unique<SettingsWindow>(*model);
+        settingsWindow = std::make_unique<SettingsWindow>(*context);
         settingsWindow->open();
         settle();
     }
@@ -126,7 +126,7 @@ TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrat
     EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
 
     int madeLockScreens = 0;
-    settingsWindow->setLockScreenFactory([&](pennrook::app::AppActions&) {
+    settingsWindow->setLockScreenFactory([&](pennrook::app::AreaContext&) {
         ++madeLockScreens;
         return new QWidget;
     });

@@ -1,7 +1,11 @@
 #include "settings/cards/CardListSettings.h"
 
 #include "ui/PlainText.h"
+#include "interface/AppActions.h"
+#include "interface/CardActions.h"
+#include "interface/DocumentView.h"
 #include "interface/NotificationRoute.h"
+#include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/cards/CardList.h"
@@ -42,7 +46,8 @@ QLabel* text(const QString& value, double size, const ui::AdaptiveColor& colour,
 
 }  // namespace
 
-CardListSettings::CardListSettings(app::AppActions& model, QWidget* parent) : QWidget(parent), m_model(&model)
+CardListSettings::CardListSettings(app::AreaContext& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_alive(&app.events())
 {
     setObjectName(QStringLiteral("cardListSettings"));
     m_column = new QVBoxLayout(this);
@@ -58,12 +63,12 @@ CardListSettings::CardListSettings(app::AppActions& model, QWidget* parent) : QW
     connect(plus, &ui::PNCapsuleButton::clicked, this, &CardListSettings::add);
     header->addWidget(plus);
     m_column->addLayout(header);
-    connect(&model, &app::AppActions::storeChanged, this, [this] {
-        if (m_model && m_model->document())
-            connect(m_model->document(), &app::DocumentView::stateChanged, this, &CardListSettings::rebuild, Qt::UniqueConnection);
+    connect(&app.events(), &app::AppEvents::storeChanged, this, [this] {
+        if (m_alive && m_app.document())
+            connect(m_app.document(), &app::DocumentView::stateChanged, this, &CardListSettings::rebuild, Qt::UniqueConnection);
         rebuild();
     });
-    if (model.document()) connect(model.document(), &app::DocumentView::stateChanged, this, &CardListSettings::rebuild);
+    if (app.document()) connect(app.document(), &app::DocumentView::stateChanged, this, &CardListSettings::rebuild);
     rebuild();
 }
 
@@ -78,7 +83,7 @@ void CardListSettings::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::xl);
-    app::DocumentView* store = m_model ? m_model->document() : nullptr;
+    app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     const QList<model::CreditLine> lines = store && store->state() ? store->state()->creditLines : QList<model::CreditLine>();
     if (lines.isEmpty()) {
         auto* empty = new QWidget(m_content);
@@ -165,9 +170,9 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
 void CardListSettings::add()
 {
     const auto& makeForm = features::transactions::formServices().cardForm;
-    if (!m_model || m_sheet) return;
+    if (!m_alive || m_sheet) return;
     PENNROOK_ASSERT(makeForm, return);
-    m_sheet = makeForm(*m_model, std::nullopt, this);
+    m_sheet = makeForm(m_app.wholeApp(), std::nullopt, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
 }
@@ -175,22 +180,21 @@ void CardListSettings::add()
 void CardListSettings::edit(const model::CreditLine& line)
 {
     const auto& makeForm = features::transactions::formServices().cardForm;
-    if (!m_model || m_sheet) return;
+    if (!m_alive || m_sheet) return;
     PENNROOK_ASSERT(makeForm, return);
-    m_sheet = makeForm(*m_model, line, this);
+    m_sheet = makeForm(m_app.wholeApp(), line, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
 }
 
 void CardListSettings::confirmDelete(const model::CreditLine& line)
 {
-    if (!m_model || m_confirmation) return;
+    if (!m_alive || m_confirmation) return;
     const auto [box, remove] = ui::makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", model::displayName(line)}}),
                                                           localize(u"mac.cardAllItsTransactionsAre"),
                                                           localize(u"cards.deleteCard"));
-    QPointer<app::AppActions> model = m_model;
-    connect(remove, &QPushButton::clicked, this, [model, line] {
-        if (model) model->deleteCard(line);
+    connect(remove, &QPushButton::clicked, this, [alive = m_alive, cards = &m_app.cards(), line] {
+        if (alive) cards->deleteCard(line);
     });
     m_confirmation = box;
     box->open();
@@ -200,7 +204,7 @@ void CardListSettings::openInWallet(const model::CreditLine& line)
 {
     // The route shows the line's wallet page and brings the main window forward (opening it when
     // it is closed), also while editing is not allowed.
-    if (m_model) m_model->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, line.id});
+    if (m_alive) m_app.navigation().openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, line.id});
 }
 
 }  // namespace pennrook::settings

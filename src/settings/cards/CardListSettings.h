@@ -1,6 +1,9 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
+#include "model/document/CreditLine.h"
+#include "model/document/CreditLineFigures.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -15,7 +18,7 @@ namespace pennrook::settings {
 class CardListSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit CardListSettings(app::AppActions& model, QWidget* parent = nullptr);
+    explicit CardListSettings(app::AreaContext& app, QWidget* parent = nullptr);
 
     // The sheets and the confirmation it opens (tests look at them).
     QPointer<QDialog> openSheet() const { return m_sheet; }
@@ -29,7 +32,8 @@ private:
     void rebuild();
     QWidget* row(const model::CreditLine& line, const model::CreditLineFigures& figures);
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext& m_app;
+    QPointer<app::AppEvents> m_alive;  // the application that lends the context is still there
     QVBoxLayout* m_column;
     QPointer<QWidget> m_content;
     QPointer<QDialog> m_sheet;

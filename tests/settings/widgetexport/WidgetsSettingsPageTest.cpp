@@ -33,6 +33,11 @@ protected:
         store::AppDataStore::Change change = [line](const model::AppData& d) { return d.withCreditLines({line}); };
         return bool(run(store().commit(std::move(change))));
     }
+    // The model's bound document, as the settings window lends it to the page.
+    WidgetsSettingsPage::DocumentSource boundDocument()
+    {
+        return [this] { return model->document(); };
+    }
 };
 
 // Holds the shared thread pool to one thread, busy until `open`, so that work handed to it waits.
@@ -87,7 +92,7 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewShowsTheAccountsFiguresInTheChosenAppe
     store::AppDataStore::Change change = [line](const model::AppData& d) { return d.withCreditLines({line}); };
     ASSERT_TRUE(run(store().commit(std::move(change))));
 
-    WidgetsSettingsPage page(*model);
+    WidgetsSettingsPage page(*model, boundDocument());
     page.resize(720, 1400);
     page.show();
     ASSERT_TRUE(page.showsPreview());
@@ -141,7 +146,7 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewSpreadsTheBudgetOverTheWidgetsDays)
     };
     ASSERT_TRUE(run(store().commit(std::move(change))));
 
-    WidgetsSettingsPage page(*model);
+    WidgetsSettingsPage page(*model, boundDocument());
     ASSERT_TRUE(testsupport::eventually([&] { return !page.isDrafting(); }));
     const WidgetPreviewBoard* board = page.board();
     ASSERT_TRUE(board->snapshot() && board->snapshot()->budget);
@@ -162,7 +167,7 @@ TEST_F(WidgetsSettingsPageTest, AChangeRefreshesThePreviewWhenItsFiguresArrive)
 {
     const auto line = testlite::card("visa");
     ASSERT_TRUE(commitLimit(line, 12'000'000));
-    auto page = std::make_unique<WidgetsSettingsPage>(*model);
+    auto page = std::make_unique<WidgetsSettingsPage>(*model, boundDocument());
     ASSERT_TRUE(testsupport::eventually([&] { return !page->isDrafting(); }));
     EXPECT_EQ(shownLimit(*page), 12'000'000);
 
@@ -189,7 +194,7 @@ TEST_F(WidgetsSettingsPageTest, AChangeRefreshesThePreviewWhenItsFiguresArrive)
 TEST_F(WidgetsSettingsPageTest, WithoutADocumentOnlyTheExplanationsShow)
 {
     model->unbindAccount();
-    WidgetsSettingsPage page(*model);
+    WidgetsSettingsPage page(*model, boundDocument());
     EXPECT_FALSE(page.showsPreview());
     EXPECT_FALSE(page.board()->snapshot());
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("widgetsHowToAdd")));

@@ -490,6 +490,7 @@ struct AutoPricesFixture {
     QTemporaryDir folder;
     server::SessionStore session{offline.client};
     app::AppModel model{offline.client, session, offline.effects};
+    program::ModelContext context{model};
 };
 
 QWidget* autoPriceSection(bool review)
@@ -497,7 +498,7 @@ QWidget* autoPriceSection(bool review)
     static AutoPricesFixture* const f = new AutoPricesFixture;
     PricesFixture& p = pricesFixture();
     p.prices.reviewMode = review;
-    auto* page = new settings::AutoPriceSettings(f->model, p.prices);
+    auto* page = new settings::AutoPriceSettings(f->context, p.prices);
     page->resize(720, 1180);
     QObject::connect(page, &QObject::destroyed, [] { pricesFixture().prices.reviewMode = false; });
     return page;

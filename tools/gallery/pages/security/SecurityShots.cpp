@@ -85,7 +85,7 @@ QWidget* lockScreen(bool askFirst)
 QWidget* securitySettings(bool lockEnabled)
 {
     auto* fixture = new Fixture(lockEnabled);
-    auto* page = new settings::SecuritySettings(*fixture->model, *fixture->lock, *fixture->details,
+    auto* page = new settings::SecuritySettings(*fixture->model, *fixture->model, *fixture->lock, *fixture->details,
                                                 fixture->defaults);
     page->setFixedSize(640, 560);
     return adopt(page, fixture);

@@ -11,6 +11,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
+#include "program/ModelContext.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "settings/AccountInbox.h"
@@ -138,6 +139,7 @@ public:
         return *world;
     }
     app::AppModel& model() { return *m_model; }
+    app::AreaContext& context() { return *m_context; }
     HouseholdResponder& responder() { return *m_responder; }
     platform::UserDefaults& defaults() { return m_defaults; }
 
@@ -157,6 +159,7 @@ private:
         m_client->setParent(this);
         m_session = new server::SessionStore(*m_client, {}, this);
         m_model = new app::AppModel(*m_client, *m_session, this);
+        m_context = std::make_unique<program::ModelContext>(*m_model);
         QCoro::waitFor(m_session->checkSession());
         m_model->bindAccount(m_folder.filePath(QStringLiteral("account")));
         QDeadlineTimer deadline(5000);
@@ -184,6 +187,7 @@ private:
     server::APIClient* m_client = nullptr;
     server::SessionStore* m_session = nullptr;
     app::AppModel* m_model = nullptr;
+    std::unique_ptr<program::ModelContext> m_context;
 };
 
 GalleryCentre& centre()
@@ -209,7 +213,7 @@ QWidget* notificationPage(QByteArray inbox)
 {
     auto& world = World::shared();
     world.responder().bodies.insert("GET /api/notifications", std::move(inbox));
-    auto* page = new settings::NotificationSettings(world.model(), world.defaults(), centre());
+    auto* page = new settings::NotificationSettings(world.context(), world.defaults(), centre());
     page->inbox()->setNow(kMoment);
     page->resize(720, 1560);
     return page;
@@ -227,7 +231,7 @@ QWidget* partnerPage(QByteArray status)
 {
     auto& world = World::shared();
     world.responder().bodies.insert("GET /api/household", std::move(status));
-    auto* page = new settings::PartnerSettings(world.model());
+    auto* page = new settings::PartnerSettings(world.context());
     page->setClock([] { return kMoment; });
     page->resize(720, 960);
     return page;

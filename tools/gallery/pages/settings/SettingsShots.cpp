@@ -10,6 +10,7 @@
 #include "currency/FxContext.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
+#include "program/ModelContext.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "settings/AboutSettings.h"
@@ -104,6 +105,8 @@ public:
         return *world;
     }
     app::AppModel& model() { return *m_model; }
+    // The model's parts as the program lends them to the windows.
+    app::AreaContext& context() { return *m_context; }
 
 private:
     explicit World(bool signIn)
@@ -120,6 +123,7 @@ private:
         m_client->setParent(this);
         m_session = new server::SessionStore(*m_client, {}, this);
         m_model = new app::AppModel(*m_client, *m_session, this);
+        m_context = std::make_unique<program::ModelContext>(*m_model);
         if (signIn) QCoro::waitFor(m_session->checkSession());
     }
     std::shared_ptr<platform::InMemorySecretStore> m_secrets;
@@ -127,13 +131,14 @@ private:
     server::APIClient* m_client = nullptr;
     server::SessionStore* m_session = nullptr;
     app::AppModel* m_model = nullptr;
+    std::unique_ptr<program::ModelContext> m_context;
 };
 
 QWidget* windowAt(World& world, app::SettingsSection section)
 {
     auto& model = world.model();
     model.setSettingsSection(section);
-    return new settings::SettingsWindow(model);
+    return new settings::SettingsWindow(world.context());
 }
 
 // ---- The currency section's household ------------------------------------------------------------
@@ -207,12 +212,14 @@ public:
         return *world;
     }
     app::AppModel& model() { return *m_model; }
+    app::AreaContext& context() { return *m_context; }
     settings::CurrencyServices services() { return {&m_prices, nullptr, &currency::FxContext::shared()}; }
 
 private:
     CurrencyWorld()
     {
         m_model = std::make_unique<app::AppModel>(m_client, m_session);
+        m_context = std::make_unique<program::ModelContext>(*m_model);
         auto store = std::make_unique<store::AppDataStore>(m_client, std::make_shared<QuietStoreEffects>(), m_folder.path());
         store->replaceState(household());
         m_model->showDemo(std::move(store));
@@ -234,6 +241,7 @@ private:
     QTemporaryDir m_folder;
     store::PriceService m_prices{m_client, QString()};
     std::unique_ptr<app::AppModel> m_model;
+    std::unique_ptr<program::ModelContext> m_context;
 };
 
 // The currency page with `code` as the display currency for as long as the picture lives.
@@ -241,7 +249,7 @@ QWidget* currencyPage(const char* code)
 {
     auto& world = CurrencyWorld::shared();
     locale::AmountDisplayStore::shared().setCurrencyCode(text(code));
-    auto* page = new settings::CurrencySettings(world.model(), world.services());
+    auto* page = new settings::CurrencySettings(world.context(), world.services());
     page->resize(720, 1180);
     // Put back once the page is gone (not while it is being taken apart, when it still listens).
     QObject::connect(page, &QObject::destroyed, qApp, [] { locale::AmountDisplayStore::shared().setCurrencyCode(text("IDR")); },
@@ -292,6 +300,18 @@ void waitForSessions(QWidget* widget)
     sheet->adjustSize();
 }
 
+settings::EditProfileSheet* editProfile(World& world)
+{
+    app::AppModel& model = world.model();
+    return new settings::EditProfileSheet(model, model, model, model);
+}
+
+settings::DeleteAccountSheet* deleteAccount(World& world)
+{
+    app::AppModel& model = world.model();
+    return new settings::DeleteAccountSheet(model, model);
+}
+
 void addSettingsShots(Registry& gallery)
 {
     using S = app::SettingsSection;
@@ -306,12 +326,12 @@ void addSettingsShots(Registry& gallery)
     gallery.addScreen(text("settings"), text("window"), text("about-signed-in"), {},
                       [] { return windowAt(World::signedIn(), S::about); });
     gallery.addScreen(text("settings"), text("edit-profile"), text("signed-out"), {},
-                      [] { return new settings::EditProfileSheet(World::signedOut().model()); });
+                      [] { return editProfile(World::signedOut()); });
     gallery.addScreen(text("settings"), text("edit-profile"), text("signed-in"), {},
-                      [] { return new settings::EditProfileSheet(World::signedIn().model()); });
+                      [] { return editProfile(World::signedIn()); });
     gallery
         .addScreen(text("settings"), text("edit-profile"), text("email-change"), {},
-                   [] { return new settings::EditProfileSheet(World::signedIn().model()); })
+                   [] { return editProfile(World::signedIn()); })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<settings::EditProfileSheet*>(w);
         sheet->emailField()->setText(text("dewi.lestari@example.com"));
@@ -330,9 +350,9 @@ void addSettingsShots(Registry& gallery)
         sheet->adjustSize();
     };
     gallery.addScreen(text("settings"), text("delete-account"), text("empty"), {},
-                      [] { return new settings::DeleteAccountSheet(World::signedOut().model()); });
+                      [] { return deleteAccount(World::signedOut()); });
     gallery.addScreen(text("settings"), text("delete-account"), text("signed-in"), {},
-                      [] { return new settings::DeleteAccountSheet(World::signedIn().model()); });
+                      [] { return deleteAccount(World::signedIn()); });
     gallery
         .addScreen(text("settings"), text("sessions"), text("devices"), {},
                    [] { return new settings::ActiveSessionsSheet(World::signedIn().model()); })
@@ -349,8 +369,8 @@ void addSettingsShots(Registry& gallery)
         [](QWidget* w) { static_cast<settings::CurrencySettings*>(w)->selectMainCurrency(text("KRW")); };
 
     gallery.addScreen(text("settings"), text("dataTransfer"), text("household"), {}, [] {
-        app::AppModel& model = CurrencyWorld::shared().model();
-        auto* page = new settings::DataTransferSettings(model, &model, platform::UserDefaults::standard());
+        CurrencyWorld& world = CurrencyWorld::shared();
+        auto* page = new settings::DataTransferSettings(world.context(), &world.model(), platform::UserDefaults::standard());
         page->resize(720, 900);
         return page;
     });
