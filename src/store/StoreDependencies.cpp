@@ -39,6 +39,14 @@ std::expected<QByteArray, QString> encodeValidated(const model::AppData& documen
     return std::unexpected(textOf(encoded.error(), language));
 }
 
+std::expected<qsizetype, QString> checkValidated(const model::AppData& document, locale::AppLanguage language,
+                                                 model::StateValidation::EncodedCards& cards)
+{
+    auto checked = model::StateValidation::checkValidated(document, cards);
+    if (checked) return *checked;
+    return std::unexpected(textOf(checked.error(), language));
+}
+
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
 {
     auto archive = model::BackupArchive::read(data);

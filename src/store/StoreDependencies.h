@@ -25,6 +25,10 @@ std::expected<void, QString> validate(const model::AppData& document, locale::Ap
 std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
                                                    qsizetype reserveBytes, QByteArray buffer,
                                                    model::StateValidation::EncodedCards& cards);
+// The check of `encodeValidated` and the length of its text, writing only the cards the document
+// changed since the one last written or checked with `cards`.
+std::expected<qsizetype, QString> checkValidated(const model::AppData& document, locale::AppLanguage language,
+                                                 model::StateValidation::EncodedCards& cards);
 // A document in any form the backup reader accepts.
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
 // Today's net-worth and asset-category entries recorded into `document`.
