@@ -41,6 +41,10 @@ struct Account;
 
 namespace pennrook::store {
 
+namespace deps {
+class DailySnapshotMemo;
+}
+
 // The signed-in account's document while the application runs, and the only way it changes.
 //
 // Every edit is a commit: under one first-in-first-out lock it is applied to the current document,
@@ -377,6 +381,9 @@ private:
     platform::SharedTask<CacheRestore> m_cacheRestoreTask;
     // Touched on the cache writer only; shared so that queued writes keep it alive.
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
+    // Today's history entries of the last commit, for the next one that changes nothing they are made
+    // from. Used on the cache writer only.
+    std::shared_ptr<deps::DailySnapshotMemo> m_dailySnapshots;
     std::shared_ptr<CacheJournal> m_journal;  // likewise; none without the journal
     QTimer* m_idleCompaction = nullptr;
     // After a journal write: compaction when the journal has grown, and a little later when idle.

@@ -77,7 +77,9 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
-    auto prepare = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock]() {
+    if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
+    auto prepare = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock,
+                    dailySnapshots = m_dailySnapshots]() {
         model::AppData stamped;
         {
             platform::PhaseProbe::Scope phase("writer.stamp");
@@ -85,7 +87,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         }
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
-            stamped = deps::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
+            stamped = dailySnapshots->record(stamped, model::dayKey(clock.today()), partnerId);
         }
         platform::PhaseProbe::Scope phase("writer.compare");
         const StateDiff diff = diffStates(snapshot, stamped);

@@ -211,31 +211,59 @@ CacheRestore restoreCache(const QString& path, const QDateTime& now)
     return restore;
 }
 
-std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document,
-                                                               std::optional<locale::AppLanguage> validateIn)
+EncodedDocumentMemo::Entry* EncodedDocumentMemo::find(const model::AppData& document)
 {
     // Equal documents usually share their storage, which makes these tests cheap.
-    for (Entry& entry : m_entries) {
-        if (!entry.document || !(*entry.document == document)) continue;
-        if (validateIn && !entry.validated) {
-            if (auto valid = deps::validate(document, *validateIn); !valid) return std::unexpected(valid.error());
-            entry.validated = true;
-        }
-        entry.used = ++m_clock;
-        return entry.bytes;
-    }
-    // The entry used longest ago gives way, and its text's storage is written again when nobody
-    // else holds it any more.
+    for (Entry& entry : m_entries)
+        if (entry.document && *entry.document == document) return &entry;
+    return nullptr;
+}
+
+EncodedDocumentMemo::Entry& EncodedDocumentMemo::takeVictim(QByteArray& buffer)
+{
     Entry* victim = &m_entries[0];
     for (Entry& entry : m_entries)
         if (entry.used < victim->used) victim = &entry;
     victim->document.reset();
     victim->used = 0;
-    QByteArray buffer = std::move(victim->bytes);
-    victim->bytes = QByteArray();
+    buffer = std::exchange(victim->bytes, QByteArray());
     if (!buffer.isDetached()) buffer = QByteArray();
+    return *victim;
+}
+
+std::expected<void, QString> EncodedDocumentMemo::checkAgain(Entry& entry, std::optional<locale::AppLanguage> validateIn)
+{
+    if (!validateIn || entry.validated) return {};
+    if (auto valid = deps::validate(*entry.document, *validateIn); !valid) return std::unexpected(valid.error());
+    entry.validated = true;
+    return {};
+}
+
+std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document,
+                                                               std::optional<locale::AppLanguage> validateIn)
+{
     // Sized from the last document written: one edit changes its length by little.
     const qsizetype reserve = m_lastSize + m_lastSize / 16 + 65536;
+    if (Entry* entry = find(document)) {
+        if (auto checked = checkAgain(*entry, validateIn); !checked) return std::unexpected(checked.error());
+        entry->used = ++m_clock;
+        if (!entry->bytes.isNull()) return entry->bytes;
+        // Checked before, without its text: written now over the cards that check kept, which
+        // copies every one of them, into the storage of the text that gave way for it.
+        QByteArray buffer = std::exchange(m_spare, QByteArray());
+        if (!buffer.isDetached()) buffer = QByteArray();
+        platform::PhaseProbe::Scope phase("writer.encodeChecked");
+        auto bytes = deps::encodeValidated(document, locale::AppLanguage::en, reserve, std::move(buffer), m_cards);
+        if (!bytes) return bytes;
+        entry->bytes = *bytes;
+        entry->length = bytes->size();
+        m_lastSize = bytes->size();
+        return bytes;
+    }
+    // The entry used longest ago gives way, and its text's storage is written again when nobody
+    // else holds it any more.
+    QByteArray buffer;
+    Entry& victim = takeVictim(buffer);
 
     platform::PhaseProbe::Scope phase(validateIn ? "writer.encodeValidated" : "writer.encode");
     std::expected<QByteArray, QString> bytes;
@@ -250,8 +278,30 @@ std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppD
     }
     if (!bytes) return bytes;
     m_lastSize = bytes->size();
-    *victim = Entry{document, *bytes, validateIn.has_value(), ++m_clock};
+    victim = Entry{document, *bytes, bytes->size(), validateIn.has_value(), ++m_clock};
     return bytes;
+}
+
+std::expected<qsizetype, QString> EncodedDocumentMemo::length(const model::AppData& document,
+                                                              std::optional<locale::AppLanguage> validateIn)
+{
+    if (Entry* entry = find(document)) {
+        if (auto checked = checkAgain(*entry, validateIn); !checked) return std::unexpected(checked.error());
+        entry->used = ++m_clock;
+        return entry->length;
+    }
+    if (!validateIn) {
+        auto bytes = encode(document);
+        if (!bytes) return std::unexpected(bytes.error());
+        return bytes->size();
+    }
+    platform::PhaseProbe::Scope phase("writer.check");
+    auto length = deps::checkValidated(document, *validateIn, m_cards);
+    if (!length) return length;
+    // The entry used longest ago gives way; its storage stays for the text to come.
+    Entry& victim = takeVictim(m_spare);
+    victim = Entry{document, QByteArray(), *length, true, ++m_clock};
+    return length;
 }
 
 QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
@@ -263,11 +313,16 @@ QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
     return buffer;
 }
 
-qsizetype CacheText::size() const
+qsizetype CacheText::lengthOf(qsizetype state, std::optional<qsizetype> baseline, qsizetype rest)
 {
     static constexpr qsizetype stateKey = sizeof("{\"state\":") - 1;
     static constexpr qsizetype baselineKey = sizeof(",\"baseline\":") - 1;
-    return stateKey + state.size() + (baseline ? baselineKey + baseline->size() : 0) + rest.size();
+    return stateKey + state + (baseline ? baselineKey + *baseline : 0) + rest;
+}
+
+qsizetype CacheText::size() const
+{
+    return lengthOf(state.size(), baseline ? std::optional(baseline->size()) : std::nullopt, rest.size());
 }
 
 QByteArray CacheText::joined() const
@@ -284,6 +339,26 @@ QByteArray CacheText::joined() const
     return out;
 }
 
+namespace {
+
+// The members after the documents, as `Cache::encode` writes them: "pending" is always there, so
+// the object is never empty and its opening brace becomes the comma after the documents.
+std::expected<QByteArray, QString> restOf(const Cache& cache)
+{
+    platform::JsonWriter w(256);
+    w.beginObject();
+    w.optionalField("revisions", cache.revisions);
+    w.field("pending", cache.pending);
+    w.optionalField("partner", cache.partner);
+    w.endObject();
+    auto rest = w.finish();
+    if (!rest) return std::unexpected(rest.error().message());
+    rest->front() = ',';
+    return std::move(*rest);
+}
+
+}  // namespace
+
 std::expected<CacheText, QString> encodeCacheText(const Cache& cache, EncodedDocumentMemo& memo,
                                                   std::optional<locale::AppLanguage> validateStateIn)
 {
@@ -296,19 +371,26 @@ std::expected<CacheText, QString> encodeCacheText(const Cache& cache, EncodedDoc
         if (!baseline) return std::unexpected(baseline.error());
         text.baseline = std::move(*baseline);
     }
-    // The members after the documents, as `Cache::encode` writes them: "pending" is always there, so
-    // the object is never empty and its opening brace becomes the comma after the documents.
-    platform::JsonWriter w(256);
-    w.beginObject();
-    w.optionalField("revisions", cache.revisions);
-    w.field("pending", cache.pending);
-    w.optionalField("partner", cache.partner);
-    w.endObject();
-    auto rest = w.finish();
-    if (!rest) return std::unexpected(rest.error().message());
-    rest->front() = ',';
+    auto rest = restOf(cache);
+    if (!rest) return std::unexpected(rest.error());
     text.rest = std::move(*rest);
     return text;
+}
+
+std::expected<qsizetype, QString> cacheTextLength(const Cache& cache, EncodedDocumentMemo& memo,
+                                                  std::optional<locale::AppLanguage> validateStateIn)
+{
+    auto state = memo.length(cache.state, validateStateIn);
+    if (!state) return std::unexpected(state.error());
+    std::optional<qsizetype> baseline;
+    if (cache.baseline) {
+        auto length = memo.length(*cache.baseline);
+        if (!length) return std::unexpected(length.error());
+        baseline = *length;
+    }
+    auto rest = restOf(cache);
+    if (!rest) return std::unexpected(rest.error());
+    return CacheText::lengthOf(*state, baseline, rest->size());
 }
 
 std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocumentMemo* memo)

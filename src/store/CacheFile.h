@@ -87,6 +87,11 @@ public:
     // failure's text is in that language (a document met before was checked then, or is now).
     std::expected<QByteArray, QString> encode(const model::AppData& document,
                                               std::optional<locale::AppLanguage> validateIn = std::nullopt);
+    // The length of the document's JSON, checked as `encode` checks it with `validateIn`. A
+    // document not met before is checked over the kept cards, writing only the cards it changed:
+    // its whole text is made when `encode` first asks for it (the push, after the edit is saved).
+    std::expected<qsizetype, QString> length(const model::AppData& document,
+                                             std::optional<locale::AppLanguage> validateIn = std::nullopt);
     // Storage for a text of about `size` bytes: that of the last push body once nobody else holds it
     // (a push body is gone when its request is), else new.
     QByteArray takePushBuffer(qsizetype size);
@@ -96,10 +101,15 @@ public:
 private:
     struct Entry {
         std::optional<model::AppData> document;
-        QByteArray bytes;
+        QByteArray bytes;  // none for a document only checked so far
+        qsizetype length = 0;
         bool validated = false;
         quint64 used = 0;
     };
+    Entry* find(const model::AppData& document);
+    // The entry used longest ago, emptied; the storage of its text, when nobody else holds it any more.
+    Entry& takeVictim(QByteArray& buffer);
+    std::expected<void, QString> checkAgain(Entry& entry, std::optional<locale::AppLanguage> validateIn);
     // The state and the baseline of the last write, and the document before (a push still waiting
     // for its turn while the next commit is written).
     Entry m_entries[3];
@@ -108,6 +118,8 @@ private:
     quint64 m_clock = 0;
     qsizetype m_lastSize = 0;
     QByteArray m_pushBody;
+    // The storage of a text that gave way for a document only checked so far, for its text.
+    QByteArray m_spare;
 };
 
 // Points at which a test can stop a write, to play a process killed in the middle of it.
@@ -139,8 +151,13 @@ struct CacheText {
 
     qsizetype size() const;
     QByteArray joined() const;
+    static qsizetype lengthOf(qsizetype state, std::optional<qsizetype> baseline, qsizetype rest);
 };
 std::expected<CacheText, QString> encodeCacheText(const Cache& cache, EncodedDocumentMemo& memo,
+                                                  std::optional<locale::AppLanguage> validateStateIn = std::nullopt);
+// The length of that text, with the same checks and failures, without making the state's text when
+// the memo has not met it (see `EncodedDocumentMemo::length`).
+std::expected<qsizetype, QString> cacheTextLength(const Cache& cache, EncodedDocumentMemo& memo,
                                                   std::optional<locale::AppLanguage> validateStateIn = std::nullopt);
 
 // Deletes the file and the edit journal beside it; a missing file or a failure is ignored (the

@@ -397,10 +397,11 @@ std::expected<void, QString> CacheJournal::write(const Cache& cache, bool valida
     m_lastWriteBytes = 0;
     if (!m_onDisk || !m_base || wantsCompaction() || CacheFileStamp::of(m_cachePath) != m_baseStamp)
         return writeWhole(cache, validate, tooLargeText, language, memo);
-    // The same checks as a whole write, on the text the push that follows sends anyway.
-    auto text = encodeCacheText(cache, memo, validate ? std::optional(language) : std::nullopt);
-    if (!text) return std::unexpected(text.error());
-    if (text->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
+    // The same checks as a whole write, without making the whole text: only what the edit changed is
+    // written for the check, and the push that follows makes the text it sends.
+    auto length = cacheTextLength(cache, memo, validate ? std::optional(language) : std::nullopt);
+    if (!length) return std::unexpected(length.error());
+    if (*length > kMaxCacheBytes) return std::unexpected(tooLargeText);
 
     std::expected<QByteArray, QString> record;
     {

@@ -2,6 +2,7 @@
 
 #include "model/document/BackupArchive.h"
 #include "model/assets/NetWorth.h"
+#include "currency/FxContext.h"
 #include "model/document/StateValidation.h"
 #include "server/LocalAccountStorage.h"
 #include "locale/Localize.h"
@@ -39,6 +40,14 @@ std::expected<QByteArray, QString> encodeValidated(const model::AppData& documen
     return std::unexpected(textOf(encoded.error(), language));
 }
 
+std::expected<qsizetype, QString> checkValidated(const model::AppData& document, locale::AppLanguage language,
+                                                 model::StateValidation::EncodedCards& cards)
+{
+    auto checked = model::StateValidation::checkValidated(document, cards);
+    if (checked) return *checked;
+    return std::unexpected(textOf(checked.error(), language));
+}
+
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
 {
     auto archive = model::BackupArchive::read(data);
@@ -50,6 +59,22 @@ model::AppData withDailySnapshot(const model::AppData& document, const QString& 
                                  const model::Clock&)
 {
     return model::recordingNetWorthSnapshot(document, dayKey, partnerId);
+}
+
+model::AppData DailySnapshotMemo::record(const model::AppData& document, const QString& dayKey,
+                                         std::optional<qint64> partnerId)
+{
+    auto rates = currency::FxContext::shared().snapshot();
+    if (m_last && m_last->day == dayKey && m_last->partner == partnerId && m_last->rates == rates
+        && document.netWorthHistory == m_last->input.netWorthHistory
+        && document.assetCategoryHistory == m_last->input.assetCategoryHistory
+        && model::sameNetWorthInputs(document, m_last->input)) {
+        return document.withNetWorthHistory(m_last->output.netWorthHistory)
+            .withAssetCategoryHistory(m_last->output.assetCategoryHistory);
+    }
+    model::AppData output = model::recordingNetWorthSnapshot(document, dayKey, partnerId, *rates);
+    m_last = Recorded{document, output, dayKey, partnerId, std::move(rates)};
+    return output;
 }
 
 QString accountDirectory()

@@ -10,7 +10,12 @@
 #include <QtCore/QString>
 
 #include <expected>
+#include <memory>
 #include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
 
 namespace pennrook::store::deps {
 
@@ -25,11 +30,33 @@ std::expected<void, QString> validate(const model::AppData& document, locale::Ap
 std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
                                                    qsizetype reserveBytes, QByteArray buffer,
                                                    model::StateValidation::EncodedCards& cards);
+// The check of `encodeValidated` and the length of its text, writing only the cards the document
+// changed since the one last written or checked with `cards`.
+std::expected<qsizetype, QString> checkValidated(const model::AppData& document, locale::AppLanguage language,
+                                                 model::StateValidation::EncodedCards& cards);
 // A document in any form the backup reader accepts.
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
 // Today's net-worth and asset-category entries recorded into `document`.
 model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
                                  const model::Clock& clock);
+// `withDailySnapshot` for one commit after another: when a commit's document holds the same
+// histories as the one recorded before, and the same of everything the entries are made from (on
+// the same day, for the same partner, at the same rates), the entries recorded then stand and
+// nothing is made again. Used on the cache writer only.
+class DailySnapshotMemo {
+public:
+    model::AppData record(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId);
+
+private:
+    struct Recorded {
+        model::AppData input;
+        model::AppData output;
+        QString day;
+        std::optional<qint64> partner;
+        std::shared_ptr<const currency::FxRates> rates;
+    };
+    std::optional<Recorded> m_last;
+};
 // The active local account's folder.
 QString accountDirectory();
 // Whether a local account is active (somebody was signed in when the application last ran).

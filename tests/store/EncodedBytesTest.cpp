@@ -127,6 +127,10 @@ TEST(EncodedBytes, MemoCacheFileAndPushBodyMatchThePlainEncoders)
             const AppData& baseline = docs[(i + 1 + round) % docs.size()];
             const bool valid = model::StateValidation::validate(state).has_value();
             const Cache cache{state, baseline, revisions, round % 2 == 0, round == 1 ? std::optional(partner) : std::nullopt};
+            // A commit's check of the journal's write first, its text for the push after.
+            const auto length = store::cacheTextLength(cache, memo, valid ? std::optional(locale::AppLanguage::en) : std::nullopt);
+            ASSERT_TRUE(length.has_value());
+            EXPECT_EQ(*length, plain(cache).size());
             EXPECT_EQ(*store::encodeCache(cache, &memo), plain(cache));
 
             ASSERT_TRUE(store::writeCacheFile(path, cache, valid, QStringLiteral("too large"),
@@ -164,6 +168,7 @@ TEST(EncodedBytes, AnInvalidDocumentIsRefusedWithValidationsTextAndLeavesTheFile
         for (const auto language : {locale::AppLanguage::en, locale::AppLanguage::id}) {
             const auto expected = store::validateDocument(bad, language);
             ASSERT_FALSE(expected.has_value());
+            EXPECT_EQ(memo.length(bad, language).error(), expected.error());
             EXPECT_EQ(memo.encode(bad, language).error(), expected.error());
             const auto written = store::writeCacheFile(path, Cache{bad, good, std::nullopt, true, std::nullopt}, true,
                                                        QString(), language, nullptr, &memo);
@@ -265,17 +270,29 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     steps.append({"a card twice", moved.withCreditLines({moved.creditLines[0], moved.creditLines[1], moved.creditLines[1]}), 0});
     steps.append({"the moved card again", moved, 3});
 
+    // A commit checks its document over the kept cards without writing the text, which its push
+    // writes afterwards: the same steps through the check alone refuse what the whole check refuses,
+    // with its failure, and accept the rest with the length of their text.
     EncodedCards cards;
+    EncodedCards checkedCards;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         const auto expected = model::StateValidation::encodeValidated(step.document);
         // A recycled buffer full of other text: none of it may show through.
         const auto written = model::StateValidation::encodeValidated(step.document, 64, QByteArray(5000, '#'), cards);
+        const auto checked = model::StateValidation::checkValidated(step.document, checkedCards);
         ASSERT_EQ(written.has_value(), expected.has_value());
+        ASSERT_EQ(checked.has_value(), expected.has_value());
         if (!expected) {
             EXPECT_EQ(written.error(), expected.error());
+            EXPECT_EQ(checked.error(), expected.error());
             continue;
         }
+        EXPECT_EQ(*checked, expected->size());
+        EXPECT_EQ(checkedCards.reusedByLastWrite(), step.reused);
+        // Written after its check, the document copies every card.
+        EXPECT_EQ(model::StateValidation::encodeValidated(step.document, 64, {}, checkedCards), *expected);
+        EXPECT_EQ(checkedCards.reusedByLastWrite(), step.document.creditLines.size());
         EXPECT_EQ(*written, plain(step.document));
         EXPECT_EQ(cards.reusedByLastWrite(), step.reused);
         if (step.members >= 0) {

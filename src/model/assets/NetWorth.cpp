@@ -200,6 +200,32 @@ AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, 
     return compactingHistories(data.withNetWorthHistory(history).withAssetCategoryHistory(categories), todayKey, partner);
 }
 
+bool sameNetWorthInputs(const AppData& a, const AppData& b)
+{
+    if (!(a.assets == b.assets && a.mortgages == b.mortgages && a.installments == b.installments)) return false;
+    if (a.creditLines.size() != b.creditLines.size()) return false;
+    for (qsizetype i = 0; i < a.creditLines.size(); ++i) {
+        const CreditLine& x = a.creditLines.at(i);
+        const CreditLine& y = b.creditLines.at(i);
+        const QList<Transaction>& xs = x.transactions;
+        const QList<Transaction>& ys = y.transactions;
+        if (xs.size() != ys.size()) return false;
+        // The line's own fields, its transactions apart.
+        CreditLine xLine = x;
+        CreditLine yLine = y;
+        xLine.transactions = {};
+        yLine.transactions = {};
+        if (!(xLine == yLine)) return false;
+        if (xs.constData() == ys.constData()) continue;
+        for (qsizetype k = 0; k < xs.size(); ++k) {
+            const Transaction& s = xs.at(k);
+            const Transaction& t = ys.at(k);
+            if (s.amount != t.amount || s.currencyAmount != t.currencyAmount || s.date != t.date) return false;
+        }
+    }
+    return true;
+}
+
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partnerAccountId)
 {
     return recordingNetWorthSnapshot(data, todayKey, partnerAccountId, *netWorthRates());

@@ -52,6 +52,12 @@ AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey,
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partnerAccountId,
                                   const pennrook::currency::FxRates& rates);
 
+// Whether `a` and `b` hold the same of everything `recordingNetWorthSnapshot` reads from a document
+// (its histories aside): the assets, mortgages and installments, and the card lines, of whose
+// transactions only the amounts, the amounts in the card's currency and the dates count. Cheap
+// where the two share storage, as a document and its edit do.
+bool sameNetWorthInputs(const AppData& a, const AppData& b);
+
 // The histories get one entry (or one row per category) a day, forever; a list may hold at most
 // 20,000 elements before the document fails validation. This keeps them compact without changing
 // any figure read back from them (readers only ask for whole months and years, and take each

@@ -286,7 +286,9 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
 // The document written member by member into `out`: each card, and each other member, copied from
 // what was kept when it is there unchanged. None when a value cannot be written or the check fails
 // (the caller then writes the document the plain way, for that failure's own path and text).
-std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
+// The text goes to `out`, or when that is none only its length is counted (a check that writes
+// nothing it need not: the cards written anew are kept all the same).
+std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
                                         const EncodedCards::TransactionIds* keptIds,
                                         const EncodedCards::Members* keptMembers, const auto& find,
                                         const auto& findEarlierVersion,
@@ -305,8 +307,13 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
     bool ok = true;
     bool first = true;
     size_t index = 0;
+    qsizetype length = 0;
+    const auto emit = [out, &length](QByteArrayView text) {
+        if (out) out->append(text);
+        length += text.size();
+    };
     writtenMembers.document = document;
-    out += '{';
+    emit("{");
     checker.beginObject();
     platform::JsonFields<AppData>::fields.forEach([&](const auto& f) {
         const size_t at = index++;
@@ -315,16 +322,16 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
         using Field = std::remove_cvref_t<decltype(f)>;
         if constexpr (std::is_same_v<typename Field::Value, QList<CreditLine>>) {
             // As the writer writes a member: its key (plain ASCII), then the list.
-            if (!std::exchange(first, false)) out += ',';
-            out += '"';
-            out.append(f.key.data(), qsizetype(f.key.size()));
-            out += "\":[";
+            if (!std::exchange(first, false)) emit(",");
+            emit("\"");
+            emit(QByteArrayView(f.key.data(), qsizetype(f.key.size())));
+            emit("\":[");
             checker.key(f.key);
             checker.beginArray();
             const QList<CreditLine>& lines = document.*f.member;
             writtenCards.reserve(size_t(lines.size()));
             for (qsizetype i = 0; i < lines.size() && ok; ++i) {
-                if (i > 0) out += ',';
+                if (i > 0) emit(",");
                 const CreditLine& line = lines[i];
                 if (auto kept = find(line, i)) {
                     // A card kept once stands here twice: its transaction ids repeat.
@@ -334,7 +341,7 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
                     }
                     replayed.push_back(kept.get());
                     ok = checker.replay(kept->facts);
-                    out += kept->bytes;
+                    emit(kept->bytes);
                     writtenCards.push_back(std::move(kept));
                     ++reusedCards;
                     continue;
@@ -346,7 +353,7 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
                     ok = false;
                     break;
                 }
-                out += card->bytes;
+                emit(card->bytes);
                 reusedTransactions +=
                     std::count_if(card->earlierOf.begin(), card->earlierOf.end(), [](qsizetype k) { return k >= 0; });
                 if (auto facts = checker.factsSince(mark)) {
@@ -359,7 +366,7 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
                 }
             }
             checker.endArray();
-            out += ']';
+            emit("]");
         } else {
             EncodedCards::Members::Member& member = writtenMembers.members.back();
             if (keptMembers && at < keptMembers->members.size() && keptMembers->document.*f.member == document.*f.member) {
@@ -381,13 +388,13 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
                 member = {std::move(*text), checker.valuesSoFar() - before};
             }
             if (!member.text.isEmpty()) {
-                if (!std::exchange(first, false)) out += ',';
-                out += member.text;
+                if (!std::exchange(first, false)) emit(",");
+                emit(member.text);
             }
         }
     });
     checker.endObject();
-    out += '}';
+    emit("}");
     if (!ok || !checker.result()) return std::nullopt;
     if (keptIds && !replayed.empty()) {
         for (const checking::IdEntry* id : freshIds) {
@@ -395,7 +402,7 @@ std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out,
             if (owner && std::find(replayed.begin(), replayed.end(), owner) != replayed.end()) return std::nullopt;
         }
     }
-    return out;
+    return length;
 }
 
 }  // namespace
@@ -450,6 +457,35 @@ void updateTransactionIds(EncodedCards::TransactionIds& ids, const KeptCards& be
 
 }  // namespace
 
+std::optional<qsizetype> EncodedCards::write(const AppData& document, QByteArray* out)
+{
+    KeptCards writtenCards;
+    auto writtenMembers = std::make_shared<EncodedCards::Members>();
+    qsizetype reusedCards = 0, reusedMembers = 0, reusedTransactions = 0;
+    std::vector<RewrittenCard> rewritten;
+    const auto findKept = [this](const CreditLine& line, qsizetype position) { return find(line, position); };
+    const auto findEarlier = [this](const CreditLine& line, qsizetype position) {
+        return findEarlierVersion(line, position);
+    };
+    auto length = encodeReusing(document, out, m_transactionIds.get(), m_members.get(), findKept, findEarlier,
+                                writtenCards, *writtenMembers, reusedCards, reusedMembers, reusedTransactions, rewritten);
+    if (!length) {
+        // What was kept stays (it belongs to a document that passed).
+        m_reused = 0;
+        m_membersReused = 0;
+        m_transactionsReused = 0;
+        return std::nullopt;
+    }
+    if (!m_transactionIds) m_transactionIds = std::make_unique<EncodedCards::TransactionIds>();
+    updateTransactionIds(*m_transactionIds, m_cards, writtenCards, rewritten);
+    m_cards = std::move(writtenCards);
+    m_members = std::move(writtenMembers);
+    m_reused = reusedCards;
+    m_membersReused = reusedMembers;
+    m_transactionsReused = reusedTransactions;
+    return length;
+}
+
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
                                                          QByteArray buffer, EncodedCards& cards)
 {
@@ -457,32 +493,21 @@ std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document
     QByteArray out = std::move(buffer);
     out.resize(0);
     out.reserve(qMax<qsizetype>(reserveBytes, 64));
-    KeptCards writtenCards;
-    auto writtenMembers = std::make_shared<EncodedCards::Members>();
-    qsizetype reusedCards = 0, reusedMembers = 0, reusedTransactions = 0;
-    std::vector<RewrittenCard> rewritten;
-    const auto find = [&cards](const CreditLine& line, qsizetype position) { return cards.find(line, position); };
-    const auto findEarlierVersion = [&cards](const CreditLine& line, qsizetype position) {
-        return cards.findEarlierVersion(line, position);
-    };
-    if (auto text = encodeReusing(document, std::move(out), cards.m_transactionIds.get(),
-                                  cards.m_members.get(), find, findEarlierVersion, writtenCards, *writtenMembers, reusedCards,
-                                  reusedMembers, reusedTransactions, rewritten)) {
-        if (!cards.m_transactionIds) cards.m_transactionIds = std::make_unique<EncodedCards::TransactionIds>();
-        updateTransactionIds(*cards.m_transactionIds, cards.m_cards, writtenCards, rewritten);
-        cards.m_cards = std::move(writtenCards);
-        cards.m_members = std::move(writtenMembers);
-        cards.m_reused = reusedCards;
-        cards.m_membersReused = reusedMembers;
-        cards.m_transactionsReused = reusedTransactions;
-        return std::move(*text);
-    }
-    // A failure: found again the plain way, with its own path and text. What was kept stays (it
-    // belongs to a document that passed).
-    cards.m_reused = 0;
-    cards.m_membersReused = 0;
-    cards.m_transactionsReused = 0;
+    if (cards.write(document, &out)) return out;
+    // A failure: found again the plain way, with its own path and text.
     return encodeValidated(document, reserveBytes);
+}
+
+std::expected<qsizetype, DocumentError> checkValidated(const AppData& document, EncodedCards& cards)
+{
+    if (auto length = cards.write(document, nullptr)) return *length;
+    // A failure: found again the plain way, with its own path and text.
+    if (auto valid = validate(document); !valid) return std::unexpected(std::move(valid.error()));
+    // The plain check passed what the one over the kept cards refused (a record's part of the check
+    // that cannot be replayed): its text then says how long it is.
+    auto text = encodeValidated(document);
+    if (!text) return std::unexpected(std::move(text.error()));
+    return text->size();
 }
 
 }  // namespace pennrook::model::StateValidation

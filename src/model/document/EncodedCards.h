@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pennrook::model {
@@ -48,6 +49,10 @@ public:
 private:
     friend std::expected<QByteArray, DocumentError> encodeValidated(const AppData&, qsizetype, QByteArray,
                                                                      EncodedCards&);
+    friend std::expected<qsizetype, DocumentError> checkValidated(const AppData&, EncodedCards&);
+    // The document written over the kept cards into `out` (when there is one), its length, and
+    // this document's cards kept in place of the ones before; none when it does not pass.
+    std::optional<qsizetype> write(const AppData& document, QByteArray* out);
 
     std::vector<std::shared_ptr<const Card>> m_cards;
     // The transaction ids of `m_cards`, each with the card that holds it.
@@ -62,6 +67,12 @@ private:
 // keeps this document's cards there once it is found valid.
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
                                                          QByteArray buffer, EncodedCards& cards);
+
+// The check of `encodeValidated` above (same failures), and the length of the text it would give,
+// without writing the text: only the cards and members the document changed are written (and kept,
+// so that writing this document later copies every card). What a commit does before its edit counts
+// as saved; the whole text is made later, for the push.
+std::expected<qsizetype, DocumentError> checkValidated(const AppData& document, EncodedCards& cards);
 
 }  // namespace StateValidation
 

@@ -47,6 +47,86 @@ size_t idSummaryBit(QStringView id)
     return size_t(x);
 }
 
+// A record of a changed list that the change touched, and its previous version when that stands
+// in its place (with the same id).
+template <class Record>
+struct Touched {
+    qsizetype index = 0;
+    const Record* previous = nullptr;
+};
+
+// The records of `now` that are not unchanged from `before`, found by walking both lists side by
+// side: a record is unchanged when it equals the one in its place, or the one after it (a record
+// was removed before it). An edit touches one record, an addition or a deletion one place; after
+// a larger reordering every later record counts as touched, which settles them as if they were
+// new to the list and is only slower.
+template <class Record>
+std::vector<Touched<Record>> touchedRecords(const QList<Record>& before, const QList<Record>& now)
+{
+    std::vector<Touched<Record>> touched;
+    if (before.constData() == now.constData() && before.size() == now.size()) return touched;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const Record& r = now.at(i);
+        if (next < before.size() && r == before.at(next)) {
+            ++next;
+            continue;
+        }
+        if (next + 1 < before.size() && r == before.at(next + 1)) {
+            next += 2;
+            continue;
+        }
+        const Record* same = nullptr;
+        // `r` was added here when the next record is the one in its place; else it is that one changed.
+        const bool added = next < before.size() && i + 1 < now.size() && now.at(i + 1) == before.at(next);
+        if (!added && next < before.size()) {
+            if (before.at(next).id == r.id) same = &before.at(next);
+            ++next;
+        }
+        touched.push_back({i, same});
+    }
+    return touched;
+}
+
+// The ids asked about, with a summary of one bit per id from a few of its characters: a pass over
+// a long list turns most of its records away without hashing their whole ids.
+template <class Found>
+class AskedIds {
+public:
+    void ask(const QString& id) { m_found[QStringView(id)]; }
+
+    // Calls `visit(found, record)` for each record of `list` whose id was asked.
+    template <class Record, class Visit>
+    void scan(const QList<Record>& list, Visit visit)
+    {
+        if (m_found.isEmpty()) return;
+        if (m_summary.empty()) summarise();
+        const size_t mask = m_summary.size() * 64 - 1;
+        for (const Record& r : list) {
+            const size_t bit = idSummaryBit(QStringView(r.id)) & mask;
+            if (!(m_summary[bit / 64] & (quint64(1) << (bit % 64)))) continue;
+            const auto it = m_found.find(QStringView(r.id));
+            if (it != m_found.end()) visit(*it, r);
+        }
+    }
+
+    Found value(const QString& id) const { return m_found.value(QStringView(id)); }
+
+private:
+    void summarise()
+    {
+        const size_t bits = std::max<size_t>(64, std::bit_ceil(size_t(m_found.size()) * 16));
+        m_summary.assign(bits / 64, 0);
+        for (auto it = m_found.cbegin(); it != m_found.cend(); ++it) {
+            const size_t bit = idSummaryBit(it.key()) & (bits - 1);
+            m_summary[bit / 64] |= quint64(1) << (bit % 64);
+        }
+    }
+
+    QHash<QStringView, Found> m_found;
+    std::vector<quint64> m_summary;
+};
+
 }  // namespace
 
 AppData stampRecorder(const AppData& previous, const AppData& changed, std::optional<qint64> accountId)
@@ -55,9 +135,9 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     if (changed.creditLines == previous.creditLines && changed.spendingEntries == previous.spendingEntries)
         return changed;
 
-    // Each line's previous version, and whether its transactions need settling at all: a line whose
-    // transactions the change left as they were has nothing to settle (each transaction's previous
-    // version is itself).
+    // Each line's previous version, and which of its transactions need settling: those the change
+    // touched (a transaction the change left as it was is its own previous version), or all of
+    // them when the line's currency is settled anew.
     QHash<QStringView, const CreditLine*> lines;
     lines.reserve(previous.creditLines.size());
     for (const auto& line : previous.creditLines) insertFirst(lines, QStringView(line.id), &line);
@@ -65,10 +145,9 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         const CreditLine* previous = nullptr;
         std::optional<QString> currency;
         std::optional<double> currencyLimit;
-        bool transactions = false;
+        std::vector<Touched<Transaction>> touched;
     };
     QList<LineSettling> settling(changed.creditLines.size());
-    qsizetype asked = changed.spendingEntries.size();
     for (qsizetype li = 0; li < changed.creditLines.size(); ++li) {
         const CreditLine& changedLine = changed.creditLines.at(li);
         LineSettling& plan = settling[li];
@@ -80,61 +159,73 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             if (!plan.currencyLimit && changedLine.totalLimit == plan.previous->totalLimit)
                 plan.currencyLimit = plan.previous->currencyLimit;
         }
-        plan.transactions = !(plan.previous && plan.previous->transactions == changedLine.transactions &&
-                              plan.previous->currency == plan.currency);
-        if (plan.transactions) asked += changedLine.transactions.size();
+        const QList<Transaction>& now = changedLine.transactions;
+        if (plan.previous && plan.previous->currency == plan.currency) {
+            plan.touched = touchedRecords(plan.previous->transactions, now);
+        } else {
+            plan.touched.reserve(size_t(now.size()));
+            for (qsizetype i = 0; i < now.size(); ++i) plan.touched.push_back({i, nullptr});
+        }
+        // A touched transaction not found in its place may still be elsewhere on its own line.
+        if (!plan.previous) continue;
+        AskedIds<const Transaction*> own;
+        bool asked = false;
+        for (const auto& touched : plan.touched) {
+            if (touched.previous) continue;
+            own.ask(now.at(touched.index).id);
+            asked = true;
+        }
+        if (!asked) continue;
+        own.scan(plan.previous->transactions, [](const Transaction*& found, const Transaction& t) {
+            if (!found) found = &t;
+        });
+        for (auto& touched : plan.touched)
+            if (!touched.previous) touched.previous = own.value(now.at(touched.index).id);
     }
+    const std::vector<Touched<SpendingEntry>> touchedEntries =
+        touchedRecords(previous.spendingEntries, changed.spendingEntries);
 
-    // The previous document is indexed only for the ids asked about (every entry's, and the
-    // transactions' of the lines to settle): one pass over its transactions finds, per id asked, how
-    // many transactions hold it and the only one when there is one. Where entry ids repeat, the first
-    // in stored order wins.
-    QHash<QStringView, const SpendingEntry*> entries;
-    entries.reserve(previous.spendingEntries.size());
-    for (const auto& e : previous.spendingEntries) insertFirst(entries, QStringView(e.id), &e);
+    // The previous document is searched only for the ids asked about: its entries for the touched
+    // transactions' ids and for the touched entries not found in their place (where entry ids
+    // repeat, the first in stored order wins); its transactions, for how many hold each id of a
+    // touched entry or of a touched transaction not found on its own line, and the only one when
+    // there is one.
     struct Group {
         const Transaction* only = nullptr;
         int count = 0;
     };
-    QHash<QStringView, Group> groups;
-    groups.reserve(asked);
-    for (const auto& e : changed.spendingEntries) groups[QStringView(e.id)];
+    AskedIds<const SpendingEntry*> entries;
+    AskedIds<Group> groups;
+    for (const auto& touched : touchedEntries) {
+        const QString& id = changed.spendingEntries.at(touched.index).id;
+        groups.ask(id);
+        if (!touched.previous) entries.ask(id);
+    }
     for (qsizetype li = 0; li < changed.creditLines.size(); ++li) {
-        if (!settling.at(li).transactions) continue;
-        for (const auto& t : changed.creditLines.at(li).transactions) groups[QStringView(t.id)];
-    }
-    if (!groups.isEmpty()) {
-        // Most of the previous document's transactions are not asked about: a summary of the ids
-        // asked, one bit per id from a few of its characters, turns those away without hashing
-        // their whole ids.
-        const size_t bits = std::max<size_t>(64, std::bit_ceil(size_t(groups.size()) * 16));
-        std::vector<quint64> summary(bits / 64);
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-            const size_t bit = idSummaryBit(it.key()) & (bits - 1);
-            summary[bit / 64] |= quint64(1) << (bit % 64);
-        }
-        for (const auto& line : previous.creditLines) {
-            for (const auto& t : line.transactions) {
-                const size_t bit = idSummaryBit(QStringView(t.id)) & (bits - 1);
-                if (!(summary[bit / 64] & (quint64(1) << (bit % 64)))) continue;
-                const auto it = groups.find(QStringView(t.id));
-                if (it == groups.end()) continue;
-                if (it->count++ == 0) it->only = &t;
-            }
+        for (const auto& touched : settling.at(li).touched) {
+            const QString& id = changed.creditLines.at(li).transactions.at(touched.index).id;
+            entries.ask(id);
+            if (!touched.previous) groups.ask(id);
         }
     }
-    auto groupOf = [&](const QString& id) -> Group {
-        const auto it = groups.constFind(QStringView(id));
-        return it == groups.cend() ? Group{} : *it;
-    };
-    auto entryOf = [&](const QString& id) -> const SpendingEntry* { return entries.value(QStringView(id), nullptr); };
+    entries.scan(previous.spendingEntries, [](const SpendingEntry*& found, const SpendingEntry& e) {
+        if (!found) found = &e;
+    });
+    for (const auto& line : previous.creditLines) {
+        groups.scan(line.transactions, [](Group& group, const Transaction& t) {
+            if (group.count++ == 0) group.only = &t;
+        });
+    }
+    auto groupOf = [&](const QString& id) { return groups.value(id); };
+    auto entryOf = [&](const QString& id) { return entries.value(id); };
 
     // Lists are changed only where a record needs settling, so untouched ones keep sharing storage
     // with `changed` (and compare equal at once later).
     QList<SpendingEntry> newEntries = changed.spendingEntries;
-    for (qsizetype i = 0; i < changed.spendingEntries.size(); ++i) {
+    for (const auto& touched : touchedEntries) {
+        const qsizetype i = touched.index;
         const SpendingEntry& e = changed.spendingEntries.at(i);
-        const SpendingEntry* p = entryOf(e.id);
+        const SpendingEntry* p = touched.previous ? touched.previous : entryOf(e.id);
         const Group g = groupOf(e.id);
         const Transaction* q = g.count == 1 ? g.only : nullptr;
         const std::optional<qint64> none;
@@ -154,25 +245,20 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     for (qsizetype li = 0; li < changed.creditLines.size(); ++li) {
         const CreditLine& changedLine = changed.creditLines.at(li);
         const LineSettling& plan = settling.at(li);
-        const CreditLine* o = plan.previous;
         const std::optional<QString>& currency = plan.currency;
         if (currency != changedLine.currency || plan.currencyLimit != changedLine.currencyLimit) {
             newLines[li].currency = currency;
             newLines[li].currencyLimit = plan.currencyLimit;
         }
-        if (!plan.transactions) continue;
-        QHash<QStringView, const Transaction*> own;
-        if (o) {
-            own.reserve(o->transactions.size());
-            for (const auto& t : o->transactions) insertFirst(own, QStringView(t.id), &t);
-        }
         const QList<Transaction>& source = changedLine.transactions;
         QList<Transaction> settled;
         bool any = false;
-        for (qsizetype i = 0; i < source.size(); ++i) {
+        for (const auto& touched : plan.touched) {
+            const qsizetype i = touched.index;
             const Transaction& t = source.at(i);
-            const Group g = groupOf(t.id);
-            const Transaction* fromLine = own.value(QStringView(t.id), nullptr);
+            const Transaction* fromLine = touched.previous;
+            // A transaction found on its own line was held by the previous document.
+            const Group g = fromLine ? Group{fromLine, 1} : groupOf(t.id);
             const Transaction* q = fromLine ? fromLine : (g.count == 1 ? g.only : nullptr);
             const SpendingEntry* p = entryOf(t.id);
             const std::optional<qint64> none;

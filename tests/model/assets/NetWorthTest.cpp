@@ -150,4 +150,53 @@ TEST(NetWorth, CompactionKeepsADayThatHoldsOnlyZeros)
     EXPECT_TRUE(again.netWorthHistory.isSharedWith(c.netWorthHistory));
 }
 
+// A commit whose edit changes nothing the entries are made from keeps today's entries as they were
+// recorded: every edit that can move a figure must be told apart from one that cannot.
+TEST(NetWorth, AnEditIsToldApartByWhatTheFiguresRead)
+{
+    CreditLine card = line("A", CreditLineType::creditCard, 1'000, {tx("1", "2025-03-01", 300), tx("2", "2025-03-02", 20)});
+    CreditLine wallet = line("W", CreditLineType::debitCard, 500, {tx("3", "2025-03-01", 40)});
+    AppData d;
+    d.creditLines = {card, wallet};
+    d.assets = {asset("s", "stock", 1'000)};
+    d.installments = {installment("i", 10, QStringLiteral("A"))};
+    const auto edited = [&](auto edit) {
+        AppData e = d;
+        edit(e);
+        return e;
+    };
+    const auto onTransaction = [&](qsizetype li, qsizetype ti, auto edit) {
+        return edited([&](AppData& e) { edit(e.creditLines[li].transactions[ti]); });
+    };
+    struct Case {
+        const char* name;
+        AppData document;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", d, true},
+        {"a transaction's description", onTransaction(0, 1, [](Transaction& t) { t.description = QStringLiteral("x"); }), true},
+        {"a transaction's category", onTransaction(1, 0, [](Transaction& t) { t.category = QStringLiteral("food"); }), true},
+        {"a transaction's amount", onTransaction(0, 1, [](Transaction& t) { t.amount = 21; }), false},
+        {"a transaction's amount in the card's currency", onTransaction(1, 0, [](Transaction& t) { t.currencyAmount = 2; }), false},
+        {"a transaction's date", onTransaction(0, 0, [](Transaction& t) { t.date = QStringLiteral("2025-03-03"); }), false},
+        {"a transaction added", edited([](AppData& e) { e.creditLines[0].transactions.append(tx("4", "2025-03-04", 0)); }), false},
+        {"a line's limit", edited([](AppData& e) { e.creditLines[1].totalLimit = 600; }), false},
+        {"a line's owner", edited([](AppData& e) { e.creditLines[0].ownerAccountId = 7; }), false},
+        {"the lines' order", edited([](AppData& e) { e.creditLines.swapItemsAt(0, 1); }), false},
+        {"an asset", edited([](AppData& e) { e.assets[0].value = 2; }), false},
+        {"an installment", edited([](AppData& e) { e.installments[0].remainingBalance = 5; }), false},
+        {"a mortgage", edited([](AppData& e) { e.mortgages.append(Mortgage{}); }), false},
+    };
+    const auto r = rates({});
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameNetWorthInputs(d, c.document), c.same) << c.name;
+        EXPECT_EQ(sameNetWorthInputs(c.document, d), c.same) << c.name;
+        if (c.same) {
+            EXPECT_EQ(recordingNetWorthSnapshot(c.document, QStringLiteral("2025-03-10"), 7, r).netWorthHistory,
+                      recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), 7, r).netWorthHistory) << c.name;
+        }
+    }
+}
+
 }  // namespace netWorthTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace stampRecorderTest {
 
 using namespace pennrook::model;
@@ -161,6 +163,89 @@ TEST(StampRecorder, OnlyChangedCardsAreSettledAndMovedChargesKeepTheirRecorder)
     // Untouched records keep sharing storage with the change's result.
     EXPECT_EQ(after.creditLines.at(2).transactions.constData(), changed.creditLines.at(2).transactions.constData());
     EXPECT_EQ(after.spendingEntries.constData(), changed.spendingEntries.constData());
+}
+
+TEST(StampRecorder, ATouchedChargeIsSettledWhereverTheEditPutsIt)
+{
+    // A long card whose charges all carry what an edit form drops; each change touches one charge
+    // ("t", recorded by 4 and billed) around untouched neighbours, and that charge alone is settled.
+    QList<Transaction> charges;
+    for (int i = 0; i < 12; ++i) charges.append(charge(QStringLiteral("c%1").arg(i), 10 + i, 1));
+    Transaction kept = charge("t", 50, 4);
+    kept.billed = true;
+    kept.captureSource = QStringLiteral("receipt");
+    QList<Transaction> withT = charges;
+    withT.insert(6, kept);
+    const AppData before = withEntries({entry("e", 2)}, {line("card", withT), line("other", {charge("o", 3, 5)})});
+
+    Transaction edited = charge("t", 50);  // the form dropped recorder, source and billed state
+    edited.description = QStringLiteral("Edited");
+    struct Case {
+        const char* name;
+        std::function<QList<Transaction>(QList<Transaction>)> card;
+        std::function<QList<Transaction>(QList<Transaction>)> other;
+    };
+    const auto same = [](QList<Transaction> list) { return list; };
+    const auto replaceT = [&](QList<Transaction> list) {
+        for (auto& t : list)
+            if (t.id == QStringLiteral("t")) t = edited;
+        return list;
+    };
+    const Case cases[] = {
+        {"edited in place", replaceT, same},
+        {"edited after a charge before it was removed",
+         [&](QList<Transaction> list) { list.removeAt(2); return replaceT(list); }, same},
+        {"edited after a charge was added before it",
+         [&](QList<Transaction> list) { list.insert(1, charge("n", 1)); return replaceT(list); }, same},
+        {"edited and moved to the front", [&](QList<Transaction> list) {
+             list.removeAt(6);
+             list.prepend(edited);
+             return list;
+         }, same},
+        {"edited after two charges before it were removed",
+         [&](QList<Transaction> list) { list.remove(1, 2); return replaceT(list); }, same},
+        {"moved to the other card", [&](QList<Transaction> list) { list.removeAt(6); return list; },
+         [&](QList<Transaction> list) { list.append(edited); return list; }},
+    };
+    for (const auto& c : cases) {
+        const QList<Transaction> card = c.card(withT);
+        const QList<Transaction> other = c.other(before.creditLines.at(1).transactions);
+        const AppData changed = withEntries({entry("e", 2)}, {line("card", card), line("other", other)});
+        const AppData after = stampRecorder(before, changed, 9);
+        const Transaction* t = nullptr;
+        for (const auto& l : after.creditLines)
+            for (const auto& x : l.transactions)
+                if (x.id == QStringLiteral("t")) t = &x;
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->recordedByAccountId, 4) << c.name;
+        EXPECT_EQ(t->captureSource, QStringLiteral("receipt")) << c.name;
+        EXPECT_EQ(t->billed, true) << c.name;
+        EXPECT_EQ(t->description, QStringLiteral("Edited")) << c.name;
+        // A charge new to the document takes the account; every other charge stays as the change left it.
+        for (qsizetype li = 0; li < after.creditLines.size(); ++li) {
+            for (qsizetype i = 0; i < after.creditLines.at(li).transactions.size(); ++i) {
+                const Transaction& x = after.creditLines.at(li).transactions.at(i);
+                if (x.id == QStringLiteral("t")) continue;
+                Transaction expected = changed.creditLines.at(li).transactions.at(i);
+                if (x.id == QStringLiteral("n")) expected.recordedByAccountId = 9;
+                EXPECT_EQ(x, expected) << c.name << " " << x.id.toStdString();
+            }
+        }
+        EXPECT_EQ(after.spendingEntries.constData(), changed.spendingEntries.constData()) << c.name;
+    }
+}
+
+TEST(StampRecorder, AnUntouchedRecordIsNotSettledAgain)
+{
+    // Saved before recorders existed and left alone by the change: it keeps having none, though an
+    // entry of the same id was recorded.
+    const AppData before = withEntries({entry("x", 3)}, {line("card", {charge("x"), charge("y", 5, 1)})});
+    const AppData changed = withEntries({entry("x", 3)}, {line("card", {charge("x"), charge("y", 6, 1)})});
+    const AppData after = stampRecorder(before, changed, 9);
+    EXPECT_EQ(after.creditLines.at(0).transactions.at(0).recordedByAccountId, std::nullopt);
+    // The touched one takes the entry's recorder when it has none of its own.
+    const AppData touched = withEntries({entry("x", 3)}, {line("card", {charge("x", 51), charge("y", 5, 1)})});
+    EXPECT_EQ(stampRecorder(before, touched, 9).creditLines.at(0).transactions.at(0).recordedByAccountId, 3);
 }
 
 }  // namespace stampRecorderTest
