@@ -53,7 +53,7 @@ using locale::localize;
 using model::CaptureSource;
 using model::SpendingType;
 namespace T = ui::DesignTokens;
-namespace CR = model::CaptureReview;
+namespace CR = model::capture;
 
 namespace {
 
