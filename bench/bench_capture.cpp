@@ -66,8 +66,8 @@ void BM_ParseThousandBankMessages(benchmark::State& state)
     for (auto _ : state) {
         int drafted = 0;
         for (const QString& m : messages)
-            if (model::TransactionParser::isBankMessage(m)
-                && model::TransactionParser::draft(m, model::CaptureSource::bankSMS, cards, categories, clock))
+            if (model::capture::isBankMessage(m)
+                && model::capture::draft(m, model::CaptureSource::bankSMS, cards, categories, clock))
                 ++drafted;
         benchmark::DoNotOptimize(drafted);
     }

@@ -10,7 +10,7 @@
 #include "model/capture/TransactionParser.h"
 
 using namespace pennrook;
-namespace TP = model::TransactionParser;
+namespace TP = model::capture;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -251,7 +251,7 @@ public:
 
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> saveGoal(model::Goal goal) override;
-    QCoro::Task<bool> recordGoalMoney(model::GoalMoney money) override;
+    QCoro::Task<bool> recordGoalMoney(model::goals::GoalMoney money) override;
     QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) override;
 
     // The capture inbox keeps a record per confirmed capture under the id of the transaction or

@@ -25,24 +25,24 @@ QString newGoalRecordId() { return QUuid::createUuid().toString(QUuid::WithoutBr
 
 QCoro::Task<bool> AppModel::saveGoal(model::Goal goal)
 {
-    Change change = [goal](const model::AppData& d) { return model::upsertingGoal(d, goal); };
+    Change change = [goal](const model::AppData& d) { return model::goals::upsertingGoal(d, goal); };
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::recordGoalMoney(model::GoalMoney money)
+QCoro::Task<bool> AppModel::recordGoalMoney(model::goals::GoalMoney money)
 {
     // The goal is read as the commit finds it; the moment is the press of Save.
     const QDateTime now = m_clock.now();
-    const model::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_clock), m_clock.timeZone()};
+    const model::goals::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_clock), m_clock.timeZone()};
     Change change = [money, moment](const model::AppData& d) {
-        return model::recordingGoalMoney(d, money, moment, newGoalRecordId);
+        return model::goals::recordingGoalMoney(d, money, moment, newGoalRecordId);
     };
     co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::deleteGoalEntry(QString goalId, QString entryId)
 {
-    Change change = [goalId, entryId](const model::AppData& d) { return model::removingGoalEntry(d, goalId, entryId); };
+    Change change = [goalId, entryId](const model::AppData& d) { return model::goals::removingGoalEntry(d, goalId, entryId); };
     co_return co_await applyChange(std::move(change));
 }
 

@@ -66,7 +66,7 @@ model::CapturedTransaction bankMessageCapture(const QString& message, const QStr
     const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
     const model::CaptureSource source =
         sender.contains(u'@') ? model::CaptureSource::bankEmail : model::CaptureSource::bankSMS;
-    auto drafted = model::TransactionParser::draft(text, source, doc.creditLines, doc.customCategories.expense, dayClock);
+    auto drafted = model::capture::draft(text, source, doc.creditLines, doc.customCategories.expense, dayClock);
     if (drafted) return std::move(*drafted);
     model::CapturedTransaction capture;
     capture.id = model::newCaptureId();
@@ -161,8 +161,8 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
     const model::AppData& doc = *intentDocument(m_model);
     const model::Clock& clock = m_model.store()->dayClock();
     std::optional<model::CapturedTransaction> capture;
-    if (model::TransactionParser::isBankMessage(text))
-        capture = model::TransactionParser::draft(text, model::CaptureSource::screenshot, doc.creditLines,
+    if (model::capture::isBankMessage(text))
+        capture = model::capture::draft(text, model::CaptureSource::screenshot, doc.creditLines,
                                                   doc.customCategories.expense, clock);
     if (!capture)
         capture = model::importing::makeCapture(model::importing::parse(*lines), text,

@@ -5,7 +5,7 @@
 
 namespace pennrook::model {
 struct Goal;
-struct GoalMoney;
+namespace goals { struct GoalMoney; }
 }
 
 namespace pennrook::app {
@@ -21,7 +21,7 @@ public:
     // Records money added to or taken out of a typed goal against the goal as stored when the
     // change is committed; false ("not applied") when it no longer fits that goal, so the sheet
     // keeps what was typed.
-    virtual QCoro::Task<bool> recordGoalMoney(model::GoalMoney money) = 0;
+    virtual QCoro::Task<bool> recordGoalMoney(model::goals::GoalMoney money) = 0;
     // Removes one entry of a goal's history, moving the goal's amount back by its change.
     virtual QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) = 0;
 };

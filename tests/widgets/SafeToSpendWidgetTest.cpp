@@ -99,7 +99,7 @@ TEST(SafeToSpendFigures, TheWidgetTheBudgetPageAndTheMenuBarAgreeAcrossMonthEnds
         model::BudgetFigures page;
         page.budget = c.total;
         page.spent = c.spent;
-        const auto tile = model::BudgetDetail::dailyFigures(page, month, c.today);
+        const auto tile = model::budgets::dailyFigures(page, month, c.today);
         const auto widget = safeToSpendFigures(budget(c.total, c.spent, month.end, month.start), QDateTime(c.today, QTime(9, 30)));
         const int trayDays = model::tray::daysLeftInMonth(c.today);
         const auto tray = model::tray::safeToSpendPerDay(c.total, c.spent, trayDays);
@@ -108,14 +108,14 @@ TEST(SafeToSpendFigures, TheWidgetTheBudgetPageAndTheMenuBarAgreeAcrossMonthEnds
         EXPECT_EQ(tile.daysLeft, c.daysAfter);
         EXPECT_EQ(trayDays, c.daysAfter);
         if (c.daysAfter > 0) {
-            EXPECT_EQ(tile.kind, model::BudgetDetail::DailyFigures::Kind::safeToSpend);
+            EXPECT_EQ(tile.kind, model::budgets::DailyFigures::Kind::safeToSpend);
             EXPECT_DOUBLE_EQ(tile.perDay, c.perDay);
             EXPECT_DOUBLE_EQ(widget->perDay, c.perDay);
             ASSERT_TRUE(tray);
             EXPECT_DOUBLE_EQ(*tray, c.perDay);
         } else {
             // The page and the panel show no daily figure; the widget shows what is left for today.
-            EXPECT_EQ(tile.kind, model::BudgetDetail::DailyFigures::Kind::none);
+            EXPECT_EQ(tile.kind, model::budgets::DailyFigures::Kind::none);
             EXPECT_FALSE(tray);
             EXPECT_TRUE(widget->isLastDay);
             EXPECT_EQ(widget->perDay, 0);

@@ -42,7 +42,7 @@
 namespace pennrook::features::budgets {
 
 namespace T = ui::DesignTokens;
-namespace BD = model::BudgetDetail;
+namespace BD = model::budgets;
 using locale::localize;
 using ui::FontWeight;
 

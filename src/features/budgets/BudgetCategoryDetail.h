@@ -55,9 +55,9 @@ private:
 class SubcategoryRowHeader : public ui::KitButton {
     Q_OBJECT
 public:
-    SubcategoryRowHeader(const QString& categoryKey, const model::BudgetDetail::SubcategoryRow& row, double breakdownTotal,
+    SubcategoryRowHeader(const QString& categoryKey, const model::budgets::SubcategoryRow& row, double breakdownTotal,
                          QWidget* parent = nullptr);
-    const model::BudgetDetail::SubcategoryRow& row() const { return m_row; }
+    const model::budgets::SubcategoryRow& row() const { return m_row; }
     QString shareText() const { return m_share; }
     QString countText() const { return m_count; }
     // The chevron turns with a spring when `animated` (a click), at once otherwise.
@@ -70,7 +70,7 @@ protected:
     double shapeRadius() const override { return 0; }
 
 private:
-    model::BudgetDetail::SubcategoryRow m_row;
+    model::budgets::SubcategoryRow m_row;
     QString m_icon;
     ui::AdaptiveColor m_color;
     double m_shareValue;
@@ -97,8 +97,8 @@ public:
     model::BudgetPeriod currentPeriod() const { return m_selectedPeriod.value_or(m_openedOn); }
     int shownYear() const;
     bool isIncome() const { return m_income; }
-    const model::BudgetDetail::Summary& summary() const { return m_summary; }
-    const model::BudgetDetail::SubcategoryBreakdown& breakdown() const { return m_breakdown; }
+    const model::budgets::Summary& summary() const { return m_summary; }
+    const model::budgets::SubcategoryBreakdown& breakdown() const { return m_breakdown; }
     const QList<int>& years() const { return m_years; }
     std::optional<QString> notice() const { return m_notice; }
     std::optional<QString> currencyNote() const { return m_currencyNote; }
@@ -121,7 +121,7 @@ private:
     void releaseHandover();
     QWidget* makeSummaryTile();
     QWidget* makeBreakdown();
-    void fillLines(QWidget* lines, const model::BudgetDetail::SubcategoryRow& row);
+    void fillLines(QWidget* lines, const model::budgets::SubcategoryRow& row);
 
     app::WindowNavigation& m_navigation;
     // Goes with the application: the sheet then leaves the window's state alone.
@@ -136,8 +136,8 @@ private:
     std::optional<double> m_shownGaugeShare;
     bool m_income = false;
 
-    model::BudgetDetail::Summary m_summary;
-    model::BudgetDetail::SubcategoryBreakdown m_breakdown;
+    model::budgets::Summary m_summary;
+    model::budgets::SubcategoryBreakdown m_breakdown;
     QList<int> m_years;
     std::optional<QString> m_notice;
     std::optional<QString> m_currencyNote;

@@ -452,7 +452,7 @@ void BudgetPage::refresh()
     const QList<model::SpendingDisplayEntry> rows = m_store.spendingSlice(
         model::Budgets::periodMonths(m_period, m_store.spendingMonths()), std::nullopt, model::SpendingType::expense, false);
     m_figures = model::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
-    m_daily = model::BudgetDetail::dailyFigures(m_figures, m_period, today());
+    m_daily = model::budgets::dailyFigures(m_figures, m_period, today());
     rebuildPeriodMenu();
 
     // The body is made anew; the old one goes once its events are done (a tile's menu may be
@@ -509,11 +509,11 @@ QWidget* BudgetPage::makeSummaryRow()
     auto* row = new BudgetWidthHost(m_body);
     row->setObjectName(QStringLiteral("budgetSummaryRow"));
     std::vector<double> trailing;
-    if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::safeToSpend) trailing = {270, 215};
-    if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::average) trailing = {270};
+    if (m_daily.kind == model::budgets::DailyFigures::Kind::safeToSpend) trailing = {270, 215};
+    if (m_daily.kind == model::budgets::DailyFigures::Kind::average) trailing = {270};
     auto* layout = new ui::LeadRow(ui::geometry::LeadRowParams{trailing, 430, 12}, row);
     layout->addWidget(makeSummaryCard());
-    if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::safeToSpend) {
+    if (m_daily.kind == model::budgets::DailyFigures::Kind::safeToSpend) {
         layout->addWidget(new SafeToSpendTile(currency::formatMoney(m_daily.perDay), row));
         auto* days = new SummarySideTile(row);
         days->setObjectName(QStringLiteral("daysLeftTile"));
@@ -529,7 +529,7 @@ QWidget* BudgetPage::makeSummaryRow()
         const int passed = m_daily.dayCount - m_daily.daysLeft;
         days->column()->addWidget(new ui::LineBar(double(passed) / std::max(m_daily.dayCount, 1), T::inkSecondary(), 4, days));
         layout->addWidget(days);
-    } else if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::average) {
+    } else if (m_daily.kind == model::budgets::DailyFigures::Kind::average) {
         auto* average = new SummarySideTile(row);
         average->setObjectName(QStringLiteral("averageTile"));
         average->column()->addWidget(budgetCaption(localize(u"mac.budgetAvgPerDay"), average));

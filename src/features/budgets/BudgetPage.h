@@ -97,7 +97,7 @@ public:
     // The texts the summary shows (for tests): the gauge's percentage, left to spend, the line under
     // it, the pace pill and the note of a derived budget.
     QStringList summaryTexts() const;
-    model::BudgetDetail::DailyFigures dailyFigures() const { return m_daily; }
+    model::budgets::DailyFigures dailyFigures() const { return m_daily; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -121,7 +121,7 @@ private:
     app::DocumentView& m_store;
     model::BudgetPeriod m_period;
     model::BudgetFigures m_figures;
-    model::BudgetDetail::DailyFigures m_daily;
+    model::budgets::DailyFigures m_daily;
     bool m_compact = false;
     // What the rings and the gauge showed last, for the next ones to spring from.
     QHash<QString, double> m_shownShares;

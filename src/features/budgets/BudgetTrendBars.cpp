@@ -62,7 +62,7 @@ public:
     void setChange(std::optional<double> change)
     {
         m_change = change;
-        m_text = change ? model::BudgetDetail::trendChangeText(*change) : QString();
+        m_text = change ? model::budgets::trendChangeText(*change) : QString();
         setVisible(change.has_value());
         updateGeometry();
         update();
@@ -140,7 +140,7 @@ private:
     QString m_text;
 };
 
-BudgetTrendBars::BudgetTrendBars(model::BudgetDetail::Trend trend, QString currentMonth, QWidget* parent)
+BudgetTrendBars::BudgetTrendBars(model::budgets::Trend trend, QString currentMonth, QWidget* parent)
     : QWidget(parent), m_trend(std::move(trend)), m_currentMonth(std::move(currentMonth)),
       m_chart(new ui::charts::ChartView(this)),
       m_amount(new ui::KitLabel(QString(), T::typeSize::subheadline, FontWeight::semibold, T::inkPrimary(), this)),

@@ -49,7 +49,7 @@ using locale::localize;
 using model::CapturedTransaction;
 using model::SpendingType;
 namespace T = ui::DesignTokens;
-namespace CR = model::CaptureReview;
+namespace CR = model::capture;
 
 namespace {
 

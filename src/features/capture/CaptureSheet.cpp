@@ -53,7 +53,7 @@ using locale::localize;
 using model::CaptureSource;
 using model::SpendingType;
 namespace T = ui::DesignTokens;
-namespace CR = model::CaptureReview;
+namespace CR = model::capture;
 
 namespace {
 
@@ -384,10 +384,10 @@ void CaptureSheet::readMessage()
                                                                                                 : CaptureSource::bankSMS;
     const auto* store = m_app.document();
     const model::Clock& clock = store ? store->dayClock() : model::Clock::system();
-    auto drafted = model::TransactionParser::draft(trimmed, source, documentCards(), documentCategories(SpendingType::expense), clock);
+    auto drafted = model::capture::draft(trimmed, source, documentCards(), documentCategories(SpendingType::expense), clock);
     if (drafted) {
         showCapture(std::move(*drafted));
-        m_problem = model::TransactionParser::isBankMessage(trimmed) ? std::nullopt
+        m_problem = model::capture::isBankMessage(trimmed) ? std::nullopt
                                                                      : std::optional(localize(u"mac.notBankMessage"));
     } else {
         m_item.reset();
@@ -431,9 +431,9 @@ QCoro::Task<> CaptureSheet::readImage(QImage image, CaptureSource source)
     const model::Clock& clock = store ? store->dayClock() : model::Clock::system();
     const QStringList categories = documentCategories(SpendingType::expense);
     std::optional<model::CapturedTransaction> capture;
-    if (model::TransactionParser::isBankMessage(text)) {
+    if (model::capture::isBankMessage(text)) {
         const CaptureSource screenSource = source == CaptureSource::screenshot ? CaptureSource::screenshot : CaptureSource::receipt;
-        capture = model::TransactionParser::draft(text, screenSource, documentCards(), categories, clock);
+        capture = model::capture::draft(text, screenSource, documentCards(), categories, clock);
         if (capture) capture->rawText = text;
     }
     bool noTotal = false;

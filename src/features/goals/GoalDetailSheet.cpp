@@ -223,7 +223,7 @@ void GoalDetailSheet::refresh()
     const QString of = localize(u"assets.ofAmount", {{u"target", currency::formatMoney(g.targetAmount)}});
     m_of->setText(of);
     if (!moves) m_of->animation()->timeline()->stop();
-    const model::GoalProgress progress = model::goalProgress(current, g.targetAmount);
+    const model::goals::GoalProgress progress = model::goals::goalProgress(current, g.targetAmount);
     m_percent->setText(QString::number(progress.percent) + u'%');
     m_progressText = progress.reached
                          ? localize(u"goal.reached")
@@ -239,7 +239,7 @@ void GoalDetailSheet::refresh()
         m_estimate->hide();
         m_estimate->deleteLater();
     }
-    if (const auto estimate = model::goalEstimate(g, todayKey)) {
+    if (const auto estimate = model::goals::goalEstimate(g, todayKey)) {
         auto* panel = m_bar->parentWidget();
         m_estimate = new QWidget(panel);
         m_estimate->setObjectName(QStringLiteral("goalEstimate"));
@@ -307,7 +307,7 @@ void GoalDetailSheet::refresh()
         break;
     }
     case GoalSource::Kind::debitCard:
-        if (model::goalTransferCards(g, document->creditLines, true)) {
+        if (model::goals::goalTransferCards(g, document->creditLines, true)) {
             const auto [in, out] = actionRow(localize(u"goal.transferIn"), "arrow.down.left", "goalTransferIn",
                                              localize(u"goal.transferOut"), "arrow.up.right", "goalTransferOut");
             connect(in, &QAbstractButton::clicked, this, [this] { openTransfer(true); });
@@ -322,7 +322,7 @@ void GoalDetailSheet::refresh()
         for (const model::CreditLine& line : document->creditLines) {
             if (line.id != g.source.id) continue;
             historyTitle();
-            m_shownTransactions = model::goalCardHistory(line);
+            m_shownTransactions = model::goals::goalCardHistory(line);
             QList<GoalHistoryRow> rows;
             rows.reserve(m_shownTransactions.size());
             for (const model::Transaction& t : m_shownTransactions) {
@@ -418,7 +418,7 @@ void GoalDetailSheet::openTransfer(bool into)
     const auto g = goal();
     const auto& document = m_store.state();
     if (m_dialog || !g || !document) return;
-    const auto cards = model::goalTransferCards(*g, document->creditLines, into);
+    const auto cards = model::goals::goalTransferCards(*g, document->creditLines, into);
     const auto& make = transactions::formServices().debitTransferSheet;
     if (!cards || !make) return;
     m_transferCards = cards;

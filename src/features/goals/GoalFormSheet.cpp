@@ -25,7 +25,7 @@ namespace pennrook::features::goals {
 namespace {
 
 using locale::localize;
-namespace Form = model::GoalForm;
+namespace Form = model::goals;
 
 constexpr double kGoalFormWidth = 540;
 constexpr double kGoalFormMaxHeight = 700;
@@ -229,7 +229,7 @@ void GoalFormSheet::save()
 {
     if (m_saving) return;
     const QDateTime now = m_store.dayClock().now();
-    const model::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_store.dayClock()),
+    const model::goals::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_store.dayClock()),
                                    m_store.dayClock().timeZone()};
     std::optional<model::Goal> goal = Form::record(m_draft, m_goal, moment, currency::MoneyDisplay::current(), newGoalFormId);
     if (!goal) return;

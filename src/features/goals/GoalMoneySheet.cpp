@@ -87,7 +87,7 @@ double GoalMoneySheet::currentAmount() const
 
 std::optional<double> GoalMoneySheet::typedAmount() const
 {
-    return model::GoalForm::readMoney(m_amount->text(), currency::MoneyDisplay::current());
+    return model::goals::readMoney(m_amount->text(), currency::MoneyDisplay::current());
 }
 
 bool GoalMoneySheet::showsTooMuch() const
@@ -101,7 +101,7 @@ void GoalMoneySheet::refresh()
     const bool tooMuch = showsTooMuch();
     m_tooMuch->setVisible(tooMuch);
     m_hint->setVisible(!tooMuch);
-    m_issue->setIssue(model::GoalForm::moneyIssue(m_amount->text(), currency::MoneyDisplay::current()));
+    m_issue->setIssue(model::goals::moneyIssue(m_amount->text(), currency::MoneyDisplay::current()));
     const std::optional<double> amount = typedAmount();
     setCanSave(amount && *amount > 0 && !tooMuch);
     setSaving(m_saving);
@@ -114,10 +114,10 @@ void GoalMoneySheet::save()
     if (!amount) return;
     m_saving = true;
     refresh();
-    runSave(model::GoalMoney{m_goal.id, m_kind, *amount, model::dayKey(m_date->date()), m_note->text()});
+    runSave(model::goals::GoalMoney{m_goal.id, m_kind, *amount, model::dayKey(m_date->date()), m_note->text()});
 }
 
-QCoro::Task<> GoalMoneySheet::runSave(model::GoalMoney money)
+QCoro::Task<> GoalMoneySheet::runSave(model::goals::GoalMoney money)
 {
     QPointer<GoalMoneySheet> self(this);
     const bool applied = co_await m_goals.recordGoalMoney(std::move(money));

@@ -47,7 +47,7 @@ public:
 
 private:
     void refresh();
-    QCoro::Task<> runSave(model::GoalMoney money);
+    QCoro::Task<> runSave(model::goals::GoalMoney money);
 
     app::GoalActions& m_goals;
     app::DocumentView& m_store;

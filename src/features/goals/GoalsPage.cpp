@@ -66,7 +66,7 @@ ui::ThemedLabel* goalLabel(const QString& text, double size, FontWeight weight, 
 // The card's texts for one goal and the document it is valued in.
 GoalCardContent goalCardContent(const model::Goal& goal, const model::AppData& document, double current, QDate today)
 {
-    const model::GoalProgress progress = model::goalProgress(current, goal.targetAmount);
+    const model::goals::GoalProgress progress = model::goals::goalProgress(current, goal.targetAmount);
     GoalCardContent c;
     c.name = goal.name;
     c.reached = progress.reached;
@@ -79,8 +79,8 @@ GoalCardContent goalCardContent(const model::Goal& goal, const model::AppData& d
                          : localize(u"assets.amountLeft", {{u"amount", currency::formatMoney(progress.left)}});
     const auto name = goal.sourceName(document.assets, document.creditLines);
     c.sourceText = localize(u"assets.source", {{u"source", name.value_or(localize(u"assets.manual"))}});
-    c.sourceIcon = model::goalSourceIcon(goal, document.assets);
-    if (const auto change = model::goalLastChange(goal, document.creditLines)) {
+    c.sourceIcon = model::goals::goalSourceIcon(goal, document.assets);
+    if (const auto change = model::goals::goalLastChange(goal, document.creditLines)) {
         c.changeText = goalChangeText(change->amount, true);
         c.changeIsPositive = change->amount > 0;
         c.changeDateText = QStringLiteral("\u00B7 ") + model::assets::longDateText(change->date, model::Clock::atDay(today));
@@ -362,7 +362,7 @@ void GoalsPage::refresh()
     currents.reserve(m_goals.size());
     for (const model::Goal& g : m_goals) currents.append(g.currentValue(document->assets, document->creditLines, *rates));
 
-    const model::GoalsSummary summary = model::goalsSummary(m_goals, currents);
+    const model::goals::GoalsSummary summary = model::goals::goalsSummary(m_goals, currents);
     m_saved->setText(currency::formatMoney(summary.saved));
     const QString count = summary.count == 1
                               ? localize(u"mac.assetsGoalCountOne")

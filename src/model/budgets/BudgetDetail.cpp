@@ -12,7 +12,7 @@
 #include <array>
 #include <cmath>
 
-namespace pennrook::model::BudgetDetail {
+namespace pennrook::model::budgets {
 
 namespace {
 
@@ -264,4 +264,4 @@ QString trendChangeText(double change)
     return pennrook::currency::MoneyNumberFormatters::format(magnitude, whole ? 0 : 1) + u'%';
 }
 
-}  // namespace pennrook::model::BudgetDetail
+}  // namespace pennrook::model::budgets

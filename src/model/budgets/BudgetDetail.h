@@ -15,7 +15,7 @@
 // The figures of the budget page's tiles and of one category's detail sheet: which tiles a period
 // shows, the category's entries, budget, pace and days left, the split by subcategory, the years on
 // offer and the twelve monthly bars of a year. The views only lay these out.
-namespace pennrook::model::BudgetDetail {
+namespace pennrook::model::budgets {
 
 // ---- The budget page
 
@@ -138,4 +138,4 @@ Trend makeTrend(const QList<SpendingDisplayEntry>& entries, int year, const Budg
 // "12.5%", "40%", "0.0%": the magnitude of a change with one decimal unless it is whole.
 QString trendChangeText(double change);
 
-}  // namespace pennrook::model::BudgetDetail
+}  // namespace pennrook::model::budgets

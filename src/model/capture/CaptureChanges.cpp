@@ -4,7 +4,7 @@
 #include "model/document/CreditLineOperations.h"
 #include "locale/Localize.h"
 
-namespace pennrook::model::CaptureChanges {
+namespace pennrook::model::capture {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::optional<AppData> saving(const AppData& data, const Prepared& prepared, con
     return addingSpendingEntry(data, prepared.depositLineId, prepared.deposit, prepared.recordId, prepared.entry, rates);
 }
 
-}  // namespace pennrook::model::CaptureChanges
+}  // namespace pennrook::model::capture

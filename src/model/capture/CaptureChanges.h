@@ -9,13 +9,12 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::capture {
 
 // A confirmed capture saved into the document: a charge on a card line, or a manual expense or income
 // entry (an income on a debit card with its deposit there). The records' ids derive from the
 // capture's id, which makes saving idempotent: the same capture saved twice, one save racing another,
 // writes its records once.
-namespace CaptureChanges {
 
 // "capture-" + the capture's id.
 QString recordId(const QString& captureId);
@@ -56,6 +55,4 @@ std::optional<Prepared> prepare(const AppData& data, const CapturedTransaction& 
 // for is gone, or a deposit with the capture's id is left without its entry.
 std::optional<AppData> saving(const AppData& data, const Prepared& prepared, const pennrook::currency::FxRates& rates);
 
-}  // namespace CaptureChanges
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::CaptureReview {
+namespace pennrook::model::capture {
 
 namespace {
 
@@ -109,4 +109,4 @@ QString currencyCode(const CapturedTransaction& capture)
     return code.isEmpty() ? QStringLiteral("IDR") : code;
 }
 
-}  // namespace pennrook::model::CaptureReview
+}  // namespace pennrook::model::capture

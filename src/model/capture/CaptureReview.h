@@ -10,7 +10,7 @@
 
 // The rules the capture sheet and the capture inbox decide by: when a capture may be saved, how its
 // typed amount reads, and the texts of an inbox row.
-namespace pennrook::model::CaptureReview {
+namespace pennrook::model::capture {
 
 // Ready to be saved: an amount above zero, and a card or a category (either is enough).
 bool isReady(const CapturedTransaction& capture);
@@ -47,4 +47,4 @@ QString timeLabel(const QString& createdAt, const QDateTime& now, const QTimeZon
 // The capture's currency code upper-cased, "IDR" when it has none.
 QString currencyCode(const CapturedTransaction& capture);
 
-}  // namespace pennrook::model::CaptureReview
+}  // namespace pennrook::model::capture

@@ -40,7 +40,7 @@ struct BankMessagePatterns {
 
     BankMessagePatterns()
     {
-        for (const QString& name : TransactionParser::knownBanks())
+        for (const QString& name : capture::knownBanks())
             banks.emplace_back(name, bankPattern(QStringLiteral("(?i)\\b") + QRegularExpression::escape(name)
                                                  + QStringLiteral("\\b")));
     }
@@ -165,7 +165,7 @@ int letterCount(const QString& text)
 
 }  // namespace
 
-namespace TransactionParser {
+namespace capture {
 
 const QStringList& knownBanks()
 {
@@ -322,7 +322,7 @@ std::optional<CapturedTransaction> draft(const QString& text, CaptureSource sour
     return capture;
 }
 
-}  // namespace TransactionParser
+}  // namespace capture
 
 std::optional<QString> detectCurrencyCode(const QString& text)
 {

@@ -15,7 +15,7 @@ class Clock;
 
 // Reading bank SMS, bank e-mails, bank app notifications and the text of payment screenshots, in
 // Indonesian or English, into captures. Pure functions of their text (and of today, for dates).
-namespace pennrook::model::TransactionParser {
+namespace pennrook::model::capture {
 
 // What one bank message reports.
 struct BankMessage {
@@ -57,7 +57,7 @@ std::optional<CapturedTransaction> draft(const QString& text, CaptureSource sour
 std::optional<CapturedTransaction> draft(const QString& text, CaptureSource source, const QList<CreditLine>& lines,
                                          const QList<QString>& categories);
 
-}  // namespace pennrook::model::TransactionParser
+}  // namespace pennrook::model::capture
 
 namespace pennrook::model {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::goals {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<AppData> removingGoalEntry(const AppData& data, const QString& goa
     return std::nullopt;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::goals

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace pennrook::model {
+namespace pennrook::model::goals {
 
 // Makes the id of a new goal or history entry (a UUID text in the app; counted in tests).
 using GoalIdMaker = std::function<QString()>;
@@ -47,4 +47,4 @@ std::optional<AppData> recordingGoalMoney(const AppData& data, const GoalMoney& 
 // change; nothing when the goal is gone.
 std::optional<AppData> removingGoalEntry(const AppData& data, const QString& goalId, const QString& entryId);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::goals

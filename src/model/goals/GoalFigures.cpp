@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::goals {
 
 GoalProgress goalProgress(double current, double target)
 {
@@ -122,4 +122,4 @@ QList<Transaction> goalCardHistory(const CreditLine& line)
     return out;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::goals

@@ -13,6 +13,10 @@ struct Asset;
 struct CreditLine;
 struct Transaction;
 
+}  // namespace pennrook::model
+
+namespace pennrook::model::goals {
+
 // The progress of one goal: the fraction has no lower bound (a negative amount shows a negative
 // percentage) and is capped at 1; a target of 0 or below is never reached.
 struct GoalProgress {
@@ -65,4 +69,4 @@ std::optional<QList<CreditLine>> goalTransferCards(const Goal& goal, const QList
 // A followed card's transactions, newest day first, a day's transactions in their stored order.
 QList<Transaction> goalCardHistory(const CreditLine& line);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::goals

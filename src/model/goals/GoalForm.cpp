@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::GoalForm {
+namespace pennrook::model::goals {
 
 namespace {
 
@@ -191,4 +191,4 @@ std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editin
     return goal;
 }
 
-}  // namespace pennrook::model::GoalForm
+}  // namespace pennrook::model::goals

@@ -15,11 +15,13 @@ namespace pennrook::model {
 struct Asset;
 struct CreditLine;
 
+}  // namespace pennrook::model
+
+namespace pennrook::model::goals {
+
 // What the goal form reads from its fields and the goal a save stores: amounts typed in the display
 // currency by the one reading of typed amounts, what it says about one it cannot save, and where
 // the goal's amount comes from.
-namespace GoalForm {
-
 enum class Source { manual, asset, debit };
 
 struct Draft {
@@ -77,6 +79,4 @@ bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditL
 std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
                            const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId);
 
-}  // namespace GoalForm
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::goals

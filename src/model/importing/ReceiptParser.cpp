@@ -232,7 +232,7 @@ CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& te
     capture.amount = summary.total;
     capture.description = summary.merchant.value_or(QString());
     capture.date = summary.date.value_or(todayDayKey(clock));
-    capture.category = TransactionParser::guessCategory(capture.description, categories);
+    capture.category = capture::guessCategory(capture.description, categories);
     capture.categoryGuessed = capture.category.has_value();
     capture.rawText = text;
     // No currency: a code printed somewhere on a receipt ("US$" in a shop's footer, a card's

@@ -46,7 +46,7 @@ CapturedTransaction waiting(const QString& id, std::optional<double> amount, std
 
 bool savedInDocument(const model::AppData& doc, const QString& captureId)
 {
-    return model::CaptureChanges::holdsRecord(doc, model::CaptureChanges::recordId(captureId));
+    return model::capture::holdsRecord(doc, model::capture::recordId(captureId));
 }
 
 QAbstractButton* button(QWidget* row, const char* name) { return row->findChild<QAbstractButton*>(QLatin1String(name)); }

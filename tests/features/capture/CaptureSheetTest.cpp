@@ -243,12 +243,12 @@ TEST_F(CaptureSheetTest, SaveWritesTheReviewedCaptureThroughTheAppAndCloses)
     sheet->setAmountText(QStringLiteral("1,250.50"));
     sheet->setDescription(QStringLiteral("Kopi pagi"));
     sheet->setDate(QDate(2024, 3, 6));
-    const QString id = model::CaptureChanges::recordId(sheet->item()->id);
+    const QString id = model::capture::recordId(sheet->item()->id);
     auto saving = sheet->saveNow();
     ASSERT_TRUE(eventually([&] { return !sheet->isVisible(); }));
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     const auto& doc = *store().state();
-    ASSERT_TRUE(model::CaptureChanges::holdsRecord(doc, id));
+    ASSERT_TRUE(model::capture::holdsRecord(doc, id));
     const model::Transaction& saved = doc.creditLines.first().transactions.last();
     EXPECT_EQ(saved.amount, 1250.5);
     EXPECT_EQ(saved.description, QStringLiteral("Kopi pagi"));

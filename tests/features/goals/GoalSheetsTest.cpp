@@ -31,7 +31,7 @@ using features::goals::GoalMoneySheet;
 using locale::localize;
 using model::GoalEntry;
 using model::GoalEntryKind;
-namespace Form = model::GoalForm;
+namespace Form = model::goals;
 
 namespace {
 

@@ -12,7 +12,7 @@
 namespace budgetDetailTest {
 
 using namespace pennrook::model;
-namespace BD = BudgetDetail;
+namespace BD = budgets;
 
 namespace {
 

@@ -7,7 +7,7 @@
 namespace captureChangesTest {
 
 using namespace pennrook::model;
-namespace CC = pennrook::model::CaptureChanges;
+namespace CC = pennrook::model::capture;
 using testdocs::line;
 
 namespace {

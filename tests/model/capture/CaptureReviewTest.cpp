@@ -7,7 +7,7 @@
 namespace captureReviewTest {
 
 using namespace pennrook::model;
-namespace CR = pennrook::model::CaptureReview;
+namespace CR = pennrook::model::capture;
 using pennrook::locale::AppLanguage;
 using pennrook::locale::LanguageStore;
 

@@ -9,7 +9,7 @@
 namespace transactionParserTest {
 
 using namespace pennrook::model;
-namespace TP = pennrook::model::TransactionParser;
+namespace TP = pennrook::model::capture;
 
 namespace {
 

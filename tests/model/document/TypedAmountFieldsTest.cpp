@@ -234,14 +234,14 @@ QList<AmountField> loanFields()
 // fee and a plain transfer's amount and fee.
 QList<AmountField> goalAndAssetFields()
 {
-    const auto goal = [](QString GoalForm::Draft::*field, const QString& t) {
-        GoalForm::Draft d;
+    const auto goal = [](QString goals::Draft::*field, const QString& t) {
+        goals::Draft d;
         d.name = QStringLiteral("Trip");
         d.targetText = QStringLiteral("1,000");
         d.*field = t;
         return d;
     };
-    const GoalMoment moment{QStringLiteral("2025-03-10T09:00:00Z"), QStringLiteral("2025-03-10"), QTimeZone::utc()};
+    const goals::GoalMoment moment{QStringLiteral("2025-03-10T09:00:00Z"), QStringLiteral("2025-03-10"), QTimeZone::utc()};
     const auto newId = [] { return QStringLiteral("g"); };
 
     const AssetForm::Context holdings = holdingsContext();
@@ -263,17 +263,17 @@ QList<AmountField> goalAndAssetFields()
 
     return {
         {"goal's target", true, false,
-         [=](const QString& t) { return GoalForm::target(goal(&GoalForm::Draft::targetText, t), kRupiahShown); },
-         [=](const QString& t) { return GoalForm::targetIssue(goal(&GoalForm::Draft::targetText, t), kRupiahShown); }},
+         [=](const QString& t) { return goals::target(goal(&goals::Draft::targetText, t), kRupiahShown); },
+         [=](const QString& t) { return goals::targetIssue(goal(&goals::Draft::targetText, t), kRupiahShown); }},
         {"goal's amount", true, false,
          [=](const QString& t) -> std::optional<double> {
-             const auto g = GoalForm::record(goal(&GoalForm::Draft::currentText, t), std::nullopt, moment, kRupiahShown, newId);
+             const auto g = goals::record(goal(&goals::Draft::currentText, t), std::nullopt, moment, kRupiahShown, newId);
              return g ? g->currentAmount : std::nullopt;
          },
-         [=](const QString& t) { return GoalForm::currentIssue(goal(&GoalForm::Draft::currentText, t), kRupiahShown); },
+         [=](const QString& t) { return goals::currentIssue(goal(&goals::Draft::currentText, t), kRupiahShown); },
          tooLarge(), u"assets.currentAmountIdr"},
-        {"money for a goal", true, false, [](const QString& t) { return GoalForm::readMoney(t, kRupiahShown); },
-         [](const QString& t) { return GoalForm::moneyIssue(t, kRupiahShown); }},
+        {"money for a goal", true, false, [](const QString& t) { return goals::readMoney(t, kRupiahShown); },
+         [](const QString& t) { return goals::moneyIssue(t, kRupiahShown); }},
         {"typed holding's value", true, true,
          [=](const QString& t) -> std::optional<double> {
              const auto a = saved(typedHolding(t));

@@ -11,9 +11,9 @@ using namespace pennrook::model;
 
 namespace {
 
-const GoalMoment kMoment{QStringLiteral("2025-03-14T02:00:00Z"), QStringLiteral("2025-03-14"), QTimeZone::utc()};
+const goals::GoalMoment kMoment{QStringLiteral("2025-03-14T02:00:00Z"), QStringLiteral("2025-03-14"), QTimeZone::utc()};
 
-GoalIdMaker countingIds()
+goals::GoalIdMaker countingIds()
 {
     auto next = std::make_shared<int>(0);
     return [next] { return QStringLiteral("id%1").arg(++*next); };
@@ -40,16 +40,16 @@ Goal typedGoal(double stored, std::optional<QList<GoalEntry>> history = std::nul
     return g;
 }
 
-GoalMoney money(GoalEntryKind kind, double amount, const char* note = "")
+goals::GoalMoney money(GoalEntryKind kind, double amount, const char* note = "")
 {
-    return GoalMoney{QStringLiteral("g1"), kind, amount, QStringLiteral("2025-03-10"), QString::fromUtf8(note)};
+    return goals::GoalMoney{QStringLiteral("g1"), kind, amount, QStringLiteral("2025-03-10"), QString::fromUtf8(note)};
 }
 
 }  // namespace
 
 TEST(GoalMoney, AddingToAGoalWithoutHistoryFirstRecordsWhatItHeld)
 {
-    const auto next = recordingGoalMoney(withGoal(typedGoal(500'000)), money(GoalEntryKind::add, 100'000, "  bonus \n"),
+    const auto next = goals::recordingGoalMoney(withGoal(typedGoal(500'000)), money(GoalEntryKind::add, 100'000, "  bonus \n"),
                                          kMoment, countingIds());
     ASSERT_TRUE(next);
     const Goal& g = next->goals[1];
@@ -65,7 +65,7 @@ TEST(GoalMoney, AddingToAGoalWithoutHistoryFirstRecordsWhatItHeld)
 TEST(GoalMoney, TakingOutFillsTheGapFirstAndNeverGoesBelowZero)
 {
     const GoalEntry held{QStringLiteral("h"), QStringLiteral("2025-02-01"), 480'000, GoalEntryKind::add, std::nullopt, {}};
-    const auto next = recordingGoalMoney(withGoal(typedGoal(500'000, QList<GoalEntry>{held})),
+    const auto next = goals::recordingGoalMoney(withGoal(typedGoal(500'000, QList<GoalEntry>{held})),
                                          money(GoalEntryKind::take, 50'000, " \n "), kMoment, countingIds());
     ASSERT_TRUE(next);
     const QList<GoalEntry>& h = *next->goals[1].history;
@@ -78,11 +78,11 @@ TEST(GoalMoney, TakingOutFillsTheGapFirstAndNeverGoesBelowZero)
     EXPECT_EQ(next->goals[1].currentAmount, 450'000.0);
 
     // All of it may go; a cent more does not apply and changes nothing.
-    const auto emptied = recordingGoalMoney(withGoal(typedGoal(500'000)), money(GoalEntryKind::take, 500'000), kMoment,
+    const auto emptied = goals::recordingGoalMoney(withGoal(typedGoal(500'000)), money(GoalEntryKind::take, 500'000), kMoment,
                                             countingIds());
     ASSERT_TRUE(emptied);
     EXPECT_EQ(emptied->goals[1].currentAmount, 0.0);
-    EXPECT_FALSE(recordingGoalMoney(withGoal(typedGoal(500'000)), money(GoalEntryKind::take, 500'000.01), kMoment,
+    EXPECT_FALSE(goals::recordingGoalMoney(withGoal(typedGoal(500'000)), money(GoalEntryKind::take, 500'000.01), kMoment,
                                     countingIds()));
 }
 
@@ -93,7 +93,7 @@ TEST(GoalMoney, MoneyThatNoLongerFitsTheStoredGoalIsNotApplied)
     struct Case {
         const char* what;
         AppData data;
-        GoalMoney money;
+        goals::GoalMoney money;
     };
     const Case cases[] = {
         {"amount lowered meanwhile", withGoal(typedGoal(10)), money(GoalEntryKind::take, 20)},
@@ -102,30 +102,30 @@ TEST(GoalMoney, MoneyThatNoLongerFitsTheStoredGoalIsNotApplied)
         {"nothing to add", withGoal(typedGoal(10)), money(GoalEntryKind::add, 0)},
         {"not a number", withGoal(typedGoal(10)), money(GoalEntryKind::add, std::nan(""))},
     };
-    for (const Case& c : cases) EXPECT_FALSE(recordingGoalMoney(c.data, c.money, kMoment, countingIds())) << c.what;
+    for (const Case& c : cases) EXPECT_FALSE(goals::recordingGoalMoney(c.data, c.money, kMoment, countingIds())) << c.what;
 }
 
 TEST(GoalMoney, StartDayIsTheLocalCreationDay)
 {
     Goal g = typedGoal(300'000);
     g.createdAt = QStringLiteral("2025-03-04T23:30:00Z");  // 06:30 on the 5th in UTC+7
-    const GoalMoment jakarta{kMoment.now, kMoment.today, QTimeZone(7 * 3600)};
+    const goals::GoalMoment jakarta{kMoment.now, kMoment.today, QTimeZone(7 * 3600)};
     EXPECT_EQ(g.startDay(jakarta.zone), QStringLiteral("2025-03-05"));
     EXPECT_EQ(g.startDay(QTimeZone::utc()), QStringLiteral("2025-03-04"));
     EXPECT_EQ(g.displayHistory(QStringLiteral("2025-03-14"), jakarta.zone).first().date, QStringLiteral("2025-03-05"));
-    const auto next = recordingGoalMoney(withGoal(g), money(GoalEntryKind::add, 1), jakarta, countingIds());
+    const auto next = goals::recordingGoalMoney(withGoal(g), money(GoalEntryKind::add, 1), jakarta, countingIds());
     EXPECT_EQ(next->goals[1].history->first().date, QStringLiteral("2025-03-05"));
 }
 
 TEST(GoalMoney, RemovingAnEntryMovesTheAmountBack)
 {
     const GoalEntry added{QStringLiteral("a"), QStringLiteral("2025-02-01"), 500'000, GoalEntryKind::add, std::nullopt, {}};
-    const auto next = removingGoalEntry(withGoal(typedGoal(1'300'000, QList<GoalEntry>{added})), QStringLiteral("g1"),
+    const auto next = goals::removingGoalEntry(withGoal(typedGoal(1'300'000, QList<GoalEntry>{added})), QStringLiteral("g1"),
                                         QStringLiteral("a"));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->goals[1].currentAmount, 800'000.0);
     EXPECT_TRUE(next->goals[1].history->isEmpty());
-    EXPECT_FALSE(removingGoalEntry(AppData{}, QStringLiteral("g1"), QStringLiteral("a")));
+    EXPECT_FALSE(goals::removingGoalEntry(AppData{}, QStringLiteral("g1"), QStringLiteral("a")));
 }
 
 TEST(GoalFigures, SummaryCountsEachGoalUpToItsTarget)
@@ -138,7 +138,7 @@ TEST(GoalFigures, SummaryCountsEachGoalUpToItsTarget)
     struct Case {
         QList<double> targets;
         QList<double> currents;
-        GoalsSummary summary;
+        goals::GoalsSummary summary;
     };
     const Case cases[] = {
         {{100, 300}, {50, 0}, {50, 400, 50, 350, 0.125, 13, 2}},
@@ -149,7 +149,7 @@ TEST(GoalFigures, SummaryCountsEachGoalUpToItsTarget)
     for (const Case& c : cases) {
         QList<Goal> goals;
         for (double t : c.targets) goals.append(goal(t));
-        EXPECT_EQ(goalsSummary(goals, c.currents), c.summary) << c.targets.first();
+        EXPECT_EQ(goals::goalsSummary(goals, c.currents), c.summary) << c.targets.first();
     }
 
     struct ProgressCase {
@@ -159,7 +159,7 @@ TEST(GoalFigures, SummaryCountsEachGoalUpToItsTarget)
     };
     for (const ProgressCase& c : {ProgressCase{150, 100, 100, true}, ProgressCase{-20, 100, -20, false},
                                   ProgressCase{0, 0, 0, false}, ProgressCase{12.5, 100, 13, false}}) {
-        const GoalProgress p = goalProgress(c.current, c.target);
+        const goals::GoalProgress p = goals::goalProgress(c.current, c.target);
         EXPECT_EQ(p.percent, c.percent) << c.current;
         EXPECT_EQ(p.reached, c.reached) << c.current;
     }
@@ -187,9 +187,9 @@ TEST(GoalFigures, ACardGoalsLastChangeAndTransferCards)
     Goal g;
     g.source = GoalSource::debitCard(QStringLiteral("A"));
     // The greatest createdAt wins a day; on a full tie the earlier transaction stays.
-    EXPECT_EQ(goalLastChange(g, {a}), (GoalChange{30, QStringLiteral("2025-03-01")}));
-    EXPECT_EQ(goalCardHistory(a).first().id, QStringLiteral("t1"));
-    EXPECT_EQ(goalCardHistory(a).last().id, QStringLiteral("old"));
+    EXPECT_EQ(goals::goalLastChange(g, {a}), (goals::GoalChange{30, QStringLiteral("2025-03-01")}));
+    EXPECT_EQ(goals::goalCardHistory(a).first().id, QStringLiteral("t1"));
+    EXPECT_EQ(goals::goalCardHistory(a).last().id, QStringLiteral("old"));
 
     const QList<CreditLine> lines = {a, debit("B"), debit("C")};
     auto ids = [](const std::optional<QList<CreditLine>>& cards) {
@@ -197,9 +197,9 @@ TEST(GoalFigures, ACardGoalsLastChangeAndTransferCards)
         for (const CreditLine& l : cards.value_or(QList<CreditLine>())) out.append(l.id);
         return out.join(u',');
     };
-    EXPECT_EQ(ids(goalTransferCards(g, lines, true)), QStringLiteral("B,A,C"));
-    EXPECT_EQ(ids(goalTransferCards(g, lines, false)), QStringLiteral("A,B,C"));
-    EXPECT_FALSE(goalTransferCards(g, {a}, true));
+    EXPECT_EQ(ids(goals::goalTransferCards(g, lines, true)), QStringLiteral("B,A,C"));
+    EXPECT_EQ(ids(goals::goalTransferCards(g, lines, false)), QStringLiteral("A,B,C"));
+    EXPECT_FALSE(goals::goalTransferCards(g, {a}, true));
 }
 
 }  // namespace goalChangesTest

@@ -9,16 +9,16 @@
 namespace goalFormTest {
 
 using namespace pennrook::model;
-namespace Form = pennrook::model::GoalForm;
+namespace Form = pennrook::model::goals;
 using pennrook::currency::MoneyDisplay;
 
 namespace {
 
 const MoneyDisplay kIdr{};  // IDR at rate 1
-const GoalMoment kMoment{QStringLiteral("2025-03-14T02:00:00Z"), QStringLiteral("2025-03-14"), QTimeZone::utc()};
+const goals::GoalMoment kMoment{QStringLiteral("2025-03-14T02:00:00Z"), QStringLiteral("2025-03-14"), QTimeZone::utc()};
 
 // Ids in order of making, so a test can say which entry came first.
-GoalIdMaker countingIds()
+goals::GoalIdMaker countingIds()
 {
     auto next = std::make_shared<int>(0);
     return [next] { return QStringLiteral("id%1").arg(++*next); };
