@@ -273,7 +273,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     auto* refresh = new Card(nullptr);
     auto* note = new ui::ThemedLabel(
         QStringLiteral("The page you're on refreshes every 30 seconds while Pennrook is the active app, and whenever you "
-                       "press Refresh. Theme and signing out are in Pennrook's Settings (\u2318,)."),
+                       "press Refresh. Theme and signing out are in Pennrook's Settings (Ctrl+,)."),
         13.5, FontWeight::regular, consoleMutedInk(), ui::TextLines::wrapped, refresh);
     refresh->rows()->setContentsMargins(16, 16, 16, 16);
     refresh->rows()->addWidget(note);
