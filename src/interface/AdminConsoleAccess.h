@@ -18,6 +18,8 @@
 
 namespace pennrook::app {
 
+class AdminCurrencyAccess;
+
 // One admin app as the console's views show it.
 struct AdminAppEntry {
     QString id;
@@ -80,6 +82,11 @@ public:
                                                                  platform::CancellationToken cancellation = {}) = 0;
     // Removes the app and deletes its key; false when the key could not be deleted.
     virtual QCoro::Task<bool> removeApp(QString id) = 0;
+
+    // ---- display currency ------------------------------------------------------------------------
+    // The rupiah-or-dollars choice and its quote, which outlive the console's openings; none where
+    // no server client stands behind the console (then amounts show in rupiah).
+    virtual AdminCurrencyAccess* currencies() const { return nullptr; }
 
 Q_SIGNALS:
     // The console was made or dropped.

@@ -44,7 +44,11 @@ public:
                                                          platform::CancellationToken cancellation) override;
     QCoro::Task<bool> removeApp(QString id) override;
 
+    AdminCurrencyAccess* currencies() const override { return m_currencies; }
+    void setCurrencies(AdminCurrencyAccess* currencies) { m_currencies = currencies; }
+
 private:
+    AdminCurrencyAccess* m_currencies = nullptr;
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
 };

@@ -4,6 +4,7 @@
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminSettingsPage.h"
 #include "interface/AdminConsoleAccess.h"
+#include "interface/AdminCurrencyAccess.h"
 #include "interface/AppEvents.h"
 #include "interface/WindowNavigation.h"
 
@@ -27,6 +28,17 @@ AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavi
     m_timer->setInterval(kInterval);
     connect(&events, &app::AppEvents::adminPageChanged, this, &AdminContainer::showPage);
     showPage();
+    // The dollar rate is checked on arrival and again whenever the display currency changes; it is
+    // fetched only when due.
+    if (auto* currencies = m_console.currencies()) {
+        m_currency = currencies->currency();
+        connect(currencies, &app::AdminCurrencyAccess::changed, this, [this, currencies] {
+            if (currencies->currency() == m_currency) return;
+            m_currency = currencies->currency();
+            (void)currencies->refresh(false);
+        });
+        (void)currencies->refresh(false);
+    }
 }
 
 // A pass still running finds its run ended and stops.
@@ -85,6 +97,10 @@ QCoro::Task<> AdminContainer::timedPass(quint64 run, app::AdminPage page)
     // the next wake-up tries again.
     if (m_isActive() && isVisible()) co_await m_console.refresh(page, true, false);
     if (!self || run != self->m_run) co_return;
+    if (auto* currencies = m_console.currencies(); currencies && m_isActive() && isVisible()) {
+        co_await currencies->refresh(false);
+        if (!self || run != self->m_run) co_return;
+    }
     self->wait(run);
 }
 

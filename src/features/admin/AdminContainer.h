@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interface/Sections.h"
+#include "model/admin/AdminDisplayCurrency.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
@@ -62,6 +63,7 @@ private:
     app::AdminPage m_shown = app::AdminPage::revenue;
     quint64 m_run = 0;
     QTimer* m_timer;
+    model::admin::AdminCurrency m_currency = model::admin::AdminCurrency::idr;
 };
 
 }  // namespace pennrook::features::admin

@@ -1,6 +1,7 @@
 #include "features/admin/AdminScaffold.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminCurrencyMenu.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminPages.h"
 #include "interface/AdminConsoleAccess.h"
@@ -58,6 +59,17 @@ void AdminBanner::paintEvent(QPaintEvent*)
 
 // ---- scaffold
 
+bool AdminScaffold::showsCurrencyMenu(app::AdminPage page)
+{
+    switch (page) {
+    case app::AdminPage::overview:
+    case app::AdminPage::users:
+    case app::AdminPage::revenue:
+    case app::AdminPage::transactions: return true;
+    default: return false;
+    }
+}
+
 QString AdminScaffold::unpricedNote(qint64 unpriced)
 {
     return QString::number(unpriced) +
@@ -84,6 +96,10 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(T::spacing::m);
     bar->addLayout(m_trailing);
+    if (auto* currencies = console.currencies(); currencies && showsCurrencyMenu(page)) {
+        m_currencyMenu = new AdminCurrencyMenu(*currencies, console.isFixture(), toolbar);
+        bar->addWidget(m_currencyMenu, 0, Qt::AlignVCenter);
+    }
     m_refresh = new AdminRefreshButton(console, page, toolbar);
     bar->addWidget(m_refresh, 0, Qt::AlignVCenter);
     outer->addWidget(toolbar);
