@@ -98,7 +98,9 @@ TEST(AdminCurrencyStore, StartsFromACachedUsableQuoteWhateverItsAge)
         auto store = f.make();
         EXPECT_EQ(store->quote().has_value(), c.used) << c.name;
         EXPECT_EQ(store->usesLastAvailableRate(), c.lastAvailable) << c.name;
-        if (c.used) EXPECT_EQ(store->fetchedAt()->secsTo(f.clock), c.ageSeconds) << c.name;
+        if (c.used) {
+            EXPECT_EQ(store->fetchedAt()->secsTo(f.clock), c.ageSeconds) << c.name;
+        }
         // An unusable cache stays where it is.
         EXPECT_TRUE(f.defaults.dataValue(QString::fromLatin1(AdminCurrencyStore::kQuoteKey)).has_value()) << c.name;
     }
