@@ -110,6 +110,12 @@ public:
     // The web payments whose banner the administrator closed (kept while the console lives).
     virtual QSet<QString> dismissedPendingPayments() const { return {}; }
     virtual void dismissPendingPayments(const QSet<QString>& ids) { (void)ids; }
+    // The buyer's account in the purchase's own app, when one matches.
+    virtual QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event)
+    {
+        (void)event;
+        co_return std::nullopt;
+    }
 
 Q_SIGNALS:
     // The console was made or dropped.

@@ -220,4 +220,11 @@ void AdminConsoleBridge::dismissPendingPayments(const QSet<QString>& ids)
     if (m_store) m_store->dismissPendingPayments(ids);
 }
 
+QCoro::Task<std::optional<model::admin::AdminUser>> AdminConsoleBridge::findBuyer(model::admin::AdminActivityEvent event)
+{
+    QPointer<AdminStore> store = m_store;
+    if (!store) co_return std::nullopt;
+    co_return co_await store->findBuyer(std::move(event));
+}
+
 }  // namespace pennrook::app::admin

@@ -57,6 +57,7 @@ public:
     QCoro::Task<> loadMoreActivity() override;
     QSet<QString> dismissedPendingPayments() const override;
     void dismissPendingPayments(const QSet<QString>& ids) override;
+    QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event) override;
 
 private:
     AdminCurrencyAccess* m_currencies = nullptr;

@@ -129,6 +129,11 @@ public:
     // Web payments the administrator closed the banner on; kept while the store lives.
     const QSet<QString>& dismissedPendingPayments() const { return m_dismissedPending; }
     void dismissPendingPayments(const QSet<QString>& ids);
+    // The account behind a purchase, in its own app only: a loaded user with its id, name or
+    // address, else the server's answer (the product's server by the account's id, another app by
+    // a search for the buyer's name); none when nobody matches. A failed request sets the action
+    // error.
+    QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event);
 
     static constexpr int kFreshSeconds = 30;
     static constexpr int kUsersPageLimit = 200;

@@ -86,4 +86,82 @@ QCoro::Task<> AdminStore::loadMoreActivity()
     Q_EMIT progressChanged();
 }
 
+namespace {
+bool sameHandle(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool isBuyer(const AdminUser& user, const AdminActivityEvent& event)
+{
+    if (user.appID != event.appID) return false;
+    if (event.accountId && user.id == *event.accountId) return true;
+    return sameHandle(user.username, event.account) || sameHandle(user.email, event.account);
+}
+
+// At most `limit` characters, never splitting a pair of surrogates.
+QString firstCodePoints(const QString& text, int limit)
+{
+    qsizetype units = 0;
+    for (int n = 0; n < limit && units < text.size(); ++n) units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.left(units);
+}
+}  // namespace
+
+QCoro::Task<std::optional<AdminUser>> AdminStore::findBuyer(AdminActivityEvent event)
+{
+    for (const AdminUser& user : std::as_const(m_users))
+        if (isBuyer(user, event)) co_return user;
+    QPointer<AdminStore> self(this);
+    const platform::CancellationToken token = m_cancel.token();
+    std::optional<AdminApp> app;
+    for (const AdminApp& a : m_apps.apps())
+        if (a.id == event.appID) app = a;
+    if (!app) co_return std::nullopt;
+
+    if (app->isBuiltIn()) {
+        if (!event.accountId) co_return std::nullopt;
+        AdminConsoleRequest request =
+            AdminConsoleRequest::get(QStringLiteral("/api/console/users/") + QString::number(*event.accountId));
+        request.cancellation = token;
+        const std::shared_ptr<AdminRequesting> requester = m_builtIn;
+        auto reply = co_await requester->request<AdminUserDetail>(std::move(request));
+        if (!self || token.isCancelled()) co_return std::nullopt;
+        if (!reply) {
+            if (!isCancellation(reply.error()) && !isAdminNotFound(reply.error()))
+                setActionError(adminFailureText(reply.error(), *app));
+            co_return std::nullopt;
+        }
+        AdminUser user;
+        user.id = reply->id;
+        user.email = reply->email;
+        user.username = reply->username;
+        user.isAdmin = reply->isAdmin;
+        user.isPremium = reply->isPremium;
+        user.isLifetime = reply->isLifetime;
+        user.createdAt = reply->createdAt;
+        user.appID = app->id;
+        co_return user;
+    }
+
+    const QString handle = firstCodePoints(trimmedOfSpacesAndTabs(event.account), kSearchLimit);
+    if (handle.isEmpty()) co_return std::nullopt;
+    QList<AdminApp> one;
+    one.append(*app);
+    const QList<std::shared_ptr<AdminRequesting>> requesting = co_await requesters(std::move(one));
+    if (!self || requesting.isEmpty() || !requesting.front()) co_return std::nullopt;
+    AdminConsoleRequest request = AdminConsoleRequest::get(
+        QStringLiteral("/api/console/users"), {{QStringLiteral("q"), handle}, {QStringLiteral("limit"), QStringLiteral("5")}});
+    request.cancellation = token;
+    const std::shared_ptr<AdminRequesting> requester = requesting.front();
+    auto reply = co_await requester->request<AdminUsersResponse>(std::move(request));
+    if (!self || token.isCancelled()) co_return std::nullopt;
+    if (!reply) {
+        if (!isCancellation(reply.error())) setActionError(adminFailureText(reply.error(), *app));
+        co_return std::nullopt;
+    }
+    for (AdminUser& user : reply->users) {
+        user.appID = app->id;
+        if (isBuyer(user, event)) co_return user;
+    }
+    co_return std::nullopt;
+}
+
 }  // namespace pennrook::app::admin

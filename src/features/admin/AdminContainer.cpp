@@ -2,7 +2,9 @@
 
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/AdminRevenuePage.h"
 #include "features/admin/AdminSettingsPage.h"
+#include "features/admin/AdminTransactionsPage.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "interface/AppEvents.h"
@@ -71,6 +73,8 @@ void AdminContainer::showPage()
 QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
     if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
+    if (page == app::AdminPage::revenue) return new AdminRevenuePage(m_console, m_navigation, this);
+    if (page == app::AdminPage::transactions) return new AdminTransactionsPage(m_console, m_navigation, this);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

@@ -59,17 +59,6 @@ void AdminBanner::paintEvent(QPaintEvent*)
 
 // ---- scaffold
 
-bool AdminScaffold::showsCurrencyMenu(app::AdminPage page)
-{
-    switch (page) {
-    case app::AdminPage::overview:
-    case app::AdminPage::users:
-    case app::AdminPage::revenue:
-    case app::AdminPage::transactions: return true;
-    default: return false;
-    }
-}
-
 QString AdminScaffold::unpricedNote(qint64 unpriced)
 {
     return QString::number(unpriced) +
@@ -96,7 +85,7 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(T::spacing::m);
     bar->addLayout(m_trailing);
-    if (auto* currencies = console.currencies(); currencies && showsCurrencyMenu(page)) {
+    if (auto* currencies = console.currencies(); currencies && adminPageShowsCurrency(page)) {
         m_currencyMenu = new AdminCurrencyMenu(*currencies, console.isFixture(), toolbar);
         bar->addWidget(m_currencyMenu, 0, Qt::AlignVCenter);
     }

@@ -63,7 +63,6 @@ public:
     AdminRefreshButton* refreshButton() const { return m_refresh; }
     // On the pages that show money (overview, users, revenue, transactions); none elsewhere.
     AdminCurrencyMenu* currencyMenu() const { return m_currencyMenu; }
-    static bool showsCurrencyMenu(app::AdminPage page);
     QScrollArea* scrollArea() const { return m_scroll; }
 
     static constexpr int kMaxWidth = 1500;
