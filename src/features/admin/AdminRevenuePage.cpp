@@ -209,7 +209,12 @@ void AdminRevenuePage::rebuild()
 {
     // The chart lives on across rebuilds: its range, pin and table stay.
     m_chart->setParent(nullptr);
-    if (m_body) m_body->deleteLater();
+    if (m_body) {
+        // Out of the page at once; deleted once the click that may have led here is over.
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("admin.revenueBody"));
     m_bodyLayout = new QVBoxLayout(m_body);

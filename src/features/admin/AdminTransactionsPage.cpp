@@ -153,7 +153,12 @@ void AdminTransactionsPage::rebuild()
     m_sourceMenu->setCurrent(m_source);
     m_planMenu->setTitle(planMenuTitle(m_plan));
     m_planMenu->setCurrent(m_plan);
-    if (m_body) m_body->deleteLater();
+    if (m_body) {
+        // Out of the page at once; deleted once the click that may have led here is over.
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("admin.transactionsBody"));
     auto* column = new QVBoxLayout(m_body);
