@@ -17,10 +17,12 @@
 namespace pennrook::features::admin {
 
 AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation,
-                               app::AppEvents& events, app::SessionState& session, QWidget* parent, IsActive isActive)
+                               app::AppEvents& events, app::SessionState& session, QWidget* parent, IsActive isActive,
+                               Clock now)
     : QWidget(parent), m_console(console), m_navigation(navigation), m_events(events), m_session(session),
       m_isActive(isActive ? std::move(isActive)
                           : IsActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; })),
+      m_now(std::move(now)),
       m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("adminConsole"));
@@ -73,8 +75,8 @@ void AdminContainer::showPage()
 QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
     if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
-    if (page == app::AdminPage::revenue) return new AdminRevenuePage(m_console, m_navigation, this);
-    if (page == app::AdminPage::transactions) return new AdminTransactionsPage(m_console, m_navigation, this);
+    if (page == app::AdminPage::revenue) return new AdminRevenuePage(m_console, m_navigation, this, m_now);
+    if (page == app::AdminPage::transactions) return new AdminTransactionsPage(m_console, m_navigation, this, m_now);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

@@ -4,6 +4,7 @@
 #include "model/admin/AdminDisplayCurrency.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -34,8 +35,11 @@ public:
     // Whether the application is the active one (tests stand in for the platform's answer).
     using IsActive = std::function<bool()>;
 
+    // The pages' clock (the money pages' periods and bars); the system's unless given.
+    using Clock = std::function<QDateTime()>;
+
     AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, app::AppEvents& events,
-                   app::SessionState& session, QWidget* parent = nullptr, IsActive isActive = {});
+                   app::SessionState& session, QWidget* parent = nullptr, IsActive isActive = {}, Clock now = {});
     ~AdminContainer() override;
 
     app::AdminPage shownPage() const { return m_shown; }
@@ -57,6 +61,7 @@ private:
     app::AppEvents& m_events;
     app::SessionState& m_session;
     IsActive m_isActive;
+    Clock m_now;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_page;
     std::optional<app::AdminPage> m_loopPage;
