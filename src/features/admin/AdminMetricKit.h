@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/admin/AdminPurchases.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitButton.h"
@@ -88,10 +89,7 @@ private:
 };
 
 // One day of a metric's history.
-struct AdminMetricObservation {
-    QDateTime date;
-    double value = 0;
-};
+using AdminMetricObservation = model::admin::AdminDailyObservation;
 
 // A key figure with its trend: icon, title, value (and unit) and, with two or more trend values, a
 // sparkline that opens the figure's daily history.

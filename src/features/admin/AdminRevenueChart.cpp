@@ -38,17 +38,6 @@ ThemedLabel* note(const QString& text, double size = T::typeSize::subheadline)
     return l;
 }
 
-QString tierTitle(const QString& plan)
-{
-    return plan == QLatin1String("all") ? QStringLiteral("All tiers") : model::admin::adminCapitalized(plan);
-}
-
-QString sourceTitle(const QString& source)
-{
-    if (source == QLatin1String("all")) return QStringLiteral("All sources");
-    return model::admin::adminSourceLabel(source);
-}
-
 QThreadPool& exportPool()
 {
     static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::finishAll);
@@ -182,9 +171,9 @@ void AdminRevenueChart::setInput(const model::admin::AdminRevenue& report, const
     m_scopeTitle = scopeTitle;
     m_currency = currency;
     if (contextChanged) m_pinned.reset();
-    m_tier->setTitle(tierTitle(plan));
+    m_tier->setTitle(model::admin::adminPlanFilterTitle(plan, QStringLiteral("All tiers")));
     m_tier->setCurrent(plan);
-    m_source->setTitle(sourceTitle(source));
+    m_source->setTitle(model::admin::adminSourceFilterTitle(source));
     m_source->setCurrent(source);
     prepare();
     redraw();

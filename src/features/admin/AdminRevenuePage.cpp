@@ -61,13 +61,6 @@ QString periodKey(const model::admin::AdminChartPeriod& p)
     return p ? QStringLiteral("%1-%2").arg(p->year).arg(p->month, 2, 10, QLatin1Char('0')) : QStringLiteral("all");
 }
 
-QList<AdminMetricObservation> observations(const QList<model::admin::AdminDailyObservation>& history)
-{
-    QList<AdminMetricObservation> out;
-    for (const auto& o : history) out.append({o.date, o.value});
-    return out;
-}
-
 // A row that toggles a filter: its whole rectangle is the button.
 class FilterRow : public ui::KitButton {
 public:
@@ -127,6 +120,42 @@ model::admin::AdminCurrencyDisplay adminDisplayOf(app::AdminConsoleAccess& conso
     return {};
 }
 
+void followAdminMoney(app::AdminConsoleAccess& console, QObject* page, std::function<void()> rebuild)
+{
+    for (auto signal : {&app::AdminConsoleAccess::dataChanged, &app::AdminConsoleAccess::appsChanged,
+                        &app::AdminConsoleAccess::failuresChanged, &app::AdminConsoleAccess::progressChanged,
+                        &app::AdminConsoleAccess::openChanged})
+        QObject::connect(&console, signal, page, rebuild);
+    if (auto* currencies = console.currencies()) QObject::connect(currencies, &app::AdminCurrencyAccess::changed, page, rebuild);
+}
+
+QVBoxLayout* renewAdminPageBody(AdminScaffold& page, QPointer<QWidget>& body, const QString& name)
+{
+    if (body) {
+        // Out of the page at once; deleted once the click that may have led here is over.
+        body->hide();
+        body->setParent(nullptr);
+        body->deleteLater();
+    }
+    body = new QWidget;
+    body->setObjectName(name);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(T::spacing::block);
+    page.addContent(body);
+    return column;
+}
+
+QString adminReportPending(app::AdminConsoleAccess& console, app::AdminPage page, QVBoxLayout* column)
+{
+    if (console.pageFailure(page)) return QStringLiteral("failed");
+    auto* spinner = new ProgressSpinner(28);
+    spinner->setObjectName(QStringLiteral("admin.loading"));
+    spinner->setMinimumHeight(300);
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    return QStringLiteral("loading");
+}
+
 AdminChipMenu* makeAdminPeriodMenu(app::AdminConsoleAccess& console, const QDateTime& now, QWidget* parent)
 {
     QList<AdminChipMenu::Choice> choices;
@@ -161,10 +190,7 @@ AdminRevenuePage::AdminRevenuePage(app::AdminConsoleAccess& console, app::Window
     });
     connect(m_chart, &AdminRevenueChart::planChosen, this, &AdminRevenuePage::setPlanFilter);
     connect(m_chart, &AdminRevenueChart::sourceChosen, this, &AdminRevenuePage::setSourceFilter);
-    for (auto signal : {&app::AdminConsoleAccess::dataChanged, &app::AdminConsoleAccess::appsChanged,
-                        &app::AdminConsoleAccess::failuresChanged, &app::AdminConsoleAccess::openChanged})
-        connect(&console, signal, this, &AdminRevenuePage::rebuild);
-    if (auto* currencies = console.currencies()) connect(currencies, &app::AdminCurrencyAccess::changed, this, &AdminRevenuePage::rebuild);
+    followAdminMoney(console, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -209,31 +235,11 @@ void AdminRevenuePage::rebuild()
 {
     // The chart lives on across rebuilds: its range, pin and table stay.
     m_chart->setParent(nullptr);
-    if (m_body) {
-        // Out of the page at once; deleted once the click that may have led here is over.
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    m_body->setObjectName(QStringLiteral("admin.revenueBody"));
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(T::spacing::block);
-    addContent(m_body);
-
+    m_bodyLayout = renewAdminPageBody(*this, m_body, QStringLiteral("admin.revenueBody"));
     const auto report = m_console.revenue();
     if (!report) {
         m_chart->hide();
-        if (m_console.pageFailure(app::AdminPage::revenue)) {
-            m_state = QStringLiteral("failed");
-        } else {
-            m_state = QStringLiteral("loading");
-            auto* spinner = new ProgressSpinner(28);
-            spinner->setObjectName(QStringLiteral("admin.loading"));
-            spinner->setMinimumHeight(300);
-            m_bodyLayout->addWidget(spinner, 0, Qt::AlignCenter);
-        }
+        m_state = adminReportPending(m_console, app::AdminPage::revenue, m_bodyLayout);
         return;
     }
     m_state = QStringLiteral("shown");
@@ -289,16 +295,16 @@ QWidget* AdminRevenuePage::tiles()
     auto* grid = new ui::EvenGrid({230, 16, std::numeric_limits<int>::max(), false}, box);
     grid->addWidget(new AdminMetricTile({QStringLiteral("Monthly Recurring Revenue"), display.format(report.mrrEstimate),
                                          QStringLiteral("dollarsign.circle"), palette.value(2), mrr.trend, unit,
-                                         observations(mrr.history), money}));
+                                         mrr.history, money}));
     grid->addWidget(new AdminMetricTile({QStringLiteral("Gross Sales"), gross ? display.format(*gross) : QStringLiteral("Unavailable"),
                                          QStringLiteral("chart.line.uptrend.xyaxis"), palette.value(2), revenue.trend, unit,
-                                         observations(revenue.history), money}));
+                                         revenue.history, money}));
     grid->addWidget(new AdminMetricTile({QStringLiteral("Active Subscribers"), QLocale().toString(report.activeSubscribers.total),
                                          QStringLiteral("person.2"), ui::AccentStore::shared().color(), active.trend, std::nullopt,
-                                         observations(active.history), count}));
+                                         active.history, count}));
     grid->addWidget(new AdminMetricTile({period.isAllTime() ? QStringLiteral("New This Month") : QStringLiteral("New in Period"),
                                          QLocale().toString(report.newSubscribers.thisMonth), QStringLiteral("person.badge.plus"),
-                                         palette.value(1), signups.trend, std::nullopt, observations(signups.history), count}));
+                                         palette.value(1), signups.trend, std::nullopt, signups.history, count}));
     return box;
 }
 

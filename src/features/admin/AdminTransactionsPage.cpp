@@ -71,23 +71,6 @@ private:
     QString m_title;
 };
 
-QString sourceMenuTitle(const QString& key)
-{
-    return key == QLatin1String("all") ? QStringLiteral("All sources") : model::admin::adminSourceLabel(key);
-}
-
-QString planMenuTitle(const QString& key)
-{
-    return key == QLatin1String("all") ? QStringLiteral("All plans") : model::admin::adminCapitalized(key);
-}
-
-QList<AdminMetricObservation> observationsOf(const QList<model::admin::AdminDailyObservation>& history)
-{
-    QList<AdminMetricObservation> out;
-    for (const auto& o : history) out.append({o.date, o.value});
-    return out;
-}
-
 }  // namespace
 
 AdminTransactionsPage::AdminTransactionsPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation,
@@ -110,12 +93,7 @@ AdminTransactionsPage::AdminTransactionsPage(app::AdminConsoleAccess& console, a
     connect(m_planMenu, &AdminChipMenu::chosen, this, &AdminTransactionsPage::setPlanFilter);
     addTrailing(m_sourceMenu);
     addTrailing(m_planMenu);
-    for (auto signal : {&app::AdminConsoleAccess::dataChanged, &app::AdminConsoleAccess::appsChanged,
-                        &app::AdminConsoleAccess::failuresChanged, &app::AdminConsoleAccess::progressChanged,
-                        &app::AdminConsoleAccess::openChanged})
-        connect(&console, signal, this, &AdminTransactionsPage::rebuild);
-    if (auto* currencies = console.currencies())
-        connect(currencies, &app::AdminCurrencyAccess::changed, this, &AdminTransactionsPage::rebuild);
+    followAdminMoney(console, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -149,36 +127,16 @@ void AdminTransactionsPage::openUser(const model::admin::AdminUser& user)
 
 void AdminTransactionsPage::rebuild()
 {
-    m_sourceMenu->setTitle(sourceMenuTitle(m_source));
+    m_sourceMenu->setTitle(model::admin::adminSourceFilterTitle(m_source));
     m_sourceMenu->setCurrent(m_source);
-    m_planMenu->setTitle(planMenuTitle(m_plan));
+    m_planMenu->setTitle(model::admin::adminPlanFilterTitle(m_plan, QStringLiteral("All plans")));
     m_planMenu->setCurrent(m_plan);
-    if (m_body) {
-        // Out of the page at once; deleted once the click that may have led here is over.
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    m_body->setObjectName(QStringLiteral("admin.transactionsBody"));
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::block);
-    addContent(m_body);
+    QVBoxLayout* column = renewAdminPageBody(*this, m_body, QStringLiteral("admin.transactionsBody"));
     m_dayKeys.clear();
     m_caption.clear();
-
     const auto report = m_console.revenue();
     if (!report) {
-        if (m_console.pageFailure(app::AdminPage::transactions)) {
-            m_state = QStringLiteral("failed");
-        } else {
-            m_state = QStringLiteral("loading");
-            auto* spinner = new ProgressSpinner(28);
-            spinner->setObjectName(QStringLiteral("admin.loading"));
-            spinner->setMinimumHeight(300);
-            column->addWidget(spinner, 0, Qt::AlignCenter);
-        }
+        m_state = adminReportPending(m_console, app::AdminPage::transactions, column);
         return;
     }
     m_state = QStringLiteral("shown");
@@ -218,7 +176,7 @@ void AdminTransactionsPage::rebuild()
         tiles->addWidget(new AdminMetricTile({QString::fromLatin1(t.title), QLocale().toString(t.count), QString::fromLatin1(t.symbol),
                                               t.color, series.trend,
                                               t.count == 1 ? QStringLiteral("purchase") : QStringLiteral("purchases"),
-                                              observationsOf(series.history),
+                                              series.history,
                                               [](double v) { return QLocale().toString(qint64(std::llround(v))); }}));
     }
     column->addWidget(tilesBox);

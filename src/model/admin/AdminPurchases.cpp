@@ -65,6 +65,16 @@ QString adminCapitalized(const QString& key)
     return out;
 }
 
+QString adminSourceFilterTitle(const QString& key)
+{
+    return key == QLatin1String("all") ? QStringLiteral("All sources") : adminSourceLabel(key);
+}
+
+QString adminPlanFilterTitle(const QString& key, const QString& allTitle)
+{
+    return key == QLatin1String("all") ? allTitle : adminCapitalized(key);
+}
+
 std::optional<QString> adminPriceText(const AdminActivityEvent& event)
 {
     if (!event.originalAmount || !std::isfinite(*event.originalAmount)) return std::nullopt;

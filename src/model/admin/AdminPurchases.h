@@ -29,6 +29,11 @@ QString adminPlanLabel(const AdminActivityEvent& event);
 // upper case, the rest in lower case, whatever the locale.
 QString adminCapitalized(const QString& key);
 
+// The titles of the filter menus: "All sources", "Apple IAP" or the web checkout; `allTitle` or
+// the plan key capitalised.
+QString adminSourceFilterTitle(const QString& key);
+QString adminPlanFilterTitle(const QString& key, const QString& allTitle);
+
 // The list identity of a purchase: its app, ":" and its id (ids repeat across apps).
 inline QString adminListKey(const AdminActivityEvent& e) { return e.appID + u':' + e.id; }
 // The price in the purchase's own currency ("$4.99 USD"), when it has one.
