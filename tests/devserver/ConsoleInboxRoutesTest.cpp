@@ -159,7 +159,7 @@ TEST_F(ConsoleInbox, FeedbackHasAStatusAndCanBeDeleted)
     const Reply afterDone = api.get(QStringLiteral("/api/console/feature-requests"), admin);
     const auto* stats = afterDone.member("stats");
     ASSERT_NE(stats, nullptr);
-    EXPECT_EQ(json::serialize(*stats), R"({"total":3,"features":2,"issues":1,"completed":1})");
+    EXPECT_EQ(json::serialize(*stats), R"({"total":3,"features":2,"issues":0,"completed":1})");
     EXPECT_EQ(api.get(QStringLiteral("/api/console/summary"), admin).member("feedback")->as_object().at("completed").as_int64(), 1);
 
     for (const char* status : {"done", "CLOSED", ""})

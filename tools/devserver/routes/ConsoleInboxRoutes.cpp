@@ -7,12 +7,13 @@
 //   PATCH  /api/console/alerts {ids}          -> {ok}; at most 200 ids
 //   POST   /api/console/alerts/test           -> {ok}; records a test alert
 //   GET    /api/console/feature-requests?limit=&cursor=
-//                                             -> {requests: [{id, message, status, kind, createdAt, username?,
+//                                             -> {requests: [{id, message, status, kind, created_at, username?,
 //                                                 email?}], stats: {total, features, issues, completed}, nextCursor?}
+//                                                 (features and issues count the open ones)
 //   PATCH  /api/console/feature-requests/<id> {status: "OPEN" | "DONE"} -> {ok}
 //   DELETE /api/console/feature-requests/<id> -> {ok}
 //   GET    /api/console/error-log?limit=&cursor=
-//                                             -> {errors: [{id, source, message, stack?, context?, createdAt,
+//                                             -> {errors: [{id, source, message, stack?, context?, created_at,
 //                                                 username?, email?}], stats: {total, recent, client, top?, daily},
 //                                                 nextCursor?}
 //   DELETE /api/console/error-log/<id>        -> {ok}
@@ -166,7 +167,7 @@ QHttpServerResponse feedback(DevServer& server, const QHttpServerRequest& reques
                          {"message", jsonString(q->value(1).toString())},
                          {"status", jsonString(q->value(2).toString())},
                          {"kind", jsonString(q->value(3).toString())},
-                         {"createdAt", jsonString(q->value(4).toString())}};
+                         {"created_at", jsonString(q->value(4).toString())}};
         putOptional(row, "username", q->value(5));
         putOptional(row, "email", q->value(6));
         if (qint64(rows.size()) < paging->limit) lastId = q->value(0).toLongLong();
@@ -212,7 +213,7 @@ QHttpServerResponse errorLog(DevServer& server, const QHttpServerRequest& reques
         json::object row{{"id", q->value(0).toLongLong()},
                          {"source", jsonString(q->value(1).toString())},
                          {"message", jsonString(q->value(2).toString())},
-                         {"createdAt", jsonString(q->value(4).toString())}};
+                         {"created_at", jsonString(q->value(4).toString())}};
         // The context goes out as the text of its JSON object, as the apps read it; a stack the
         // reporter put in it is the entry's stack.
         const QString context = q->value(3).toString();
@@ -257,12 +258,15 @@ void gatedWithId(DevServer& server, const char* path, Method method, Handler han
 
 std::optional<json::object> consoleFeedbackStats(DevServer& server)
 {
-    auto q = server.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(kind = 'issue'), 0), COALESCE(SUM(status = 'DONE'), 0) "
+    // Features and issues still waiting; completed: every item marked done.
+    auto q = server.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(kind <> 'issue' AND status = 'OPEN'), 0), "
+                                         "COALESCE(SUM(kind = 'issue' AND status = 'OPEN'), 0), COALESCE(SUM(status = 'DONE'), 0) "
                                          "FROM feature_requests"));
     if (!q || !q->next()) return std::nullopt;
-    const qint64 total = q->value(0).toLongLong();
-    const qint64 issues = q->value(1).toLongLong();
-    return json::object{{"total", total}, {"features", total - issues}, {"issues", issues}, {"completed", q->value(2).toLongLong()}};
+    return json::object{{"total", q->value(0).toLongLong()},
+                        {"features", q->value(1).toLongLong()},
+                        {"issues", q->value(2).toLongLong()},
+                        {"completed", q->value(3).toLongLong()}};
 }
 
 std::optional<json::object> consoleErrorStats(DevServer& server)
