@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interface/Sections.h"
+#include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminRevenue.h"
 #include "platform/Cancellation.h"
@@ -81,6 +82,34 @@ public:
     // Removes the app and deletes its key; false when the key could not be deleted.
     virtual QCoro::Task<bool> removeApp(QString id) = 0;
 
+    // ---- the inboxes: alerts, feedback, the error log ------------------------------------------------
+    // They live on the product's own server whatever the scope. Failures of their actions become
+    // the action error; the Boolean results say whether the server took the action. A console
+    // without them (a closed one) holds none and does nothing.
+    virtual model::admin::AdminQueueStats queueStats() const { return {}; }
+    // One load-more at a time across every list of the console.
+    virtual bool isLoadingMore() const { return false; }
+
+    virtual QList<model::admin::AdminAlert> alerts() const { return {}; }
+    virtual std::optional<qint64> alertsCursor() const { return std::nullopt; }
+    virtual QCoro::Task<> loadOlderAlerts() { co_return; }
+    virtual QCoro::Task<> markShownAlertsRead() { co_return; }
+    virtual QCoro::Task<bool> sendTestAlert() { co_return false; }
+
+    virtual QList<model::admin::AdminFeedbackItem> feedback() const { return {}; }
+    virtual std::optional<model::admin::AdminFeedbackStats> feedbackStats() const { return std::nullopt; }
+    virtual std::optional<qint64> feedbackCursor() const { return std::nullopt; }
+    virtual QCoro::Task<> loadMoreFeedback() { co_return; }
+    virtual QCoro::Task<bool> setFeedbackStatus(qint64, bool) { co_return false; }
+    virtual QCoro::Task<bool> deleteFeedback(qint64) { co_return false; }
+
+    virtual QList<model::admin::AdminErrorEntry> errors() const { return {}; }
+    virtual std::optional<model::admin::AdminErrorStats> errorStats() const { return std::nullopt; }
+    virtual std::optional<qint64> errorsCursor() const { return std::nullopt; }
+    virtual QCoro::Task<> loadMoreErrors() { co_return; }
+    virtual QCoro::Task<bool> deleteErrorEntry(qint64) { co_return false; }
+    virtual QCoro::Task<bool> clearErrorLog() { co_return false; }
+
 Q_SIGNALS:
     // The console was made or dropped.
     void openChanged();
@@ -92,6 +121,10 @@ Q_SIGNALS:
     void progressChanged();
     // The apps, their scope or their sample flag.
     void appsChanged();
+    // The alerts, the feedback or the error log (dataChanged follows each as well).
+    void alertsChanged();
+    void feedbackChanged();
+    void errorsChanged();
 };
 
 }  // namespace pennrook::app

@@ -44,7 +44,30 @@ public:
                                                          platform::CancellationToken cancellation) override;
     QCoro::Task<bool> removeApp(QString id) override;
 
+    // The inboxes (AdminConsoleBridgeInbox.cpp).
+    model::admin::AdminQueueStats queueStats() const override;
+    bool isLoadingMore() const override;
+    QList<model::admin::AdminAlert> alerts() const override;
+    std::optional<qint64> alertsCursor() const override;
+    QCoro::Task<> loadOlderAlerts() override;
+    QCoro::Task<> markShownAlertsRead() override;
+    QCoro::Task<bool> sendTestAlert() override;
+    QList<model::admin::AdminFeedbackItem> feedback() const override;
+    std::optional<model::admin::AdminFeedbackStats> feedbackStats() const override;
+    std::optional<qint64> feedbackCursor() const override;
+    QCoro::Task<> loadMoreFeedback() override;
+    QCoro::Task<bool> setFeedbackStatus(qint64 id, bool done) override;
+    QCoro::Task<bool> deleteFeedback(qint64 id) override;
+    QList<model::admin::AdminErrorEntry> errors() const override;
+    std::optional<model::admin::AdminErrorStats> errorStats() const override;
+    std::optional<qint64> errorsCursor() const override;
+    QCoro::Task<> loadMoreErrors() override;
+    QCoro::Task<bool> deleteErrorEntry(qint64 id) override;
+    QCoro::Task<bool> clearErrorLog() override;
+
 private:
+    QList<QMetaObject::Connection> inboxLinks(AdminStore* store);
+
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
 };
