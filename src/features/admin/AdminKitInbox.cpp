@@ -412,3 +412,43 @@ QWidget* adminSecondaryText(const QString& text, QWidget* parent)
 }
 
 }  // namespace pennrook::features::admin
+
+namespace pennrook::features::admin {
+
+QWidget* adminDetailHead(const QList<QWidget*>& marks, const QString& message, double messageSize, QWidget* parent)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    for (QWidget* mark : marks) {
+        mark->setParent(content);
+        line->addWidget(mark, 0, Qt::AlignVCenter);
+    }
+    line->addStretch(1);
+    column->addLayout(line);
+    auto* text = new ui::ThemedLabel(message, messageSize, ui::FontWeight::medium, ui::DesignTokens::inkPrimary(),
+                                     ui::TextLines::wrapped, content);
+    text->setObjectName(QStringLiteral("admin.detailMessage"));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(text);
+    auto* tile = new ui::Tile(content, 16, 20, false, parent);
+    return tile;
+}
+
+QWidget* adminButtonRow(const QList<QWidget*>& buttons, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    for (QWidget* button : buttons) {
+        button->setParent(row);
+        line->addWidget(button, 1);
+    }
+    return row;
+}
+
+}  // namespace pennrook::features::admin

@@ -161,3 +161,13 @@ private:
 QWidget* adminSecondaryText(const QString& text, QWidget* parent);
 
 }  // namespace pennrook::features::admin
+
+namespace pennrook::features::admin {
+
+// The head of an inbox detail pane: a line of small marks (pills, chips) above the message, which
+// wraps and can be selected, on an unfilled tile.
+QWidget* adminDetailHead(const QList<QWidget*>& marks, const QString& message, double messageSize, QWidget* parent);
+// Two or more capsule buttons side by side, each as wide as the others.
+QWidget* adminButtonRow(const QList<QWidget*>& buttons, QWidget* parent);
+
+}  // namespace pennrook::features::admin
