@@ -45,6 +45,12 @@ struct AlertsServer {
 
 class AdminAlertsPageView : public ConsoleViewTest {
 protected:
+    // Nothing may be left on its way when the fake server goes.
+    void TearDown() override
+    {
+        if (console) EXPECT_TRUE(eventually([&] { return console->builtIn->inFlight == 0; }));
+        ConsoleViewTest::TearDown();
+    }
     AlertsServer server;
 };
 

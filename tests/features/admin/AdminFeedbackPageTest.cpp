@@ -53,6 +53,12 @@ protected:
             if (console->builtIn->requests[i].method != "GET") return &console->builtIn->requests[i];
         return nullptr;
     }
+    // Nothing may be left on its way when the fake server goes.
+    void TearDown() override
+    {
+        if (console) EXPECT_TRUE(eventually([&] { return console->builtIn->inFlight == 0; }));
+        ConsoleViewTest::TearDown();
+    }
     FeedbackServer server;
 };
 
