@@ -18,7 +18,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 #include <climits>
@@ -96,39 +95,13 @@ AdminFeedbackPage::AdminFeedbackPage(app::AdminConsoleAccess& console, QWidget* 
     column->addWidget(stats);
 
     // The list card scrolls on its own; the page does not.
-    auto* listCard = new QWidget(content);
-    listCard->setObjectName(QStringLiteral("admin-feedback-list"));
-    auto* listColumn = new QVBoxLayout(listCard);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(listCard);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* inner = new QWidget;
-    inner->setAutoFillBackground(false);
-    auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(0, 0, 0, 0);
-    innerColumn->setSpacing(8);
-    auto* emptyText = new ui::ThemedLabel(QStringLiteral("No feedback here yet."), 13.5, FontWeight::regular,
-                                          T::inkSecondary(), ui::TextLines::single, inner);
-    emptyText->setObjectName(QStringLiteral("admin.feedbackEmpty"));
-    emptyText->setAlignment(Qt::AlignCenter);
-    emptyText->setMinimumHeight(100);
-    m_emptyText = emptyText;
-    innerColumn->addWidget(emptyText);
-    m_list = new AdminInboxList(inner);
-    m_list->setObjectName(QStringLiteral("admin.feedbackList"));
-    m_list->setClickable(true);
-    innerColumn->addWidget(m_list);
-    auto* more = new AdminLoadMoreButton(QStringLiteral("Load more feedback"), console,
-                                         [this] { (void)m_console.loadMoreFeedback(); }, inner);
-    more->setObjectName(QStringLiteral("admin.loadMoreFeedback"));
-    m_loadMore = more;
-    innerColumn->addWidget(more);
-    innerColumn->addStretch(1);
-    scroll->setWidget(inner);
-    listColumn->addWidget(scroll);
+    const AdminListCard card = makeAdminListCard(QStringLiteral("admin-feedback-list"), QStringLiteral("No feedback here yet."),
+                                                 QStringLiteral("Load more feedback"), console,
+                                                 [this] { (void)m_console.loadMoreFeedback(); }, content);
+    m_emptyText = card.emptyText;
+    m_list = card.list;
+    m_loadMore = card.loadMore;
+    QWidget* listCard = card.card;
     m_frame = new AdminListDetail(340, 420, 0.36, listCard, content);
     column->addWidget(m_frame, 1);
     m_scaffold->addContent(content, 1);

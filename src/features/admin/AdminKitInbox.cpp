@@ -452,3 +452,44 @@ QWidget* adminButtonRow(const QList<QWidget*>& buttons, QWidget* parent)
 }
 
 }  // namespace pennrook::features::admin
+
+namespace pennrook::features::admin {
+
+AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, const QString& loadMoreTitle,
+                                app::AdminConsoleAccess& console, std::function<void()> loadMore, QWidget* parent)
+{
+    AdminListCard parts;
+    parts.card = new QWidget(parent);
+    parts.card->setObjectName(name);
+    auto* column = new QVBoxLayout(parts.card);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(parts.card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* inner = new QWidget;
+    inner->setAutoFillBackground(false);
+    auto* innerColumn = new QVBoxLayout(inner);
+    innerColumn->setContentsMargins(0, 0, 0, 0);
+    innerColumn->setSpacing(8);
+    parts.emptyText = new ui::ThemedLabel(emptyText, 13.5, ui::FontWeight::regular, ui::DesignTokens::inkSecondary(),
+                                          ui::TextLines::single, inner);
+    parts.emptyText->setObjectName(name + QStringLiteral(".empty"));
+    parts.emptyText->setAlignment(Qt::AlignCenter);
+    parts.emptyText->setMinimumHeight(100);
+    innerColumn->addWidget(parts.emptyText);
+    parts.list = new AdminInboxList(inner);
+    parts.list->setObjectName(name + QStringLiteral(".rows"));
+    parts.list->setClickable(true);
+    innerColumn->addWidget(parts.list);
+    parts.loadMore = new AdminLoadMoreButton(loadMoreTitle, console, std::move(loadMore), inner);
+    parts.loadMore->setObjectName(name + QStringLiteral(".loadMore"));
+    innerColumn->addWidget(parts.loadMore);
+    innerColumn->addStretch(1);
+    scroll->setWidget(inner);
+    column->addWidget(scroll);
+    return parts;
+}
+
+}  // namespace pennrook::features::admin

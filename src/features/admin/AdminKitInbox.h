@@ -171,3 +171,22 @@ QWidget* adminDetailHead(const QList<QWidget*>& marks, const QString& message, d
 QWidget* adminButtonRow(const QList<QWidget*>& buttons, QWidget* parent);
 
 }  // namespace pennrook::features::admin
+
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
+namespace pennrook::features::admin {
+
+// The list card of an inbox page, which scrolls on its own: the empty text, the rows and the
+// load-more button under them.
+struct AdminListCard {
+    QWidget* card = nullptr;
+    ui::ThemedLabel* emptyText = nullptr;
+    AdminInboxList* list = nullptr;
+    AdminLoadMoreButton* loadMore = nullptr;
+};
+AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, const QString& loadMoreTitle,
+                                app::AdminConsoleAccess& console, std::function<void()> loadMore, QWidget* parent);
+
+}  // namespace pennrook::features::admin

@@ -48,7 +48,9 @@ protected:
     // Nothing may be left on its way when the fake server goes.
     void TearDown() override
     {
-        if (console) EXPECT_TRUE(eventually([&] { return console->builtIn->inFlight == 0; }));
+        if (console) {
+            EXPECT_TRUE(eventually([&] { return console->builtIn->inFlight == 0; }));
+        }
         ConsoleViewTest::TearDown();
     }
     AlertsServer server;

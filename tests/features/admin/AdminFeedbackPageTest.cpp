@@ -56,7 +56,9 @@ protected:
     // Nothing may be left on its way when the fake server goes.
     void TearDown() override
     {
-        if (console) EXPECT_TRUE(eventually([&] { return console->builtIn->inFlight == 0; }));
+        if (console) {
+            EXPECT_TRUE(eventually([&] { return console->builtIn->inFlight == 0; }));
+        }
         ConsoleViewTest::TearDown();
     }
     FeedbackServer server;
@@ -68,7 +70,7 @@ TEST_F(AdminFeedbackPageView, FiltersOrderOpenFirstAndTheDetailFollowsTheSelecti
     AdminFeedbackPage page(bridge);
     page.resize(1200, 800);
     page.show();
-    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("admin.feedbackEmpty"))->isVisible());
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("admin-feedback-list.empty"))->isVisible());
     EXPECT_EQ(page.shown(), std::nullopt);
 
     run(store.refresh(AdminPage::feedback, false, false));
@@ -87,7 +89,7 @@ TEST_F(AdminFeedbackPageView, FiltersOrderOpenFirstAndTheDetailFollowsTheSelecti
         EXPECT_EQ(AdminFeedbackPage::filterTitle(QString::fromLatin1(c.filter)), QString::fromLatin1(c.title));
     }
 
-    auto* list = named<AdminInboxList>(&page, QStringLiteral("admin.feedbackList"));
+    auto* list = named<AdminInboxList>(&page, QStringLiteral("admin-feedback-list.rows"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->highlighted(), 0);  // nothing selected: the first row
     EXPECT_EQ(page.shown()->id, 3);
@@ -107,7 +109,7 @@ TEST_F(AdminFeedbackPageView, FiltersOrderOpenFirstAndTheDetailFollowsTheSelecti
     EXPECT_EQ(list->highlighted(), 1);
 
     // The figures are the server's.
-    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("admin.loadMoreFeedback"))->isVisible());
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("admin-feedback-list.loadMore"))->isVisible());
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("admin.feedbackDetail"))->isVisible());
 }
 
@@ -167,7 +169,7 @@ TEST_F(AdminFeedbackPageView, FiguresComeFromThePageThenTheSummaryElseZero)
     EXPECT_EQ(figures(), (QStringList{"0", "0", "0"}));
     run(store.refresh(AdminPage::feedback, false, false));
     EXPECT_EQ(figures(), (QStringList{"2", "3", "4"}));  // the summary's
-    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("admin.loadMoreFeedback"))->isVisibleTo(&page));
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("admin-feedback-list.loadMore"))->isVisibleTo(&page));
     EXPECT_EQ(page.shown(), std::nullopt);
 }
 
