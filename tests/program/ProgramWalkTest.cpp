@@ -14,6 +14,10 @@
 #include "ui/page/PageFrame.h"
 #include "features/shell/RootView.h"
 #include "features/shell/SidebarView.h"
+#include "features/admin/AdminErrorLogPage.h"
+#include "features/admin/AdminFeedbackPage.h"
+#include "features/admin/AdminKitCsv.h"
+#include "features/admin/AdminKitTimeline.h"
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/entry/EntryFields.h"
@@ -384,6 +388,36 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
             return detail->currentWidget()->findChild<QWidget*>(QStringLiteral("admin.page.") + name) != nullptr;
         });
         record(QStringLiteral("console sidebar: ") + name, QStringLiteral("console.") + name, !shown);
+    }
+    // The inbox pages' menus, every item of them, and their questions.
+    {
+        using features::admin::AdminErrorLogPage;
+        using features::admin::AdminFeedbackPage;
+        click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.feedback")));
+        AdminFeedbackPage* feedback = nullptr;
+        ASSERT_TRUE(eventually([&] { return (feedback = detail->currentWidget()->findChild<AdminFeedbackPage*>()) != nullptr; }));
+        auto* filters = feedback->findChild<QMenu*>(QStringLiteral("admin.feedbackFilterMenu"));
+        ASSERT_NE(filters, nullptr);
+        for (QAction* action : filters->actions()) action->trigger();
+        record(QStringLiteral("console feedback: filter menu"), QStringLiteral("console.feedbackFilter"),
+               filters->actions().size() != 3 || feedback->filter() != QStringLiteral("issue"));
+        model::admin::AdminFeedbackItem item;
+        item.id = 1;
+        expectSheet(QStringLiteral("console feedback: Delete"), QStringLiteral("console.deleteFeedback"),
+                    [&] { feedback->askToDelete(item)->open(); });
+
+        click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.errors")));
+        AdminErrorLogPage* errors = nullptr;
+        ASSERT_TRUE(eventually([&] { return (errors = detail->currentWidget()->findChild<AdminErrorLogPage*>()) != nullptr; }));
+        auto* origins = errors->findChild<QMenu*>(QStringLiteral("admin.errorOriginMenu"));
+        ASSERT_NE(origins, nullptr);
+        for (QAction* action : origins->actions()) action->trigger();
+        record(QStringLiteral("console error log: origin menu"), QStringLiteral("console.errorOrigin"),
+               errors->origin() != QStringLiteral("Web"));
+        expectSheet(QStringLiteral("console error log: Clear"), QStringLiteral("console.clearErrors"),
+                    [&] { errors->askToClear()->open(); });
+        expectSheet(QStringLiteral("console error log: Export CSV"), QStringLiteral("console.errorCsv"),
+                    [&] { errors->timeline()->exportButton()->openDialog(); });
     }
     click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.settings")));
     // The console's sheet belongs to its page, not to a request of the model: the walk closes it.

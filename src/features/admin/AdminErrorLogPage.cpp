@@ -20,6 +20,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -58,6 +59,30 @@ QFont monospaced(double size)
     font.setPixelSize(qRound(ui::scaledSize(size)));
     return font;
 }
+
+// One line cut in the middle to the width it is given (the most frequent message).
+class MiddleElidedLabel : public ui::ThemedLabel {
+public:
+    using ThemedLabel::ThemedLabel;
+    void setFullText(const QString& text)
+    {
+        m_full = text;
+        ui::setPlainToolTip(this, text);
+        fit();
+    }
+    QSize minimumSizeHint() const override { return {40, ThemedLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ThemedLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() { setText(QFontMetricsF(font()).elidedText(m_full, Qt::ElideMiddle, std::max(40, width()))); }
+    QString m_full;
+};
 
 // A caption above a figure, then the figure.
 QWidget* figureColumn(const QString& caption, ui::ThemedLabel** value, QWidget* parent)
@@ -156,10 +181,17 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     ui::setPlainToolTip(split, QStringLiteral("Reported by the apps / logged by the server, last 30 days"));
     figures->addWidget(split, 1);
     figures->addWidget(separator(head));
-    QWidget* top = figureColumn(QStringLiteral("Most Frequent"), &m_top, head);
-    m_top->setFont(monospaced(15.5));
-    m_top->setMinimumWidth(40);
-    m_top->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* top = new QWidget(head);
+    auto* topStack = new QVBoxLayout(top);
+    topStack->setContentsMargins(0, 0, 0, 0);
+    topStack->setSpacing(2);
+    topStack->addWidget(adminSecondaryText(QStringLiteral("Most Frequent"), top));
+    auto* topText = new MiddleElidedLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), ui::TextLines::single, top);
+    topText->setObjectName(QStringLiteral("admin.mostFrequent"));
+    topText->setFont(monospaced(15.5));
+    topText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    topStack->addWidget(topText, 0, Qt::AlignBottom);
+    m_top = topText;
     figures->addWidget(top, 1);
     headColumn->addLayout(figures);
     headColumn->addWidget(new ui::PNDivider(0, 0, head));
@@ -229,7 +261,7 @@ std::optional<model::admin::AdminErrorStats> AdminErrorLogPage::stats() const
     return std::nullopt;
 }
 
-QStringList AdminErrorLogPage::figures() const { return {m_recent->text(), m_split->text(), m_top->text()}; }
+QStringList AdminErrorLogPage::figures() const { return {m_recent->text(), m_split->text(), m_topFull}; }
 
 void AdminErrorLogPage::refresh()
 {
@@ -241,8 +273,8 @@ void AdminErrorLogPage::refresh()
                                    QString::number(figures->total - figures->client)
                              : QStringLiteral("0 / 0"));
     const QString top = figures && figures->top && *figures->top != u"-" ? *figures->top : QStringLiteral("\u2014");
-    m_top->setText(QFontMetricsF(m_top->font()).elidedText(top, Qt::ElideMiddle, std::max(40, m_top->width())));
-    ui::setPlainToolTip(m_top, top);
+    static_cast<MiddleElidedLabel*>(m_top)->setFullText(top);
+    m_topFull = top;
     m_timeline->setVisible(figures.has_value());
     m_noHistory->setVisible(!figures.has_value());
     if (figures) {

@@ -75,6 +75,7 @@ private:
     ui::ThemedLabel* m_recent;
     ui::ThemedLabel* m_split;
     ui::ThemedLabel* m_top;
+    QString m_topFull;
     AdminErrorTimeline* m_timeline;
     QWidget* m_noHistory;
     ui::ThemedLabel* m_emptyText;

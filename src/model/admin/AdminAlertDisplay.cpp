@@ -13,7 +13,9 @@ QString adminAlertTimeText(const QString& createdAt)
     const auto instant = cachedAdminDate(createdAt);
     if (!instant) return {};
     const QDateTime local = instant->toLocalTime();
-    return QLocale().toString(local.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") + adminTimeText(createdAt);
+    const QLocale locale;
+    return locale.toString(local.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
+           locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
 }
 
 bool adminAlertTintIsAccent(const QString& destination)
