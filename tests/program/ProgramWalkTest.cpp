@@ -389,10 +389,24 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         });
         record(QStringLiteral("console sidebar: ") + name, QStringLiteral("console.") + name, !shown);
     }
-    // The inbox pages' menus, every item of them, and their questions.
+    // The inbox pages' menus, every item of them, and their questions (which belong to the page:
+    // the walk closes them).
     {
-        using features::admin::AdminErrorLogPage;
-        using features::admin::AdminFeedbackPage;
+        const auto pageDialog = [&](const QString& how, const QString& view, const QString& name,
+                                    const std::function<void()>& trigger) {
+            trigger();
+            QDialog* shown = nullptr;
+            EXPECT_TRUE(eventually([&] {
+                for (QDialog* d : shownDialogs())
+                    if (d->objectName() == name) shown = d;
+                return shown != nullptr;
+            })) << how.toStdString() << " opens nothing";
+            record(how, view, shown == nullptr);
+            if (shown) shown->reject();
+            EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
+        };
+        using pennrook::features::admin::AdminErrorLogPage;
+        using pennrook::features::admin::AdminFeedbackPage;
         click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.feedback")));
         AdminFeedbackPage* feedback = nullptr;
         ASSERT_TRUE(eventually([&] { return (feedback = detail->currentWidget()->findChild<AdminFeedbackPage*>()) != nullptr; }));
@@ -401,10 +415,10 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         for (QAction* action : filters->actions()) action->trigger();
         record(QStringLiteral("console feedback: filter menu"), QStringLiteral("console.feedbackFilter"),
                filters->actions().size() != 3 || feedback->filter() != QStringLiteral("issue"));
-        model::admin::AdminFeedbackItem item;
+        pennrook::model::admin::AdminFeedbackItem item;
         item.id = 1;
-        expectSheet(QStringLiteral("console feedback: Delete"), QStringLiteral("console.deleteFeedback"),
-                    [&] { feedback->askToDelete(item)->open(); });
+        pageDialog(QStringLiteral("console feedback: Delete"), QStringLiteral("console.deleteFeedback"),
+                   QStringLiteral("admin.confirmDeleteFeedback"), [&] { feedback->askToDelete(item)->open(); });
 
         click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.errors")));
         AdminErrorLogPage* errors = nullptr;
@@ -414,10 +428,10 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         for (QAction* action : origins->actions()) action->trigger();
         record(QStringLiteral("console error log: origin menu"), QStringLiteral("console.errorOrigin"),
                errors->origin() != QStringLiteral("Web"));
-        expectSheet(QStringLiteral("console error log: Clear"), QStringLiteral("console.clearErrors"),
-                    [&] { errors->askToClear()->open(); });
-        expectSheet(QStringLiteral("console error log: Export CSV"), QStringLiteral("console.errorCsv"),
-                    [&] { errors->timeline()->exportButton()->openDialog(); });
+        pageDialog(QStringLiteral("console error log: Clear"), QStringLiteral("console.clearErrors"),
+                   QStringLiteral("admin.confirmClearErrors"), [&] { errors->askToClear()->open(); });
+        pageDialog(QStringLiteral("console error log: Export CSV"), QStringLiteral("console.errorCsv"),
+                   QStringLiteral("admin.csvDialog"), [&] { errors->timeline()->exportButton()->openDialog(); });
     }
     click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.settings")));
     // The console's sheet belongs to its page, not to a request of the model: the walk closes it.
