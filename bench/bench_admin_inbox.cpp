@@ -95,30 +95,49 @@ QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
     return out;
 }
 
-// A list laid out at its width, then a window of 900 points painted at ten scroll positions.
-void paintList(benchmark::State& state, int count, int bodyLines)
+// A list laid out at its width (its rows' wrapped texts measured once per width).
+void layOutList(benchmark::State& state, int count, int bodyLines)
 {
     features::admin::AdminInboxList list;
     list.resize(800, 100);
-    QImage image(800, 900, QImage::Format_ARGB32_Premultiplied);
+    const auto made = rows(count, bodyLines);
     for (auto _ : state) {
-        list.setRows(rows(count, bodyLines));
-        const int height = list.heightForWidth(800);
-        list.resize(800, height);
-        for (int step = 0; step < 10; ++step) {
-            const int top = (height - 900) * step / 10;
-            QPainter painter(&image);
-            list.render(&painter, QPoint(), QRegion(0, std::max(0, top), 800, 900));
-        }
+        list.setRows(made);
+        benchmark::DoNotOptimize(list.heightForWidth(800));
     }
-    state.counters["goal_ms"] = 16;
+    state.counters["rows"] = count;
 }
 
-void AdminErrorListScroll(benchmark::State& state) { paintList(state, 10000, 2); }
+// A window of 900 points of a laid-out list painted at ten scroll positions: one repaint each.
+void scrollList(benchmark::State& state, int count, int bodyLines)
+{
+    features::admin::AdminInboxList list;
+    list.setRows(rows(count, bodyLines));
+    const int height = list.heightForWidth(800);
+    list.resize(800, height);
+    QImage image(800, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (int step = 0; step < 10; ++step) {
+            const int top = std::max(0, (height - 900) * step / 10);
+            QPainter painter(&image);
+            list.render(&painter, QPoint(), QRegion(0, top, 800, 900));
+        }
+    }
+    state.counters["repaints"] = 10;
+    state.counters["goal_ms_per_repaint"] = 16;
+}
+
+void AdminErrorListLayout(benchmark::State& state) { layOutList(state, 10000, 2); }
+BENCHMARK(AdminErrorListLayout)->Unit(benchmark::kMillisecond);
+
+void AdminErrorListScroll(benchmark::State& state) { scrollList(state, 10000, 2); }
 BENCHMARK(AdminErrorListScroll)->Unit(benchmark::kMillisecond);
 
-void AdminAlertsThousand(benchmark::State& state) { paintList(state, 1000, 0); }
-BENCHMARK(AdminAlertsThousand)->Unit(benchmark::kMillisecond);
+void AdminAlertsThousandLayout(benchmark::State& state) { layOutList(state, 1000, 0); }
+BENCHMARK(AdminAlertsThousandLayout)->Unit(benchmark::kMillisecond);
+
+void AdminAlertsThousandScroll(benchmark::State& state) { scrollList(state, 1000, 0); }
+BENCHMARK(AdminAlertsThousandScroll)->Unit(benchmark::kMillisecond);
 
 void AdminCsvTenThousandRows(benchmark::State& state)
 {

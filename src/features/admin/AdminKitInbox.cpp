@@ -58,6 +58,16 @@ QStringList wrappedLines(const QFont& font, const QString& text, double width, i
     return lines;
 }
 
+// How many lines `text` takes at `width`, at most `maxLines` (0: all): a text narrower than the
+// width is one line, a wider one with room for two at most is two, without laying it out.
+qsizetype lineCount(const QFont& font, const QString& text, double width, int maxLines)
+{
+    if (text.isEmpty()) return 0;
+    if (!text.contains(u'\n') && QFontMetricsF(font).horizontalAdvance(text) <= width) return 1;
+    if (maxLines == 1 || maxLines == 2) return maxLines;
+    return wrappedLines(font, text, width, maxLines).size();
+}
+
 QFont titleFont() { return ui::kitFont(kTitleSize, FontWeight::semibold); }
 QFont bodyFont() { return ui::kitFont(kBodySize); }
 QFont metaFont() { return ui::kitFont(kMetaSize); }
@@ -91,7 +101,7 @@ double AdminInboxList::rowHeight(const AdminInboxRow& row, double textWidth) con
 {
     double h = ui::paint::lineHeight(titleFont());
     if (!row.body.isEmpty())
-        h += kLineGap + wrappedLines(bodyFont(), row.body, textWidth, row.bodyLines).size() * ui::paint::lineHeight(bodyFont());
+        h += kLineGap + lineCount(bodyFont(), row.body, textWidth, row.bodyLines) * ui::paint::lineHeight(bodyFont());
     if (!row.meta.isEmpty()) h += kLineGap + ui::paint::lineHeight(metaFont());
     return std::max(h, kTileSize) + 2 * kVerticalMargin;
 }
@@ -181,8 +191,7 @@ void AdminInboxList::paintRow(QPainter& painter, const AdminInboxRow& row, const
     const double contentHeight = rect.height() - 2 * kVerticalMargin;
     double textHeight = lh;
     if (!row.body.isEmpty())
-        textHeight += kLineGap + wrappedLines(bodyFont(), row.body, textWidth, row.bodyLines).size() *
-                                     ui::paint::lineHeight(bodyFont());
+        textHeight += kLineGap + lineCount(bodyFont(), row.body, textWidth, row.bodyLines) * ui::paint::lineHeight(bodyFont());
     if (!row.meta.isEmpty()) textHeight += kLineGap + ui::paint::lineHeight(metaFont());
     y += std::max(0.0, (contentHeight - textHeight) / 2);
 
