@@ -3,6 +3,7 @@
 #include "interface/Sections.h"
 #include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminInbox.h"
+#include "model/admin/AdminPeriod.h"
 #include "model/admin/AdminRevenue.h"
 #include "platform/Cancellation.h"
 
@@ -110,6 +111,11 @@ public:
     virtual QCoro::Task<bool> deleteErrorEntry(qint64) { co_return false; }
     virtual QCoro::Task<bool> clearErrorLog() { co_return false; }
 
+    // ---- the report period (the period menu) ----------------------------------------------------------
+    virtual model::admin::AdminPeriod period() const { return model::admin::AdminPeriod::allTime(); }
+    // Reloads the reports that depend on the period.
+    virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod) { co_return; }
+
 Q_SIGNALS:
     // The console was made or dropped.
     void openChanged();
@@ -125,6 +131,7 @@ Q_SIGNALS:
     void alertsChanged();
     void feedbackChanged();
     void errorsChanged();
+    void periodChanged();
 };
 
 }  // namespace pennrook::app

@@ -64,6 +64,8 @@ public:
     QCoro::Task<> loadMoreErrors() override;
     QCoro::Task<bool> deleteErrorEntry(qint64 id) override;
     QCoro::Task<bool> clearErrorLog() override;
+    model::admin::AdminPeriod period() const override;
+    QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override;
 
 private:
     QList<QMetaObject::Connection> inboxLinks(AdminStore* store);

@@ -18,6 +18,7 @@ QList<QMetaObject::Connection> AdminConsoleBridge::inboxLinks(AdminStore* store)
         links.append(connect(&inbox, from, this, to));
         links.append(connect(&inbox, from, this, &AdminConsoleAccess::dataChanged));
     }
+    links.append(connect(store, &AdminStore::periodChanged, this, &AdminConsoleAccess::periodChanged));
     return links;
 }
 
@@ -119,6 +120,13 @@ QCoro::Task<bool> AdminConsoleBridge::clearErrorLog()
 {
     if (!m_store) co_return false;
     co_return co_await m_store->inbox().clearErrorLog();
+}
+
+AdminPeriod AdminConsoleBridge::period() const { return m_store ? m_store->period() : AdminPeriod::allTime(); }
+
+QCoro::Task<> AdminConsoleBridge::selectPeriod(AdminPeriod period)
+{
+    if (m_store) co_await m_store->selectPeriod(period);
 }
 
 }  // namespace pennrook::app::admin

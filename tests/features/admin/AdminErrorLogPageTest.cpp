@@ -196,3 +196,33 @@ TEST(AdminErrorTimelineExport, TheCsvIsWrittenOwnerOnlyWithEveryDay)
 }
 
 }  // namespace adminErrorLogPageTest
+
+#include "features/admin/AdminKitPeriodMenu.h"
+
+#include <QtWidgets/QMenu>
+
+namespace adminPeriodMenuTest {
+
+using namespace admintest;
+using namespace pennrook::features::admin;
+using featuretest::eventually;
+
+class AdminPeriodMenuView : public ConsoleViewTest {};
+
+TEST_F(AdminPeriodMenuView, ThirteenChoicesAndTheTitleFollowsTheStore)
+{
+    app::admin::AdminStore& store = open();
+    AdminPeriodMenu menu(bridge, nullptr, [] { return QDate(2025, 1, 15); });
+    EXPECT_EQ(menu.title(), QStringLiteral("All time"));
+    const QList<QAction*> items = menu.menu()->actions();
+    ASSERT_EQ(items.size(), 13);
+    EXPECT_EQ(items[1]->text(), QStringLiteral("January 2025"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("December 2024"));
+    items[2]->trigger();
+    EXPECT_EQ(store.period(), pennrook::model::admin::AdminPeriod::monthOf(2024, 12));
+    EXPECT_EQ(menu.title(), QStringLiteral("December 2024"));
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+    EXPECT_TRUE(eventually([&] { return console->builtIn->inFlight == 0; }));
+}
+
+}  // namespace adminPeriodMenuTest
