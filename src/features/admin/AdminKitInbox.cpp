@@ -169,7 +169,10 @@ void AdminInboxList::paintRow(QPainter& painter, const AdminInboxRow& row, const
                               bool highlighted, const ui::PaintContext& ctx) const
 {
     const bool rtl = ctx.rightToLeft();
-    if (highlighted) painter.fillRect(rect, ui::withOpacity(ctx.accentFill(), 0.10));
+    // The selected row: the accent at 18 % behind it, in corners of 14.
+    if (highlighted)
+        ui::paint::fillPath(painter, ui::paint::continuousRect(rect.adjusted(4, 2, -4, -2), 14),
+                            ui::withOpacity(ctx.accentFill(), 0.18));
     const QRectF inner = rect.adjusted(kSideMargin, kVerticalMargin, -kSideMargin, -kVerticalMargin);
     const double textWidth = std::max(40.0, inner.width() - kTileSize - kGap);
     const double textLeft = rtl ? inner.left() : inner.left() + kTileSize + kGap;
