@@ -108,7 +108,8 @@ void AdminErrorTimeline::paintEvent(QPaintEvent*)
     const QFont font = ui::kitFont(11);
     const QList<QDateTime> all = dates();
     for (const auto& mark : model::admin::adminDateAxisMarks(all, 5)) {
-        const qsizetype index = all.indexOf(mark.labelAt);
+        // The label stands at the middle of its day (the tick is the day itself).
+        const qsizetype index = all.indexOf(mark.tick);
         if (index < 0) continue;
         const QRectF bar = barRect(int(index));
         const double w = ui::paint::textWidth(font, mark.label) + 2;
