@@ -226,3 +226,48 @@ TEST_F(AdminPeriodMenuView, ThirteenChoicesAndTheTitleFollowsTheStore)
 }
 
 }  // namespace adminPeriodMenuTest
+
+namespace adminMetricHistoryTest {
+
+using namespace pennrook;
+using namespace pennrook::features::admin;
+using featuretest::run;
+using model::admin::AdminMetricPoint;
+
+QDateTime day(int d) { return QDateTime(QDate(2025, 3, d), QTime(0, 0), Qt::UTC); }
+
+TEST(AdminMetricHistory, TheFigureFollowsThePointedDayElseTheLatestAndTheHistoryExports)
+{
+    AdminMetricHistorySheet sheet(QStringLiteral("New sign-ups"), QStringLiteral("Available daily history \u00B7 UTC"),
+                                  {{day(1), 4}, {day(2), 1250.5}, {day(3), 7}}, ui::DesignTokens::positive(), false, {});
+    EXPECT_EQ(sheet.heroText(), QStringLiteral("7"));
+    EXPECT_TRUE(sheet.heroCaption().endsWith(QStringLiteral(" \u00B7 UTC")));
+    // With nothing pinned, "next" lands on the first day, then moves on.
+    sheet.bars()->step(1);
+    EXPECT_EQ(sheet.heroText(), QStringLiteral("4"));
+    sheet.bars()->step(1);
+    EXPECT_EQ(sheet.bars()->selection().pinned, day(2));
+    sheet.bars()->step(5);  // held at the end
+    EXPECT_EQ(sheet.bars()->selection().pinned, day(3));
+    sheet.bars()->clearSelection();
+    EXPECT_EQ(sheet.heroText(), QStringLiteral("7"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("metric-history.csv"));
+    ASSERT_TRUE(run(sheet.exportButton()->exportTo(path)).has_value());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].contains("date_utc") && lines[0].contains("metric")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].contains("1250.5")) << lines[2].toStdString();
+}
+
+TEST(AdminMetricHistory, NoHistorySaysSo)
+{
+    AdminMetricHistorySheet sheet(QStringLiteral("Revenue"), {}, {}, ui::DesignTokens::positive(), true, {});
+    EXPECT_EQ(sheet.heroText(), QStringLiteral("\u2014"));
+    EXPECT_EQ(sheet.heroCaption(), QStringLiteral("No daily history available"));
+}
+
+}  // namespace adminMetricHistoryTest

@@ -6,6 +6,7 @@
 #include "app/AppModel.h"
 #include "features/admin/AdminAppSheet.h"
 #include "features/admin/AdminContainer.h"
+#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminSheetKit.h"
 #include "features/admin/AdminSidebar.h"
 #include "interface/AdminConsoleAccess.h"
@@ -332,6 +333,17 @@ void addShots(Registry& r)
             });
         });
     }
+    r.addScreen(QStringLiteral("admin"), QStringLiteral("metricHistory"), QStringLiteral("signups"), {}, [] {
+        QList<model::admin::AdminMetricPoint> points;
+        const QDateTime first(QDate(2025, 2, 20), QTime(0, 0), QTimeZone::utc());
+        for (int i = 0; i < 30; ++i) points.append({first.addDays(i), double((i * 13) % 17 + (i > 20 ? 9 : 2))});
+        auto* sheet = new features::admin::AdminMetricHistorySheet(
+            QStringLiteral("New sign-ups"), QStringLiteral("Available daily history \u00B7 UTC"), points,
+            ui::DesignTokens::positive(), false, {});
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet->adjustSize();
+        return sheet;
+    });
     r.addScreen(QStringLiteral("admin"), QStringLiteral("appSheet"), QStringLiteral("add"), {},
                 [] { return appSheet(false, {}); });
     r.addScreen(QStringLiteral("admin"), QStringLiteral("appSheet"), QStringLiteral("addErrors"), {}, [] {
