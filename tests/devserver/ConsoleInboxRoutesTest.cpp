@@ -5,24 +5,11 @@
 
 namespace consoleInboxRoutesTest {
 
-using devservertest::LiveServer;
 using devservertest::Reply;
 namespace json = boost::json;
 
-class ConsoleInbox : public LiveServer {
+class ConsoleInbox : public devservertest::ConsoleServer {
 protected:
-    void SetUp() override
-    {
-        LiveServer::SetUp();
-        admin = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
-        ASSERT_EQ(api.post(QStringLiteral("/api/test/admin"), json::object{{"email", "ann@example.com"}, {"isAdmin", true}}).status, 200);
-        customer = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
-        const Reply made = api.post(QStringLiteral("/api/test/admin-keys"), json::object{{"name", "second app"}});
-        ASSERT_EQ(made.status, 200);
-        key = made.text("key").toUtf8();
-        keyId = made.integer("id");
-    }
-
     Reply send(const char* method, const QString& path, const json::value& body, const QByteArray& token)
     {
         return api.send(method, path, QByteArray::fromStdString(json::serialize(body)), token);
@@ -48,9 +35,6 @@ protected:
         return v && v->is_array() ? v->as_array() : none;
     }
     static qint64 idAt(const json::array& rows, size_t i) { return rows.at(i).as_object().at("id").as_int64(); }
-
-    QByteArray admin, customer, key;
-    qint64 keyId = 0;
 };
 
 TEST_F(ConsoleInbox, EveryRouteIsBehindTheGate)
