@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interface/Sections.h"
+#include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminInbox.h"
 #include "model/admin/AdminPeriod.h"
 #include "model/admin/AdminRevenue.h"
@@ -90,9 +91,6 @@ public:
     virtual AdminCurrencyAccess* currencies() const { return nullptr; }
 
     // ---- revenue and purchases -------------------------------------------------------------------
-    // The report's period (a month or all time); choosing one loads its report.
-    virtual model::admin::AdminPeriod period() const { return model::admin::AdminPeriod::allTime(); }
-    virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) { (void)period; co_return; }
     // The daily statistics of the apps in scope, merged by day.
     virtual QList<model::admin::AdminDailyPoint> daily() const { return {}; }
     // What each app in scope earned in the period, in scope order.
@@ -105,7 +103,6 @@ public:
     // The purchases loaded so far, newest first, each marked with its app.
     virtual QList<model::admin::AdminActivityEvent> activity() const { return {}; }
     virtual bool hasMoreActivity() const { return false; }
-    virtual bool isLoadingMore() const { return false; }
     virtual QCoro::Task<> loadMoreActivity() { co_return; }
     // The web payments whose banner the administrator closed (kept while the console lives).
     virtual QSet<QString> dismissedPendingPayments() const { return {}; }
@@ -116,6 +113,39 @@ public:
         (void)event;
         co_return std::nullopt;
     }
+
+    // ---- the inboxes: alerts, feedback, the error log ------------------------------------------------
+    // They live on the product's own server whatever the scope. Failures of their actions become
+    // the action error; the Boolean results say whether the server took the action. A console
+    // without them (a closed one) holds none and does nothing.
+    virtual model::admin::AdminQueueStats queueStats() const { return {}; }
+    // One load-more at a time across every list of the console.
+    virtual bool isLoadingMore() const { return false; }
+
+    virtual QList<model::admin::AdminAlert> alerts() const { return {}; }
+    virtual std::optional<qint64> alertsCursor() const { return std::nullopt; }
+    virtual QCoro::Task<> loadOlderAlerts() { co_return; }
+    virtual QCoro::Task<> markShownAlertsRead() { co_return; }
+    virtual QCoro::Task<bool> sendTestAlert() { co_return false; }
+
+    virtual QList<model::admin::AdminFeedbackItem> feedback() const { return {}; }
+    virtual std::optional<model::admin::AdminFeedbackStats> feedbackStats() const { return std::nullopt; }
+    virtual std::optional<qint64> feedbackCursor() const { return std::nullopt; }
+    virtual QCoro::Task<> loadMoreFeedback() { co_return; }
+    virtual QCoro::Task<bool> setFeedbackStatus(qint64, bool) { co_return false; }
+    virtual QCoro::Task<bool> deleteFeedback(qint64) { co_return false; }
+
+    virtual QList<model::admin::AdminErrorEntry> errors() const { return {}; }
+    virtual std::optional<model::admin::AdminErrorStats> errorStats() const { return std::nullopt; }
+    virtual std::optional<qint64> errorsCursor() const { return std::nullopt; }
+    virtual QCoro::Task<> loadMoreErrors() { co_return; }
+    virtual QCoro::Task<bool> deleteErrorEntry(qint64) { co_return false; }
+    virtual QCoro::Task<bool> clearErrorLog() { co_return false; }
+
+    // ---- the report period (the period menu) ----------------------------------------------------------
+    virtual model::admin::AdminPeriod period() const { return model::admin::AdminPeriod::allTime(); }
+    // Reloads the reports that depend on the period.
+    virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod) { co_return; }
 
 Q_SIGNALS:
     // The console was made or dropped.
@@ -128,6 +158,11 @@ Q_SIGNALS:
     void progressChanged();
     // The apps, their scope or their sample flag.
     void appsChanged();
+    // The alerts, the feedback or the error log (dataChanged follows each as well).
+    void alertsChanged();
+    void feedbackChanged();
+    void errorsChanged();
+    void periodChanged();
 };
 
 }  // namespace pennrook::app

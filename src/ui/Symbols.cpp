@@ -201,6 +201,8 @@ constexpr SymbolRow kSymbols[] = {
     {"bubble.left", "outline/message-circle"},
     {"megaphone.fill", "outline/speakerphone"},
     {"iphone", "outline/device-mobile"},
+    {"candybarphone", "outline/device-mobile"},
+    {"server.rack", "outline/stack-2"},
     {"phone.fill", "filled/phone"},
     {"laptopcomputer", "outline/device-laptop"},
     {"desktopcomputer", "outline/device-desktop"},

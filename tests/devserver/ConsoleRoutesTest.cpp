@@ -8,23 +8,7 @@ using devservertest::LiveServer;
 using devservertest::Reply;
 namespace json = boost::json;
 
-class ConsoleRoutes : public LiveServer {
-protected:
-    void SetUp() override
-    {
-        LiveServer::SetUp();
-        admin = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
-        ASSERT_EQ(api.post(QStringLiteral("/api/test/admin"), json::object{{"email", "ann@example.com"}, {"isAdmin", true}}).status, 200);
-        customer = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
-        const Reply made = api.post(QStringLiteral("/api/test/admin-keys"), json::object{{"name", "second app"}});
-        ASSERT_EQ(made.status, 200);
-        key = made.text("key").toUtf8();
-        keyId = made.integer("id");
-    }
-
-    QByteArray admin, customer, key;
-    qint64 keyId = 0;
-};
+class ConsoleRoutes : public devservertest::ConsoleServer {};
 
 // Every console route answers only an administrator's session or a live admin key.
 TEST_F(ConsoleRoutes, OneGateInFrontOfEveryRoute)

@@ -91,4 +91,25 @@ protected:
     Api api{server};
 };
 
+// A server with an administrator (ann), a customer (bob) and a live admin key, for the console's
+// routes.
+class ConsoleServer : public LiveServer {
+protected:
+    void SetUp() override
+    {
+        LiveServer::SetUp();
+        admin = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        ASSERT_EQ(api.post(QStringLiteral("/api/test/admin"), boost::json::object{{"email", "ann@example.com"}, {"isAdmin", true}}).status,
+                  200);
+        customer = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
+        const Reply made = api.post(QStringLiteral("/api/test/admin-keys"), boost::json::object{{"name", "second app"}});
+        ASSERT_EQ(made.status, 200);
+        key = made.text("key").toUtf8();
+        keyId = made.integer("id");
+    }
+
+    QByteArray admin, customer, key;
+    qint64 keyId = 0;
+};
+
 }  // namespace devservertest

@@ -15,6 +15,10 @@
 #include "features/shell/RootView.h"
 #include "features/shell/SidebarView.h"
 #include "features/admin/AdminTransactionsPage.h"
+#include "features/admin/AdminErrorLogPage.h"
+#include "features/admin/AdminFeedbackPage.h"
+#include "features/admin/AdminKitCsv.h"
+#include "features/admin/AdminKitTimeline.h"
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/entry/EntryFields.h"
@@ -415,6 +419,50 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
     record(QStringLiteral("console transactions: a purchase"), QStringLiteral("console.transaction"), transactionSheet == nullptr);
     if (transactionSheet) transactionSheet->close();
     EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
+    // The inbox pages' menus, every item of them, and their questions (which belong to the page:
+    // the walk closes them).
+    {
+        const auto pageDialog = [&](const QString& how, const QString& view, const QString& name,
+                                    const std::function<void()>& trigger) {
+            trigger();
+            QDialog* shown = nullptr;
+            EXPECT_TRUE(eventually([&] {
+                for (QDialog* d : shownDialogs())
+                    if (d->objectName() == name) shown = d;
+                return shown != nullptr;
+            })) << how.toStdString() << " opens nothing";
+            record(how, view, shown == nullptr);
+            if (shown) shown->reject();
+            EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
+        };
+        using pennrook::features::admin::AdminErrorLogPage;
+        using pennrook::features::admin::AdminFeedbackPage;
+        click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.feedback")));
+        AdminFeedbackPage* feedback = nullptr;
+        ASSERT_TRUE(eventually([&] { return (feedback = detail->currentWidget()->findChild<AdminFeedbackPage*>()) != nullptr; }));
+        auto* filters = feedback->findChild<QMenu*>(QStringLiteral("admin.feedbackFilterMenu"));
+        ASSERT_NE(filters, nullptr);
+        for (QAction* action : filters->actions()) action->trigger();
+        record(QStringLiteral("console feedback: filter menu"), QStringLiteral("console.feedbackFilter"),
+               filters->actions().size() != 3 || feedback->filter() != QStringLiteral("issue"));
+        pennrook::model::admin::AdminFeedbackItem item;
+        item.id = 1;
+        pageDialog(QStringLiteral("console feedback: Delete"), QStringLiteral("console.deleteFeedback"),
+                   QStringLiteral("admin.confirmDeleteFeedback"), [&] { feedback->askToDelete(item)->open(); });
+
+        click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.errors")));
+        AdminErrorLogPage* errors = nullptr;
+        ASSERT_TRUE(eventually([&] { return (errors = detail->currentWidget()->findChild<AdminErrorLogPage*>()) != nullptr; }));
+        auto* origins = errors->findChild<QMenu*>(QStringLiteral("admin.errorOriginMenu"));
+        ASSERT_NE(origins, nullptr);
+        for (QAction* action : origins->actions()) action->trigger();
+        record(QStringLiteral("console error log: origin menu"), QStringLiteral("console.errorOrigin"),
+               errors->origin() != QStringLiteral("Web"));
+        pageDialog(QStringLiteral("console error log: Clear"), QStringLiteral("console.clearErrors"),
+                   QStringLiteral("admin.confirmClearErrors"), [&] { errors->askToClear()->open(); });
+        pageDialog(QStringLiteral("console error log: Export CSV"), QStringLiteral("console.errorCsv"),
+                   QStringLiteral("admin.csvDialog"), [&] { errors->timeline()->exportButton()->openDialog(); });
+    }
     click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.settings")));
     // The console's sheet belongs to its page, not to a request of the model: the walk closes it.
     click(detail->currentWidget()->findChild<QAbstractButton*>(QStringLiteral("admin.addApp")));

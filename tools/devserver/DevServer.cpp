@@ -165,6 +165,29 @@ std::expected<void, QString> DevServer::open(const QString& dataDir)
                         QHttpServerResponder::StatusCode::NotFound);
     });
 
+    // The server's own failures go to the error log the console reads, as source "server": the
+    // method and the path without its query (parameters may carry what a log must not keep).
+    m_http.afterRequest([this](QHttpServerResponse&& response, const QHttpServerRequest& request) {
+        const int status = int(response.statusCode());
+        if (status >= 500) {
+            const QString path = request.url().path().left(200);
+            QString method = QStringLiteral("GET");
+            switch (request.method()) {
+            case QHttpServerRequest::Method::Post: method = QStringLiteral("POST"); break;
+            case QHttpServerRequest::Method::Put: method = QStringLiteral("PUT"); break;
+            case QHttpServerRequest::Method::Patch: method = QStringLiteral("PATCH"); break;
+            case QHttpServerRequest::Method::Delete: method = QStringLiteral("DELETE"); break;
+            default: break;
+            }
+            json::object context{{"path", jsonString(path)}, {"status", std::to_string(status)}};
+            query(QStringLiteral("INSERT INTO error_reports(account_id, source, message, context, platform, created_at) "
+                                 "VALUES(NULL, 'server', ?, ?, NULL, ?)"),
+                  QVariantList{QString(method + u' ' + path + QStringLiteral(" failed (") + QString::number(status) + u')' + u'.'),
+                               QString::fromStdString(json::serialize(context)), nowText()});
+        }
+        return std::move(response);
+    });
+
     auto modules = routeModules();
     std::sort(modules.begin(), modules.end(),
               [](const RouteModule& a, const RouteModule& b) { return std::string_view(a.name) < b.name; });
@@ -291,6 +314,13 @@ void DevServer::routeAuthedWithId(const QString& path, QHttpServerRequest::Metho
         const auto caller = authenticate(request);
         if (!caller) return unauthorized();
         return handler(id, *caller, request);
+    });
+}
+
+void DevServer::routeWithId(const QString& path, QHttpServerRequest::Method method, IdHandler handler)
+{
+    m_http.route(path, method, [handler = std::move(handler)](qint64 id, const QHttpServerRequest& request) {
+        return handler(id, request);
     });
 }
 

@@ -164,6 +164,9 @@ public:
     void routeAuthed(const QString& path, QHttpServerRequest::Method method, AuthedHandler handler);
     // `path` ends in "<arg>", an integer identifier.
     void routeAuthedWithId(const QString& path, QHttpServerRequest::Method method, AuthedIdHandler handler);
+    // `path` ends in "<arg>", an integer identifier; the handler does its own gatekeeping.
+    using IdHandler = std::function<QHttpServerResponse(qint64, const QHttpServerRequest&)>;
+    void routeWithId(const QString& path, QHttpServerRequest::Method method, IdHandler handler);
     void routeDeferred(const QString& path, QHttpServerRequest::Method method, DeferredHandler handler);
     void routeAuthedDeferred(const QString& path, QHttpServerRequest::Method method, AuthedDeferredHandler handler);
     // The largest body the route at `path` accepts (settings().maxBodyBytes unless set here). The

@@ -42,6 +42,7 @@ void AdminConsoleBridge::attach(AdminStore* store)
                 Q_EMIT openChanged();
             }),
         };
+        m_links += inboxLinks(store);
     }
     Q_EMIT openChanged();
 }

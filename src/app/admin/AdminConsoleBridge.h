@@ -47,20 +47,42 @@ public:
     AdminCurrencyAccess* currencies() const override { return m_currencies; }
     void setCurrencies(AdminCurrencyAccess* currencies) { m_currencies = currencies; }
 
-    model::admin::AdminPeriod period() const override;
-    QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override;
     QList<model::admin::AdminDailyPoint> daily() const override;
     QList<AppRevenue> revenueByApp() const override;
     QList<model::admin::AdminActivityEvent> activity() const override;
     bool hasMoreActivity() const override;
-    bool isLoadingMore() const override;
     QCoro::Task<> loadMoreActivity() override;
     QSet<QString> dismissedPendingPayments() const override;
     void dismissPendingPayments(const QSet<QString>& ids) override;
     QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event) override;
 
+    // The inboxes (AdminConsoleBridgeInbox.cpp).
+    model::admin::AdminQueueStats queueStats() const override;
+    bool isLoadingMore() const override;
+    QList<model::admin::AdminAlert> alerts() const override;
+    std::optional<qint64> alertsCursor() const override;
+    QCoro::Task<> loadOlderAlerts() override;
+    QCoro::Task<> markShownAlertsRead() override;
+    QCoro::Task<bool> sendTestAlert() override;
+    QList<model::admin::AdminFeedbackItem> feedback() const override;
+    std::optional<model::admin::AdminFeedbackStats> feedbackStats() const override;
+    std::optional<qint64> feedbackCursor() const override;
+    QCoro::Task<> loadMoreFeedback() override;
+    QCoro::Task<bool> setFeedbackStatus(qint64 id, bool done) override;
+    QCoro::Task<bool> deleteFeedback(qint64 id) override;
+    QList<model::admin::AdminErrorEntry> errors() const override;
+    std::optional<model::admin::AdminErrorStats> errorStats() const override;
+    std::optional<qint64> errorsCursor() const override;
+    QCoro::Task<> loadMoreErrors() override;
+    QCoro::Task<bool> deleteErrorEntry(qint64 id) override;
+    QCoro::Task<bool> clearErrorLog() override;
+    model::admin::AdminPeriod period() const override;
+    QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override;
+
 private:
     AdminCurrencyAccess* m_currencies = nullptr;
+    QList<QMetaObject::Connection> inboxLinks(AdminStore* store);
+
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
 };

@@ -1,5 +1,6 @@
 #include "app/admin/AdminStore.h"
 
+#include "app/admin/AdminInboxLoader.h"
 #include "app/admin/AdminKeyStore.h"
 #include "model/admin/AdminRevenueTotals.h"
 
@@ -77,7 +78,8 @@ AdminStore::AdminStore(std::shared_ptr<AdminRequesting> builtIn, AdminApps& apps
       m_builtIn(std::move(builtIn)),
       m_apps(apps),
       m_remote(std::move(remote)),
-      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
+      m_inbox(std::make_unique<AdminInboxLoader>(*this))
 {
 }
 
@@ -204,6 +206,39 @@ bool AdminStore::hasRevenueForAllApps() const
     return true;
 }
 
+bool AdminStore::isCurrentPageExpanded() const
+{
+    switch (m_currentPage) {
+    case AdminPage::revenue:
+    case AdminPage::transactions: return isExpanded(QStringLiteral("activity"));
+    case AdminPage::feedback: return isExpanded(QStringLiteral("feedback"));
+    case AdminPage::testers: return isExpanded(QStringLiteral("testers"));
+    case AdminPage::errors: return isExpanded(QStringLiteral("errors"));
+    default: return false;
+    }
+}
+
+bool AdminStore::beginLoadingMore()
+{
+    if (m_isLoadingMore) return false;
+    m_isLoadingMore = true;
+    Q_EMIT progressChanged();
+    return true;
+}
+
+void AdminStore::endLoadingMore()
+{
+    if (!m_isLoadingMore) return;
+    m_isLoadingMore = false;
+    Q_EMIT progressChanged();
+}
+
+void AdminStore::setExpanded(const QString& resource, bool expanded)
+{
+    if (expanded) m_expanded.insert(resource);
+    else m_expanded.remove(resource);
+}
+
 // ---- refresh, reload, period ---------------------------------------------------------------------
 
 QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
@@ -219,10 +254,10 @@ QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
     }
     const platform::CancellationToken token = m_cancel.token();
     if (token.isCancelled()) co_return;
-    // A timed refresh never piles up on a running one.
+    // A timed refresh never piles up on a running one, and leaves the pages of a list that was
+    // read further than its first page: only the counts are brought up to date.
     if (automatic && m_isRefreshing) co_return;
-    // A purchase list grown past its first pages stays as it is; only the summary moves on.
-    if (automatic && m_activityExpanded && (page == AdminPage::revenue || page == AdminPage::transactions)) {
+    if (automatic && isCurrentPageExpanded()) {
         co_await loadSummary(false);
         co_return;
     }
@@ -259,11 +294,11 @@ QCoro::Task<> AdminStore::loadPage(AdminPage page, bool ifStale)
         loads.push_back(loadRevenue(ifStale));
         loads.push_back(loadDaily(ifStale));
         break;
-    case AdminPage::alerts:
+    case AdminPage::alerts: loads.push_back(m_inbox->loadAlerts(false)); break;
+    case AdminPage::feedback: loads.push_back(m_inbox->loadFeedback(ifStale)); break;
+    case AdminPage::errors: loads.push_back(m_inbox->loadErrors(ifStale)); break;
     case AdminPage::settings:
-    case AdminPage::feedback:
-    case AdminPage::testers:
-    case AdminPage::errors: break;
+    case AdminPage::testers: break;
     }
     for (auto& load : loads) co_await load;
 }
@@ -285,6 +320,7 @@ void AdminStore::finishRefresh(quint64 refreshId, const platform::CancellationTo
 QCoro::Task<> AdminStore::reload(AdminPage page)
 {
     m_resourceUpdated.clear();
+    m_expanded.clear();
     m_cachedUsersQuery.reset();
     m_cachedRevenuePeriod.reset();
     m_users.clear();
@@ -295,7 +331,7 @@ QCoro::Task<> AdminStore::reload(AdminPage page)
     m_revenuePages.clear();
     m_revenue.reset();
     m_activity.clear();
-    m_activityExpanded = false;
+    setExpanded(QStringLiteral("activity"), false);
     m_revenueByApp.clear();
     m_daily.clear();
     m_dailyByApp.clear();
@@ -324,7 +360,7 @@ QCoro::Task<> AdminStore::selectPeriod(AdminPeriod period)
         m_revenuePages.clear();
         m_activity.clear();
     }
-    m_activityExpanded = false;
+    setExpanded(QStringLiteral("activity"), false);
     setRefreshing(true);
     m_revenue.reset();
     m_revenueByApp.clear();
@@ -436,7 +472,7 @@ QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
     if (!self || m_revenueLoadId != loadId || !(m_period == period) || appsInScope() != scope || token.isCancelled())
         co_return;
     for (const auto& [app, report] : replies) m_revenuePages.insert(app.id, tagged(report, app.id, app.name));
-    if (!replies.isEmpty()) m_activityExpanded = false;  // the first pages again
+    if (!replies.isEmpty()) setExpanded(QStringLiteral("activity"), false);  // the first pages again
     applyRevenuePages();
     if (replies.size() == scope.size()) {
         m_cachedRevenuePeriod = period;

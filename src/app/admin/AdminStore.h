@@ -23,6 +23,8 @@
 
 namespace pennrook::app::admin {
 
+class AdminInboxLoader;
+
 // The administration console's state: what the pages show, when each resource was last loaded,
 // what failed, and the loaders that fill it from the product's server and the other admin apps in
 // scope. It keeps everything in memory and lives on the GUI thread; the app model makes it when the
@@ -92,6 +94,16 @@ public:
     // Every app in scope has a revenue report with a revenue series.
     bool hasRevenueForAllApps() const;
 
+    // ---- paged lists (feedback, testers, the error log, purchase activity) -------------------------
+    // One load-more at a time across every list of the store.
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    // The list of `resource` holds more than its first page (until its first page is loaded again).
+    bool isExpanded(const QString& resource) const { return m_expanded.contains(resource); }
+    // The list of the current page is expanded: a timed refresh then loads only the summary.
+    bool isCurrentPageExpanded() const;
+    // Alerts, feedback and the error log.
+    AdminInboxLoader& inbox() const { return *m_inbox; }
+
     // ---- loading ---------------------------------------------------------------------------------
     // Brings the page up to date: the summary and the page's own resources at once. `ifStale` loads
     // only what is not fresh; an automatic (timed) refresh does nothing while another runs.
@@ -122,10 +134,8 @@ public:
     QCoro::Task<> loadMoreActivity();
     // Some app in scope has a further page of purchases.
     bool hasMoreActivity() const;
-    // A load of a further page of one of the console's lists runs.
-    bool isLoadingMore() const { return m_isLoadingMore; }
     // The purchase list holds more than the first pages (the timed refresh then keeps it).
-    bool isActivityExpanded() const { return m_activityExpanded; }
+    bool isActivityExpanded() const { return isExpanded(QStringLiteral("activity")); }
     // Web payments the administrator closed the banner on; kept while the store lives.
     const QSet<QString>& dismissedPendingPayments() const { return m_dismissedPending; }
     void dismissPendingPayments(const QSet<QString>& ids);
@@ -150,6 +160,12 @@ Q_SIGNALS:
     void progressChanged();  // isRefreshing, isLoadingUsers, lastUpdated, currentPage
 
 private:
+    friend class AdminInboxLoader;
+    // Takes the load-more flag; false while another list holds it.
+    bool beginLoadingMore();
+    void endLoadingMore();
+    void setExpanded(const QString& resource, bool expanded);
+
     template <class Reply>
     struct FanOut;
     template <class Reply>
@@ -216,8 +232,9 @@ private:
     quint64 m_dailyLoadId = 0;
 
     bool m_isLoadingMore = false;
-    bool m_activityExpanded = false;
     QSet<QString> m_dismissedPending;
+    QSet<QString> m_expanded;
+    std::unique_ptr<AdminInboxLoader> m_inbox;
 };
 
 }  // namespace pennrook::app::admin

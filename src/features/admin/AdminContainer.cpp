@@ -1,5 +1,8 @@
 #include "features/admin/AdminContainer.h"
 
+#include "features/admin/AdminAlertsPage.h"
+#include "features/admin/AdminErrorLogPage.h"
+#include "features/admin/AdminFeedbackPage.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminRevenuePage.h"
@@ -77,6 +80,9 @@ QWidget* AdminContainer::makePageView(app::AdminPage page)
     if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
     if (page == app::AdminPage::revenue) return new AdminRevenuePage(m_console, m_navigation, this, m_now);
     if (page == app::AdminPage::transactions) return new AdminTransactionsPage(m_console, m_navigation, this, m_now);
+    if (page == app::AdminPage::alerts) return new AdminAlertsPage(m_console, this);
+    if (page == app::AdminPage::feedback) return new AdminFeedbackPage(m_console, this);
+    if (page == app::AdminPage::errors) return new AdminErrorLogPage(m_console, this);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

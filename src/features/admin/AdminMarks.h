@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
 
 #include <QtCore/QUrl>
 #include <QtWidgets/QWidget>

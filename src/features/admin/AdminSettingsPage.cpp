@@ -308,7 +308,7 @@ QString AdminSettingsPage::appsDetail() const { return model::admin::connectedAp
 
 QString AdminSettingsPage::queueDetail(AdminPage page) const
 {
-    const auto counts = model::admin::queueCounts(m_console.summary(), {});
+    const auto counts = model::admin::queueCounts(m_console.summary(), m_console.queueStats());
     switch (page) {
     case AdminPage::feedback: return QString::number(counts.openFeedback) + QStringLiteral(" open");
     case AdminPage::testers: return QString::number(counts.newTesters) + QStringLiteral(" new");

@@ -345,7 +345,7 @@ void AdminSidebarView::refreshRows()
     const AdminPage shown = shownAdminPage(m_navigation.adminPage());
     const auto summary = m_console.summary();
     // The pages' own statistics join these as their pages arrive.
-    const model::admin::AdminQueueStats stats;
+    const model::admin::AdminQueueStats stats = m_console.queueStats();
     for (const auto& [page, row] : m_rows) {
         row->setSelected(page == shown);
         switch (page) {

@@ -213,7 +213,8 @@ TEST_F(AdminContainerLoop, FetchesNothingWhileInactiveAndClearsTheActionErrorOnA
     navigation().setAdminPage(AdminPage::feedback);
     EXPECT_EQ(store.actionError(), std::nullopt);
     EXPECT_EQ(container.shownPage(), AdminPage::feedback);
-    EXPECT_EQ(container.pageView()->objectName(), QStringLiteral("admin.page.feedback"));
+    EXPECT_TRUE(container.pageView()->objectName() == QStringLiteral("admin.page.feedback") ||
+                container.pageView()->findChild<QWidget*>(QStringLiteral("admin.page.feedback")));
     active = false;
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }

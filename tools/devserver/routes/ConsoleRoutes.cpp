@@ -16,6 +16,7 @@
 #include "ConsoleDemo.h"
 #include "ConsolePurchases.h"
 #include "ConsoleGate.h"
+#include "ConsoleInbox.h"
 #include "DevServer.h"
 #include "RequestBody.h"
 
@@ -70,31 +71,16 @@ QHttpServerResponse summary(DevServer& server)
                               QStringLiteral("SELECT COUNT(DISTINCT s.account_id) FROM sessions s JOIN accounts a ON a.id = "
                                              "s.account_id WHERE a.is_admin = 0 AND s.last_seen_at >= ?"),
                               {DevServer::timeText(server.now().addSecs(-5 * 60))});
-    const auto requests = count(server, QStringLiteral("SELECT COUNT(*) FROM feature_requests"));
-    const auto issues = count(server, QStringLiteral("SELECT COUNT(*) FROM feature_requests WHERE kind = 'issue'"));
-    const auto errors = count(server, QStringLiteral("SELECT COUNT(*) FROM error_reports"));
-    const auto recent = count(server, QStringLiteral("SELECT COUNT(*) FROM error_reports WHERE created_at >= ?"),
-                              {DevServer::timeText(server.now().addDays(-1))});
-    if (!online || !requests || !issues || !errors || !recent) return DevServer::failed();
-
-    json::array daily;
-    auto perDay = server.query(QStringLiteral("SELECT substr(created_at, 1, 10) AS day, COUNT(*) FROM error_reports "
-                                              "WHERE created_at >= ? GROUP BY day ORDER BY day"),
-                               {DevServer::timeText(server.now().addDays(-30))});
-    if (!perDay) return DevServer::failed();
-    while (perDay->next())
-        daily.push_back(json::object{{"date", jsonString(perDay->value(0).toString())}, {"count", perDay->value(1).toLongLong()}});
-    json::object errorStats{{"total", *errors}, {"recent", *recent}, {"client", *errors}, {"daily", std::move(daily)}};
-    auto top = server.query(QStringLiteral("SELECT message FROM error_reports GROUP BY message ORDER BY COUNT(*) DESC, "
-                                           "MAX(id) DESC LIMIT 1"));
-    if (top && top->next()) errorStats["top"] = jsonString(top->value(0).toString());
+    auto feedback = consoleFeedbackStats(server);
+    auto errorStats = consoleErrorStats(server);
+    if (!online || !feedback || !errorStats) return DevServer::failed();
 
     return DevServer::json(json::object{
         {"tierCounts",
          json::object{{"total", qint64(all->size())}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}}},
         {"online", *online},
-        {"feedback", json::object{{"total", *requests}, {"features", *requests - *issues}, {"issues", *issues}, {"completed", 0}}},
-        {"errors", std::move(errorStats)},
+        {"feedback", std::move(*feedback)},
+        {"errors", std::move(*errorStats)},
     });
 }
 

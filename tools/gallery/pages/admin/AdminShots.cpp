@@ -6,6 +6,7 @@
 #include "app/AppModel.h"
 #include "features/admin/AdminAppSheet.h"
 #include "features/admin/AdminContainer.h"
+#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminSheetKit.h"
 #include "features/admin/AdminSidebar.h"
 #include "interface/AdminConsoleAccess.h"
@@ -68,6 +69,49 @@ public:
     }
     QCoro::Task<bool> removeApp(QString) override { co_return true; }
 
+    // The inboxes.
+    QList<model::admin::AdminAlert> alerts() const override { return inboxAlerts; }
+    std::optional<qint64> alertsCursor() const override { return inboxAlerts.isEmpty() ? std::nullopt : std::optional<qint64>(1); }
+    QList<model::admin::AdminFeedbackItem> feedback() const override { return inboxFeedback; }
+    std::optional<model::admin::AdminFeedbackStats> feedbackStats() const override
+    {
+        if (inboxFeedback.isEmpty()) return std::nullopt;
+        return model::admin::AdminFeedbackStats{qint64(inboxFeedback.size()), 2, 1, 1};
+    }
+    std::optional<qint64> feedbackCursor() const override
+    {
+        return inboxFeedback.isEmpty() ? std::nullopt : std::optional<qint64>(1);
+    }
+    QList<model::admin::AdminErrorEntry> errors() const override { return inboxErrors; }
+    std::optional<model::admin::AdminErrorStats> errorStats() const override
+    {
+        if (inboxErrors.isEmpty()) return std::nullopt;
+        model::admin::AdminErrorStats stats;
+        stats.total = 48;
+        stats.recent = 3;
+        stats.client = 31;
+        stats.top = QStringLiteral("Sync failed: the server closed the connection before the document was sent");
+        // The timeline ends today by the computer's clock.
+        const QDate today = QDateTime::currentDateTimeUtc().date();
+        for (int i = 29; i >= 0; --i)
+            stats.daily.append({today.addDays(-i).toString(Qt::ISODate), qint64((i * 7) % 5 + (i % 9 == 0 ? 6 : 0))});
+        return stats;
+    }
+    model::admin::AdminQueueStats queueStats() const override
+    {
+        model::admin::AdminQueueStats stats;
+        stats.feedback = feedbackStats();
+        stats.errors = errorStats();
+        qint64 unread = 0;
+        for (const auto& a : inboxAlerts) unread += a.read ? 0 : 1;
+        stats.unreadAlerts = unread;
+        return stats;
+    }
+    void withInbox();
+    QList<model::admin::AdminAlert> inboxAlerts;
+    QList<model::admin::AdminFeedbackItem> inboxFeedback;
+    QList<model::admin::AdminErrorEntry> inboxErrors;
+
     void withApps(int count)
     {
         m_apps = {{model::admin::builtInAppId(), QStringLiteral("Pennrook"), QUrl(), true, true}};
@@ -99,6 +143,103 @@ private:
     QList<app::AdminAppEntry> m_apps;
     std::optional<model::admin::AdminSummary> m_summary;
 };
+
+// Alerts, feedback and errors as a busy week leaves them; one error with a long context and stack.
+void GalleryConsole::withInbox()
+{
+    const auto at = [](int minutes) { return kNow.addSecs(-60 * minutes).toString(Qt::ISODate); };
+    struct Alert {
+        const char* title;
+        const char* subtitle;
+        const char* message;
+        const char* destination;
+        bool read;
+    };
+    const Alert alerts[] = {
+        {"New user", nullptr, "@maya.r signed up from Indonesia on iOS.", "users", false},
+        {"New subscription", "Yearly", "Rafael Costa started a yearly plan through the App Store.", "revenue", false},
+        {"Trial started", nullptr, "A 7-day trial began for @lena_k.", "revenue", false},
+        {"New issue report", nullptr, "Widgets stopped updating after the last update; the balance stays on last week's.", "feedback", true},
+        {"Billing issue", "App Store", "A renewal for @tomasz could not be charged. The store will retry for 16 days.", "revenue", true},
+        {"New tester", nullptr, "priya@example.com joined the Android closed test.", "testers", true},
+    };
+    qint64 id = 90;
+    int minutes = 4;
+    for (const Alert& a : alerts) {
+        model::admin::AdminAlert alert;
+        alert.id = id--;
+        alert.data.title = QString::fromUtf8(a.title);
+        alert.data.message = QString::fromUtf8(a.message);
+        if (a.subtitle) alert.data.subtitle = QString::fromUtf8(a.subtitle);
+        alert.data.destination = QString::fromUtf8(a.destination);
+        alert.createdAt = at(minutes);
+        alert.read = a.read;
+        minutes = minutes * 3 + 11;
+        inboxAlerts.append(alert);
+    }
+    struct Feedback {
+        const char* message;
+        const char* kind;
+        const char* status;
+        const char* user;
+    };
+    const Feedback feedback[] = {
+        {"Please let me split one transaction across two categories, like groceries and household.", "feature", "OPEN", "maya.r"},
+        {"The loan page shows the wrong payoff date after I added an extra payment.", "issue", "OPEN", "tomasz"},
+        {"A dark app icon would be lovely.", "feature", "OPEN", nullptr},
+        {"Exporting to CSV now keeps the currency column. Thanks!", "feature", "DONE", "lena_k"},
+    };
+    id = 40;
+    minutes = 30;
+    for (const Feedback& f : feedback) {
+        model::admin::AdminFeedbackItem item;
+        item.id = id--;
+        item.message = QString::fromUtf8(f.message);
+        item.kind = QString::fromUtf8(f.kind);
+        item.status = QString::fromUtf8(f.status);
+        item.createdAt = at(minutes);
+        if (f.user) {
+            item.username = QString::fromUtf8(f.user);
+            item.email = *item.username + QStringLiteral("@example.com");
+        }
+        minutes *= 4;
+        inboxFeedback.append(item);
+    }
+    struct Error {
+        const char* source;
+        const char* message;
+        const char* user;
+    };
+    const Error errors[] = {
+        {"client:ios", "Sync failed: the server closed the connection before the document was sent", "maya.r"},
+        {"server", "POST /api/sync failed (500).", nullptr},
+        {"client-android", "Couldn't read the card photo: the file is no longer there.", "tomasz"},
+        {"client", "Chart data could not be drawn for an empty month.", nullptr},
+    };
+    id = 700;
+    minutes = 2;
+    for (const Error& e : errors) {
+        model::admin::AdminErrorEntry entry;
+        entry.id = id--;
+        entry.source = QString::fromUtf8(e.source);
+        entry.message = QString::fromUtf8(e.message);
+        entry.createdAt = at(minutes);
+        if (e.user) {
+            entry.username = QString::fromUtf8(e.user);
+            entry.email = *entry.username + QStringLiteral("@example.com");
+        }
+        minutes = minutes * 5 + 7;
+        inboxErrors.append(entry);
+    }
+    inboxErrors[0].context = QStringLiteral(
+        R"j({"appVersion": "3.4.1 (812)", "screen": "sync", "requestId": "7f3c2a9e-44b1-4c8e-9d0a-2b6e1f5c8a73",)j"
+        R"j( "status": 0, "bytesSent": 48213, "network": "wifi", "detail": "The connection was reset by the peer after)j"
+        R"j( 30 seconds while the document (2.4 MB, 1,204 records) was on its way; the app will try again when online."})j");
+    inboxErrors[0].stack = QStringLiteral(
+        "SyncClient.push(document:) SyncClient.swift:212\nDocumentStore.save() DocumentStore.swift:88\n"
+        "AppModel.commit(_:) AppModel.swift:1043\nTask.run() <compiler-generated>:0");
+    inboxErrors[1].context = QStringLiteral(R"({"path": "/api/sync", "status": "500"})");
+}
 
 // The window's navigation, signals and session of a signed-in administrator.
 class Fixture : public QObject {
@@ -173,6 +314,35 @@ void addShots(Registry& r)
             c.failure = QStringLiteral("Couldn't reach Tamsel. Check its server address and your connection.");
             c.error = QStringLiteral("Couldn't mark the item as done.");
         });
+    });
+    // The inbox pages: empty, full and failed.
+    const struct {
+        const char* view;
+        AdminPage page;
+    } inboxPages[] = {{"alerts", AdminPage::alerts}, {"feedback", AdminPage::feedback}, {"errorLog", AdminPage::errors}};
+    for (const auto& p : inboxPages) {
+        const AdminPage page = p.page;
+        r.addScreen(QStringLiteral("admin"), QString::fromLatin1(p.view), QStringLiteral("empty"), {},
+                    [page] { return consoleOn(page, [](GalleryConsole&) {}); });
+        r.addScreen(QStringLiteral("admin"), QString::fromLatin1(p.view), QStringLiteral("full"), {},
+                    [page] { return consoleOn(page, [](GalleryConsole& c) { c.withInbox(); }); });
+        r.addScreen(QStringLiteral("admin"), QString::fromLatin1(p.view), QStringLiteral("failed"), {}, [page] {
+            return consoleOn(page, [](GalleryConsole& c) {
+                c.withInbox();
+                c.failure = QStringLiteral("Couldn't reach Pennrook. Check your connection.");
+            });
+        });
+    }
+    r.addScreen(QStringLiteral("admin"), QStringLiteral("metricHistory"), QStringLiteral("signups"), {}, [] {
+        QList<model::admin::AdminMetricPoint> points;
+        const QDateTime first(QDate(2025, 2, 20), QTime(0, 0), QTimeZone::utc());
+        for (int i = 0; i < 30; ++i) points.append({first.addDays(i), double((i * 13) % 17 + (i > 20 ? 9 : 2))});
+        auto* sheet = new features::admin::AdminMetricHistorySheet(
+            QStringLiteral("New sign-ups"), QStringLiteral("Available daily history \u00B7 UTC"), points,
+            ui::DesignTokens::positive(), false, {});
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet->adjustSize();
+        return sheet;
     });
     r.addScreen(QStringLiteral("admin"), QStringLiteral("appSheet"), QStringLiteral("add"), {},
                 [] { return appSheet(false, {}); });

@@ -1,0 +1,417 @@
+#include "features/admin/AdminErrorLogPage.h"
+
+#include "features/admin/AdminKitInbox.h"
+#include "features/admin/AdminKitInfo.h"
+#include "features/admin/AdminKitTimeline.h"
+#include "features/admin/AdminScaffold.h"
+#include "interface/AdminConsoleAccess.h"
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminInboxLists.h"
+#include "ui/Accent.h"
+#include "ui/PlainText.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using model::admin::AdminErrorEntry;
+using ui::FontWeight;
+
+namespace {
+
+// The symbol and tint of a source label: iOS in the accent, Android green, Web orange, the server
+// (and anything else) purple.
+QString sourceSymbol(const QString& label)
+{
+    if (label == QLatin1String("iOS")) return QStringLiteral("iphone");
+    if (label == QLatin1String("Android")) return QStringLiteral("candybarphone");
+    if (label == QLatin1String("Web")) return QStringLiteral("globe");
+    return QStringLiteral("server.rack");
+}
+ui::AdaptiveColor sourceTint(const QString& label)
+{
+    if (label == QLatin1String("iOS")) return ui::AccentStore::shared().color();
+    if (label == QLatin1String("Android")) return T::chartPalette()[2];
+    if (label == QLatin1String("Web")) return T::chartPalette()[1];
+    return T::chartPalette()[6];
+}
+
+QFont monospaced(double size)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(qRound(ui::scaledSize(size)));
+    return font;
+}
+
+// One line cut in the middle to the width it is given (the most frequent message).
+class MiddleElidedLabel : public ui::ThemedLabel {
+public:
+    using ThemedLabel::ThemedLabel;
+    void setFullText(const QString& text)
+    {
+        m_full = text;
+        ui::setPlainToolTip(this, text);
+        fit();
+    }
+    QSize minimumSizeHint() const override { return {40, ThemedLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ThemedLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() { setText(QFontMetricsF(font()).elidedText(m_full, Qt::ElideMiddle, std::max(40, width()))); }
+    QString m_full;
+};
+
+// A caption above a figure, then the figure.
+QWidget* figureColumn(const QString& caption, ui::ThemedLabel** value, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(2);
+    stack->addWidget(adminSecondaryText(caption, column));
+    *value = new ui::ThemedLabel({}, 26, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, column);
+    stack->addWidget(*value);
+    return column;
+}
+
+QWidget* separator(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedWidth(33);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(16, 2, 16, 2);
+    layout->addWidget(new ui::PNDivider(0, 0, line));
+    line->findChild<ui::PNDivider*>()->setFixedWidth(1);
+    line->findChild<ui::PNDivider*>()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    return line;
+}
+
+}  // namespace
+
+QString AdminErrorLogPage::originTitle(const QString& origin)
+{
+    if (origin == QLatin1String("all")) return QStringLiteral("All sources");
+    if (origin == QLatin1String("client")) return QStringLiteral("Reported by apps");
+    if (origin == QLatin1String("server")) return QStringLiteral("Server");
+    return origin;
+}
+
+QString AdminErrorLogPage::userText(const std::optional<QString>& username)
+{
+    return username ? QStringLiteral("@") + *username : QStringLiteral("Not signed in");
+}
+
+QString AdminErrorLogPage::clearQuestion(qint64 count)
+{
+    return QStringLiteral("Delete all ") + QString::number(count) + u' ' +
+           (count == 1 ? QStringLiteral("entry") : QStringLiteral("entries")) + QStringLiteral("? This can't be undone.");
+}
+
+AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* parent, Clock now)
+    : QWidget(parent), m_console(console),
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+{
+    setObjectName(QStringLiteral("admin.errorLog"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AdminScaffold(QStringLiteral("Error Log"), console, app::AdminPage::errors, false, this);
+    outer->addWidget(m_scaffold);
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("admin.errorOriginMenu"));
+    QStringList titles;
+    for (const char* origin : {"all", "client", "server", "", "iOS", "Android", "Web"}) {
+        const QString raw = QString::fromLatin1(origin);
+        if (raw.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        const bool platform = raw != u"all" && raw != u"client" && raw != u"server";
+        menu->addAction(platform ? raw + QStringLiteral(" app") : originTitle(raw), this, [this, raw] { setOrigin(raw); });
+        titles << originTitle(raw);
+    }
+    m_originMenu = new ui::CapsuleMenu(originTitle(m_origin), menu, m_scaffold);
+    m_originMenu->setObjectName(QStringLiteral("admin.errorOrigin"));
+    m_originMenu->setReservedTitles(titles);
+    m_scaffold->addTrailing(m_originMenu);
+    auto* clear = new ui::GlassCircleButton(QStringLiteral("trash"), QStringLiteral("Clear the error log"), 34, m_scaffold);
+    clear->setObjectName(QStringLiteral("admin.clearErrorLog"));
+    connect(clear, &QAbstractButton::clicked, this, [this] { askToClear()->open(); });
+    m_clear = clear;
+    m_scaffold->addTrailing(clear);
+
+    auto* content = new QWidget(m_scaffold);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    // The header tile: three figures, then the timeline.
+    auto* head = new QWidget;
+    auto* headColumn = new QVBoxLayout(head);
+    headColumn->setContentsMargins(0, 0, 0, 0);
+    headColumn->setSpacing(14);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(0);
+    figures->addWidget(figureColumn(QStringLiteral("Last 24 Hours"), &m_recent, head), 1);
+    figures->addWidget(separator(head));
+    QWidget* split = figureColumn(QStringLiteral("Client / Server"), &m_split, head);
+    ui::setPlainToolTip(split, QStringLiteral("Reported by the apps / logged by the server, last 30 days"));
+    figures->addWidget(split, 1);
+    figures->addWidget(separator(head));
+    auto* top = new QWidget(head);
+    auto* topStack = new QVBoxLayout(top);
+    topStack->setContentsMargins(0, 0, 0, 0);
+    topStack->setSpacing(2);
+    topStack->addWidget(adminSecondaryText(QStringLiteral("Most Frequent"), top));
+    auto* topText = new MiddleElidedLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), ui::TextLines::single, top);
+    topText->setObjectName(QStringLiteral("admin.mostFrequent"));
+    topText->setFont(monospaced(15.5));
+    topText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    topStack->addWidget(topText, 0, Qt::AlignBottom);
+    m_top = topText;
+    figures->addWidget(top, 1);
+    headColumn->addLayout(figures);
+    headColumn->addWidget(new ui::PNDivider(0, 0, head));
+    m_timeline = new AdminErrorTimeline([this](QString failure) { m_console.setActionError(std::move(failure)); }, m_now, head);
+    headColumn->addWidget(m_timeline);
+    auto* noHistory = new ui::ThemedLabel(QStringLiteral("Error history unavailable."), 13, FontWeight::regular,
+                                          T::inkSecondary(), ui::TextLines::single, head);
+    noHistory->setObjectName(QStringLiteral("admin.noErrorHistory"));
+    m_noHistory = noHistory;
+    headColumn->addWidget(noHistory);
+    column->addWidget(new ui::Tile(head, 16, 20, false, content));
+
+    const AdminListCard card = makeAdminListCard(QStringLiteral("admin-error-list"), QStringLiteral("No errors logged."),
+                                                 QStringLiteral("Load more errors"), console,
+                                                 [this] { (void)m_console.loadMoreErrors(); }, content);
+    m_emptyText = card.emptyText;
+    m_list = card.list;
+    m_loadMore = card.loadMore;
+    m_frame = new AdminListDetail(360, 460, 0.38, card.card, content);
+    column->addWidget(m_frame, 1);
+    m_scaffold->addContent(content, 1);
+
+    connect(m_list, &AdminInboxList::rowClicked, this, [this](qsizetype row) {
+        const auto entries = visible();
+        if (row < 0 || row >= entries.size()) return;
+        m_copied = false;
+        select(entries[row].id);
+    });
+    connect(m_list, &AdminInboxList::rowMenuRequested, this,
+            [this](qsizetype row, QPoint at) { if (QMenu* m = rowMenu(row)) m->popup(at); });
+    for (auto signal : {&app::AdminConsoleAccess::errorsChanged, &app::AdminConsoleAccess::dataChanged,
+                        &app::AdminConsoleAccess::openChanged})
+        connect(&console, signal, this, &AdminErrorLogPage::refresh);
+    refresh();
+}
+
+void AdminErrorLogPage::setOrigin(const QString& origin)
+{
+    m_origin = origin;
+    m_originMenu->setTitle(originTitle(origin));
+    refresh();
+}
+
+void AdminErrorLogPage::select(qint64 id)
+{
+    m_selectedID = id;
+    refresh();
+}
+
+QList<AdminErrorEntry> AdminErrorLogPage::visible() const
+{
+    return model::admin::adminVisibleErrors(m_console.errors(), m_origin);
+}
+
+std::optional<AdminErrorEntry> AdminErrorLogPage::shown() const
+{
+    const auto entries = visible();
+    const auto index = model::admin::adminShownIndex(entries, m_selectedID);
+    if (!index) return std::nullopt;
+    return entries[*index];
+}
+
+std::optional<model::admin::AdminErrorStats> AdminErrorLogPage::stats() const
+{
+    if (auto own = m_console.errorStats()) return own;
+    if (const auto summary = m_console.summary()) return summary->errors;
+    return std::nullopt;
+}
+
+QStringList AdminErrorLogPage::figures() const { return {m_recent->text(), m_split->text(), m_topFull}; }
+
+void AdminErrorLogPage::refresh()
+{
+    const auto figures = stats();
+    const qint64 recent = figures ? figures->recent : 0;
+    m_recent->setText(QString::number(recent));
+    m_recent->setColor(recent >= 1 ? T::negative() : T::inkPrimary());
+    m_split->setText(figures ? QString::number(figures->client) + QStringLiteral(" / ") +
+                                   QString::number(figures->total - figures->client)
+                             : QStringLiteral("0 / 0"));
+    const QString top = figures && figures->top && *figures->top != u"-" ? *figures->top : QStringLiteral("\u2014");
+    static_cast<MiddleElidedLabel*>(m_top)->setFullText(top);
+    m_topFull = top;
+    m_timeline->setVisible(figures.has_value());
+    m_noHistory->setVisible(!figures.has_value());
+    if (figures) {
+        QList<model::admin::AdminErrorCount> counts;
+        for (const auto& day : figures->daily) counts.append({day.date, day.count});
+        m_timeline->setCounts(counts);
+    }
+
+    const QList<AdminErrorEntry> all = m_console.errors();
+    m_clear->setVisible(!all.isEmpty());
+    const auto entries = visible();
+    const QDateTime now = m_now();
+    QList<AdminInboxRow> rows;
+    rows.reserve(entries.size());
+    std::optional<qsizetype> highlighted;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const AdminErrorEntry& entry = entries[i];
+        const QString label = model::admin::adminErrorSourceLabel(entry.source);
+        AdminInboxRow row;
+        row.symbol = sourceSymbol(label);
+        row.tint = [tint = sourceTint(label)](const ui::PaintContext& ctx) { return ctx.color(tint); };
+        row.title = entry.message;
+        row.trailing = label;
+        row.trailingTint = row.tint;
+        row.meta = entry.source + QStringLiteral(" \u00B7 ") + userText(entry.username) + QStringLiteral(" \u00B7 ") +
+                   model::admin::adminRelativeTime(entry.createdAt, now);
+        rows.append(std::move(row));
+        if (model::admin::adminRowHighlighted(entries, i, m_selectedID)) highlighted = i;
+    }
+    m_list->setRows(std::move(rows));
+    m_list->setHighlighted(highlighted);
+    m_list->setVisible(!entries.isEmpty());
+    m_emptyText->setText(all.isEmpty() ? QStringLiteral("No errors logged.") : QStringLiteral("No errors from this source."));
+    m_emptyText->setVisible(entries.isEmpty());
+    m_loadMore->setVisible(m_console.errorsCursor().has_value());
+    showDetail(shown());
+}
+
+void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
+{
+    if (entry == m_detailEntry && m_copied == m_detailCopied && (m_frame->detail() != nullptr) == entry.has_value()) return;
+    m_detailEntry = entry;
+    m_detailCopied = m_copied;
+    if (!entry) {
+        m_frame->setDetail(nullptr);
+        return;
+    }
+    const QString label = model::admin::adminErrorSourceLabel(entry->source);
+    auto* detail = new QWidget;
+    detail->setObjectName(QStringLiteral("admin.errorDetail"));
+    auto* column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* pill = new ui::StatusPill(label, sourceTint(label));
+    auto* raw = new ui::StatusPill(entry->source, T::inkSecondary());
+    raw->setFont(monospaced(12.5));
+    column->addWidget(adminDetailHead({pill, raw}, entry->message, 15.5, detail));
+
+    auto* info = new AdminInfoCard(detail);
+    info->setObjectName(QStringLiteral("admin.errorInfo"));
+    info->addRow(QStringLiteral("Account"), userText(entry->username));
+    info->addRow(QStringLiteral("Email"), entry->email.value_or(QStringLiteral("\u2014")));
+    info->addRow(QStringLiteral("Time"), model::admin::adminDateTimeText(entry->createdAt, true));
+    for (const auto& row : model::admin::adminContextRows(entry->context))
+        info->addRow(model::admin::adminContextLabel(row.key), row.value, true);
+    column->addWidget(info);
+
+    if (entry->stack && !entry->stack->isEmpty()) {
+        auto* stackBox = new QWidget;
+        auto* stackColumn = new QVBoxLayout(stackBox);
+        stackColumn->setContentsMargins(0, 0, 0, 0);
+        stackColumn->setSpacing(8);
+        stackColumn->addWidget(adminSecondaryText(QStringLiteral("Stack trace"), stackBox));
+        auto* scroll = new QScrollArea(stackBox);
+        scroll->setObjectName(QStringLiteral("admin.errorStack"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* text = new ui::ThemedLabel(*entry->stack, 12.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::free);
+        text->setFont(monospaced(12.5));
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setContentsMargins(10, 10, 10, 10);
+        scroll->setWidget(text);
+        scroll->setFixedHeight(std::min(320, text->sizeHint().height() + 20));
+        stackColumn->addWidget(scroll);
+        column->addWidget(new ui::Tile(stackBox, 16, 20, false, detail));
+    }
+
+    auto* copyButton = new ui::PNCapsuleButton(m_copied ? QStringLiteral("Copied") : QStringLiteral("Copy"),
+                                               {ui::PNCapsuleButtonStyle::Kind::secondary, false, true});
+    copyButton->setSystemImage(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
+    copyButton->setObjectName(QStringLiteral("admin.errorCopy"));
+    connect(copyButton, &QAbstractButton::clicked, this, [this, copy = *entry] { this->copy(copy); });
+    auto* remove = new ui::PNCapsuleButton(QStringLiteral("Delete Entry"), {ui::PNCapsuleButtonStyle::Kind::destructive, false, true});
+    remove->setSystemImage(QStringLiteral("trash"));
+    remove->setObjectName(QStringLiteral("admin.errorDelete"));
+    connect(remove, &QAbstractButton::clicked, this, [this, copy = *entry] { (void)this->remove(copy); });
+    column->addWidget(adminButtonRow({copyButton, remove}, detail));
+    m_frame->setDetail(detail);
+}
+
+void AdminErrorLogPage::copy(const AdminErrorEntry& entry)
+{
+    const QString text = model::admin::adminErrorCopyText(entry.source, entry.message, entry.createdAt, entry.username,
+                                                          entry.context, entry.stack);
+    QGuiApplication::clipboard()->setText(text);
+    m_copied = true;
+    refresh();
+}
+
+QMenu* AdminErrorLogPage::rowMenu(qsizetype row)
+{
+    const auto entries = visible();
+    if (row < 0 || row >= entries.size()) return nullptr;
+    const AdminErrorEntry entry = entries[row];
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("admin.errorRowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Copy"), this, [this, entry] { copy(entry); });
+    menu->addAction(QStringLiteral("Delete Entry"), this, [this, entry] { (void)remove(entry); });
+    return menu;
+}
+
+QMessageBox* AdminErrorLogPage::askToClear()
+{
+    // The server's count when it sent one, else what is loaded.
+    const auto figures = stats();
+    const qint64 count = figures ? figures->total : m_console.errors().size();
+    const ui::DeleteConfirmation ask =
+        ui::makeDeleteConfirmation(window(), QStringLiteral("Clear the error log?"), clearQuestion(count),
+                                   QStringLiteral("Clear All"));
+    ask.box->setObjectName(QStringLiteral("admin.confirmClearErrors"));
+    connect(ask.remove, &QPushButton::clicked, this, [this] { (void)clearAll(); });
+    return ask.box;
+}
+
+QCoro::Task<> AdminErrorLogPage::remove(AdminErrorEntry entry) { co_await m_console.deleteErrorEntry(entry.id); }
+
+QCoro::Task<> AdminErrorLogPage::clearAll() { co_await m_console.clearErrorLog(); }
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,262 @@
+#include "features/admin/AdminFeedbackPage.h"
+
+#include "features/admin/AdminKitInbox.h"
+#include "features/admin/AdminKitInfo.h"
+#include "features/admin/AdminScaffold.h"
+#include "interface/AdminConsoleAccess.h"
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminInboxLists.h"
+#include "ui/Accent.h"
+#include "ui/Theme.h"
+#include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <climits>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using model::admin::AdminFeedbackItem;
+using ui::FontWeight;
+
+namespace {
+
+bool isIssue(const AdminFeedbackItem& item) { return item.kind == QLatin1String("issue"); }
+bool isOpen(const AdminFeedbackItem& item) { return item.status == QLatin1String("OPEN"); }
+QString kindLabel(const AdminFeedbackItem& item)
+{
+    return isIssue(item) ? QStringLiteral("Issue report") : QStringLiteral("Feature request");
+}
+// Issue reports in the palette's orange, feature requests in the accent.
+ui::AdaptiveColor kindColor(const AdminFeedbackItem& item)
+{
+    return isIssue(item) ? T::chartPalette()[1] : ui::AccentStore::shared().color();
+}
+QString statusActionTitle(const AdminFeedbackItem& item)
+{
+    return isOpen(item) ? QStringLiteral("Mark Done") : QStringLiteral("Reopen");
+}
+
+}  // namespace
+
+QString AdminFeedbackPage::filterTitle(const QString& filter)
+{
+    if (filter == QLatin1String("all")) return QStringLiteral("All feedback");
+    if (filter == QLatin1String("issue")) return QStringLiteral("Issue reports");
+    return QStringLiteral("Feature requests");
+}
+
+QString AdminFeedbackPage::senderText(const std::optional<QString>& username)
+{
+    return username ? QStringLiteral("@") + *username : QStringLiteral("Signed out");
+}
+
+AdminFeedbackPage::AdminFeedbackPage(app::AdminConsoleAccess& console, QWidget* parent, Clock now)
+    : QWidget(parent), m_console(console),
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+{
+    setObjectName(QStringLiteral("admin.feedback"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AdminScaffold(QStringLiteral("Feedback"), console, app::AdminPage::feedback, false, this);
+    outer->addWidget(m_scaffold);
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("admin.feedbackFilterMenu"));
+    for (const char* filter : {"all", "feature", "issue"}) {
+        const QString raw = QString::fromLatin1(filter);
+        menu->addAction(filterTitle(raw), this, [this, raw] { setFilter(raw); });
+    }
+    m_filterMenu = new ui::CapsuleMenu(filterTitle(m_filter), menu, m_scaffold);
+    m_filterMenu->setObjectName(QStringLiteral("admin.feedbackFilter"));
+    m_filterMenu->setReservedTitles({filterTitle(QStringLiteral("all")), filterTitle(QStringLiteral("feature")),
+                                     filterTitle(QStringLiteral("issue"))});
+    m_scaffold->addTrailing(m_filterMenu);
+
+    auto* content = new QWidget(m_scaffold);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* stats = new QWidget(content);
+    auto* grid = new ui::EvenGrid({200, 12, INT_MAX, false}, stats);
+    m_open = new AdminStatCard(QStringLiteral("Open Requests"), QStringLiteral("lightbulb"), ui::AccentStore::shared().color(), stats);
+    m_issues = new AdminStatCard(QStringLiteral("Issue Reports"), QStringLiteral("exclamationmark.triangle"), T::negative(), stats);
+    m_completed = new AdminStatCard(QStringLiteral("Completed"), QStringLiteral("checkmark.circle"), T::positive(), stats);
+    for (auto* card : {m_open, m_issues, m_completed}) grid->addWidget(card);
+    column->addWidget(stats);
+
+    // The list card scrolls on its own; the page does not.
+    const AdminListCard card = makeAdminListCard(QStringLiteral("admin-feedback-list"), QStringLiteral("No feedback here yet."),
+                                                 QStringLiteral("Load more feedback"), console,
+                                                 [this] { (void)m_console.loadMoreFeedback(); }, content);
+    m_emptyText = card.emptyText;
+    m_list = card.list;
+    m_loadMore = card.loadMore;
+    QWidget* listCard = card.card;
+    m_frame = new AdminListDetail(340, 420, 0.36, listCard, content);
+    column->addWidget(m_frame, 1);
+    m_scaffold->addContent(content, 1);
+
+    connect(m_list, &AdminInboxList::rowClicked, this, [this](qsizetype row) {
+        const auto items = visible();
+        if (row >= 0 && row < items.size()) select(items[row].id);
+    });
+    connect(m_list, &AdminInboxList::rowMenuRequested, this,
+            [this](qsizetype row, QPoint at) { if (QMenu* m = rowMenu(row)) m->popup(at); });
+    for (auto signal : {&app::AdminConsoleAccess::feedbackChanged, &app::AdminConsoleAccess::dataChanged,
+                        &app::AdminConsoleAccess::openChanged})
+        connect(&console, signal, this, &AdminFeedbackPage::refresh);
+    refresh();
+}
+
+void AdminFeedbackPage::setFilter(const QString& filter)
+{
+    m_filter = filter;
+    m_filterMenu->setTitle(filterTitle(filter));
+    refresh();
+}
+
+void AdminFeedbackPage::select(qint64 id)
+{
+    m_selectedID = id;
+    refresh();
+}
+
+QList<AdminFeedbackItem> AdminFeedbackPage::visible() const
+{
+    return model::admin::adminVisibleFeedback(m_console.feedback(), m_filter);
+}
+
+std::optional<AdminFeedbackItem> AdminFeedbackPage::shown() const
+{
+    const auto items = visible();
+    const auto index = model::admin::adminShownIndex(items, m_selectedID);
+    if (!index) return std::nullopt;
+    return items[*index];
+}
+
+void AdminFeedbackPage::refresh()
+{
+    // The page's own figures first, the summary's second.
+    std::optional<model::admin::AdminFeedbackStats> stats = m_console.feedbackStats();
+    if (!stats) {
+        if (const auto summary = m_console.summary()) stats = summary->feedback;
+    }
+    const auto figure = [&](qint64 model::admin::AdminFeedbackStats::*field) {
+        return QString::number(stats ? (*stats).*field : 0);
+    };
+    m_open->setFigure(figure(&model::admin::AdminFeedbackStats::features), QStringLiteral("Feature requests waiting"),
+                      ui::AccentStore::shared().color());
+    m_issues->setFigure(figure(&model::admin::AdminFeedbackStats::issues), QStringLiteral("Problems reported, still open"),
+                        T::negative());
+    m_completed->setFigure(figure(&model::admin::AdminFeedbackStats::completed), QStringLiteral("Marked done, all time"),
+                           T::positive());
+
+    const auto items = visible();
+    const QDateTime now = m_now();
+    QList<AdminInboxRow> rows;
+    rows.reserve(items.size());
+    std::optional<qsizetype> highlighted;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const AdminFeedbackItem& item = items[i];
+        AdminInboxRow row;
+        row.symbol = isIssue(item) ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("lightbulb.fill");
+        row.tint = [color = kindColor(item)](const ui::PaintContext& ctx) { return ctx.color(color); };
+        row.title = item.message;
+        row.trailing = isOpen(item) ? QStringLiteral("Open") : QStringLiteral("\u2713 Done");
+        if (isOpen(item)) row.trailingTint = [](const ui::PaintContext& ctx) { return ctx.accentFill(); };
+        else row.trailingTint = [](const ui::PaintContext& ctx) { return ctx.color(T::inkSecondary()); };
+        row.meta = kindLabel(item) + QStringLiteral(" \u00B7 ") + senderText(item.username) + QStringLiteral(" \u00B7 ") +
+                   model::admin::adminRelativeTime(item.createdAt, now);
+        rows.append(std::move(row));
+        if (model::admin::adminRowHighlighted(items, i, m_selectedID)) highlighted = i;
+    }
+    m_list->setRows(std::move(rows));
+    m_list->setHighlighted(highlighted);
+    m_list->setVisible(!items.isEmpty());
+    m_emptyText->setVisible(items.isEmpty());
+    m_loadMore->setVisible(m_console.feedbackCursor().has_value());
+    showDetail(shown());
+}
+
+void AdminFeedbackPage::showDetail(const std::optional<AdminFeedbackItem>& item)
+{
+    if (item == m_detailItem && (m_frame->detail() != nullptr) == item.has_value()) return;
+    m_detailItem = item;
+    if (!item) {
+        m_frame->setDetail(nullptr);
+        return;
+    }
+    auto* detail = new QWidget;
+    detail->setObjectName(QStringLiteral("admin.feedbackDetail"));
+    auto* column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* kind = new ui::StatusPill(kindLabel(*item), kindColor(*item));
+    auto* state = new ui::StatusPill(isOpen(*item) ? QStringLiteral("Open") : QStringLiteral("Done"),
+                                     isOpen(*item) ? ui::AccentStore::shared().color() : T::positive());
+    column->addWidget(adminDetailHead({kind, state}, item->message, 17, detail));
+    auto* info = new AdminInfoCard(detail);
+    info->addRow(QStringLiteral("From"), senderText(item->username));
+    info->addRow(QStringLiteral("Email"), item->email.value_or(QStringLiteral("\u2014")));
+    info->addRow(QStringLiteral("Sent"), model::admin::adminDateTimeText(item->createdAt, true));
+    column->addWidget(info);
+    auto* status = new ui::PNCapsuleButton(statusActionTitle(*item), {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
+    status->setSystemImage(isOpen(*item) ? QStringLiteral("checkmark") : QStringLiteral("arrow.uturn.backward"));
+    status->setObjectName(QStringLiteral("admin.feedbackStatus"));
+    connect(status, &QAbstractButton::clicked, this, [this, copy = *item] { (void)toggleStatus(copy); });
+    auto* remove = new ui::PNCapsuleButton(QStringLiteral("Delete"), {ui::PNCapsuleButtonStyle::Kind::destructive, false, true});
+    remove->setSystemImage(QStringLiteral("trash"));
+    remove->setObjectName(QStringLiteral("admin.feedbackDelete"));
+    connect(remove, &QAbstractButton::clicked, this, [this, copy = *item] { askToDelete(copy)->open(); });
+    column->addWidget(adminButtonRow({status, remove}, detail));
+    m_frame->setDetail(detail);
+}
+
+QMenu* AdminFeedbackPage::rowMenu(qsizetype row)
+{
+    const auto items = visible();
+    if (row < 0 || row >= items.size()) return nullptr;
+    const AdminFeedbackItem item = items[row];
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("admin.feedbackRowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(statusActionTitle(item), this, [this, item] { (void)toggleStatus(item); });
+    menu->addAction(QStringLiteral("Delete\u2026"), this, [this, item] { askToDelete(item)->open(); });
+    return menu;
+}
+
+QMessageBox* AdminFeedbackPage::askToDelete(const AdminFeedbackItem& item)
+{
+    m_confirmDelete = item;
+    const ui::DeleteConfirmation ask =
+        ui::makeDeleteConfirmation(window(), QStringLiteral("Delete this feedback?"),
+                                   QStringLiteral("The message is deleted for good. This can't be undone."),
+                                   QStringLiteral("Delete"));
+    ask.box->setObjectName(QStringLiteral("admin.confirmDeleteFeedback"));
+    // The box closes (and forgets the item) before the button's click reaches here: the item the
+    // question was asked for goes with the answer.
+    connect(ask.remove, &QPushButton::clicked, this, [this, item] { (void)remove(item); });
+    // Whichever button closes it, nothing waits any more.
+    connect(ask.box, &QDialog::finished, this, [this] { m_confirmDelete.reset(); });
+    return ask.box;
+}
+
+QCoro::Task<> AdminFeedbackPage::toggleStatus(AdminFeedbackItem item)
+{
+    // The store changes its list on success; the page redraws from it.
+    co_await m_console.setFeedbackStatus(item.id, isOpen(item));
+}
+
+QCoro::Task<> AdminFeedbackPage::remove(AdminFeedbackItem item) { co_await m_console.deleteFeedback(item.id); }
+
+}  // namespace pennrook::features::admin

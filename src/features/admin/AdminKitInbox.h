@@ -1,0 +1,192 @@
+#pragma once
+
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/controls/KitButton.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace pennrook::app {
+class AdminConsoleAccess;
+}
+
+namespace pennrook::features::admin {
+
+// One row of a console inbox list, as the list draws it. Every text is shown as plain text.
+struct AdminInboxRow {
+    QString symbol;
+    std::function<QColor(const ui::PaintContext&)> tint;
+    QString title;              // semibold, one line
+    bool unread = false;        // a dot in the accent colour after the title
+    QString subtitle;           // after the title, smaller and fainter
+    QString trailing;           // at the trailing end of the title line
+    std::function<QColor(const ui::PaintContext&)> trailingTint;  // the tertiary ink when none
+    QString body;               // under the title line
+    int bodyLines = 0;          // 0: as many as it needs
+    QString meta;               // a last line in the secondary ink
+};
+
+// The rows of an inbox on one card: an icon tile, the title line, the body and the meta line,
+// dividers between rows from the text column on. Drawn by the list itself (a thousand rows are one
+// widget), each row as high as its wrapped texts at the list's width. Rows may be clickable (a
+// click picks one) and highlighted; a right click asks for the row's menu.
+class AdminInboxList : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdminInboxList(QWidget* parent = nullptr);
+
+    void setRows(QList<AdminInboxRow> rows);
+    const QList<AdminInboxRow>& rows() const { return m_rows; }
+    void setHighlighted(std::optional<qsizetype> row);
+    std::optional<qsizetype> highlighted() const { return m_highlighted; }
+    void setClickable(bool clickable) { m_clickable = clickable; }
+
+    // A row's rectangle at the current width (for tests and the walk).
+    QRect rowRect(qsizetype row) const;
+    std::optional<qsizetype> rowAt(QPoint position) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {200, 0}; }
+
+    static constexpr double kTileSize = 32;
+    static constexpr double kSideMargin = 14;
+    static constexpr double kVerticalMargin = 12;
+
+Q_SIGNALS:
+    void rowClicked(qsizetype row);
+    void rowMenuRequested(qsizetype row, QPoint globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The tops of every row at `width`, and the total height at the end (cached per width).
+    const QList<double>& offsets(int width) const;
+    double rowHeight(const AdminInboxRow& row, double textWidth) const;
+    void paintRow(QPainter& painter, const AdminInboxRow& row, const QRectF& rect, bool first, bool highlighted,
+                  const ui::PaintContext& ctx) const;
+
+    QList<AdminInboxRow> m_rows;
+    std::optional<qsizetype> m_highlighted;
+    bool m_clickable = false;
+    mutable int m_offsetsWidth = -1;
+    mutable QList<double> m_offsets;
+};
+
+// The plain full-width button under a paged list: its title, or "Loading…" and no clicks while
+// any list of the console loads a next page; a click runs `action`.
+class AdminLoadMoreButton : public ui::KitButton {
+    Q_OBJECT
+public:
+    AdminLoadMoreButton(const QString& title, app::AdminConsoleAccess& console, std::function<void()> action,
+                        QWidget* parent = nullptr);
+    QString shownTitle() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+    double shapeRadius() const override { return 10; }
+
+private:
+    void follow();
+
+    QString m_title;
+    app::AdminConsoleAccess& m_console;
+};
+
+// The width of a list-and-detail frame's pane: `share` of what the gap of 20 leaves of `width`,
+// kept within `lowest` and `highest`.
+double adminDetailPaneWidth(double width, double lowest, double highest, double share);
+
+// A list on the leading side and a detail pane of its own width (adminDetailPaneWidth) on the
+// trailing side, 20 apart; the pane scrolls on its own, without indicators. At least 240 high.
+class AdminListDetail : public QWidget {
+    Q_OBJECT
+public:
+    AdminListDetail(double lowest, double highest, double share, QWidget* list, QWidget* parent = nullptr);
+    // Replaces the pane's content (none hides the pane).
+    void setDetail(QWidget* detail);
+    QWidget* detail() const { return m_detail; }
+    QScrollArea* pane() const { return m_pane; }
+    static constexpr int kGap = 20;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitPane();
+
+    double m_lowest, m_highest, m_share;
+    QHBoxLayout* m_row;
+    QScrollArea* m_pane;
+    QWidget* m_detail = nullptr;
+};
+
+// A small figure tile: an icon, a title, the figure in its colour and a caption under it.
+class AdminStatCard : public QWidget {
+    Q_OBJECT
+public:
+    AdminStatCard(const QString& title, const QString& systemImage, const ui::AdaptiveColor& color,
+                  QWidget* parent = nullptr);
+    void setFigure(const QString& value, const QString& caption, std::optional<ui::AdaptiveColor> valueColor = {});
+    QString value() const { return m_value; }
+    QString caption() const { return m_caption; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title, m_systemImage, m_value, m_caption;
+    ui::AdaptiveColor m_color;
+    std::optional<ui::AdaptiveColor> m_valueColor;
+};
+
+// A caption of the console's lists: 13.5 points in the secondary ink.
+QWidget* adminSecondaryText(const QString& text, QWidget* parent);
+
+}  // namespace pennrook::features::admin
+
+namespace pennrook::features::admin {
+
+// The head of an inbox detail pane: a line of small marks (pills, chips) above the message, which
+// wraps and can be selected, on an unfilled tile.
+QWidget* adminDetailHead(const QList<QWidget*>& marks, const QString& message, double messageSize, QWidget* parent);
+// Two or more capsule buttons side by side, each as wide as the others.
+QWidget* adminButtonRow(const QList<QWidget*>& buttons, QWidget* parent);
+
+}  // namespace pennrook::features::admin
+
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
+namespace pennrook::features::admin {
+
+// The list card of an inbox page, which scrolls on its own: the empty text, the rows and the
+// load-more button under them.
+struct AdminListCard {
+    QWidget* card = nullptr;
+    ui::ThemedLabel* emptyText = nullptr;
+    AdminInboxList* list = nullptr;
+    AdminLoadMoreButton* loadMore = nullptr;
+};
+AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, const QString& loadMoreTitle,
+                                app::AdminConsoleAccess& console, std::function<void()> loadMore, QWidget* parent);
+
+}  // namespace pennrook::features::admin

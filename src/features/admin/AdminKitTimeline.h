@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/admin/AdminChartFigures.h"
+#include "model/admin/AdminChartModel.h"
+#include "model/admin/AdminDisplayCurrency.h"
+#include "ui/DesignTokens.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QtCore/QDateTime>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+namespace pennrook::ui {
+class EntryHeroFigure;
+class ThemedLabel;
+}
+
+namespace pennrook::features::admin {
+
+class AdminCsvExportButton;
+
+// One bar per UTC day, the selected day at full strength and the others faint, with date labels
+// under their days. Hovering points at a day, a click pins it or lets it go, the arrow keys step
+// the pin and Escape clears it; the selection is the chart's own.
+class AdminDayBars : public QWidget {
+    Q_OBJECT
+public:
+    AdminDayBars(const ui::AdaptiveColor& color, double strong, double faint, QWidget* parent = nullptr);
+
+    void setBars(const QList<QDateTime>& dates, const QList<double>& values);
+    const QList<QDateTime>& dates() const { return m_dates; }
+    const model::admin::AdminChartSelection& selection() const { return m_selection; }
+    // Moves the pin by `offset` days (the stepping controls), held at both ends.
+    void step(int offset);
+    void clearSelection();
+    // The bar of a day, in this widget's coordinates.
+    QRectF barRect(int day) const;
+    QSize sizeHint() const override { return {480, kPlotHeight + kAxisHeight}; }
+
+    static constexpr int kPlotHeight = 120;
+    static constexpr int kAxisHeight = 20;
+
+Q_SIGNALS:
+    void selectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::optional<int> dayAt(QPointF position) const;
+
+    ui::AdaptiveColor m_color;
+    double m_strong, m_faint;
+    QList<QDateTime> m_dates;
+    QList<double> m_values;
+    model::admin::AdminChartSelection m_selection;
+};
+
+// The error log's 30-day timeline: the readout of the pointed day (or of all days), the CSV export
+// of "error-counts.csv", and the days' bars in the danger colour.
+class AdminErrorTimeline : public QWidget {
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+    explicit AdminErrorTimeline(std::function<void(QString)> exportFailed, Clock now = {}, QWidget* parent = nullptr);
+
+    void setCounts(const QList<model::admin::AdminErrorCount>& counts);
+    const QList<model::admin::AdminErrorDay>& days() const { return m_days; }
+    const model::admin::AdminChartSelection& selection() const { return m_bars->selection(); }
+    QString readout() const;
+    AdminCsvExportButton* exportButton() const { return m_export; }
+    AdminDayBars* bars() const { return m_bars; }
+
+private:
+    Clock m_now;
+    QList<model::admin::AdminErrorDay> m_days;
+    ui::ThemedLabel* m_readout;
+    AdminCsvExportButton* m_export;
+    AdminDayBars* m_bars;
+};
+
+// One metric's daily history in a sheet: the figure of the pointed day (else the latest) with its
+// UTC date, the bars with the stepping controls, and the "metric-history.csv" export. Money is shown
+// in the console's display currency.
+class AdminMetricHistorySheet : public ui::DetailSheet {
+    Q_OBJECT
+public:
+    AdminMetricHistorySheet(const QString& title, const QString& caption, QList<model::admin::AdminMetricPoint> points,
+                            const ui::AdaptiveColor& color, bool money, model::admin::AdminCurrencyDisplay currency,
+                            QWidget* parent = nullptr);
+
+    QString heroText() const;
+    QString heroCaption() const;
+    AdminDayBars* bars() const { return m_bars; }
+    AdminCsvExportButton* exportButton() const { return m_export; }
+
+private:
+    void follow();
+
+    QString m_title;
+    QList<model::admin::AdminMetricPoint> m_points;
+    bool m_money;
+    model::admin::AdminCurrencyDisplay m_currency;
+    ui::EntryHeroFigure* m_hero;
+    AdminDayBars* m_bars;
+    AdminCsvExportButton* m_export;
+};
+
+}  // namespace pennrook::features::admin
