@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "app/admin/AdminConsole.h"
 #include "app/admin/AdminConsoleBridge.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/Registry.h"
 
 namespace pennrook::program {
 
@@ -44,10 +44,6 @@ app::HouseholdActions& ModelContext::household() const { return m_model; }
 app::DataTransferActions* ModelContext::dataTransfer() const { return &m_model; }
 const app::OutsideEffects& ModelContext::outsideEffects() const { return m_model.outsideEffects(); }
 // The active registry's, read at each call, as the views read it (a test may stand one in).
-const features::transactions::FormServices& ModelContext::services() const
-{
-    return features::transactions::formServices();
-}
-app::AppActions& ModelContext::wholeApp() const { return m_model; }
+const features::AreaServices& ModelContext::services() const { return features::Registry::active().services(); }
 
 }  // namespace pennrook::program

@@ -2,7 +2,10 @@
 
 #include "currency/Currency.h"
 #include "features/cards/CurrencyMenuLabel.h"
-#include "ui/page/FormServices.h"
+#include "platform/SoftAssert.h"
+#include "interface/AreaContext.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CurrencyServices.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
 #include "ui/Accent.h"
@@ -71,7 +74,9 @@ WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewConte
     button->setLabel(localize(u"cards.currency"));
     button->setAccessibleDescription(value);
     setTrailing(button);
-    transactions::attachCurrencyPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
+    const CurrencyServices* currencies = context.app ? context.app->services().currency() : nullptr;
+    if (!currencies) return;  // a read-only row (the gallery's) opens no picker
+    currencies->attachPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
 }
 
 WalletDateField::WalletDateField(const QDate& date, QWidget* parent) : EntryMenuLabel({}, parent), m_date(date)

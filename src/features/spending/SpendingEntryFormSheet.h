@@ -1,9 +1,10 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "ui/page/services/SpendingServices.h"
 #include "model/spending/SpendingEntryForm.h"
-#include "ui/page/FormServices.h"
 #include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMessageBox>
@@ -13,6 +14,10 @@
 
 class QLabel;
 
+namespace pennrook::app {
+class AreaContext;
+class DocumentView;
+}  // namespace pennrook::app
 namespace pennrook::ui {
 class EntryChips;
 class EntryDangerButton;
@@ -43,7 +48,7 @@ namespace pennrook::features::spending {
 inline const QString kLastEntryCurrencyKey = QStringLiteral("app.pennrook.lastEntryCurrency");
 
 // What an entry form is opened with (the kit's, shared with the new-transaction sheet).
-using EntryFormSeed = transactions::EntryFormSeed;
+using EntryFormSeed = features::EntryFormSeed;
 
 // The sheet that adds or edits a manual expense or income entry. It holds the form's state and draws
 // it; every rule lives in `model::SpendingEntryForm`. It saves and deletes through the model and
@@ -51,7 +56,8 @@ using EntryFormSeed = transactions::EntryFormSeed;
 class SpendingEntryFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    SpendingEntryFormSheet(app::AppActions* model, app::DocumentView* store, EntryFormSeed seed,
+    // Without the app (`app` none) the form is read-only, as in the gallery.
+    SpendingEntryFormSheet(app::AreaContext* app, app::DocumentView* store, EntryFormSeed seed,
                            QWidget* parent = nullptr);
     ~SpendingEntryFormSheet() override;
 
@@ -98,7 +104,7 @@ private:
     QCoro::Task<> ensureRate(QString code);
     void openRateSheet(const QString& code);
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext* m_app = nullptr;
     QPointer<app::DocumentView> m_store;
     model::SpendingEntryForm m_form;
     std::function<void(const QString&, const model::CardFormSeed&)> m_onMoreCardOptions;
@@ -133,8 +139,8 @@ private:
 
 // The entry form as a window-modal sheet on `parent`'s window, not yet shown (nothing without a bound
 // store). The shell's add menu routes "expense" and "income" here.
-SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed);
+SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AreaContext& app, EntryFormSeed seed);
 // The same, shown.
-SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed);
+SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AreaContext& app, EntryFormSeed seed);
 
 }  // namespace pennrook::features::spending

@@ -2,7 +2,12 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
+#include "interface/CategoryActions.h"
+#include "interface/SessionState.h"
+#include "interface/TransactionActions.h"
+#include "interface/WindowNavigation.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/transactions/CategoryDonutChart.h"
@@ -12,7 +17,10 @@
 #include "features/transactions/TransactionsHistoryList.h"
 #include "features/transactions/TransactionsPageParts.h"
 #include "platform/SoftAssert.h"
-#include "ui/page/Registry.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CategoryServices.h"
+#include "ui/page/services/SpendingServices.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/transactions/TransactionTexts.h"
@@ -142,8 +150,8 @@ ui::PullDownButton* capsuleMenuLabel(QMenu* menu, QWidget* parent)
 
 }  // namespace
 
-TransactionsPage::TransactionsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"spending.title"), model, model, parent), m_model(model), m_store(store)
+TransactionsPage::TransactionsPage(app::AreaContext& app, app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"spending.title"), app.navigation(), app.events(), parent), m_app(app), m_store(store)
 {
     setObjectName(QStringLiteral("page.transactions"));
     buildHeader();
@@ -158,7 +166,7 @@ TransactionsPage::TransactionsPage(app::AppActions& model, app::DocumentView& st
         m_saveError->setText(error.value_or(QString()));
         m_saveError->setVisible(error.has_value() && !error->isEmpty());
     });
-    connect(&model, &app::AppActions::spendingPeriodChanged, this, &TransactionsPage::refresh);
+    connect(&app.events(), &app::AppEvents::spendingPeriodChanged, this, &TransactionsPage::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &TransactionsPage::refresh);
     refresh();
 }
@@ -179,7 +187,7 @@ const TP::HistoryView& TransactionsPage::history() const { return m_historyModel
 
 PageState TransactionsPage::pageState() const
 {
-    return {periodType(), m_type, m_model.spendingPeriod(), m_selectedDay, m_heatmapEnd};
+    return {periodType(), m_type, m_app.navigation().spendingPeriod(), m_selectedDay, m_heatmapEnd};
 }
 
 QLineEdit* TransactionsPage::searchField() const { return m_searchCapsule->field(); }
@@ -615,7 +623,7 @@ void TransactionsPage::refreshHistory()
         c.partnerInitial = model::TransactionTexts::partnerInitial(partner->username);
         std::optional<QString> email;
         std::optional<QString> username;
-        if (const auto& account = m_model.signedInAccount()) {
+        if (const auto& account = m_app.session().signedInAccount()) {
             email = account->email;
             username = account->username;
         }
@@ -653,8 +661,8 @@ void TransactionsPage::clearPerPeriodState()
 void TransactionsPage::selectPeriod(const std::optional<QString>& key)
 {
     clearPerPeriodState();
-    const bool changes = m_model.spendingPeriod() != key;
-    m_model.setSpendingPeriod(key);  // notifies (and so refreshes) only when it changed
+    const bool changes = m_app.navigation().spendingPeriod() != key;
+    m_app.navigation().setSpendingPeriod(key);  // notifies (and so refreshes) only when it changed
     if (!changes) refresh();
 }
 
@@ -701,7 +709,7 @@ void TransactionsPage::selectHeatmapDay(const QString& day, const QString& windo
     m_selectedDay = m_selectedDay == day ? std::nullopt : std::optional<QString>(day);
     m_selectedCategory.reset();
     const std::optional<QString> period = TP::periodKeyForDay(periodType(), day);
-    if (m_model.spendingPeriod() != period) m_model.setSpendingPeriod(period);  // refreshes
+    if (m_app.navigation().spendingPeriod() != period) m_app.navigation().setSpendingPeriod(period);  // refreshes
     else refresh();
 }
 
@@ -710,7 +718,7 @@ void TransactionsPage::selectHeatmapMonth(const QString& month, const QString& w
     const QString key = TP::periodKeyForDay(periodType(), month + QStringLiteral("-01"));
     clearPerPeriodState();
     m_heatmapEnd = windowEnd;
-    if (m_model.spendingPeriod() != key) m_model.setSpendingPeriod(key);
+    if (m_app.navigation().spendingPeriod() != key) m_app.navigation().setSpendingPeriod(key);
     else refresh();
 }
 
@@ -779,7 +787,7 @@ void TransactionsPage::toggleCategoryGroup(const QString& key)
     refreshHistory();
 }
 
-void TransactionsPage::showCategoryDetails(const QString& key) { m_model.setSheet(app::SheetRoute::budgetCategory(key)); }
+void TransactionsPage::showCategoryDetails(const QString& key) { m_app.navigation().setSheet(app::SheetRoute::budgetCategory(key)); }
 
 namespace {
 
@@ -794,12 +802,12 @@ model::TransactionTarget targetOf(const SpendingDisplayEntry& e)
 
 void TransactionsPage::openTransaction(const SpendingDisplayEntry& entry)
 {
-    m_model.setSheet(app::SheetRoute::transaction(targetOf(entry)));
+    m_app.navigation().setSheet(app::SheetRoute::transaction(targetOf(entry)));
 }
 
 void TransactionsPage::editTransaction(const SpendingDisplayEntry& entry)
 {
-    m_model.setSheet(app::SheetRoute::editTransaction(targetOf(entry)));
+    m_app.navigation().setSheet(app::SheetRoute::editTransaction(targetOf(entry)));
 }
 
 void TransactionsPage::onHistoryClicked(int row, bool onTile)
@@ -886,14 +894,14 @@ void TransactionsPage::countAgain()
 
 QCoro::Task<> TransactionsPage::runSetCounted(QString category, SpendingType type, bool counted)
 {
-    QPointer<app::AppActions> model(&m_model);
-    co_await model->setCategoryCounted(std::move(category), type, counted);
+    app::CategoryActions& categories = m_app.categories();
+    co_await categories.setCategoryCounted(std::move(category), type, counted);
 }
 
 QCoro::Task<> TransactionsPage::runCountAgain(QStringList categories, SpendingType type)
 {
-    QPointer<app::AppActions> model(&m_model);
-    co_await model->countCategoriesAgain(QList<QString>(categories), type);
+    app::CategoryActions& actions = m_app.categories();
+    co_await actions.countCategoriesAgain(QList<QString>(categories), type);
 }
 
 void TransactionsPage::askDelete(const SpendingDisplayEntry& entry)
@@ -926,12 +934,12 @@ void TransactionsPage::confirmDeletion()
 
 QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 {
-    QPointer<app::AppActions> model(&m_model);
+    app::TransactionActions& transactions = m_app.transactions();
     const SpendingDisplayEntry::Source source = entry.source();
     const model::TransactionTarget target = source.isCard
                                                 ? model::TransactionTarget::card(source.lineId, source.transactionId)
                                                 : model::TransactionTarget::manual(entry.id());
-    co_await model->deleteDisplayedEntry(target);
+    co_await transactions.deleteDisplayedEntry(target);
 }
 
 // ---- Sheets
@@ -947,9 +955,9 @@ void TransactionsPage::openCategoryFilter()
         for (const SpendingDisplayEntry& e : store->spendingDisplay()) out.append({e.type, e.category(), e.amount});
         return out;
     };
-    const auto& makeSheet = formServices().categoryFilterSheet;
-    PENNROOK_ASSERT(makeSheet, return);
-    QDialog* sheet = makeSheet(&m_model, period, all, TP::periodLabel(periodType(), m_data.periodKey), m_type, window());
+    const CategoryServices* categories = m_app.services().categories();
+    PENNROOK_ASSERT(categories, return);
+    QDialog* sheet = categories->filterSheet(m_app, period, all, TP::periodLabel(periodType(), m_data.periodKey), m_type, window());
     if (!sheet) return;
     sheet->setObjectName(QStringLiteral("categoryFilterSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -965,9 +973,9 @@ void TransactionsPage::openComparison()
     ComparisonLabels labels{TP::periodLabel(periodType(), m_data.periodKey), versusTitle(periodType()),
                                       previous ? std::optional<QString>(TP::periodLabel(periodType(), *previous))
                                                : std::nullopt};
-    const auto& openComparison = formServices().openComparison;
-    PENNROOK_ASSERT(openComparison, return);
-    openComparison(this, m_model, m_data.countedEntries, previousEntries, m_type, std::move(labels));
+    const SpendingServices* spending = m_app.services().spending();
+    PENNROOK_ASSERT(spending, return);
+    spending->openComparison(m_app, m_data.countedEntries, previousEntries, m_type, std::move(labels), this);
 }
 
 }  // namespace pennrook::features::transactions

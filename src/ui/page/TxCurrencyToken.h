@@ -1,11 +1,15 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "model/document/AppData.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QPointer>
 
 #include <optional>
+
+namespace pennrook::app {
+class AreaContext;
+}
 
 namespace pennrook::features::transactions {
 
@@ -13,7 +17,8 @@ namespace pennrook::features::transactions {
 class TxCurrencyToken : public ui::KitButton {
     Q_OBJECT
 public:
-    TxCurrencyToken(app::AppActions* model, QWidget* parent = nullptr);
+    // Without the app (`app` none) the picker reads as a demonstration.
+    TxCurrencyToken(app::AreaContext* app, QWidget* parent = nullptr);
     void setState(const QString& code, const std::optional<model::AppData>& document, bool loadsRates, bool isEnabled);
     QString code() const { return m_code; }
     // The picker of the moment (a popup), while it is open.
@@ -29,7 +34,7 @@ protected:
 private:
     void openPicker();
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext* m_app = nullptr;
     QString m_code;
     std::optional<model::AppData> m_document;
     bool m_loadsRates = true;
