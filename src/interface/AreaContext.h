@@ -4,7 +4,8 @@
 // views that use it and no others.
 namespace pennrook::features {
 class AreaServices;
-}
+class Registry;
+}  // namespace pennrook::features
 
 namespace pennrook::app {
 
@@ -64,6 +65,8 @@ public:
     virtual const OutsideEffects& outsideEffects() const = 0;
     // The administration console's store and apps (closed until an administrator opens it).
     virtual AdminConsoleAccess& adminConsole() const = 0;
+    // The areas' pages and sheets by their routes (the registry the program put together).
+    virtual const features::Registry& areas() const = 0;
     // The parts the areas lend each other (the registry's), one interface per owning area.
     virtual const features::AreaServices& services() const = 0;
 };

@@ -44,6 +44,8 @@ app::HouseholdActions& ModelContext::household() const { return m_model; }
 app::DataTransferActions* ModelContext::dataTransfer() const { return &m_model; }
 const app::OutsideEffects& ModelContext::outsideEffects() const { return m_model.outsideEffects(); }
 // The active registry's, read at each call, as the views read it (a test may stand one in).
-const features::AreaServices& ModelContext::services() const { return features::Registry::active().services(); }
+// The active registry's, read at each call (a test may stand one in).
+const features::Registry& ModelContext::areas() const { return features::Registry::active(); }
+const features::AreaServices& ModelContext::services() const { return areas().services(); }
 
 }  // namespace pennrook::program

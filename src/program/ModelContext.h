@@ -42,6 +42,7 @@ public:
     app::DataTransferActions* dataTransfer() const override;
     const app::OutsideEffects& outsideEffects() const override;
     app::AdminConsoleAccess& adminConsole() const override;
+    const features::Registry& areas() const override;
     const features::AreaServices& services() const override;
 
 private:

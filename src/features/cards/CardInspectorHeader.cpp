@@ -12,6 +12,7 @@
 #include "features/cards/CardFace.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "ui/page/WalletRows.h"
+#include "features/cards/WalletControls.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"

@@ -8,6 +8,9 @@
 #include "ui/page/services/CurrencyServices.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
 #include "ui/Accent.h"
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
@@ -140,6 +143,22 @@ CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString
         chips->addWidget(chip);
     }
     column->addWidget(chips);
+}
+
+WalletEditButton::WalletEditButton(const QString& label, QWidget* parent) : ui::KitButton(parent)
+{
+    setLabel(label);
+    ui::followTheme(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void WalletEditButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, 28, 28);
+    ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::chipFill()));
+    ui::paintSymbol(painter, r, QStringLiteral("pencil"), ui::scaledSize(12), ui::FontWeight::semibold,
+                    ctx.color(T::inkSecondary()));
 }
 
 }  // namespace pennrook::features

@@ -2,8 +2,8 @@
 
 #include "ui/page/TxWarningHint.h"
 #include "ui/page/TxCategoryChips.h"
-#include "ui/page/TxCurrencyToken.h"
-#include "ui/page/TxEditableAmountRow.h"
+#include "features/spending/TxCurrencyToken.h"
+#include "features/spending/TxEditableAmountRow.h"
 #include "ui/page/TxCardToken.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -185,7 +185,7 @@ void SpendingEntryFormSheet::build()
     m_cardToken->setObjectName(QStringLiteral("cardToken"));
     m_dateToken = new ui::EntryDateToken(m_form.date);
     m_dateToken->setObjectName(QStringLiteral("dateToken"));
-    m_currencyToken = new transactions::TxCurrencyToken(m_app);
+    m_currencyToken = new TxCurrencyToken(m_app);
     m_currencyToken->setObjectName(QStringLiteral("currencyToken"));
     tokens->addWidget(m_cardToken);
     tokens->addWidget(m_dateToken);
@@ -205,14 +205,14 @@ void SpendingEntryFormSheet::build()
         m_form.date = d;
         refresh();
     });
-    connect(m_currencyToken, &transactions::TxCurrencyToken::picked, this, &SpendingEntryFormSheet::pickCurrency);
+    connect(m_currencyToken, &TxCurrencyToken::picked, this, &SpendingEntryFormSheet::pickCurrency);
     connect(more, &QAbstractButton::clicked, this, &SpendingEntryFormSheet::moreCardOptions);
     addContent(m_card);
 
     // Charged: what a card in another currency was charged, and the rate between the two.
     m_charged = sectionBox(QStringLiteral("charged"), 6, &column);
     auto* group = new ui::EntryGroup;
-    m_chargedRow = new transactions::TxEditableAmountRow(localize(u"cards.chargedToCard"));
+    m_chargedRow = new TxEditableAmountRow(localize(u"cards.chargedToCard"));
     m_chargedRow->field()->setObjectName(QStringLiteral("chargedField"));
     group->addRow(m_chargedRow);
     m_rateRow = new ui::EntryRow(localize(u"cards.rate"));
@@ -223,7 +223,7 @@ void SpendingEntryFormSheet::build()
     group->addRow(m_rateRow);
     column->addWidget(group);
     column->addWidget(new ui::EntryHint(localize(u"cards.chargedHint"), Qt::AlignLeading));
-    connect(m_chargedRow, &transactions::TxEditableAmountRow::textEdited, this, [this](const QString& t) {
+    connect(m_chargedRow, &TxEditableAmountRow::textEdited, this, [this](const QString& t) {
         if (m_refreshing) return;
         m_form.setChargedText(t);
         refresh();

@@ -37,12 +37,13 @@ class EntryTokens;
 namespace pennrook::features::transactions {
 class TxCardToken;
 class TxCategoryChips;
-class TxCurrencyToken;
-class TxEditableAmountRow;
 class TxWarningHint;
 }  // namespace pennrook::features::transactions
 
 namespace pennrook::features::spending {
+
+class TxCurrencyToken;
+class TxEditableAmountRow;
 
 // The preference that remembers the currency of the last entry saved without a card.
 inline const QString kLastEntryCurrencyKey = QStringLiteral("app.pennrook.lastEntryCurrency");
@@ -120,10 +121,10 @@ private:
     QWidget* m_card = nullptr;
     transactions::TxCardToken* m_cardToken = nullptr;
     ui::EntryDateToken* m_dateToken = nullptr;
-    transactions::TxCurrencyToken* m_currencyToken = nullptr;
+    TxCurrencyToken* m_currencyToken = nullptr;
     QWidget* m_moreOptions = nullptr;
     QWidget* m_charged = nullptr;
-    transactions::TxEditableAmountRow* m_chargedRow = nullptr;
+    TxEditableAmountRow* m_chargedRow = nullptr;
     ui::EntryRow* m_rateRow = nullptr;
     QLabel* m_rateLabel = nullptr;
     QWidget* m_category = nullptr;

@@ -1,7 +1,7 @@
 #include "features/transactions/TransactionDetailSheet.h"
 
 #include "ui/page/TxCardThumb.h"
-#include "ui/page/TxOwnerAvatar.h"
+#include "features/transactions/TxOwnerAvatar.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "ui/page/TransactionFormParts.h"

@@ -186,7 +186,7 @@ void settlePostedLayouts()
 
 QWidget* makePage(Page page, app::AreaContext& context, app::DocumentView& store, QWidget* parent)
 {
-    if (const auto* make = Registry::active().page(page)) return (*make)(context, store, parent);
+    if (const auto* make = context.areas().page(page)) return (*make)(context, store, parent);
     auto* placeholder = new PlaceholderPage(page, context.navigation(), context.events(), parent);
     // The currency holdings sheet belongs to the assets page; until that page exists its frame
     // carries the button, so the sheet stays within reach.

@@ -6,7 +6,7 @@
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletControls.h"
-#include "ui/page/WalletRows.h"
+#include "features/cards/CardTransactionRows.h"
 #include "model/cards/CardArtGallery.h"
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"

@@ -2,7 +2,7 @@
 // card form, and the transaction form parts' own rules.
 
 #include "features/FeatureDocuments.h"
-#include "ui/page/TxOwnerAvatar.h"
+#include "features/transactions/TxOwnerAvatar.h"
 #include "ui/page/TxNumberRow.h"
 #include "ui/page/TxCategoryChips.h"
 #include "features/FeaturesTestSupport.h"

@@ -1,4 +1,4 @@
-#include "ui/page/TxOwnerAvatar.h"
+#include "features/transactions/TxOwnerAvatar.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"

@@ -11,7 +11,7 @@ namespace pennrook::app {
 class AreaContext;
 }
 
-namespace pennrook::features::transactions {
+namespace pennrook::features::spending {
 
 // A token showing a currency code that lets the user pick another one.
 class TxCurrencyToken : public ui::KitButton {
@@ -41,4 +41,4 @@ private:
     QPointer<QWidget> m_picker;
 };
 
-}  // namespace pennrook::features::transactions
+}  // namespace pennrook::features::spending

@@ -1,5 +1,5 @@
 #include "platform/SoftAssert.h"
-#include "ui/page/TxCurrencyToken.h"
+#include "features/spending/TxCurrencyToken.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
@@ -34,7 +34,7 @@
 #include <cmath>
 
 
-namespace pennrook::features::transactions {
+namespace pennrook::features::spending {
 
 namespace T = ui::DesignTokens;
 using ui::FontWeight;
@@ -115,6 +115,6 @@ void TxCurrencyToken::openPicker()
     m_picker = panel;
 }
 
-}  // namespace pennrook::features::transactions
+}  // namespace pennrook::features::spending
 
 #include "moc_TxCurrencyToken.cpp"

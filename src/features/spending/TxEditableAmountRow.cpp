@@ -1,4 +1,4 @@
-#include "ui/page/TxEditableAmountRow.h"
+#include "features/spending/TxEditableAmountRow.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
@@ -30,7 +30,7 @@
 #include <cmath>
 
 
-namespace pennrook::features::transactions {
+namespace pennrook::features::spending {
 
 namespace T = ui::DesignTokens;
 using ui::FontWeight;
@@ -102,6 +102,6 @@ void TxEditableAmountRow::setText(const QString& text)
     ui::regroupAmountField(m_field, m_field->text(), false);
 }
 
-}  // namespace pennrook::features::transactions
+}  // namespace pennrook::features::spending
 
 #include "moc_TxEditableAmountRow.cpp"
