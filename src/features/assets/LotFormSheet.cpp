@@ -5,6 +5,7 @@
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/HoldingDetail.h"
 #include "model/document/CreditLineOperations.h"
 #include "interface/AssetActions.h"
 #include "interface/DocumentView.h"

@@ -8,6 +8,8 @@
 #include "ui/page/services/CaptureServices.h"
 #include "ui/page/Registry.h"
 
+#include <QtWidgets/QMenu>
+
 namespace pennrook::areas::capture {
 
 namespace {

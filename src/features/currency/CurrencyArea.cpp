@@ -3,6 +3,7 @@
 #include "interface/AreaContext.h"
 #include "interface/AppEvents.h"
 #include "interface/WindowNavigation.h"
+#include "features/currency/CurrencyDetailSheet.h"
 #include "features/currency/CurrencyHoldingsSheet.h"
 #include "features/currency/CurrencyPicker.h"
 #include "features/currency/ExchangeRateSheet.h"
