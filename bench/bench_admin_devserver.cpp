@@ -25,7 +25,7 @@ struct ConsoleServer {
     QUrl url;
     QString key;
 
-    explicit ConsoleServer(int accounts)
+    explicit ConsoleServer(int accounts, int spanDays = 365)
     {
         // The database and a key first, then the accounts straight into it: registering 10,000
         // accounts through the API would time the password hashing instead.
@@ -41,11 +41,11 @@ struct ConsoleServer {
             db.transaction();
             QSqlQuery insert(db);
             insert.prepare(QStringLiteral("INSERT INTO accounts(email, username, password_hash, created_at) VALUES(?, ?, NULL, ?)"));
-            const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-365);
+            const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-spanDays);
             for (int i = 0; i < accounts; ++i) {
                 insert.addBindValue(QStringLiteral("user%1@example.com").arg(i));
                 insert.addBindValue(QStringLiteral("user%1").arg(i));
-                insert.addBindValue(start.addSecs(qint64(i) * 365 * 86400 / accounts).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+                insert.addBindValue(start.addSecs(qint64(i) * spanDays * 86400 / accounts).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
                 insert.exec();
             }
             db.commit();
@@ -63,9 +63,9 @@ struct ConsoleServer {
     }
 };
 
-void report(benchmark::State& state, const char* path)
+void report(benchmark::State& state, const char* path, int spanDays = 365)
 {
-    ConsoleServer server(int(state.range(0)));
+    ConsoleServer server(int(state.range(0)), spanDays);
     platform::SessionKeychain keychain(std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("bench"));
     server::APIClient client(server.url, keychain);
     qint64 bytes = 0;
@@ -86,5 +86,17 @@ BENCHMARK(BM_DevServerConsoleSummary)->ArgName("accounts")->Arg(10000)->Iteratio
 
 void BM_DevServerConsoleDaily(benchmark::State& state) { report(state, "/api/console/stats/daily"); }
 BENCHMARK(BM_DevServerConsoleDaily)->ArgName("accounts")->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The money reports over two years of made-up purchases: all time, and last month.
+void BM_DevServerConsoleRevenueAllTime(benchmark::State& state) { report(state, "/api/console/revenue", 730); }
+BENCHMARK(BM_DevServerConsoleRevenueAllTime)->ArgName("accounts")->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DevServerConsoleRevenueMonth(benchmark::State& state)
+{
+    const QDate month = QDate::currentDate().addMonths(-1);
+    const QByteArray path = QStringLiteral("/api/console/revenue?year=%1&month=%2").arg(month.year()).arg(month.month()).toLatin1();
+    report(state, path.constData(), 730);
+}
+BENCHMARK(BM_DevServerConsoleRevenueMonth)->ArgName("accounts")->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

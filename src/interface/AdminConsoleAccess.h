@@ -2,6 +2,7 @@
 
 #include "interface/Sections.h"
 #include "model/admin/AdminInbox.h"
+#include "model/admin/AdminPeriod.h"
 #include "model/admin/AdminRevenue.h"
 #include "platform/Cancellation.h"
 
@@ -17,6 +18,8 @@
 #include <optional>
 
 namespace pennrook::app {
+
+class AdminCurrencyAccess;
 
 // One admin app as the console's views show it.
 struct AdminAppEntry {
@@ -80,6 +83,39 @@ public:
                                                                  platform::CancellationToken cancellation = {}) = 0;
     // Removes the app and deletes its key; false when the key could not be deleted.
     virtual QCoro::Task<bool> removeApp(QString id) = 0;
+
+    // ---- display currency ------------------------------------------------------------------------
+    // The rupiah-or-dollars choice and its quote, which outlive the console's openings; none where
+    // no server client stands behind the console (then amounts show in rupiah).
+    virtual AdminCurrencyAccess* currencies() const { return nullptr; }
+
+    // ---- revenue and purchases -------------------------------------------------------------------
+    // The report's period (a month or all time); choosing one loads its report.
+    virtual model::admin::AdminPeriod period() const { return model::admin::AdminPeriod::allTime(); }
+    virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) { (void)period; co_return; }
+    // The daily statistics of the apps in scope, merged by day.
+    virtual QList<model::admin::AdminDailyPoint> daily() const { return {}; }
+    // What each app in scope earned in the period, in scope order.
+    struct AppRevenue {
+        AdminAppEntry app;
+        double amount = 0;
+        std::optional<model::admin::AdminRevenue> report;
+    };
+    virtual QList<AppRevenue> revenueByApp() const { return {}; }
+    // The purchases loaded so far, newest first, each marked with its app.
+    virtual QList<model::admin::AdminActivityEvent> activity() const { return {}; }
+    virtual bool hasMoreActivity() const { return false; }
+    virtual bool isLoadingMore() const { return false; }
+    virtual QCoro::Task<> loadMoreActivity() { co_return; }
+    // The web payments whose banner the administrator closed (kept while the console lives).
+    virtual QSet<QString> dismissedPendingPayments() const { return {}; }
+    virtual void dismissPendingPayments(const QSet<QString>& ids) { (void)ids; }
+    // The buyer's account in the purchase's own app, when one matches.
+    virtual QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event)
+    {
+        (void)event;
+        co_return std::nullopt;
+    }
 
 Q_SIGNALS:
     // The console was made or dropped.

@@ -3,6 +3,8 @@
 #include "app/AppModel.h"
 #include "app/admin/AdminConsole.h"
 #include "app/admin/AdminConsoleBridge.h"
+#include "app/admin/AdminCurrencyStore.h"
+#include "platform/UserDefaults.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::program {
@@ -18,9 +20,16 @@ ModelContext::ModelContext(app::AppModel& model)
     };
     QObject::connect(&m_model, &app::AppEvents::adminPageChanged, m_admin.get(), follow);
     follow();
+    // The display currency asks the product's price route with the session, as the app's prices do.
+    m_adminCurrency = std::make_unique<app::admin::AdminCurrencyStore>(
+        std::make_shared<app::admin::BuiltInRequester>(m_model.client()), platform::UserDefaults::standard());
+    m_admin->setCurrencies(m_adminCurrency.get());
 }
 
-ModelContext::~ModelContext() = default;
+ModelContext::~ModelContext()
+{
+    m_admin->setCurrencies(nullptr);
+}
 
 app::AdminConsoleAccess& ModelContext::adminConsole() const { return *m_admin; }
 app::DocumentView* ModelContext::document() const { return m_model.document(); }

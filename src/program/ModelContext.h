@@ -9,6 +9,7 @@ class AppModel;
 }
 namespace pennrook::app::admin {
 class AdminConsoleBridge;
+class AdminCurrencyStore;
 }
 
 namespace pennrook::program {
@@ -48,6 +49,7 @@ public:
 private:
     app::AppModel& m_model;
     std::unique_ptr<app::admin::AdminConsoleBridge> m_admin;
+    std::unique_ptr<app::admin::AdminCurrencyStore> m_adminCurrency;
 };
 
 }  // namespace pennrook::program

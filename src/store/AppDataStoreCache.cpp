@@ -105,6 +105,8 @@ QCoro::Task<> AppDataStore::compactOnWriter(platform::SerialWorker& writer, std:
                                             std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown)
 {
     auto compact = [journal = std::move(journal), memo = std::move(memo), onlyWhenGrown] {
+        // Behind the write that was just acknowledged.
+        memo->releaseRetired();
         if (onlyWhenGrown && !journal->wantsCompaction()) return;
         // A failure leaves the journal as it was, and the next write tries again.
         if (auto done = journal->compact(*memo); !done) qWarning("the edit journal was not compacted: %s", qPrintable(done.error()));

@@ -4,10 +4,12 @@
 #include "model/spending/StampRecorder.h"
 #include "platform/PhaseProbe.h"
 #include "store/StoreDependencies.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QLoggingCategory>
 
+#include <atomic>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcCommit, "pennrook.store.commit")
@@ -18,7 +20,23 @@ namespace pennrook::store {
 struct AppDataStore::Prepared {
     model::AppData document;
     StateDiff diff;  // from the document the change was applied to
+    // The write, when the writer made it in the same trip (see CommitGate).
+    std::optional<std::expected<void, QString>> written;
 };
+
+namespace {
+
+// Whether a commit's result may still be written, as the GUI thread found at its first turn after
+// it handed the work to the writer: the writer writes in the same trip only once the GUI has said
+// yes, so that a lock engaged, a session ended or a household reset meanwhile stops the write as
+// before. Undecided when the writer gets there first: the GUI then decides when it resumes, and
+// the write takes a second trip.
+struct CommitGate {
+    enum State { undecided, open, closed };
+    std::atomic<int> state{undecided};
+};
+
+}  // namespace
 
 QCoro::Task<bool> AppDataStore::commit(Change change)
 {
@@ -72,14 +90,20 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     // The session was confirmed just above, with nothing run in between.
     const auto account = deps::verifiedAccount(*m_token);
     const std::optional<qint64> recorder = account ? account->id : std::nullopt;
-    // Stamping, today's history entries and the comparisons are whole-document work: they run on the
-    // writer, so the GUI thread only applies the change and installs the result.
+    // Stamping, today's history entries, the comparisons and the write are the writer's: the GUI
+    // thread only applies the change and installs the result, and the writer is asked once.
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
     if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
-    auto prepare = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock,
-                    dailySnapshots = m_dailySnapshots]() {
+    // The sync state the file is written with: the commit lock keeps it as it is meanwhile.
+    Cache rest{model::AppData(), m_baselineState, m_revisions, true, m_partner};
+    const QString tooLarge = locale::localize(u"nav.saveTooLarge");
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    auto gate = std::make_shared<CommitGate>();
+    auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock,
+                 dailySnapshots = m_dailySnapshots, rest = std::move(rest), tooLarge, language, gate,
+                 journal = m_journal, memo = m_encodedMemo, path = m_cacheFile]() mutable {
         model::AppData stamped;
         {
             platform::PhaseProbe::Scope phase("writer.stamp");
@@ -89,25 +113,49 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
             stamped = dailySnapshots->record(stamped, model::dayKey(clock.today()), partnerId);
         }
-        platform::PhaseProbe::Scope phase("writer.compare");
-        const StateDiff diff = diffStates(snapshot, stamped);
-        return Prepared{std::move(stamped), diff};
+        StateDiff diff;
+        {
+            platform::PhaseProbe::Scope phase("writer.compare");
+            diff = diffStates(snapshot, stamped);
+        }
+        Prepared prepared{std::move(stamped), diff, std::nullopt};
+        if (!prepared.diff.any || gate->state.load(std::memory_order_acquire) != CommitGate::open) return prepared;
+        rest.state = prepared.document;
+        prepared.written = journal ? journal->write(rest, true, tooLarge, language, *memo)
+                                   : writeCacheFile(path, rest, true, tooLarge, language, nullptr, memo.get());
+        return prepared;
     };
     begin.reset();
-    Prepared prepared = co_await m_cacheWriter->run(std::move(prepare));
+    // At the GUI thread's next turn, while the writer works: the checks made before a write.
+    auto decide = [this, gate, generation] {
+        const bool go = isSessionCurrent() && m_mutationGeneration == generation && mayEditNow();
+        gate->state.store(go ? CommitGate::open : CommitGate::closed, std::memory_order_release);
+    };
+    QMetaObject::invokeMethod(this, std::move(decide), Qt::QueuedConnection);
+    Prepared prepared = co_await m_cacheWriter->run(std::move(work));
     if (!self) co_return false;
-    // A household reset raises the generation without waiting for the lock.
-    if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
-    // The write is where the change takes effect; past it the result is installed whatever happens.
-    if (!mayEditNow()) co_return false;
-    if (!prepared.diff.any) co_return true;
+    if (prepared.written) {
+        if (!*prepared.written) {
+            setSaveError(prepared.written->error());
+            co_return false;
+        }
+        if (m_journal) journalWritten();
+        // The file is written; the result is dropped when the world moved on meanwhile.
+        if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
+    } else {
+        // A household reset raises the generation without waiting for the lock.
+        if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
+        // The write is where the change takes effect; past it the result is installed whatever happens.
+        if (!mayEditNow()) co_return false;
+        if (!prepared.diff.any) co_return true;
 
-    auto written = co_await writeCacheChecked(prepared.document, m_baselineState, m_revisions, true, true,
-                                              /*sessionJustChecked=*/true);
-    if (!self) co_return false;
-    if (!written) {
-        if (!written.error().stale) setSaveError(written.error().message);
-        co_return false;
+        auto written = co_await writeCacheChecked(prepared.document, m_baselineState, m_revisions, true, true,
+                                                  /*sessionJustChecked=*/true);
+        if (!self) co_return false;
+        if (!written) {
+            if (!written.error().stale) setSaveError(written.error().message);
+            co_return false;
+        }
     }
 
     platform::PhaseProbe::Scope phase("gui.install");

@@ -224,7 +224,7 @@ EncodedDocumentMemo::Entry& EncodedDocumentMemo::takeVictim(QByteArray& buffer)
     Entry* victim = &m_entries[0];
     for (Entry& entry : m_entries)
         if (entry.used < victim->used) victim = &entry;
-    victim->document.reset();
+    m_retired = std::exchange(victim->document, std::nullopt);
     victim->used = 0;
     buffer = std::exchange(victim->bytes, QByteArray());
     if (!buffer.isDetached()) buffer = QByteArray();
@@ -242,6 +242,8 @@ std::expected<void, QString> EncodedDocumentMemo::checkAgain(Entry& entry, std::
 std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document,
                                                                std::optional<locale::AppLanguage> validateIn)
 {
+    // Off a commit's path (a push body, a whole file): the time to let go of what gave way before.
+    releaseRetired();
     // Sized from the last document written: one edit changes its length by little.
     const qsizetype reserve = m_lastSize + m_lastSize / 16 + 65536;
     if (Entry* entry = find(document)) {

@@ -97,6 +97,10 @@ public:
     QByteArray takePushBuffer(qsizetype size);
     // The body just built, whose storage the next push may use.
     void keepPushBody(const QByteArray& body) { m_pushBody = body; }
+    // Lets go of the document that last gave way here. A document that gives way is let go of
+    // later, not there and then: the records only it still holds (the edited card's transactions of
+    // a few commits ago) would be freed one by one while a commit waits for its write.
+    void releaseRetired() { m_retired.reset(); }
 
 private:
     struct Entry {
@@ -120,6 +124,7 @@ private:
     QByteArray m_pushBody;
     // The storage of a text that gave way for a document only checked so far, for its text.
     QByteArray m_spare;
+    std::optional<model::AppData> m_retired;
 };
 
 // Points at which a test can stop a write, to play a process killed in the middle of it.

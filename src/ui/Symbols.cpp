@@ -285,6 +285,7 @@ constexpr SymbolRow kSymbols[] = {
     {"umbrella.fill", "filled/umbrella"},
     {"apple.logo", "outline/brand-apple"},
     {"repeat", "outline/repeat"},
+    {"infinity", "outline/infinity"},
     {"apps.iphone", "filled/apps"},
     {"app.fill", "filled/apps"},
     {"app", "outline/layout-grid"},

@@ -14,6 +14,7 @@
 #include "ui/page/PageFrame.h"
 #include "features/shell/RootView.h"
 #include "features/shell/SidebarView.h"
+#include "features/admin/AdminTransactionsPage.h"
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/entry/EntryFields.h"
@@ -385,6 +386,35 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         });
         record(QStringLiteral("console sidebar: ") + name, QStringLiteral("console.") + name, !shown);
     }
+    // The money pages' menus (display currency, period) and the sheet of one purchase.
+    click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.revenue")));
+    for (const char* menuName : {"admin-currency-picker", "admin.periodMenu"}) {
+        auto* opener = detail->currentWidget()->findChild<QAbstractButton*>(QString::fromLatin1(menuName));
+        ASSERT_NE(opener, nullptr) << menuName;
+        click(opener);
+        const bool opened = eventually([] { return QApplication::activePopupWidget() != nullptr; });
+        EXPECT_TRUE(opened) << menuName << " opens no menu";
+        record(QStringLiteral("console revenue: ") + QString::fromLatin1(menuName), QStringLiteral("console.menu"), !opened);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+    click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.transactions")));
+    auto* transactions = detail->currentWidget()->findChild<pennrook::features::admin::AdminTransactionsPage*>();
+    ASSERT_NE(transactions, nullptr);
+    pennrook::model::admin::AdminActivityEvent purchase;
+    purchase.id = QStringLiteral("walk");
+    purchase.account = QStringLiteral("walker");
+    purchase.date = QStringLiteral("2025-03-01T10:00:00Z");
+    purchase.amount = 49000;
+    transactions->select(purchase);
+    QDialog* transactionSheet = nullptr;
+    EXPECT_TRUE(eventually([&] {
+        for (QDialog* d : shownDialogs())
+            if (d->objectName() == QStringLiteral("admin.transactionSheet")) transactionSheet = d;
+        return transactionSheet != nullptr;
+    })) << "a purchase opens no sheet";
+    record(QStringLiteral("console transactions: a purchase"), QStringLiteral("console.transaction"), transactionSheet == nullptr);
+    if (transactionSheet) transactionSheet->close();
+    EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
     click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.settings")));
     // The console's sheet belongs to its page, not to a request of the model: the walk closes it.
     click(detail->currentWidget()->findChild<QAbstractButton*>(QStringLiteral("admin.addApp")));

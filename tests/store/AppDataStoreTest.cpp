@@ -4,9 +4,14 @@
 #include "platform/JsonWriter.h"
 #include "platform/UserDefaults.h"
 #include "store/CacheFile.h"
+#include "store/CacheJournal.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 #include <QtTest/QSignalSpy>
+
+#include <atomic>
+#include <functional>
 
 namespace appDataStoreTest {
 
@@ -268,6 +273,55 @@ TEST_F(OfflineStore, AHouseholdResetWaitsForTheCommitThatHoldsTheLockAndDropsIts
     EXPECT_EQ(device.effects->widgetClears, 1);
     // A later commit finds no document.
     EXPECT_FALSE(run(store->commit(addBill("c"))));
+}
+
+namespace {
+
+// Keeps the writer busy until `release`.
+QCoro::Task<> holdWriter(pennrook::platform::SerialWorker& writer, std::atomic<bool>& release)
+{
+    auto hold = [&release] {
+        while (!release.load()) QThread::msleep(1);
+    };
+    co_await writer.run(std::move(hold));
+}
+
+}  // namespace
+
+TEST_F(OfflineStore, WhatClosesWhileTheCommitIsOnTheWriterStopsItsWrite)
+{
+    // The commit's work waits on the writer behind other work; meanwhile, on the GUI thread, the
+    // app is locked, the session ends or the generation moves on. Nothing of it is written or
+    // installed.
+    const struct {
+        const char* name;
+        std::function<void(AppDataStore&)> close;
+    } cases[] = {
+        {"the app locked", [](AppDataStore& s) { s.setEditGate([] { return false; }); }},
+        {"the session ended", [this](AppDataStore&) { device.signIn(QStringLiteral("token-2")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.signIn(QStringLiteral("token-1"));
+        auto store = restoredStore(withBills({"a"}));
+        const QByteArray before = [&] {
+            QFile f(device.cacheFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        std::atomic<bool> release{false};
+        auto held = holdWriter(store->cacheWriter(), release);
+        auto commit = store->commit(addBill("b"));
+        c.close(*store);
+        release = true;
+        EXPECT_FALSE(run(std::move(commit)));
+        run(std::move(held));
+        EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("a")});
+        EXPECT_FALSE(store->hasPendingChanges());
+        QFile f(device.cacheFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_FALSE(QFile::exists(pennrook::store::journalPathFor(device.cacheFile())));
+    }
 }
 
 TEST_F(OfflineStore, DiscardingWhileOfflinePutsTheLastSynchronisedDocumentBack)

@@ -243,6 +243,8 @@ TEST_F(CacheJournalTest, AChangeOfOneRecordWritesThatRecordOnly)
         const char* absent;
     } cases[] = {
         {"a transaction edited", "\"transactions\":{\"put\":[", "\"bankName\""},
+        {"a transaction edited", "\"putAt\":[3]", "\"splice\""},
+        {"a bill deleted", "\"removeAt\":[2]", "\"splice\""},
         {"a transaction added to a card", "\"add\":[{\"at\":0", "\"line\""},
         {"a bill deleted", "\"remove\":[", "\"creditLines\""},
         {"a history day added (records without ids)", "\"splice\":{\"at\":", "\"bills\""},
@@ -283,6 +285,13 @@ TEST_F(CacheJournalTest, AChangeThatDoesNotFitIsRefusedWhole)
         "{\"mainCurrency\":{\"set\":\"USD\"},\"somethingNew\":{\"set\":1}}",
         // A value of the wrong type.
         "{\"mainCurrency\":{\"set\":1}}",
+        // A position that holds another record, beside a good removal.
+        "{\"bills\":{\"remove\":[\"" + bill.toUtf8() + "\"],\"removeAt\":[0],\"put\":[" +
+            *pennrook::platform::encodeJson(newBill(bill)) + "],\"putAt\":[1]}}",
+        // A position past the end.
+        "{\"bills\":{\"remove\":[\"" + bill.toUtf8() + "\"],\"removeAt\":[99]}}",
+        // Fewer positions than records.
+        "{\"bills\":{\"remove\":[\"" + bill.toUtf8() + "\",\"" + base.bills[1].id.toUtf8() + "\"],\"removeAt\":[0]}}",
     };
     for (const QByteArray& delta : cases) {
         SCOPED_TRACE(delta.toStdString());
@@ -291,6 +300,37 @@ TEST_F(CacheJournalTest, AChangeThatDoesNotFitIsRefusedWhole)
         AppData document = base;
         EXPECT_FALSE(DocumentDelta::applyInPlace(document, parsed->root()));
         EXPECT_TRUE(document == base);
+    }
+}
+
+TEST_F(CacheJournalTest, AListWhoseIdsRepeatIsChangedWhereItChanged)
+{
+    // A document the check has not passed (a baseline from elsewhere) may repeat an id: the change
+    // still replays to the very document it was written from.
+    AppData repeated = base;
+    repeated.bills = {newBill("b-a"), newBill("b-twice"), newBill("b-b"), newBill("b-c"), newBill("b-twice")};
+    const struct {
+        const char* name;
+        std::function<void(QList<Bill>&)> edit;
+    } cases[] = {
+        {"the first of two edited", [](QList<Bill>& l) { l[1].amount = 1; }},
+        {"the second of two edited", [](QList<Bill>& l) { l[4].amount = 2; }},
+        {"the first of two removed", [](QList<Bill>& l) { l.removeAt(1); }},
+        {"the second of two removed", [](QList<Bill>& l) { l.removeAt(4); }},
+        {"one added with an id that is there", [](QList<Bill>& l) { l.insert(2, newBill("b-a")); }},
+        {"one edited beside one of a repeated id", [](QList<Bill>& l) { l[2].name = QStringLiteral("Renamed"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData now = repeated;
+        c.edit(now.bills);
+        const QByteArray delta = deltaOf(repeated, now);
+        auto parsed = pennrook::platform::JsonDocument::parse(delta);
+        ASSERT_TRUE(parsed);
+        auto replayed = DocumentDelta::apply(repeated, parsed->root());
+        ASSERT_TRUE(replayed) << replayed.error().message().toStdString() << " " << delta.toStdString();
+        EXPECT_TRUE(replayed->bills == now.bills) << delta.toStdString();
+        EXPECT_FALSE(delta.contains("\"netWorthHistory\""));
     }
 }
 

@@ -204,14 +204,16 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
         qsizetype reused;       // cards copied, when the document is valid
         qsizetype members = -1; // other members copied, where the step says
         qsizetype transactions = -1;  // transactions of the cards written anew copied, where the step says
+        // Checked by the transactions it changed alone (it differs from the document before only there).
+        bool byChange = false;
     };
     QList<Step> steps;
     // The document's table has twenty members beside the cards.
     steps.append({"first write", base, 0, 0});
-    steps.append({"the same again", base, 3, 20});
+    steps.append({"the same again", base, 3, 20, -1, true});
     const AppData oneCard = editedLine(base, 1, [](model::CreditLine& l) { l.transactions[5].description = QStringLiteral("Edited"); });
     // The edited card's other 59 transactions are copied from its earlier version.
-    steps.append({"one transaction edited", oneCard, 2, 20, 59});
+    steps.append({"one transaction edited", oneCard, 2, 20, 59, true});
     auto history = oneCard.netWorthHistory;
     history.append({QStringLiteral("2025-03-01"), 2e8, {}});
     steps.append({"a section beside the cards", oneCard.withNetWorthHistory(history), 3, 19});
@@ -219,7 +221,7 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     // back as it was, so these cards differ); read again, it equals the one before card for card.
     const AppData synced = platform::decodeJson<AppData>(plain(oneCard)).value();
     steps.append({"a sync's document", synced, 0});
-    steps.append({"the same read again", platform::decodeJson<AppData>(plain(synced)).value(), 3});
+    steps.append({"the same read again", platform::decodeJson<AppData>(plain(synced)).value(), 3, -1, -1, true});
     const auto& lines = synced.creditLines;
     steps.append({"cards in another order", synced.withCreditLines({lines[2], lines[0], lines[1]}), 3});
     // Failures that only the whole document shows: a transaction id of an untouched card, a card id twice.
@@ -239,19 +241,19 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     added.id = QStringLiteral("added-1");
     added.description = QStringLiteral("Added");
     const AppData appended = editedLine(synced, 1, [&](model::CreditLine& l) { l.transactions.append(added); });
-    steps.append({"a transaction added at the end", appended, 2, -1, 60});
+    steps.append({"a transaction added at the end", appended, 2, -1, 60, true});
     const AppData inserted = editedLine(appended, 1, [&](model::CreditLine& l) {
         model::Transaction first = added;
         first.id = QStringLiteral("added-0");
         l.transactions.insert(0, first);
     });
-    steps.append({"a transaction added at the front", inserted, 2, -1, 61});
+    steps.append({"a transaction added at the front", inserted, 2, -1, 61, true});
     const AppData removed = editedLine(inserted, 1, [](model::CreditLine& l) { l.transactions.removeAt(30); });
-    steps.append({"a transaction removed", removed, 2, -1, 61});
+    steps.append({"a transaction removed", removed, 2, -1, 61, true});
     const model::Transaction moving = removed.creditLines[0].transactions[10];
     const AppData moved = editedLine(editedLine(removed, 0, [](model::CreditLine& l) { l.transactions.removeAt(10); }), 1,
                                      [&](model::CreditLine& l) { l.transactions.append(moving); });
-    steps.append({"a transaction moved to another card", moved, 1});
+    steps.append({"a transaction moved to another card", moved, 1, -1, -1, true});
     steps.append({"the moved id given to a copied card's neighbour",
                   editedLine(moved, 2, [&](model::CreditLine& l) { l.transactions[4].id = moving.id; }), 0});
     steps.append({"a copied transaction's id on a new one of the same card",
@@ -268,7 +270,26 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     // Card 1 was written anew at each step before, its ids carried over from version to version.
     steps.append({"a rewritten card's id on a new transaction of another", newOnCard0WithIdOf(1, 20), 0});
     steps.append({"a card twice", moved.withCreditLines({moved.creditLines[0], moved.creditLines[1], moved.creditLines[1]}), 0});
-    steps.append({"the moved card again", moved, 3});
+    // What only a changed transaction shows, refused by the check of the changed ones as the whole
+    // check refuses it.
+    const auto editedOnCard1 = [&](auto edit) {
+        return editedLine(moved, 1, [&](model::CreditLine& l) { edit(l.transactions[2]); });
+    };
+    steps.append({"a date that is no day", editedOnCard1([](model::Transaction& t) { t.date = QStringLiteral("2025-02-30"); }), 0});
+    steps.append({"a negative fee", editedOnCard1([](model::Transaction& t) { t.adminFee = -1.0; }), 0});
+    steps.append({"a number that cannot be written on an edited card",
+                  editedOnCard1([](model::Transaction& t) { t.amount = std::numeric_limits<double>::infinity(); }), 0});
+    steps.append({"an id with a path in it", editedOnCard1([](model::Transaction& t) { t.id = QStringLiteral("../x"); }), 0});
+    steps.append({"two new transactions of one id", editedLine(moved, 2, [&](model::CreditLine& l) {
+                      model::Transaction again = added;
+                      again.id = QStringLiteral("twice");
+                      l.transactions.prepend(again);
+                      l.transactions.append(again);
+                  }), 0});
+    steps.append({"a card's every transaction removed", editedLine(moved, 2, [](model::CreditLine& l) { l.transactions.clear(); }),
+                  2, -1, -1, true});
+    steps.append({"the moved card again", moved, 2, -1, -1, true});
+    steps.append({"the same once more", moved, 3, -1, -1, true});
 
     // A commit checks its document over the kept cards without writing the text, which its push
     // writes afterwards: the same steps through the check alone refuse what the whole check refuses,
@@ -290,9 +311,11 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
         }
         EXPECT_EQ(*checked, expected->size());
         EXPECT_EQ(checkedCards.reusedByLastWrite(), step.reused);
-        // Written after its check, the document copies every card.
+        EXPECT_EQ(checkedCards.lastCheckTookChangeOnly(), step.byChange);
+        // Written after its check, the document copies every card the check wrote; a card whose
+        // changed transactions alone were checked is written then.
         EXPECT_EQ(model::StateValidation::encodeValidated(step.document, 64, {}, checkedCards), *expected);
-        EXPECT_EQ(checkedCards.reusedByLastWrite(), step.document.creditLines.size());
+        EXPECT_EQ(checkedCards.reusedByLastWrite(), step.byChange ? step.reused : step.document.creditLines.size());
         EXPECT_EQ(*written, plain(step.document));
         EXPECT_EQ(cards.reusedByLastWrite(), step.reused);
         if (step.members >= 0) {

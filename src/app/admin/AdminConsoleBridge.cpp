@@ -34,6 +34,8 @@ void AdminConsoleBridge::attach(AdminStore* store)
             connect(&apps, &AdminApps::appsChanged, this, &AdminConsoleAccess::appsChanged),
             connect(&apps, &AdminApps::scopeChanged, this, &AdminConsoleAccess::appsChanged),
             connect(&apps, &AdminApps::fixtureChanged, this, &AdminConsoleAccess::appsChanged),
+            connect(store, &AdminStore::dailyChanged, this, &AdminConsoleAccess::dataChanged),
+            connect(store, &AdminStore::periodChanged, this, &AdminConsoleAccess::dataChanged),
             // The console is dropped without a word to the bridge: its store's end says so.
             connect(store, &QObject::destroyed, this, [this] {
                 m_links.clear();
@@ -162,6 +164,67 @@ QCoro::Task<bool> AdminConsoleBridge::removeApp(QString id)
     if (!store) co_return true;
     QPointer<AdminApps> apps(&store->apps());
     co_return co_await apps->remove(std::move(id));
+}
+
+}  // namespace pennrook::app::admin
+
+namespace pennrook::app::admin {
+
+// ---- revenue and purchases -----------------------------------------------------------------------
+
+model::admin::AdminPeriod AdminConsoleBridge::period() const
+{
+    return m_store ? m_store->period() : model::admin::AdminPeriod::allTime();
+}
+
+QCoro::Task<> AdminConsoleBridge::selectPeriod(model::admin::AdminPeriod period)
+{
+    if (QPointer<AdminStore> store = m_store) co_await store->selectPeriod(period);
+}
+
+QList<model::admin::AdminDailyPoint> AdminConsoleBridge::daily() const
+{
+    return m_store ? m_store->daily() : QList<model::admin::AdminDailyPoint>();
+}
+
+QList<AdminConsoleAccess::AppRevenue> AdminConsoleBridge::revenueByApp() const
+{
+    QList<AppRevenue> out;
+    if (!m_store) return out;
+    for (const auto& figure : m_store->revenueByApp())
+        out.append({entryOf(figure.app), figure.value, m_store->revenuePage(figure.app.id)});
+    return out;
+}
+
+QList<model::admin::AdminActivityEvent> AdminConsoleBridge::activity() const
+{
+    return m_store ? m_store->activity() : QList<model::admin::AdminActivityEvent>();
+}
+
+bool AdminConsoleBridge::hasMoreActivity() const { return m_store && m_store->hasMoreActivity(); }
+
+bool AdminConsoleBridge::isLoadingMore() const { return m_store && m_store->isLoadingMore(); }
+
+QCoro::Task<> AdminConsoleBridge::loadMoreActivity()
+{
+    if (QPointer<AdminStore> store = m_store) co_await store->loadMoreActivity();
+}
+
+QSet<QString> AdminConsoleBridge::dismissedPendingPayments() const
+{
+    return m_store ? m_store->dismissedPendingPayments() : QSet<QString>();
+}
+
+void AdminConsoleBridge::dismissPendingPayments(const QSet<QString>& ids)
+{
+    if (m_store) m_store->dismissPendingPayments(ids);
+}
+
+QCoro::Task<std::optional<model::admin::AdminUser>> AdminConsoleBridge::findBuyer(model::admin::AdminActivityEvent event)
+{
+    QPointer<AdminStore> store = m_store;
+    if (!store) co_return std::nullopt;
+    co_return co_await store->findBuyer(std::move(event));
 }
 
 }  // namespace pennrook::app::admin

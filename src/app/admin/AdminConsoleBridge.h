@@ -44,7 +44,23 @@ public:
                                                          platform::CancellationToken cancellation) override;
     QCoro::Task<bool> removeApp(QString id) override;
 
+    AdminCurrencyAccess* currencies() const override { return m_currencies; }
+    void setCurrencies(AdminCurrencyAccess* currencies) { m_currencies = currencies; }
+
+    model::admin::AdminPeriod period() const override;
+    QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override;
+    QList<model::admin::AdminDailyPoint> daily() const override;
+    QList<AppRevenue> revenueByApp() const override;
+    QList<model::admin::AdminActivityEvent> activity() const override;
+    bool hasMoreActivity() const override;
+    bool isLoadingMore() const override;
+    QCoro::Task<> loadMoreActivity() override;
+    QSet<QString> dismissedPendingPayments() const override;
+    void dismissPendingPayments(const QSet<QString>& ids) override;
+    QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event) override;
+
 private:
+    AdminCurrencyAccess* m_currencies = nullptr;
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
 };

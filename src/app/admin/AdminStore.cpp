@@ -221,6 +221,11 @@ QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
     if (token.isCancelled()) co_return;
     // A timed refresh never piles up on a running one.
     if (automatic && m_isRefreshing) co_return;
+    // A purchase list grown past its first pages stays as it is; only the summary moves on.
+    if (automatic && m_activityExpanded && (page == AdminPage::revenue || page == AdminPage::transactions)) {
+        co_await loadSummary(false);
+        co_return;
+    }
 
     QPointer<AdminStore> self(this);
     const quint64 refreshId = nextLoadId();
@@ -290,6 +295,7 @@ QCoro::Task<> AdminStore::reload(AdminPage page)
     m_revenuePages.clear();
     m_revenue.reset();
     m_activity.clear();
+    m_activityExpanded = false;
     m_revenueByApp.clear();
     m_daily.clear();
     m_dailyByApp.clear();
@@ -318,6 +324,7 @@ QCoro::Task<> AdminStore::selectPeriod(AdminPeriod period)
         m_revenuePages.clear();
         m_activity.clear();
     }
+    m_activityExpanded = false;
     setRefreshing(true);
     m_revenue.reset();
     m_revenueByApp.clear();
@@ -429,6 +436,7 @@ QCoro::Task<> AdminStore::loadRevenue(bool ifStale)
     if (!self || m_revenueLoadId != loadId || !(m_period == period) || appsInScope() != scope || token.isCancelled())
         co_return;
     for (const auto& [app, report] : replies) m_revenuePages.insert(app.id, tagged(report, app.id, app.name));
+    if (!replies.isEmpty()) m_activityExpanded = false;  // the first pages again
     applyRevenuePages();
     if (replies.size() == scope.size()) {
         m_cachedRevenuePeriod = period;

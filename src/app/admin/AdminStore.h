@@ -14,6 +14,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <functional>
@@ -113,6 +114,27 @@ public:
     // missing or cannot be read.
     QCoro::Task<QList<std::shared_ptr<AdminRequesting>>> requesters(QList<AdminApp> apps);
 
+    // ---- purchases -------------------------------------------------------------------------------
+    // The next page of purchases of every app in scope that has one, one app after another, each
+    // with its own cursor; the pages grow in `revenuePages` and `activity` is rebuilt from them. A
+    // failed page sets the action error and keeps its cursor; a newer revenue load, another period
+    // or scope, or a cancellation meanwhile ends it without applying anything.
+    QCoro::Task<> loadMoreActivity();
+    // Some app in scope has a further page of purchases.
+    bool hasMoreActivity() const;
+    // A load of a further page of one of the console's lists runs.
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    // The purchase list holds more than the first pages (the timed refresh then keeps it).
+    bool isActivityExpanded() const { return m_activityExpanded; }
+    // Web payments the administrator closed the banner on; kept while the store lives.
+    const QSet<QString>& dismissedPendingPayments() const { return m_dismissedPending; }
+    void dismissPendingPayments(const QSet<QString>& ids);
+    // The account behind a purchase, in its own app only: a loaded user with its id, name or
+    // address, else the server's answer (the product's server by the account's id, another app by
+    // a search for the buyer's name); none when nobody matches. A failed request sets the action
+    // error.
+    QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event);
+
     static constexpr int kFreshSeconds = 30;
     static constexpr int kUsersPageLimit = 200;
     static constexpr int kSearchLimit = 120;
@@ -192,6 +214,10 @@ private:
     quint64 m_usersLoadId = 0;
     quint64 m_revenueLoadId = 0;
     quint64 m_dailyLoadId = 0;
+
+    bool m_isLoadingMore = false;
+    bool m_activityExpanded = false;
+    QSet<QString> m_dismissedPending;
 };
 
 }  // namespace pennrook::app::admin

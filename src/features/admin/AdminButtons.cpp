@@ -1,10 +1,12 @@
 #include "features/admin/AdminButtons.h"
 
 #include "interface/AdminConsoleAccess.h"
+#include "interface/AdminCurrencyAccess.h"
 #include "ui/DesignTokens.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QPainter>
 
 namespace pennrook::features::admin {
@@ -151,9 +153,18 @@ AdminRefreshButton::AdminRefreshButton(app::AdminConsoleAccess& console, app::Ad
     follow();
     connect(this, &QAbstractButton::clicked, this, [this] {
         // Everything the page shows, fresh or not; the store keeps only the latest replies, and
-        // its failures show in the page's banner.
-        (void)m_console.refresh(m_page, false, false);
+        // its failures show in the page's banner. Then the dollar rate, even a fresh one.
+        (void)reloadThenQuote();
     });
+}
+
+QCoro::Task<> AdminRefreshButton::reloadThenQuote()
+{
+    QPointer<AdminRefreshButton> self(this);
+    app::AdminConsoleAccess& console = m_console;
+    co_await console.refresh(m_page, false, false);
+    if (!self) co_return;
+    if (auto* currencies = console.currencies()) co_await currencies->refresh(true);
 }
 
 void AdminRefreshButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)

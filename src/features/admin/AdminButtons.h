@@ -1,6 +1,8 @@
 #pragma once
 
 #include "interface/Sections.h"
+
+#include <QCoro/QCoroTask>
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitButton.h"
 
@@ -85,6 +87,8 @@ protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
 
 private:
+    QCoro::Task<> reloadThenQuote();
+
     app::AdminConsoleAccess& m_console;
     app::AdminPage m_page;
 };

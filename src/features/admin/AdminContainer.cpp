@@ -2,8 +2,11 @@
 
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
+#include "features/admin/AdminRevenuePage.h"
 #include "features/admin/AdminSettingsPage.h"
+#include "features/admin/AdminTransactionsPage.h"
 #include "interface/AdminConsoleAccess.h"
+#include "interface/AdminCurrencyAccess.h"
 #include "interface/AppEvents.h"
 #include "interface/WindowNavigation.h"
 
@@ -14,10 +17,12 @@
 namespace pennrook::features::admin {
 
 AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation,
-                               app::AppEvents& events, app::SessionState& session, QWidget* parent, IsActive isActive)
+                               app::AppEvents& events, app::SessionState& session, QWidget* parent, IsActive isActive,
+                               Clock now)
     : QWidget(parent), m_console(console), m_navigation(navigation), m_events(events), m_session(session),
       m_isActive(isActive ? std::move(isActive)
                           : IsActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; })),
+      m_now(std::move(now)),
       m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("adminConsole"));
@@ -27,6 +32,17 @@ AdminContainer::AdminContainer(app::AdminConsoleAccess& console, app::WindowNavi
     m_timer->setInterval(kInterval);
     connect(&events, &app::AppEvents::adminPageChanged, this, &AdminContainer::showPage);
     showPage();
+    // The dollar rate is checked on arrival and again whenever the display currency changes; it is
+    // fetched only when due.
+    if (auto* currencies = m_console.currencies()) {
+        m_currency = currencies->currency();
+        connect(currencies, &app::AdminCurrencyAccess::changed, this, [this, currencies] {
+            if (currencies->currency() == m_currency) return;
+            m_currency = currencies->currency();
+            (void)currencies->refresh(false);
+        });
+        (void)currencies->refresh(false);
+    }
 }
 
 // A pass still running finds its run ended and stops.
@@ -59,6 +75,8 @@ void AdminContainer::showPage()
 QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
     if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
+    if (page == app::AdminPage::revenue) return new AdminRevenuePage(m_console, m_navigation, this, m_now);
+    if (page == app::AdminPage::transactions) return new AdminTransactionsPage(m_console, m_navigation, this, m_now);
     return makeEmptyAdminPage(m_console, page, this);
 }
 
@@ -85,6 +103,10 @@ QCoro::Task<> AdminContainer::timedPass(quint64 run, app::AdminPage page)
     // the next wake-up tries again.
     if (m_isActive() && isVisible()) co_await m_console.refresh(page, true, false);
     if (!self || run != self->m_run) co_return;
+    if (auto* currencies = m_console.currencies(); currencies && m_isActive() && isVisible()) {
+        co_await currencies->refresh(false);
+        if (!self || run != self->m_run) co_return;
+    }
     self->wait(run);
 }
 

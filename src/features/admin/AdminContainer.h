@@ -1,8 +1,10 @@
 #pragma once
 
 #include "interface/Sections.h"
+#include "model/admin/AdminDisplayCurrency.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -33,8 +35,11 @@ public:
     // Whether the application is the active one (tests stand in for the platform's answer).
     using IsActive = std::function<bool()>;
 
+    // The pages' clock (the money pages' periods and bars); the system's unless given.
+    using Clock = std::function<QDateTime()>;
+
     AdminContainer(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, app::AppEvents& events,
-                   app::SessionState& session, QWidget* parent = nullptr, IsActive isActive = {});
+                   app::SessionState& session, QWidget* parent = nullptr, IsActive isActive = {}, Clock now = {});
     ~AdminContainer() override;
 
     app::AdminPage shownPage() const { return m_shown; }
@@ -56,12 +61,14 @@ private:
     app::AppEvents& m_events;
     app::SessionState& m_session;
     IsActive m_isActive;
+    Clock m_now;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_page;
     std::optional<app::AdminPage> m_loopPage;
     app::AdminPage m_shown = app::AdminPage::revenue;
     quint64 m_run = 0;
     QTimer* m_timer;
+    model::admin::AdminCurrency m_currency = model::admin::AdminCurrency::idr;
 };
 
 }  // namespace pennrook::features::admin

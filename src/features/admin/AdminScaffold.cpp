@@ -1,6 +1,7 @@
 #include "features/admin/AdminScaffold.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminCurrencyMenu.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminPages.h"
 #include "interface/AdminConsoleAccess.h"
@@ -84,6 +85,10 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(T::spacing::m);
     bar->addLayout(m_trailing);
+    if (auto* currencies = console.currencies(); currencies && adminPageShowsCurrency(page)) {
+        m_currencyMenu = new AdminCurrencyMenu(*currencies, console.isFixture(), toolbar);
+        bar->addWidget(m_currencyMenu, 0, Qt::AlignVCenter);
+    }
     m_refresh = new AdminRefreshButton(console, page, toolbar);
     bar->addWidget(m_refresh, 0, Qt::AlignVCenter);
     outer->addWidget(toolbar);

@@ -22,6 +22,7 @@ class PageTitle;
 
 namespace pennrook::features::admin {
 
+class AdminCurrencyMenu;
 class AdminRefreshButton;
 
 // A banner row: an icon, a wrapping message (plain text) and an optional trailing control on a
@@ -60,6 +61,8 @@ public:
     AdminBanner* actionErrorBanner() const { return m_actionError; }
     AdminBanner* rateNote() const { return m_rateNote; }
     AdminRefreshButton* refreshButton() const { return m_refresh; }
+    // On the pages that show money (overview, users, revenue, transactions); none elsewhere.
+    AdminCurrencyMenu* currencyMenu() const { return m_currencyMenu; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
     static constexpr int kMaxWidth = 1500;
@@ -75,6 +78,7 @@ private:
     app::AdminPage m_page;
     QHBoxLayout* m_trailing;
     AdminRefreshButton* m_refresh;
+    AdminCurrencyMenu* m_currencyMenu = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_column;
     AdminBanner* m_failure;

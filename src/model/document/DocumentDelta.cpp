@@ -51,18 +51,6 @@ std::pair<qsizetype, qsizetype> commonEnds(const QList<T>& old, const QList<T>& 
     return {prefix, suffix};
 }
 
-template <Keyed T>
-bool idsUnique(const QList<T>& list)
-{
-    QSet<QString> seen;
-    seen.reserve(list.size());
-    for (const T& record : list) {
-        if (seen.contains(record.id)) return false;
-        seen.insert(record.id);
-    }
-    return true;
-}
-
 // A replaced record: whole, except a card, whose transactions say only what changed among them.
 template <class T>
 void writePut(JsonWriter& w, const T& old, const T& now)
@@ -105,8 +93,25 @@ void writeSplice(JsonWriter& w, const QList<T>& now, qsizetype at, qsizetype rem
     w.endObject();
 }
 
-// The change of a list, as an object: records by id where the records have ids that do not repeat,
-// else the one stretch that differs, by position.
+// Whether `id` is the id of a record of `list` outside [from, to).
+template <Keyed T>
+bool idOutside(const QList<T>& list, qsizetype from, qsizetype to, const QString& id)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i == from) i = to;
+        if (i >= list.size()) break;
+        if (list.at(i).id == id) return true;
+    }
+    return false;
+}
+
+// The change of a list, as an object: records by id where the records that differ have ids that
+// tell them apart, else the one stretch that differs, by position.
+//
+// Only the stretch between the ends both lists share is looked into, so an edit of one record of
+// thousands costs one pass of comparisons (cheap where the two share storage) and that record.
+// Each record replaced or removed also says where it stood ("putAt", "removeAt"), so that a replay
+// finds it at once and a list whose ids repeat elsewhere is still changed where it changed.
 template <class T>
 void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now)
 {
@@ -115,64 +120,88 @@ void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now)
     const qsizetype nowEnd = now.size() - suffix;
     w.beginObject();
     if constexpr (Keyed<T>) {
-        if (idsUnique(old) && idsUnique(now)) {
-            // Only the middle stretches can differ, and an id of one of them appears nowhere else in
-            // the other list (the ends hold the same ids in both).
-            QHash<QString, qsizetype> oldAt;
-            for (qsizetype i = prefix; i < oldEnd; ++i) oldAt.insert(old.at(i).id, i);
-            QSet<QString> nowIds;
-            for (qsizetype i = prefix; i < nowEnd; ++i) nowIds.insert(now.at(i).id);
-            // The records kept must keep their order, or the change is told as a stretch.
-            bool inOrder = true;
-            qsizetype last = -1;
-            for (qsizetype i = prefix; i < nowEnd && inOrder; ++i) {
-                const auto found = oldAt.constFind(now.at(i).id);
-                if (found == oldAt.cend()) continue;
-                inOrder = *found > last;
-                last = *found;
+        // The records of the old stretch by id, and the ids of the new one: none may repeat there.
+        QHash<QString, qsizetype> oldAt;
+        oldAt.reserve(oldEnd - prefix);
+        bool distinct = true;
+        for (qsizetype i = prefix; i < oldEnd && distinct; ++i) {
+            distinct = !oldAt.contains(old.at(i).id);
+            oldAt.insert(old.at(i).id, i);
+        }
+        QSet<QString> nowIds;
+        nowIds.reserve(nowEnd - prefix);
+        for (qsizetype i = prefix; i < nowEnd && distinct; ++i) {
+            distinct = !nowIds.contains(now.at(i).id);
+            nowIds.insert(now.at(i).id);
+        }
+        // The records kept must keep their order, and an added record's id must be new to the list
+        // (a replay refuses one it finds there), or the change is told as a stretch.
+        bool fits = distinct;
+        qsizetype last = -1;
+        std::vector<qsizetype> added;
+        for (qsizetype i = prefix; i < nowEnd && fits; ++i) {
+            const auto found = oldAt.constFind(now.at(i).id);
+            if (found == oldAt.cend()) {
+                added.push_back(i);
+                continue;
             }
-            if (inOrder) {
-                bool any = false;
-                for (qsizetype i = prefix; i < oldEnd; ++i) {
-                    if (nowIds.contains(old.at(i).id)) continue;
-                    if (!any) {
-                        w.key("remove");
-                        w.beginArray();
-                        any = true;
-                    }
-                    w.string(old.at(i).id);
-                }
-                if (any) w.endArray();
-                any = false;
-                for (qsizetype i = prefix; i < nowEnd; ++i) {
-                    const auto found = oldAt.constFind(now.at(i).id);
-                    if (found == oldAt.cend() || old.at(*found) == now.at(i)) continue;
-                    if (!any) {
-                        w.key("put");
-                        w.beginArray();
-                        any = true;
-                    }
-                    writePut(w, old.at(*found), now.at(i));
-                }
-                if (any) w.endArray();
-                any = false;
-                for (qsizetype i = prefix; i < nowEnd; ++i) {
-                    if (oldAt.contains(now.at(i).id)) continue;
-                    if (!any) {
-                        w.key("add");
-                        w.beginArray();
-                        any = true;
-                    }
+            fits = *found > last;
+            last = *found;
+        }
+        if (fits && added.size() > 16) {
+            QSet<QString> ends;
+            ends.reserve(old.size() - (oldEnd - prefix));
+            for (qsizetype i = 0; i < old.size(); ++i) {
+                if (i == prefix) i = oldEnd;
+                if (i < old.size()) ends.insert(old.at(i).id);
+            }
+            for (qsizetype i : added) fits = fits && !ends.contains(now.at(i).id);
+        } else {
+            for (qsizetype i : added) fits = fits && !idOutside(old, prefix, oldEnd, now.at(i).id);
+        }
+        if (fits) {
+            std::vector<qsizetype> removed;
+            for (qsizetype i = prefix; i < oldEnd; ++i)
+                if (!nowIds.contains(old.at(i).id)) removed.push_back(i);
+            std::vector<std::pair<qsizetype, qsizetype>> replaced;  // (old, new) positions
+            for (qsizetype i = prefix; i < nowEnd; ++i) {
+                const auto found = oldAt.constFind(now.at(i).id);
+                if (found != oldAt.cend() && !(old.at(*found) == now.at(i))) replaced.emplace_back(*found, i);
+            }
+            if (!removed.empty()) {
+                w.key("remove");
+                w.beginArray();
+                for (qsizetype i : removed) w.string(old.at(i).id);
+                w.endArray();
+                w.key("removeAt");
+                w.beginArray();
+                for (qsizetype i : removed) w.integer(qint64(i));
+                w.endArray();
+            }
+            if (!replaced.empty()) {
+                w.key("put");
+                w.beginArray();
+                for (const auto& [from, to] : replaced) writePut(w, old.at(from), now.at(to));
+                w.endArray();
+                w.key("putAt");
+                w.beginArray();
+                for (const auto& [from, to] : replaced) w.integer(qint64(from));
+                w.endArray();
+            }
+            if (!added.empty()) {
+                w.key("add");
+                w.beginArray();
+                for (qsizetype i : added) {
                     w.beginObject();
                     w.field("at", qint64(i));
                     w.key("record");
                     platform::JsonCodec<T>::encode(w, now.at(i));
                     w.endObject();
                 }
-                if (any) w.endArray();
-                w.endObject();
-                return;
+                w.endArray();
             }
+            w.endObject();
+            return;
         }
     }
     writeSplice(w, now, prefix, oldEnd - prefix, nowEnd - prefix);
@@ -258,11 +287,44 @@ std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const QList<T>& base, 
         const JsonReader removals = change.member("remove");
         const JsonReader puts = change.member("put");
         const JsonReader adds = change.member("add");
-        for (const JsonReader* list : {&removals, &puts, &adds})
+        // Where the records replaced and removed stood, when the change says (one position per id).
+        const JsonReader removedAt = change.member("removeAt");
+        const JsonReader putAt = change.member("putAt");
+        for (const JsonReader* list : {&removals, &puts, &adds, &removedAt, &putAt})
             if (!list->isMissing() && !list->isArray()) return std::unexpected(list->typeError("a list"));
+        for (const auto& [ids, at] : {std::pair{&removals, &removedAt}, std::pair{&puts, &putAt}})
+            if (!at->isMissing() && at->size() != ids->size())
+                return std::unexpected(refused(*at, QStringLiteral("not one position per record")));
+        auto positions = [&](const JsonReader& at) -> std::expected<std::vector<qsizetype>, DecodeError> {
+            std::vector<qsizetype> out;
+            if (at.isMissing()) return out;
+            std::optional<DecodeError> bad;
+            at.forEachElement([&](const JsonReader& p) {
+                if (bad) return;
+                auto n = p.toInt64();
+                if (!n) bad = std::move(n.error());
+                else out.push_back(qsizetype(*n));
+            });
+            if (bad) return std::unexpected(std::move(*bad));
+            return out;
+        };
+        auto removedPositions = positions(removedAt);
+        if (!removedPositions) return std::unexpected(std::move(removedPositions.error()));
+        auto putPositions = positions(putAt);
+        if (!putPositions) return std::unexpected(std::move(putPositions.error()));
+        // The record `id` names: at the position given (which must hold it), else found by its id.
+        auto locate = [&](const std::vector<qsizetype>& given, std::size_t n, const QString& id,
+                          const QHash<QString, qsizetype>* lookup) -> qsizetype {
+            if (n < given.size()) {
+                const qsizetype at = given[n];
+                return at >= 0 && at < base.size() && base.at(at).id == id ? at : -1;
+            }
+            return indexOfId(base, id, lookup);
+        };
         // A few ids are looked for one by one; many at once through an index.
         std::optional<QHash<QString, qsizetype>> index;
-        if (removals.size() + puts.size() + adds.size() > 16) {
+        const qsizetype searches = (removedAt.isMissing() ? removals.size() : 0) + (putAt.isMissing() ? puts.size() : 0) + adds.size();
+        if (searches > 16) {
             index.emplace();
             index->reserve(base.size());
             for (qsizetype i = 0; i < base.size(); ++i) index->insert(base.at(i).id, i);
@@ -273,11 +335,12 @@ std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const QList<T>& base, 
             if (!failure) failure = std::move(e);
         };
         QSet<qsizetype> gone;
+        std::size_t removal = 0;
         removals.forEachElement([&](const JsonReader& id) {
             if (failure) return;
             auto text = id.toString();
             if (!text) return fail(std::move(text.error()));
-            const qsizetype found = indexOfId(base, *text, lookup);
+            const qsizetype found = locate(*removedPositions, removal++, *text, lookup);
             if (found < 0 || gone.contains(found)) return fail(refused(id, QStringLiteral("no record of this id to remove")));
             gone.insert(found);
             plan.removals.push_back(found);
@@ -285,11 +348,12 @@ std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const QList<T>& base, 
         if (failure) return std::unexpected(std::move(*failure));
         std::sort(plan.removals.begin(), plan.removals.end());
         QSet<qsizetype> replaced;
+        std::size_t replacement = 0;
         puts.forEachElement([&](const JsonReader& put) {
             if (failure) return;
             auto id = put.member("id").toString();
             if (!id) return fail(std::move(id.error()));
-            const qsizetype found = indexOfId(base, *id, lookup);
+            const qsizetype found = locate(*putPositions, replacement++, *id, lookup);
             if (found < 0 || gone.contains(found) || replaced.contains(found))
                 return fail(refused(put, QStringLiteral("no record of this id to replace")));
             auto record = PutPlan<T>::read(base.at(found), put);

@@ -15,11 +15,12 @@ struct AppData;
 
 // What one document changed from the one before it, in the document's own JSON form: one member per
 // field that differs, under the field's own key. A list of records that carry an id says which ids
-// left, which records were replaced in place and which were added where; a card's transactions are
-// looked into the same way, so an edit of one transaction among thousands says that one
-// transaction. Any other field, and a list whose ids repeat, is written whole.
+// left, which records were replaced in place and which were added where, each one that left or was
+// replaced with where it stood ("removeAt", "putAt"); a card's transactions are looked into the same
+// way, so an edit of one transaction among thousands says that one transaction. Any other field, and
+// a stretch whose ids repeat, is written as the stretch that differs.
 //
-//   {"bills":{"remove":["b1"],"put":[{…bill…}],"add":[{"at":0,"record":{…}}]},
+//   {"bills":{"remove":["b1"],"removeAt":[4],"put":[{…bill…}],"putAt":[0],"add":[{"at":0,"record":{…}}]},
 //    "creditLines":{"put":[{"id":"c1","transactions":{"add":[{"at":0,"record":{…}}]}}]},
 //    "netWorthHistory":{"splice":{"at":12,"remove":1,"insert":[{…}]}},
 //    "mainCurrency":{"set":"USD"}, "featuredGoalId":{"unset":true}}

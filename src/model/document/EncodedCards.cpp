@@ -5,6 +5,8 @@
 #include "model/document/RecordFields.h"
 #include "platform/JsonListInParallel.h"
 
+#include <QtCore/QSet>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -294,7 +296,8 @@ std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
                                         const auto& findEarlierVersion,
                                         KeptCards& writtenCards, EncodedCards::Members& writtenMembers,
                                         qsizetype& reusedCards, qsizetype& reusedMembers,
-                                        qsizetype& reusedTransactions, std::vector<RewrittenCard>& rewritten)
+                                        qsizetype& reusedTransactions, std::vector<RewrittenCard>& rewritten,
+                                        qsizetype& values)
 {
     DocumentChecker checker(false);
     // The kept cards copied into this document. The check sees only the transaction ids of the
@@ -402,6 +405,7 @@ std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
             if (owner && std::find(replayed.begin(), replayed.end(), owner) != replayed.end()) return std::nullopt;
         }
     }
+    values = checker.valuesSoFar();
     return length;
 }
 
@@ -467,8 +471,11 @@ std::optional<qsizetype> EncodedCards::write(const AppData& document, QByteArray
     const auto findEarlier = [this](const CreditLine& line, qsizetype position) {
         return findEarlierVersion(line, position);
     };
+    qsizetype values = 0;
+    m_changeOnly = false;
     auto length = encodeReusing(document, out, m_transactionIds.get(), m_members.get(), findKept, findEarlier,
-                                writtenCards, *writtenMembers, reusedCards, reusedMembers, reusedTransactions, rewritten);
+                                writtenCards, *writtenMembers, reusedCards, reusedMembers, reusedTransactions, rewritten,
+                                values);
     if (!length) {
         // What was kept stays (it belongs to a document that passed).
         m_reused = 0;
@@ -483,7 +490,130 @@ std::optional<qsizetype> EncodedCards::write(const AppData& document, QByteArray
     m_reused = reusedCards;
     m_membersReused = reusedMembers;
     m_transactionsReused = reusedTransactions;
+    m_values = values;
+    m_length = *length;
     return length;
+}
+
+namespace {
+
+// A changed card: the stretch of its transactions between the ends it shares with the kept version.
+struct ChangedStretch {
+    const EncodedCards::Card* kept = nullptr;
+    const CreditLine* line = nullptr;
+    qsizetype from = 0;     // where the stretch begins, in both
+    qsizetype oldEnd = 0;   // where it ends in the kept card
+    qsizetype nowEnd = 0;   // and in the card now
+};
+
+// Whether two cards hold the same values but for their transactions.
+bool sameButTransactions(const CreditLine& a, const CreditLine& b)
+{
+    bool same = true;
+    platform::JsonFields<CreditLine>::fields.forEach([&](const auto& f) {
+        using Field = std::remove_cvref_t<decltype(f)>;
+        if constexpr (!std::is_same_v<typename Field::Value, QList<Transaction>>)
+            same = same && a.*f.member == b.*f.member;
+    });
+    return same;
+}
+
+}  // namespace
+
+std::optional<qsizetype> EncodedCards::checkChangedTransactions(const AppData& document)
+{
+    m_changeOnly = false;
+    if (!m_members || !m_transactionIds) return std::nullopt;
+    const AppData& base = m_members->document;
+    // Everything but the cards as it was.
+    bool others = true;
+    platform::JsonFields<AppData>::fields.forEach([&](const auto& f) {
+        using Field = std::remove_cvref_t<decltype(f)>;
+        if constexpr (!std::is_same_v<typename Field::Value, QList<CreditLine>>)
+            others = others && base.*f.member == document.*f.member;
+    });
+    if (!others || document.creditLines.size() != qsizetype(m_cards.size())) return std::nullopt;
+
+    std::vector<ChangedStretch> changed;
+    for (qsizetype i = 0; i < document.creditLines.size(); ++i) {
+        const Card& kept = *m_cards[size_t(i)];
+        const CreditLine& line = document.creditLines[i];
+        if (kept.line.transactions.constData() == line.transactions.constData() && kept.line == line) continue;
+        const QList<Transaction>& old = kept.line.transactions;
+        const QList<Transaction>& now = line.transactions;
+        if (qsizetype(kept.transactions.size()) != old.size() || qsizetype(kept.facts.transactionIds.size()) != old.size()
+            || now.size() > maxListElements || !sameButTransactions(kept.line, line))
+            return std::nullopt;
+        const qsizetype shorter = std::min(old.size(), now.size());
+        qsizetype prefix = 0;
+        while (prefix < shorter && old[prefix] == now[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
+        if (prefix == old.size() && prefix == now.size()) continue;  // equal, in storage of their own
+        changed.push_back({&kept, &line, prefix, old.size() - suffix, now.size() - suffix});
+    }
+
+    // The new transactions checked on their own, as the whole check walks them: in a card's list.
+    DocumentChecker checker(false);
+    platform::JsonWriter w(4096, &checker);
+    w.beginObject();
+    w.key("creditLines");
+    w.beginArray();
+    const auto mark = checker.mark();
+    w.beginObject();
+    w.field("id", QStringLiteral("c"));
+    w.key("transactions");
+    w.beginArray();
+    qsizetype added = 0;  // values and text of the transactions put in, less those taken out
+    qsizetype length = 0;
+    qsizetype count = 0;
+    for (const ChangedStretch& c : changed) {
+        for (qsizetype k = c.from; k < c.oldEnd; ++k) {
+            added -= c.kept->transactions[size_t(k)].values;
+            length -= c.kept->transactions[size_t(k)].size;
+        }
+        const auto commas = [](qsizetype n) { return std::max<qsizetype>(n - 1, 0); };
+        length += commas(c.line->transactions.size()) - commas(c.kept->line.transactions.size());
+        for (qsizetype k = c.from; k < c.nowEnd; ++k) {
+            const qsizetype begin = w.size() + (count++ > 0 ? 1 : 0);
+            c.line->transactions[k].encode(w);
+            length += w.size() - begin;
+        }
+    }
+    w.endArray();
+    w.endObject();
+    const auto facts = checker.factsSince(mark);
+    w.endArray();
+    w.endObject();
+    if (!facts || !checker.result() || !w.finish()) return std::nullopt;
+    // The scaffold's own values: the root, the list, the card, its id and its list of transactions.
+    constexpr qsizetype kScaffoldValues = 5;
+    added += checker.valuesSoFar() - kScaffoldValues;
+    if (m_values + added > maxValues) return std::nullopt;
+
+    // A new id may be one that left with the transactions taken out, and no other kept one.
+    std::vector<const checking::IdEntry*> left;
+    for (const ChangedStretch& c : changed)
+        for (qsizetype k = c.from; k < c.oldEnd; ++k) left.push_back(&c.kept->facts.transactionIds[size_t(k)]);
+    QSet<QString> leftIds;  // for many, at once
+    if (left.size() > 16)
+        for (const checking::IdEntry* gone : left) leftIds.insert(gone->id);
+    for (const checking::IdEntry& id : facts->transactionIds) {
+        if (!m_transactionIds->owner(id)) continue;
+        const bool leaving = left.size() > 16 ? leftIds.contains(id.id)
+                                              : std::any_of(left.begin(), left.end(), [&](const checking::IdEntry* gone) {
+                                                    return gone->hash == id.hash && gone->id == id.id;
+                                                });
+        if (!leaving) return std::nullopt;
+    }
+
+    m_changeOnly = true;
+    m_reused = qsizetype(m_cards.size() - changed.size());
+    m_membersReused = qsizetype(m_members->members.size());
+    m_transactionsReused = 0;
+    for (const ChangedStretch& c : changed)
+        m_transactionsReused += c.kept->line.transactions.size() - (c.oldEnd - c.from);
+    return m_length + length;
 }
 
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
@@ -500,6 +630,7 @@ std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document
 
 std::expected<qsizetype, DocumentError> checkValidated(const AppData& document, EncodedCards& cards)
 {
+    if (auto length = cards.checkChangedTransactions(document)) return *length;
     if (auto length = cards.write(document, nullptr)) return *length;
     // A failure: found again the plain way, with its own path and text.
     if (auto valid = validate(document); !valid) return std::unexpected(std::move(valid.error()));

@@ -46,6 +46,9 @@ public:
     // whatever else changed: its unchanged transactions need not be written again.
     std::shared_ptr<const Card> findEarlierVersion(const CreditLine& line, qsizetype position) const;
 
+    // Whether the last check took the document by what it changed alone (see checkValidated).
+    bool lastCheckTookChangeOnly() const { return m_changeOnly; }
+
 private:
     friend std::expected<QByteArray, DocumentError> encodeValidated(const AppData&, qsizetype, QByteArray,
                                                                      EncodedCards&);
@@ -53,11 +56,20 @@ private:
     // The document written over the kept cards into `out` (when there is one), its length, and
     // this document's cards kept in place of the ones before; none when it does not pass.
     std::optional<qsizetype> write(const AppData& document, QByteArray* out);
+    // The length of the text of `document` when it differs from the kept one only in some cards'
+    // transactions and every transaction it put there passes on its own, checked against what was
+    // kept (the count of values, the transaction ids): then it passes the whole check. None when it
+    // differs otherwise or something of it does not pass (the whole check then says what).
+    std::optional<qsizetype> checkChangedTransactions(const AppData& document);
 
     std::vector<std::shared_ptr<const Card>> m_cards;
     // The transaction ids of `m_cards`, each with the card that holds it.
     std::unique_ptr<TransactionIds> m_transactionIds;
     std::shared_ptr<const Members> m_members;
+    // The kept document's count of values and the length of its text.
+    qsizetype m_values = 0;
+    qsizetype m_length = 0;
+    bool m_changeOnly = false;
     qsizetype m_reused = 0;
     qsizetype m_membersReused = 0;
     qsizetype m_transactionsReused = 0;
@@ -72,6 +84,11 @@ std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document
 // without writing the text: only the cards and members the document changed are written (and kept,
 // so that writing this document later copies every card). What a commit does before its edit counts
 // as saved; the whole text is made later, for the push.
+//
+// A document that is the kept one with some cards' transactions replaced, added or removed (an
+// edit, an import) is checked by those transactions alone: each on its own, its id against the kept
+// ids, the count of values and the lengths from what was kept. Nothing is kept of it: its push
+// writes the cards it changed, copying their other transactions.
 std::expected<qsizetype, DocumentError> checkValidated(const AppData& document, EncodedCards& cards);
 
 }  // namespace StateValidation

@@ -3,7 +3,8 @@
 //   GET /api/console/summary      -> {tierCounts, online, feedback, errors}
 //   GET /api/console/stats/daily  -> {points: [{date, newSignups, totalUsers, free?, trial?, premium?,
 //                                    lifetime?, activeSubscribers?, revenue?, ...Grants?, appleRevenue?,
-//                                    lynkRevenue?}]}, one per UTC day, oldest first
+//                                    lynkRevenue?, refundsEstimate?, netSalesEstimate?}]}, one per UTC
+//                                    day, oldest first
 //   any other GET under /api/console/ -> 404 {"error": "Not Found"} (a report not offered here)
 //
 // Accounts, sessions, sign-ups, feedback and the error log are this server's own records. Plans,
@@ -13,6 +14,7 @@
 // Test mode: POST /api/test/admin-keys {name} -> {id, key}; POST /api/test/admin-keys/revoke {id}.
 
 #include "ConsoleDemo.h"
+#include "ConsolePurchases.h"
 #include "ConsoleGate.h"
 #include "DevServer.h"
 #include "RequestBody.h"
@@ -112,7 +114,7 @@ QHttpServerResponse dailyStats(DevServer& server)
     // Counts per day index; tiers as differences (+1 where a tier starts, -1 where it ends).
     qint64 before = 0;
     std::vector<qint64> signups(days), trialDiff(days + 1), premiumDiff(days + 1), lifetimeDiff(days + 1);
-    std::vector<double> revenue(days);
+    std::vector<double> revenue(days), appleRevenue(days), lynkRevenue(days), refunds(days);
     std::vector<qint64> grants[3] = {std::vector<qint64>(days), std::vector<qint64>(days), std::vector<qint64>(days)};
     const auto indexOf = [&](const QDate& d) { return std::clamp<qint64>(first.daysTo(d), 0, days); };
     for (const auto& c : *all) {
@@ -132,10 +134,13 @@ QHttpServerResponse dailyStats(DevServer& server)
                 diff[to] -= 1;
             }
         }
-        for (const auto& p : demo::purchasesOf(plan, today)) {
-            if (p.day < first) continue;
-            const qint64 i = first.daysTo(p.day);
+        for (const auto& p : demo::purchaseEventsOf(c.id, c.created, today)) {
+            if (p.refundedOn && *p.refundedOn >= first) refunds[first.daysTo(*p.refundedOn)] += p.amount;
+            const QDate day = p.at.date();
+            if (day < first) continue;
+            const qint64 i = first.daysTo(day);
             revenue[i] += p.amount;
+            (p.source == QLatin1String("lynk") ? lynkRevenue : appleRevenue)[i] += p.amount;
             const int kind = p.plan == demo::Plan::monthly ? 0 : p.plan == demo::Plan::yearly ? 1 : 2;
             ++grants[kind][i];
         }
@@ -157,8 +162,10 @@ QHttpServerResponse dailyStats(DevServer& server)
             p["lifetime"] = lifetime;
             p["activeSubscribers"] = premium + lifetime;
             p["revenue"] = revenue[i];
-            p["appleRevenue"] = revenue[i];
-            p["lynkRevenue"] = 0.0;
+            p["appleRevenue"] = appleRevenue[i];
+            p["lynkRevenue"] = lynkRevenue[i];
+            p["refundsEstimate"] = refunds[i];
+            p["netSalesEstimate"] = revenue[i] - refunds[i];
             p["monthlyGrants"] = grants[0][i];
             p["yearlyGrants"] = grants[1][i];
             p["lifetimeGrants"] = grants[2][i];
