@@ -5,6 +5,8 @@
 # - an area including another area's header ("features/transactions/…" from features/cards/), or
 #   the kit or settings including any area's: what areas share lives in the kit, and what one lends
 #   another (or settings) goes through the registry;
+# - anything but the app and the program including the whole app in one type ("app/AppActions.h"):
+#   views, the kit, settings and the widget export take the interfaces they call;
 # - the widget kit below the page kit including the page kit ("ui/page/…" from ui/controls/): the
 #   page kit is a target above it, so the header compiles but the program would not link;
 # - a folder of the model including another that the table below does not give it. The model is one
@@ -76,6 +78,12 @@ foreach(f IN LISTS files)
   foreach(line IN LISTS lines)
     string(APPEND found "  ${rel}: ${line}\n")
   endforeach()
+  if(NOT rel MATCHES "^(app|program)/")
+    file(STRINGS ${f} whole_app_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/AppActions\\.h[\">]")
+    foreach(line IN LISTS whole_app_lines)
+      string(APPEND found "  ${rel}: ${line}\n")
+    endforeach()
+  endif()
   if(rel MATCHES "^ui/" AND NOT rel MATCHES "^ui/page/")
     file(STRINGS ${f} kit_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]ui/page/")
     foreach(line IN LISTS kit_lines)

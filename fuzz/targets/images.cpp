@@ -1,7 +1,7 @@
 // A picture from outside, through every way the product decodes one: a receipt handed over the
-// bus (decoded under the pixel cap, then prepared for reading), a file chosen for capture (a
-// picture, else the first page of a PDF), card art, a card's own photo, and a card picture the
-// widgets draw. A picture that announces more pixels than a photo has is refused before decoding;
+// bus (decoded under the pixel cap, then prepared for reading), a receipt read back from the
+// receipts folder, a file chosen for capture (a picture, else the first page of a PDF), card art,
+// a card's own photo, and a card picture the widgets draw. A picture that announces more pixels than a photo has is refused before decoding;
 // whatever decodes stays within the size each reader promises.
 
 #include "FuzzSupport.h"
@@ -9,6 +9,7 @@
 #include "app/cardart/ArtDecoding.h"
 #include "interface/CaptureImage.h"
 #include "interface/CardPhoto.h"
+#include "model/transactions/ReceiptFiles.h"
 #include "platform/ReceiptReader.h"
 #include "platform/TextRecognition.h"
 #include "widgets/WidgetViews.h"
@@ -46,5 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("card.jpg"));
     fuzz::writeFile(path, bytes);
     (void)widgets::loadCardImage(path);
+    // A transaction's detail reads its receipt back from the account's folder.
+    const QString receipts = fuzz::emptyFolder();
+    fuzz::writeFile(QDir(receipts).filePath(QStringLiteral("receipt.jpg")), bytes);
+    if (const auto picture = model::transactions::readReceiptImage(receipts, QStringLiteral("receipt.jpg")))
+        PENNROOK_FUZZ_CHECK(!picture->isNull());
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "app/AppActions.h"
 #include "interface/DataTransferActions.h"
 #include "interface/NotificationRoute.h"
 #include "interface/Page.h"

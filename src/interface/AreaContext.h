@@ -2,15 +2,15 @@
 
 // Names only: a view includes the interfaces it calls, so that a change to one of them rebuilds the
 // views that use it and no others.
-namespace pennrook::features::transactions {
-struct FormServices;
-}
+namespace pennrook::features {
+class AreaServices;
+class Registry;
+}  // namespace pennrook::features
 
 namespace pennrook::app {
 
 class AccountActions;
 class AdminConsoleAccess;
-class AppActions;
 class AppEvents;
 class AssetActions;
 class BillActions;
@@ -65,12 +65,10 @@ public:
     virtual const OutsideEffects& outsideEffects() const = 0;
     // The administration console's store and apps (closed until an administrator opens it).
     virtual AdminConsoleAccess& adminConsole() const = 0;
-    // The parts the areas lend each other (the active registry's).
-    virtual const features::transactions::FormServices& services() const = 0;
-
-    // TRANSITIONAL: the whole application in one type, for the views not yet given their parts.
-    // It goes once every view takes only what it calls.
-    virtual AppActions& wholeApp() const = 0;
+    // The areas' pages and sheets by their routes (the registry the program put together).
+    virtual const features::Registry& areas() const = 0;
+    // The parts the areas lend each other (the registry's), one interface per owning area.
+    virtual const features::AreaServices& services() const = 0;
 };
 
 }  // namespace pennrook::app

@@ -5,7 +5,7 @@
 #include "app/admin/AdminConsoleBridge.h"
 #include "app/admin/AdminCurrencyStore.h"
 #include "platform/UserDefaults.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/Registry.h"
 
 namespace pennrook::program {
 
@@ -53,10 +53,8 @@ app::HouseholdActions& ModelContext::household() const { return m_model; }
 app::DataTransferActions* ModelContext::dataTransfer() const { return &m_model; }
 const app::OutsideEffects& ModelContext::outsideEffects() const { return m_model.outsideEffects(); }
 // The active registry's, read at each call, as the views read it (a test may stand one in).
-const features::transactions::FormServices& ModelContext::services() const
-{
-    return features::transactions::formServices();
-}
-app::AppActions& ModelContext::wholeApp() const { return m_model; }
+// The active registry's, read at each call (a test may stand one in).
+const features::Registry& ModelContext::areas() const { return features::Registry::active(); }
+const features::AreaServices& ModelContext::services() const { return areas().services(); }
 
 }  // namespace pennrook::program

@@ -43,8 +43,8 @@ public:
     app::DataTransferActions* dataTransfer() const override;
     const app::OutsideEffects& outsideEffects() const override;
     app::AdminConsoleAccess& adminConsole() const override;
-    const features::transactions::FormServices& services() const override;
-    app::AppActions& wholeApp() const override;
+    const features::Registry& areas() const override;
+    const features::AreaServices& services() const override;
 
 private:
     app::AppModel& m_model;

@@ -1,6 +1,7 @@
 #include "settings/AutoPriceSettings.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/AppEvents.h"
 #include "interface/AssetActions.h"
 #include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
@@ -150,7 +151,7 @@ features::PriceReviewSheet* AutoPriceSettings::reviewSheet() const { return m_re
 void AutoPriceSettings::openReview()
 {
     if (m_reviewSheet || !m_alive || !m_app.document()) return;
-    m_reviewSheet = new features::PriceReviewSheet(m_app.wholeApp(), *m_app.document(), m_prices, this);
+    m_reviewSheet = new features::PriceReviewSheet(m_app.assets(), *m_app.document(), m_prices, this);
     m_reviewSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_reviewSheet->present();
 }

@@ -1,6 +1,6 @@
 #include "settings/CurrencySettings.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
 #include "ui/PlainText.h"
@@ -27,7 +27,8 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CurrencyServices.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
@@ -219,7 +220,7 @@ CurrencySettings::CurrencySettings(app::AreaContext& app, CurrencyServices servi
     : SettingsPage(localize(u"account.currencyRow"), parent), m_app(app), m_services(services)
 {
     setObjectName(QStringLiteral("currencySettings"));
-    m_context.model = &app.wholeApp();
+    m_context.app = &app;
     m_context.store = app.document();
     m_context.priceService = &m_services.priceService();
     m_context.fxContext = &m_services.fxContext();
@@ -580,10 +581,10 @@ void CurrencySettings::removeCurrency(const QString& code)
 void CurrencySettings::openRateSheet(const QString& code)
 {
     if (code == locale::baseCurrencyCode() || m_rateSheet) return;
-    const auto& makeSheet = features::transactions::formServices().exchangeRateSheetIn;
-    PENNROOK_ASSERT(makeSheet, return);
+    const features::CurrencyServices* currencies = m_app.services().currency();
+    PENNROOK_ASSERT(currencies, return);
     m_rateCurrency = code;
-    ui::EntrySheet* sheet = makeSheet(m_context, code, this);
+    ui::EntrySheet* sheet = currencies->exchangeRateSheetIn(m_context, code, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_rateSheet = sheet;
     connect(sheet, &QDialog::finished, this, [this] { m_rateCurrency.reset(); });
@@ -592,8 +593,8 @@ void CurrencySettings::openRateSheet(const QString& code)
 
 void CurrencySettings::openAddPicker()
 {
-    const auto& makePicker = features::transactions::formServices().currencyPickerIn;
-    PENNROOK_ASSERT(makePicker, return);
+    const features::CurrencyServices* currencies = m_app.services().currency();
+    PENNROOK_ASSERT(currencies, return);
     if (m_addPopup) return;
     m_addingCurrency = true;
     auto* popup = new QWidget(this, Qt::Popup);
@@ -602,7 +603,7 @@ void CurrencySettings::openAddPicker()
     auto* column = new QVBoxLayout(popup);
     column->setContentsMargins(0, 0, 0, 0);
     const QPointer<CurrencySettings> self(this);
-    QWidget* picker = makePicker(QString(), m_context, !m_app.session().isDemo(), [self, popup](const QString& code) {
+    QWidget* picker = currencies->pickerIn(QString(), m_context, !m_app.session().isDemo(), [self, popup](const QString& code) {
         if (!self) return;
         self->m_addingCurrency = false;
         popup->close();

@@ -10,7 +10,10 @@
 #include "settings/SecuritySettings.h"
 #include "settings/cards/CardListSettings.h"
 #include "platform/SoftAssert.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CategoryServices.h"
+#include "ui/page/services/ShellServices.h"
+#include "ui/page/services/WidgetExportServices.h"
 #include "ui/page/ShellKit.h"
 #include "interface/SignIn.h"
 #include "settings/AboutSettings.h"
@@ -190,11 +193,11 @@ namespace {
 // The app lock's own screen (the shell's), asking for the owner's confirmation as soon as it shows.
 QWidget* defaultLockScreen(app::AreaContext& context)
 {
-    const auto& makeLockScreen = features::transactions::formServices().lockScreen;
-    PENNROOK_ASSERT(makeLockScreen, return new QWidget);
+    const features::ShellServices* shell = context.services().shell();
+    PENNROOK_ASSERT(shell, return new QWidget);
     app::AppLockControl* appLock = context.session().appLock();
     app::AppLockControl& lock = appLock ? *appLock : app::AppLockControl::shared();
-    return makeLockScreen(context.sessionControl().signIn(), lock, nullptr);
+    return shell->lockScreen(context.sessionControl().signIn(), lock, nullptr);
 }
 
 }  // namespace
@@ -267,15 +270,15 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
         return new DataTransferSettings(m_context, m_context.dataTransfer(), platform::UserDefaults::standard());
     case SettingsSection::autoPrices: return new AutoPriceSettings(m_context, app::PriceQuotes::shared());
     case SettingsSection::widgets: {
-        const auto& makeWidgets = features::transactions::formServices().widgetsSettings;
-        if (makeWidgets) return makeWidgets(m_context.wholeApp(), nullptr);
+        if (const features::WidgetExportServices* widgets = m_context.services().widgetExport())
+            return widgets->settingsPage(m_context, nullptr);
         break;
     }
     case SettingsSection::categories: {
         auto* page = new SettingsPage(title(section));
-        const auto& makeManager = features::transactions::formServices().categoryManager;
-        PENNROOK_ASSERT(makeManager, return page);
-        page->addWidget(makeManager(&m_context.wholeApp(), nullptr));
+        const features::CategoryServices* categories = m_context.services().categories();
+        PENNROOK_ASSERT(categories, return page);
+        page->addWidget(categories->manager(m_context, nullptr));
         return page;
     }
     default: break;

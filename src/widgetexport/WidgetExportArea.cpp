@@ -1,16 +1,27 @@
 #include "widgetexport/WidgetExportArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
+#include "ui/page/services/WidgetExportServices.h"
 #include "widgetexport/WidgetsSettingsPage.h"
 
 namespace pennrook::widgetexport {
 
+namespace {
+
+class WidgetExportArea final : public features::WidgetExportServices {
+public:
+    QWidget* settingsPage(app::AreaContext& app, QWidget* parent) const override
+    {
+        return new WidgetsSettingsPage(app.events(), [&app] { return app.document(); }, parent);
+    }
+};
+
+}  // namespace
+
 void registerArea(features::Registry& registry)
 {
-    registry.provide(&features::transactions::FormServices::widgetsSettings, "widgetsSettings",
-                     [](app::AppActions& model, QWidget* parent) -> QWidget* {
-                         return new WidgetsSettingsPage(model, [&model] { return model.document(); }, parent);
-                     });
+    registry.provide<features::WidgetExportServices>(std::make_shared<WidgetExportArea>());
 }
 
 }  // namespace pennrook::widgetexport

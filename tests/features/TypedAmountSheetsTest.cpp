@@ -40,7 +40,7 @@ protected:
     features::CurrencyViewContext context()
     {
         features::CurrencyViewContext c;
-        c.model = model.get();
+        c.app = &areaContext();
         c.store = &store();
         return c;
     }
@@ -90,7 +90,7 @@ TEST_F(TypedAmountSheets, EveryAmountFieldKeepsWhatWasTypedAndSaysWhy)
         {"card transaction",
          [&] { return new features::CardTransactionFormSheet(context(), visa, std::nullopt, false, std::nullopt); },
          "amountField", true, true},
-        {"spending entry", [&] { return features::spending::makeEntryForm(nullptr, *model, {}); }, "amountField", true, true},
+        {"spending entry", [&] { return features::spending::makeEntryForm(nullptr, areaContext(), {}); }, "amountField", true, true},
         {"transfer",
          [&] {
              return new features::DebitTransferSheet(context(), {bank, cash}, QStringLiteral("bank"), std::nullopt, std::nullopt);
@@ -105,9 +105,9 @@ TEST_F(TypedAmountSheets, EveryAmountFieldKeepsWhatWasTypedAndSaysWhy)
                                                  [](double) -> QCoro::Task<bool> { co_return true; });
          },
          "totalField", false, true},
-        {"card form", [&] { return new features::CardFormSheet(*model, std::nullopt, CreditLineType::creditCard); }, "limit",
+        {"card form", [&] { return new features::CardFormSheet(areaContext(), std::nullopt, CreditLineType::creditCard); }, "limit",
          true, true},
-        {"cash wallet form", [&] { return new features::CashFormSheet(*model, std::nullopt); }, "balance", true, true},
+        {"cash wallet form", [&] { return new features::CashFormSheet(areaContext(), std::nullopt); }, "balance", true, true},
         {"own exchange rate",
          [&] {
              auto* sheet = new features::ExchangeRateSheet(context(), QStringLiteral("USD"));

@@ -4,6 +4,8 @@
 
 #include "program/Composition.h"
 #include "ui/page/Registry.h"
+#include "ui/page/services/LoginServices.h"
+#include "ui/page/services/TransactionServices.h"
 
 #include <QtWidgets/QWidget>
 
@@ -24,6 +26,12 @@ Registry registeredInOrder(const std::vector<program::Area>& order)
     for (const program::Area& area : order) registry.addArea(QString::fromLatin1(area.name), area.registerArea);
     return registry;
 }
+
+// A sign-in screen of nobody's: what a second claim or a test's stand-in provides.
+class StandInLogin final : public pennrook::features::LoginServices {
+public:
+    QWidget* loginScreen(app::SignIn&, QWidget*) const override { return nullptr; }
+};
 
 std::vector<program::Area> everyAreaBut(const char* left)
 {
@@ -51,39 +59,25 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"page.otherCards", "cards"},
         {"form.card", "cards"},
         {"edit.card", "cards"},
-        {"service.cardTransactionForm", "cards"},
-        {"service.paintCardFace", "cards"},
+        {"service.cards", "cards"},
         {"page.transactions", "transactions"},
         {"newTransaction", "transactions"},
         {"form.transaction", "transactions"},
         {"sheet.transaction", "transactions"},
         {"sheet.editTransaction", "transactions"},
         {"sheet.newTransaction", "transactions"},
-        {"service.openTransactionDetail", "transactions"},
-        {"service.receiptsFolder", "transactions"},
-        {"service.captureRecord", "capture"},
-        {"service.exchangeRateSheet", "currency"},
-        {"service.currencyPicker", "currency"},
-        {"service.attachCurrencyPicker", "currency"},
-        {"service.openCurrencyHoldings", "currency"},
-        {"service.usesMultipleCurrencies", "currency"},
-        {"service.addCategorySheet", "categories"},
-        {"service.categoryFilterSheet", "categories"},
-        {"service.entryForm", "spending"},
-        {"service.openComparison", "spending"},
-        {"service.lotForm", "assets"},
-        {"service.plainAssetTransferForm", "assets"},
-        {"service.loginScreen", "login"},
+        {"service.transactions", "transactions"},
+        {"service.capture", "capture"},
+        {"service.currency", "currency"},
+        {"service.categories", "categories"},
+        {"service.spending", "spending"},
+        {"service.assets", "assets"},
+        {"service.login", "login"},
         {"page.budget", "budgets"},
         {"sheet.budgetCategory", "budgets"},
-        // What settings reaches of the areas.
-        {"service.cardForm", "cards"},
-        {"service.cardFaceView", "cards"},
-        {"service.exchangeRateSheetIn", "currency"},
-        {"service.currencyPickerIn", "currency"},
-        {"service.categoryManager", "categories"},
-        {"service.lockScreen", "shell"},
-        {"service.widgetsSettings", "widgetexport"},
+        // What settings reaches of the areas besides those.
+        {"service.shell", "shell"},
+        {"service.widgetExport", "widgetexport"},
         {"page.bills", "bills"},
         {"form.bill", "bills"},
         {"form.asset", "assets"},
@@ -109,17 +103,17 @@ TEST(AreaRegistry, ARouteOrServiceClaimedTwiceIsRefused)
         r.addPage(app::Page::transactions, [](app::AreaContext&, app::DocumentView&, QWidget*) -> QWidget* {
             return nullptr;
         });
-        r.provide(&pennrook::features::transactions::FormServices::loginScreen, "loginScreen",
-                  [](app::SignIn&, QWidget*) -> QWidget* { return nullptr; });
+        r.provide<pennrook::features::LoginServices>(std::make_shared<StandInLogin>());
     });
     const auto verified = registry.verify();
     ASSERT_FALSE(verified.has_value());
     EXPECT_EQ(verified.error().problems,
               (QStringList{QStringLiteral("page.transactions is registered by both transactions and impostor"),
-                           QStringLiteral("service.loginScreen is registered by both login and impostor")}));
-    // The first owner keeps its route.
+                           QStringLiteral("service.login is registered by both login and impostor")}));
+    // The first owner keeps its route and its service.
     EXPECT_EQ(registry.owners().value(QStringLiteral("page.transactions")), QStringLiteral("transactions"));
-    ASSERT_TRUE(registry.services().loginScreen);
+    ASSERT_TRUE(registry.services().login());
+    EXPECT_FALSE(dynamic_cast<const StandInLogin*>(registry.services().login()));
 }
 
 TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
@@ -129,21 +123,15 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
         const char* area;
         const char* missing;
     } cases[] = {
-        {"cards", "service.cardTransactionForm is provided by no area"},
-        {"cards", "service.paintCardFace is provided by no area"},
-        {"currency", "service.exchangeRateSheet is provided by no area"},
-        {"currency", "service.usesMultipleCurrencies is provided by no area"},
-        {"categories", "service.addCategorySheet is provided by no area"},
-        {"spending", "service.entryForm is provided by no area"},
-        {"transactions", "service.openTransactionDetail is provided by no area"},
-        {"assets", "service.lotForm is provided by no area"},
-        {"login", "service.loginScreen is provided by no area"},
-        {"cards", "service.cardForm is provided by no area"},
-        {"currency", "service.currencyPickerIn is provided by no area"},
-        {"categories", "service.categoryManager is provided by no area"},
-        {"shell", "service.lockScreen is provided by no area"},
-        {"cards", "service.debitTransferSheet is provided by no area"},
-        {"widgetexport", "service.widgetsSettings is provided by no area"},
+        {"cards", "service.cards is provided by no area"},
+        {"currency", "service.currency is provided by no area"},
+        {"categories", "service.categories is provided by no area"},
+        {"spending", "service.spending is provided by no area"},
+        {"transactions", "service.transactions is provided by no area"},
+        {"assets", "service.assets is provided by no area"},
+        {"login", "service.login is provided by no area"},
+        {"shell", "service.shell is provided by no area"},
+        {"widgetexport", "service.widgetExport is provided by no area"},
     };
     for (const auto& c : cases) {
         const Registry registry = registeredInOrder(everyAreaBut(c.area));
@@ -152,10 +140,27 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
         EXPECT_TRUE(verified.error().problems.contains(QLatin1String(c.missing))) << c.area << "\n"
                                                                                   << verified.error().message().toStdString();
     }
-    // Nothing registered at all: every service is missing, and none stands in.
+    // Without the capture area there are no capture records, which a detail sheet does without.
+    EXPECT_TRUE(registeredInOrder(everyAreaBut("capture")).verify().has_value());
+    // Nothing registered at all: every service but the capture records is missing, and none stands in.
     const auto empty = Registry().verify();
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error().problems.size(), 24);
+    EXPECT_EQ(empty.error().problems.size(), 9);
+}
+
+TEST(AreaRegistry, AReplacedServiceStandsInForItsOwnerInTheCopyOnly)
+{
+    Registry registry;
+    ASSERT_TRUE(program::registerEveryArea(registry).has_value());
+    const auto* login = registry.services().login();
+    const auto* transactions = registry.services().transactions();
+    const Registry replaced = registry.replacing<pennrook::features::LoginServices>(std::make_shared<StandInLogin>());
+    EXPECT_TRUE(dynamic_cast<const StandInLogin*>(replaced.services().login()));
+    // The other services and the routes are the registry's own; the original keeps its login.
+    EXPECT_EQ(replaced.services().transactions(), transactions);
+    EXPECT_EQ(replaced.owners(), registry.owners());
+    EXPECT_EQ(registry.services().login(), login);
+    EXPECT_TRUE(replaced.verify().has_value());
 }
 
 TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)
@@ -164,7 +169,7 @@ TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)
     ASSERT_TRUE(registered.has_value()) << registered.error().message().toStdString();
     const Registry& active = Registry::active();
     EXPECT_TRUE(active.page(app::Page::transactions));
-    EXPECT_TRUE(active.services().loginScreen);
+    EXPECT_TRUE(active.services().login());
     EXPECT_TRUE(active.page(app::Page::bills));
     EXPECT_TRUE(active.page(app::Page::goals));
     EXPECT_TRUE(active.page(app::Page::captureInbox));

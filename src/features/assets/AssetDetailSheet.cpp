@@ -1,7 +1,11 @@
 #include "features/assets/AssetDetailSheet.h"
 
 #include "ui/PlainText.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/SessionState.h"
+#include "interface/AssetActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
 #include "features/assets/AssetFormSheet.h"
@@ -153,9 +157,9 @@ ui::PNCapsuleButton* assetAction(const QString& title, const char* symbol, const
 
 }  // namespace
 
-AssetDetailSheet::AssetDetailSheet(app::AppActions& model, app::DocumentView& store, QString assetID, QWidget* parent,
+AssetDetailSheet::AssetDetailSheet(app::AreaContext& app, app::DocumentView& store, QString assetID, QWidget* parent,
                                    app::PriceQuotes* prices)
-    : DetailSheet(localize(u"price.holdingDetail"), {}, parent, kAssetDetailWidth, kAssetDetailMaxHeight), m_model(model),
+    : DetailSheet(localize(u"price.holdingDetail"), {}, parent, kAssetDetailWidth, kAssetDetailMaxHeight), m_app(app),
       m_store(store), m_prices(prices ? *prices : app::PriceQuotes::shared()), m_assetID(std::move(assetID))
 {
     setObjectName(QStringLiteral("assetDetailSheet"));
@@ -171,7 +175,7 @@ AssetDetailSheet::AssetDetailSheet(app::AppActions& model, app::DocumentView& st
     connect(&store, &app::DocumentView::fxRevisionChanged, this, &AssetDetailSheet::refresh);
     connect(&m_prices, &app::PriceQuotes::quotesChanged, this, &AssetDetailSheet::refresh);
     connect(&m_prices, &app::PriceQuotes::isRefreshingChanged, this, &AssetDetailSheet::refresh);
-    connect(&model, &app::AppActions::isDemoChanged, this, &AssetDetailSheet::refresh);
+    connect(&app.events(), &app::AppEvents::isDemoChanged, this, &AssetDetailSheet::refresh);
     refresh();
 }
 
@@ -339,8 +343,8 @@ void AssetDetailSheet::refresh()
         const bool refreshing = m_prices.isRefreshing();
         auto* refresh = assetAction(localize(refreshing ? u"price.refreshing" : u"price.refreshNow"), "arrow.clockwise",
                                     "refreshPrices", false, built);
-        refresh->setEnabled(!refreshing && !m_model.isDemo());
-        refresh->setToolTip(m_model.isDemo() ? localize(u"mac.assetsDemoNoPrices") : QString());
+        refresh->setEnabled(!refreshing && !m_app.session().isDemo());
+        refresh->setToolTip(m_app.session().isDemo() ? localize(u"mac.assetsDemoNoPrices") : QString());
         connect(refresh, &QAbstractButton::clicked, this, &AssetDetailSheet::refreshNow);
         actions->addWidget(refresh);
     }
@@ -422,7 +426,7 @@ QCoro::Task<> AssetDetailSheet::loadHistory(quint64 generation)
 {
     const std::optional<model::Asset> found = asset();
     // Demonstration mode asks the server nothing.
-    if (!found || !found->instrument || !found->instrument->hasMarketPrice() || m_model.isDemo()) co_return;
+    if (!found || !found->instrument || !found->instrument->hasMarketPrice() || m_app.session().isDemo()) co_return;
     QPointer<AssetDetailSheet> self(this);
     QPointer<app::PriceQuotes> prices(&m_prices);
     const QString symbol = found->instrument->symbol;
@@ -458,7 +462,7 @@ void AssetDetailSheet::startEditing()
 {
     const auto a = asset();
     if (m_dialog || !a) return;
-    showSheet(new AssetFormSheet(m_model, m_store, *a, std::nullopt, false, this), {});
+    showSheet(new AssetFormSheet(m_app, m_store, *a, std::nullopt, false, this), {});
 }
 
 QDialog* AssetDetailSheet::makeLotForm(const model::Asset& a, const std::optional<model::AssetLot>& lot)
@@ -476,12 +480,12 @@ QDialog* AssetDetailSheet::makeLotForm(const model::Asset& a, const std::optiona
     inputs.lot = lot;
     inputs.debitCards = debitCards;
     if (const auto valuation = m_prices.valuation(a)) inputs.valuationRate = valuation->fxRate;
-    app::AppActions* model = &m_model;
+    app::AreaContext* model = &m_app;
     const QString assetId = a.id;
-    inputs.onSave = [model, assetId](model::AssetLot built) { return model->saveLot(std::move(built), assetId); };
+    inputs.onSave = [model, assetId](model::AssetLot built) { return model->assets().saveLot(std::move(built), assetId); };
     if (lot) {
         const QString lotId = lot->id;
-        inputs.onDelete = [model, lotId, assetId]() { return model->deleteLot(lotId, assetId); };
+        inputs.onDelete = [model, lotId, assetId]() { return model->assets().deleteLot(lotId, assetId); };
     }
     return new LotFormSheet(std::move(inputs), m_store.dayClock(), this);
 }
@@ -503,7 +507,7 @@ void AssetDetailSheet::editLot(const model::AssetLot& lot)
 void AssetDetailSheet::enterNav()
 {
     if (m_dialog || !asset()) return;
-    showSheet(new NavEntrySheet(m_model, m_store, m_assetID, this), {});
+    showSheet(new NavEntrySheet(m_app, m_store, m_assetID, this), {});
 }
 
 void AssetDetailSheet::askDeleteLot(const model::AssetLot& lot)
@@ -534,22 +538,22 @@ void AssetDetailSheet::confirmDeleteLot()
 
 QCoro::Task<> AssetDetailSheet::runDeleteLot(QString lotId)
 {
-    QPointer<app::AppActions> model(&m_model);
+    app::AreaContext* model = &m_app;
     const QString assetId = m_assetID;
-    co_await model->deleteLot(lotId, assetId);
+    co_await model->assets().deleteLot(lotId, assetId);
 }
 
 void AssetDetailSheet::refreshNow()
 {
-    if (m_model.isDemo() || m_prices.isRefreshing()) return;
+    if (m_app.session().isDemo() || m_prices.isRefreshing()) return;
     runRefreshNow();
 }
 
 QCoro::Task<> AssetDetailSheet::runRefreshNow()
 {
     // Through the app, so that new values written at once respect the lock and demonstration mode.
-    QPointer<app::AppActions> model(&m_model);
-    co_await model->refreshPrices(true);
+    app::AreaContext* model = &m_app;
+    co_await model->assets().refreshPrices(true);
 }
 
 void AssetDetailSheet::askSwitchToManual()
@@ -587,11 +591,11 @@ void AssetDetailSheet::confirmSwitchToManual()
 
 QCoro::Task<> AssetDetailSheet::runSwitchToManual()
 {
-    QPointer<app::AppActions> model(&m_model);
-    std::optional<model::Asset> found = model->asset(m_assetID);
+    app::AreaContext* model = &m_app;
+    std::optional<model::Asset> found = model->assets().asset(m_assetID);
     if (!found) co_return;
     found->pricing = model::AssetPricingMode::manual;
-    co_await model->updateAsset(*found);
+    co_await model->assets().updateAsset(*found);
 }
 
 }  // namespace pennrook::features::assets

@@ -12,7 +12,7 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 class DocumentView;
 class PriceQuotes;
 }  // namespace pennrook::app
@@ -36,7 +36,7 @@ class AssetDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
     // `prices`: the application's price service unless given.
-    AssetDetailSheet(app::AppActions& model, app::DocumentView& store, QString assetID, QWidget* parent = nullptr,
+    AssetDetailSheet(app::AreaContext& app, app::DocumentView& store, QString assetID, QWidget* parent = nullptr,
                      app::PriceQuotes* prices = nullptr);
 
     std::optional<model::Asset> asset() const;
@@ -93,7 +93,7 @@ private:
     QCoro::Task<> runSwitchToManual();
     QCoro::Task<> runRefreshNow();
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     QString m_assetID;

@@ -2,7 +2,10 @@
 
 #include "features/assets/AssetLotRows.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/SessionState.h"
+#include "interface/AssetActions.h"
+#include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -34,8 +37,9 @@
 #include "features/assets/AssetDateButton.h"
 #include "ui/page/AssetFaces.h"
 #include "ui/page/CurrencyViewContext.h"
-#include "ui/page/FormServices.h"
-#include "ui/page/Registry.h"
+#include "ui/page/services/AreaServices.h"
+#include "features/assets/LotFormSheet.h"
+#include "ui/page/services/CurrencyServices.h"
 #include "ui/page/TransactionFormParts.h"
 
 #include <QtCore/QTimer>
@@ -85,11 +89,11 @@ features::AssetDecimalRow* newAssetFormDecimalRow(const QString& label, const QS
 
 }  // namespace
 
-AssetFormSheet::AssetFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Asset> asset,
+AssetFormSheet::AssetFormSheet(app::AreaContext& app, app::DocumentView& store, std::optional<model::Asset> asset,
                                std::optional<Form::AddTarget> target, bool focusesValue, QWidget* parent,
                                app::PriceQuotes* prices)
     : EntrySheet(parent, kAssetFormWidth, kAssetFormMaxHeight),
-      m_model(model),
+      m_app(app),
       m_store(store),
       m_prices(prices ? *prices : app::PriceQuotes::shared()),
       m_asset(std::move(asset)),
@@ -185,7 +189,7 @@ void AssetFormSheet::applyPickedHit(const model::AssetPricing::InstrumentHit& hi
 InstrumentPickerSheet* AssetFormSheet::openPicker()
 {
     if (m_picker) return m_picker;
-    m_picker = new InstrumentPickerSheet(!m_model.isDemo(), m_draft.initialKind, m_search, this);
+    m_picker = new InstrumentPickerSheet(!m_app.session().isDemo(), m_draft.initialKind, m_search, this);
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_picker, &InstrumentPickerSheet::picked, this, &AssetFormSheet::applyPickedHit);
     m_picker->open();
@@ -247,9 +251,10 @@ void AssetFormSheet::buildManualSection(QVBoxLayout* column)
     currencyToken->setObjectName(QStringLiteral("assetCurrency"));
     currencyToken->setShowsChevron(true);
     currencyToken->setLabel(localize(u"account.currencyRow"));
-    CurrencyViewContext currencyContext{&m_model, &m_store, &m_prices, nullptr};
-    transactions::attachCurrencyPicker(currencyToken, currencyToken, m_draft.currency, currencyContext,
-                                       !m_model.isDemo(), this, [this](const QString& code) { setCurrency(code); });
+    CurrencyViewContext currencyContext{&m_app, &m_store, &m_prices, nullptr};
+    if (const CurrencyServices* currencies = m_app.services().currency())
+        currencies->attachPicker(currencyToken, currencyToken, m_draft.currency, currencyContext, !m_app.session().isDemo(), this,
+                                 [this](const QString& code) { setCurrency(code); });
     tokens->addWidget(currencyToken);
     headerColumn->addWidget(tokens);
 
@@ -574,9 +579,8 @@ void AssetFormSheet::openLotForm(const model::AssetLot& lot)
 {
     const auto current = context().currentAsset;
     if (!current) return;
-    const auto& make = transactions::formServices().lotForm;
-    if (!make) return;
-    if (QDialog* sheet = make(m_model, m_store, *current, lot, this)) {
+    // The holding's own lot form (another area reaches the same one through the asset services).
+    if (QDialog* sheet = makeLotForm(m_app.assets(), m_store, *current, lot, this)) {
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
     }
@@ -649,7 +653,7 @@ void AssetFormSheet::refreshFigures()
                                    kAssetFormDot + quote->source);
             m_priceDetail->show();
         } else {
-            m_priceStatus->setText(m_model.isDemo()             ? QStringLiteral("\u2014")
+            m_priceStatus->setText(m_app.session().isDemo()             ? QStringLiteral("\u2014")
                                    : !m_prices.lastFailure() ? localize(u"price.searching")
                                                                 : localize(u"price.noPriceShort"));
             m_priceDetail->hide();
@@ -666,7 +670,7 @@ void AssetFormSheet::refreshFigures()
 
 void AssetFormSheet::refreshRate()
 {
-    if (m_model.isDemo() || !Form::showsRateRow(m_draft) || m_draft.currency == locale::baseCurrencyCode()) return;
+    if (m_app.session().isDemo() || !Form::showsRateRow(m_draft) || m_draft.currency == locale::baseCurrencyCode()) return;
     runRefresh({QStringLiteral("fx:") + m_draft.currency.toUpper()});
 }
 
@@ -676,7 +680,7 @@ void AssetFormSheet::refreshPreviewPrice()
     const QString symbol = preview && preview->instrument ? preview->instrument->symbol : QString();
     if (symbol == m_lastPreviewSymbol) return;
     m_lastPreviewSymbol = symbol;
-    if (!preview || m_model.isDemo()) return;
+    if (!preview || m_app.session().isDemo()) return;
     const QStringList symbols = model::AssetPricing::refreshSymbols({*preview}, locale::baseCurrencyCode());
     if (!symbols.isEmpty()) runRefresh(symbols);
 }
@@ -718,8 +722,8 @@ void AssetFormSheet::save()
 QCoro::Task<> AssetFormSheet::runSave(model::Asset asset)
 {
     QPointer<AssetFormSheet> self(this);
-    QPointer<app::AppActions> model(&m_model);
-    const bool saved = co_await model->saveAsset(std::move(asset));
+    app::AreaContext* model = &m_app;
+    const bool saved = co_await model->assets().saveAsset(std::move(asset));
     if (!self) co_return;
     self->m_saving = false;
     self->setSaving(false);

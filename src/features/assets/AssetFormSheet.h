@@ -10,7 +10,7 @@
 class QVBoxLayout;
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 class DocumentView;
 class PriceQuotes;
 }  // namespace pennrook::app
@@ -37,7 +37,7 @@ class AssetFormSheet : public ui::EntrySheet {
 public:
     using Search = InstrumentPickerSheet::Search;
 
-    AssetFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Asset> asset,
+    AssetFormSheet(app::AreaContext& app, app::DocumentView& store, std::optional<model::Asset> asset,
                    std::optional<model::AssetForm::AddTarget> target = std::nullopt, bool focusesValue = false,
                    QWidget* parent = nullptr, app::PriceQuotes* prices = nullptr);
 
@@ -80,7 +80,7 @@ private:
     QCoro::Task<> runSave(model::Asset asset);
     QCoro::Task<> runRefresh(QStringList symbols);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     std::optional<model::Asset> m_asset;

@@ -7,7 +7,13 @@
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetPageParts.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
+#include "interface/WindowNavigation.h"
+#include "interface/SessionState.h"
+#include "interface/AssetActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "currency/CardCurrency.h"
 #include "currency/ForeignMoney.h"
@@ -39,7 +45,9 @@
 #include "features/assets/AssetCards.h"
 #include "ui/page/AssetSummary.h"
 #include "ui/page/CurrencyViewContext.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CardServices.h"
+#include "ui/page/services/CurrencyServices.h"
 #include "ui/page/HistoryPeriodControls.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/PriceReview.h"
@@ -193,13 +201,13 @@ private:
 
 }  // namespace
 
-AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : AssetsPage(model, store, app::PriceQuotes::shared(), parent)
+AssetsPage::AssetsPage(app::AreaContext& app, app::DocumentView& store, QWidget* parent)
+    : AssetsPage(app, store, app::PriceQuotes::shared(), parent)
 {
 }
 
-AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
-    : PageScaffold(localize(u"assets.assets"), model, model, parent), m_model(model), m_store(store), m_prices(prices)
+AssetsPage::AssetsPage(app::AreaContext& app, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
+    : PageScaffold(localize(u"assets.assets"), app.navigation(), app.events(), parent), m_app(app), m_store(store), m_prices(prices)
 {
     setObjectName(QStringLiteral("assetsPage"));
     m_controls = new HistoryPeriodControls(this);
@@ -213,7 +221,7 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, app::Pr
     connect(&m_prices, &app::PriceQuotes::fetchedAtChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::modeChanged, this, &AssetsPage::refreshReview);
     connect(&m_prices, &app::PriceQuotes::ignoredChanged, this, &AssetsPage::refreshReview);
-    followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
+    followCurrencyInputs(this, CurrencyViewContext{&app, &store}, [this] { refresh(); });
     refresh();
 }
 
@@ -238,7 +246,7 @@ void AssetsPage::buildFrame()
     const AssetPageEmpty empty = makeAssetPageEmpty(body, emptyMinHeight, QStringLiteral("briefcase"), localize(u"assets.noAssetsYet"),
                                                     localize(u"mac.assetsEmptyHint"), QStringLiteral("noAssets"));
     m_empty = empty.view;
-    connect(empty.add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
+    connect(empty.add, &QAbstractButton::clicked, this, [this] { m_app.navigation().setAddForm(app::AddForm::asset); });
     layout->addWidget(m_empty);
 
     m_reviewBanner = new PriceReviewBanner(0, 0, localize(u"price.review"), body);
@@ -329,7 +337,7 @@ PriceReviewSheet* AssetsPage::reviewSheet() const { return m_reviewSheet; }
 void AssetsPage::openReview()
 {
     if (m_reviewSheet) return;
-    m_reviewSheet = new PriceReviewSheet(m_model, m_store, m_prices, this);
+    m_reviewSheet = new PriceReviewSheet(m_app.assets(), m_store, m_prices, this);
     m_reviewSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_reviewSheet->present();
 }
@@ -397,26 +405,26 @@ void AssetsPage::tapCard(const AssetItem& item)
 void AssetsPage::openItem(const AssetItem& item)
 {
     if (item.asset) {
-        if (item.asset->isAutoPriced()) m_model.setSheet(app::SheetRoute::asset(item.asset->id));
-        else m_model.setEditingAsset(*item.asset);
+        if (item.asset->isAutoPriced()) m_app.navigation().setSheet(app::SheetRoute::asset(item.asset->id));
+        else m_app.navigation().setEditingAsset(*item.asset);
         return;
     }
-    if (item.lineID && m_model.canEdit()) {
-        m_model.showPage(app::Page::debitCards);
-        m_model.setFocusCardID(*item.lineID);
+    if (item.lineID && m_app.session().canEdit()) {
+        m_app.navigation().showPage(app::Page::debitCards);
+        m_app.navigation().setFocusCardID(*item.lineID);
     }
 }
 
 void AssetsPage::askToDelete(const model::Asset& asset)
 {
     if (m_deleteConfirmation) m_deleteConfirmation->close();
-    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_model.deleteAsset(asset); });
+    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_app.assets().deleteAsset(asset); });
 }
 
 void AssetsPage::showAssetMenu(const model::Asset& asset, const QPoint& globalPos)
 {
-    AssetMenuActions actions{{}, [this, asset] { m_model.setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }};
-    if (asset.isAutoPriced()) actions.open = [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); };
+    AssetMenuActions actions{{}, [this, asset] { m_app.navigation().setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }};
+    if (asset.isAutoPriced()) actions.open = [this, id = asset.id] { m_app.navigation().setSheet(app::SheetRoute::asset(id)); };
     assets::showAssetMenu(this, globalPos, std::move(actions));
 }
 
@@ -488,7 +496,7 @@ void AssetsPage::refreshSummary()
     if (m_figures.autoPriced >= 1) {
         column->addSpacing(autoPricedGap);
         auto* row = new AssetsAutoPricedRow(assetsAutoPricedText(document, clock, m_prices.lastFetch()), content);
-        connect(row, &QAbstractButton::clicked, this, [this] { m_model.showPage(app::Page::portfolio); });
+        connect(row, &QAbstractButton::clicked, this, [this] { m_app.navigation().showPage(app::Page::portfolio); });
         column->addWidget(row);
         m_autoPriced = row;
     }
@@ -566,8 +574,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         m_currenciesCard = new AssetPickCard(f, codesLine, content);
         m_currenciesCard->setAccessibleName(f.name);
         connect(m_currenciesCard, &AssetCardBase::clicked, this, [this] {
-            const auto& open = transactions::formServices().openCurrencyHoldings;
-            if (open) open(m_model, m_store, this);
+            if (const CurrencyServices* currencies = m_app.services().currency())
+                currencies->openHoldings(m_app, m_store, this);
         });
         stack->addWidget(m_currenciesCard);
     }
@@ -595,7 +603,7 @@ void AssetsPage::rebuildMain(const QString& key)
     column.cardHeight = mainCardHeight;
     column.cardNamePrefix = QStringLiteral("assetCard-");
     column.addName = QStringLiteral("addAssetChip");
-    column.add = [this] { m_model.setAddForm(app::AddForm::asset); };
+    column.add = [this] { m_app.navigation().setAddForm(app::AddForm::asset); };
 
     const auto& doc = m_store.state();
     const auto& quotes = m_prices.quotes();
@@ -615,7 +623,7 @@ void AssetsPage::rebuildMain(const QString& key)
             const model::Asset& asset = *item.asset;
             f.face.hex = model::assets::shadedHex(hex, i, int(rows.size()));
             f.face.mark = AssetCardMark::rings();
-            f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_model.setEditingAsset(asset); }};
+            f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_app.navigation().setEditingAsset(asset); }};
             if (asset.isAutoPriced()) {
                 f.tile.systemImage = model::assets::instrumentKindSymbol(asset.instrument->kind);
                 f.tile.ticker = model::assets::instrumentTicker(*asset.instrument);
@@ -626,7 +634,7 @@ void AssetsPage::rebuildMain(const QString& key)
                 if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), lotCost))
                     f.change = AssetValueCard::Change{change->text, change->up};
                 f.primary = AssetCardAction{localize(u"bills.viewDetails"),
-                                            [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); }};
+                                            [this, id = asset.id] { m_app.navigation().setSheet(app::SheetRoute::asset(id)); }};
                 QList<AssetCardStats::Item> stats;
                 for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
                 card.details = new AssetCardStats(stats);
@@ -646,7 +654,9 @@ void AssetsPage::rebuildMain(const QString& key)
                     }
             if (!line) continue;
             f.face.wallet = *line;
-            f.face.walletPainter = transactions::formServices().paintCardFace;
+            if (const CardServices* cards = m_app.services().cards())
+                f.face.walletPainter = [cards](QPainter& painter, const QRectF& rect, const model::CreditLine& wallet,
+                                               const ui::PaintContext& ctx) { cards->paintFace(painter, rect, wallet, ctx); };
             f.subtitle = item.detail;
             f.amount = currency::CardCurrency{line->currency}.formatAmount(item.value);
             f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, item] { openItem(item); }};
@@ -662,7 +672,7 @@ void AssetsPage::rebuildMain(const QString& key)
 AssetFormSheet* AssetsPage::updateValue(const model::Asset& asset)
 {
     // The same form as "Edit", with its value field taking the keyboard at once.
-    auto* form = new AssetFormSheet(m_model, m_store, asset, std::nullopt, true, this, &m_prices);
+    auto* form = new AssetFormSheet(m_app, m_store, asset, std::nullopt, true, this, &m_prices);
     form->setAttribute(Qt::WA_DeleteOnClose);
     m_updateForm = form;
     form->open();

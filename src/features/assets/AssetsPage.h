@@ -40,9 +40,9 @@ class AssetFormSheet;
 class AssetsPage : public PageScaffold {
     Q_OBJECT
 public:
-    AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    AssetsPage(app::AreaContext& app, app::DocumentView& store, QWidget* parent = nullptr);
     // With the price service whose quotes and review list it shows (the shared one above).
-    AssetsPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
+    AssetsPage(app::AreaContext& app, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
     ~AssetsPage() override;
 
     const model::assets::AssetFigures& figures() const { return m_figures; }
@@ -91,7 +91,7 @@ private:
     void rebuildMain(const QString& key);
     void showAssetMenu(const model::Asset& asset, const QPoint& globalPos);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     model::assets::AssetFigures m_figures;

@@ -5,7 +5,11 @@
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/HoldingDetail.h"
 #include "model/document/CreditLineOperations.h"
+#include "interface/AssetActions.h"
+#include "interface/DocumentView.h"
+#include "interface/PriceQuotes.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -315,6 +319,30 @@ QCoro::Task<> LotFormSheet::runDelete()
     DeleteAction action = m_inputs.onDelete;
     const bool deleted = co_await action();
     if (self && deleted) accept();
+}
+
+// The lot form for a lot that another sheet opens (a transaction paid for a lot): it saves and
+// deletes through the app like the holding's own sheet does.
+LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
+                        const model::AssetLot& lot, QWidget* parent)
+{
+    app::PriceQuotes& prices = app::PriceQuotes::shared();
+    LotFormSheet::Inputs inputs;
+    inputs.asset = asset;
+    inputs.currentPrice = model::assets::lotOfferedPrice(asset, model::assets::quoteForAsset(asset, prices.quotes()));
+    inputs.currency = asset.priceCurrency();
+    inputs.lot = lot;
+    if (const auto& document = store.state()) {
+        for (const model::CreditLine& line : document->creditLines)
+            if (line.type == model::CreditLineType::debitCard) inputs.debitCards.append(line);
+    }
+    if (const auto valuation = prices.valuation(asset)) inputs.valuationRate = valuation->fxRate;
+    app::AssetActions* actions = &assets;
+    const QString assetId = asset.id;
+    const QString lotId = lot.id;
+    inputs.onSave = [actions, assetId](model::AssetLot built) { return actions->saveLot(std::move(built), assetId); };
+    inputs.onDelete = [actions, lotId, assetId]() { return actions->deleteLot(lotId, assetId); };
+    return new LotFormSheet(std::move(inputs), store.dayClock(), parent);
 }
 
 }  // namespace pennrook::features::assets

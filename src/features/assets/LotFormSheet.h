@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace pennrook::app {
+class AssetActions;
+class DocumentView;
+}  // namespace pennrook::app
 namespace pennrook::ui {
 class EntryDangerButton;
 class EntryGroup;
@@ -108,5 +112,11 @@ private:
     ui::KitButton* m_noteChip;
     ui::EntryDangerButton* m_delete = nullptr;
 };
+
+// The lot form for `lot` of `asset` that another sheet opens (a transaction paid for a lot, the
+// holding's own form): it saves and deletes through the app like the holding's sheet does. Not yet
+// shown.
+LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
+                          const model::AssetLot& lot, QWidget* parent);
 
 }  // namespace pennrook::features::assets

@@ -1,6 +1,8 @@
 #include "features/assets/NavEntrySheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/AssetActions.h"
+#include "interface/DocumentView.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
@@ -146,8 +148,8 @@ void NavPictureBox::dropEvent(QDropEvent* event)
 
 // ---- NavEntrySheet
 
-NavEntrySheet::NavEntrySheet(app::AppActions& model, app::DocumentView& store, QString assetID, QWidget* parent)
-    : EntrySheet(parent, kNavFormWidth, kNavFormMaxHeight), m_model(model), m_store(store), m_assetID(std::move(assetID)),
+NavEntrySheet::NavEntrySheet(app::AreaContext& app, app::DocumentView& store, QString assetID, QWidget* parent)
+    : EntrySheet(parent, kNavFormWidth, kNavFormMaxHeight), m_app(app), m_store(store), m_assetID(std::move(assetID)),
       m_navDate(store.dayClock().today())
 {
     setObjectName(QStringLiteral("navEntrySheet"));
@@ -504,9 +506,9 @@ void NavEntrySheet::save()
 QCoro::Task<> NavEntrySheet::runSave(double nav, QDate date)
 {
     QPointer<NavEntrySheet> self(this);
-    QPointer<app::AppActions> model(&m_model);
+    app::AreaContext* model = &m_app;
     const QString assetId = m_assetID;
-    const bool saved = co_await model->setFundNAV(assetId, nav, date);
+    const bool saved = co_await model->assets().setFundNAV(assetId, nav, date);
     if (!self) co_return;
     m_saving = false;
     setSaving(false);

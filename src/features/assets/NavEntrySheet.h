@@ -17,7 +17,7 @@ enum class RecognitionError;
 }  // namespace pennrook::platform
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 class DocumentView;
 }  // namespace pennrook::app
 
@@ -47,7 +47,7 @@ public:
     // The file size a chosen or dropped picture may have before it is read at all.
     static constexpr qint64 kMaxPictureBytes = 64LL * 1024 * 1024;
 
-    NavEntrySheet(app::AppActions& model, app::DocumentView& store, QString assetID, QWidget* parent = nullptr);
+    NavEntrySheet(app::AreaContext& app, app::DocumentView& store, QString assetID, QWidget* parent = nullptr);
 
     std::optional<model::Asset> asset() const;
     // The price the Save button stores, in IDR: the typed text read in the display currency, or the
@@ -96,7 +96,7 @@ private:
     void readFailed(platform::RecognitionError error);
 
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     QString m_assetID;
     QDate m_navDate;

@@ -1,6 +1,7 @@
 #include "features/assets/PlainAssetTransferSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/AssetActions.h"
 #include "interface/DocumentView.h"
 #include "currency/CardCurrency.h"
 #include "currency/ForeignMoney.h"
@@ -207,9 +208,9 @@ QWidget* endpointCard(const QString& title, const QString& subtitle, QWidget* id
 
 }  // namespace
 
-PlainAssetTransferSheet::PlainAssetTransferSheet(app::AppActions& model, model::CreditLine line,
+PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::CreditLine line,
                                                  model::Transaction transaction, model::Asset asset, QWidget* parent)
-    : EntrySheet(parent, kTransferSheetWidth, kTransferSheetMaxHeight), m_model(model), m_line(std::move(line)),
+    : EntrySheet(parent, kTransferSheetWidth, kTransferSheetMaxHeight), m_app(app), m_line(std::move(line)),
       m_transaction(std::move(transaction)), m_asset(std::move(asset))
 {
     setObjectName(QStringLiteral("plainAssetTransferSheet"));
@@ -269,7 +270,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AppActions& model, model::
 
     auto* tokens = transactions::relaxed(new ui::EntryTokens(true, this));
     const QDate opened = QDate::fromString(m_transaction.date, QStringLiteral("yyyy-MM-dd"));
-    const app::DocumentView* store = m_model.document();
+    const app::DocumentView* store = m_app.document();
     const QDate today = store ? store->dayClock().today() : model::Clock::system().today();
     m_date = new ui::EntryDateToken(opened.isValid() ? opened : today, tokens);
     m_date->setObjectName(QStringLiteral("plainTransferDate"));
@@ -428,9 +429,9 @@ void PlainAssetTransferSheet::save()
 QCoro::Task<> PlainAssetTransferSheet::runSave(model::Transaction edited)
 {
     QPointer<PlainAssetTransferSheet> self(this);
-    QPointer<app::AppActions> model(&m_model);
+    app::AreaContext* model = &m_app;
     const app::TransferEditResult result =
-        co_await model->editAssetTransfer(m_line.id, m_transaction, std::move(edited));
+        co_await model->assets().editAssetTransfer(m_line.id, m_transaction, std::move(edited));
     if (!self) co_return;
     self->m_saving = false;
     // Lost to another change of the same transfer: nothing was written, and closing as if saved

@@ -11,7 +11,7 @@
 class QLineEdit;
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 }
 
 namespace pennrook::ui {
@@ -33,7 +33,7 @@ namespace pennrook::features::assets {
 class PlainAssetTransferSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    PlainAssetTransferSheet(app::AppActions& model, model::CreditLine line, model::Transaction transaction,
+    PlainAssetTransferSheet(app::AreaContext& app, model::CreditLine line, model::Transaction transaction,
                             model::Asset asset, QWidget* parent = nullptr);
 
     bool movesIntoAsset() const;
@@ -67,7 +67,7 @@ private:
     void refresh();
     QCoro::Task<> runSave(model::Transaction edited);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     model::CreditLine m_line;
     model::Transaction m_transaction;
     model::Asset m_asset;

@@ -6,7 +6,12 @@
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetPageParts.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/WindowNavigation.h"
+#include "interface/SessionState.h"
+#include "interface/AssetActions.h"
+#include "interface/AppEvents.h"
+#include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
@@ -61,8 +66,8 @@ const AdaptiveColor& portfolioKindColor(InstrumentKind kind)
 
 }  // namespace
 
-PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
-    : PageScaffold(localize(u"price.portfolio"), model, model, parent), m_model(model), m_store(store), m_prices(prices)
+PortfolioPage::PortfolioPage(app::AreaContext& app, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
+    : PageScaffold(localize(u"price.portfolio"), app.navigation(), app.events(), parent), m_app(app), m_store(store), m_prices(prices)
 {
     using namespace portfolioPageMetrics;
     setObjectName(QStringLiteral("portfolioPage"));
@@ -71,15 +76,15 @@ PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, a
     addTrailing(m_updated);
     m_refresh = new GlassSpinButton(QStringLiteral("arrow.clockwise"), localize(u"price.refreshNow"), refreshSize, this);
     m_refresh->setObjectName(QStringLiteral("portfolioRefresh"));
-    connect(m_refresh, &QAbstractButton::clicked, this, [this] { (void)m_model.refreshPrices(true); });
+    connect(m_refresh, &QAbstractButton::clicked, this, [this] { (void)m_app.assets().refreshPrices(true); });
     addTrailing(m_refresh);
     buildFrame();
     followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     for (auto signal : {&app::PriceQuotes::quotesChanged, &app::PriceQuotes::fetchedAtChanged,
                         &app::PriceQuotes::isRefreshingChanged, &app::PriceQuotes::lastErrorChanged})
         connect(&m_prices, signal, this, &PortfolioPage::refresh);
-    connect(&model, &app::AppActions::isDemoChanged, this, &PortfolioPage::refreshHeader);
-    followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
+    connect(&app.events(), &app::AppEvents::isDemoChanged, this, &PortfolioPage::refreshHeader);
+    followCurrencyInputs(this, CurrencyViewContext{&app, &store}, [this] { refresh(); });
     refresh();
 }
 
@@ -109,7 +114,7 @@ void PortfolioPage::buildFrame()
                                                     localize(u"mac.noAutomaticPricesYet"), localize(u"price.noAutoAssets"),
                                                     QStringLiteral("noHoldings"));
     m_empty = empty.view;
-    connect(empty.add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
+    connect(empty.add, &QAbstractButton::clicked, this, [this] { m_app.navigation().setAddForm(app::AddForm::asset); });
     layout->addWidget(m_empty);
 
     m_summaryCard = new AssetSummaryCard(body);
@@ -188,7 +193,7 @@ void PortfolioPage::selectKind(InstrumentKind kind)
 void PortfolioPage::tapHolding(const model::Asset& asset)
 {
     if (openCardId() == asset.id) {
-        m_model.setSheet(app::SheetRoute::asset(asset.id));
+        m_app.navigation().setSheet(app::SheetRoute::asset(asset.id));
         return;
     }
     m_openCard = asset.id;
@@ -197,13 +202,13 @@ void PortfolioPage::tapHolding(const model::Asset& asset)
 
 void PortfolioPage::askToDelete(const model::Asset& asset)
 {
-    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_model.deleteAsset(asset); });
+    m_deleteConfirmation = askToDeleteAsset(this, asset.name, [this, asset] { (void)m_app.assets().deleteAsset(asset); });
 }
 
 void PortfolioPage::showHoldingMenu(const model::Asset& asset, const QPoint& globalPos)
 {
-    showAssetMenu(this, globalPos, {[this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); },
-                                    [this, asset] { m_model.setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }});
+    showAssetMenu(this, globalPos, {[this, id = asset.id] { m_app.navigation().setSheet(app::SheetRoute::asset(id)); },
+                                    [this, asset] { m_app.navigation().setEditingAsset(asset); }, [this, asset] { askToDelete(asset); }});
 }
 
 void PortfolioPage::refresh()
@@ -260,7 +265,7 @@ void PortfolioPage::refreshHeader()
     if (latest)
         m_updated->setText(localize(u"mac.updated", {{u"value", model::AssetPricing::updatedText(latest, locale::assetPhrases(),
                                                                                                  clock.now(), clock.timeZone())}}));
-    const bool demo = m_model.isDemo();
+    const bool demo = m_app.session().isDemo();
     m_refresh->setEnabled(!m_prices.isRefreshing() && !demo);
     m_refresh->setSpinning(m_prices.isRefreshing());
     m_refresh->setLabel(localize(demo ? u"mac.assetsDemoNoPrices" : m_prices.isRefreshing() ? u"price.refreshing" : u"price.refreshNow"));
@@ -345,8 +350,8 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
         const double lotCost = model::AssetPricing::holdingSummary(asset).cost;
         if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), lotCost))
             f.change = AssetValueCard::Change{change->text, change->up};
-        f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); }};
-        f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_model.setEditingAsset(asset); }};
+        f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, id = asset.id] { m_app.navigation().setSheet(app::SheetRoute::asset(id)); }};
+        f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_app.navigation().setEditingAsset(asset); }};
         QList<AssetCardStats::Item> stats;
         for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
         card.details = new AssetCardStats(stats);
@@ -361,7 +366,7 @@ AssetFormSheet* PortfolioPage::addHolding(InstrumentKind kind)
 {
     // The form opens in market mode with the kind's category, and its search starts on the kind.
     const model::AssetForm::AddTarget target{model::assets::instrumentKindAddCategory(kind), true, kind};
-    auto* form = new AssetFormSheet(m_model, m_store, std::nullopt, target, false, this, &m_prices);
+    auto* form = new AssetFormSheet(m_app, m_store, std::nullopt, target, false, this, &m_prices);
     form->setAttribute(Qt::WA_DeleteOnClose);
     m_addForm = form;
     form->open();

@@ -35,7 +35,7 @@ class AssetFormSheet;
 class PortfolioPage : public PageScaffold {
     Q_OBJECT
 public:
-    PortfolioPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
+    PortfolioPage(app::AreaContext& app, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
     ~PortfolioPage() override;
 
     const model::assets::PortfolioFigures& figures() const { return m_figures; }
@@ -69,7 +69,7 @@ private:
     void rebuildMain(model::InstrumentKind kind);
     void showHoldingMenu(const model::Asset& asset, const QPoint& globalPos);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     model::assets::PortfolioFigures m_figures;

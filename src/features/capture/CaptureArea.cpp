@@ -5,10 +5,28 @@
 #include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"
 #include "platform/JsonReader.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/CaptureServices.h"
 #include "ui/page/Registry.h"
 
+#include <QtWidgets/QMenu>
+
 namespace pennrook::areas::capture {
+
+namespace {
+
+// A transaction's detail shows where it came from: the message read or the receipt kept.
+class CaptureArea final : public features::CaptureServices {
+public:
+    std::optional<features::CaptureRecordView> record(const QString& id) const override
+    {
+        const auto record = app::CaptureInbox::shared().record(id);
+        if (!record) return std::nullopt;
+        return features::CaptureRecordView{QString::fromLatin1(platform::rawString(record->source)), record->rawText,
+                                           record->receiptFile};
+    }
+};
+
+}  // namespace
 
 void registerArea(features::Registry& registry)
 {
@@ -18,14 +36,7 @@ void registerArea(features::Registry& registry)
         return new views::CaptureSheet(context, app::CaptureInbox::shared(),
                                        views::CaptureSheet::Start::ofRequest(request, generation), parent);
     });
-    // A transaction's detail shows where it came from: the message read or the receipt kept.
-    registry.provide(&features::transactions::FormServices::captureRecord, "captureRecord",
-                     [](const QString& id) -> std::optional<features::transactions::CaptureRecordView> {
-                         const auto record = app::CaptureInbox::shared().record(id);
-                         if (!record) return std::nullopt;
-                         return features::transactions::CaptureRecordView{
-                             QString::fromLatin1(platform::rawString(record->source)), record->rawText, record->receiptFile};
-                     });
+    registry.provide<features::CaptureServices>(std::make_shared<CaptureArea>());
     registry.addPage(app::Page::captureInbox, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new views::CaptureInboxPage(context, store, app::CaptureInbox::shared(), parent);
     });

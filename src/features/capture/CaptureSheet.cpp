@@ -1,6 +1,5 @@
 #include "features/capture/CaptureSheet.h"
 
-#include "interface/AppActions.h"
 #include "interface/CaptureActions.h"
 #include "interface/DocumentView.h"
 #include "interface/SessionState.h"
@@ -27,7 +26,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/SheetHost.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardToken.h"
 #include "ui/page/TxCategoryChips.h"
@@ -111,7 +110,7 @@ CaptureSheet::CaptureSheet(app::AreaContext& app, app::CaptureInbox& inbox, Star
       m_generation(start.generation)
 {
     setObjectName(QStringLiteral("captureSheet"));
-    transactions::applyLanguageDirection(this);
+    applyLanguageDirection(this);
     if (auto* store = m_app.document()) m_date = store->dayClock().today();
     m_reread = new QTimer(this);
     m_reread->setSingleShot(true);
@@ -312,7 +311,7 @@ QWidget* CaptureSheet::buildReview()
     tokens->addWidget(m_kindToken);
     column->addWidget(tokens);
 
-    m_chips = new transactions::TxCategoryChips(&m_app.wholeApp() /* TRANSITIONAL */, SpendingType::expense);
+    m_chips = new transactions::TxCategoryChips(&m_app, SpendingType::expense);
     m_chips->setObjectName(QStringLiteral("categoryChips"));
     m_chips->setOnChange([this](std::optional<QString> category, std::optional<QString>) {
         if (!m_item) return;

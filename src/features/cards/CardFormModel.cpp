@@ -1,6 +1,11 @@
 #include "features/cards/CardFormModel.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
+#include "interface/DocumentActions.h"
+#include "interface/DocumentView.h"
+#include "interface/OutsideEffects.h"
+#include "interface/SessionState.h"
 #include "interface/CardPictures.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
@@ -15,7 +20,7 @@ namespace pennrook::features {
 
 namespace {
 
-std::optional<model::AppData> documentOf(const app::AppActions* model)
+std::optional<model::AppData> documentOf(const app::AreaContext* model)
 {
     if (!model || !model->document()) return std::nullopt;
     return model->document()->state();
@@ -26,9 +31,9 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QCoro::Task<> refreshRate(app::AppActions* model, QString code)
+QCoro::Task<> refreshRate(app::AreaContext* model, QString code)
 {
-    if (!model || model->isDemo()) co_return;
+    if (!model || model->session().isDemo()) co_return;
     QList<QString> symbols = {QStringLiteral("fx:") + code.toUpper()};
     co_await model->outsideEffects().refreshQuotes(std::move(symbols));
 }
@@ -51,7 +56,7 @@ void RateCheckingForm::clearRateCurrency()
 QCoro::Task<> RateCheckingForm::checkRate(QString code)
 {
     QPointer<RateCheckingForm> self(this);
-    co_await refreshRate(m_model, code);
+    co_await refreshRate(m_app, code);
     if (!self) co_return;
     if (!rateKnown(code)) {
         m_rateCurrency = code;
@@ -62,9 +67,9 @@ QCoro::Task<> RateCheckingForm::checkRate(QString code)
 
 // ---- the card form -------------------------------------------------------------------------------
 
-CardFormModel::CardFormModel(app::AppActions& model, std::optional<model::CreditLine> existing,
+CardFormModel::CardFormModel(app::AreaContext& app, std::optional<model::CreditLine> existing,
                              model::CreditLineType type, bool cashMode, QObject* parent)
-    : RateCheckingForm(model, parent)
+    : RateCheckingForm(app, parent)
 {
     m_state = model::CardForm::initial(existing, type, cashMode, context());
     m_preparation.setMaxThreadCount(1);
@@ -72,7 +77,7 @@ CardFormModel::CardFormModel(app::AppActions& model, std::optional<model::Credit
 
 model::CardFormContext CardFormModel::context() const
 {
-    return model::CardFormContext::current(documentOf(m_model), m_model ? m_model->cardArtServer() : QUrl());
+    return model::CardFormContext::current(documentOf(m_app), m_app ? m_app->cards().cardArtServer() : QUrl());
 }
 
 bool CardFormModel::canSave() const
@@ -94,7 +99,7 @@ void CardFormModel::edit(const std::function<void(model::CardFormState&)>& edit)
         const QString normalised = model::CardForm::expiryText(m_state.expiry);
         if (normalised != m_state.expiry) m_state.expiry = normalised;
     }
-    if (m_state.type != before.type) model::CardForm::typeChanged(m_state, documentOf(m_model));
+    if (m_state.type != before.type) model::CardForm::typeChanged(m_state, documentOf(m_app));
     Q_EMIT changed();
 }
 
@@ -138,7 +143,7 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    const qsizetype budget = model::CardForm::photoByteBudget(documentOf(m_model), m_state.existing);
+    const qsizetype budget = model::CardForm::photoByteBudget(documentOf(m_app), m_state.existing);
     auto prepare = [bytes, budget] { return app::CardPhoto::prepare(bytes, budget); };
     const auto prepared = co_await platform::runInPool(m_preparation, std::move(prepare));
     if (!self) co_return;
@@ -151,12 +156,12 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
         m_state.cardArtURL = prepared->dataURL;
         m_state.matchedRewardsCardId.reset();
     };
-    if (!m_model || m_model->isDemo()) {
+    if (!m_app || m_app->session().isDemo()) {
         keepInline();
         finish();
         co_return;
     }
-    auto reply = co_await m_model->uploadCardArt(prepared->jpeg);
+    auto reply = co_await m_app->cards().uploadCardArt(prepared->jpeg);
     if (!self) co_return;
     // A picture of an account that is no longer signed in belongs to no form of this session, on
     // the failure path as much as on the upload's.
@@ -191,17 +196,17 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
 
 QCoro::Task<bool> CardFormModel::save()
 {
-    if (m_saving || !m_model) co_return false;
+    if (m_saving || !m_app) co_return false;
     const auto plan = model::CardForm::buildSave(m_state, context(), newUuid);
     if (!plan) co_return false;
     m_saving = true;
     Q_EMIT changed();
     QPointer<CardFormModel> self(this);
-    QPointer<app::AppActions> appModel = m_model;
+    app::AreaContext* appModel = m_app;
     auto change = [plan](const model::AppData& d) -> std::optional<model::AppData> {
         return model::CardForm::applyCardSave(d, plan->newGroup, plan->isEditing, plan->line);
     };
-    const bool ok = co_await appModel->applyChange(std::move(change));
+    const bool ok = co_await appModel->documentActions().applyChange(std::move(change));
     if (ok && appModel && plan->previousImageUrl != plan->line.imageUrl)
         appModel->outsideEffects().deleteUploadedCardArt(plan->previousImageUrl);
     if (!self) co_return ok;
@@ -213,15 +218,15 @@ QCoro::Task<bool> CardFormModel::save()
 
 // ---- the cash wallet form ------------------------------------------------------------------------
 
-CashFormModel::CashFormModel(app::AppActions& model, std::optional<model::CreditLine> existing, QObject* parent)
-    : RateCheckingForm(model, parent)
+CashFormModel::CashFormModel(app::AreaContext& app, std::optional<model::CreditLine> existing, QObject* parent)
+    : RateCheckingForm(app, parent)
 {
     m_state = model::CashForm::initial(existing, context());
 }
 
 model::CardFormContext CashFormModel::context() const
 {
-    return model::CardFormContext::current(documentOf(m_model), QUrl());
+    return model::CardFormContext::current(documentOf(m_app), QUrl());
 }
 
 bool CashFormModel::canSave() const
@@ -246,18 +251,18 @@ void CashFormModel::pickCurrency(const QString& code)
 
 QCoro::Task<bool> CashFormModel::save()
 {
-    if (m_state.saving || !m_model) co_return false;
+    if (m_state.saving || !m_app) co_return false;
     const auto wallet = model::CashForm::buildSave(m_state, context(), newUuid);
     if (!wallet) co_return false;
     const bool isNew = !m_state.isEditing();
     m_state.saving = true;
     Q_EMIT changed();
     QPointer<CashFormModel> self(this);
-    QPointer<app::AppActions> appModel = m_model;
+    app::AreaContext* appModel = m_app;
     auto change = [wallet = *wallet, isNew](const model::AppData& d) -> std::optional<model::AppData> {
         return model::CashForm::applyCashSave(d, wallet, isNew);
     };
-    const bool ok = co_await appModel->applyChange(std::move(change));
+    const bool ok = co_await appModel->documentActions().applyChange(std::move(change));
     if (!self) co_return ok;
     m_state.saving = false;
     Q_EMIT changed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "model/document/AppData.h"
 #include "interface/CardPhoto.h"
 #include "model/cards/CardForm.h"
 #include "model/cards/CashForm.h"
@@ -11,19 +11,20 @@
 #include <QtCore/QThreadPool>
 
 namespace pennrook::app {
+class AreaContext;
 class CardPictures;
 }  // namespace pennrook::app
 
 namespace pennrook::features {
 
-// What the card and wallet forms share: the application model, the change signals, and the rate
+// What the card and wallet forms share: the app's parts, the change signals, and the rate
 // check after a currency pick that opens the exchange-rate sheet when no rate is known.
 class RateCheckingForm : public QObject {
     Q_OBJECT
 public:
-    RateCheckingForm(app::AppActions& model, QObject* parent) : QObject(parent), m_model(&model) {}
+    RateCheckingForm(app::AreaContext& app, QObject* parent) : QObject(parent), m_app(&app) {}
 
-    app::AppActions& appModel() const { return *m_model; }
+    app::AreaContext& app() const { return *m_app; }
     std::optional<QString> rateCurrency() const { return m_rateCurrency; }
     void clearRateCurrency();
     // Refreshes the code's quote (not in demonstration mode); still without a rate, asks for one.
@@ -35,7 +36,7 @@ Q_SIGNALS:
     void rateCurrencyChanged();
 
 protected:
-    QPointer<app::AppActions> m_model;
+    app::AreaContext* m_app;
 
 private:
     std::optional<QString> m_rateCurrency;
@@ -47,7 +48,7 @@ private:
 class CardFormModel : public RateCheckingForm {
     Q_OBJECT
 public:
-    CardFormModel(app::AppActions& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
+    CardFormModel(app::AreaContext& app, std::optional<model::CreditLine> existing, model::CreditLineType type,
                   bool cashMode, QObject* parent = nullptr);
 
     const model::CardFormState& state() const { return m_state; }
@@ -85,7 +86,7 @@ private:
 class CashFormModel : public RateCheckingForm {
     Q_OBJECT
 public:
-    CashFormModel(app::AppActions& model, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
+    CashFormModel(app::AreaContext& app, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
 
     const model::CashFormState& state() const { return m_state; }
     void edit(const std::function<void(model::CashFormState&)>& edit);

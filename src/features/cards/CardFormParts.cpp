@@ -4,11 +4,12 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardFormModel.h"
 #include "features/cards/WalletControls.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "locale/Localize.h"
 #include "platform/SoftAssert.h"
 #include "ui/DesignTokens.h"
-#include "ui/page/Registry.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CurrencyServices.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -51,11 +52,11 @@ void discardContent(QWidget* content)
     content->deleteLater();
 }
 
-void openExchangeRateSheet(QWidget* parent, app::AppActions& model, const QString& code, std::function<void()> closed)
+void openExchangeRateSheet(QWidget* parent, app::AreaContext& app, const QString& code, std::function<void()> closed)
 {
-    const auto& makeSheet = Registry::active().services().exchangeRateSheet;
-    PENNROOK_ASSERT(makeSheet, return);
-    QDialog* sheet = makeSheet(model, code, parent);
+    const CurrencyServices* currencies = app.services().currency();
+    PENNROOK_ASSERT(currencies, return);
+    QDialog* sheet = currencies->exchangeRateSheet(app, code, parent);
     if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(sheet, &QDialog::finished, parent, std::move(closed));
@@ -83,10 +84,10 @@ WalletCurrencyRow* formCurrencyRow(RateCheckingForm& form, const std::optional<Q
                                    QWidget* parent)
 {
     CurrencyViewContext context;
-    context.model = &form.appModel();
-    context.store = form.appModel().document();
+    context.app = &form.app();
+    context.store = form.app().document();
     auto* row = new WalletCurrencyRow(code.value_or(currency::displayCurrencyCode()), context, changeable,
-                                      !form.appModel().isDemo(), parent);
+                                      !context.isDemo(), parent);
     row->setObjectName(QStringLiteral("currencyRow"));
     return row;
 }

@@ -13,7 +13,7 @@
 class QWidget;
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 }
 
 namespace pennrook::features {
@@ -36,7 +36,7 @@ QString displaySymbol();
 void discardContent(QWidget* content);
 
 // The exchange-rate sheet for a currency the form has no rate for yet; `closed` runs when it goes.
-void openExchangeRateSheet(QWidget* parent, app::AppActions& model, const QString& code, std::function<void()> closed);
+void openExchangeRateSheet(QWidget* parent, app::AreaContext& app, const QString& code, std::function<void()> closed);
 
 // One colour choice of a form's swatch row.
 struct SwatchChoice {

@@ -126,9 +126,9 @@ QWidget* sectionFrame(const QString& title, const std::function<void()>& remove,
 
 // ---- the card sheet ------------------------------------------------------------------------------
 
-CardFormSheet::CardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, CreditLineType type,
+CardFormSheet::CardFormSheet(app::AreaContext& app, std::optional<model::CreditLine> existing, CreditLineType type,
                              QWidget* parent)
-    : EntrySheet(parent, 520, 760), m_form(new CardFormModel(model, std::move(existing), type, false, this))
+    : EntrySheet(parent, 520, 760), m_form(new CardFormModel(app, std::move(existing), type, false, this))
 {
     setObjectName(QStringLiteral("cardFormSheet"));
     setCenter(new ui::EntrySheetTitle(localize(m_form->state().isEditing() ? u"cards.editCard" : u"cards.addCard")));
@@ -692,17 +692,17 @@ void CardFormSheet::openRateSheet()
     const auto code = m_form->rateCurrency();
     if (!code) return;
     QPointer<CardFormModel> form = m_form;
-    openExchangeRateSheet(this, m_form->appModel(), *code, [form] {
+    openExchangeRateSheet(this, m_form->app(), *code, [form] {
         if (form) form->clearRateCurrency();
     });
 }
 // ---- openers -------------------------------------------------------------------------------------
 
-ui::EntrySheet* makeCardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, CreditLineType type,
+ui::EntrySheet* makeCardFormSheet(app::AreaContext& app, std::optional<model::CreditLine> existing, CreditLineType type,
                                   bool cashMode, QWidget* parent)
 {
-    if (cashMode || (existing && model::isCashWallet(*existing))) return new CashFormSheet(model, std::move(existing), parent);
-    return new CardFormSheet(model, std::move(existing), type, parent);
+    if (cashMode || (existing && model::isCashWallet(*existing))) return new CashFormSheet(app, std::move(existing), parent);
+    return new CardFormSheet(app, std::move(existing), type, parent);
 }
 
 }  // namespace pennrook::features

@@ -24,7 +24,7 @@ class CardFaceView;
 class CardFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    CardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
+    CardFormSheet(app::AreaContext& app, std::optional<model::CreditLine> existing, model::CreditLineType type,
                   QWidget* parent = nullptr);
     CardFormModel& form() const { return *m_form; }
 
@@ -64,7 +64,7 @@ private:
 
 // The card form as its openers make it: a cash wallet (asked for, or an edited one) opens the
 // wallet sheet, every other line the card sheet.
-ui::EntrySheet* makeCardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing,
+ui::EntrySheet* makeCardFormSheet(app::AreaContext& app, std::optional<model::CreditLine> existing,
                                   model::CreditLineType type, bool cashMode, QWidget* parent);
 
 

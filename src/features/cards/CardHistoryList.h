@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/page/WalletRows.h"
+#include "features/cards/CardTransactionRows.h"
 #include "model/transactions/CardHistory.h"
 
 #include <QtCore/QAbstractListModel>

@@ -3,7 +3,8 @@
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "features/cards/CardInspectorLayout.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -98,7 +99,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         switch (m_history->kind(index.row())) {
         case CardHistoryModel::Kind::row: {
             const QString id = m_history->transaction(index.row())->id;
-            if (m_context.model) m_context.model->setSheet(app::SheetRoute::transaction(model::TransactionTarget::card(m_line.id, id)));
+            if (m_context.app) m_context.app->navigation().setSheet(app::SheetRoute::transaction(model::TransactionTarget::card(m_line.id, id)));
             Q_EMIT transactionOpened(m_line.id, id);
             break;
         }
@@ -114,8 +115,8 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, palette().text().color()), ui::withoutMnemonics(inspectorLayout::withEllipsis(localize(u"cards.edit"))),
                         this, [this, id = tx.id] {
-                            if (m_context.model)
-                                m_context.model->setSheet(app::SheetRoute::editTransaction(model::TransactionTarget::card(m_line.id, id)));
+                            if (m_context.app)
+                                m_context.app->navigation().setSheet(app::SheetRoute::editTransaction(model::TransactionTarget::card(m_line.id, id)));
                             Q_EMIT editTransactionRequested(m_line.id, id);
                         });
         menu->addSeparator();

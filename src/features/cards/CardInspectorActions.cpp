@@ -4,7 +4,10 @@
 #include "features/cards/CardInspector.h"
 
 #include "ui/PlainText.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
+#include "interface/WindowNavigation.h"
+#include "interface/TransactionActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -79,22 +82,22 @@ void CardInspector::markPaidThisMonth()
         sheet->present();
         return;
     }
-    if (m_context.model) awaitInspectorOperation(m_context.model->setStatementPaid(m_line, true));
+    if (m_context.app) awaitInspectorOperation(m_context.app->cards().setStatementPaid(m_line, true));
 }
 
 void CardInspector::askMarkUnpaid()
 {
     confirm(localize(u"mac.markMonthAsNotPaid"), localize(u"mac.onlyPaidBadgeChangesPayment"), localize(u"mac.markUnpaid"),
-            [model = m_context.model, line = m_line] {
-                if (model) awaitInspectorOperation(model->setStatementPaid(line, false));
+            [model = m_context.app, line = m_line] {
+                if (model) awaitInspectorOperation(model->cards().setStatementPaid(line, false));
             });
 }
 
 void CardInspector::askDeleteTransaction(const model::Transaction& transaction)
 {
     confirm(localize(u"spending.deleteTransactionConfirm"), localize(u"mac.removedHereYourIphoneLinked"), localize(u"bills.delete"),
-            [model = m_context.model, id = transaction.id, lineId = m_line.id] {
-                if (model) awaitInspectorOperation(model->deleteCardTransaction(id, lineId));
+            [model = m_context.app, id = transaction.id, lineId = m_line.id] {
+                if (model) awaitInspectorOperation(model->transactions().deleteCardTransaction(id, lineId));
             });
 }
 
@@ -104,8 +107,8 @@ void CardInspector::askDeleteCard()
     const QString name = model::displayName(m_line);
     confirm(cash ? localize(u"cards.deleteCashConfirmTitle", {{u"name", name}}) : localize(u"mac.delete4", {{u"displayName", name}}),
             localize(cash ? u"cards.deleteCashConfirmMessage" : u"mac.cardAllItsTransactionsAre2"),
-            localize(cash ? u"cards.delete" : u"cards.deleteCard"), [model = m_context.model, line = m_line] {
-                if (model) awaitInspectorOperation(model->deleteCard(line));
+            localize(cash ? u"cards.delete" : u"cards.deleteCard"), [model = m_context.app, line = m_line] {
+                if (model) awaitInspectorOperation(model->cards().deleteCard(line));
             });
 }
 
@@ -128,8 +131,8 @@ void CardInspector::editCard()
     // A detail sheet that opens its own card form says so; otherwise the shell opens it.
     if (isSignalConnected(QMetaMethod::fromSignal(&CardInspector::editCardRequested)))
         Q_EMIT editCardRequested(m_line);
-    else if (m_context.model)
-        m_context.model->setEditingCard(m_line);
+    else if (m_context.app)
+        m_context.app->navigation().setEditingCard(m_line);
 }
 
 }  // namespace pennrook::features

@@ -3,7 +3,7 @@
 
 #include "features/cards/CardInspector.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"

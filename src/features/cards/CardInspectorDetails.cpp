@@ -3,7 +3,8 @@
 
 #include "features/cards/CardInspector.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -87,9 +88,9 @@ QWidget* CardInspector::buildDetailsCard()
         auto* r = new WalletDetailRow(c, true, card);
         r->setLabel(localize(u"mac.walletOpenInstallment"));
         connect(r, &QAbstractButton::clicked, this, [this, id = plan.id] {
-            if (m_context.model) {
-                m_context.model->setFocusLoanID(id);
-                m_context.model->showPage(app::Page::installments);
+            if (m_context.app) {
+                m_context.app->navigation().setFocusLoanID(id);
+                m_context.app->navigation().showPage(app::Page::installments);
             }
             Q_EMIT installmentOpened(id);
         });
@@ -156,7 +157,7 @@ QWidget* CardInspector::buildDetailsCard()
         c.chevron = true;
         auto* r = new WalletDetailRow(c, true, card);
         connect(r, &QAbstractButton::clicked, this, [this] {
-            if (m_context.model) m_context.model->setSheet(app::SheetRoute::milesPrograms(m_line.id));
+            if (m_context.app) m_context.app->navigation().setSheet(app::SheetRoute::milesPrograms(m_line.id));
             Q_EMIT milesProgramsRequested(m_line.id);
         });
         rows.append(r);

@@ -4,13 +4,15 @@
 #include "features/cards/CardInspector.h"
 
 #include "ui/PlainText.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/SessionState.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "ui/page/WalletRows.h"
+#include "features/cards/WalletControls.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
@@ -91,7 +93,7 @@ QWidget* CardInspector::buildHeader()
     if (showsCardDetails()) {
         auto* details = new GlassCircleButton(QStringLiteral("creditcard"), localize(u"cardDetails.title"), 34, header);
         details->setObjectName(QStringLiteral("cardDetailsButton"));
-        details->setEnabled(m_context.model && m_context.model->canEdit());
+        details->setEnabled(m_context.app && m_context.app->session().canEdit());
         connect(details, &QAbstractButton::clicked, this, [this] { Q_EMIT cardDetailsRequested(m_line); });
         h->addWidget(details);
     }

@@ -3,7 +3,8 @@
 
 #include "features/cards/CardInspector.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/WindowNavigation.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -101,12 +102,12 @@ QWidget* CardInspector::buildHistoryHeader()
     auto* add = new GlassCircleButton(QStringLiteral("plus"), localize(u"cards.addTransaction"), 34, trailing);
     add->setObjectName(QStringLiteral("addTransaction"));
     connect(add, &QAbstractButton::clicked, this, [this] {
-        if (m_context.model) {
+        if (m_context.app) {
             model::NewTransactionRequest request;
             request.lineID = m_line.id;
             request.type = model::SpendingType::expense;
             request.isCardPayment = false;
-            m_context.model->setSheet(app::SheetRoute::newTransaction(request));
+            m_context.app->navigation().setSheet(app::SheetRoute::newTransaction(request));
         }
         Q_EMIT newTransactionRequested(m_line.id);
     });

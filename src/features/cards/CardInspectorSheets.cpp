@@ -3,7 +3,8 @@
 
 #include "features/cards/CardInspector.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -73,7 +74,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
     const auto f = figure();
     const QString name = model::displayName(m_line);
     const model::Rewards::Figures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::Rewards::Figures{};
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     const QString id = m_line.id;
     switch (sheet) {
     case InspectorSheet::limit: {
@@ -91,7 +92,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
             cards::TotalKind::signedMoney, lineRate(), m_line,
             [model, id](double value) -> QCoro::Task<bool> {
                 if (!model) co_return false;
-                auto setting = model->setCardBalance(id, value);
+                auto setting = model->cards().setCardBalance(id, value);
                 co_return co_await std::move(setting);
             },
             this));
@@ -102,7 +103,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
             rewards.totalPoints, cards::TotalKind::points, std::nullopt, std::nullopt,
             [model, id](double value) -> QCoro::Task<bool> {
                 if (!model) co_return false;
-                auto adjusting = model->adjustPoints(id, value);
+                auto adjusting = model->cards().adjustPoints(id, value);
                 co_return co_await std::move(adjusting);
             },
             this));
@@ -113,7 +114,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
             rewards.totalCashback, cards::TotalKind::money, std::nullopt, std::nullopt,
             [model, id](double value) -> QCoro::Task<bool> {
                 if (!model) co_return false;
-                auto adjusting = model->adjustCashback(id, value);
+                auto adjusting = model->cards().adjustCashback(id, value);
                 co_return co_await std::move(adjusting);
             },
             this));

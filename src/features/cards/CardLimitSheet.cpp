@@ -1,6 +1,7 @@
 #include "features/cards/CardLimitSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -227,18 +228,18 @@ QCoro::Task<bool> CardLimitSheet::save()
     const auto values = m_form.toSave();
     if (!values || isSaving()) co_return false;
     QPointer<CardLimitSheet> self(this);
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     if (!model) co_return false;
     setSaving(true);
     const QString id = m_line.id;
-    auto adjusting = model->adjustBalance(id, values->total, values->remaining);
+    auto adjusting = model->cards().adjustBalance(id, values->total, values->remaining);
     bool ok = co_await std::move(adjusting);
     if (ok && values->points && model) {
-        auto points = model->adjustPoints(id, *values->points);
+        auto points = model->cards().adjustPoints(id, *values->points);
         ok = co_await std::move(points);
     }
     if (ok && values->cashback && model) {
-        auto cashback = model->adjustCashback(id, *values->cashback);
+        auto cashback = model->cards().adjustCashback(id, *values->cashback);
         ok = co_await std::move(cashback);
     }
     if (!self) co_return ok;

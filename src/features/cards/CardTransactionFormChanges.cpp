@@ -2,7 +2,8 @@
 
 // The form's edits, each applied to the form model and redrawn, and its save and delete.
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/TransactionActions.h"
 #include "interface/DocumentView.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/entry/EntryFields.h"
@@ -187,12 +188,12 @@ QCoro::Task<bool> CardTransactionFormSheet::save()
 {
     if (isSaving()) co_return false;
     auto draft = m_form.draft(inputs(), m_context.rates());
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     if (!draft || !model) co_return false;
     QPointer<CardTransactionFormSheet> self(this);
     setSaving(true);
     refresh();
-    auto saving = model->saveCardTransaction(std::move(*draft));
+    auto saving = model->transactions().saveCardTransaction(std::move(*draft));
     const bool ok = co_await std::move(saving);
     if (!self) co_return ok;
     setSaving(false);
@@ -213,13 +214,13 @@ void CardTransactionFormSheet::askDelete()
 QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 {
     if (!m_form.existing || isSaving()) co_return false;
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     if (!model) co_return false;
     QPointer<CardTransactionFormSheet> self(this);
     setSaving(true);
     refresh();
     // From the card the form was opened on, whatever card is picked now.
-    auto deleting = model->deleteCardTransaction(m_form.existing->id, m_form.line.id);
+    auto deleting = model->transactions().deleteCardTransaction(m_form.existing->id, m_form.line.id);
     const bool ok = co_await std::move(deleting);
     if (!self) co_return ok;
     setSaving(false);
@@ -230,12 +231,12 @@ QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 
 // ---- Openers
 
-QDialog* makeCardTransactionFormSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
+QDialog* makeCardTransactionFormSheet(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
                                       std::optional<model::CardFormSeed> seed, QWidget* parent)
 {
     CurrencyViewContext context;
-    context.model = &model;
+    context.app = &app;
     context.store = &store;
     return new CardTransactionFormSheet(context, line, std::move(existing), isPayment, std::move(seed), parent);
 }

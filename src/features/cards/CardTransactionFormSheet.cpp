@@ -1,7 +1,7 @@
 #include "features/cards/CardTransactionFormSheet.h"
 
 #include "ui/page/TxCategoryChips.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -9,7 +9,8 @@
 #include "features/cards/CardFace.h"
 #include "features/cards/CardTotalSheet.h"
 #include "ui/page/WalletRows.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CurrencyServices.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/TransactionFormParts.h"
 #include "model/document/CreditLineOperations.h"
@@ -222,8 +223,9 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
         auto* currencyToken = new EntryToken(code, QStringLiteral("dollarsign.circle"), tokens);
         currencyToken->setObjectName(QStringLiteral("currencyToken"));
         currencyToken->setShowsChevron(true);
-        transactions::attachCurrencyPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
-                          [this](const QString& c) { pickCurrency(c); });
+        if (const CurrencyServices* currencies = m_context.app ? m_context.app->services().currency() : nullptr)
+            currencies->attachPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
+                                     [this](const QString& c) { pickCurrency(c); });
         tokens->addWidget(currencyToken);
 
         auto* channelMenu = new QMenu(tokens);
@@ -320,7 +322,7 @@ void CardTransactionFormSheet::addCategories(QWidget* parent)
     const QStringList subs =
         m_form.category && document ? document->customSubcategories.value(*m_form.category) : QStringList();
     // Shown with no categories too: a new account starts without any, and its first one is added here.
-    auto* chips = new transactions::TxCategoryChips(m_context.model, model::SpendingType::expense, parent);
+    auto* chips = new transactions::TxCategoryChips(m_context.app, model::SpendingType::expense, parent);
     chips->setObjectName(QStringLiteral("categorySection"));
     chips->setState(model::SpendingType::expense, keys, m_form.category, m_form.subcategory, subs);
     QPointer<CardTransactionFormSheet> self(this);

@@ -11,7 +11,7 @@
 #include <QtWidgets/QMessageBox>
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 }
 
 namespace pennrook::ui {
@@ -114,7 +114,7 @@ private:
 };
 
 // The form for a new entry or for a stored transaction of a card, as the window's sheets open it.
-QDialog* makeCardTransactionFormSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
+QDialog* makeCardTransactionFormSheet(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
                                       std::optional<model::CardFormSeed> seed, QWidget* parent);
 

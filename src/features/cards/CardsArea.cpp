@@ -1,6 +1,7 @@
 #include "features/cards/CardsArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/WindowNavigation.h"
 #include "interface/CardPictures.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
@@ -9,6 +10,7 @@
 #include "features/cards/StatementReaders.h"
 #include "features/cards/WalletPage.h"
 #include "ui/page/Registry.h"
+#include "ui/page/services/CardServices.h"
 
 namespace pennrook::areas::cards {
 
@@ -25,6 +27,38 @@ void paintWalletFace(QPainter& painter, const QRectF& rect, const model::CreditL
     features::paintCardFace(painter, rect, line, app::CardPictures::cachedImage(line));
 }
 
+class CardsArea final : public features::CardServices {
+public:
+    QDialog* transactionForm(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
+                             const std::optional<model::Transaction>& existing, bool isPayment,
+                             const std::optional<model::CardFormSeed>& seed, QWidget* parent) const override
+    {
+        return features::makeCardTransactionFormSheet(app, store, line, existing, isPayment, seed, parent);
+    }
+    QDialog* cardForm(app::AreaContext& app, const std::optional<model::CreditLine>& line, QWidget* parent) const override
+    {
+        return features::makeCardFormSheet(app, line, CreditLineType::creditCard, false, parent);
+    }
+    void paintFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,
+                   const ui::PaintContext& context) const override
+    {
+        paintWalletFace(painter, rect, line, context);
+    }
+    QWidget* faceView(const model::CreditLine& line, QWidget* parent) const override
+    {
+        return new features::CardFaceView(line, parent);
+    }
+    QDialog* debitTransferSheet(app::AreaContext& app, app::DocumentView& store, QList<model::CreditLine> cards,
+                                QWidget* parent) const override
+    {
+        features::CurrencyViewContext context;
+        context.app = &app;
+        context.store = &store;
+        return new features::DebitTransferSheet(context, std::move(cards), std::nullopt, std::nullopt, std::nullopt,
+                                                parent);
+    }
+};
+
 }  // namespace
 
 void registerArea(Registry& registry)
@@ -35,46 +69,20 @@ void registerArea(Registry& registry)
     for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
         registry.addPage(WalletPage::pageOf(kind),
                          [kind](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
-                             auto& model = context.wholeApp();  // TRANSITIONAL
-                             return new WalletPage(store, kind, model, parent);
+                             return new WalletPage(store, kind, context, parent);
                          });
     registry.addForm(app::AddForm::card,
                      [](app::AreaContext& context, app::DocumentView&, app::AddForm, QWidget* parent) -> QDialog* {
-                         auto& model = context.wholeApp();  // TRANSITIONAL
                          CreditLineType type = CreditLineType::creditCard;
-                         if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;
-                         else if (model.page() == app::Page::otherCards) type = CreditLineType::paylater;
-                         return features::makeCardFormSheet(model, std::nullopt, type, false, parent);
+                         const app::Page page = context.navigation().page();
+                         if (page == app::Page::debitCards) type = CreditLineType::debitCard;
+                         else if (page == app::Page::otherCards) type = CreditLineType::paylater;
+                         return features::makeCardFormSheet(context, std::nullopt, type, false, parent);
                      });
     registry.addEditCardSheet([](app::AreaContext& context, const model::CreditLine& line, QWidget* parent) -> QDialog* {
-        auto& model = context.wholeApp();  // TRANSITIONAL
-        return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
+        return features::makeCardFormSheet(context, line, CreditLineType::creditCard, false, parent);
     });
-    registry.provide(&features::transactions::FormServices::cardTransactionForm, "cardTransactionForm",
-                     [](app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
-                        const std::optional<model::Transaction>& existing, bool isPayment,
-                        const std::optional<model::CardFormSeed>& seed, QWidget* parent) {
-                         return features::makeCardTransactionFormSheet(model, store, line, existing, isPayment, seed,
-                                                                       parent);
-                     });
-    registry.provide(&features::transactions::FormServices::debitTransferSheet, "debitTransferSheet",
-                     [](app::AreaContext& lent, app::DocumentView& store, QList<model::CreditLine> cards,
-                        QWidget* parent) -> QDialog* {
-                         features::CurrencyViewContext context;
-                         context.model = &lent.wholeApp();  // TRANSITIONAL
-                         context.store = &store;
-                         return new features::DebitTransferSheet(context, std::move(cards), std::nullopt, std::nullopt,
-                                                                 std::nullopt, parent);
-                     });
-    registry.provide(&features::transactions::FormServices::paintCardFace, "paintCardFace", paintWalletFace);
-    registry.provide(&features::transactions::FormServices::cardForm, "cardForm",
-                     [](app::AppActions& model, const std::optional<model::CreditLine>& line, QWidget* parent) -> QDialog* {
-                         return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
-                     });
-    registry.provide(&features::transactions::FormServices::cardFaceView, "cardFaceView",
-                     [](const model::CreditLine& line, QWidget* parent) -> QWidget* {
-                         return new features::CardFaceView(line, parent);
-                     });
+    registry.provide<features::CardServices>(std::make_shared<CardsArea>());
 }
 
 }  // namespace pennrook::areas::cards

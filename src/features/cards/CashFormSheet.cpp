@@ -22,8 +22,8 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 using namespace cardform;
 
-CashFormSheet::CashFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, QWidget* parent)
-    : EntrySheet(parent, 520, 700), m_form(new CashFormModel(model, std::move(existing), this))
+CashFormSheet::CashFormSheet(app::AreaContext& app, std::optional<model::CreditLine> existing, QWidget* parent)
+    : EntrySheet(parent, 520, 700), m_form(new CashFormModel(app, std::move(existing), this))
 {
     setObjectName(QStringLiteral("cashFormSheet"));
     setCenter(new ui::EntrySheetTitle(localize(m_form->state().isEditing() ? u"cards.editCash" : u"cards.addCash")));
@@ -34,7 +34,7 @@ CashFormSheet::CashFormSheet(app::AppActions& model, std::optional<model::Credit
         const auto code = m_form->rateCurrency();
         if (!code) return;
         QPointer<CashFormModel> form = m_form;
-        openExchangeRateSheet(this, m_form->appModel(), *code, [form] {
+        openExchangeRateSheet(this, m_form->app(), *code, [form] {
             if (form) form->clearRateCurrency();
         });
     });

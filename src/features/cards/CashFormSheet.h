@@ -17,7 +17,7 @@ class CardFaceView;
 class CashFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    CashFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, QWidget* parent = nullptr);
+    CashFormSheet(app::AreaContext& app, std::optional<model::CreditLine> existing, QWidget* parent = nullptr);
     CashFormModel& form() const { return *m_form; }
 
 private:

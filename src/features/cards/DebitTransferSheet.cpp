@@ -1,6 +1,7 @@
 #include "features/cards/DebitTransferSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -346,13 +347,13 @@ QCoro::Task<bool> DebitTransferSheet::save()
     const auto in = inputs();
     if (!m_form.canSave(in, m_context.rates()) || isSaving()) co_return false;
     QPointer<DebitTransferSheet> self(this);
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     if (!model) co_return false;
     setSaving(true);
     const double amount = model::cards::TransferForm::plain(m_form.amountText);
     const double fee = model::cards::TransferForm::plain(m_form.feeText);
     const double received = m_form.receivedNumber(in);
-    auto moving = model->transferBetweenCards(m_form.fromId, m_form.toId, m_form.date, amount, fee, received);
+    auto moving = model->cards().transferBetweenCards(m_form.fromId, m_form.toId, m_form.date, amount, fee, received);
     const bool ok = co_await std::move(moving);
     if (!self) co_return ok;
     setSaving(false);

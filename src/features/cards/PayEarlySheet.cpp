@@ -1,7 +1,8 @@
 #include "features/cards/PayEarlySheet.h"
 
 #include "ui/PlainText.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
@@ -80,7 +81,7 @@ PayEarlySheet::PayEarlySheet(CurrencyViewContext context, model::CreditLine line
     refresh();
 }
 
-QString PayEarlySheet::sourceKey(const QString& cardId) { return app::AppActions::payEarlySourceKey(cardId); }
+QString PayEarlySheet::sourceKey(const QString& cardId) { return app::CardActions::payEarlySourceKey(cardId); }
 
 QString PayEarlySheet::source() const
 {
@@ -192,12 +193,12 @@ QCoro::Task<bool> PayEarlySheet::save()
 {
     if (!(m_amount > 0) || isSaving()) co_return false;
     QPointer<PayEarlySheet> self(this);
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     if (!model) co_return false;
     setSaving(true);
     const auto card = selectedDebitCard();
     const std::optional<QString> funding = card ? std::optional<QString>(card->id) : std::nullopt;
-    auto paying = model->payCardBill(m_line, funding, m_amount);
+    auto paying = model->cards().payCardBill(m_line, funding, m_amount);
     const bool ok = co_await std::move(paying);
     if (!self) co_return ok;
     setSaving(false);

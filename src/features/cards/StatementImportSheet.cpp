@@ -2,7 +2,8 @@
 
 #include "features/cards/StatementReaders.h"
 #include "features/cards/StatementReviewList.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/CardActions.h"
 #include "interface/DocumentView.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
@@ -532,12 +533,12 @@ void StatementImportSheet::importSelected()
 
 QCoro::Task<> StatementImportSheet::runImport(QList<model::StatementImport::Row> rows)
 {
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     if (!model) co_return;
     m_importing = true;
     refreshReview();
     QPointer<StatementImportSheet> self(this);
-    auto importing = model->importStatementRows(std::move(rows), m_line.id);
+    auto importing = model->cards().importStatementRows(std::move(rows), m_line.id);
     const bool done = co_await std::move(importing);
     if (!self) co_return;
     m_importing = false;

@@ -2,9 +2,15 @@
 
 #include "currency/Currency.h"
 #include "features/cards/CurrencyMenuLabel.h"
-#include "ui/page/FormServices.h"
+#include "platform/SoftAssert.h"
+#include "interface/AreaContext.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CurrencyServices.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
 #include "ui/Accent.h"
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
@@ -71,7 +77,9 @@ WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewConte
     button->setLabel(localize(u"cards.currency"));
     button->setAccessibleDescription(value);
     setTrailing(button);
-    transactions::attachCurrencyPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
+    const CurrencyServices* currencies = context.app ? context.app->services().currency() : nullptr;
+    if (!currencies) return;  // a read-only row (the gallery's) opens no picker
+    currencies->attachPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
 }
 
 WalletDateField::WalletDateField(const QDate& date, QWidget* parent) : EntryMenuLabel({}, parent), m_date(date)
@@ -135,6 +143,22 @@ CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString
         chips->addWidget(chip);
     }
     column->addWidget(chips);
+}
+
+WalletEditButton::WalletEditButton(const QString& label, QWidget* parent) : ui::KitButton(parent)
+{
+    setLabel(label);
+    ui::followTheme(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void WalletEditButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, 28, 28);
+    ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::chipFill()));
+    ui::paintSymbol(painter, r, QStringLiteral("pencil"), ui::scaledSize(12), ui::FontWeight::semibold,
+                    ctx.color(T::inkSecondary()));
 }
 
 }  // namespace pennrook::features

@@ -78,4 +78,15 @@ private:
     QSet<QString> m_selected;
 };
 
+// The round pencil button of a section heading.
+class WalletEditButton : public ui::KitButton {
+    Q_OBJECT
+public:
+    explicit WalletEditButton(const QString& label, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {28, 28}; }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+};
+
 }  // namespace pennrook::features

@@ -1,7 +1,9 @@
 #include "features/cards/WalletGrid.h"
 
 #include "interface/AppLockControl.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
+#include "interface/SessionState.h"
 #include "interface/CardDetailsKeeper.h"
 #include "interface/CardDetailsClipboard.h"
 #include "features/cards/CardFormSheet.h"
@@ -325,7 +327,8 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
                 connect(m_inspector, &CardInspector::closeRequested, this, &QDialog::reject);
                 connect(m_inspector, &CardInspector::editCardRequested, this,
                         [this](const CreditLine& l) { setEditingCard(l); });
-                openCardDetailsFrom(m_inspector, m_context.model, m_context.model, this);
+                openCardDetailsFrom(m_inspector, m_context.app ? &m_context.app->session() : nullptr,
+                                    m_context.app ? &m_context.app->events() : nullptr, this);
                 break;
             }
     column->addStretch(1);
@@ -363,8 +366,8 @@ void WalletGridDetail::setEditingCard(std::optional<CreditLine> line)
         m_form->close();
         m_form.clear();
     }
-    if (!m_editingCard || !m_context.model) return;
-    auto* form = new CardFormSheet(*m_context.model, *m_editingCard, model::CreditLineType::creditCard, this);
+    if (!m_editingCard || !m_context.app) return;
+    auto* form = new CardFormSheet(*m_context.app, *m_editingCard, model::CreditLineType::creditCard, this);
     form->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowModality(Qt::WindowModal);

@@ -2,7 +2,10 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "interface/AppActions.h"
+#include "interface/AppEvents.h"
+#include "interface/AreaContext.h"
+#include "interface/SessionState.h"
+#include "interface/WindowNavigation.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/DebitTransferSheet.h"
@@ -63,8 +66,8 @@ app::Page WalletPage::pageOf(WalletKind kind)
     return app::Page::otherCards;
 }
 
-WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AppActions& model, QWidget* parent)
-    : PageScaffold(app::Pages::title(pageOf(kind)), model, model, parent), m_store(store), m_kind(kind), m_model(model),
+WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaContext& app, QWidget* parent)
+    : PageScaffold(app::Pages::title(pageOf(kind)), app.navigation(), app.events(), parent), m_store(store), m_kind(kind), m_app(app),
       m_prefs(model::wallet::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
       m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
 {
@@ -88,7 +91,7 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AppAction
     }
 
     followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
-    connect(&model, &app::AppActions::focusCardIDChanged, this, &WalletPage::applyFocus);
+    connect(&app.events(), &app::AppEvents::focusCardIDChanged, this, &WalletPage::applyFocus);
     followCurrencyInputs(this, context(), [this] { refresh(); });
     // Motion reduced while something moves: it jumps to where it was going.
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this,
@@ -101,7 +104,7 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AppAction
 CurrencyViewContext WalletPage::context() const
 {
     CurrencyViewContext c;
-    c.model = &m_model;
+    c.app = &m_app;
     c.store = &m_store;
     return c;
 }
@@ -207,18 +210,18 @@ void WalletPage::applyFocus()
 {
     const auto& doc = m_store.state();
     const QList<CreditLine> shown = lines();
-    const auto step = model::wallet::focusStep(doc ? &*doc : nullptr, m_kind, shown, m_model.focusCardID());
+    const auto step = model::wallet::focusStep(doc ? &*doc : nullptr, m_kind, shown, m_app.navigation().focusCardID());
     switch (step.action) {
     case model::wallet::FocusStep::Action::none: return;
     case model::wallet::FocusStep::Action::select: {
-        const QString id = *m_model.focusCardID();
+        const QString id = *m_app.navigation().focusCardID();
         select(id);
-        m_model.setFocusCardID(std::nullopt);
+        m_app.navigation().setFocusCardID(std::nullopt);
         return;
     }
     case model::wallet::FocusStep::Action::showPage:
         // The page of the card's kind takes the request over when it comes into view.
-        m_model.showPage(pageOf(step.kind));
+        m_app.navigation().showPage(pageOf(step.kind));
         return;
     }
 }
@@ -244,10 +247,10 @@ void WalletPage::showSheet(Sheet which)
         const model::CreditLineType type = m_kind == WalletKind::credit  ? model::CreditLineType::creditCard
                                            : m_kind == WalletKind::debit ? model::CreditLineType::debitCard
                                                                          : model::CreditLineType::paylater;
-        dialog = new CardFormSheet(m_model, std::nullopt, type, window());
+        dialog = new CardFormSheet(m_app, std::nullopt, type, window());
         break;
     }
-    case Sheet::addCash: dialog = new CashFormSheet(m_model, std::nullopt, window()); break;
+    case Sheet::addCash: dialog = new CashFormSheet(m_app, std::nullopt, window()); break;
     case Sheet::gridDetail: dialog = new WalletGridDetail(m_selectedID.value_or(QString()), context(), window()); break;
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -427,14 +430,14 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         if (self) QTimer::singleShot(0, self, [self, id] { if (self) self->select(id); });
     };
     inputs.onEdit = [self](const CreditLine& line) {
-        if (self) self->m_model.setEditingCard(line);
+        if (self) self->m_app.navigation().setEditingCard(line);
     };
     if (grid) {
         m_grid = new WalletCardGrid(shown, figs, m_prefs.statsHidden, side, m_amounts);
         connect(m_grid, &WalletCardGrid::selected, this, [this](const QString& id) {
             QTimer::singleShot(0, this, [this, id] { select(id); });
         });
-        connect(m_grid, &WalletCardGrid::editRequested, this, [this](const CreditLine& line) { m_model.setEditingCard(line); });
+        connect(m_grid, &WalletCardGrid::editRequested, this, [this](const CreditLine& line) { m_app.navigation().setEditingCard(line); });
         layout->addSpacing(T::spacing::xs);
         layout->addWidget(m_grid);
     } else {
@@ -499,7 +502,7 @@ void WalletPage::rebuildBody()
                     // The page scrolls as a whole: without a floor the history list would get only
                     // its own small minimum beside a tall stack.
                     m_inspector->setMinimumHeight(720);
-                    openCardDetailsFrom(m_inspector, &m_model, &m_model, this);
+                    openCardDetailsFrom(m_inspector, &m_app.session(), &m_app.events(), this);
                 }
             }
             m_inspector->setParent(body);

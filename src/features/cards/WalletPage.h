@@ -17,6 +17,10 @@
 #include <optional>
 
 class QDialog;
+
+namespace pennrook::app {
+class AreaContext;
+}
 class QMenu;
 class QVBoxLayout;
 
@@ -46,7 +50,7 @@ public:
     enum class State { firstCard, noCardOfKind, stack, grid };
     enum class Sheet { transfer, addCard, addCash, gridDetail };
 
-    WalletPage(app::DocumentView& store, model::wallet::WalletKind kind, app::AppActions& model, QWidget* parent = nullptr);
+    WalletPage(app::DocumentView& store, model::wallet::WalletKind kind, app::AreaContext& app, QWidget* parent = nullptr);
 
     model::wallet::WalletKind kind() const { return m_kind; }
     QList<model::CreditLine> lines() const;
@@ -104,7 +108,7 @@ private:
 
     app::DocumentView& m_store;
     model::wallet::WalletKind m_kind;
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     model::wallet::WalletPreferences m_prefs;
     std::optional<QString> m_selectedID;
     WalletAmountMemoryRef m_amounts;

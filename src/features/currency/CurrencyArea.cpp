@@ -1,11 +1,15 @@
 #include "features/currency/CurrencyArea.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/AppEvents.h"
+#include "interface/WindowNavigation.h"
+#include "features/currency/CurrencyDetailSheet.h"
 #include "features/currency/CurrencyHoldingsSheet.h"
 #include "features/currency/CurrencyPicker.h"
 #include "features/currency/ExchangeRateSheet.h"
 #include "model/currency/CurrencyLists.h"
 #include "ui/page/Registry.h"
+#include "ui/page/services/CurrencyServices.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
@@ -16,72 +20,68 @@ namespace {
 
 using features::CurrencyViewContext;
 
-CurrencyViewContext viewContextOf(app::AppActions* model)
+CurrencyViewContext viewContextOf(app::AreaContext* lent)
 {
     CurrencyViewContext context;
-    context.model = model;
-    context.store = model ? model->document() : nullptr;
+    if (!lent) return context;
+    context.app = lent;
+    context.store = lent->document();
     return context;
 }
 
-QWidget* makeCurrencyPickerIn(const QString& selected, const CurrencyViewContext& context, bool loadsRates,
-                              std::function<void(const QString&)> onPick, QWidget* parent)
-{
-    auto* picker = new features::CurrencyPicker(selected, context, loadsRates, parent);
-    QObject::connect(picker, &features::CurrencyPicker::picked, picker,
-                     [onPick = std::move(onPick)](const QString& code) {
-                         if (onPick) onPick(code);
-                     });
-    return picker;
-}
-
-QWidget* makeCurrencyPicker(const QString& selected, app::AppActions* model, bool loadsRates,
-                            std::function<void(const QString&)> onPick, QWidget* parent)
-{
-    return makeCurrencyPickerIn(selected, viewContextOf(model), loadsRates, std::move(onPick), parent);
-}
-
-QDialog* openCurrencyHoldingsSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-{
-    auto* sheet = new features::CurrencyHoldingsSheet(CurrencyViewContext{&model, &store},
-                                                      model::currency::HistoryPeriod::monthly, parent);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setOpenCurrencySettings([modelRef = QPointer<app::AppActions>(&model)] {
-        if (!modelRef) return;
-        modelRef->setSettingsSection(app::SettingsSection::currency);
-        modelRef->openSettings();
-    });
-    sheet->present();
-    return sheet;
-}
+class CurrencyArea final : public features::CurrencyServices {
+public:
+    QDialog* exchangeRateSheet(app::AreaContext& app, const QString& code, QWidget* parent) const override
+    {
+        return new features::ExchangeRateSheet(viewContextOf(&app), code, parent);
+    }
+    ui::EntrySheet* exchangeRateSheetIn(const CurrencyViewContext& context, const QString& code,
+                                        QWidget* parent) const override
+    {
+        return new features::ExchangeRateSheet(context, code, parent);
+    }
+    QWidget* picker(const QString& selected, app::AreaContext* app, bool loadsRates, OnPick onPick,
+                    QWidget* parent) const override
+    {
+        return pickerIn(selected, viewContextOf(app), loadsRates, std::move(onPick), parent);
+    }
+    QWidget* pickerIn(const QString& selected, const CurrencyViewContext& context, bool loadsRates, OnPick onPick,
+                      QWidget* parent) const override
+    {
+        auto* picker = new features::CurrencyPicker(selected, context, loadsRates, parent);
+        QObject::connect(picker, &features::CurrencyPicker::picked, picker, [onPick = std::move(onPick)](const QString& code) {
+            if (onPick) onPick(code);
+        });
+        return picker;
+    }
+    QWidget* attachPicker(QAbstractButton* anchor, QWidget* parent, const QString& selected, CurrencyViewContext context,
+                          bool loadsRates, QObject* receiver, OnPick onPick) const override
+    {
+        return features::attachPopupPicker(anchor, parent, selected, std::move(context), loadsRates, receiver,
+                                           std::move(onPick));
+    }
+    QDialog* openHoldings(app::AreaContext& app, app::DocumentView& store, QWidget* parent) const override
+    {
+        CurrencyViewContext context = viewContextOf(&app);
+        context.store = &store;
+        auto* sheet = new features::CurrencyHoldingsSheet(std::move(context), model::currency::HistoryPeriod::monthly, parent);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        app::WindowNavigation* navigation = &app.navigation();
+        sheet->setOpenCurrencySettings([navigation, alive = QPointer<QObject>(&app.events())] {
+            if (!alive) return;
+            navigation->setSettingsSection(app::SettingsSection::currency);
+            navigation->openSettings();
+        });
+        sheet->present();
+        return sheet;
+    }
+};
 
 }  // namespace
 
 void registerArea(features::Registry& registry)
 {
-    using features::transactions::FormServices;
-    registry.provide(&FormServices::exchangeRateSheet, "exchangeRateSheet",
-                     [](app::AppActions& model, const QString& code, QWidget* parent) -> QDialog* {
-                         return new features::ExchangeRateSheet(viewContextOf(&model), code, parent);
-                     });
-    registry.provide(&FormServices::currencyPicker, "currencyPicker", makeCurrencyPicker);
-    registry.provide(&FormServices::attachCurrencyPicker, "attachCurrencyPicker",
-                     [](QAbstractButton* anchor, QWidget* parent, const QString& selected, CurrencyViewContext context,
-                        bool loadsRates, QObject* receiver, std::function<void(const QString&)> onPick) -> QWidget* {
-                         return features::attachPopupPicker(anchor, parent, selected, std::move(context), loadsRates,
-                                                            receiver, std::move(onPick));
-                     });
-    registry.provide(&FormServices::exchangeRateSheetIn, "exchangeRateSheetIn",
-                     [](const CurrencyViewContext& context, const QString& code, QWidget* parent) -> ui::EntrySheet* {
-                         return new features::ExchangeRateSheet(context, code, parent);
-                     });
-    registry.provide(&FormServices::currencyPickerIn, "currencyPickerIn", makeCurrencyPickerIn);
-    registry.provide(&FormServices::openCurrencyHoldings, "openCurrencyHoldings", openCurrencyHoldingsSheet);
-    registry.provide(&FormServices::usesMultipleCurrencies, "usesMultipleCurrencies",
-                     [](const std::optional<model::AppData>& document) {
-                         return model::currency::usesMultipleCurrencies(document,
-                                                                          model::currency::DisplayCodes::current());
-                     });
+    registry.provide<features::CurrencyServices>(std::make_shared<CurrencyArea>());
 }
 
 }  // namespace pennrook::areas::currency

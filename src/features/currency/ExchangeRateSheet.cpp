@@ -1,6 +1,9 @@
 #include "features/currency/ExchangeRateSheet.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/SessionState.h"
+#include "interface/DocumentActions.h"
+#include "interface/DocumentView.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -200,20 +203,20 @@ QCoro::Task<bool> ExchangeRateSheet::storeRate(std::optional<double> rate)
 {
     QPointer<ExchangeRateSheet> self(this);
     const QString code = m_currency;
-    QPointer<app::AppActions> model = m_context.model;
+    app::AreaContext* model = m_context.app;
     app::PriceQuotes& prices = m_context.prices();
     if (!m_ownRate && !m_context.isDemo()) {
         const QStringList symbols{QStringLiteral("fx:") + code};
         co_await prices.refresh(symbols);
     }
-    if (!model || !model->canEdit() || !model->document()) co_return false;
+    if (!model || !model->session().canEdit() || !model->document()) co_return false;
     const model::AssetPricing::QuoteMap quotes = prices.quotes();
     const QString now = model::isoStamp(QDateTime::currentDateTimeUtc());
     const QString today = model::AssetPricing::todayKey();
     app::DocumentChange change = [code, rate, quotes, today, now](const model::AppData& document) {
         return model::currency::applyRate(document, code, rate, quotes, today, now);
     };
-    const bool ok = co_await model->applyChange(std::move(change));
+    const bool ok = co_await model->documentActions().applyChange(std::move(change));
     co_return ok;
 }
 

@@ -1,8 +1,11 @@
 #include "features/goals/GoalDetailSheet.h"
 
 #include "ui/PlainText.h"
-#include "interface/AppActions.h"
 #include "interface/AreaContext.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CardServices.h"
+#include "ui/page/services/TransactionServices.h"
+#include "interface/DocumentView.h"
 #include "interface/GoalActions.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"
@@ -20,7 +23,6 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
-#include "ui/page/FormServices.h"
 
 #include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"
@@ -419,19 +421,19 @@ void GoalDetailSheet::openTransfer(bool into)
     const auto& document = m_store.state();
     if (m_dialog || !g || !document) return;
     const auto cards = model::goals::goalTransferCards(*g, document->creditLines, into);
-    const auto& make = transactions::formServices().debitTransferSheet;
-    if (!cards || !make) return;
+    const CardServices* cardArea = m_app.services().cards();
+    if (!cards || !cardArea) return;
     m_transferCards = cards;
-    showSheet(make(m_app, m_store, *cards, this), [this] { m_transferCards.reset(); });
+    showSheet(cardArea->debitTransferSheet(m_app, m_store, *cards, this), [this] { m_transferCards.reset(); });
 }
 
 void GoalDetailSheet::openTransaction(const QString& transactionId)
 {
     const auto g = goal();
-    const auto& open = transactions::formServices().openTransactionDetail;
-    if (m_dialog || !g || !open) return;
+    const TransactionServices* transactions = m_app.services().transactions();
+    if (m_dialog || !g || !transactions) return;
     const model::TransactionTarget target = model::TransactionTarget::card(g->source.id, transactionId);
-    QDialog* sheet = open(this, m_app.wholeApp() /* TRANSITIONAL */, target);
+    QDialog* sheet = transactions->openDetail(m_app, target, this);
     if (!sheet) return;
     // The transaction sheet is already shown: only its closing is ours to follow.
     m_transaction = target;

@@ -190,40 +190,40 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     };
     add([&model] { return model.showAddTransaction(); },
         [this, &model, storeRef](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().newTransactionSheet(); make && storeRef)
+            if (const auto* make = m_context.areas().newTransactionSheet(); make && storeRef)
                 return (*make)(m_context, *storeRef, model::NewTransactionRequest{}, parent);
             return makePlaceholderSheet(localize(u"spending.addEntry"), parent, comingNote());
         },
         [&model] { model.setShowAddTransaction(false); }, &app::AppEvents::showAddTransactionChanged);
     add([&model] { return model.sheet().has_value(); },
         [this, &model, storeRef](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().sheet(model.sheet()->kind); make && storeRef)
+            if (const auto* make = m_context.areas().sheet(model.sheet()->kind); make && storeRef)
                 return (*make)(m_context, *storeRef, *model.sheet(), parent);
             return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent, comingNote());
         },
         [&model] { model.setSheet(std::nullopt); }, &app::AppEvents::sheetChanged);
     add([&model] { return model.editingCard().has_value(); },
         [this, &model](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().editCardSheet()) return (*make)(m_context, *model.editingCard(), parent);
+            if (const auto* make = m_context.areas().editCardSheet()) return (*make)(m_context, *model.editingCard(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent, comingNote());
         },
         [&model] { model.setEditingCard(std::nullopt); }, &app::AppEvents::editingCardChanged);
     add([&model] { return model.editingAsset().has_value(); },
         [this, &model](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().editAssetSheet()) return (*make)(m_context, *model.editingAsset(), parent);
+            if (const auto* make = m_context.areas().editAssetSheet()) return (*make)(m_context, *model.editingAsset(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent, comingNote());
         },
         [&model] { model.setEditingAsset(std::nullopt); }, &app::AppEvents::editingAssetChanged);
     add([&model] { return model.capture().has_value(); },
         [this, &model](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().captureSheet())
+            if (const auto* make = m_context.areas().captureSheet())
                 return (*make)(m_context, *model.capture(), platform::currentAccountGeneration(), parent);
             return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent, comingNote());
         },
         [&model] { model.setCapture(std::nullopt); }, &app::AppEvents::captureChanged);
     add([&model] { return model.addForm().has_value(); },
         [this, &model, storeRef](QWidget* parent) -> QDialog* {
-            if (const auto* make = Registry::active().form(*model.addForm()); make && storeRef)
+            if (const auto* make = m_context.areas().form(*model.addForm()); make && storeRef)
                 return (*make)(m_context, *storeRef, *model.addForm(), parent);
             return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent, comingNote());
         },
@@ -285,7 +285,7 @@ void MainWindow::refreshAdmin()
 {
     // The console's sidebar and pages are made on entering it and let go on leaving it, so that
     // its refreshes end with it.
-    const Registry& registry = Registry::active();
+    const Registry& registry = m_context.areas();
     if (m_navigation.adminPage() && !m_consoleSidebar) {
         if (const auto* make = registry.consoleSidebar()) {
             m_consoleSidebar = (*make)(m_context, m_sidebarStack);

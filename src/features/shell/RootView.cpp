@@ -9,7 +9,9 @@
 #include "features/shell/MainWindow.h"
 #include "ui/page/ShellKit.h"
 #include "platform/SoftAssert.h"
-#include "ui/page/Registry.h"
+#include "interface/AreaContext.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/LoginServices.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -101,9 +103,9 @@ void RootView::choose()
     case Screen::login:
         if (!m_login) {
             // Made afresh each time: nothing typed is kept between appearances.
-            const auto& makeLogin = Registry::active().services().loginScreen;
-            PENNROOK_ASSERT(makeLogin, m_login = new QWidget(this));
-            if (!m_login) m_login = makeLogin(m_context.sessionControl().signIn(), this);
+            const LoginServices* login = m_context.services().login();
+            PENNROOK_ASSERT(login, m_login = new QWidget(this));
+            if (!m_login) m_login = login->loginScreen(m_context.sessionControl().signIn(), this);
             m_stack->addWidget(m_login);
         }
         m_stack->setCurrentWidget(m_login);

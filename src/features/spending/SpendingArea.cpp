@@ -3,23 +3,32 @@
 #include "features/spending/SpendingComparisonSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/page/Registry.h"
+#include "ui/page/services/SpendingServices.h"
 
 namespace pennrook::areas::spending {
 
+namespace {
+
+class SpendingArea final : public features::SpendingServices {
+public:
+    QDialog* entryForm(app::AreaContext& app, features::EntryFormSeed seed, QWidget* parent) const override
+    {
+        return features::spending::makeEntryForm(parent, app, std::move(seed));
+    }
+    QDialog* openComparison(app::AreaContext& app, QList<model::SpendingDisplayEntry> entries,
+                            QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+                            features::ComparisonLabels labels, QWidget* parent) const override
+    {
+        return features::spending::openComparisonSheet(parent, app, std::move(entries), std::move(previous), type,
+                                                       std::move(labels));
+    }
+};
+
+}  // namespace
+
 void registerArea(features::Registry& registry)
 {
-    using features::transactions::FormServices;
-    registry.provide(&FormServices::entryForm, "entryForm",
-                     [](QWidget* parent, app::AppActions& model, features::transactions::EntryFormSeed seed) -> QDialog* {
-                         return features::spending::makeEntryForm(parent, model, std::move(seed));
-                     });
-    registry.provide(&FormServices::openComparison, "openComparison",
-                     [](QWidget* parent, app::AppActions& model, QList<model::SpendingDisplayEntry> entries,
-                        QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
-                        features::transactions::ComparisonLabels labels) -> QDialog* {
-                         return features::spending::openComparisonSheet(parent, model, std::move(entries),
-                                                                        std::move(previous), type, std::move(labels));
-                     });
+    registry.provide<features::SpendingServices>(std::make_shared<SpendingArea>());
 }
 
 }  // namespace pennrook::areas::spending

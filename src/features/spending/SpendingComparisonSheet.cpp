@@ -3,7 +3,10 @@
 #include "currency/MoneyText.h"
 #include "platform/SoftAssert.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
+#include "interface/AreaContext.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/TransactionServices.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/transactions/TransactionDetail.h"
 #include "ui/CardList.h"
@@ -312,12 +315,12 @@ QSize ComparisonEntryDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
 
 // ---- SpendingComparisonSheet
 
-SpendingComparisonSheet::SpendingComparisonSheet(app::AppActions* model, QList<model::SpendingDisplayEntry> entries,
+SpendingComparisonSheet::SpendingComparisonSheet(app::AreaContext* app, QList<model::SpendingDisplayEntry> entries,
                                                  QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                                                  ComparisonLabels labels, QWidget* parent)
     : ui::DetailSheet(type == model::SpendingType::expense ? localize(u"spending.title") : localize(u"spending.incomeLabel"),
                       comparisonSubtitle(labels), parent, 540, 620),
-      m_model(model),
+      m_app(app),
       m_entries(std::move(entries)),
       m_previous(std::move(previous)),
       m_type(type),
@@ -326,7 +329,7 @@ SpendingComparisonSheet::SpendingComparisonSheet(app::AppActions* model, QList<m
       m_column(new QVBoxLayout(m_content))
 {
     setObjectName(QStringLiteral("spendingComparisonSheet"));
-    transactions::applyLanguageDirection(this);
+    applyLanguageDirection(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(T::spacing::block);
     addContent(m_content);
@@ -368,10 +371,10 @@ void SpendingComparisonSheet::openEntry(const model::SpendingDisplayEntry& entry
     const model::TransactionTarget target = source.isCard
                                                 ? model::TransactionTarget::card(source.lineId, source.transactionId)
                                                 : model::TransactionTarget::manual(entry.id());
-    if (!m_model) return;
-    const auto& openDetail = transactions::formServices().openTransactionDetail;
-    PENNROOK_ASSERT(openDetail, return);
-    m_detail = openDetail(this, *m_model, target);
+    if (!m_app) return;
+    const TransactionServices* transactions = m_app->services().transactions();
+    PENNROOK_ASSERT(transactions, return);
+    m_detail = transactions->openDetail(*m_app, target, this);
 }
 
 void SpendingComparisonSheet::rebuild()
@@ -456,12 +459,12 @@ void SpendingComparisonSheet::rebuild()
     Q_EMIT body()->contentResized();
 }
 
-SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AppActions& model,
+SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AreaContext& app,
                                              QList<model::SpendingDisplayEntry> entries,
                                              QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                                              ComparisonLabels labels)
 {
-    auto* sheet = new SpendingComparisonSheet(&model, std::move(entries), std::move(previous), type, std::move(labels),
+    auto* sheet = new SpendingComparisonSheet(&app, std::move(entries), std::move(previous), type, std::move(labels),
                                               parent ? parent->window() : nullptr);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->present();

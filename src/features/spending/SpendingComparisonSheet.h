@@ -1,11 +1,10 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "model/spending/SpendingComparison.h"
 #include "model/transactions/ReimbursementLinks.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/SpendingServices.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
@@ -17,10 +16,14 @@
 
 class QVBoxLayout;
 
+namespace pennrook::app {
+class AreaContext;
+}
+
 namespace pennrook::features::spending {
 
 // What the comparison shows besides its lists: the page's type and the labels of both periods.
-using ComparisonLabels = transactions::ComparisonLabels;
+using ComparisonLabels = features::ComparisonLabels;
 
 // "March 2025 vs February 2025", or "March 2025 · vs Last Month" without a previous period.
 QString comparisonSubtitle(const ComparisonLabels& labels);
@@ -79,7 +82,8 @@ public:
 class SpendingComparisonSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    SpendingComparisonSheet(app::AppActions* model, QList<model::SpendingDisplayEntry> entries,
+    // Without the app (`app` none) an entry opens nothing, as in the gallery.
+    SpendingComparisonSheet(app::AreaContext* app, QList<model::SpendingDisplayEntry> entries,
                             QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                             ComparisonLabels labels, QWidget* parent = nullptr);
 
@@ -97,7 +101,7 @@ private:
     void rebuild();
     ComparisonRowButton::Look lookOf(const QString& key) const;
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext* m_app = nullptr;
     QList<model::SpendingDisplayEntry> m_entries;
     QList<model::SpendingDisplayEntry> m_previous;
     model::SpendingType m_type;
@@ -110,7 +114,7 @@ private:
 };
 
 // Opens the comparison as a window-modal sheet on `parent`'s window.
-SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AppActions& model,
+SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AreaContext& app,
                                              QList<model::SpendingDisplayEntry> entries,
                                              QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                                              ComparisonLabels labels);

@@ -2,13 +2,19 @@
 
 #include "ui/page/TxWarningHint.h"
 #include "ui/page/TxCategoryChips.h"
-#include "ui/page/TxCurrencyToken.h"
-#include "ui/page/TxEditableAmountRow.h"
+#include "features/spending/TxCurrencyToken.h"
+#include "features/spending/TxEditableAmountRow.h"
 #include "ui/page/TxCardToken.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CurrencyServices.h"
+#include "interface/AreaContext.h"
+#include "interface/OutsideEffects.h"
+#include "interface/SessionState.h"
+#include "interface/TransactionActions.h"
+#include "model/currency/CurrencyLists.h"
 #include "platform/SoftAssert.h"
 #include "ui/page/SheetHost.h"
 #include "model/transactions/TransactionTexts.h"
@@ -40,7 +46,6 @@ namespace pennrook::features::spending {
 
 namespace T = ui::DesignTokens;
 using model::SpendingType;
-using transactions::formServices;
 
 namespace {
 
@@ -95,12 +100,12 @@ protected:
 
 }  // namespace
 
-SpendingEntryFormSheet::SpendingEntryFormSheet(app::AppActions* model, app::DocumentView* store, EntryFormSeed seed,
+SpendingEntryFormSheet::SpendingEntryFormSheet(app::AreaContext* app, app::DocumentView* store, EntryFormSeed seed,
                                                QWidget* parent)
-    : ui::EntrySheet(parent, 560, 660), m_model(model), m_store(store), m_onMoreCardOptions(std::move(seed.onMoreCardOptions))
+    : ui::EntrySheet(parent, 560, 660), m_app(app), m_store(store), m_onMoreCardOptions(std::move(seed.onMoreCardOptions))
 {
     setObjectName(QStringLiteral("spendingEntryForm"));
-    transactions::applyLanguageDirection(this);
+    applyLanguageDirection(this);
     const auto last = platform::UserDefaults::standard().stringValue(kLastEntryCurrencyKey);
     m_form = model::SpendingEntryForm::make(seed.entry, seed.type, seed.lineID, bool(m_onMoreCardOptions), context(),
                                             last, QDate::currentDate());
@@ -122,7 +127,7 @@ model::SpendingFormContext SpendingEntryFormSheet::context() const
     if (m_store) c.document = m_store->state();
     c.rates = *currency::FxContext::shared().snapshot();
     c.display = currency::MoneyDisplay::current();
-    c.usesMultipleCurrencies = transactions::usesMultipleCurrencies(c.document);
+    c.usesMultipleCurrencies = model::currency::usesMultipleCurrencies(c.document, model::currency::DisplayCodes::current());
     return c;
 }
 
@@ -180,7 +185,7 @@ void SpendingEntryFormSheet::build()
     m_cardToken->setObjectName(QStringLiteral("cardToken"));
     m_dateToken = new ui::EntryDateToken(m_form.date);
     m_dateToken->setObjectName(QStringLiteral("dateToken"));
-    m_currencyToken = new transactions::TxCurrencyToken(m_model);
+    m_currencyToken = new TxCurrencyToken(m_app);
     m_currencyToken->setObjectName(QStringLiteral("currencyToken"));
     tokens->addWidget(m_cardToken);
     tokens->addWidget(m_dateToken);
@@ -200,14 +205,14 @@ void SpendingEntryFormSheet::build()
         m_form.date = d;
         refresh();
     });
-    connect(m_currencyToken, &transactions::TxCurrencyToken::picked, this, &SpendingEntryFormSheet::pickCurrency);
+    connect(m_currencyToken, &TxCurrencyToken::picked, this, &SpendingEntryFormSheet::pickCurrency);
     connect(more, &QAbstractButton::clicked, this, &SpendingEntryFormSheet::moreCardOptions);
     addContent(m_card);
 
     // Charged: what a card in another currency was charged, and the rate between the two.
     m_charged = sectionBox(QStringLiteral("charged"), 6, &column);
     auto* group = new ui::EntryGroup;
-    m_chargedRow = new transactions::TxEditableAmountRow(localize(u"cards.chargedToCard"));
+    m_chargedRow = new TxEditableAmountRow(localize(u"cards.chargedToCard"));
     m_chargedRow->field()->setObjectName(QStringLiteral("chargedField"));
     group->addRow(m_chargedRow);
     m_rateRow = new ui::EntryRow(localize(u"cards.rate"));
@@ -218,7 +223,7 @@ void SpendingEntryFormSheet::build()
     group->addRow(m_rateRow);
     column->addWidget(group);
     column->addWidget(new ui::EntryHint(localize(u"cards.chargedHint"), Qt::AlignLeading));
-    connect(m_chargedRow, &transactions::TxEditableAmountRow::textEdited, this, [this](const QString& t) {
+    connect(m_chargedRow, &TxEditableAmountRow::textEdited, this, [this](const QString& t) {
         if (m_refreshing) return;
         m_form.setChargedText(t);
         refresh();
@@ -227,7 +232,7 @@ void SpendingEntryFormSheet::build()
 
     // Category chips.
     m_category = sectionBox(QStringLiteral("category"), 0, &column);
-    m_chips = new transactions::TxCategoryChips(m_model, m_form.type);
+    m_chips = new transactions::TxCategoryChips(m_app, m_form.type);
     m_chips->setOnChange([this](std::optional<QString> category, std::optional<QString> subcategory) {
         // A chosen category cannot be cleared back to none.
         if (category) m_form.category = *category;
@@ -306,7 +311,7 @@ void SpendingEntryFormSheet::refresh()
                           expense ? localize(u"spending.paidWith") : localize(u"spending.depositTo"), false);
     if (m_dateToken->date() != m_form.date) m_dateToken->setDate(m_form.date);
     m_currencyToken->setVisible(m_form.showsCurrencyPicker(c));
-    m_currencyToken->setState(m_form.amountCurrency(c), c.document, !(m_model && m_model->isDemo()), true);
+    m_currencyToken->setState(m_form.amountCurrency(c), c.document, !(m_app && m_app->session().isDemo()), true);
     m_moreOptions->setVisible(m_form.showsMoreCardOptions());
 
     // Charged section.
@@ -443,8 +448,8 @@ void SpendingEntryFormSheet::moreCardOptions()
 QCoro::Task<> SpendingEntryFormSheet::ensureRate(QString code)
 {
     QPointer<SpendingEntryFormSheet> self(this);
-    if (m_model && !m_model->isDemo() && m_model->outsideEffects().refreshQuotes) {
-        auto refresh = m_model->outsideEffects().refreshQuotes;
+    if (m_app && !m_app->session().isDemo() && m_app->outsideEffects().refreshQuotes) {
+        auto refresh = m_app->outsideEffects().refreshQuotes;
         QList<QString> symbols{QStringLiteral("fx:") + code};
         co_await refresh(std::move(symbols));
         if (!self) co_return;
@@ -456,10 +461,10 @@ QCoro::Task<> SpendingEntryFormSheet::ensureRate(QString code)
 
 void SpendingEntryFormSheet::openRateSheet(const QString& code)
 {
-    if (m_rateSheet || !m_model) return;
-    const auto& makeSheet = formServices().exchangeRateSheet;
-    PENNROOK_ASSERT(makeSheet, return);
-    QDialog* sheet = makeSheet(*m_model, code, this);
+    if (m_rateSheet || !m_app) return;
+    const CurrencyServices* currencies = m_app->services().currency();
+    PENNROOK_ASSERT(currencies, return);
+    QDialog* sheet = currencies->exchangeRateSheet(*m_app, code, this);
     if (!sheet) return;
     m_rateSheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -486,7 +491,7 @@ void SpendingEntryFormSheet::showEvent(QShowEvent* event)
 QCoro::Task<> SpendingEntryFormSheet::save()
 {
     const model::SpendingFormContext c = context();
-    if (!m_form.canSave(c) || m_form.isSaving || !m_form.amountBase(c) || !m_model) co_return;
+    if (!m_form.canSave(c) || m_form.isSaving || !m_form.amountBase(c) || !m_app) co_return;
     // The entry as the document holds it now: a sync or a partner's edit made while the form was
     // open is not overwritten unseen. The form stays open and says so; saving again goes ahead.
     if (m_form.entry) {
@@ -511,8 +516,8 @@ QCoro::Task<> SpendingEntryFormSheet::save()
     const model::SpendingEntryDraft draft = m_form.draft(c);
     const bool noCard = m_form.usesNoCard(c);
     const QString currencyCode = m_form.accountCurrency(c);
-    QPointer<app::AppActions> appModel = m_model;
-    const bool ok = co_await appModel->saveSpendingEntry(draft);
+    app::TransactionActions& actions = m_app->transactions();
+    const bool ok = co_await actions.saveSpendingEntry(draft);
     if (!self) co_return;
     m_form.isSaving = false;
     if (ok) {
@@ -539,12 +544,12 @@ void SpendingEntryFormSheet::confirmDelete()
 
 QCoro::Task<> SpendingEntryFormSheet::deleteEntry()
 {
-    if (!m_form.entry || !m_model) co_return;
+    if (!m_form.entry || !m_app) co_return;
     QPointer<SpendingEntryFormSheet> self(this);
     m_form.isSaving = true;
     refresh();
-    QPointer<app::AppActions> appModel = m_model;
-    const bool ok = co_await appModel->deleteDisplayedEntry(model::TransactionTarget::manual(m_form.entry->id));
+    app::TransactionActions& actions = m_app->transactions();
+    const bool ok = co_await actions.deleteDisplayedEntry(model::TransactionTarget::manual(m_form.entry->id));
     if (!self) co_return;
     m_form.isSaving = false;
     if (ok) {
@@ -557,17 +562,17 @@ QCoro::Task<> SpendingEntryFormSheet::deleteEntry()
 
 // ---- Opening
 
-SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed)
+SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AreaContext& app, EntryFormSeed seed)
 {
-    if (!model.document()) return nullptr;
-    auto* sheet = new SpendingEntryFormSheet(&model, model.document(), std::move(seed), parent ? parent->window() : nullptr);
+    if (!app.document()) return nullptr;
+    auto* sheet = new SpendingEntryFormSheet(&app, app.document(), std::move(seed), parent ? parent->window() : nullptr);
     sheet->setWindowModality(Qt::WindowModal);
     return sheet;
 }
 
-SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed)
+SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AreaContext& app, EntryFormSeed seed)
 {
-    SpendingEntryFormSheet* sheet = makeEntryForm(parent, model, std::move(seed));
+    SpendingEntryFormSheet* sheet = makeEntryForm(parent, app, std::move(seed));
     if (!sheet) return nullptr;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->present();

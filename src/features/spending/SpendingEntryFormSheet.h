@@ -1,9 +1,10 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "ui/page/services/SpendingServices.h"
 #include "model/spending/SpendingEntryForm.h"
-#include "ui/page/FormServices.h"
 #include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMessageBox>
@@ -13,6 +14,10 @@
 
 class QLabel;
 
+namespace pennrook::app {
+class AreaContext;
+class DocumentView;
+}  // namespace pennrook::app
 namespace pennrook::ui {
 class EntryChips;
 class EntryDangerButton;
@@ -32,18 +37,19 @@ class EntryTokens;
 namespace pennrook::features::transactions {
 class TxCardToken;
 class TxCategoryChips;
-class TxCurrencyToken;
-class TxEditableAmountRow;
 class TxWarningHint;
 }  // namespace pennrook::features::transactions
 
 namespace pennrook::features::spending {
 
+class TxCurrencyToken;
+class TxEditableAmountRow;
+
 // The preference that remembers the currency of the last entry saved without a card.
 inline const QString kLastEntryCurrencyKey = QStringLiteral("app.pennrook.lastEntryCurrency");
 
 // What an entry form is opened with (the kit's, shared with the new-transaction sheet).
-using EntryFormSeed = transactions::EntryFormSeed;
+using EntryFormSeed = features::EntryFormSeed;
 
 // The sheet that adds or edits a manual expense or income entry. It holds the form's state and draws
 // it; every rule lives in `model::SpendingEntryForm`. It saves and deletes through the model and
@@ -51,7 +57,8 @@ using EntryFormSeed = transactions::EntryFormSeed;
 class SpendingEntryFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    SpendingEntryFormSheet(app::AppActions* model, app::DocumentView* store, EntryFormSeed seed,
+    // Without the app (`app` none) the form is read-only, as in the gallery.
+    SpendingEntryFormSheet(app::AreaContext* app, app::DocumentView* store, EntryFormSeed seed,
                            QWidget* parent = nullptr);
     ~SpendingEntryFormSheet() override;
 
@@ -98,7 +105,7 @@ private:
     QCoro::Task<> ensureRate(QString code);
     void openRateSheet(const QString& code);
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext* m_app = nullptr;
     QPointer<app::DocumentView> m_store;
     model::SpendingEntryForm m_form;
     std::function<void(const QString&, const model::CardFormSeed&)> m_onMoreCardOptions;
@@ -114,10 +121,10 @@ private:
     QWidget* m_card = nullptr;
     transactions::TxCardToken* m_cardToken = nullptr;
     ui::EntryDateToken* m_dateToken = nullptr;
-    transactions::TxCurrencyToken* m_currencyToken = nullptr;
+    TxCurrencyToken* m_currencyToken = nullptr;
     QWidget* m_moreOptions = nullptr;
     QWidget* m_charged = nullptr;
-    transactions::TxEditableAmountRow* m_chargedRow = nullptr;
+    TxEditableAmountRow* m_chargedRow = nullptr;
     ui::EntryRow* m_rateRow = nullptr;
     QLabel* m_rateLabel = nullptr;
     QWidget* m_category = nullptr;
@@ -133,8 +140,8 @@ private:
 
 // The entry form as a window-modal sheet on `parent`'s window, not yet shown (nothing without a bound
 // store). The shell's add menu routes "expense" and "income" here.
-SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed);
+SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AreaContext& app, EntryFormSeed seed);
 // The same, shown.
-SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed);
+SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AreaContext& app, EntryFormSeed seed);
 
 }  // namespace pennrook::features::spending

@@ -1,13 +1,20 @@
 #include "features/transactions/TransactionDetailSheet.h"
 
 #include "ui/page/TxCardThumb.h"
-#include "ui/page/TxOwnerAvatar.h"
+#include "features/transactions/TxOwnerAvatar.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "ui/page/TransactionFormParts.h"
 #include "platform/SoftAssert.h"
-#include "ui/page/FormServices.h"
+#include "interface/AreaContext.h"
+#include "interface/DocumentActions.h"
+#include "interface/SessionState.h"
+#include "interface/TransactionActions.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/TransactionServices.h"
 #include "features/transactions/TransactionSheets.h"
+#include "model/transactions/ReceiptFiles.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
 #include "ui/Lane.h"
@@ -264,10 +271,10 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
 
 // ---- TransactionDetailSheet
 
-TransactionDetailSheet::TransactionDetailSheet(app::AppActions* model, app::DocumentView* store,
+TransactionDetailSheet::TransactionDetailSheet(app::AreaContext* app, app::DocumentView* store,
                                                model::TransactionTarget target, QWidget* parent)
     : ui::DetailSheet(localize(u"spending.transactionDetail"), {}, parent, 520, 640),
-      m_model(model),
+      m_app(app),
       m_store(store),
       m_target(std::move(target)),
       m_content(new QWidget),
@@ -307,11 +314,13 @@ std::optional<Detail::Detail> TransactionDetailSheet::detail() const
 
 std::optional<CaptureRecordView> TransactionDetailSheet::captureRecord() const
 {
-    if (!m_model || !m_model->canEdit() || !m_store) return std::nullopt;
-    if (m_model->document() != m_store || !m_store->isSessionCurrent()) return std::nullopt;
+    if (!m_app || !m_app->session().canEdit() || !m_store) return std::nullopt;
+    if (m_app->document() != m_store || !m_store->isSessionCurrent()) return std::nullopt;
+    const CaptureServices* captures = m_app->services().capture();
+    if (!captures) return std::nullopt;
     const auto record = Detail::cardRecord(m_store->state(), m_target);
-    if (record) return captureRecordFor(record->second.id);
-    return captureRecordFor(m_target.kind == model::TransactionTarget::Kind::card ? m_target.transactionId : m_target.id);
+    if (record) return captures->record(record->second.id);
+    return captures->record(m_target.kind == model::TransactionTarget::Kind::card ? m_target.transactionId : m_target.id);
 }
 
 void TransactionDetailSheet::setWorking(bool working)
@@ -420,8 +429,8 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::Detail& d)
         case Kind::recordedBy: {
             std::optional<QString> email;
             std::optional<QString> username;
-            if (m_model)
-                if (const auto& account = m_model->signedInAccount()) {
+            if (m_app)
+                if (const auto& account = m_app->session().signedInAccount()) {
                     email = account->email;
                     username = account->username;
                 }
@@ -486,14 +495,15 @@ QCoro::Task<> TransactionDetailSheet::loadReceipt(std::optional<QString> fileNam
     m_receiptImage.reset();
     const platform::AccountGenerationGuard account;
     const QPointer<app::DocumentView> store = m_store;
-    const auto& folderOfReceipts = formServices().receiptsFolder;
-    PENNROOK_ASSERT(folderOfReceipts, co_return);
-    const auto folder = folderOfReceipts();
+    if (!m_app) co_return;
+    const TransactionServices* transactions = m_app->services().transactions();
+    PENNROOK_ASSERT(transactions, co_return);
+    const auto folder = transactions->receiptsFolder();
     if (!fileName || !folder) co_return;
-    std::optional<QImage> image = co_await loadReceiptImage(*folder, *fileName);
+    std::optional<QImage> image = co_await model::transactions::loadReceiptImage(*folder, *fileName);
     // The sheet may have closed, the account changed, the app locked or the store been replaced
     // meanwhile: then the picture is dropped.
-    if (!self || !account.isCurrent() || !m_model || !m_model->canEdit() || m_model->document() != store || !store) co_return;
+    if (!self || !account.isCurrent() || !m_app->session().canEdit() || m_app->document() != store || !store) co_return;
     if (m_receiptFile != fileName) co_return;
     m_receiptImage = std::move(image);
     refresh();
@@ -542,10 +552,10 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
 
 void TransactionDetailSheet::startEditing()
 {
-    if (!m_model || !detail() || m_editSheet) return;
+    if (!m_app || !detail() || m_editSheet) return;
     m_editing = true;
     const model::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
-    QDialog* sheet = makeEditTransactionSheet(this, *m_model, resolved);
+    QDialog* sheet = makeEditTransactionSheet(this, *m_app, resolved);
     if (!sheet) {
         m_editing = false;
         return;
@@ -587,12 +597,12 @@ void TransactionDetailSheet::startChoosingPayback()
 
 QCoro::Task<> TransactionDetailSheet::deleteTransaction()
 {
-    if (!m_model) co_return;
+    if (!m_app) co_return;
     QPointer<TransactionDetailSheet> self(this);
-    QPointer<app::AppActions> appModel = m_model;
+    app::TransactionActions& actions = m_app->transactions();
     setWorking(true);
     const model::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
-    const bool ok = co_await appModel->deleteDisplayedEntry(resolved);
+    const bool ok = co_await actions.deleteDisplayedEntry(resolved);
     if (!self) co_return;
     if (ok) {
         m_hadDetail = false;
@@ -605,13 +615,13 @@ QCoro::Task<> TransactionDetailSheet::deleteTransaction()
 
 QCoro::Task<> TransactionDetailSheet::recordDestination(model::ReimbursementDestination destination)
 {
-    if (!m_model || !m_store) co_return;
+    if (!m_app || !m_store) co_return;
     const auto record = Detail::cardRecord(m_store->state(), m_target);
     if (!record) co_return;
     QPointer<TransactionDetailSheet> self(this);
-    QPointer<app::AppActions> appModel = m_model;
+    app::TransactionActions& actions = m_app->transactions();
     setWorking(true);
-    const bool ok = co_await appModel->setReimbursementDestination(destination, record->second.id, record->first.id);
+    const bool ok = co_await actions.setReimbursementDestination(destination, record->second.id, record->first.id);
     if (!self) co_return;
     if (ok) m_choosingPayback = false;
     setWorking(false);
@@ -620,31 +630,31 @@ QCoro::Task<> TransactionDetailSheet::recordDestination(model::ReimbursementDest
 
 QCoro::Task<> TransactionDetailSheet::setBilled(QString lineId, QString transactionId, bool billed)
 {
-    if (!m_model) co_return;
+    if (!m_app) co_return;
     QPointer<TransactionDetailSheet> self(this);
-    QPointer<app::AppActions> appModel = m_model;
+    app::DocumentActions& document = m_app->documentActions();
     setWorking(true);
     app::DocumentChange change = [lineId, transactionId, billed](const model::AppData& d) {
         return std::optional(Detail::applyBilled(d, lineId, transactionId, billed));
     };
-    co_await appModel->applyChange(std::move(change));
+    co_await document.applyChange(std::move(change));
     if (!self) co_return;
     setWorking(false);
 }
 
 // ---- Opening
 
-TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AppActions& model,
+TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
                                                    const model::TransactionTarget& target)
 {
-    if (!model.document()) return nullptr;
-    return new TransactionDetailSheet(&model, model.document(), target, parent ? parent->window() : nullptr);
+    if (!app.document()) return nullptr;
+    return new TransactionDetailSheet(&app, app.document(), target, parent ? parent->window() : nullptr);
 }
 
-TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppActions& model,
+TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
                                                    const model::TransactionTarget& target)
 {
-    TransactionDetailSheet* sheet = makeTransactionDetailSheet(parent, model, target);
+    TransactionDetailSheet* sheet = makeTransactionDetailSheet(parent, app, target);
     if (!sheet) return nullptr;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->present();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "interface/AppActions.h"
-#include "ui/page/FormServices.h"
+#include "interface/DocumentView.h"
+#include "ui/page/services/CaptureServices.h"
 #include "model/transactions/TransactionDetail.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntrySheet.h"
@@ -15,6 +15,9 @@
 class QMenu;
 class QVBoxLayout;
 
+namespace pennrook::app {
+class AreaContext;
+}
 namespace pennrook::ui {
 class PNCapsuleButton;
 }
@@ -66,7 +69,8 @@ private:
 class TransactionDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    TransactionDetailSheet(app::AppActions* model, app::DocumentView* store, model::TransactionTarget target,
+    // Without the app (`app` none) the sheet shows the document read-only, as in the gallery.
+    TransactionDetailSheet(app::AreaContext* app, app::DocumentView* store, model::TransactionTarget target,
                            QWidget* parent = nullptr);
 
     const model::TransactionTarget& target() const { return m_target; }
@@ -104,7 +108,7 @@ private:
     QWidget* buildReimbursementAction(const model::TransactionDetail::Reimbursement& r);
     QCoro::Task<> loadReceipt(std::optional<QString> fileName);
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext* m_app = nullptr;
     QPointer<app::DocumentView> m_store;
     model::TransactionTarget m_target;
     bool m_editing = false;
@@ -122,10 +126,10 @@ private:
 };
 
 // The detail sheet of a target over `parent`'s window, not yet shown; nothing without a bound store.
-TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AppActions& model,
+TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
                                                    const model::TransactionTarget& target);
 // The same, shown.
-TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppActions& model,
+TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
                                                    const model::TransactionTarget& target);
 
 }  // namespace pennrook::features::transactions

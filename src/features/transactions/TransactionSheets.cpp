@@ -1,8 +1,12 @@
 #include "features/transactions/TransactionSheets.h"
 
 #include "features/transactions/TransactionDetailSheet.h"
-#include "ui/page/FormServices.h"
-#include "ui/page/Registry.h"
+#include "interface/AreaContext.h"
+#include "interface/DocumentView.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/AssetServices.h"
+#include "ui/page/services/CardServices.h"
+#include "ui/page/services/SpendingServices.h"
 #include "platform/SoftAssert.h"
 #include "model/document/CreditLineOperations.h"
 #include "ui/entry/EntrySheet.h"
@@ -19,31 +23,31 @@ using locale::localize;
 QWidget* windowOf(QWidget* parent) { return parent ? parent->window() : nullptr; }
 
 // The card form (a sheet that says it cannot be shown here should the cards area make none).
-QDialog* cardForm(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
+QDialog* cardForm(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                   const std::optional<model::Transaction>& existing, bool isPayment,
                   const std::optional<model::CardFormSeed>& seed, QWidget* parent)
 {
-    const auto& makeForm = formServices().cardTransactionForm;
-    PENNROOK_ASSERT(makeForm, return makePlaceholderSheet(model::displayName(line), parent,
-                                                          localize(u"mac.transactionsFormUnavailable")));
-    if (QDialog* form = makeForm(model, store, line, existing, isPayment, seed, parent)) return form;
+    const CardServices* cards = app.services().cards();
+    PENNROOK_ASSERT(cards, return makePlaceholderSheet(model::displayName(line), parent,
+                                                       localize(u"mac.transactionsFormUnavailable")));
+    if (QDialog* form = cards->transactionForm(app, store, line, existing, isPayment, seed, parent)) return form;
     return makePlaceholderSheet(model::displayName(line), parent, localize(u"mac.transactionsFormUnavailable"));
 }
 
 // The spending area's entry form, not yet shown.
-QDialog* entryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed)
+QDialog* entryForm(QWidget* parent, app::AreaContext& app, EntryFormSeed seed)
 {
-    const auto& makeForm = formServices().entryForm;
-    PENNROOK_ASSERT(makeForm, return nullptr);
-    return makeForm(parent, model, std::move(seed));
+    const SpendingServices* spending = app.services().spending();
+    PENNROOK_ASSERT(spending, return nullptr);
+    return spending->entryForm(app, std::move(seed), parent);
 }
 
 }  // namespace
 
 // ---- New transaction
 
-NewTransactionSheet::NewTransactionSheet(app::AppActions& model, NewTransactionRequest request, QWidget* parent)
-    : m_model(&model), m_request(std::move(request)), m_parent(parent)
+NewTransactionSheet::NewTransactionSheet(app::AreaContext& app, NewTransactionRequest request, QWidget* parent)
+    : m_app(app), m_request(std::move(request)), m_parent(parent)
 {
     m_current = makeForm();
     if (m_current) setParent(m_current);
@@ -51,12 +55,12 @@ NewTransactionSheet::NewTransactionSheet(app::AppActions& model, NewTransactionR
 
 QDialog* NewTransactionSheet::makeForm()
 {
-    if (!m_model || !m_model->document()) return nullptr;
-    app::DocumentView& store = *m_model->document();
+    if (!m_app.document()) return nullptr;
+    app::DocumentView& store = *m_app.document();
     const auto line = model::TransactionSheetRoutes::newTransactionCardLine(store.state(), m_request, m_switchedToCard);
     QDialog* form = nullptr;
     if (line) {
-        form = cardForm(*m_model, store, *line, std::nullopt, m_switchedToCard ? false : m_request.isCardPayment,
+        form = cardForm(m_app, store, *line, std::nullopt, m_switchedToCard ? false : m_request.isCardPayment,
                         m_switchedToCard ? m_seed : std::nullopt, windowOf(m_parent));
         form->setObjectName(form->objectName().isEmpty() ? QStringLiteral("card-") + line->id : form->objectName());
     } else {
@@ -67,7 +71,7 @@ QDialog* NewTransactionSheet::makeForm()
         seed.onMoreCardOptions = [self](const QString& lineId, const model::CardFormSeed& cardSeed) {
             if (self) self->switchToCard(lineId, cardSeed);
         };
-        form = entryForm(m_parent, *m_model, std::move(seed));
+        form = entryForm(m_parent, m_app, std::move(seed));
     }
     if (form) form->setWindowModality(Qt::WindowModal);
     return form;
@@ -90,9 +94,9 @@ void NewTransactionSheet::switchToCard(const QString& lineId, const model::CardF
     presentSheet(next);
 }
 
-QDialog* makeNewTransactionSheet(QWidget* parent, app::AppActions& model, const NewTransactionRequest& request)
+QDialog* makeNewTransactionSheet(QWidget* parent, app::AreaContext& app, const NewTransactionRequest& request)
 {
-    auto* tracker = new NewTransactionSheet(model, request, parent);
+    auto* tracker = new NewTransactionSheet(app, request, parent);
     if (!tracker->current()) {
         delete tracker;
         return nullptr;
@@ -100,9 +104,9 @@ QDialog* makeNewTransactionSheet(QWidget* parent, app::AppActions& model, const 
     return tracker->current();
 }
 
-QDialog* openNewTransactionSheet(QWidget* parent, app::AppActions& model, const NewTransactionRequest& request)
+QDialog* openNewTransactionSheet(QWidget* parent, app::AreaContext& app, const NewTransactionRequest& request)
 {
-    QDialog* sheet = makeNewTransactionSheet(parent, model, request);
+    QDialog* sheet = makeNewTransactionSheet(parent, app, request);
     if (!sheet) return nullptr;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     presentSheet(sheet);
@@ -111,10 +115,10 @@ QDialog* openNewTransactionSheet(QWidget* parent, app::AppActions& model, const 
 
 // ---- Edit transaction
 
-QDialog* makeEditTransactionSheet(QWidget* parent, app::AppActions& model, const model::TransactionTarget& target)
+QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target)
 {
     using Kind = model::TransactionSheetRoutes::EditRecord::Kind;
-    app::DocumentView* store = model.document();
+    app::DocumentView* store = app.document();
     const auto record =
         model::TransactionSheetRoutes::resolveEdit(target, store ? store->state() : std::nullopt);
     QWidget* window = windowOf(parent);
@@ -123,26 +127,26 @@ QDialog* makeEditTransactionSheet(QWidget* parent, app::AppActions& model, const
     case Kind::manual: {
         EntryFormSeed seed;
         seed.entry = record->entry;
-        return entryForm(parent, model, std::move(seed));
+        return entryForm(parent, app, std::move(seed));
     }
-    case Kind::card: return cardForm(model, *store, record->line, record->transaction, false, std::nullopt, window);
+    case Kind::card: return cardForm(app, *store, record->line, record->transaction, false, std::nullopt, window);
     case Kind::lot:
-        if (formServices().lotForm)
-            if (QDialog* form = formServices().lotForm(model, *store, record->asset, record->lot, window)) return form;
+        if (const AssetServices* assets = app.services().assets())
+            if (QDialog* form = assets->lotForm(app, *store, record->asset, record->lot, window)) return form;
         return makePlaceholderSheet(record->asset.name, window, localize(u"mac.transactionsFormUnavailable"));
     case Kind::plain:
-        if (formServices().plainAssetTransferForm)
-            if (QDialog* form = formServices().plainAssetTransferForm(model, record->line, record->transaction,
-                                                                      record->asset, window))
+        if (const AssetServices* assets = app.services().assets())
+            if (QDialog* form = assets->plainAssetTransferForm(app, record->line, record->transaction, record->asset,
+                                                               window))
                 return form;
         return makePlaceholderSheet(record->asset.name, window, localize(u"mac.transactionsFormUnavailable"));
     }
     return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
 }
 
-QDialog* openEditTransactionSheet(QWidget* parent, app::AppActions& model, const model::TransactionTarget& target)
+QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target)
 {
-    QDialog* sheet = makeEditTransactionSheet(parent, model, target);
+    QDialog* sheet = makeEditTransactionSheet(parent, app, target);
     if (!sheet) return nullptr;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     presentSheet(sheet);

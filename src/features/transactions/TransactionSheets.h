@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "ui/page/SheetHost.h"
 #include "model/spending/SpendingEntryForm.h"
 #include "model/transactions/TransactionSheetRoutes.h"
@@ -10,6 +9,10 @@
 
 class QDialog;
 class QWidget;
+
+namespace pennrook::app {
+class AreaContext;
+}
 
 // The new- and edit-transaction sheets. They draw nothing of their own: from the request (or the
 // target) and the document they pick the form that fits, the manual entry form of the spending
@@ -25,7 +28,7 @@ using model::NewTransactionRequest;
 class NewTransactionSheet : public SheetSuccession {
     Q_OBJECT
 public:
-    NewTransactionSheet(app::AppActions& model, NewTransactionRequest request, QWidget* parent);
+    NewTransactionSheet(app::AreaContext& app, NewTransactionRequest request, QWidget* parent);
 
     // The form shown now (none once it closed).
     QDialog* current() const { return m_current; }
@@ -36,7 +39,7 @@ private:
     QDialog* makeForm();
     void switchToCard(const QString& lineId, const model::CardFormSeed& seed);
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext& m_app;
     NewTransactionRequest m_request;
     QPointer<QWidget> m_parent;
     std::optional<QString> m_switchedToCard;
@@ -46,13 +49,13 @@ private:
 
 // The first form of a new transaction, not yet shown; the tracker is owned by it. Nothing without a
 // bound store.
-QDialog* makeNewTransactionSheet(QWidget* parent, app::AppActions& model, const NewTransactionRequest& request);
+QDialog* makeNewTransactionSheet(QWidget* parent, app::AreaContext& app, const NewTransactionRequest& request);
 // The same, opened as a window-modal sheet.
-QDialog* openNewTransactionSheet(QWidget* parent, app::AppActions& model, const NewTransactionRequest& request);
+QDialog* openNewTransactionSheet(QWidget* parent, app::AreaContext& app, const NewTransactionRequest& request);
 
 // The form that edits the transaction a target names, classified once from the document of this
 // moment; a placeholder sheet ("No transactions", Done) when it names nothing. Not yet shown.
-QDialog* makeEditTransactionSheet(QWidget* parent, app::AppActions& model, const model::TransactionTarget& target);
-QDialog* openEditTransactionSheet(QWidget* parent, app::AppActions& model, const model::TransactionTarget& target);
+QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target);
+QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target);
 
 }  // namespace pennrook::features::transactions

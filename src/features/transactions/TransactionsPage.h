@@ -16,6 +16,9 @@ class QMenu;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace pennrook::app {
+class AreaContext;
+}
 namespace pennrook::ui {
 class CapsuleIconButton;
 class CapsuleMenu;
@@ -58,7 +61,7 @@ public:
     using HistoryGrouping = model::HistoryGrouping;
     using HistorySort = model::HistorySort;
 
-    TransactionsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    TransactionsPage(app::AreaContext& app, app::DocumentView& store, QWidget* parent = nullptr);
 
     // ---- State
     TxPeriodType periodType() const;
@@ -161,7 +164,7 @@ private:
     QCoro::Task<> runSetCounted(QString category, model::SpendingType type, bool counted);
     QCoro::Task<> runCountAgain(QStringList categories, model::SpendingType type);
 
-    app::AppActions& m_model;
+    app::AreaContext& m_app;
     app::DocumentView& m_store;
     PageData m_data;
     // The history's rows sorted and folded for search, kept until the period's entries, the order

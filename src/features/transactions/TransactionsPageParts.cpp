@@ -345,6 +345,16 @@ void HeadlineRow::paintEvent(QPaintEvent*)
                         kitFont(T::typeSize::subheadline), ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
+QString versusTitle(model::TransactionsPage::TxPeriodType type)
+{
+    switch (type) {
+    case model::TransactionsPage::TxPeriodType::month: return localize(u"spending.vsLastMonth");
+    case model::TransactionsPage::TxPeriodType::quarter: return localize(u"spending.vsLastQuarter");
+    case model::TransactionsPage::TxPeriodType::year: return localize(u"spending.vsLastYear");
+    }
+    return {};
+}
+
 }  // namespace pennrook::features::transactions
 
 #include "moc_TransactionsPageParts.cpp"

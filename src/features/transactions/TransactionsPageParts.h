@@ -115,4 +115,7 @@ private:
     QString m_amount;
 };
 
+// The comparison's title for a period type: "vs Last Month", "vs Last Quarter", "vs Last Year".
+QString versusTitle(model::TransactionsPage::TxPeriodType type);
+
 }  // namespace pennrook::features::transactions

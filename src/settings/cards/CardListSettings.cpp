@@ -1,7 +1,8 @@
 #include "settings/cards/CardListSettings.h"
 
 #include "ui/PlainText.h"
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/AppEvents.h"
 #include "interface/CardActions.h"
 #include "interface/DocumentView.h"
 #include "interface/NotificationRoute.h"
@@ -10,7 +11,8 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/cards/CardList.h"
 #include "platform/SoftAssert.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CardServices.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
@@ -125,11 +127,11 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
     auto* layout = new QHBoxLayout(button);
     layout->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
     layout->setSpacing(T::spacing::l);
-    const auto& makeFace = features::transactions::formServices().cardFaceView;
+    const features::CardServices* cards = m_app.services().cards();
     const bool hasFace = line.type == model::CreditLineType::creditCard || line.type == model::CreditLineType::debitCard;
-    PENNROOK_ASSERT(!hasFace || makeFace, (void)0);
-    if (hasFace && makeFace) {
-        QWidget* face = makeFace(line, button);
+    PENNROOK_ASSERT(!hasFace || cards, (void)0);
+    if (hasFace && cards) {
+        QWidget* face = cards->faceView(line, button);
         face->setFixedSize(46, 29);
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(face);
@@ -169,20 +171,20 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
 
 void CardListSettings::add()
 {
-    const auto& makeForm = features::transactions::formServices().cardForm;
+    const features::CardServices* cards = m_app.services().cards();
     if (!m_alive || m_sheet) return;
-    PENNROOK_ASSERT(makeForm, return);
-    m_sheet = makeForm(m_app.wholeApp(), std::nullopt, this);
+    PENNROOK_ASSERT(cards, return);
+    m_sheet = cards->cardForm(m_app, std::nullopt, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
 }
 
 void CardListSettings::edit(const model::CreditLine& line)
 {
-    const auto& makeForm = features::transactions::formServices().cardForm;
+    const features::CardServices* cards = m_app.services().cards();
     if (!m_alive || m_sheet) return;
-    PENNROOK_ASSERT(makeForm, return);
-    m_sheet = makeForm(m_app.wholeApp(), line, this);
+    PENNROOK_ASSERT(cards, return);
+    m_sheet = cards->cardForm(m_app, line, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
 }

@@ -1,13 +1,14 @@
 #include "ui/page/CurrencyViewContext.h"
 
-#include "interface/AppActions.h"
+#include "interface/AreaContext.h"
+#include "interface/SessionState.h"
 #include "ui/page/HeldChanges.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
 
 namespace pennrook::features {
 
-bool CurrencyViewContext::isDemo() const { return model && model->isDemo(); }
+bool CurrencyViewContext::isDemo() const { return app && app->session().isDemo(); }
 
 void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh)
 {

@@ -13,16 +13,16 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppActions;
+class AreaContext;
 }
 
 namespace pennrook::features {
 
-// What the currency views read and call: the model for changes (none: a read-only view, as in the
-// gallery), the account's store for the document, and the price service and shared rates (the
+// What the currency views read and call: the app's parts for changes (none: a read-only view, as in
+// the gallery), the account's store for the document, and the price service and shared rates (the
 // process's own unless given).
 struct CurrencyViewContext {
-    QPointer<app::AppActions> model;
+    app::AreaContext* app = nullptr;
     QPointer<app::DocumentView> store;
     app::PriceQuotes* priceService = nullptr;
     currency::FxContext* fxContext = nullptr;

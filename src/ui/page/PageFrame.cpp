@@ -1,12 +1,13 @@
 #include "ui/page/PageFrame.h"
 
-#include "interface/AppActions.h"
 #include "interface/AppEvents.h"
 #include "interface/WindowNavigation.h"
 #include "interface/PriceQuotes.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/HeldChanges.h"
 #include "ui/page/Registry.h"
+#include "ui/page/services/CurrencyServices.h"
+#include "interface/AreaContext.h"
 #include "platform/ColorScheme.h"
 #include "platform/SoftAssert.h"
 #include "ui/KitPainter.h"
@@ -185,7 +186,7 @@ void settlePostedLayouts()
 
 QWidget* makePage(Page page, app::AreaContext& context, app::DocumentView& store, QWidget* parent)
 {
-    if (const auto* make = Registry::active().page(page)) return (*make)(context, store, parent);
+    if (const auto* make = context.areas().page(page)) return (*make)(context, store, parent);
     auto* placeholder = new PlaceholderPage(page, context.navigation(), context.events(), parent);
     // The currency holdings sheet belongs to the assets page; until that page exists its frame
     // carries the button, so the sheet stays within reach.
@@ -200,9 +201,9 @@ QWidget* makePage(Page page, app::AreaContext& context, app::DocumentView& store
         app::AreaContext* lent = &context;
         QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, alive, lent, storeRef, shown] {
             if (!alive || !storeRef || *shown) return;
-            const auto& open = Registry::active().services().openCurrencyHoldings;
-            PENNROOK_ASSERT(open, return);
-            *shown = open(lent->wholeApp() /* TRANSITIONAL */, *storeRef, placeholder);
+            const CurrencyServices* currencies = lent->services().currency();
+            PENNROOK_ASSERT(currencies, return);
+            *shown = currencies->openHoldings(*lent, *storeRef, placeholder);
         });
         placeholder->addTrailing(currencies);
     }

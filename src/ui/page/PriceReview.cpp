@@ -1,6 +1,7 @@
 #include "ui/page/PriceReview.h"
 
-#include "interface/AppActions.h"
+#include "interface/AssetActions.h"
+#include "interface/DocumentView.h"
 #include "interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
@@ -127,9 +128,9 @@ void PriceReviewBanner::paintEvent(QPaintEvent*)
     ui::paintSurface(*this, m_radius, DesignTokens::cardSurface());
 }
 
-PriceReviewSheet::PriceReviewSheet(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
+PriceReviewSheet::PriceReviewSheet(app::AssetActions& assets, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
     : DetailSheet(localize(u"price.reviewTitle"), QString(), parent, priceReviewMetrics::sheetWidth, priceReviewMetrics::sheetMaxHeight),
-      m_model(model), m_store(store), m_prices(prices)
+      m_assets(assets), m_store(store), m_prices(prices)
 {
     setObjectName(QStringLiteral("priceReviewSheet"));
     m_content = new QWidget(this);
@@ -254,8 +255,8 @@ void PriceReviewSheet::apply(const QString& assetId)
 
 QCoro::Task<> PriceReviewSheet::applyRow(QPointer<PriceReviewSheet> self, QString assetId)
 {
-    app::AppActions& model = self->m_model;
-    co_await model.applyPriceUpdate(assetId);
+    app::AssetActions& assets = self->m_assets;
+    co_await assets.applyPriceUpdate(assetId);
     if (!self) co_return;
     // Whether or not anything was written (the update may be gone), the row is free again.
     self->m_working.remove(assetId);
@@ -268,7 +269,7 @@ void PriceReviewSheet::ignore(const QString& assetId)
     m_prices.ignore(assetId, doc ? doc->assets : QList<model::Asset>{});
 }
 
-void PriceReviewSheet::applyAll() { (void)m_model.applyAllPriceUpdates(); }
+void PriceReviewSheet::applyAll() { (void)m_assets.applyAllPriceUpdates(); }
 
 }  // namespace pennrook::features
 

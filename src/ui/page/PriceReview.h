@@ -10,7 +10,7 @@
 #include <QtWidgets/QWidget>
 
 namespace pennrook::app {
-class AppActions;
+class AssetActions;
 class DocumentView;
 class PriceQuotes;
 }  // namespace pennrook::app
@@ -55,7 +55,7 @@ private:
 class PriceReviewSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    PriceReviewSheet(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
+    PriceReviewSheet(app::AssetActions& assets, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
 
     // The entries listed now, in their order.
     const QList<model::AssetPricing::PendingUpdate>& updates() const { return m_updates; }
@@ -71,7 +71,7 @@ private:
     QWidget* makeRow(const model::AssetPricing::PendingUpdate& update, QWidget* parent);
     static QCoro::Task<> applyRow(QPointer<PriceReviewSheet> self, QString assetId);
 
-    app::AppActions& m_model;
+    app::AssetActions& m_assets;
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     QList<model::AssetPricing::PendingUpdate> m_updates;

@@ -1,5 +1,16 @@
 #include "ui/page/Registry.h"
 
+#include "ui/page/services/AssetServices.h"
+#include "ui/page/services/CaptureServices.h"
+#include "ui/page/services/CardServices.h"
+#include "ui/page/services/CategoryServices.h"
+#include "ui/page/services/CurrencyServices.h"
+#include "ui/page/services/LoginServices.h"
+#include "ui/page/services/ShellServices.h"
+#include "ui/page/services/SpendingServices.h"
+#include "ui/page/services/TransactionServices.h"
+#include "ui/page/services/WidgetExportServices.h"
+
 #include <utility>
 
 namespace pennrook::features {
@@ -101,37 +112,13 @@ const Registry::ConsoleMaker* Registry::consolePages() const { return makerIf(m_
 std::expected<void, RegistryError> Registry::verify() const
 {
     RegistryError error{m_conflicts};
-    const transactions::FormServices& s = m_services;
-    // Every service a view calls. The capture records are left out on purpose: without a capture
-    // inbox there are none, and a detail sheet then shows no capture card.
-    const std::pair<const char*, bool> required[] = {
-        {"cardTransactionForm", bool(s.cardTransactionForm)},
-        {"lotForm", bool(s.lotForm)},
-        {"plainAssetTransferForm", bool(s.plainAssetTransferForm)},
-        {"exchangeRateSheet", bool(s.exchangeRateSheet)},
-        {"currencyPicker", bool(s.currencyPicker)},
-        {"attachCurrencyPicker", bool(s.attachCurrencyPicker)},
-        {"openCurrencyHoldings", bool(s.openCurrencyHoldings)},
-        {"addCategorySheet", bool(s.addCategorySheet)},
-        {"categoryFilterSheet", bool(s.categoryFilterSheet)},
-        {"usesMultipleCurrencies", bool(s.usesMultipleCurrencies)},
-        {"entryForm", bool(s.entryForm)},
-        {"openComparison", bool(s.openComparison)},
-        {"openTransactionDetail", bool(s.openTransactionDetail)},
-        {"debitTransferSheet", bool(s.debitTransferSheet)},
-        {"receiptsFolder", bool(s.receiptsFolder)},
-        {"paintCardFace", bool(s.paintCardFace)},
-        {"loginScreen", bool(s.loginScreen)},
-        {"cardForm", bool(s.cardForm)},
-        {"cardFaceView", bool(s.cardFaceView)},
-        {"exchangeRateSheetIn", bool(s.exchangeRateSheetIn)},
-        {"currencyPickerIn", bool(s.currencyPickerIn)},
-        {"categoryManager", bool(s.categoryManager)},
-        {"lockScreen", bool(s.lockScreen)},
-        {"widgetsSettings", bool(s.widgetsSettings)},
-    };
-    for (const auto& [name, present] : required)
-        if (!present) error.problems.append(QStringLiteral("service.%1 is provided by no area").arg(QLatin1StringView(name)));
+    // Every interface a view calls, but the capture records: without a capture inbox there are
+    // none, and a detail sheet then shows no capture card.
+    m_services.forEach([&error]<class Service>(const std::shared_ptr<const Service>& provider) {
+        if (!provider && Service::kRequired)
+            error.problems.append(
+                QStringLiteral("service.%1 is provided by no area").arg(QLatin1StringView(Service::kName)));
+    });
     if (!error.problems.isEmpty()) return std::unexpected(std::move(error));
     return {};
 }

@@ -5,7 +5,7 @@
 #include "interface/WindowNavigation.h"
 #include "interface/Page.h"
 #include "interface/AddForm.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
@@ -14,7 +14,7 @@
 
 #include <expected>
 #include <functional>
-#include <type_traits>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -65,21 +65,21 @@ public:
     void addCaptureSheet(CaptureMaker make);
     void addConsole(ConsoleMaker sidebar, ConsoleMaker pages);
 
-    // Provides one of the services, e.g.
-    //   registry.provide(&FormServices::exchangeRateSheet, "exchangeRateSheet", makeSheet);
-    template <typename Service>
-    void provide(Service transactions::FormServices::*member, const char* name, std::type_identity_t<Service> service)
+    // Provides one of the service interfaces of ui/page/services/, e.g.
+    //   registry.provide<CurrencyServices>(std::make_shared<CurrencyArea>());
+    template <class Service>
+    void provide(std::shared_ptr<const Service> service)
     {
-        if (!claim(QStringLiteral("service.") + QLatin1StringView(name))) return;
-        m_services.*member = std::move(service);
+        if (!claim(QStringLiteral("service.") + QLatin1StringView(Service::kName))) return;
+        m_services.slot<Service>() = std::move(service);
     }
 
-    // A copy with one service replaced: how a test stands in for another area's part.
-    template <typename Service>
-    Registry replacing(Service transactions::FormServices::*member, std::type_identity_t<Service> service) const
+    // A copy with one service interface replaced: how a test stands in for another area's part.
+    template <class Service>
+    Registry replacing(std::shared_ptr<const Service> service) const
     {
         Registry copy = *this;
-        copy.m_services.*member = std::move(service);
+        copy.m_services.slot<Service>() = std::move(service);
         return copy;
     }
 
@@ -93,7 +93,7 @@ public:
     const CaptureMaker* captureSheet() const;
     const ConsoleMaker* consoleSidebar() const;
     const ConsoleMaker* consolePages() const;
-    const transactions::FormServices& services() const { return m_services; }
+    const AreaServices& services() const { return m_services; }
 
     // Every route and service registered, with the area that owns it.
     const QMap<QString, QString>& owners() const { return m_owners; }
@@ -125,7 +125,7 @@ private:
     CaptureMaker m_capture;
     ConsoleMaker m_consoleSidebar;
     ConsoleMaker m_consolePages;
-    transactions::FormServices m_services;
+    AreaServices m_services;
 };
 
 }  // namespace pennrook::features

@@ -136,6 +136,12 @@ SheetSuccession* SheetSuccession::of(const QDialog* sheet)
     return sheet ? sheet->findChild<SheetSuccession*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+void applyLanguageDirection(QWidget* sheet)
+{
+    sheet->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
+                                                                                         : Qt::LeftToRight);
+}
+
 }  // namespace pennrook::features
 
 #include "moc_SheetHost.cpp"

@@ -24,6 +24,9 @@ QString comingNote();
 // Presents a sheet window-modally (an entry sheet or detail sheet with its own presentation).
 void presentSheet(QDialog* sheet);
 
+// The sheet's direction follows the app language at the moment it opens.
+void applyLanguageDirection(QWidget* sheet);
+
 // Announces that a sheet gave way to another one while its request stands (a form the user moved
 // over to another form). It is a child of the sheet shown now, so that whoever presents the sheet
 // finds it and keeps the next sheet in its place instead of ending the request.

@@ -1,7 +1,8 @@
 #include "ui/page/TransactionFormParts.h"
 
 #include "platform/SoftAssert.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/Registry.h"
+#include "ui/page/services/CardServices.h"
 #include "model/document/CreditLineOperations.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
@@ -34,14 +35,16 @@ QString maskedLabel(const model::CreditLine& line)
 
 void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx)
 {
-    // The cards area draws its faces (the program does not start without it).
-    const auto& paintFace = formServices().paintCardFace;
-    PENNROOK_ASSERT(paintFace, return);
+    // The cards area draws its faces (the program does not start without it). The one painting
+    // helper that reads the registry itself: it serves every thumbnail of every area, the gallery
+    // and the widgets alike, none of which holds an area context.
+    const CardServices* cards = Registry::active().services().cards();
+    PENNROOK_ASSERT(cards, return);
     const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(ui::paint::continuousRect(rect, corner), Qt::IntersectClip);
-    paintFace(painter, rect, line, ctx);
+    cards->paintFace(painter, rect, line, ctx);
     painter.restore();
     ui::paint::strokeInside(painter, rect, corner, ctx.color(ui::DesignTokens::cardEdge()), 1);
 }

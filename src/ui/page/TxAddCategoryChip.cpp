@@ -5,7 +5,9 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
+#include "interface/AreaContext.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CategoryServices.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
@@ -40,10 +42,10 @@ using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxAddCategoryChip::TxAddCategoryChip(app::AppActions* model, bool income, std::function<void(const QString&)> onAdded,
+TxAddCategoryChip::TxAddCategoryChip(app::AreaContext& app, bool income, std::function<void(const QString&)> onAdded,
                                      QWidget* parent)
     : ui::EntryExtraChip(localize(u"categories.addNew"), QStringLiteral("plus"), parent),
-      m_model(model),
+      m_app(app),
       m_income(income),
       m_onAdded(std::move(onAdded))
 {
@@ -52,10 +54,9 @@ TxAddCategoryChip::TxAddCategoryChip(app::AppActions* model, bool income, std::f
 
 void TxAddCategoryChip::open()
 {
-    if (!m_model) return;
-    const auto& makeEditor = formServices().addCategorySheet;
-    PENNROOK_ASSERT(makeEditor, return);
-    QDialog* sheet = makeEditor(*m_model, m_income, m_onAdded, window());
+    const CategoryServices* categories = m_app.services().categories();
+    PENNROOK_ASSERT(categories, return);
+    QDialog* sheet = categories->addCategorySheet(m_app, m_income, m_onAdded, window());
     if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "interface/AppActions.h"
 #include "ui/entry/EntryChips.h"
 
 #include <QtCore/QPointer>
 
 #include <functional>
+
+namespace pennrook::app {
+class AreaContext;
+}
 
 namespace pennrook::features::transactions {
 
@@ -13,12 +16,12 @@ namespace pennrook::features::transactions {
 class TxAddCategoryChip : public ui::EntryExtraChip {
     Q_OBJECT
 public:
-    TxAddCategoryChip(app::AppActions* model, bool income, std::function<void(const QString&)> onAdded,
+    TxAddCategoryChip(app::AreaContext& app, bool income, std::function<void(const QString&)> onAdded,
                       QWidget* parent = nullptr);
 
 private:
     void open();
-    QPointer<app::AppActions> m_model;
+    app::AreaContext& m_app;
     bool m_income;
     std::function<void(const QString&)> m_onAdded;
 };

@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
+#include "model/currency/CurrencyLists.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
@@ -83,7 +83,7 @@ QString TxCardToken::detailText() const
     const auto line = chosenLine();
     if (!line) return {};
     if (m_showsLast4) return line->last4 && !line->last4->isEmpty() ? QStringLiteral("\u2022\u2022") + *line->last4 : QString();
-    if (!usesMultipleCurrencies(m_document)) return {};
+    if (!model::currency::usesMultipleCurrencies(m_document, model::currency::DisplayCodes::current())) return {};
     return line->currency ? line->currency->toUpper() : currency::displayCurrencyCode().toUpper();
 }
 

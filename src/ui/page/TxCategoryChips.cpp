@@ -4,7 +4,6 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
 #include "ui/page/TxAddCategoryChip.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
@@ -40,8 +39,8 @@ using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxCategoryChips::TxCategoryChips(app::AppActions* model, model::SpendingType kind, QWidget* parent)
-    : QWidget(parent), m_model(model), m_kind(kind), m_rows(new QVBoxLayout(this))
+TxCategoryChips::TxCategoryChips(app::AreaContext* app, model::SpendingType kind, QWidget* parent)
+    : QWidget(parent), m_app(app), m_kind(kind), m_rows(new QVBoxLayout(this))
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(10);
@@ -121,8 +120,8 @@ void TxCategoryChips::rebuild()
             rebuild();
         });
         chips->addWidget(all);
-    } else if (m_model) {
-        auto* add = new TxAddCategoryChip(m_model, m_kind == model::SpendingType::income, [this](const QString& name) {
+    } else if (m_app) {
+        auto* add = new TxAddCategoryChip(*m_app, m_kind == model::SpendingType::income, [this](const QString& name) {
             m_showsAll = false;
             m_category = name;
             m_subcategory.reset();

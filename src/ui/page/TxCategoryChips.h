@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/AppActions.h"
+#include "model/document/SpendingEntry.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -11,6 +11,10 @@
 
 class QVBoxLayout;
 
+namespace pennrook::app {
+class AreaContext;
+}
+
 namespace pennrook::features::transactions {
 
 // The chips of the categories of a kind and, for the chosen category, of its subcategories.
@@ -19,7 +23,8 @@ class TxCategoryChips : public QWidget {
 public:
     using Change = std::function<void(std::optional<QString> category, std::optional<QString> subcategory)>;
 
-    TxCategoryChips(app::AppActions* model, model::SpendingType kind, QWidget* parent = nullptr);
+    // Without the app (`app` none) no category can be added.
+    TxCategoryChips(app::AreaContext* app, model::SpendingType kind, QWidget* parent = nullptr);
     // Everything the chips show; they rebuild only when it changed.
     void setState(model::SpendingType kind, const QStringList& categories, const std::optional<QString>& category,
                   const std::optional<QString>& subcategory, const QStringList& subcategories,
@@ -37,7 +42,7 @@ private:
     void choose(const QString& key);
     void toggleSubcategory(const QString& name);
 
-    QPointer<app::AppActions> m_model;
+    app::AreaContext* m_app = nullptr;
     model::SpendingType m_kind;
     QStringList m_categories;
     std::optional<QString> m_category;

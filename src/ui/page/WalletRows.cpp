@@ -1,17 +1,8 @@
 #include "ui/page/WalletRows.h"
 
-#include "currency/CardCurrency.h"
-#include "currency/FxRates.h"
 #include "currency/MoneyText.h"
-#include "model/document/CreditLineOperations.h"
-#include "model/currency/ExchangeRateLabel.h"
-#include "model/transactions/CardHistory.h"
-#include "model/cards/CardInspection.h"
-#include "model/categories/CategoryLabels.h"
-#include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "locale/AmountDisplayStore.h"
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
 
@@ -23,43 +14,6 @@ namespace pennrook::features {
 
 using namespace pennrook::ui;
 using locale::localize;
-
-namespace {
-
-namespace walletRowsMetrics {
-constexpr double side = 14;
-constexpr double vertical = 9;
-constexpr double spacing = ui::DesignTokens::spacing::l;
-constexpr double minHeight = 54;
-constexpr double tile = 32;
-constexpr double tileRadius = 9;
-constexpr double gap = 8;
-constexpr double titleSize = ui::DesignTokens::typeSize::body;
-constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
-constexpr double pendingSize = ui::DesignTokens::typeSize::footnote;
-constexpr double clockSize = 9.5;
-constexpr double chevronSize = 11;
-constexpr double valueGap = 10;
-constexpr double lineGap = 2;
-constexpr double pillHeight = 18;
-constexpr double pillPadding = 6;
-constexpr double pillTextSize = ui::DesignTokens::typeSize::caption;
-constexpr double chipPadding = 6;
-}  // namespace walletRowsMetrics
-
-AdaptiveColor fromHex(const model::AdaptiveHex& hex) { return adaptiveHexColor(hex.light, hex.dark); }
-
-// Lays lanes out from the leading edge in either direction.
-struct Lanes {
-    QRectF r;
-    bool rtl;
-    QRectF at(double from, double width, double top, double height) const
-    {
-        return rtl ? QRectF(r.right() - from - width, top, width, height) : QRectF(r.left() + from, top, width, height);
-    }
-};
-
-}  // namespace
 
 void paintIconTile(QPainter& painter, const QRectF& rect, const QString& symbol, const AdaptiveColor& color,
                    const PaintContext& ctx)
@@ -96,7 +50,7 @@ void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(walletRowsMetrics::side, 0, -walletRowsMetrics::side, 0);
-    const Lanes lanes{r, ctx.rightToLeft()};
+    const WalletRowLanes lanes{r, ctx.rightToLeft()};
     const double cy = r.center().y();
     paintIconTile(painter, lanes.at(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), m_content.systemImage, m_content.color, ctx);
 
@@ -154,148 +108,6 @@ void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
     if (!m_content.subtitle.isEmpty())
         paint::drawTextLine(painter, lanes.at(left, width, top + h1 + 1, paint::lineHeight(sub)), m_content.subtitle, sub,
                             ctx.color(m_content.subtitleColor), Qt::AlignLeading | Qt::AlignVCenter, 0.85);
-}
-
-// ---- WalletEditButton
-
-WalletEditButton::WalletEditButton(const QString& label, QWidget* parent) : KitButton(parent)
-{
-    setLabel(label);
-    followTheme(this);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void WalletEditButton::paintButton(QPainter& painter, const PaintContext& ctx)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, 28, 28);
-    paint::fillPath(painter, paint::capsule(r), ctx.color(DesignTokens::chipFill()));
-    paintSymbol(painter, r, QStringLiteral("pencil"), scaledSize(12), FontWeight::semibold, ctx.color(DesignTokens::inkSecondary()));
-}
-
-// ---- Transaction rows
-
-TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const model::CreditLine& line,
-                                        const TransactionRowInputs& in)
-{
-    namespace cards = model::cards;
-    TransactionRowFacts f;
-    f.id = tx.id;
-    const currency::FxRates& rates = *in.rates;
-    const QString categoryLabel = tx.category && !tx.category->isEmpty() ? cards::historyCategoryLabel(*tx.category) : QString();
-    const model::Asset* asset = in.document && (!tx.category || tx.category->isEmpty()) ? cards::linkedAsset(*in.document, tx) : nullptr;
-    if (asset) {
-        f.systemImage = model::categoryIcon(model::CategoryKind::asset, asset->category);
-        f.iconColor = fromHex(model::categoryColor(asset->category));
-    } else {
-        const auto icon = model::cardTransactionIcon(tx);
-        f.systemImage = icon.symbol;
-        f.iconColor = fromHex(icon.color);
-    }
-    const QString description = cards::displayDescription(tx, line);
-    f.title = !description.isEmpty() ? description : !categoryLabel.isEmpty() ? categoryLabel : localize(u"cards.uncategorized");
-
-    std::optional<QString> exchangeRate;
-    if (in.document) exchangeRate = model::exchangeRateText(*in.document, tx, line, rates);
-    if (!exchangeRate && !asset)
-        f.unbilled = in.unbilled ? *in.unbilled : model::isUnbilled(tx, line, model::statementCutoff(line, QDate::currentDate()));
-    const QString dayText = in.showDate ? locale::relativeDayLabel(tx.date) : QString();
-    QStringList parts;
-    if (asset)
-        parts = {cards::assetLinkText(*in.document, tx), dayText};
-    else if (exchangeRate)
-        parts = {*exchangeRate, dayText};
-    else
-        parts = {categoryLabel, dayText};
-    parts.removeAll(QString());
-    f.secondLine = parts.join(QStringLiteral(" · "));
-    if (f.unbilled && !f.secondLine.isEmpty()) f.secondLine += QStringLiteral(" ·");
-
-    f.amount = cards::signedAmountText({tx}, line, rates);
-    f.amountAbove0 = tx.amount > 0;
-    if (locale::AmountDisplayStore::shared().showsMainUnderAmounts())
-        f.mainAmount = currency::CardCurrency{line.currency}.mainAmountHint(tx.amount, tx.date).value_or(QString());
-    if (tx.foreignCurrency && tx.foreignAmount)
-        f.foreign = cards::foreignAmountText(*tx.foreignCurrency, *tx.foreignAmount);
-    QStringList notes;
-    const auto points = model::Rewards::transactionPoints(tx, line.pointsProgram);
-    if (points.points > 0)
-        notes.append(localize(u"cards.ptsSuffix", {{u"points", cards::pointsText(points.points)}}) +
-                     (points.overridden ? localize(u"cards.manualSuffix") : QString()));
-    if (const auto cashback = cards::rowCashback(tx, line, in.rewards); cashback && cashback->counts)
-        notes.append(localize(u"cards.cashbackSuffix", {{u"amount", currency::formatMoney(cashback->amount)}}) +
-                     (cashback->manual ? localize(u"cards.manualSuffix") : QString()));
-    f.notes = notes.join(QStringLiteral("  "));
-    return f;
-}
-
-void paintTransactionRow(QPainter& painter, const QRectF& rect, const TransactionRowFacts& f, const PaintContext& ctx)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rect.adjusted(walletRowsMetrics::side, 0, -walletRowsMetrics::side, 0);
-    const Lanes lanes{r, ctx.rightToLeft()};
-    const double cy = r.center().y();
-    paintIconTile(painter, lanes.at(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), f.systemImage, f.iconColor, ctx);
-
-    const QFont titleFont = kitFont(walletRowsMetrics::titleSize);
-    const QFont amountFont = kitFont(walletRowsMetrics::titleSize, FontWeight::semibold);
-    const QFont small = kitFont(walletRowsMetrics::subtitleSize);
-    const double smallH = paint::lineHeight(small);
-    const QColor muted = ctx.color(DesignTokens::inkTertiary());
-
-    // Right column: amount, main-currency amount, notes with the foreign chip.
-    const bool colour = locale::AmountDisplayStore::shared().colorCodeAmounts();
-    const QColor amountColor =
-        ctx.color(!colour ? DesignTokens::inkPrimary() : f.amountAbove0 ? DesignTokens::negative() : DesignTokens::info());
-    const double chipW = f.foreign.isEmpty() ? 0 : paint::textWidth(small, f.foreign) + 2 * walletRowsMetrics::chipPadding;
-    const double notesW = f.notes.isEmpty() ? 0 : paint::textWidth(small, f.notes);
-    const double notesLine = chipW + notesW + (chipW > 0 && notesW > 0 ? 5 : 0);
-    const double rightW = std::min(r.width() * 0.55, std::max({paint::textWidth(amountFont, f.amount),
-                                                                f.mainAmount.isEmpty() ? 0.0 : paint::textWidth(small, f.mainAmount),
-                                                                notesLine}));
-    const double titleH = paint::lineHeight(titleFont);
-    const double rightH = titleH + (f.mainAmount.isEmpty() ? 0 : smallH + walletRowsMetrics::lineGap) + (notesLine > 0 ? smallH + walletRowsMetrics::lineGap : 0);
-    double y = cy - rightH / 2;
-    const double rx = r.width() - rightW;
-    paint::drawTextLine(painter, lanes.at(rx, rightW, y, titleH), f.amount, amountFont, amountColor, Qt::AlignTrailing | Qt::AlignVCenter);
-    y += titleH + walletRowsMetrics::lineGap;
-    if (!f.mainAmount.isEmpty()) {
-        paint::drawTextLine(painter, lanes.at(rx, rightW, y, smallH), f.mainAmount, small, muted, Qt::AlignTrailing | Qt::AlignVCenter);
-        y += smallH + walletRowsMetrics::lineGap;
-    }
-    if (notesLine > 0) {
-        double from = r.width() - notesLine;
-        if (chipW > 0) {
-            const QRectF chip = lanes.at(from, chipW, y, smallH);
-            paint::fillPath(painter, paint::capsule(chip.adjusted(0, -1, 0, 1)), ctx.color(DesignTokens::chipFill()));
-            paint::drawTextLine(painter, chip, f.foreign, small, muted, Qt::AlignCenter);
-            from += chipW + 5;
-        }
-        if (notesW > 0) paint::drawTextLine(painter, lanes.at(from, notesW, y, smallH), f.notes, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
-    }
-
-    // Middle: title, then the second line with the unbilled capsule.
-    const double left = walletRowsMetrics::tile + walletRowsMetrics::spacing;
-    const double width = std::max(0.0, r.width() - left - rightW - walletRowsMetrics::gap);
-    const bool second = !f.secondLine.isEmpty() || f.unbilled;
-    const double leftH = titleH + (second ? smallH + walletRowsMetrics::lineGap : 0);
-    y = cy - leftH / 2;
-    paint::drawTextLine(painter, lanes.at(left, width, y, titleH), f.title, titleFont, ctx.color(DesignTokens::inkPrimary()),
-                        Qt::AlignLeading | Qt::AlignVCenter);
-    if (!second) return;
-    y += titleH + walletRowsMetrics::lineGap;
-    const QFont pillFont = kitFont(walletRowsMetrics::pillTextSize);
-    const QString pill = localize(u"cards.unbilled");
-    const double pillW = f.unbilled ? paint::textWidth(pillFont, pill) + 2 * walletRowsMetrics::pillPadding : 0;
-    const double textW = std::max(0.0, std::min(paint::textWidth(small, f.secondLine), width - pillW - (pillW > 0 ? 5 : 0)));
-    if (!f.secondLine.isEmpty())
-        paint::drawTextLine(painter, lanes.at(left, textW, y, smallH), f.secondLine, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
-    if (f.unbilled) {
-        const double at = left + (f.secondLine.isEmpty() ? 0 : textW + 5);
-        const QRectF capsule = lanes.at(at, pillW, y + smallH / 2 - walletRowsMetrics::pillHeight / 2, walletRowsMetrics::pillHeight);
-        paint::fillPath(painter, paint::capsule(capsule), ctx.color(DesignTokens::chipFill()));
-        paint::drawTextLine(painter, capsule, pill, pillFont, ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
-    }
 }
 
 }  // namespace pennrook::features

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/document/AppData.h"
-#include "model/rewards/Rewards.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/KitLabel.h"
@@ -11,14 +9,11 @@
 
 #include <optional>
 
-namespace pennrook::currency {
-struct FxRates;
-}
-
 namespace pennrook::features {
 
-// The rows the card inspector is built from: a rounded icon tile, one or two lines of text and a
-// trailing value. Painted in one widget each; texts from the data are drawn as plain text.
+// The rows the card inspector and the rewards page are built from: a rounded icon tile, one or two
+// lines of text and a trailing value. Painted in one widget each; texts from the data are drawn as
+// plain text.
 
 // The trailing value of a figure row, with an optional smaller line (amber with a clock while
 // pending, or muted).
@@ -57,48 +52,37 @@ private:
     WalletDetailRowContent m_content;
 };
 
-// The round pencil button of a section heading.
-class WalletEditButton : public ui::KitButton {
-    Q_OBJECT
-public:
-    explicit WalletEditButton(const QString& label, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {28, 28}; }
+// The sizes every wallet row shares: the kit's figure rows and the cards area's history rows.
+namespace walletRowsMetrics {
+inline constexpr double side = 14;
+inline constexpr double vertical = 9;
+inline constexpr double spacing = ui::DesignTokens::spacing::l;
+inline constexpr double minHeight = 54;
+inline constexpr double tile = 32;
+inline constexpr double tileRadius = 9;
+inline constexpr double gap = 8;
+inline constexpr double titleSize = ui::DesignTokens::typeSize::body;
+inline constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
+inline constexpr double pendingSize = ui::DesignTokens::typeSize::footnote;
+inline constexpr double clockSize = 9.5;
+inline constexpr double chevronSize = 11;
+inline constexpr double valueGap = 10;
+inline constexpr double lineGap = 2;
+inline constexpr double pillHeight = 18;
+inline constexpr double pillPadding = 6;
+inline constexpr double pillTextSize = ui::DesignTokens::typeSize::caption;
+inline constexpr double chipPadding = 6;
+}  // namespace walletRowsMetrics
 
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+// Lays a row's pieces out from the leading edge in either direction.
+struct WalletRowLanes {
+    QRectF r;
+    bool rtl;
+    QRectF at(double from, double width, double top, double height) const
+    {
+        return rtl ? QRectF(r.right() - from - width, top, width, height) : QRectF(r.left() + from, top, width, height);
+    }
 };
-
-// Everything one history row shows, worked out before it is painted.
-struct TransactionRowFacts {
-    QString id;
-    QString systemImage;
-    ui::AdaptiveColor iconColor;
-    QString title;
-    QString secondLine;  // the parts joined, " ·" added when unbilled
-    bool unbilled = false;
-    QString amount;      // signed, in directional isolates
-    bool amountAbove0 = false;
-    QString mainAmount;  // the main-currency line under a foreign card's amount
-    QString foreign;     // the chip of a foreign amount
-    QString notes;       // points and cashback
-};
-
-struct TransactionRowInputs {
-    const model::AppData* document = nullptr;
-    model::Rewards::Figures rewards;
-    bool showDate = false;
-    std::optional<bool> unbilled;
-    const currency::FxRates* rates = nullptr;
-};
-TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const model::CreditLine& line,
-                                        const TransactionRowInputs& inputs);
-
-// Paints a history row into `rect` (54 high at least).
-void paintTransactionRow(QPainter& painter, const QRectF& rect, const TransactionRowFacts& facts,
-                         const ui::PaintContext& ctx);
-// Rows are 54 high, 70 when the amount has both a main-currency line and a notes line under it.
-constexpr int kRowHeight = 54;
-constexpr int kTallRowHeight = 70;
 
 // The tinted rounded square with a symbol at the leading end of every row.
 void paintIconTile(QPainter& painter, const QRectF& rect, const QString& symbol, const ui::AdaptiveColor& color,

@@ -1,6 +1,7 @@
 #include "ui/controls/GlassControls.h"
 #include "features/assets/AssetCards.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/Registry.h"
+#include "ui/page/services/CardServices.h"
 #include "ui/page/TransactionFormParts.h"
 
 #include <QtGui/QImage>
@@ -137,8 +138,10 @@ TEST(AssetCards, AWalletFaceFillsTheCardAndAThumbnailRoundsLikeACard)
 
     AssetValueCard::Fields f = valueFields(false, false, false);
     f.face.wallet = line;
-    f.face.walletPainter = features::transactions::formServices().paintCardFace;
-    ASSERT_TRUE(f.face.walletPainter);
+    const features::CardServices* cards = features::Registry::active().services().cards();
+    ASSERT_TRUE(cards);
+    f.face.walletPainter = [cards](QPainter& painter, const QRectF& rect, const model::CreditLine& wallet,
+                                   const ui::PaintContext& ctx) { cards->paintFace(painter, rect, wallet, ctx); };
     AssetValueCard card(f, nullptr);
     card.resize(700, 56);
     QImage shown(card.size(), QImage::Format_ARGB32_Premultiplied);

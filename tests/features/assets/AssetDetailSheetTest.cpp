@@ -154,7 +154,7 @@ protected:
     }
     std::unique_ptr<AssetDetailSheet> open(const char* id)
     {
-        auto sheet = std::make_unique<AssetDetailSheet>(*model, store(), QString::fromLatin1(id), nullptr, &prices);
+        auto sheet = std::make_unique<AssetDetailSheet>(areaContext(), store(), QString::fromLatin1(id), nullptr, &prices);
         sheet->show();
         return sheet;
     }

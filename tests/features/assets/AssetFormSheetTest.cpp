@@ -145,7 +145,7 @@ TEST_F(AssetFormViews, ANewAssetIsSavedOnlyOnceItHasANameAndAnAmount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + std::string(" ") + c.currency);
         install(AppData::empty());
-        AssetFormSheet sheet(*model, store(), std::nullopt);
+        AssetFormSheet sheet(areaContext(), store(), std::nullopt);
         sheet.show();
         if (QLatin1String(c.currency) != QLatin1String("IDR")) {
             sheet.setCurrency(QString::fromLatin1(c.currency));
@@ -175,7 +175,7 @@ TEST_F(AssetFormViews, ANewAssetIsSavedOnlyOnceItHasANameAndAnAmount)
 TEST_F(AssetFormViews, ACurrencyWithoutARateSaysSoUntilOneIsTyped)
 {
     install(AppData::empty());
-    AssetFormSheet sheet(*model, store(), std::nullopt);
+    AssetFormSheet sheet(areaContext(), store(), std::nullopt);
     sheet.show();
     sheet.setCurrency(QStringLiteral("USD"));
     QCoreApplication::processEvents();
@@ -209,7 +209,7 @@ TEST_F(AssetFormViews, AnEditedHoldingKeepsItsLots)
 {
     const Asset stock = followedStock();
     install(AppData::empty().withAssets({stock}));
-    AssetFormSheet sheet(*model, store(), stock);
+    AssetFormSheet sheet(areaContext(), store(), stock);
     sheet.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet.draft().automatic);
@@ -240,7 +240,7 @@ TEST_F(AssetFormViews, AnEditedHoldingKeepsItsLots)
 TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
 {
     install(AppData::empty());
-    AssetFormSheet sheet(*model, store(), std::nullopt, model::AssetForm::AddTarget{QStringLiteral("savings"), true, InstrumentKind::bond});
+    AssetFormSheet sheet(areaContext(), store(), std::nullopt, model::AssetForm::AddTarget{QStringLiteral("savings"), true, InstrumentKind::bond});
     sheet.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(child<ui::EntryToken>(&sheet, "assetInstrument")->title(), locale::localize(u"price.pickInstrument"));

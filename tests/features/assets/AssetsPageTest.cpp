@@ -115,7 +115,7 @@ protected:
 TEST_F(AssetsViews, EmptyDocumentInvitesTheFirstAsset)
 {
     install(AppData::empty());
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.resize(1100, 800);
     page.show();
     auto* empty = page.findChild<QWidget*>(QStringLiteral("noAssets"));
@@ -137,7 +137,7 @@ TEST_F(AssetsViews, CategoriesAndCardsFollowTheSelection)
                 .withAssets({owned("Gold bar", "jewellery", 5'000'000), followed("BBCA", 9'000'000), owned("House", "property", 900'000'000),
                              owned("Ring", "jewellery", 2'000'000), owned("Watch", "jewellery", 3'000'000)})
                 .withCreditLines({debitLine("Payroll", 4'000'000)}));
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -194,7 +194,7 @@ TEST_F(AssetsViews, AHoldingWithLotsShowsItsGainOverWhatItsUnitsCost)
     lot.price = 750'000;
     bbca.lots = QList<model::AssetLot>{lot};
     install(AppData::empty().withAssets({bbca}));
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -216,7 +216,7 @@ TEST_F(AssetsViews, WalletCardOpensItsCardPageAndCurrenciesCardNeedsTwoCurrencie
 {
     ScopedRates rates(testlite::rates({{"USD", 16'000}}));
     install(AppData::empty().withCreditLines({debitLine("Payroll", 4'000'000)}));
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.resize(1100, 900);
     page.show();
     EXPECT_FALSE(page.currenciesCard());
@@ -237,7 +237,7 @@ TEST_F(AssetsViews, PeriodControlsStopAtTheNewestAndOldestRecordedPeriods)
     AppData doc = AppData::empty().withAssets({owned("House", "property", 900'000'000)});
     doc.assetCategoryHistory = {snapshot("2025-01-31", "property", 800'000'000), snapshot("2025-02-28", "property", 850'000'000)};
     install(doc);
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.resize(1100, 900);
     page.show();
     auto* controls = page.controls();
@@ -279,7 +279,7 @@ TEST_F(AssetsViews, APastMonthSumsEachOwnersLatestSnapshot)
                                 snapshot("2025-02-20", "stock", 50'000'000), snapshot("2025-02-10", "savings", 40'000'000, 7),
                                 snapshot("2025-02-25", "savings", 60'000'000, 7), snapshot("2025-02-25", "vehicle", -10'000'000, 7)};
     install(doc);
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.resize(1100, 900);
     page.show();
     page.selectPeriodKey(QStringLiteral("2025-02"));
@@ -324,7 +324,7 @@ TEST_F(AssetsViews, ChangeAgainstThePreviousPeriod)
         const char* day = c.period == model::HistoryPeriod::yearly ? "2024-12-31" : "2025-02-28";
         doc.assetCategoryHistory = {snapshot(day, "savings", c.before)};
         install(doc);
-        AssetsPage page(*model, store());
+        AssetsPage page(areaContext(), store());
         page.setPeriod(c.period);
         page.show();
         EXPECT_EQ(page.summaryTotalText(), currency::formatMoney(100'000'000));
@@ -340,7 +340,7 @@ TEST_F(AssetsViews, ChangeAgainstThePreviousPeriod)
 TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
 {
     install(AppData::empty().withAssets({owned("House", "property", 900'000'000)}));
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     EXPECT_FALSE(page.autoPricedRow());
 
     // Followed holdings without any price time: the count alone.
@@ -352,7 +352,7 @@ TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
 
     // No holding carries a price time, but the prices were fetched: the row tells when.
     PriceTestQuotes prices;
-    AssetsPage fetched(*model, store(), prices);
+    AssetsPage fetched(areaContext(), store(), prices);
     const QString count = locale::localize(u"assets.autoCount", {{u"count", QStringLiteral("2")}});
     EXPECT_EQ(fetched.autoPricedRow()->accessibleName(), count);
     const model::Clock& clock = store().dayClock();
@@ -376,7 +376,7 @@ TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
 TEST_F(AssetsViews, ThePeriodStepsReadOutTheirOwnTexts)
 {
     install(AppData::empty().withAssets({owned("House", "property", 900'000'000)}));
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     auto* navigator = page.findChild<ui::PeriodNavigator*>(QStringLiteral("historyPeriodNavigator"));
     ASSERT_TRUE(navigator);
     EXPECT_EQ(navigator->previousButton()->label(), locale::localize(u"mac.assetsPreviousPeriod"));
@@ -386,7 +386,7 @@ TEST_F(AssetsViews, ThePeriodStepsReadOutTheirOwnTexts)
 TEST_F(AssetsViews, DeleteAsksFirstWithTheAssetsName)
 {
     install(AppData::empty().withAssets({owned("Car", "vehicle", 150'000'000)}));
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.askToDelete(store().state()->assets.first());
     QMessageBox* box = page.deleteConfirmation();
     ASSERT_TRUE(box);
@@ -429,7 +429,7 @@ TEST_F(AssetsViews, HoldingMenuOffersOpeningOnlyWhereItCan)
 TEST_F(AssetsViews, UpdateValueOpensTheFormWithItsValueFocused)
 {
     install(AppData::empty().withAssets({owned("Car", "vehicle", 150'000'000)}));
-    AssetsPage page(*model, store());
+    AssetsPage page(areaContext(), store());
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();

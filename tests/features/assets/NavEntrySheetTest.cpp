@@ -100,7 +100,7 @@ protected:
     }
     std::unique_ptr<NavEntrySheet> open()
     {
-        auto sheet = std::make_unique<NavEntrySheet>(*model, store(), QStringLiteral("fund"));
+        auto sheet = std::make_unique<NavEntrySheet>(areaContext(), store(), QStringLiteral("fund"));
         sheet->show();
         return sheet;
     }

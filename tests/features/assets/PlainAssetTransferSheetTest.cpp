@@ -54,7 +54,7 @@ protected:
         AppData d = testlite::withCategories({wallet});
         d.assets = {savingsHolding(assetValue)};
         install(d);
-        auto* sheet = new PlainAssetTransferSheet(*model, wallet, transfer, d.assets.first());
+        auto* sheet = new PlainAssetTransferSheet(areaContext(), wallet, transfer, d.assets.first());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->show();
         QCoreApplication::processEvents();

@@ -80,7 +80,7 @@ TEST_F(PortfolioViews, WithoutHoldingsThatFollowAPriceThePageInvitesOne)
     Asset manual = followed("House", InstrumentKind::stockId, "X", 900);
     manual.pricing = model::AssetPricingMode::manual;
     install(AppData::empty().withAssets({manual}));
-    PortfolioPage page(*model, store(), prices);
+    PortfolioPage page(areaContext(), store(), prices);
     page.resize(1100, 800);
     page.show();
     auto* empty = page.findChild<QWidget*>(QStringLiteral("noHoldings"));
@@ -107,7 +107,7 @@ TEST_F(PortfolioViews, HoldingsOfTwoKindsFollowTheKindPickedAndTheCardOpened)
     install(AppData::empty().withAssets({followed("BTC", InstrumentKind::crypto, "crypto:bitcoin", 2'000'000), bbca,
                                          followed("BBRI", InstrumentKind::stockId, "stock:BBRI.JK", 1'000'000),
                                          followed("ETH", InstrumentKind::crypto, "crypto:ethereum", 3'000'000)}));
-    PortfolioPage page(*model, store(), prices);
+    PortfolioPage page(areaContext(), store(), prices);
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -160,7 +160,7 @@ TEST_F(PortfolioViews, HoldingsOfTwoKindsFollowTheKindPickedAndTheCardOpened)
 TEST_F(PortfolioViews, TheRefreshButtonAndAFailedRefresh)
 {
     install(AppData::empty().withAssets({followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000)}));
-    PortfolioPage page(*model, store(), prices);
+    PortfolioPage page(areaContext(), store(), prices);
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -192,7 +192,7 @@ TEST_F(PortfolioViews, TheRefreshSymbolTurnsWhileARefreshRuns)
 {
     install(AppData::empty().withAssets({followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000)}));
     model->setDemo(false);
-    PortfolioPage page(*model, store(), prices);
+    PortfolioPage page(areaContext(), store(), prices);
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -225,7 +225,7 @@ TEST_F(PortfolioViews, AddingFromAKindsColumnPresetsTheKind)
 {
     install(AppData::empty().withAssets({followed("Time deposit", InstrumentKind::deposit, "deposit:bca", 50'000'000),
                                          followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000)}));
-    PortfolioPage page(*model, store(), prices);
+    PortfolioPage page(areaContext(), store(), prices);
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(PriceReviewViews, TheAssetsPageShowsTheBannerOnlyInReviewModeWithWhatWaits)
 {
-    AssetsPage page(*model, store(), prices);
+    AssetsPage page(areaContext(), store(), prices);
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "app/AppModelTestSupport.h"
+#include "program/ModelContext.h"
 #include "app/cardart/CardArtCache.h"
 #include "features/cards/CardFormModel.h"
 #include "model/cards/CardArtCatalog.h"
@@ -66,9 +67,16 @@ protected:
         clearLog();
     }
 
+    void TearDown() override
+    {
+        lent.reset();
+        AppModelTest::TearDown();
+    }
+
     std::unique_ptr<features::CardFormModel> form(std::optional<model::CreditLine> existing = std::nullopt)
     {
-        auto f = std::make_unique<features::CardFormModel>(*model, existing, model::CreditLineType::creditCard, false);
+        if (!lent) lent = std::make_unique<program::ModelContext>(*model);
+        auto f = std::make_unique<features::CardFormModel>(*lent, existing, model::CreditLineType::creditCard, false);
         f->setCardArtCache(cache.get());
         return f;
     }
@@ -98,6 +106,8 @@ protected:
     QTemporaryDir folder;
     QString photoPath;
     std::unique_ptr<app::CardArtCache> cache;
+    // The model's parts as the registry hands them to the views; gone before the model.
+    std::unique_ptr<program::ModelContext> lent;
 };
 
 }  // namespace
@@ -245,6 +255,7 @@ TEST(CardFormPhotoGuard, AnUploadThatFailsAfterTheAccountChangedStoresNothing)
     server::APIClient client(fake.url(), keychain);
     server::SessionStore session(client);
     app::AppModel model(client, session, std::make_shared<RecordingEffects>());
+    program::ModelContext lent(model);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("photo.jpg"));
@@ -253,7 +264,7 @@ TEST(CardFormPhotoGuard, AnUploadThatFailsAfterTheAccountChangedStoresNothing)
     file.write(rotatedPhoto());
     file.close();
 
-    features::CardFormModel form(model, std::nullopt, model::CreditLineType::creditCard, false);
+    features::CardFormModel form(lent, std::nullopt, model::CreditLineType::creditCard, false);
     auto importing = form.importPhoto(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.heldCount() == 1; }, 30000));
     platform::advanceAccountGeneration();

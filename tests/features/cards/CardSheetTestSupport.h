@@ -46,7 +46,7 @@ protected:
     pennrook::features::CurrencyViewContext context()
     {
         pennrook::features::CurrencyViewContext c;
-        c.model = model.get();
+        c.app = &areaContext();
         c.store = &store();
         c.priceService = prices.get();
         return c;

@@ -1,11 +1,12 @@
 #include "app/AppModelTestSupport.h"
+#include "program/ModelContext.h"
 #include "app/cardart/CardArtCache.h"
 #include "features/cards/CardArtGallerySheet.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletControls.h"
-#include "ui/page/WalletRows.h"
+#include "features/cards/CardTransactionRows.h"
 #include "model/cards/CardArtGallery.h"
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"
@@ -42,6 +43,8 @@ struct Unbound {
     server::APIClient client{kServer, keychain};
     server::SessionStore session{client};
     app::AppModel model{client, session, std::make_shared<RecordingEffects>()};
+    // The model's parts as the registry hands them to the views.
+    program::ModelContext lent{model};
 };
 
 QList<model::CardArtOption> generatedRows(int count)
@@ -217,7 +220,7 @@ TEST(PayEarlySheet, TheChosenDebitCardsPictureArrivesWithoutWaiting)
     bank.imageUrl = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
     platform::UserDefaults::standard().remove(features::PayEarlySheet::sourceKey(visa.id));
     features::CurrencyViewContext context;
-    context.model = &app.model;
+    context.app = &app.lent;
     features::PayEarlySheet sheet(context, visa, 250'000, 0, 0, {bank});
     sheet.facePictures()->setCache(&cache);
     EXPECT_EQ(sheet.sourceToken()->title(), QStringLiteral("Other account"));
@@ -232,7 +235,7 @@ TEST(PayEarlySheet, TheChosenDebitCardsPictureArrivesWithoutWaiting)
 TEST(CardFormSheet, PictureChoiceSwatchesChipsAndTypeRows)
 {
     Unbound app;
-    features::CardFormSheet sheet(app.model, std::nullopt, model::CreditLineType::creditCard);
+    features::CardFormSheet sheet(app.lent, std::nullopt, model::CreditLineType::creditCard);
     EXPECT_FALSE(sheet.canSave());
     EXPECT_TRUE(child<QWidget>(&sheet, "featureChips"));
     EXPECT_TRUE(child<QWidget>(&sheet, "addShared"));
@@ -268,7 +271,7 @@ TEST(CardFormSheet, PictureChoiceSwatchesChipsAndTypeRows)
 TEST(CardFormSheet, WaiverStartAndPointsExpiryDatesAreCalendarRows)
 {
     Unbound app;
-    features::CardFormSheet sheet(app.model, rewardedCard(), model::CreditLineType::creditCard);
+    features::CardFormSheet sheet(app.lent, rewardedCard(), model::CreditLineType::creditCard);
     auto* start = child<features::WalletDateField>(&sheet, "waiverPeriodStart");
     auto* expiry = child<features::WalletDateField>(&sheet, "pointsExpiryDate");
     ASSERT_TRUE(start && expiry);
@@ -306,7 +309,7 @@ TEST(CardFormSheet, WaiverStartAndPointsExpiryDatesAreCalendarRows)
 TEST(CardFormSheet, ASpinnerCoversThePreviewWhileAPhotoIsPrepared)
 {
     Unbound app;
-    features::CardFormSheet sheet(app.model, rewardedCard(), model::CreditLineType::creditCard);
+    features::CardFormSheet sheet(app.lent, rewardedCard(), model::CreditLineType::creditCard);
     EXPECT_FALSE(child<QWidget>(&sheet, "photoProgress"));
     sheet.form().edit([](model::CardFormState& s) { s.processingPhoto = true; });
     auto* preview = child<QWidget>(&sheet, "cardPreview");
@@ -329,7 +332,7 @@ TEST(CardFormSheet, SectionsOpenAndCloseWithMotionOrAtOnceWhenMotionIsReduced)
     Unbound app;
     model::CreditLine line = rewardedCard();
     line.pointsProgram.reset();
-    features::CardFormSheet sheet(app.model, line, model::CreditLineType::creditCard);
+    features::CardFormSheet sheet(app.lent, line, model::CreditLineType::creditCard);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
 
@@ -374,7 +377,7 @@ TEST(CardFormSheet, EditedCashWalletOpensTheWalletSheet)
     wallet.type = model::CreditLineType::debitCard;
     wallet.cashWallet = true;
     wallet.bankName = QStringLiteral("Pocket");
-    std::unique_ptr<ui::EntrySheet> sheet(features::makeCardFormSheet(app.model, wallet, model::CreditLineType::creditCard, false, nullptr));
+    std::unique_ptr<ui::EntrySheet> sheet(features::makeCardFormSheet(app.lent, wallet, model::CreditLineType::creditCard, false, nullptr));
     auto* cash = dynamic_cast<features::CashFormSheet*>(sheet.get());
     ASSERT_TRUE(cash);
     EXPECT_EQ(child<ui::EntryTextRow>(cash, "walletName")->text(), QStringLiteral("Pocket"));

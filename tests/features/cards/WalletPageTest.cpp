@@ -95,7 +95,7 @@ protected:
     }
     WalletPage* page(WalletKind kind)
     {
-        auto made = std::make_unique<WalletPage>(*model->store(), kind, *model);
+        auto made = std::make_unique<WalletPage>(*model->store(), kind, *context);
         made->resize(1200, 900);
         made->show();
         pages.push_back(std::move(made));

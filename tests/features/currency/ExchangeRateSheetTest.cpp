@@ -1,6 +1,7 @@
 #include "app/AppModelTestSupport.h"
 #include "currency/FxContext.h"
 #include "features/currency/ExchangeRateSheet.h"
+#include "program/ModelContext.h"
 #include "store/prices/PriceService.h"
 #include "locale/AmountDisplayStore.h"
 
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         prices.reset();
+        lent.reset();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
         currency::FxQuotes::shared().setQuotes({});
         AppModelTest::TearDown();
@@ -51,7 +53,7 @@ protected:
     features::CurrencyViewContext viewContext()
     {
         features::CurrencyViewContext c;
-        c.model = model.get();
+        c.app = &areaContext();
         c.store = &store();
         c.priceService = prices.get();
         c.fxContext = &context;
@@ -59,7 +61,15 @@ protected:
     }
     const model::Asset& dollars() { return store().state()->assets.first(); }
 
+    // The model's parts as the registry hands them to the views.
+    app::AreaContext& areaContext()
+    {
+        if (!lent) lent = std::make_unique<program::ModelContext>(*model);
+        return *lent;
+    }
+
     std::unique_ptr<store::PriceService> prices;
+    std::unique_ptr<program::ModelContext> lent;
     currency::FxContext context;
 };
 

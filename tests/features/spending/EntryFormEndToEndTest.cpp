@@ -2,6 +2,7 @@
 // model's change, the cache file on disk and the document the development server holds.
 
 #include "app/AppModelTestSupport.h"
+#include "program/ModelContext.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "model/document/SyncRecords.h"
@@ -27,8 +28,16 @@ protected:
     {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QCoreApplication::processEvents();
+        lent.reset();
         AppModelTest::TearDown();
     }
+    // The model's parts as the registry hands them to the views.
+    app::AreaContext& areaContext()
+    {
+        if (!lent) lent = std::make_unique<program::ModelContext>(*model);
+        return *lent;
+    }
+    std::unique_ptr<program::ModelContext> lent;
     static void type(QLineEdit* field, const QString& text)
     {
         field->setFocus();
@@ -74,7 +83,7 @@ TEST_F(EntryFormEndToEnd, TypedExpenseReachesTheCacheFileAndTheServer)
     };
     ASSERT_TRUE(run(model->applyChange(std::move(categories))));
 
-    features::spending::SpendingEntryFormSheet* sheet = features::spending::openEntryForm(nullptr, *model, {});
+    features::spending::SpendingEntryFormSheet* sheet = features::spending::openEntryForm(nullptr, areaContext(), {});
     ASSERT_TRUE(sheet);
     QCoreApplication::processEvents();
     type(sheet->amountField()->field(), QStringLiteral("100000"));

@@ -57,7 +57,7 @@ protected:
         for (const auto& row : model::SpendingDisplay::entries(d, currency::FxRates{}))
             (row.date().startsWith(u"2025-03") ? march : february).append(row);
         auto* sheet = features::spending::openComparisonSheet(
-            nullptr, *model, march, february, SpendingType::expense,
+            nullptr, areaContext(), march, february, SpendingType::expense,
             {QStringLiteral("March 2025"), QStringLiteral("vs Last Month"), QStringLiteral("February 2025")});
         QCoreApplication::processEvents();
         return sheet;

@@ -29,7 +29,7 @@ class EntryForm : public SheetTest {
 protected:
     SpendingEntryFormSheet* open(features::spending::EntryFormSeed seed = {})
     {
-        auto* sheet = features::spending::openEntryForm(nullptr, *model, std::move(seed));
+        auto* sheet = features::spending::openEntryForm(nullptr, areaContext(), std::move(seed));
         EXPECT_TRUE(sheet);
         QCoreApplication::processEvents();
         return sheet;

@@ -6,7 +6,9 @@
 
 #include "features/transactions/TransactionDetailSheet.h"
 #include "support/areas/ActiveRegistry.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CaptureServices.h"
+#include "ui/page/services/TransactionServices.h"
 #include "ui/page/Registry.h"
 #include "locale/Localize.h"
 
@@ -41,7 +43,7 @@ class DetailSheet : public SheetTest {
 protected:
     TransactionDetailSheet* open(const TransactionTarget& target)
     {
-        auto* sheet = features::transactions::openTransactionDetailSheet(nullptr, *model, target);
+        auto* sheet = features::transactions::openTransactionDetailSheet(nullptr, areaContext(), target);
         EXPECT_TRUE(sheet);
         QCoreApplication::processEvents();
         return sheet;
@@ -178,17 +180,34 @@ TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     ASSERT_TRUE(picture.save(receipts.filePath(QStringLiteral("r1.png"))));
-    using features::transactions::FormServices;
     // A capture inbox that filed the transaction, and its folder of receipts.
+    struct FiledCapture final : features::CaptureServices {
+        std::optional<features::CaptureRecordView> record(const QString& id) const override
+        {
+            if (id != u"t") return std::nullopt;
+            return features::CaptureRecordView{QStringLiteral("apple_pay"), QStringLiteral("Paid Rp100.000"),
+                                               QStringLiteral("r1.png")};
+        }
+    };
+    struct ReceiptsIn final : features::TransactionServices {
+        ReceiptsIn(const features::TransactionServices& transactions, QString folder)
+            : transactions(transactions), folder(std::move(folder))
+        {
+        }
+        QDialog* openDetail(app::AreaContext& app, const model::TransactionTarget& target, QWidget* parent) const override
+        {
+            return transactions.openDetail(app, target, parent);
+        }
+        std::optional<QString> receiptsFolder() const override { return folder; }
+        const features::TransactionServices& transactions;
+        QString folder;
+    };
+    const features::Registry& registered = features::Registry::active();
+    ASSERT_TRUE(registered.services().transactions());
     const ActiveRegistry captures(
-        features::Registry::active()
-            .replacing(&FormServices::captureRecord,
-                       [](const QString& id) -> std::optional<features::transactions::CaptureRecordView> {
-                           if (id != u"t") return std::nullopt;
-                           return features::transactions::CaptureRecordView{
-                               QStringLiteral("apple_pay"), QStringLiteral("Paid Rp100.000"), QStringLiteral("r1.png")};
-                       })
-            .replacing(&FormServices::receiptsFolder, [&receipts] { return std::optional(receipts.path()); }));
+        registered.replacing<features::CaptureServices>(std::make_shared<FiledCapture>())
+            .replacing<features::TransactionServices>(
+                std::make_shared<ReceiptsIn>(*registered.services().transactions(), receipts.path())));
 
     // The capture store answers only for a store bound to the session that is signed in now.
     keychain.hold().save(QStringLiteral("token-1"), platform::SessionKeychain::kSessionToken);
@@ -211,34 +230,6 @@ TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
     ASSERT_TRUE(sheet->captureRecord());
     model->setDemo(false);
     EXPECT_FALSE(sheet->captureRecord());
-}
-
-TEST(ReceiptPictures, OnlyBareNamesOfPicturesUpToTheLimit)
-{
-    QTemporaryDir folder;
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("ok.png"))));
-    QFile junk(folder.filePath(QStringLiteral("junk.png")));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a picture");
-    junk.close();
-    QFile huge(folder.filePath(QStringLiteral("huge.png")));
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(features::transactions::kMaxReceiptBytes + 1));  // sparse: nothing is written
-    huge.close();
-    QDir(folder.path()).mkdir(QStringLiteral("inner"));
-    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("inner/deep.png"))));
-
-    using features::transactions::readReceiptImage;
-    EXPECT_TRUE(readReceiptImage(folder.path(), QStringLiteral("ok.png")));
-    for (const char* name : {"junk.png", "huge.png", "inner/deep.png", "../ok.png", "..", ".", "", "missing.png"})
-        EXPECT_FALSE(readReceiptImage(folder.path(), QLatin1String(name))) << name;
-    EXPECT_FALSE(readReceiptImage(QString(), QStringLiteral("ok.png")));
-    // Read on the worker, handed back to the caller.
-    const auto loaded = run(features::transactions::loadReceiptImage(folder.path(), QStringLiteral("ok.png")));
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->size(), QSize(8, 8));
 }
 
 }  // namespace transactionDetailSheetTest

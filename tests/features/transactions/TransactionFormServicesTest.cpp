@@ -8,7 +8,10 @@
 #include "features/categories/CategoryEditSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "features/transactions/TransactionDetailSheet.h"
-#include "ui/page/FormServices.h"
+#include "interface/AreaContext.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CategoryServices.h"
+#include "ui/page/services/TransactionServices.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 #include "ui/entry/EntryChips.h"
@@ -18,7 +21,6 @@ namespace transactionFormServicesTest {
 
 using namespace featuretest;
 using features::CardTransactionFormSheet;
-using features::transactions::formServices;
 using model::CreditLineType;
 using model::TransactionTarget;
 
@@ -27,6 +29,7 @@ namespace {
 class RegisteredServices : public SheetTest {
 protected:
     const model::CreditLine& line(int index) { return store().state()->creditLines.at(index); }
+    const features::AreaServices& services() { return areaContext().services(); }
 };
 
 }  // namespace
@@ -38,7 +41,7 @@ TEST_F(RegisteredServices, EditingACardTransactionFromItsDetailOpensTheCardForm)
                         {testlite::charge("t1", 100'000), testlite::charge("t2", 250'000)}),
          testlite::card("D", CreditLineType::debitCard, std::nullopt, {testlite::charge("t2", 70'000)})}));
     auto* detail =
-        features::transactions::openTransactionDetailSheet(nullptr, *model, TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t2")));
+        features::transactions::openTransactionDetailSheet(nullptr, areaContext(), TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t2")));
     ASSERT_TRUE(detail);
     detail->startEditing();
     auto* form = qobject_cast<CardTransactionFormSheet*>(detail->editSheet());
@@ -66,7 +69,7 @@ TEST_F(RegisteredServices, TheCategoryEditorReportsTheStoredName)
     for (const bool income : {false, true}) {
         std::optional<QString> reported;
         std::unique_ptr<QDialog> dialog(
-            formServices().addCategorySheet(*model, income, [&](const QString& name) { reported = name; }, nullptr));
+            services().categories()->addCategorySheet(areaContext(), income, [&](const QString& name) { reported = name; }, nullptr));
         auto* sheet = qobject_cast<features::categories::CategoryEditSheet*>(dialog.get());
         ASSERT_TRUE(sheet);
         sheet->loadInitialValues();
@@ -89,7 +92,7 @@ TEST_F(RegisteredServices, EveryFormWithCategoriesOffersANewAccountItsFirstOne)
     const auto entryForm = [this](model::SpendingType type) {
         features::spending::EntryFormSeed seed;
         seed.type = type;
-        return [this, seed] { return static_cast<QDialog*>(features::spending::openEntryForm(nullptr, *model, seed)); };
+        return [this, seed] { return static_cast<QDialog*>(features::spending::openEntryForm(nullptr, areaContext(), seed)); };
     };
     const struct {
         const char* form;
@@ -99,7 +102,7 @@ TEST_F(RegisteredServices, EveryFormWithCategoriesOffersANewAccountItsFirstOne)
     } cases[] = {
         {"card charge", "Pets", false,
          [this] {
-             QDialog* form = features::makeCardTransactionFormSheet(*model, store(), line(0), std::nullopt, false,
+             QDialog* form = features::makeCardTransactionFormSheet(areaContext(), store(), line(0), std::nullopt, false,
                                                                     std::nullopt, nullptr);
              form->show();
              return form;
@@ -134,11 +137,11 @@ TEST_F(RegisteredServices, ReceiptsLiveInTheActiveAccountsFolderOnly)
 {
     auto& prefs = platform::UserDefaults::standard();
     prefs.remove(server::LocalAccountStorage::kActiveAccountKey);
-    EXPECT_FALSE(formServices().receiptsFolder());
+    EXPECT_FALSE(services().transactions()->receiptsFolder());
     const QString key(64, u'a');
     prefs.setString(server::LocalAccountStorage::kActiveAccountKey, key);
-    EXPECT_EQ(formServices().receiptsFolder(), server::LocalAccountStorage::accountDirectory() + QStringLiteral("/Receipts"));
-    EXPECT_TRUE(formServices().receiptsFolder()->contains(key));
+    EXPECT_EQ(services().transactions()->receiptsFolder(), server::LocalAccountStorage::accountDirectory() + QStringLiteral("/Receipts"));
+    EXPECT_TRUE(services().transactions()->receiptsFolder()->contains(key));
     prefs.remove(server::LocalAccountStorage::kActiveAccountKey);
 }
 

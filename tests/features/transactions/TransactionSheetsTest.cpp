@@ -2,7 +2,7 @@
 // card form, and the transaction form parts' own rules.
 
 #include "features/FeatureDocuments.h"
-#include "ui/page/TxOwnerAvatar.h"
+#include "features/transactions/TxOwnerAvatar.h"
 #include "ui/page/TxNumberRow.h"
 #include "ui/page/TxCategoryChips.h"
 #include "features/FeaturesTestSupport.h"
@@ -10,7 +10,7 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/page/TransactionFormParts.h"
 #include "support/areas/ActiveRegistry.h"
-#include "ui/page/FormServices.h"
+#include "ui/page/services/CardServices.h"
 #include "ui/page/Registry.h"
 #include "features/transactions/TransactionSheets.h"
 #include "ui/entry/EntryFields.h"
@@ -37,21 +37,50 @@ struct CardFormCall {
     std::optional<model::CardFormSeed> seed;
 };
 
+// The card area with its transaction form stood in for; the rest is the card area's own.
+class RecordingCards final : public features::CardServices {
+public:
+    RecordingCards(const features::CardServices& cards, QList<CardFormCall>& calls) : m_cards(cards), m_calls(&calls) {}
+
+    QDialog* transactionForm(app::AreaContext&, app::DocumentView&, const model::CreditLine& line,
+                             const std::optional<model::Transaction>& existing, bool isPayment,
+                             const std::optional<model::CardFormSeed>& seed, QWidget* parent) const override
+    {
+        m_calls->append({line.id, existing, isPayment, seed});
+        auto* form = new QDialog(parent);
+        form->setObjectName(QStringLiteral("cardForm"));
+        return form;
+    }
+    QDialog* cardForm(app::AreaContext& app, const std::optional<model::CreditLine>& line, QWidget* parent) const override
+    {
+        return m_cards.cardForm(app, line, parent);
+    }
+    void paintFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,
+                   const ui::PaintContext& context) const override
+    {
+        m_cards.paintFace(painter, rect, line, context);
+    }
+    QWidget* faceView(const model::CreditLine& line, QWidget* parent) const override { return m_cards.faceView(line, parent); }
+    QDialog* debitTransferSheet(app::AreaContext& app, app::DocumentView& store, QList<model::CreditLine> cards,
+                                QWidget* parent) const override
+    {
+        return m_cards.debitTransferSheet(app, store, std::move(cards), parent);
+    }
+
+private:
+    const features::CardServices& m_cards;
+    QList<CardFormCall>* m_calls;
+};
+
 class Sheets : public SheetTest {
 protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        cardArea.emplace(features::Registry::active().replacing(
-            &features::transactions::FormServices::cardTransactionForm,
-            [this](app::AppActions&, app::DocumentView&, const model::CreditLine& line,
-                   const std::optional<model::Transaction>& existing, bool isPayment,
-                   const std::optional<model::CardFormSeed>& seed, QWidget* parent) -> QDialog* {
-                calls.append({line.id, existing, isPayment, seed});
-                auto* form = new QDialog(parent);
-                form->setObjectName(QStringLiteral("cardForm"));
-                return form;
-            }));
+        const features::Registry& registered = features::Registry::active();
+        ASSERT_TRUE(registered.services().cards());
+        cardArea.emplace(registered.replacing<features::CardServices>(
+            std::make_shared<RecordingCards>(*registered.services().cards(), calls)));
         install(testlite::withCategories({testlite::card("debit", CreditLineType::debitCard),
                                           testlite::card("credit", CreditLineType::creditCard, std::nullopt,
                                                          {testlite::charge("c1", 5'000)})}));
@@ -70,19 +99,19 @@ protected:
 TEST_F(Sheets, NewTransactionOpensTheFormThatFits)
 {
     // No line: the entry form for a new expense.
-    QDialog* entry = features::transactions::makeNewTransactionSheet(nullptr, *model, {});
+    QDialog* entry = features::transactions::makeNewTransactionSheet(nullptr, areaContext(), {});
     ASSERT_TRUE(qobject_cast<SpendingEntryFormSheet*>(entry));
     EXPECT_EQ(static_cast<SpendingEntryFormSheet*>(entry)->form().type, model::SpendingType::expense);
     delete entry;
     // Income into a debit card: the entry form with the card as its deposit.
     QDialog* income = features::transactions::makeNewTransactionSheet(
-        nullptr, *model, NewTransactionRequest{QStringLiteral("debit"), model::SpendingType::income, false});
+        nullptr, areaContext(), NewTransactionRequest{QStringLiteral("debit"), model::SpendingType::income, false});
     ASSERT_TRUE(qobject_cast<SpendingEntryFormSheet*>(income));
     EXPECT_EQ(static_cast<SpendingEntryFormSheet*>(income)->form().depositCreditLineId, QStringLiteral("debit"));
     delete income;
     // A payment without a line: the first credit card's form, as a payment.
     QDialog* payment = features::transactions::makeNewTransactionSheet(
-        nullptr, *model, NewTransactionRequest{std::nullopt, model::SpendingType::expense, true});
+        nullptr, areaContext(), NewTransactionRequest{std::nullopt, model::SpendingType::expense, true});
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.first().lineId, QStringLiteral("credit"));
     EXPECT_TRUE(calls.first().isPayment);
@@ -92,7 +121,7 @@ TEST_F(Sheets, NewTransactionOpensTheFormThatFits)
 
 TEST_F(Sheets, MoreCardOptionsHandsTheExpenseToTheCardForm)
 {
-    QDialog* first = features::transactions::openNewTransactionSheet(nullptr, *model, {});
+    QDialog* first = features::transactions::openNewTransactionSheet(nullptr, areaContext(), {});
     auto* form = qobject_cast<SpendingEntryFormSheet*>(first);
     ASSERT_TRUE(form);
     QPointer<QDialog> entryForm(first);
@@ -115,14 +144,14 @@ TEST_F(Sheets, EditOpensTheRecordsFormOrSaysItIsGone)
     model::AppData d = *store().state();
     d.spendingEntries = {testlite::entry("e", 10'000)};
     install(d);
-    QDialog* manual = features::transactions::makeEditTransactionSheet(nullptr, *model, TransactionTarget::manual(QStringLiteral("e")));
+    QDialog* manual = features::transactions::makeEditTransactionSheet(nullptr, areaContext(), TransactionTarget::manual(QStringLiteral("e")));
     ASSERT_TRUE(qobject_cast<SpendingEntryFormSheet*>(manual));
     EXPECT_TRUE(static_cast<SpendingEntryFormSheet*>(manual)->form().isEditing());
     EXPECT_FALSE(static_cast<SpendingEntryFormSheet*>(manual)->form().offersMoreCardOptions);
     delete manual;
 
     QDialog* card = features::transactions::makeEditTransactionSheet(
-        nullptr, *model, TransactionTarget::card(QStringLiteral("stale"), QStringLiteral("c1")));
+        nullptr, areaContext(), TransactionTarget::card(QStringLiteral("stale"), QStringLiteral("c1")));
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.first().lineId, QStringLiteral("credit"));
     ASSERT_TRUE(calls.first().existing);
@@ -130,7 +159,7 @@ TEST_F(Sheets, EditOpensTheRecordsFormOrSaysItIsGone)
     delete card;
 
     // A deleted entry: the placeholder, whose Done closes it.
-    QDialog* gone = features::transactions::openEditTransactionSheet(nullptr, *model, TransactionTarget::manual(QStringLiteral("gone")));
+    QDialog* gone = features::transactions::openEditTransactionSheet(nullptr, areaContext(), TransactionTarget::manual(QStringLiteral("gone")));
     ASSERT_TRUE(qobject_cast<ui::DetailSheet*>(gone));
     EXPECT_EQ(static_cast<ui::DetailSheet*>(gone)->titleView()->title(), QStringLiteral("No transactions"));
     QPointer<QDialog> guard(gone);

@@ -72,7 +72,7 @@ protected:
     TransactionsPage* open(const model::AppData& d = document())
     {
         install(d);
-        page = std::make_unique<TransactionsPage>(*model, store());
+        page = std::make_unique<TransactionsPage>(areaContext(), store());
         page->resize(1200, 900);
         page->show();
         QCoreApplication::processEvents();

@@ -175,7 +175,7 @@ DetailFixture& detailFixture()
 QWidget* detailSheet(const char* id)
 {
     DetailFixture& f = detailFixture();
-    return new features::assets::AssetDetailSheet(f.model, f.store, QString::fromLatin1(id), nullptr, &f.prices);
+    return new features::assets::AssetDetailSheet(f.context, f.store, QString::fromLatin1(id), nullptr, &f.prices);
 }
 
 QWidget* lotForm(std::optional<AssetLot> lot)
@@ -219,7 +219,7 @@ void addAssetDetailShots(Registry& registry)
 
     registry.addScreen(area, QStringLiteral("nav"), QStringLiteral("read-price"), QSize(), [] {
         DetailFixture& f = detailFixture();
-        auto* sheet = new features::assets::NavEntrySheet(f.model, f.store, QStringLiteral("fund"));
+        auto* sheet = new features::assets::NavEntrySheet(f.context, f.store, QStringLiteral("fund"));
         sheet->takeReadText({QStringLiteral("Sucorinvest Money Market Fund"), QStringLiteral("NAV/Unit 19.03.2025 1.881,2043"),
                              QStringLiteral("Return 1Y 4,82%")});
         sheet->useReadNav();

@@ -130,7 +130,7 @@ std::optional<Asset> assetFormStored(const char* id)
 QWidget* assetFormFor(const char* id)
 {
     AssetFormFixture& f = assetFormFixture();
-    return new features::assets::AssetFormSheet(f.model, f.store, id ? assetFormStored(id) : std::nullopt, std::nullopt,
+    return new features::assets::AssetFormSheet(f.context, f.store, id ? assetFormStored(id) : std::nullopt, std::nullopt,
                                                 false, nullptr, &f.prices);
 }
 

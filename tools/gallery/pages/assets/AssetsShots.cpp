@@ -180,7 +180,7 @@ QWidget* assetsPage(const AppData& document)
     const currency::FxRates previous = currency::FxContext::shared().rates();
     useRupiahRates(kAssetsToday, {{QStringLiteral("USD"), 16'250}});
     f->store.replaceState(document);
-    auto* p = new features::assets::AssetsPage(f->model, f->store);
+    auto* p = new features::assets::AssetsPage(f->context, f->store);
     p->setMinimumHeight(1120);
     QObject::connect(p, &QObject::destroyed, [previous] {
         currency::FxContext::shared().update([&](const currency::FxRates&) { return previous; });
@@ -428,7 +428,7 @@ QWidget* portfolioPage(const AppData& document, std::optional<QString> failure =
     useRupiahRates(kAssetsToday, {{QStringLiteral("USD"), 16'250}});
     f.store.replaceState(document);
     f.prices.failure = std::move(failure);
-    auto* p = new features::assets::PortfolioPage(f.model, f.store, f.prices);
+    auto* p = new features::assets::PortfolioPage(f.context, f.store, f.prices);
     p->setMinimumHeight(1120);
     QObject::connect(p, &QObject::destroyed, [previous] {
         currency::FxContext::shared().update([&](const currency::FxRates&) { return previous; });
@@ -468,7 +468,7 @@ QWidget* assetsPageInReview()
     useRupiahRates(kAssetsToday, {{QStringLiteral("USD"), 16'250}});
     f.store.replaceState(reviewedHoldings());
     f.prices.reviewMode = true;
-    auto* p = new features::assets::AssetsPage(f.model, f.store, f.prices);
+    auto* p = new features::assets::AssetsPage(f.context, f.store, f.prices);
     p->setMinimumHeight(1120);
     QObject::connect(p, &QObject::destroyed, [previous] {
         currency::FxContext::shared().update([&](const currency::FxRates&) { return previous; });

@@ -60,7 +60,7 @@ QWidget* plainTransferSheet(double amount, std::optional<double> fee, const QStr
     wallet.transactions = {t};
     const model::Asset holding = plainTransferHolding();
     f->store.replaceState(model::AppData::empty().withCreditLines({wallet}).withAssets({holding}));
-    return new features::assets::PlainAssetTransferSheet(f->model, wallet, t, holding);
+    return new features::assets::PlainAssetTransferSheet(f->context, wallet, t, holding);
 }
 
 void addPlainTransferShots(Registry& registry)

@@ -177,12 +177,13 @@ struct Fixture : OfflinePrices {
     features::CurrencyViewContext formContext()
     {
         features::CurrencyViewContext c = context();
-        c.model = &model;
+        c.app = &lent;
         return c;
     }
 
     server::SessionStore session{client};
     app::AppModel model{client, session, effects};
+    program::ModelContext lent{model};  // the model's parts, as the registry hands them to the views
 };
 
 Fixture& fixture()

@@ -5,6 +5,7 @@
 
 #include "CardArtRender.h"
 #include "app/AppModel.h"
+#include "program/ModelContext.h"
 #include "app/cardart/CardArtCache.h"
 #include "features/cards/CardArtGallerySheet.h"
 #include "features/cards/CardFace.h"
@@ -55,6 +56,7 @@ struct Fixture {
     server::APIClient client{kServer, keychain};
     server::SessionStore session{client};
     app::AppModel model{client, session, std::make_shared<QuietStoreEffects>()};
+    program::ModelContext context{model};
     QTemporaryDir folder;
     app::CardArtCache full{settings(folder.filePath(QStringLiteral("full")), 1400)};
     app::CardArtCache thumbs{settings(folder.filePath(QStringLiteral("thumbs")), 640)};
@@ -140,7 +142,7 @@ QWidget* faces()
 
 features::CardFormSheet* cardForm(std::optional<CreditLine> existing, CreditLineType type)
 {
-    return new features::CardFormSheet(fixture().model, std::move(existing), type);
+    return new features::CardFormSheet(fixture().context, std::move(existing), type);
 }
 
 void addCardShots(Registry& registry)
@@ -178,7 +180,7 @@ void addCardShots(Registry& registry)
         static_cast<features::CardFormSheet*>(w)->form().edit([](model::CardFormState& s) { s.processingPhoto = true; });
     };
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("cash"), QStringLiteral("add"), QSize(),
-                       [] { return new features::CashFormSheet(fixture().model, std::nullopt); });
+                       [] { return new features::CashFormSheet(fixture().context, std::nullopt); });
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("cash"), QStringLiteral("edit"), QSize(), [] {
         CreditLine wallet;
         wallet.id = QStringLiteral("w1");
@@ -187,7 +189,7 @@ void addCardShots(Registry& registry)
         wallet.bankName = QStringLiteral("Pocket money");
         wallet.totalLimit = 750'000;
         wallet.theme = model::CardTheme::clay;
-        return new features::CashFormSheet(fixture().model, wallet);
+        return new features::CashFormSheet(fixture().context, wallet);
     });
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("gallery"), QStringLiteral("all-countries"), QSize(), [] {
         auto* sheet = new features::CardArtGallerySheet(std::nullopt, CreditLineType::creditCard, kServer, nullptr,

@@ -4,6 +4,7 @@
 #include "gallery/Gallery.h"
 
 #include "app/AppModel.h"
+#include "program/ModelContext.h"
 #include "features/cards/WalletPage.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -106,8 +107,13 @@ public:
         store->setDayClockForTesting(model::Clock::atDay(kToday));
         if (lines) store->replaceState(model::AppData::empty().withCreditLines(*lines));
         model->showDemo(std::move(store));
+        context = std::make_unique<program::ModelContext>(*model);
     }
-    ~Fixture() override { model.reset(); }
+    ~Fixture() override
+    {
+        context.reset();
+        model.reset();
+    }
 
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.wallet.session")};
@@ -115,6 +121,7 @@ public:
     server::SessionStore session{client};
     QTemporaryDir folder;
     std::unique_ptr<app::AppModel> model;
+    std::unique_ptr<program::ModelContext> context;
 };
 
 struct Look {
@@ -131,7 +138,7 @@ QWidget* walletPage(WalletKind kind, std::optional<QList<CreditLine>> lines, Loo
     defaults.setBool(Prefs::kStatsHiddenKey, look.statsHidden);
     defaults.setString(Prefs::kSortKey, QStringLiteral("mostUsed"));
     auto* fixture = new Fixture(std::move(lines));
-    auto* page = new features::WalletPage(*fixture->model->store(), kind, *fixture->model);
+    auto* page = new features::WalletPage(*fixture->model->store(), kind, *fixture->context);
     page->setFixedSize(1280, 860);
     fixture->setParent(page);
     return page;

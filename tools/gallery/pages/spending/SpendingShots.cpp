@@ -174,7 +174,7 @@ features::spending::SpendingEntryFormSheet* form(features::spending::EntryFormSe
     Fixture& f = fixture();
     // Offered as from the new-transaction sheet, so the hand-over to the card form shows.
     if (!seed.entry) seed.onMoreCardOptions = [](const QString&, const model::CardFormSeed&) {};
-    return new features::spending::SpendingEntryFormSheet(&f.model, &f.store, std::move(seed));
+    return new features::spending::SpendingEntryFormSheet(&f.context, &f.store, std::move(seed));
 }
 
 // Typing into a shown sheet animates its save button; a picture shows where it comes to rest.
@@ -271,7 +271,7 @@ void addSpendingShots(Registry& registry)
                        QSize(), [] {
                            Fixture& f = fixture();
                            return new features::transactions::TransactionDetailSheet(
-                               &f.model, &f.store,
+                               &f.context, &f.store,
                                model::TransactionTarget::card(QStringLiteral("bca-cc"), QStringLiteral("dinner")));
                        });
     registry
@@ -279,7 +279,7 @@ void addSpendingShots(Registry& registry)
                    [] {
                        Fixture& f = fixture();
                        return new features::transactions::TransactionDetailSheet(
-                           &f.model, &f.store,
+                           &f.context, &f.store,
                            model::TransactionTarget::card(QStringLiteral("bca-cc"), QStringLiteral("dinner")));
                    })
         .prepare = [](QWidget* w) { static_cast<features::transactions::TransactionDetailSheet*>(w)->startChoosingPayback(); };
@@ -287,7 +287,7 @@ void addSpendingShots(Registry& registry)
                        QSize(), [] {
                            Fixture& f = fixture();
                            return new features::transactions::TransactionDetailSheet(
-                               &f.model, &f.store,
+                               &f.context, &f.store,
                                model::TransactionTarget::card(QStringLiteral("jenius-usd"), QStringLiteral("hotel")));
                        });
 
@@ -301,13 +301,13 @@ void addSpendingShots(Registry& registry)
     });
     registry.addScreen(QStringLiteral("spending"), QStringLiteral("comparison"), QStringLiteral("categories"), QSize(), [] {
         auto [now, before] = months();
-        return new features::spending::SpendingComparisonSheet(&fixture().model, now, before, SpendingType::expense,
+        return new features::spending::SpendingComparisonSheet(&fixture().context, now, before, SpendingType::expense,
                                                                comparisonLabels());
     });
     registry
         .addScreen(QStringLiteral("spending"), QStringLiteral("comparison"), QStringLiteral("subcategories"), QSize(), [] {
             auto [now, before] = months();
-            return new features::spending::SpendingComparisonSheet(&fixture().model, now, before, SpendingType::expense,
+            return new features::spending::SpendingComparisonSheet(&fixture().context, now, before, SpendingType::expense,
                                                                    comparisonLabels());
         })
         .prepare = [](QWidget* w) {
@@ -316,7 +316,7 @@ void addSpendingShots(Registry& registry)
     registry
         .addScreen(QStringLiteral("spending"), QStringLiteral("comparison"), QStringLiteral("entries"), QSize(), [] {
             auto [now, before] = months();
-            return new features::spending::SpendingComparisonSheet(&fixture().model, now, before, SpendingType::expense,
+            return new features::spending::SpendingComparisonSheet(&fixture().context, now, before, SpendingType::expense,
                                                                    comparisonLabels());
         })
         .prepare = [](QWidget* w) {

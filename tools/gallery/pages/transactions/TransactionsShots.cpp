@@ -141,7 +141,7 @@ QWidget* page(TP::TxPeriodType periodType, const QString& chartMode, std::option
     platform::UserDefaults::standard().setString(TP::kPeriodTypeKey, TP::rawValue(periodType));
     platform::UserDefaults::standard().setString(TP::kChartModeKey, chartMode);
     f.model.setSpendingPeriod(std::move(period));
-    auto* p = new features::transactions::TransactionsPage(f.model, f.store);
+    auto* p = new features::transactions::TransactionsPage(f.context, f.store);
     p->setMinimumHeight(1120);  // the page fills the window it is shown in
     return p;
 }

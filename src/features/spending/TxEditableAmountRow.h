@@ -5,7 +5,7 @@
 
 #include <QtWidgets/QLabel>
 
-namespace pennrook::features::transactions {
+namespace pennrook::features::spending {
 
 // A group row with a label and a right-aligned amount field behind an optional prefix, with a pencil
 // after it; the text is kept grouped with "," as it is typed.
@@ -28,4 +28,4 @@ private:
     ui::BareLineEdit* m_field;
 };
 
-}  // namespace pennrook::features::transactions
+}  // namespace pennrook::features::spending

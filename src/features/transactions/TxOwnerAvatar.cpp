@@ -1,10 +1,9 @@
-#include "ui/page/TxOwnerAvatar.h"
+#include "features/transactions/TxOwnerAvatar.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"

@@ -1,48 +1,15 @@
-#include "ui/page/FormServices.h"
+#include "model/transactions/ReceiptFiles.h"
 
-#include "platform/SoftAssert.h"
-#include "ui/page/Registry.h"
 #include "platform/SerialWorker.h"
-#include "ui/controls/GlassControls.h"
-#include "ui/entry/EntryHints.h"
-#include "ui/entry/EntrySheet.h"
-#include "locale/LanguageStore.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>
-#include <QtGui/QShortcut>
-#include <QtWidgets/QVBoxLayout>
 
 #include <utility>
 
-namespace pennrook::features::transactions {
-
-const FormServices& formServices() { return Registry::active().services(); }
-
-QWidget* attachCurrencyPicker(QAbstractButton* anchor, QWidget* parent, const QString& selected,
-                              CurrencyViewContext context, bool loadsRates, QObject* receiver,
-                              std::function<void(const QString&)> onPick)
-{
-    const auto& attach = formServices().attachCurrencyPicker;
-    PENNROOK_ASSERT(attach, return nullptr);
-    return attach(anchor, parent, selected, std::move(context), loadsRates, receiver, std::move(onPick));
-}
-
-bool usesMultipleCurrencies(const std::optional<model::AppData>& document)
-{
-    const auto& rule = formServices().usesMultipleCurrencies;
-    PENNROOK_ASSERT(rule, return false);
-    return rule(document);
-}
-
-std::optional<CaptureRecordView> captureRecordFor(const QString& recordId)
-{
-    if (!formServices().captureRecord) return std::nullopt;
-    return formServices().captureRecord(recordId);
-}
+namespace pennrook::model::transactions {
 
 bool isBareFileName(const QString& name)
 {
@@ -86,10 +53,4 @@ QCoro::Task<std::optional<QImage>> loadReceiptImage(QString folder, QString file
     co_return co_await receiptWorker().run(std::move(read));
 }
 
-void applyLanguageDirection(QWidget* sheet)
-{
-    sheet->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
-                                                                                         : Qt::LeftToRight);
-}
-
-}  // namespace pennrook::features::transactions
+}  // namespace pennrook::model::transactions

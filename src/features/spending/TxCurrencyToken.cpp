@@ -1,11 +1,13 @@
 #include "platform/SoftAssert.h"
-#include "ui/page/TxCurrencyToken.h"
+#include "features/spending/TxCurrencyToken.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
+#include "interface/AreaContext.h"
+#include "ui/page/services/AreaServices.h"
+#include "ui/page/services/CurrencyServices.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
@@ -32,14 +34,14 @@
 #include <cmath>
 
 
-namespace pennrook::features::transactions {
+namespace pennrook::features::spending {
 
 namespace T = ui::DesignTokens;
 using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxCurrencyToken::TxCurrencyToken(app::AppActions* model, QWidget* parent) : ui::KitButton(parent), m_model(model)
+TxCurrencyToken::TxCurrencyToken(app::AreaContext* app, QWidget* parent) : ui::KitButton(parent), m_app(app)
 {
     setFixedHeight(38);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -102,9 +104,9 @@ void TxCurrencyToken::openPicker()
         if (self->m_picker) self->m_picker->close();
         Q_EMIT self->picked(code);
     };
-    const auto& makePicker = formServices().currencyPicker;
-    PENNROOK_ASSERT(makePicker, return);
-    QWidget* panel = makePicker(m_code, m_model, m_loadsRates, pick, this);
+    const CurrencyServices* currencies = m_app ? m_app->services().currency() : nullptr;
+    PENNROOK_ASSERT(currencies, return);
+    QWidget* panel = currencies->picker(m_code, m_app, m_loadsRates, pick, this);
     if (!panel) return;
     panel->setWindowFlags(Qt::Popup);
     panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -113,6 +115,6 @@ void TxCurrencyToken::openPicker()
     m_picker = panel;
 }
 
-}  // namespace pennrook::features::transactions
+}  // namespace pennrook::features::spending
 
 #include "moc_TxCurrencyToken.cpp"

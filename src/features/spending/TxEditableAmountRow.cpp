@@ -1,10 +1,9 @@
-#include "ui/page/TxEditableAmountRow.h"
+#include "features/spending/TxEditableAmountRow.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/FormServices.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
@@ -31,7 +30,7 @@
 #include <cmath>
 
 
-namespace pennrook::features::transactions {
+namespace pennrook::features::spending {
 
 namespace T = ui::DesignTokens;
 using ui::FontWeight;
@@ -103,6 +102,6 @@ void TxEditableAmountRow::setText(const QString& text)
     ui::regroupAmountField(m_field, m_field->text(), false);
 }
 
-}  // namespace pennrook::features::transactions
+}  // namespace pennrook::features::spending
 
 #include "moc_TxEditableAmountRow.cpp"

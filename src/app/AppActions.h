@@ -22,8 +22,8 @@
 namespace pennrook::app {
 
 // The application in one type: every area's operations, the state of the session and the windows,
-// and the signals of their changes. The application model is the one implementation.
-// TRANSITIONAL for the views: they take the parts they call (see AreaContext).
+// and the signals of their changes. The application model is the one implementation. Only the app
+// and the program see it: the views take the parts they call (see AreaContext).
 class AppActions : public AppEvents,
                    public DocumentActions,
                    public CardActions,

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/document/AppData.h"
+#include "model/rewards/Rewards.h"
+#include "ui/KitPainter.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::features {
+
+// The rows of a card's history, painted by the history list's delegate in the wallet's row sizes.
+
+// Everything one history row shows, worked out before it is painted.
+struct TransactionRowFacts {
+    QString id;
+    QString systemImage;
+    ui::AdaptiveColor iconColor;
+    QString title;
+    QString secondLine;  // the parts joined, " ·" added when unbilled
+    bool unbilled = false;
+    QString amount;      // signed, in directional isolates
+    bool amountAbove0 = false;
+    QString mainAmount;  // the main-currency line under a foreign card's amount
+    QString foreign;     // the chip of a foreign amount
+    QString notes;       // points and cashback
+};
+
+struct TransactionRowInputs {
+    const model::AppData* document = nullptr;
+    model::Rewards::Figures rewards;
+    bool showDate = false;
+    std::optional<bool> unbilled;
+    const currency::FxRates* rates = nullptr;
+};
+TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const model::CreditLine& line,
+                                        const TransactionRowInputs& inputs);
+
+// Paints a history row into `rect` (54 high at least).
+void paintTransactionRow(QPainter& painter, const QRectF& rect, const TransactionRowFacts& facts,
+                         const ui::PaintContext& ctx);
+// Rows are 54 high, 70 when the amount has both a main-currency line and a notes line under it.
+constexpr int kRowHeight = 54;
+constexpr int kTallRowHeight = 70;
+
+}  // namespace pennrook::features
