@@ -13,6 +13,7 @@
 #include "ui/page/AssetFaces.h"
 #include "model/calendar/Clock.h"
 #include "program/Composition.h"
+#include "program/ModelContext.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -99,7 +100,8 @@ struct AssetsPageSetup : bench::DemoApp {
 void AssetsPageRepaint(benchmark::State& state)
 {
     AssetsPageSetup s;
-    features::assets::AssetsPage page(s.model, s.store());
+    program::ModelContext context(s.model);
+    features::assets::AssetsPage page(context, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -111,7 +113,8 @@ BENCHMARK(AssetsPageRepaint)->Unit(benchmark::kMillisecond);
 void AssetsPageRedrawToRepaint(benchmark::State& state)
 {
     AssetsPageSetup s;
-    features::assets::AssetsPage page(s.model, s.store());
+    program::ModelContext context(s.model);
+    features::assets::AssetsPage page(context, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();

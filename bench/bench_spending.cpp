@@ -21,6 +21,7 @@
 #include "store/StoreEffects.h"
 #include "ui/entry/EntryFields.h"
 #include "program/Composition.h"
+#include "program/ModelContext.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
@@ -133,7 +134,8 @@ void EntryFormKeystroke(benchmark::State& state)
     model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
     model.store()->replaceState(document());
 
-    auto* sheet = features::spending::openEntryForm(nullptr, model, {});
+    program::ModelContext context(model);
+    auto* sheet = features::spending::openEntryForm(nullptr, context, {});
     QCoreApplication::processEvents();
     QLineEdit* field = sheet->amountField()->field();
     field->setFocus();

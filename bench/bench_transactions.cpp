@@ -25,6 +25,7 @@
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
 #include "program/Composition.h"
+#include "program/ModelContext.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -122,7 +123,8 @@ void PeriodSwitchPage(benchmark::State& state)
 {
     Setup s;
     const QStringList months = listedMonths(s.store());
-    Page page(s.model, s.store());
+    program::ModelContext context(s.model);
+    Page page(context, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -140,7 +142,8 @@ BENCHMARK(PeriodSwitchPage)->Unit(benchmark::kMillisecond);
 void SearchKeystroke(benchmark::State& state)
 {
     Setup s;
-    Page page(s.model, s.store());
+    program::ModelContext context(s.model);
+    Page page(context, s.store());
     page.resize(1320, 1100);
     page.show();
     page.selectPeriod(kBusyMonth);
@@ -166,7 +169,8 @@ BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
 void ShowAllOnABusyMonth(benchmark::State& state)
 {
     Setup s;
-    Page page(s.model, s.store());
+    program::ModelContext context(s.model);
+    Page page(context, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
@@ -195,7 +199,8 @@ BENCHMARK(ShowAllOnABusyMonth)->Unit(benchmark::kMillisecond);
 void ShowAllOneDay(benchmark::State& state)
 {
     Setup s;
-    Page page(s.model, s.store());
+    program::ModelContext context(s.model);
+    Page page(context, s.store());
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "program/Composition.h"
+#include "program/ModelContext.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -120,7 +121,8 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
     QList<CreditLine> lines;
     for (int i = 0; i < 40; ++i) lines.append(heavyCard(i, 10'000));
     Process process(lines);
-    features::WalletPage page(*process.model->store(), model::wallet::WalletKind::credit, *process.model);
+    program::ModelContext context(*process.model);
+    features::WalletPage page(*process.model->store(), model::wallet::WalletKind::credit, context);
     page.resize(1440, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -206,7 +208,8 @@ int spotlightChild(const QStringList&)
         lines.append(l);
     }
     Process process(lines);
-    auto page = std::make_unique<features::WalletPage>(*process.model->store(), model::wallet::WalletKind::credit, *process.model);
+    program::ModelContext context(*process.model);
+    auto page = std::make_unique<features::WalletPage>(*process.model->store(), model::wallet::WalletKind::credit, context);
     page->resize(1440, 900);
     page->show();
     QImage target(page->size() * 2, QImage::Format_ARGB32_Premultiplied);
