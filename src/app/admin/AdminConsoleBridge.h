@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/admin/AdminGrowthBridge.h"
 #include "interface/AdminConsoleAccess.h"
 
 #include <QtCore/QMetaObject>
@@ -43,10 +44,12 @@ public:
     QCoro::Task<std::expected<void, QString>> connectApp(AdminAppForm form, std::optional<QString> reconnect,
                                                          platform::CancellationToken cancellation) override;
     QCoro::Task<bool> removeApp(QString id) override;
+    AdminGrowthAccess& growth() override { return m_growth; }
 
 private:
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
+    AdminGrowthBridge m_growth;
 };
 
 }  // namespace pennrook::app::admin

@@ -1,6 +1,8 @@
 #include "app/admin/AdminStore.h"
 
 #include "app/admin/AdminKeyStore.h"
+#include "app/admin/AdminReportsLoader.h"
+#include "app/admin/AdminTestersLoader.h"
 #include "model/admin/AdminRevenueTotals.h"
 
 #include <QtCore/QPointer>
@@ -77,7 +79,9 @@ AdminStore::AdminStore(std::shared_ptr<AdminRequesting> builtIn, AdminApps& apps
       m_builtIn(std::move(builtIn)),
       m_apps(apps),
       m_remote(std::move(remote)),
-      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
+      m_reports(new AdminReportsLoader(*this)),
+      m_testers(new AdminTestersLoader(*this))
 {
 }
 
@@ -221,6 +225,11 @@ QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
     if (token.isCancelled()) co_return;
     // A timed refresh never piles up on a running one.
     if (automatic && m_isRefreshing) co_return;
+    // A list grown past its first page stays as the administrator paged it; only the summary moves.
+    if (automatic && page == AdminPage::testers && m_testers->isExpanded()) {
+        co_await loadSummary(false);
+        co_return;
+    }
 
     QPointer<AdminStore> self(this);
     const quint64 refreshId = nextLoadId();
@@ -242,22 +251,32 @@ QCoro::Task<> AdminStore::loadPage(AdminPage page, bool ifStale)
         loads.push_back(loadUsers(QString(), ifStale));
         loads.push_back(loadRevenue(ifStale));
         loads.push_back(loadDaily(ifStale));
+        loads.push_back(m_reports->loadDownloads(ifStale));
+        loads.push_back(m_reports->loadRetention(ifStale));
         break;
     case AdminPage::users:
         loads.push_back(loadUsers(std::nullopt, ifStale));
         loads.push_back(loadDaily(ifStale));
         break;
-    case AdminPage::downloads: loads.push_back(loadDaily(ifStale)); break;
+    case AdminPage::downloads:
+        loads.push_back(m_reports->loadDownloads(ifStale));
+        loads.push_back(loadDaily(ifStale));
+        break;
     case AdminPage::retention:
+        loads.push_back(m_reports->loadRetention(ifStale));
+        loads.push_back(m_reports->loadDownloads(ifStale));
+        loads.push_back(loadRevenue(ifStale));
+        loads.push_back(loadDaily(ifStale));
+        break;
     case AdminPage::revenue:
     case AdminPage::transactions:
         loads.push_back(loadRevenue(ifStale));
         loads.push_back(loadDaily(ifStale));
         break;
+    case AdminPage::testers: loads.push_back(m_testers->loadTesters(ifStale)); break;
     case AdminPage::alerts:
     case AdminPage::settings:
     case AdminPage::feedback:
-    case AdminPage::testers:
     case AdminPage::errors: break;
     }
     for (auto& load : loads) co_await load;

@@ -32,6 +32,9 @@ namespace pennrook::app::admin {
 // followed by the app's id). Every load takes a new identity; a reply that comes back after a newer
 // load of the same resource started, after the apps in scope changed or after the store cancelled
 // its loads changes nothing.
+class AdminReportsLoader;
+class AdminTestersLoader;
+
 class AdminStore : public QObject {
     Q_OBJECT
 public:
@@ -113,6 +116,10 @@ public:
     // missing or cannot be read.
     QCoro::Task<QList<std::shared_ptr<AdminRequesting>>> requesters(QList<AdminApp> apps);
 
+    // ---- the downloads and retention reports, the closed-test testers ----------------------------
+    AdminReportsLoader& reports() const { return *m_reports; }
+    AdminTestersLoader& testers() const { return *m_testers; }
+
     static constexpr int kFreshSeconds = 30;
     static constexpr int kUsersPageLimit = 200;
     static constexpr int kSearchLimit = 120;
@@ -128,6 +135,10 @@ Q_SIGNALS:
     void progressChanged();  // isRefreshing, isLoadingUsers, lastUpdated, currentPage
 
 private:
+    // They keep their reports beside the store and record failures and freshness in it.
+    friend class AdminReportsLoader;
+    friend class AdminTestersLoader;
+
     template <class Reply>
     struct FanOut;
     template <class Reply>
@@ -192,6 +203,9 @@ private:
     quint64 m_usersLoadId = 0;
     quint64 m_revenueLoadId = 0;
     quint64 m_dailyLoadId = 0;
+
+    AdminReportsLoader* m_reports;
+    AdminTestersLoader* m_testers;
 };
 
 }  // namespace pennrook::app::admin

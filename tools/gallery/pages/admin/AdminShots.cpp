@@ -2,6 +2,7 @@
 // the settings page, the add and reconnect sheet with its refusals, and a page with its banners.
 
 #include "gallery/Gallery.h"
+#include "AdminGrowthFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAppSheet.h"
@@ -67,6 +68,7 @@ public:
         co_return std::unexpected(QString(form.name).trimmed() + QStringLiteral(" answered, but this key isn't an admin key."));
     }
     QCoro::Task<bool> removeApp(QString) override { co_return true; }
+    app::AdminGrowthAccess& growth() override { return growthData; }
 
     void withApps(int count)
     {
@@ -94,6 +96,7 @@ public:
     std::optional<QString> error;
     QString scope = QStringLiteral("all");
     QSet<QString> keyed;
+    GalleryGrowth growthData;
 
 private:
     QList<app::AdminAppEntry> m_apps;
