@@ -14,6 +14,7 @@
 
 #include "ConsoleDemo.h"
 #include "ConsoleGate.h"
+#include "ConsoleTesters.h"
 #include "DevServer.h"
 #include "RequestBody.h"
 
@@ -86,8 +87,11 @@ QHttpServerResponse summary(DevServer& server)
     auto top = server.query(QStringLiteral("SELECT message FROM error_reports GROUP BY message ORDER BY COUNT(*) DESC, "
                                            "MAX(id) DESC LIMIT 1"));
     if (top && top->next()) errorStats["top"] = jsonString(top->value(0).toString());
+    const auto testers = testerStats(server);
+    if (!testers) return DevServer::failed();
 
     return DevServer::json(json::object{
+        {"testers", *testers},
         {"tierCounts",
          json::object{{"total", qint64(all->size())}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}}},
         {"online", *online},
