@@ -1,5 +1,6 @@
 #include "model/calendar/DueDates.h"
 #include "model/bills/BillDueDates.h"
+#include "model/document/Bill.h"
 #include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
