@@ -3,6 +3,7 @@
 #include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminDownloads.h"
 #include "model/admin/AdminInbox.h"
+#include "model/admin/AdminPeriod.h"
 #include "model/admin/AdminRetention.h"
 #include "model/admin/AdminRevenue.h"
 
@@ -43,6 +44,11 @@ public:
     virtual std::optional<qint64> online() const = 0;
     virtual std::optional<model::admin::AdminRevenue> revenuePage(const QString& appId) const = 0;
     virtual bool hasRevenueForAllApps() const = 0;
+    // What the overview covers: the last 30 days (rolling), else the report period.
+    virtual bool overviewRolling() const = 0;
+    virtual void setOverviewRolling(bool rolling) = 0;
+    virtual model::admin::AdminPeriod period() const = 0;
+    virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) = 0;
 
     // ---- closed-test testers ---------------------------------------------------------------------
     virtual QList<model::admin::AdminTester> testers() const = 0;

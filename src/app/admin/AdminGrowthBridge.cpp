@@ -28,6 +28,8 @@ void AdminGrowthBridge::attach(AdminStore* store)
             connect(store, &AdminStore::dailyChanged, this, &AdminGrowthAccess::figuresChanged),
             connect(store, &AdminStore::usersChanged, this, &AdminGrowthAccess::figuresChanged),
             connect(store, &AdminStore::revenueChanged, this, &AdminGrowthAccess::figuresChanged),
+            connect(store, &AdminStore::periodChanged, this, &AdminGrowthAccess::figuresChanged),
+            connect(&reports, &AdminReportsLoader::overviewRollingChanged, this, &AdminGrowthAccess::figuresChanged),
             connect(&testers, &AdminTestersLoader::testersChanged, this, &AdminGrowthAccess::testersChanged),
             connect(&testers, &AdminTestersLoader::loadingMoreChanged, this, &AdminGrowthAccess::testersChanged),
         };
@@ -100,6 +102,22 @@ std::optional<AdminRevenue> AdminGrowthBridge::revenuePage(const QString& appId)
 }
 
 bool AdminGrowthBridge::hasRevenueForAllApps() const { return m_store && m_store->hasRevenueForAllApps(); }
+
+bool AdminGrowthBridge::overviewRolling() const { return !m_store || m_store->reports().overviewRolling(); }
+
+void AdminGrowthBridge::setOverviewRolling(bool rolling)
+{
+    if (m_store) m_store->reports().setOverviewRolling(rolling);
+}
+
+AdminPeriod AdminGrowthBridge::period() const { return m_store ? m_store->period() : AdminPeriod::allTime(); }
+
+QCoro::Task<> AdminGrowthBridge::selectPeriod(AdminPeriod period)
+{
+    QPointer<AdminStore> store = m_store;
+    if (!store) co_return;
+    co_await store->selectPeriod(period);
+}
 
 QList<AdminTester> AdminGrowthBridge::testers() const
 {

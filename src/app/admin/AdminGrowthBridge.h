@@ -32,6 +32,10 @@ public:
     std::optional<qint64> online() const override;
     std::optional<model::admin::AdminRevenue> revenuePage(const QString& appId) const override;
     bool hasRevenueForAllApps() const override;
+    bool overviewRolling() const override;
+    void setOverviewRolling(bool rolling) override;
+    model::admin::AdminPeriod period() const override;
+    QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override;
 
     QList<model::admin::AdminTester> testers() const override;
     std::optional<model::admin::AdminTesterStats> testerStats() const override;

@@ -29,6 +29,13 @@ bool AdminReportsLoader::isReloadPending() const { return m_reload->isActive(); 
 
 void AdminReportsLoader::setSyncingReloadDelay(std::chrono::milliseconds delay) { m_reload->setInterval(delay); }
 
+void AdminReportsLoader::setOverviewRolling(bool rolling)
+{
+    if (m_overviewRolling == rolling) return;
+    m_overviewRolling = rolling;
+    Q_EMIT overviewRollingChanged();
+}
+
 void AdminReportsLoader::setGrowthUnavailable(bool unavailable)
 {
     if (m_growthUnavailable == unavailable) return;

@@ -47,6 +47,11 @@ public:
     QCoro::Task<> loadCountryDownloads(QString code);
     QCoro::Task<> loadRetention(bool ifStale);
 
+    // The overview shows the last 30 days rather than the report period (kept with the store, so
+    // the choice outlives the page).
+    bool overviewRolling() const { return m_overviewRolling; }
+    void setOverviewRolling(bool rolling);
+
     bool isReloadPending() const;
     // How long after a syncing reply the report is asked again (tests shorten it).
     void setSyncingReloadDelay(std::chrono::milliseconds delay);
@@ -57,6 +62,7 @@ Q_SIGNALS:
     void countryDownloadsChanged();
     void retentionChanged();
     void growthUnavailableChanged();
+    void overviewRollingChanged();
 
 private:
     void setGrowthUnavailable(bool unavailable);
@@ -67,6 +73,7 @@ private:
     QMap<QString, model::admin::AdminDownloads> m_countryDownloads;
     std::optional<model::admin::AdminRetention> m_retention;
     bool m_growthUnavailable = false;
+    bool m_overviewRolling = true;
     quint64 m_downloadsLoadId = 0;
     quint64 m_retentionLoadId = 0;
     QTimer* m_reload;

@@ -1,5 +1,6 @@
 #include "features/admin/AdminContainer.h"
 
+#include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminSettingsPage.h"
@@ -59,6 +60,7 @@ void AdminContainer::showPage()
 QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
     if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
+    if (page == app::AdminPage::overview) return new AdminOverviewPage(m_console, m_navigation, this);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

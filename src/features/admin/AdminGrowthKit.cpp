@@ -28,6 +28,29 @@ ui::AdaptiveColor growthPaletteColor(int index)
     return palette.value(((index % palette.size()) + palette.size()) % palette.size());
 }
 
+ui::AdaptiveColor overviewTint(int color)
+{
+    switch (color) {
+    case 1: return consoleGreen();
+    case 2: return ui::adaptiveHexColor(u"#C2410C", u"#FB923C");
+    case 3: return ui::adaptiveHexColor(u"#7C3AED", u"#A78BFA");
+    case 4: return consolePink();
+    default: return growthPaletteColor(0);
+    }
+}
+
+ui::AdaptiveColor growthTint(int color, int paletteIndex)
+{
+    switch (color) {
+    case 0: return ui::adaptiveHexColor(u"#0F766E", u"#2DD4BF");
+    case 1: return consoleAmber();
+    case 2: return ui::adaptiveHexColor(u"#4338CA", u"#818CF8");
+    case 3: return consoleGreen();
+    case 4: return growthPaletteColor(0);
+    default: return growthPaletteColor(paletteIndex);
+    }
+}
+
 // ---- card ----------------------------------------------------------------------------------------
 
 GrowthCard::GrowthCard(const QString& title, QWidget* parent) : QWidget(parent)

@@ -133,5 +133,8 @@ QWidget* growthFootnote(const QString& text, QWidget* parent);
 
 // The chart colour of position `index` of the design palette.
 ui::AdaptiveColor growthPaletteColor(int index);
+// The tints the model's figures name.
+ui::AdaptiveColor overviewTint(int overviewColor);       // an AdminOverviewColor
+ui::AdaptiveColor growthTint(int growthColor, int paletteIndex);  // an AdminGrowthColor
 
 }  // namespace pennrook::features::admin

@@ -41,6 +41,14 @@ public:
         return *it;
     }
     bool hasRevenueForAllApps() const override { return revenueForAll; }
+    bool overviewRolling() const override { return rolling; }
+    void setOverviewRolling(bool r) override { rolling = r; }
+    model::admin::AdminPeriod period() const override { return reportPeriod; }
+    QCoro::Task<> selectPeriod(model::admin::AdminPeriod p) override
+    {
+        reportPeriod = p;
+        co_return;
+    }
 
     QList<model::admin::AdminTester> testers() const override { return testerList; }
     std::optional<model::admin::AdminTesterStats> testerStats() const override { return stats; }
@@ -62,6 +70,8 @@ public:
     std::optional<qint64> onlineNow;
     QMap<QString, model::admin::AdminRevenue> revenue;
     bool revenueForAll = false;
+    bool rolling = true;
+    model::admin::AdminPeriod reportPeriod;
     QList<model::admin::AdminTester> testerList;
     std::optional<model::admin::AdminTesterStats> stats;
     bool moreTesters = false;

@@ -1,0 +1,396 @@
+#include "features/admin/AdminOverviewPage.h"
+
+#include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminMarks.h"
+#include "features/admin/AdminScaffold.h"
+#include "interface/AdminConsoleAccess.h"
+#include "interface/AdminGrowthAccess.h"
+#include "interface/WindowNavigation.h"
+#include "model/admin/AdminDownloadsGrowth.h"
+#include "model/admin/AdminDownloadsScope.h"
+#include "model/admin/AdminOverviewPage.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/KitButton.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using namespace model::admin;
+using app::AdminPage;
+using ui::FontWeight;
+
+namespace {
+
+QString grouped(qint64 n) { return QLocale().toString(n); }
+
+QList<AdminScopeApp> scopeAppsOf(const QList<app::AdminAppEntry>& apps)
+{
+    QList<AdminScopeApp> out;
+    for (const auto& a : apps) out.append({a.id, a.name});
+    return out;
+}
+
+AdminScopeApp currentScopeApp(app::AdminConsoleAccess& console)
+{
+    const QString id = console.currentAppId();
+    for (const auto& a : console.apps())
+        if (a.id == id) return {a.id, a.name};
+    return {QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
+}
+
+// The console page a queue tile opens.
+class QueueTile : public ui::KitButton {
+public:
+    QueueTile(const QString& title, const QString& symbol, ui::AdaptiveColor tint, QWidget* parent)
+        : KitButton(parent), m_title(title), m_symbol(symbol), m_tint(std::move(tint))
+    {
+        setLabel(title);
+        setMinimumHeight(64);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setValue(const QString& value)
+    {
+        m_value = value;
+        setLabel(m_title + QStringLiteral(": ") + value);
+        update();
+    }
+    QString value() const { return m_value; }
+    QSize sizeHint() const override { return {240, 64}; }
+
+protected:
+    double shapeRadius() const override { return 20; }
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QRectF r(rect());
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 20), ctx.color(T::cardSurface()));
+        const QRectF inner = r.adjusted(16, 0, -16, 0);
+        ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - 16, 32, 32), m_symbol, ctx.color(m_tint), 9,
+                                ctx.direction);
+        const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
+        ui::paintSymbolForDirection(painter, QRectF(inner.right() - chevron, inner.top(), chevron, inner.height()),
+                                    QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
+                                    ctx.color(T::inkSecondary()), ctx.direction);
+        const QRectF text(inner.left() + 44, inner.center().y() - 19, inner.width() - 44 - chevron - 6, 20);
+        ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(14.5, FontWeight::semibold), ctx.color(T::inkPrimary()),
+                                Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(13), ctx.color(T::inkSecondary()),
+                                Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    QString m_title, m_symbol, m_value;
+    ui::AdaptiveColor m_tint;
+};
+
+// The cohorts of sign-up months and the share still paying at each monthly checkpoint.
+class CohortTable : public QWidget {
+public:
+    explicit CohortTable(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("overview.cohorts"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ui::followTheme(this);
+    }
+    void setCohorts(std::optional<AdminRevenue::Cohorts> cohorts, QString empty)
+    {
+        m_cohorts = std::move(cohorts);
+        m_empty = std::move(empty);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const int rows = m_cohorts && !m_cohorts->cohorts.isEmpty() ? int(std::min<qsizetype>(m_cohorts->cohorts.size(), 12)) + 1 : 1;
+        return {600, rows * 26 + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        if (!m_cohorts || m_cohorts->cohorts.isEmpty()) {
+            ui::paint::drawTextLine(painter, QRectF(rect()), m_empty, ui::kitFont(13), ctx.color(T::inkSecondary()),
+                                    Qt::AlignLeading | Qt::AlignVCenter);
+            return;
+        }
+        const int columns = adminCohortColumnCount(m_cohorts->maxOffset);
+        const double labelWidth = 110, sizeWidth = 60;
+        const double cell = std::max(30.0, (width() - labelWidth - sizeWidth) / columns);
+        const QFont head = ui::kitFont(11.5, FontWeight::semibold), body = ui::kitFont(12);
+        ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, 24), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
+                                Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, 24), QStringLiteral("Users"), head,
+                                ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        for (int c = 0; c < columns; ++c)
+            ui::paint::drawTextLine(painter, QRectF(labelWidth + sizeWidth + c * cell, 0, cell, 24), QStringLiteral("M%1").arg(c),
+                                    head, ctx.color(T::inkSecondary()), Qt::AlignCenter);
+        const QColor tint = ctx.color(growthPaletteColor(0));
+        const auto& rows = m_cohorts->cohorts;
+        for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), 12); ++i) {
+            const double y = 26 + double(i) * 26;
+            ui::paint::drawTextLine(painter, QRectF(0, y, labelWidth, 24), rows[i].monthKey, body, ctx.color(T::inkPrimary()),
+                                    Qt::AlignLeading | Qt::AlignVCenter);
+            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, 24), grouped(rows[i].size), body,
+                                    ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+            for (int c = 0; c < columns; ++c) {
+                const auto value = adminCohortCell(rows[i].retention, c);
+                const QRectF box(labelWidth + sizeWidth + c * cell + 1, y + 1, cell - 2, 22);
+                if (!value) continue;
+                QColor fill = tint;
+                fill.setAlphaF(0.12 + 0.6 * std::clamp(double(*value) / 100.0, 0.0, 1.0));
+                ui::paint::fillPath(painter, ui::paint::continuousRect(box, 5), fill);
+                ui::paint::drawTextLine(painter, box, QString::number(*value) + u'%', body, ctx.color(T::inkPrimary()), Qt::AlignCenter);
+            }
+        }
+    }
+
+private:
+    std::optional<AdminRevenue::Cohorts> m_cohorts;
+    QString m_empty;
+};
+
+}  // namespace
+
+class OperationsRow : public QWidget {
+public:
+    explicit OperationsRow(QWidget* parent) : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        feedback = new QueueTile(QStringLiteral("Feedback"), QStringLiteral("bubble.left"), overviewTint(2), this);
+        feedback->setObjectName(QStringLiteral("overview.operations.feedback"));
+        errors = new QueueTile(QStringLiteral("Error Log"), QStringLiteral("exclamationmark.triangle"), consolePink(), this);
+        errors->setObjectName(QStringLiteral("overview.operations.errors"));
+        row->addWidget(feedback);
+        row->addWidget(errors);
+        row->addStretch(1);
+    }
+    QueueTile* feedback;
+    QueueTile* errors;
+};
+
+AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent)
+    : AdminScaffold(QStringLiteral("Overview"), console, AdminPage::overview, true, parent),
+      m_console(console),
+      m_growth(console.growth()),
+      m_navigation(navigation)
+{
+
+    m_scopeMenu = new GrowthMenuButton(QStringLiteral("overview-scope"), this);
+    m_periodMenu = new GrowthMenuButton(QStringLiteral("overview-period"), this);
+    addTrailing(m_scopeMenu);
+    addTrailing(m_periodMenu);
+
+    m_metrics = new GrowthTileGrid(4, QStringLiteral("overview.metric"), this);
+    addContent(m_metrics);
+
+    m_downloads = new QWidget(this);
+    m_downloads->setObjectName(QStringLiteral("overview.downloads"));
+    auto* downloads = new QVBoxLayout(m_downloads);
+    downloads->setContentsMargins(0, 0, 0, 0);
+    downloads->setSpacing(10);
+    downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads));
+    m_downloadTiles = new GrowthTileGrid(4, QStringLiteral("overview.download"), m_downloads);
+    downloads->addWidget(m_downloadTiles);
+    auto* countries = new GrowthCard(QStringLiteral("Top countries"), m_downloads);
+    m_topCountries = new GrowthBars(countries);
+    m_topCountries->setObjectName(QStringLiteral("overview.topCountries"));
+    countries->body()->addWidget(m_topCountries);
+    downloads->addWidget(countries);
+    addContent(m_downloads);
+
+    m_mix = new GrowthCard(QStringLiteral("Subscription mix"), this);
+    m_mix->setObjectName(QStringLiteral("overview.mix"));
+    m_mixBars = new GrowthBars(m_mix);
+    m_mix->body()->addWidget(m_mixBars);
+    addContent(growthHeading(QStringLiteral("Revenue & growth"), {}, this));
+    addContent(m_mix);
+
+    m_operationsHeading = growthHeading(QStringLiteral("Pennrook operations"), {}, this);
+    addContent(m_operationsHeading);
+    m_operations = new OperationsRow(this);
+    connect(m_operations->feedback, &QAbstractButton::clicked, this, [this] { m_navigation.setAdminPage(AdminPage::feedback); });
+    connect(m_operations->errors, &QAbstractButton::clicked, this, [this] { m_navigation.setAdminPage(AdminPage::errors); });
+    addContent(m_operations);
+
+    m_cohorts = new GrowthCard(QStringLiteral("Cohort retention"), this);
+    m_cohorts->body()->addWidget(new CohortTable(m_cohorts));
+    addContent(m_cohorts);
+
+    m_byApp = new GrowthCard(QStringLiteral("Revenue by app"), this);
+    m_byApp->setObjectName(QStringLiteral("overview.byApp"));
+    m_byAppBars = new GrowthBars(m_byApp);
+    m_byApp->body()->addWidget(m_byAppBars);
+    addContent(m_byApp);
+
+    m_note = growthFootnote({}, this);
+    m_note->setObjectName(QStringLiteral("overview.note"));
+    addContent(m_note);
+
+    connect(&m_growth, &app::AdminGrowthAccess::figuresChanged, this, &AdminOverviewPage::rebuild);
+    connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminOverviewPage::rebuild);
+    connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminOverviewPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::dataChanged, this, &AdminOverviewPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminOverviewPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::progressChanged, this, [this] { m_periodMenu->setMenuEnabled(!m_console.isRefreshing()); });
+
+    // A month chosen on another page while this one showed the last 30 days is shown as that month.
+    if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
+    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), QDateTime::currentDateTimeUtc());
+    (void)m_growth.setDownloadsRange(range);
+    rebuild();
+}
+
+void AdminOverviewPage::selectScope(const QString& scope)
+{
+    m_console.selectScope(scope);
+    (void)m_console.reload(AdminPage::overview);
+}
+
+void AdminOverviewPage::choosePeriod(bool rolling, int year, int month)
+{
+    const AdminPeriod period = month > 0 ? AdminPeriod::monthOf(year, month) : AdminPeriod::allTime();
+    m_growth.setOverviewRolling(rolling);
+    (void)m_growth.selectPeriod(period);
+    (void)m_growth.setDownloadsRange(adminOverviewDownloadsRange(rolling, period, QDateTime::currentDateTimeUtc()));
+    rebuild();
+}
+
+void AdminOverviewPage::rebuildMenus()
+{
+    const bool all = m_console.showsAllApps();
+    m_scopeMenu->setTitle(all ? QStringLiteral("All Apps") : currentScopeApp(m_console).name);
+    QMenu* scope = m_scopeMenu->menu();
+    scope->clear();
+    scope->addAction(QStringLiteral("All Apps"), this, [this] { selectScope(QStringLiteral("all")); });
+    for (const auto& a : m_console.apps()) {
+        const QString id = a.id;
+        scope->addAction(a.name, this, [this, id] { selectScope(id); });
+    }
+    scope->addSeparator();
+    scope->addAction(QStringLiteral("Manage Apps…"), this, [this] { m_navigation.setAdminPage(AdminPage::settings); });
+
+    const bool rolling = m_growth.overviewRolling();
+    const AdminChartPeriod period = adminChartPeriod(m_growth.period());
+    m_periodMenu->setTitle(adminOverviewPeriodLabel(rolling, period));
+    m_periodMenu->setMenuEnabled(!m_console.isRefreshing());
+    QMenu* periods = m_periodMenu->menu();
+    periods->clear();
+    periods->addAction(QStringLiteral("Last 30 days"), this, [this] { choosePeriod(true, 0, 0); });
+    periods->addSeparator();
+    for (const AdminChartPeriod& p : recentAdminPeriods(QDateTime::currentDateTime())) {
+        const int year = p ? p->year : 0, month = p ? p->month : 0;
+        periods->addAction(adminPeriodText(p), this, [this, year, month] { choosePeriod(false, year, month); });
+    }
+}
+
+void AdminOverviewPage::rebuild()
+{
+    rebuildMenus();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QList<app::AdminAppEntry> registered = m_console.apps();
+    const bool all = m_console.showsAllApps();
+    const QString current = m_console.currentAppId();
+
+    AdminOverviewState state;
+    state.rolling = m_growth.overviewRolling();
+    state.period = m_growth.period();
+    state.now = now;
+    state.showsAllApps = all;
+    const auto daily = m_growth.dailyByApp();
+    for (const auto& a : registered) {
+        if (!all && a.id != current) continue;
+        state.apps.append({a.id, a.name, daily.value(a.id), m_growth.revenuePage(a.id)});
+    }
+    state.daily = m_growth.daily();
+    state.revenue = m_console.revenue();
+    state.hasRevenueForAllApps = m_growth.hasRevenueForAllApps();
+    state.tiers = m_growth.tierCounts();
+    state.totalAccounts = m_growth.totalAccounts();
+    state.online = m_growth.online();
+    const AdminOverviewInputs inputs = adminOverviewInputs(state);
+
+    QList<GrowthTileData> tiles;
+    for (const auto& m : adminOverviewMetrics(inputs))
+        tiles.append({m.id, m.title, m.value, m.caption, m.trend, overviewTint(int(m.color))});
+    m_metrics->setTiles(tiles);
+
+    // Downloads and activity: only with a report the server offers.
+    const auto report = m_growth.downloads();
+    const bool showsDownloads = report && !m_growth.growthUnavailable();
+    m_downloads->setVisible(showsDownloads);
+    if (showsDownloads) {
+        const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, scopeAppsOf(registered), all, currentScopeApp(m_console));
+        AdminGrowthInputs growthInputs;
+        growthInputs.range = m_growth.downloadsRange();
+        growthInputs.currentAppName = currentScopeApp(m_console).name;
+        QList<GrowthTileData> downloadTiles;
+        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs))
+            downloadTiles.append({g.id, g.title, g.value, g.caption, g.trend, growthTint(int(g.color), g.paletteIndex)});
+        m_downloadTiles->setTiles(downloadTiles);
+        QList<GrowthBarRow> rows;
+        const qint64 top = scope.countries.isEmpty() ? 0 : scope.countries.front().total;
+        for (qsizetype i = 0; i < std::min<qsizetype>(5, scope.countries.size()); ++i) {
+            const auto& c = scope.countries[i];
+            rows.append({(c.flag.isEmpty() ? QString() : c.flag + u' ') + c.name, grouped(c.total),
+                         top > 0 ? double(c.total) / double(top) : 0, growthPaletteColor(0)});
+        }
+        m_topCountries->setRows(rows);
+    }
+
+    // The subscription mix of the merged report, when every app in scope has one.
+    const bool hasRevenue = inputs.revenue.has_value() && state.revenue;
+    m_mix->setVisible(hasRevenue);
+    if (hasRevenue) {
+        const auto& s = state.revenue->activeSubscribers;
+        const qint64 total = std::max<qint64>(1, s.monthly + s.yearly + s.lifetime);
+        m_mixBars->setRows({{QStringLiteral("Monthly"), grouped(s.monthly), double(s.monthly) / double(total), growthPaletteColor(0)},
+                            {QStringLiteral("Yearly"), grouped(s.yearly), double(s.yearly) / double(total), growthPaletteColor(1)},
+                            {QStringLiteral("Lifetime"), grouped(s.lifetime), double(s.lifetime) / double(total), growthPaletteColor(2)}});
+    }
+
+    const auto summary = m_console.summary();
+    m_operationsHeading->setVisible(adminOperationsHeadingShown(all, current));
+    m_operations->feedback->setValue(summary && summary->feedback
+                                         ? QString::number(summary->feedback->features + summary->feedback->issues) + QStringLiteral(" open")
+                                         : QStringLiteral("—"));
+    m_operations->errors->setValue(summary && summary->errors ? QString::number(summary->errors->recent) + QStringLiteral(" recent")
+                                                              : QStringLiteral("—"));
+
+    auto* table = static_cast<CohortTable*>(m_cohorts->findChild<QWidget*>(QStringLiteral("overview.cohorts")));
+    const std::optional<AdminRevenue::Cohorts> cohorts = !all && state.revenue ? state.revenue->cohortRetention : std::nullopt;
+    table->setCohorts(cohorts, adminCohortEmptyText(all));
+
+    m_byApp->setVisible(all);
+    if (all) {
+        QList<GrowthBarRow> rows;
+        QList<std::optional<double>> amounts;
+        for (qsizetype i = 0; i < state.apps.size(); ++i)
+            amounts.append(state.rolling ? adminAppRollingRevenue(inputs.apps[i], now) : inputs.appPeriodRevenue.value(i));
+        double top = 0;
+        for (const auto& a : amounts) top = std::max(top, a.value_or(0));
+        for (qsizetype i = 0; i < state.apps.size(); ++i)
+            rows.append({state.apps[i].name, inputs.currency.format(amounts[i]), top > 0 ? amounts[i].value_or(0) / top : 0,
+                         growthPaletteColor(int(i))});
+        m_byAppBars->setRows(rows);
+    }
+    static_cast<ui::ThemedLabel*>(m_note)->setText(adminOverviewEstimatesNote(inputs.currency));
+}
+
+}  // namespace pennrook::features::admin
+
+#include "moc_AdminOverviewPage.cpp"
