@@ -1,9 +1,12 @@
 #include "features/admin/AdminContainer.h"
 
+#include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminPages.h"
+#include "features/admin/AdminRetentionPage.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminSettingsPage.h"
+#include "features/admin/AdminTestersPage.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AppEvents.h"
 #include "interface/WindowNavigation.h"
@@ -61,6 +64,9 @@ QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
     if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
     if (page == app::AdminPage::overview) return new AdminOverviewPage(m_console, m_navigation, this);
+    if (page == app::AdminPage::downloads) return new AdminDownloadsPage(m_console, this);
+    if (page == app::AdminPage::retention) return new AdminRetentionPage(m_console, this);
+    if (page == app::AdminPage::testers) return new AdminTestersPage(m_console, this);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

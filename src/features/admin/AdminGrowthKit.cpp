@@ -1,13 +1,23 @@
 #include "features/admin/AdminGrowthKit.h"
 
 #include "features/admin/AdminMarks.h"
+#include "interface/AdminConsoleAccess.h"
+#include "model/admin/AdminDownloadsScope.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/ThemedLabel.h"
 
+#include "platform/OwnerOnlyFiles.h"
+#include "platform/PoolWork.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
 #include <QtGui/QPainter>
+#include <QtWidgets/QFileDialog>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -26,6 +36,16 @@ ui::AdaptiveColor growthPaletteColor(int index)
     const auto& palette = T::chartPalette();
     if (palette.isEmpty()) return T::inkSecondary();
     return palette.value(((index % palette.size()) + palette.size()) % palette.size());
+}
+
+QString growthGrouped(qint64 n) { return QLocale().toString(n); }
+
+model::admin::AdminScopeApp growthCurrentApp(app::AdminConsoleAccess& console)
+{
+    const QString id = console.currentAppId();
+    for (const auto& a : console.apps())
+        if (a.id == id) return {a.id, a.name};
+    return {QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
 }
 
 ui::AdaptiveColor overviewTint(int color)
@@ -253,6 +273,65 @@ void GrowthMenuButton::setTitle(const QString& title) { m_button->setTitle(title
 QString GrowthMenuButton::title() const { return m_button->title(); }
 
 void GrowthMenuButton::setMenuEnabled(bool enabled) { m_button->setEnabled(enabled); }
+
+// ---- export --------------------------------------------------------------------------------------
+
+namespace {
+QCoro::Task<> writeExport(QPointer<GrowthExportButton> button, QString path, QByteArray bytes,
+                          std::function<void(GrowthExportButton*, const QString&, std::optional<QString>)> done)
+{
+    auto work = [path, bytes = std::move(bytes)] { return platform::writeOwnerOnlyFile(path, bytes); };
+    const auto written = co_await platform::runInPool(*QThreadPool::globalInstance(), std::move(work));
+    if (!button) co_return;
+    done(button, path, written ? std::nullopt : std::optional<QString>(written.error()));
+}
+}  // namespace
+
+GrowthExportButton::GrowthExportButton(QString fileName, std::function<QString()> text, const QString& objectName,
+                                       QWidget* parent)
+    : QWidget(parent), m_fileName(std::move(fileName)), m_text(std::move(text))
+{
+    setObjectName(objectName);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_failure = new ui::ThemedLabel({}, 12, FontWeight::regular, consoleRed(), this);
+    m_failure->setObjectName(objectName + QStringLiteral(".failure"));
+    m_failure->hide();
+    row->addWidget(m_failure);
+    m_button = new ui::GlassCapsuleButton(QStringLiteral("Export CSV"), QStringLiteral("square.and.arrow.up"), this);
+    m_button->setObjectName(objectName + QStringLiteral(".button"));
+    row->addWidget(m_button);
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        auto* dialog = new QFileDialog(window(), QStringLiteral("Export CSV"),
+                                       QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(m_fileName),
+                                       QStringLiteral("CSV (*.csv)"));
+        dialog->setObjectName(QStringLiteral("admin.exportDialog"));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this, &GrowthExportButton::saveTo);
+        dialog->open();
+    });
+}
+
+void GrowthExportButton::setAvailable(bool available) { m_button->setEnabled(available); }
+
+QString GrowthExportButton::failure() const { return m_failure->isHidden() ? QString() : m_failure->text(); }
+
+void GrowthExportButton::saveTo(const QString& path)
+{
+    if (path.isEmpty()) return;
+    m_failure->hide();
+    auto done = [](GrowthExportButton* button, const QString& saved, std::optional<QString> failure) {
+        if (failure) {
+            button->m_failure->setText(QStringLiteral("Couldn't save the file: ") + *failure);
+            button->m_failure->show();
+            return;
+        }
+        Q_EMIT button->saved(saved);
+    };
+    (void)writeExport(QPointer<GrowthExportButton>(this), path, m_text().toUtf8(), std::move(done));
+}
 
 }  // namespace pennrook::features::admin
 

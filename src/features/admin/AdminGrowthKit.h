@@ -9,6 +9,13 @@
 #include <functional>
 
 class QMenu;
+
+namespace pennrook::app {
+class AdminConsoleAccess;
+}
+namespace pennrook::model::admin {
+struct AdminScopeApp;
+}
 class QVBoxLayout;
 class QGridLayout;
 
@@ -127,6 +134,33 @@ private:
     ui::GlassCapsuleButton* m_button;
     QMenu* m_menu;
 };
+
+// "Export CSV": asks where to save (the dialog opens without blocking), then writes the text the
+// builder gives at that moment, owner-only and in one step, off the GUI thread. A failure is shown
+// next to the button.
+class GrowthExportButton : public QWidget {
+    Q_OBJECT
+public:
+    GrowthExportButton(QString fileName, std::function<QString()> text, const QString& objectName, QWidget* parent = nullptr);
+    void setAvailable(bool available);
+    // Writes the builder's text to `path` (what the dialog does once a file is chosen).
+    void saveTo(const QString& path);
+    QString failure() const;
+
+Q_SIGNALS:
+    void saved(const QString& path);
+
+private:
+    QString m_fileName;
+    std::function<QString()> m_text;
+    ui::GlassCapsuleButton* m_button;
+    ui::ThemedLabel* m_failure;
+};
+
+// A count with the locale's grouping.
+QString growthGrouped(qint64 n);
+// The app the console shows alone (the built-in one when the scope names none).
+model::admin::AdminScopeApp growthCurrentApp(app::AdminConsoleAccess& console);
 
 // A plain-text note in the secondary ink, wrapping.
 QWidget* growthFootnote(const QString& text, QWidget* parent);

@@ -32,22 +32,14 @@ using ui::FontWeight;
 
 namespace {
 
-QString grouped(qint64 n) { return QLocale().toString(n); }
 
-QList<AdminScopeApp> scopeAppsOf(const QList<app::AdminAppEntry>& apps)
+QList<AdminScopeApp> overviewScopeApps(const QList<app::AdminAppEntry>& apps)
 {
     QList<AdminScopeApp> out;
     for (const auto& a : apps) out.append({a.id, a.name});
     return out;
 }
 
-AdminScopeApp currentScopeApp(app::AdminConsoleAccess& console)
-{
-    const QString id = console.currentAppId();
-    for (const auto& a : console.apps())
-        if (a.id == id) return {a.id, a.name};
-    return {QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
-}
 
 // The console page a queue tile opens.
 class QueueTile : public ui::KitButton {
@@ -143,7 +135,7 @@ protected:
             const double y = 26 + double(i) * 26;
             ui::paint::drawTextLine(painter, QRectF(0, y, labelWidth, 24), rows[i].monthKey, body, ctx.color(T::inkPrimary()),
                                     Qt::AlignLeading | Qt::AlignVCenter);
-            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, 24), grouped(rows[i].size), body,
+            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, 24), growthGrouped(rows[i].size), body,
                                     ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
             for (int c = 0; c < columns; ++c) {
                 const auto value = adminCohortCell(rows[i].retention, c);
@@ -273,7 +265,7 @@ void AdminOverviewPage::choosePeriod(bool rolling, int year, int month)
 void AdminOverviewPage::rebuildMenus()
 {
     const bool all = m_console.showsAllApps();
-    m_scopeMenu->setTitle(all ? QStringLiteral("All Apps") : currentScopeApp(m_console).name);
+    m_scopeMenu->setTitle(all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name);
     QMenu* scope = m_scopeMenu->menu();
     scope->clear();
     scope->addAction(QStringLiteral("All Apps"), this, [this] { selectScope(QStringLiteral("all")); });
@@ -334,10 +326,10 @@ void AdminOverviewPage::rebuild()
     const bool showsDownloads = report && !m_growth.growthUnavailable();
     m_downloads->setVisible(showsDownloads);
     if (showsDownloads) {
-        const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, scopeAppsOf(registered), all, currentScopeApp(m_console));
+        const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, overviewScopeApps(registered), all, growthCurrentApp(m_console));
         AdminGrowthInputs growthInputs;
         growthInputs.range = m_growth.downloadsRange();
-        growthInputs.currentAppName = currentScopeApp(m_console).name;
+        growthInputs.currentAppName = growthCurrentApp(m_console).name;
         QList<GrowthTileData> downloadTiles;
         for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs))
             downloadTiles.append({g.id, g.title, g.value, g.caption, g.trend, growthTint(int(g.color), g.paletteIndex)});
@@ -346,7 +338,7 @@ void AdminOverviewPage::rebuild()
         const qint64 top = scope.countries.isEmpty() ? 0 : scope.countries.front().total;
         for (qsizetype i = 0; i < std::min<qsizetype>(5, scope.countries.size()); ++i) {
             const auto& c = scope.countries[i];
-            rows.append({(c.flag.isEmpty() ? QString() : c.flag + u' ') + c.name, grouped(c.total),
+            rows.append({(c.flag.isEmpty() ? QString() : c.flag + u' ') + c.name, growthGrouped(c.total),
                          top > 0 ? double(c.total) / double(top) : 0, growthPaletteColor(0)});
         }
         m_topCountries->setRows(rows);
@@ -358,9 +350,9 @@ void AdminOverviewPage::rebuild()
     if (hasRevenue) {
         const auto& s = state.revenue->activeSubscribers;
         const qint64 total = std::max<qint64>(1, s.monthly + s.yearly + s.lifetime);
-        m_mixBars->setRows({{QStringLiteral("Monthly"), grouped(s.monthly), double(s.monthly) / double(total), growthPaletteColor(0)},
-                            {QStringLiteral("Yearly"), grouped(s.yearly), double(s.yearly) / double(total), growthPaletteColor(1)},
-                            {QStringLiteral("Lifetime"), grouped(s.lifetime), double(s.lifetime) / double(total), growthPaletteColor(2)}});
+        m_mixBars->setRows({{QStringLiteral("Monthly"), growthGrouped(s.monthly), double(s.monthly) / double(total), growthPaletteColor(0)},
+                            {QStringLiteral("Yearly"), growthGrouped(s.yearly), double(s.yearly) / double(total), growthPaletteColor(1)},
+                            {QStringLiteral("Lifetime"), growthGrouped(s.lifetime), double(s.lifetime) / double(total), growthPaletteColor(2)}});
     }
 
     const auto summary = m_console.summary();
