@@ -84,7 +84,7 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     m_copy->setObjectName(QStringLiteral("testers.copy"));
     m_markAll = new ui::GlassCapsuleButton(QStringLiteral("Mark All New as Added"), QStringLiteral("checkmark.circle"), actions);
     m_markAll->setObjectName(QStringLiteral("testers.markAll"));
-    m_emailAdded = new ui::GlassCapsuleButton({}, QStringLiteral("envelope"), actions);
+    m_emailAdded = new ui::GlassCapsuleButton({}, QStringLiteral("envelope.fill"), actions);
     m_emailAdded->setObjectName(QStringLiteral("testers.email"));
     row->addWidget(m_copy);
     row->addWidget(m_markAll);
@@ -282,7 +282,7 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
     } else {
         auto* email = new ui::GlassCapsuleButton(t.status == AdminTesterStatus::emailed ? QStringLiteral("Send Install Email Again")
                                                                                         : QStringLiteral("Send Install Email"),
-                                                 QStringLiteral("envelope"), card);
+                                                 QStringLiteral("envelope.fill"), card);
         email->setObjectName(QStringLiteral("testers.detail.email"));
         email->setEnabled(!m_working);
         connect(email, &QAbstractButton::clicked, this, [this, t] { confirm({Kind::email, {t}})->open(); });

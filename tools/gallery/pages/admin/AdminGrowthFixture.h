@@ -4,6 +4,11 @@
 // and testers pages read, and operations that change nothing.
 
 #include "interface/AdminGrowthAccess.h"
+#include "interface/Sections.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
 
 namespace pennrook::gallery::adminShots {
 
@@ -76,5 +81,9 @@ public:
     std::optional<model::admin::AdminTesterStats> stats;
     bool moreTesters = false;
 };
+
+// The console (sidebar and page) on `page` with `apps` apps (1 to 3) and the scope, its growth data
+// filled in.
+QWidget* consoleWithGrowth(app::AdminPage page, int apps, const QString& scope, const std::function<void(GalleryGrowth&)>& fill);
 
 }  // namespace pennrook::gallery::adminShots

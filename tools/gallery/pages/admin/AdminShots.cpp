@@ -159,6 +159,19 @@ QWidget* appSheet(bool reconnect, const std::function<void(features::admin::Admi
     return sheet;
 }
 
+}  // namespace
+
+QWidget* consoleWithGrowth(app::AdminPage page, int apps, const QString& scope, const std::function<void(GalleryGrowth&)>& fill)
+{
+    return consoleOn(page, [&](GalleryConsole& c) {
+        c.withApps(apps);
+        c.scope = scope;
+        fill(c.growthData);
+    });
+}
+
+namespace {
+
 void addShots(Registry& r)
 {
     r.addScreen(QStringLiteral("admin"), QStringLiteral("console"), QStringLiteral("oneApp"), {},
