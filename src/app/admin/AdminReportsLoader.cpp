@@ -43,6 +43,18 @@ void AdminReportsLoader::setGrowthUnavailable(bool unavailable)
     Q_EMIT growthUnavailableChanged();
 }
 
+// Not Found says the server does not offer the reports yet: no failure, growth unavailable.
+void AdminReportsLoader::recordFailure(const QString& resource, const AdminRequestError& error)
+{
+    if (isCancellation(error)) return;
+    if (isAdminNotFound(error)) {
+        setGrowthUnavailable(true);
+        m_store.clearFailure(resource);
+        return;
+    }
+    m_store.setFailure(resource, adminFailureText(error, AdminApp::builtIn()));
+}
+
 QCoro::Task<> AdminReportsLoader::setDownloadsRange(AdminDownloadsRange range)
 {
     if (range == m_range) co_return;
@@ -68,13 +80,7 @@ QCoro::Task<> AdminReportsLoader::loadDownloads(bool ifStale)
     auto reply = co_await builtIn->request<AdminDownloads>(std::move(request));
     if (!self || m_downloadsLoadId != loadId) co_return;
     if (!reply) {
-        if (isCancellation(reply.error()) || token.isCancelled()) co_return;
-        if (isAdminNotFound(reply.error())) {
-            setGrowthUnavailable(true);
-            m_store.clearFailure(kDownloads);
-        } else {
-            m_store.setFailure(kDownloads, adminFailureText(reply.error(), AdminApp::builtIn()));
-        }
+        if (!token.isCancelled()) recordFailure(kDownloads, reply.error());
         co_return;
     }
     if (token.isCancelled()) co_return;
@@ -124,13 +130,7 @@ QCoro::Task<> AdminReportsLoader::loadRetention(bool ifStale)
     auto reply = co_await builtIn->request<AdminRetention>(std::move(request));
     if (!self || m_retentionLoadId != loadId) co_return;
     if (!reply) {
-        if (isCancellation(reply.error()) || token.isCancelled()) co_return;
-        if (isAdminNotFound(reply.error())) {
-            setGrowthUnavailable(true);
-            m_store.clearFailure(kRetention);
-        } else {
-            m_store.setFailure(kRetention, adminFailureText(reply.error(), AdminApp::builtIn()));
-        }
+        if (!token.isCancelled()) recordFailure(kRetention, reply.error());
         co_return;
     }
     if (token.isCancelled()) co_return;

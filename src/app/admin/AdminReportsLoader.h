@@ -16,6 +16,7 @@ class QTimer;
 namespace pennrook::app::admin {
 
 class AdminStore;
+struct AdminRequestError;
 
 // The two reports only the product's own server makes: App Store downloads for a chosen range
 // (with the reports of single countries for the country sheet) and retention. Both always come
@@ -66,6 +67,7 @@ Q_SIGNALS:
 
 private:
     void setGrowthUnavailable(bool unavailable);
+    void recordFailure(const QString& resource, const AdminRequestError& error);
 
     AdminStore& m_store;
     std::optional<model::admin::AdminDownloads> m_downloads;

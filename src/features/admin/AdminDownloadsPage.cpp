@@ -304,7 +304,7 @@ AdminCountrySheet::AdminCountrySheet(app::AdminGrowthAccess& growth, QString cod
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
-    column->addWidget(text((label.flag.isEmpty() ? QString() : label.flag + u' ') + label.name, 20, FontWeight::semibold,
+    column->addWidget(text(growthCountryTitle(label.flag, label.name), 20, FontWeight::semibold,
                            T::inkPrimary(), this, QStringLiteral("countrySheet.title")));
     m_body = new QWidget(this);
     new QVBoxLayout(m_body);
@@ -322,10 +322,7 @@ AdminCountrySheet::AdminCountrySheet(app::AdminGrowthAccess& growth, QString cod
 void AdminCountrySheet::rebuild()
 {
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    growthClearLayout(layout);
     const auto report = m_growth.countryDownloads(m_code);
     const auto range = m_growth.downloadsRange();
     layout->addWidget(text(adminPeriodLabel(range), 13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.period")));
@@ -468,7 +465,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     connect(m_map, &AdminCountryTileMap::hoveredChanged, this, [this] {
         if (!m_scope) return;
         if (const auto* row = adminFocusedCountry(*m_scope, m_map->hovered()))
-            m_focusLine->setText((row->flag.isEmpty() ? QString() : row->flag + u' ') + row->name + QStringLiteral("  ") +
+            m_focusLine->setText(growthCountryTitle(row->flag, row->name) + QStringLiteral("  ") +
                                  adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
     });
     connect(m_map, &AdminCountryTileMap::countryClicked, this, &AdminDownloadsPage::openCountry);
@@ -512,10 +509,7 @@ void AdminDownloadsPage::rebuild()
     if (notice) {
         auto* card = static_cast<GrowthCard*>(m_status);
         card->setTitle(notice->title);
-        while (QLayoutItem* item = card->body()->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        growthClearLayout(card->body());
         card->body()->addWidget(text(notice->message, 13, FontWeight::regular, T::inkSecondary(), card));
     }
     const bool sections = !unavailable && data && adminDownloadsShowsSections(*data);
@@ -547,10 +541,7 @@ void AdminDownloadsPage::rebuild()
 
     m_chart->setScope(&*m_scope);
     auto* legend = static_cast<QHBoxLayout*>(m_legend->layout());
-    while (QLayoutItem* item = legend->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    growthClearLayout(legend);
     for (const auto& app : m_scope->apps) {
         auto* chip = new ui::GlassCapsuleButton(adminScopeAppName(*m_scope, app), QStringLiteral("circle.fill"), m_legend);
         chip->setObjectName(QStringLiteral("downloads.legend.") + app.appleId);
@@ -629,7 +620,7 @@ void AdminDownloadsPage::rebuildCountries()
     if (off > 0) legendText += QStringLiteral("  · ") + QString::number(off) + QStringLiteral(" not on the map");
     m_legendLine->setText(legendText);
     if (const auto* row = adminFocusedCountry(*m_scope, m_map->hovered()))
-        m_focusLine->setText((row->flag.isEmpty() ? QString() : row->flag + u' ') + row->name + QStringLiteral("  ") +
+        m_focusLine->setText(growthCountryTitle(row->flag, row->name) + QStringLiteral("  ") +
                              adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
     else
         m_focusLine->setText({});
@@ -637,7 +628,7 @@ void AdminDownloadsPage::rebuildCountries()
     const qint64 top = n > 0 ? m_scope->countries.front().total : 0;
     for (qsizetype i = 0; i < (m_allCountries ? n : std::min<qsizetype>(10, n)); ++i) {
         const auto& c = m_scope->countries[i];
-        rows.append({(c.flag.isEmpty() ? QString() : c.flag + u' ') + c.name, growthGrouped(c.total) + QStringLiteral(" · ") + adminPercentOneDecimal(c.fraction),
+        rows.append({growthCountryTitle(c.flag, c.name), growthGrouped(c.total) + QStringLiteral(" · ") + adminPercentOneDecimal(c.fraction),
                      top > 0 ? double(c.total) / double(top) : 0, tint});
     }
     m_countryList->setRows(rows);

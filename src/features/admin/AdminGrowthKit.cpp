@@ -48,6 +48,20 @@ model::admin::AdminScopeApp growthCurrentApp(app::AdminConsoleAccess& console)
     return {QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
 }
 
+QString growthCountryTitle(const QString& flag, const QString& name)
+{
+    return flag.isEmpty() ? name : flag + u' ' + name;
+}
+
+void growthClearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->layout()) growthClearLayout(item->layout());
+        delete item->widget();
+        delete item;
+    }
+}
+
 ui::AdaptiveColor overviewTint(int color)
 {
     switch (color) {

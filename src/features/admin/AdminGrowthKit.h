@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLayout;
 class QMenu;
 
 namespace pennrook::app {
@@ -161,6 +162,11 @@ private:
 QString growthGrouped(qint64 n);
 // The app the console shows alone (the built-in one when the scope names none).
 model::admin::AdminScopeApp growthCurrentApp(app::AdminConsoleAccess& console);
+
+// "🇮🇩 Indonesia", or the name alone without a flag.
+QString growthCountryTitle(const QString& flag, const QString& name);
+// Takes every item out of the layout and deletes its widgets (and those of nested layouts).
+void growthClearLayout(QLayout* layout);
 
 // A plain-text note in the secondary ink, wrapping.
 QWidget* growthFootnote(const QString& text, QWidget* parent);

@@ -338,7 +338,7 @@ void AdminOverviewPage::rebuild()
         const qint64 top = scope.countries.isEmpty() ? 0 : scope.countries.front().total;
         for (qsizetype i = 0; i < std::min<qsizetype>(5, scope.countries.size()); ++i) {
             const auto& c = scope.countries[i];
-            rows.append({(c.flag.isEmpty() ? QString() : c.flag + u' ') + c.name, growthGrouped(c.total),
+            rows.append({growthCountryTitle(c.flag, c.name), growthGrouped(c.total),
                          top > 0 ? double(c.total) / double(top) : 0, growthPaletteColor(0)});
         }
         m_topCountries->setRows(rows);

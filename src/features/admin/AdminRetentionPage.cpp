@@ -78,16 +78,7 @@ AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget
 void AdminRetentionPage::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        if (item->layout()) {
-            while (QLayoutItem* inner = item->layout()->takeAt(0)) {
-                delete inner->widget();
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    growthClearLayout(column);
     m_scope.reset();
     QStringList scopeIds;
     for (const auto& a : m_console.apps())
@@ -205,7 +196,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     QList<GrowthBarRow> countryRows;
     for (const auto& c : byCountry.first) {
         const AdminCountryLabel label = adminCountryLabel(c.country);
-        countryRows.append({(label.flag.isEmpty() ? QString() : label.flag + u' ') + label.name,
+        countryRows.append({growthCountryTitle(label.flag, label.name),
                             locale.toString(c.activeWeek) + QStringLiteral(" of ") + locale.toString(c.users),
                             byCountry.top > 0 ? double(c.activeWeek) / byCountry.top : 0, growthPaletteColor(0)});
     }
@@ -265,7 +256,7 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     const double top = m_scope->countries.isEmpty() ? 1 : std::max<double>(1, double(m_scope->countries.front().total));
     for (qsizetype i = 0; i < std::min<qsizetype>(10, m_scope->countries.size()); ++i) {
         const auto& c = m_scope->countries[i];
-        rows.append({(c.flag.isEmpty() ? QString() : c.flag + u' ') + c.name, QLocale().toString(c.total), double(c.total) / top,
+        rows.append({growthCountryTitle(c.flag, c.name), QLocale().toString(c.total), double(c.total) / top,
                      growthPaletteColor(0)});
     }
     bars->setRows(rows);

@@ -255,10 +255,7 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
 {
     auto* card = static_cast<GrowthCard*>(m_detail);
     m_detail->setVisible(tester.has_value());
-    while (QLayoutItem* item = card->body()->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    growthClearLayout(card->body());
     if (!tester) return;
     card->setTitle(tester->email);
     const auto add = [card](const QString& label, const QString& value) {
