@@ -16,6 +16,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFileDialog>
 #include <QtGui/QPainterPath>
@@ -237,6 +238,12 @@ void GrowthBars::setRows(QList<GrowthBarRow> rows)
     m_rows = std::move(rows);
     updateGeometry();
     update();
+}
+
+void GrowthBars::mousePressEvent(QMouseEvent* event)
+{
+    const int row = int(event->position().y()) / kRowHeight;
+    if (row >= 0 && row < m_rows.size()) Q_EMIT rowClicked(row);
 }
 
 QSize GrowthBars::sizeHint() const { return {320, std::max(1, int(m_rows.size())) * kRowHeight}; }

@@ -114,8 +114,12 @@ public:
     QSize minimumSizeHint() const override { return {160, sizeHint().height()}; }
     static constexpr int kRowHeight = 34;
 
+Q_SIGNALS:
+    void rowClicked(int row);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QList<GrowthBarRow> m_rows;

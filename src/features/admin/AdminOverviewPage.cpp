@@ -1,5 +1,6 @@
 #include "features/admin/AdminOverviewPage.h"
 
+#include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminScaffold.h"
@@ -202,6 +203,9 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_topCountries = new GrowthBars(countries);
     m_topCountries->setObjectName(QStringLiteral("overview.topCountries"));
     countries->body()->addWidget(m_topCountries);
+    connect(m_topCountries, &GrowthBars::rowClicked, this, [this](int row) {
+        if (row < m_topCodes.size()) openCountry(m_topCodes[row]);
+    });
     downloads->addWidget(countries);
     addContent(m_downloads);
 
@@ -209,7 +213,8 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_mix->setObjectName(QStringLiteral("overview.mix"));
     m_mixBars = new GrowthBars(m_mix);
     m_mix->body()->addWidget(m_mixBars);
-    addContent(growthHeading(QStringLiteral("Revenue & growth"), {}, this));
+    m_revenueHeading = growthHeading(QStringLiteral("Revenue & growth"), {}, this);
+    addContent(m_revenueHeading);
     addContent(m_mix);
 
     m_operationsHeading = growthHeading(QStringLiteral("Pennrook operations"), {}, this);
@@ -245,6 +250,13 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), QDateTime::currentDateTimeUtc());
     (void)m_growth.setDownloadsRange(range);
     rebuild();
+}
+
+void AdminOverviewPage::openCountry(const QString& code)
+{
+    if (m_sheet) m_sheet->close();
+    m_sheet = new AdminCountrySheet(m_growth, code, this);
+    m_sheet->show();
 }
 
 void AdminOverviewPage::selectScope(const QString& scope)
@@ -335,9 +347,11 @@ void AdminOverviewPage::rebuild()
             downloadTiles.append({g.id, g.title, g.value, g.caption, g.trend, growthTint(int(g.color), g.paletteIndex)});
         m_downloadTiles->setTiles(downloadTiles);
         QList<GrowthBarRow> rows;
+        m_topCodes.clear();
         const qint64 top = scope.countries.isEmpty() ? 0 : scope.countries.front().total;
         for (qsizetype i = 0; i < std::min<qsizetype>(5, scope.countries.size()); ++i) {
             const auto& c = scope.countries[i];
+            m_topCodes.append(c.code);
             rows.append({growthCountryTitle(c.flag, c.name), growthGrouped(c.total),
                          top > 0 ? double(c.total) / double(top) : 0, growthPaletteColor(0)});
         }
@@ -345,7 +359,9 @@ void AdminOverviewPage::rebuild()
     }
 
     // The subscription mix of the merged report, when every app in scope has one.
-    const bool hasRevenue = inputs.revenue.has_value() && state.revenue;
+    // No revenue and growth section unless every app in scope has its revenue report.
+    const bool hasRevenue = inputs.revenue.has_value() && state.revenue && state.hasRevenueForAllApps;
+    m_revenueHeading->setVisible(hasRevenue);
     m_mix->setVisible(hasRevenue);
     if (hasRevenue) {
         const auto& s = state.revenue->activeSubscribers;

@@ -2,6 +2,9 @@
 
 #include "features/admin/AdminScaffold.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
 namespace pennrook::app {
 class AdminConsoleAccess;
 class AdminGrowthAccess;
@@ -25,6 +28,9 @@ public:
 
     void choosePeriod(bool rolling, int year, int month);  // month 0: all time
     void selectScope(const QString& scope);
+    // The country sheet of a top country (the downloads page's own).
+    void openCountry(const QString& code);
+    QWidget* countrySheet() const { return m_sheet; }
 
 private:
     void rebuild();
@@ -48,6 +54,9 @@ private:
     GrowthCard* m_byApp;
     GrowthBars* m_byAppBars;
     QWidget* m_note;
+    QWidget* m_revenueHeading;
+    QStringList m_topCodes;
+    QPointer<QWidget> m_sheet;
 };
 
 }  // namespace pennrook::features::admin

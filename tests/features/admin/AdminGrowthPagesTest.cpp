@@ -114,6 +114,14 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.downloads"))->isHidden());
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
     EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("overview.topCountries"))->rows().size(), 2);
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());  // the one app has its revenue
+    // A top country opens its sheet, which asks for that country's downloads.
+    auto* top = named<GrowthBars>(&page, QStringLiteral("overview.topCountries"));
+    top->resize(400, top->sizeHint().height());
+    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(10, GrowthBars::kRowHeight + 5));
+    ASSERT_NE(page.countrySheet(), nullptr);
+    EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("DE")).has_value(); }));
+    page.countrySheet()->close();
 
     // "All time" asks for the whole history of downloads and names itself in the menu.
     menuAction(period->menu(), QStringLiteral("All time"))->trigger();
@@ -128,6 +136,18 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     menuAction(scope->menu(), QStringLiteral("Manage Apps\u2026"))->trigger();
     EXPECT_EQ(navigation().adminPage(), AdminPage::settings);
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminOverview, WithoutEveryAppsRevenueThereIsNoRevenueAndGrowthSection)
+{
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, [](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/revenue")) return {500, {}};
+        return everything()(r);
+    });
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    EXPECT_FALSE(store.hasRevenueForAllApps());
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());
 }
 
 TEST_F(AdminOverview, DownloadsNotOfferedLeaveTheirSectionOutAndAllAppsShowRevenueByApp)
