@@ -11,9 +11,14 @@ class AdminGrowthAccess;
 class WindowNavigation;
 }
 
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
 namespace pennrook::features::admin {
 
 class GrowthBars;
+class GrowthExportButton;
 class GrowthCard;
 class GrowthMenuButton;
 class GrowthTileGrid;
@@ -55,6 +60,11 @@ private:
     GrowthBars* m_byAppBars;
     QWidget* m_note;
     QWidget* m_revenueHeading;
+    QWidget* m_revenueRow;
+    GrowthCard* m_growthCard;
+    class OverviewGrowthChart* m_growthChart;
+    ui::ThemedLabel* m_growthReadout;
+    GrowthExportButton* m_growthExport;
     QStringList m_topCodes;
     QPointer<QWidget> m_sheet;
 };

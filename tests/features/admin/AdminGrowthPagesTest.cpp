@@ -115,6 +115,18 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
     EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("overview.topCountries"))->rows().size(), 2);
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());  // the one app has its revenue
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.growth"))->isHidden());
+    {
+        QTemporaryDir dir;
+        bool saved = false;
+        auto* exporter = named<GrowthExportButton>(&page, QStringLiteral("overview.growthExport"));
+        QObject::connect(exporter, &GrowthExportButton::saved, [&] { saved = true; });
+        exporter->saveTo(dir.filePath(QStringLiteral("revenue-growth.csv")));
+        ASSERT_TRUE(eventually([&] { return saved; }));
+        QFile file(dir.filePath(QStringLiteral("revenue-growth.csv")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("\"date_utc\",\"revenue_idr_estimate\""));
+    }
     // A top country opens its sheet, which asks for that country's downloads.
     auto* top = named<GrowthBars>(&page, QStringLiteral("overview.topCountries"));
     top->resize(400, top->sizeHint().height());

@@ -75,6 +75,7 @@ public:
     std::optional<qint64> onlineNow;
     QMap<QString, model::admin::AdminRevenue> revenue;
     bool revenueForAll = false;
+    std::optional<model::admin::AdminRevenue> combinedRevenue;  // what the console's revenue() gives
     bool rolling = true;
     model::admin::AdminPeriod reportPeriod;
     QList<model::admin::AdminTester> testerList;

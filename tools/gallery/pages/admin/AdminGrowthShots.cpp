@@ -155,6 +155,7 @@ void fillOverview(GalleryGrowth& g, int apps, int days)
         g.revenue.insert(QStringLiteral("9C2E"), revenuePage(900'000));
     }
     g.revenueForAll = true;
+    g.combinedRevenue = revenuePage(16'500'000 + (apps >= 2 ? 4'200'000 : 0) + (apps >= 3 ? 900'000 : 0));
     g.tiers = AdminTierCounts{1284, 20, 190, 64, 1010};
     g.total = 1284;
     g.onlineNow = 23;

@@ -36,7 +36,7 @@ class GalleryConsole final : public app::AdminConsoleAccess {
 public:
     bool isOpen() const override { return true; }
     std::optional<model::admin::AdminSummary> summary() const override { return m_summary; }
-    std::optional<model::admin::AdminRevenue> revenue() const override { return std::nullopt; }
+    std::optional<model::admin::AdminRevenue> revenue() const override { return growthData.combinedRevenue; }
     std::optional<QString> pageFailure(AdminPage) const override { return failure; }
     std::optional<QString> actionError() const override { return error; }
     void setActionError(std::optional<QString> text) override { error = std::move(text); }
