@@ -31,13 +31,6 @@ namespace {
 
 
 
-ui::ThemedLabel* text(const QString& t, double size, FontWeight weight, const ui::AdaptiveColor& color, QWidget* parent,
-                      const QString& name = {})
-{
-    auto* label = new ui::ThemedLabel(t, size, weight, color, parent);
-    if (!name.isEmpty()) label->setObjectName(name);
-    return label;
-}
 
 }  // namespace
 
@@ -304,7 +297,7 @@ AdminCountrySheet::AdminCountrySheet(app::AdminGrowthAccess& growth, QString cod
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
-    column->addWidget(text(growthCountryTitle(label.flag, label.name), 20, FontWeight::semibold,
+    column->addWidget(growthLabel(growthCountryTitle(label.flag, label.name), 20, FontWeight::semibold,
                            T::inkPrimary(), this, QStringLiteral("countrySheet.title")));
     m_body = new QWidget(this);
     new QVBoxLayout(m_body);
@@ -325,9 +318,9 @@ void AdminCountrySheet::rebuild()
     growthClearLayout(layout);
     const auto report = m_growth.countryDownloads(m_code);
     const auto range = m_growth.downloadsRange();
-    layout->addWidget(text(adminPeriodLabel(range), 13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.period")));
+    layout->addWidget(growthLabel(adminPeriodLabel(range), 13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.period")));
     if (!report) {
-        layout->addWidget(text(QStringLiteral("Loading…"), 13, FontWeight::regular, T::inkSecondary(), m_body));
+        layout->addWidget(growthLabel(QStringLiteral("Loading…"), 13, FontWeight::regular, T::inkSecondary(), m_body));
         return;
     }
     qint64 total = 0, redownloads = 0;
@@ -335,8 +328,8 @@ void AdminCountrySheet::rebuild()
         total += app.downloads;
         redownloads += app.redownloads;
     }
-    layout->addWidget(text(adminDownloadsCountText(total), 17, FontWeight::semibold, T::inkPrimary(), m_body, QStringLiteral("countrySheet.total")));
-    layout->addWidget(text(growthGrouped(redownloads) + QStringLiteral(" re-downloads"), 13, FontWeight::regular, T::inkSecondary(), m_body));
+    layout->addWidget(growthLabel(adminDownloadsCountText(total), 17, FontWeight::semibold, T::inkPrimary(), m_body, QStringLiteral("countrySheet.total")));
+    layout->addWidget(growthLabel(growthGrouped(redownloads) + QStringLiteral(" re-downloads"), 13, FontWeight::regular, T::inkSecondary(), m_body));
     auto* bars = new GrowthBars(m_body);
     bars->setObjectName(QStringLiteral("countrySheet.apps"));
     QList<GrowthBarRow> rows;
@@ -347,7 +340,7 @@ void AdminCountrySheet::rebuild()
     layout->addWidget(bars);
     if (const auto retention = m_growth.retention()) {
         const auto* users = adminRetentionCountry(*retention, m_code);
-        layout->addWidget(text(QStringLiteral("Users: ") + (users ? growthGrouped(users->users) : QStringLiteral("0")) +
+        layout->addWidget(growthLabel(QStringLiteral("Users: ") + (users ? growthGrouped(users->users) : QStringLiteral("0")) +
                                    QStringLiteral(" · active this week: ") + (users ? growthGrouped(users->activeWeek) : QStringLiteral("0")) +
                                    QStringLiteral(" · buyers: ") + growthGrouped(adminStorefrontBuyers(*retention, m_code)),
                                13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.users")));
@@ -369,11 +362,11 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_notice = new GrowthCard({}, this);
     m_notice->setObjectName(QStringLiteral("downloads.unavailable"));
     static_cast<GrowthCard*>(m_notice)->body()->addWidget(
-        text(QStringLiteral("Downloads aren't on the server yet"), 15, FontWeight::semibold, T::inkPrimary(), m_notice));
+        growthLabel(QStringLiteral("Downloads aren't on the server yet"), 15, FontWeight::semibold, T::inkPrimary(), m_notice));
     static_cast<GrowthCard*>(m_notice)->body()->addWidget(
-        text(QStringLiteral("They appear once the latest Pennrook server update is live."), 13, FontWeight::regular, T::inkSecondary(), m_notice));
+        growthLabel(QStringLiteral("They appear once the latest Pennrook server update is live."), 13, FontWeight::regular, T::inkSecondary(), m_notice));
     addContent(m_notice);
-    m_spinner = text(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.loading"));
+    m_spinner = growthLabel(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.loading"));
     m_spinner->setMinimumHeight(240);
     static_cast<QLabel*>(m_spinner)->setAlignment(Qt::AlignCenter);
     addContent(m_spinner);
@@ -397,7 +390,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     chartCard->body()->addWidget(m_legend);
     m_chart = new AdminDownloadsChart(chartCard);
     chartCard->body()->addWidget(m_chart);
-    m_picked = text({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads-chart-detail"));
+    m_picked = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads-chart-detail"));
     chartCard->body()->addWidget(m_picked);
     auto* tools = new QHBoxLayout;
     auto* viewData = new ui::GlassCapsuleButton(QStringLiteral("View Data"), QStringLiteral("tablecells"), chartCard);
@@ -419,7 +412,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
 
     m_figures = new GrowthCard(QStringLiteral("Figures"), m_sections);
     m_figures->setObjectName(QStringLiteral("downloads.figures"));
-    m_figureLine = text({}, 13, FontWeight::regular, T::inkSecondary(), m_figures, QStringLiteral("downloads.figureLine"));
+    m_figureLine = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), m_figures, QStringLiteral("downloads.figureLine"));
     m_figures->body()->addWidget(m_figureLine);
     m_appSplit = new GrowthBars(m_figures);
     m_appSplit->setObjectName(QStringLiteral("downloads.appSplit"));
@@ -431,7 +424,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_countries = new GrowthCard(QStringLiteral("Countries"), m_sections);
     m_countries->setObjectName(QStringLiteral("downloads.countries"));
     auto* head = new QHBoxLayout;
-    m_focusLine = text({}, 15.5, FontWeight::semibold, T::inkPrimary(), m_countries, QStringLiteral("downloads.focus"));
+    m_focusLine = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), m_countries, QStringLiteral("downloads.focus"));
     head->addWidget(m_focusLine, 1);
     m_countryExport = new GrowthExportButton(QString::fromLatin1(kAdminDownloadsByCountryCsvName),
                                              [this] { return m_scope ? adminDownloadsByCountryCsv(*m_scope) : QString(); },
@@ -443,7 +436,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     auto* mapColumn = new QVBoxLayout;
     m_map = new AdminCountryTileMap(m_countries);
     mapColumn->addWidget(m_map);
-    m_legendLine = text({}, 12.5, FontWeight::regular, T::inkSecondary(), m_countries, QStringLiteral("downloads.mapLegend"));
+    m_legendLine = growthLabel({}, 12.5, FontWeight::regular, T::inkSecondary(), m_countries, QStringLiteral("downloads.mapLegend"));
     mapColumn->addWidget(m_legendLine);
     mapColumn->addStretch(1);
     countryRow->addLayout(mapColumn, 58);
@@ -510,7 +503,7 @@ void AdminDownloadsPage::rebuild()
         auto* card = static_cast<GrowthCard*>(m_status);
         card->setTitle(notice->title);
         growthClearLayout(card->body());
-        card->body()->addWidget(text(notice->message, 13, FontWeight::regular, T::inkSecondary(), card));
+        card->body()->addWidget(growthLabel(notice->message, 13, FontWeight::regular, T::inkSecondary(), card));
     }
     const bool sections = !unavailable && data && adminDownloadsShowsSections(*data);
     m_sections->setVisible(sections);

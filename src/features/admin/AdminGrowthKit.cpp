@@ -39,6 +39,15 @@ ui::AdaptiveColor growthPaletteColor(int index)
     return palette.value(((index % palette.size()) + palette.size()) % palette.size());
 }
 
+ui::ThemedLabel* growthLabel(const QString& text, double size, FontWeight weight, const ui::AdaptiveColor& color,
+                             QWidget* parent, const QString& name, bool wrapped)
+{
+    auto* label = wrapped ? new ui::ThemedLabel(text, size, weight, color, ui::TextLines::wrapped, parent)
+                          : new ui::ThemedLabel(text, size, weight, color, parent);
+    if (!name.isEmpty()) label->setObjectName(name);
+    return label;
+}
+
 QString growthGrouped(qint64 n) { return QLocale().toString(n); }
 
 model::admin::AdminScopeApp growthCurrentApp(app::AdminConsoleAccess& console)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DesignTokens.h"
+#include "ui/Typography.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -161,6 +162,11 @@ private:
     ui::GlassCapsuleButton* m_button;
     ui::ThemedLabel* m_failure;
 };
+
+// A plain-text label of the kit's type, named for tests when `name` is given; `wrapped` lets it
+// take more lines at its width.
+ui::ThemedLabel* growthLabel(const QString& text, double size, ui::FontWeight weight, const ui::AdaptiveColor& color,
+                             QWidget* parent, const QString& name = {}, bool wrapped = false);
 
 // A count with the locale's grouping.
 QString growthGrouped(qint64 n);

@@ -21,12 +21,11 @@ using ui::FontWeight;
 
 namespace {
 
+// Paragraphs of this page wrap at their width.
 ui::ThemedLabel* line(const QString& t, double size, FontWeight weight, const ui::AdaptiveColor& color, QWidget* parent,
                       const QString& name = {})
 {
-    auto* label = new ui::ThemedLabel(t, size, weight, color, ui::TextLines::wrapped, parent);
-    if (!name.isEmpty()) label->setObjectName(name);
-    return label;
+    return growthLabel(t, size, weight, color, parent, name, true);
 }
 
 ui::AdaptiveColor insightTint(AdminInsightColor c)
