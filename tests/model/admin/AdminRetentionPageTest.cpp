@@ -1,4 +1,8 @@
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminRetentionFigures.h"
 #include "model/admin/AdminRetentionPage.h"
+
+#include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,38 @@ TEST(AdminRetentionPage, AnAppWithoutAccountsIsShownByItsDownloads)
     EXPECT_EQ(metrics[2].value, QStringLiteral("—"));
     EXPECT_EQ(metrics[3].value, QStringLiteral("1"));
     EXPECT_EQ(adminWithoutAccountsTitle(QStringLiteral("Tamsel")), QStringLiteral("Tamsel has no accounts"));
+}
+
+// Sign-up weeks count in UTC, so neither a year end nor the computer's clock change moves them.
+TEST(AdminRetentionPage, SignUpWeeksAcrossAYearEndAndAClockChange)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Amsterdam");  // summer time began on 30 March 2025
+    tzset();
+    struct Case {
+        const char* weekStart;
+        QDate lastDay;       // the week's Sunday, in its label
+        QDateTime settled;   // the first moment it is no longer too new
+    };
+    const Case cases[] = {
+        {"2024-12-30", QDate(2025, 1, 5), QDateTime(QDate(2025, 1, 12), QTime(0, 0), QTimeZone::utc())},
+        {"2025-03-24", QDate(2025, 3, 30), QDateTime(QDate(2025, 4, 6), QTime(0, 0), QTimeZone::utc())},
+        {"2025-10-20", QDate(2025, 10, 26), QDateTime(QDate(2025, 11, 2), QTime(0, 0), QTimeZone::utc())},
+    };
+    for (const Case& c : cases) {
+        const QString label = adminCohortWeekLabel(QString::fromLatin1(c.weekStart));
+        const QString start = formatAdminDayMonth(adminUTCStart(QDate::fromString(QString::fromLatin1(c.weekStart), Qt::ISODate)));
+        EXPECT_TRUE(label.startsWith(start + QStringLiteral(" – "))) << label.toStdString();
+        const QString end = c.lastDay.month() == QDate::fromString(QString::fromLatin1(c.weekStart), Qt::ISODate).month()
+                                ? QString::number(c.lastDay.day())
+                                : formatAdminDayMonth(adminUTCStart(c.lastDay));
+        EXPECT_TRUE(label.endsWith(end)) << label.toStdString();
+        EXPECT_TRUE(adminCohortIsTooNew(QString::fromLatin1(c.weekStart), c.settled)) << c.weekStart;
+        EXPECT_FALSE(adminCohortIsTooNew(QString::fromLatin1(c.weekStart), c.settled.addSecs(1))) << c.weekStart;
+    }
+    if (zone.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", zone);
+    tzset();
 }
 
 }  // namespace adminRetentionPageTest
