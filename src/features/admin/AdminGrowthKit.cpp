@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminMarks.h"
 #include "interface/AdminConsoleAccess.h"
+#include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFileDialog>
@@ -58,9 +60,24 @@ model::admin::AdminScopeApp growthCurrentApp(app::AdminConsoleAccess& console)
     return {QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
 }
 
+namespace {
+// Whether the screen can draw flags: they need a colour emoji font (Debian's
+// fonts-noto-color-emoji); without one a flag would show as two empty boxes.
+bool flagsDrawable()
+{
+    static const bool drawable = [] {
+        for (const QString& family : QFontDatabase::families())
+            if (family.contains(QLatin1String("Emoji"), Qt::CaseInsensitive)) return true;
+        return false;
+    }();
+    return drawable;
+}
+}  // namespace
+
 QString growthCountryTitle(const QString& flag, const QString& name)
 {
-    return flag.isEmpty() ? name : flag + u' ' + name;
+    if (flag.isEmpty()) return name;
+    return (flagsDrawable() ? flag : model::admin::adminFlagLetters(flag)) + u' ' + name;
 }
 
 void growthClearLayout(QLayout* layout)

@@ -150,6 +150,17 @@ std::optional<AdminReportNotice> adminDownloadsStatusNotice(const AdminDownloads
 
 bool adminDownloadsShowsSections(const AdminDownloads& data) { return data.configured || data.lastReportDate.has_value(); }
 
+QString adminFlagLetters(const QString& flag)
+{
+    constexpr char32_t first = 0x1F1E6;  // REGIONAL INDICATOR SYMBOL LETTER A
+    QString letters;
+    for (char32_t c : flag.toUcs4()) {
+        if (c < first || c > first + 25) return flag;
+        letters.append(QChar(char16_t(u'A' + (c - first))));
+    }
+    return letters;
+}
+
 int adminDownloadsTableHeight(qsizetype days) { return int(std::min<qsizetype>(days * 34, 240)); }
 
 }  // namespace pennrook::model::admin

@@ -66,6 +66,10 @@ std::optional<AdminReportNotice> adminDownloadsStatusNotice(const AdminDownloads
 // Whether the page shows its sections: a connected report, or one that was read once.
 bool adminDownloadsShowsSections(const AdminDownloads& data);
 
+// The two letters a flag is made of ("🇮🇩" gives "ID"), for a screen whose fonts cannot draw the
+// flag itself; a text that is no flag comes back as it is.
+QString adminFlagLetters(const QString& flag);
+
 // The data table's height: 34 points a day, at most 240.
 int adminDownloadsTableHeight(qsizetype days);
 

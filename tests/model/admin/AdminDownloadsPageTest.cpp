@@ -97,6 +97,20 @@ TEST(AdminDownloadsPage, ExportsQuoteEveryFieldAndGuardNamesButNotCounts)
         EXPECT_EQ(adminDownloadsTableHeight(h.days), h.points) << h.days;
 }
 
+TEST(AdminDownloadsPage, AFlagFallsBackToItsTwoLetters)
+{
+    struct Case {
+        QString flag;
+        QString letters;
+    };
+    const Case cases[] = {{QStringLiteral("\U0001F1EE\U0001F1E9"), QStringLiteral("ID")},
+                          {QStringLiteral("\U0001F1FA\U0001F1F8"), QStringLiteral("US")},
+                          {QString(), QString()},
+                          {QStringLiteral("ID"), QStringLiteral("ID")},
+                          {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")}};
+    for (const Case& c : cases) EXPECT_EQ(adminFlagLetters(c.flag), c.letters) << c.flag.toStdString();
+}
+
 TEST(AdminDownloadsPage, TheStatusNoticeFollowsTheReportsState)
 {
     struct Case {
