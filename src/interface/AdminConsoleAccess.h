@@ -21,6 +21,7 @@
 namespace pennrook::app {
 
 class AdminCurrencyAccess;
+class AdminGrowthAccess;
 
 // One admin app as the console's views show it.
 struct AdminAppEntry {
@@ -146,6 +147,9 @@ public:
     virtual model::admin::AdminPeriod period() const { return model::admin::AdminPeriod::allTime(); }
     // Reloads the reports that depend on the period.
     virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod) { co_return; }
+
+    // ---- the overview, downloads, retention and testers pages ------------------------------------
+    virtual AdminGrowthAccess& growth() = 0;
 
 Q_SIGNALS:
     // The console was made or dropped.

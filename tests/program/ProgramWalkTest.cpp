@@ -19,6 +19,9 @@
 #include "features/admin/AdminFeedbackPage.h"
 #include "features/admin/AdminKitCsv.h"
 #include "features/admin/AdminKitTimeline.h"
+#include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminTestersPage.h"
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "ui/entry/EntryFields.h"
@@ -30,6 +33,7 @@
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 
 #include <map>
@@ -463,6 +467,38 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         pageDialog(QStringLiteral("console error log: Export CSV"), QStringLiteral("console.errorCsv"),
                    QStringLiteral("admin.csvDialog"), [&] { errors->timeline()->exportButton()->openDialog(); });
     }
+    // The overview, downloads, retention and testers pages show their own views (never the empty
+    // scaffold), their menus open, and so do the country sheet and the testers' confirmation.
+    for (const char* raw : {"overview", "downloads", "retention", "testers"}) {
+        const QString name = QString::fromLatin1(raw);
+        click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.") + name));
+        QWidget* page = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            page = detail->currentWidget()->findChild<QWidget*>(QStringLiteral("admin.page.") + name);
+            return page != nullptr;
+        })) << raw;
+        EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("admin.empty")), nullptr) << raw << " shows the empty scaffold";
+        for (auto* menu : page->findChildren<pennrook::features::admin::GrowthMenuButton*>()) {
+            menu->menu()->popup(menu->mapToGlobal(QPoint(0, menu->height())));
+            record(QStringLiteral("console ") + name + QStringLiteral(": menu ") + menu->objectName(),
+                   QStringLiteral("console.") + menu->objectName(), !eventually([&] { return menu->menu()->isVisible(); }));
+            menu->menu()->close();
+        }
+        if (auto* downloads = qobject_cast<pennrook::features::admin::AdminDownloadsPage*>(page)) {
+            downloads->openCountry(QStringLiteral("ID"));
+            record(QStringLiteral("console downloads: country sheet"), QStringLiteral("console.countrySheet"),
+                   !eventually([&] { return downloads->countrySheet() && downloads->countrySheet()->isVisible(); }));
+            downloads->countrySheet()->close();
+        }
+        if (auto* testers = qobject_cast<pennrook::features::admin::AdminTestersPage*>(page)) {
+            QPointer<QMessageBox> ask = testers->confirm({model::admin::AdminTesterConfirmation::Kind::markAllAdded, {}});
+            ask->open();
+            record(QStringLiteral("console testers: confirmation"), QStringLiteral("console.testersConfirm"),
+                   !eventually([&] { return ask && ask->isVisible(); }));
+            if (ask) ask->reject();
+        }
+    }
+    EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
     click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.settings")));
     // The console's sheet belongs to its page, not to a request of the model: the walk closes it.
     click(detail->currentWidget()->findChild<QAbstractButton*>(QStringLiteral("admin.addApp")));

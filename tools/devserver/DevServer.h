@@ -43,6 +43,8 @@ struct Settings {
     bool testMode = false;
     // Made-up plans, purchases and revenue for the console's reports (see ConsoleDemo.h).
     bool consoleDemo = false;
+    // A server without accounts of its own: its console offers no retention report.
+    bool noAccounts = false;
     // The first account registered in an empty database becomes an administrator.
     bool firstAccountAdmin = false;
     // PBKDF2-HMAC-SHA256 rounds for new password hashes; each hash records its own count, so

@@ -61,6 +61,9 @@ int main(int argc, char** argv)
     const QCommandLineOption newAdminKeyOption(
         QStringLiteral("new-admin-key"),
         QStringLiteral("Make an admin API key with this name, print it once and exit."), QStringLiteral("name"));
+    const QCommandLineOption noAccountsOption(
+        QStringLiteral("no-accounts"), QStringLiteral("Play an admin app without accounts (its console has no retention report)."));
+    parser.addOption(noAccountsOption);
     parser.addOption(consoleDemoOption);
     parser.addOption(firstAdminOption);
     parser.addOption(newAdminKeyOption);
@@ -83,6 +86,7 @@ int main(int argc, char** argv)
     devserver::Settings settings;
     settings.testMode = parser.isSet(testModeOption);
     settings.consoleDemo = parser.isSet(consoleDemoOption);
+    settings.noAccounts = parser.isSet(noAccountsOption);
     settings.firstAccountAdmin = parser.isSet(firstAdminOption);
     bool iterationsOk = false;
     settings.passwordIterations = parser.value(iterationsOption).toInt(&iterationsOk);

@@ -39,11 +39,13 @@ void AdminConsoleBridge::attach(AdminStore* store)
             // The console is dropped without a word to the bridge: its store's end says so.
             connect(store, &QObject::destroyed, this, [this] {
                 m_links.clear();
+                m_growth.attach(nullptr);
                 Q_EMIT openChanged();
             }),
         };
         m_links += inboxLinks(store);
     }
+    m_growth.attach(store);
     Q_EMIT openChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/admin/AdminGrowthBridge.h"
 #include "interface/AdminConsoleAccess.h"
 
 #include <QtCore/QMetaObject>
@@ -43,6 +44,7 @@ public:
     QCoro::Task<std::expected<void, QString>> connectApp(AdminAppForm form, std::optional<QString> reconnect,
                                                          platform::CancellationToken cancellation) override;
     QCoro::Task<bool> removeApp(QString id) override;
+    AdminGrowthAccess& growth() override { return m_growth; }
 
     AdminCurrencyAccess* currencies() const override { return m_currencies; }
     void setCurrencies(AdminCurrencyAccess* currencies) { m_currencies = currencies; }
@@ -85,6 +87,7 @@ private:
 
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
+    AdminGrowthBridge m_growth;
 };
 
 }  // namespace pennrook::app::admin

@@ -2,6 +2,8 @@
 
 #include "app/admin/AdminInboxLoader.h"
 #include "app/admin/AdminKeyStore.h"
+#include "app/admin/AdminReportsLoader.h"
+#include "app/admin/AdminTestersLoader.h"
 #include "model/admin/AdminRevenueTotals.h"
 
 #include <QtCore/QPointer>
@@ -79,7 +81,9 @@ AdminStore::AdminStore(std::shared_ptr<AdminRequesting> builtIn, AdminApps& apps
       m_apps(apps),
       m_remote(std::move(remote)),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
-      m_inbox(std::make_unique<AdminInboxLoader>(*this))
+      m_inbox(std::make_unique<AdminInboxLoader>(*this)),
+      m_reports(new AdminReportsLoader(*this)),
+      m_testers(new AdminTestersLoader(*this))
 {
 }
 
@@ -257,7 +261,8 @@ QCoro::Task<> AdminStore::refresh(AdminPage page, bool automatic, bool ifStale)
     // A timed refresh never piles up on a running one, and leaves the pages of a list that was
     // read further than its first page: only the counts are brought up to date.
     if (automatic && m_isRefreshing) co_return;
-    if (automatic && isCurrentPageExpanded()) {
+    // A list grown past its first page stays as the administrator paged it; only the summary moves.
+    if (automatic && (isCurrentPageExpanded() || (page == AdminPage::testers && m_testers->isExpanded()))) {
         co_await loadSummary(false);
         co_return;
     }
@@ -282,13 +287,23 @@ QCoro::Task<> AdminStore::loadPage(AdminPage page, bool ifStale)
         loads.push_back(loadUsers(QString(), ifStale));
         loads.push_back(loadRevenue(ifStale));
         loads.push_back(loadDaily(ifStale));
+        loads.push_back(m_reports->loadDownloads(ifStale));
+        loads.push_back(m_reports->loadRetention(ifStale));
         break;
     case AdminPage::users:
         loads.push_back(loadUsers(std::nullopt, ifStale));
         loads.push_back(loadDaily(ifStale));
         break;
-    case AdminPage::downloads: loads.push_back(loadDaily(ifStale)); break;
+    case AdminPage::downloads:
+        loads.push_back(m_reports->loadDownloads(ifStale));
+        loads.push_back(loadDaily(ifStale));
+        break;
     case AdminPage::retention:
+        loads.push_back(m_reports->loadRetention(ifStale));
+        loads.push_back(m_reports->loadDownloads(ifStale));
+        loads.push_back(loadRevenue(ifStale));
+        loads.push_back(loadDaily(ifStale));
+        break;
     case AdminPage::revenue:
     case AdminPage::transactions:
         loads.push_back(loadRevenue(ifStale));
@@ -297,8 +312,8 @@ QCoro::Task<> AdminStore::loadPage(AdminPage page, bool ifStale)
     case AdminPage::alerts: loads.push_back(m_inbox->loadAlerts(false)); break;
     case AdminPage::feedback: loads.push_back(m_inbox->loadFeedback(ifStale)); break;
     case AdminPage::errors: loads.push_back(m_inbox->loadErrors(ifStale)); break;
-    case AdminPage::settings:
-    case AdminPage::testers: break;
+    case AdminPage::testers: loads.push_back(m_testers->loadTesters(ifStale)); break;
+    case AdminPage::settings: break;
     }
     for (auto& load : loads) co_await load;
 }

@@ -35,6 +35,9 @@ class AdminInboxLoader;
 // followed by the app's id). Every load takes a new identity; a reply that comes back after a newer
 // load of the same resource started, after the apps in scope changed or after the store cancelled
 // its loads changes nothing.
+class AdminReportsLoader;
+class AdminTestersLoader;
+
 class AdminStore : public QObject {
     Q_OBJECT
 public:
@@ -145,6 +148,10 @@ public:
     // error.
     QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event);
 
+    // ---- the downloads and retention reports, the closed-test testers ----------------------------
+    AdminReportsLoader& reports() const { return *m_reports; }
+    AdminTestersLoader& testers() const { return *m_testers; }
+
     static constexpr int kFreshSeconds = 30;
     static constexpr int kUsersPageLimit = 200;
     static constexpr int kSearchLimit = 120;
@@ -165,6 +172,9 @@ private:
     bool beginLoadingMore();
     void endLoadingMore();
     void setExpanded(const QString& resource, bool expanded);
+    // They keep their reports beside the store and record failures and freshness in it.
+    friend class AdminReportsLoader;
+    friend class AdminTestersLoader;
 
     template <class Reply>
     struct FanOut;
@@ -235,6 +245,8 @@ private:
     QSet<QString> m_dismissedPending;
     QSet<QString> m_expanded;
     std::unique_ptr<AdminInboxLoader> m_inbox;
+    AdminReportsLoader* m_reports;
+    AdminTestersLoader* m_testers;
 };
 
 }  // namespace pennrook::app::admin

@@ -3,11 +3,15 @@
 #include "features/admin/AdminAlertsPage.h"
 #include "features/admin/AdminErrorLogPage.h"
 #include "features/admin/AdminFeedbackPage.h"
+#include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminPages.h"
+#include "features/admin/AdminRetentionPage.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminRevenuePage.h"
 #include "features/admin/AdminSettingsPage.h"
 #include "features/admin/AdminTransactionsPage.h"
+#include "features/admin/AdminTestersPage.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "interface/AppEvents.h"
@@ -83,6 +87,10 @@ QWidget* AdminContainer::makePageView(app::AdminPage page)
     if (page == app::AdminPage::alerts) return new AdminAlertsPage(m_console, this);
     if (page == app::AdminPage::feedback) return new AdminFeedbackPage(m_console, this);
     if (page == app::AdminPage::errors) return new AdminErrorLogPage(m_console, this);
+    if (page == app::AdminPage::overview) return new AdminOverviewPage(m_console, m_navigation, this);
+    if (page == app::AdminPage::downloads) return new AdminDownloadsPage(m_console, this);
+    if (page == app::AdminPage::retention) return new AdminRetentionPage(m_console, this);
+    if (page == app::AdminPage::testers) return new AdminTestersPage(m_console, this);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

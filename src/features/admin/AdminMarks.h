@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace pennrook::ui {
+struct PaintContext;
+}
+
 namespace pennrook::features::admin {
 
 // The console's shared colours: its green (revenue and activity figures), the pink behind an app

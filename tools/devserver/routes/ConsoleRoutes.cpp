@@ -17,6 +17,7 @@
 #include "ConsolePurchases.h"
 #include "ConsoleGate.h"
 #include "ConsoleInbox.h"
+#include "ConsoleTesters.h"
 #include "DevServer.h"
 #include "RequestBody.h"
 
@@ -74,8 +75,11 @@ QHttpServerResponse summary(DevServer& server)
     auto feedback = consoleFeedbackStats(server);
     auto errorStats = consoleErrorStats(server);
     if (!online || !feedback || !errorStats) return DevServer::failed();
+    const auto testers = testerStats(server);
+    if (!testers) return DevServer::failed();
 
     return DevServer::json(json::object{
+        {"testers", *testers},
         {"tierCounts",
          json::object{{"total", qint64(all->size())}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}}},
         {"online", *online},

@@ -2,6 +2,7 @@
 // the settings page, the add and reconnect sheet with its refusals, and a page with its banners.
 
 #include "gallery/Gallery.h"
+#include "AdminGrowthFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAppSheet.h"
@@ -36,7 +37,7 @@ class GalleryConsole final : public app::AdminConsoleAccess {
 public:
     bool isOpen() const override { return true; }
     std::optional<model::admin::AdminSummary> summary() const override { return m_summary; }
-    std::optional<model::admin::AdminRevenue> revenue() const override { return std::nullopt; }
+    std::optional<model::admin::AdminRevenue> revenue() const override { return growthData.combinedRevenue; }
     std::optional<QString> pageFailure(AdminPage) const override { return failure; }
     std::optional<QString> actionError() const override { return error; }
     void setActionError(std::optional<QString> text) override { error = std::move(text); }
@@ -68,6 +69,7 @@ public:
         co_return std::unexpected(QString(form.name).trimmed() + QStringLiteral(" answered, but this key isn't an admin key."));
     }
     QCoro::Task<bool> removeApp(QString) override { co_return true; }
+    app::AdminGrowthAccess& growth() override { return growthData; }
 
     // The inboxes.
     QList<model::admin::AdminAlert> alerts() const override { return inboxAlerts; }
@@ -138,6 +140,7 @@ public:
     std::optional<QString> error;
     QString scope = QStringLiteral("all");
     QSet<QString> keyed;
+    GalleryGrowth growthData;
 
 private:
     QList<app::AdminAppEntry> m_apps;
@@ -296,6 +299,19 @@ QWidget* appSheet(bool reconnect, const std::function<void(features::admin::Admi
     sheet->adjustSize();
     return sheet;
 }
+
+}  // namespace
+
+QWidget* consoleWithGrowth(app::AdminPage page, int apps, const QString& scope, const std::function<void(GalleryGrowth&)>& fill)
+{
+    return consoleOn(page, [&](GalleryConsole& c) {
+        c.withApps(apps);
+        c.scope = scope;
+        fill(c.growthData);
+    });
+}
+
+namespace {
 
 void addShots(Registry& r)
 {

@@ -1,0 +1,158 @@
+// The growth pages at the sizes an operator meets: the downloads scope of all time (about 1,100
+// days × 50 storefronts × 3 apps), a hover over the stacked chart of 365 days (which moves the
+// highlighted day and builds no bars), a hover across the country map (which repaints the two
+// tiles involved), and marking 1,200 testers added (three requests of 500, 500 and 200 ids against
+// a server that answers at once).
+//
+// Goal: the figures under 8 ms and a hover's repaint under 16 ms (the goal_ms counter).
+
+#include "app/admin/AdminApps.h"
+#include "app/admin/AdminKeyStore.h"
+#include "app/admin/AdminStore.h"
+#include "app/admin/AdminTestersLoader.h"
+#include "features/admin/AdminDownloadsPage.h"
+#include "model/admin/AdminDownloadsPage.h"
+#include "model/admin/AdminDownloadsScope.h"
+#include "platform/SecretStore.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model::admin;
+
+namespace {
+
+const QStringList kApps{QStringLiteral("6479462721"), QStringLiteral("6502817736"), QStringLiteral("1500000003")};
+
+AdminDownloads report(int days)
+{
+    AdminDownloads d;
+    const QDate first = QDate(2025, 3, 20).addDays(-(days - 1));
+    d.range = {first.toString(Qt::ISODate), QStringLiteral("2025-03-20"), days >= 1000 ? 0 : days};
+    d.lastReportDate = QStringLiteral("2025-03-20");
+    d.apps = {{kApps[0], QStringLiteral("Pennrook"), 40000, 900, 90000, {}},
+              {kApps[1], QStringLiteral("Tamsel"), 20000, 400, 50000, {}},
+              {kApps[2], QStringLiteral("Budget Pal"), 5000, 100, 9000, {}}};
+    for (int day = 0; day < days; ++day) {
+        QMap<QString, qint64> counts;
+        for (int a = 0; a < 3; ++a) counts.insert(kApps[a], (day * (a + 3)) % 97);
+        d.daily.append({first.addDays(day).toString(Qt::ISODate), counts});
+    }
+    const QStringList codes = adminCountryPositions().keys().mid(0, 50);
+    for (const QString& code : codes) {
+        QMap<QString, qint64> counts;
+        for (int a = 0; a < 3; ++a) counts.insert(kApps[a], qint64(code.at(0).unicode() * (a + 1)) % 400);
+        d.countries.append({code, counts, 0});
+    }
+    d.configured = true;
+    return d;
+}
+
+const QList<AdminScopeApp>& registered()
+{
+    static const QList<AdminScopeApp> apps{{QStringLiteral("pennrook"), QStringLiteral("Pennrook")},
+                                           {QStringLiteral("T"), QStringLiteral("Tamsel")},
+                                           {QStringLiteral("B"), QStringLiteral("Budget Pal")}};
+    return apps;
+}
+
+void BM_AdminDownloadsScopeAllTime(benchmark::State& state)
+{
+    const AdminDownloads data = report(1100);
+    for (auto _ : state) {
+        const auto scope = AdminDownloadsScope::make(data, registered(), true, registered().front());
+        benchmark::DoNotOptimize(scope.bars.size() + adminCountryTileCodes(scope).size());
+    }
+    state.counters["days"] = 1100;
+    state.counters["goal_ms"] = 8;
+}
+BENCHMARK(BM_AdminDownloadsScopeAllTime)->Unit(benchmark::kMillisecond);
+
+// One hover step: the pointer moves to the next day and the chart repaints into an image.
+void BM_AdminDownloadsChartHover(benchmark::State& state)
+{
+    const AdminDownloadsScope scope = AdminDownloadsScope::make(report(365), registered(), true, registered().front());
+    features::admin::AdminDownloadsChart chart;
+    chart.resize(900, 240);
+    chart.setScope(&scope);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    chart.render(&image);  // its first paint lays it out at its size
+    const int built = chart.layoutBuilds();
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 3) % chart.width();
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 100), QPointF(x, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &move);
+        chart.render(&image);
+    }
+    state.counters["bar_builds_during_hover"] = chart.layoutBuilds() - built;
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_AdminDownloadsChartHover)->Unit(benchmark::kMillisecond);
+
+// The pointer moves from one tile to the next: the repainted region is those two tiles.
+void BM_AdminCountryMapHover(benchmark::State& state)
+{
+    const AdminDownloadsScope scope = AdminDownloadsScope::make(report(365), registered(), true, registered().front());
+    features::admin::AdminCountryTileMap map;
+    map.resize(640, map.heightForWidth(640));
+    map.setScope(&scope, ui::DesignTokens::chartPalette().value(0));
+    const QStringList codes = map.codes();
+    QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
+    qsizetype i = 0;
+    double area = 0;
+    for (auto _ : state) {
+        map.setHovered(codes[i++ % codes.size()]);
+        const QRect dirty = map.lastRepaint().boundingRect();
+        area = double(dirty.width()) * dirty.height();
+        QPainter painter(&image);
+        map.render(&painter, dirty.topLeft(), QRegion(dirty));
+    }
+    state.counters["repaint_px"] = area;
+    state.counters["map_px"] = double(map.width()) * map.height();
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_AdminCountryMapHover)->Unit(benchmark::kMicrosecond);
+
+// The product's server, answering every request at once.
+class InstantServer final : public app::admin::AdminRequesting {
+public:
+    QCoro::Task<std::expected<app::admin::AdminReplyBody, app::admin::AdminRequestError>> send(app::admin::AdminConsoleRequest r) override
+    {
+        ++requests;
+        if (r.path.endsWith(QLatin1String("/added"))) co_return app::admin::AdminReplyBody{R"({"updated": 500})"};
+        co_return app::admin::AdminReplyBody{R"({"testers": [], "stats": {"total": 1200, "new": 0, "added": 1200}})"};
+    }
+    app::admin::AdminRequestError unreadable(const platform::DecodeError&) const override
+    {
+        return app::admin::AdminRemoteError{app::admin::AdminRemoteError::Kind::server, QStringLiteral("unreadable")};
+    }
+    int requests = 0;
+};
+
+void BM_AdminMarkTestersAdded(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    platform::UserDefaults defaults(dir.path() + QStringLiteral("/defaults.json"));
+    app::admin::AdminKeyStore keys(std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("bench.admin-apps"));
+    app::admin::AdminApps apps(defaults, keys);
+    auto server = std::make_shared<InstantServer>();
+    app::admin::AdminStore store(server, apps, {});
+    QList<qint64> ids;
+    for (qint64 i = 1; i <= 1200; ++i) ids.append(i);
+    for (auto _ : state) benchmark::DoNotOptimize(QCoro::waitFor(store.testers().markTestersAdded(ids)));
+    // Three chunks, then the list and the summary are loaded again.
+    state.counters["requests_per_action"] = double(server->requests) / double(state.iterations());
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_AdminMarkTestersAdded)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,385 @@
+#include "features/admin/AdminGrowthKit.h"
+
+#include "features/admin/AdminMarks.h"
+#include "interface/AdminConsoleAccess.h"
+#include "model/admin/AdminDownloadsPage.h"
+#include "model/admin/AdminDownloadsScope.h"
+#include "ui/KitPainter.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/GlassCapsuleButton.h"
+#include "ui/controls/ThemedLabel.h"
+
+#include "platform/OwnerOnlyFiles.h"
+#include "platform/PoolWork.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QFileDialog>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using ui::FontWeight;
+
+ui::AdaptiveColor growthPaletteColor(int index)
+{
+    const auto& palette = T::chartPalette();
+    if (palette.isEmpty()) return T::inkSecondary();
+    return palette.value(((index % palette.size()) + palette.size()) % palette.size());
+}
+
+ui::ThemedLabel* growthLabel(const QString& text, double size, FontWeight weight, const ui::AdaptiveColor& color,
+                             QWidget* parent, const QString& name, bool wrapped)
+{
+    auto* label = wrapped ? new ui::ThemedLabel(text, size, weight, color, ui::TextLines::wrapped, parent)
+                          : new ui::ThemedLabel(text, size, weight, color, parent);
+    if (!name.isEmpty()) label->setObjectName(name);
+    return label;
+}
+
+QString growthGrouped(qint64 n) { return QLocale().toString(n); }
+
+model::admin::AdminScopeApp growthCurrentApp(app::AdminConsoleAccess& console)
+{
+    const QString id = console.currentAppId();
+    for (const auto& a : console.apps())
+        if (a.id == id) return {a.id, a.name};
+    return {QStringLiteral("pennrook"), QStringLiteral("Pennrook")};
+}
+
+namespace {
+// Whether the screen can draw flags: they need a colour emoji font (Debian's
+// fonts-noto-color-emoji); without one a flag would show as two empty boxes.
+bool flagsDrawable()
+{
+    static const bool drawable = [] {
+        for (const QString& family : QFontDatabase::families())
+            if (family.contains(QLatin1String("Emoji"), Qt::CaseInsensitive)) return true;
+        return false;
+    }();
+    return drawable;
+}
+}  // namespace
+
+QString growthCountryTitle(const QString& flag, const QString& name)
+{
+    if (flag.isEmpty()) return name;
+    return (flagsDrawable() ? flag : model::admin::adminFlagLetters(flag)) + u' ' + name;
+}
+
+void growthClearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->layout()) growthClearLayout(item->layout());
+        delete item->widget();
+        delete item;
+    }
+}
+
+ui::AdaptiveColor overviewTint(int color)
+{
+    switch (color) {
+    case 1: return consoleGreen();
+    case 2: return ui::adaptiveHexColor(u"#C2410C", u"#FB923C");
+    case 3: return ui::adaptiveHexColor(u"#7C3AED", u"#A78BFA");
+    case 4: return consolePink();
+    default: return growthPaletteColor(0);
+    }
+}
+
+ui::AdaptiveColor growthTint(int color, int paletteIndex)
+{
+    switch (color) {
+    case 0: return ui::adaptiveHexColor(u"#0F766E", u"#2DD4BF");
+    case 1: return consoleAmber();
+    case 2: return ui::adaptiveHexColor(u"#4338CA", u"#818CF8");
+    case 3: return consoleGreen();
+    case 4: return growthPaletteColor(0);
+    default: return growthPaletteColor(paletteIndex);
+    }
+}
+
+// ---- card ----------------------------------------------------------------------------------------
+
+GrowthCard::GrowthCard(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 16);
+    column->setSpacing(10);
+    m_title = new ui::ThemedLabel(title, 15, FontWeight::semibold, T::inkPrimary(), this);
+    m_title->setVisible(!title.isEmpty());
+    column->addWidget(m_title);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(10);
+    column->addLayout(m_body);
+    ui::followTheme(this);
+}
+
+void GrowthCard::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+}
+
+void GrowthCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), ui::PaintContext::current(this).color(T::cardSurface()));
+}
+
+QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 6, 4, 0);
+    auto* heading = new ui::ThemedLabel(title, 13.5, FontWeight::semibold, consoleMutedInk(), row);
+    heading->setAccessibleDescription(QStringLiteral("heading"));
+    layout->addWidget(heading, 0, Qt::AlignBaseline);
+    layout->addStretch(1);
+    if (!caption.isEmpty()) layout->addWidget(new ui::ThemedLabel(caption, 12.5, FontWeight::regular, T::inkSecondary(), row), 0, Qt::AlignBaseline);
+    return row;
+}
+
+QWidget* growthFootnote(const QString& text, QWidget* parent)
+{
+    auto* note = new ui::ThemedLabel(text, 12, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+    note->setContentsMargins(4, 4, 4, 8);
+    return note;
+}
+
+// ---- metric tile ---------------------------------------------------------------------------------
+
+GrowthTile::GrowthTile(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+void GrowthTile::setData(GrowthTileData data)
+{
+    if (m_data == data) return;
+    m_data = std::move(data);
+    setToolTip(m_data.title + QStringLiteral(": ") + m_data.value);
+    update();
+}
+
+QList<QPointF> GrowthTile::sparkline(const QList<double>& trend, const QRectF& area)
+{
+    QList<QPointF> points;
+    if (trend.size() < 2) return points;
+    const auto [low, high] = std::minmax_element(trend.cbegin(), trend.cend());
+    const double span = *high - *low;
+    for (qsizetype i = 0; i < trend.size(); ++i) {
+        const double x = area.left() + area.width() * double(i) / double(trend.size() - 1);
+        const double t = span > 0 ? (trend[i] - *low) / span : 0.5;
+        points.append({x, area.bottom() - t * area.height()});
+    }
+    return points;
+}
+
+void GrowthTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QRectF r(rect());
+    ui::paint::fillPath(painter, ui::paint::continuousRect(r, 18), ctx.color(T::cardSurface()));
+    const QRectF inner = r.adjusted(14, 12, -14, -12);
+    const QColor tint = ctx.color(m_data.color);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawEllipse(QRectF(inner.left(), inner.top() + 4, 8, 8));
+    ui::paint::drawTextLine(painter, QRectF(inner.left() + 14, inner.top(), inner.width() - 14, 18), m_data.title,
+                            ui::kitFont(12.5, FontWeight::medium), ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, QRectF(inner.left(), inner.top() + 22, inner.width(), 32), m_data.value,
+                            ui::kitFont(24, FontWeight::semibold), ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+    const QRectF spark(inner.left(), inner.top() + 58, inner.width(), 18);
+    const QList<QPointF> points = sparkline(m_data.trend, spark);
+    if (!points.isEmpty()) {
+        QPainterPath line;
+        line.moveTo(points.front());
+        for (qsizetype i = 1; i < points.size(); ++i) line.lineTo(points[i]);
+        QPainterPath area = line;
+        area.lineTo(spark.right(), spark.bottom());
+        area.lineTo(spark.left(), spark.bottom());
+        area.closeSubpath();
+        QColor fill = tint;
+        fill.setAlphaF(0.16);
+        painter.fillPath(area, fill);
+        painter.setPen(QPen(tint, 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+    }
+    ui::paint::drawTextLine(painter, QRectF(inner.left(), inner.bottom() - 16, inner.width(), 16), m_data.caption,
+                            ui::kitFont(11.5), ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+GrowthTileGrid::GrowthTileGrid(int columns, QString prefix, QWidget* parent)
+    : QWidget(parent), m_columns(std::max(1, columns)), m_prefix(std::move(prefix)), m_grid(new QGridLayout(this))
+{
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(12);
+}
+
+void GrowthTileGrid::setTiles(const QList<GrowthTileData>& tiles)
+{
+    while (m_tiles.size() > tiles.size()) delete m_tiles.takeLast();
+    while (m_tiles.size() < tiles.size()) {
+        auto* tile = new GrowthTile(this);
+        const int i = int(m_tiles.size());
+        m_grid->addWidget(tile, i / m_columns, i % m_columns);
+        m_tiles.append(tile);
+    }
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        m_tiles[i]->setObjectName(m_prefix + u'.' + tiles[i].id);
+        m_tiles[i]->setData(tiles[i]);
+    }
+}
+
+// ---- bars ----------------------------------------------------------------------------------------
+
+GrowthBars::GrowthBars(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+void GrowthBars::setRows(QList<GrowthBarRow> rows)
+{
+    if (m_rows == rows) return;
+    m_rows = std::move(rows);
+    updateGeometry();
+    update();
+}
+
+void GrowthBars::mousePressEvent(QMouseEvent* event)
+{
+    const int row = int(event->position().y()) / kRowHeight;
+    if (row >= 0 && row < m_rows.size()) Q_EMIT rowClicked(row);
+}
+
+QSize GrowthBars::sizeHint() const { return {320, std::max(1, int(m_rows.size())) * kRowHeight}; }
+
+void GrowthBars::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QFont labelFont = ui::kitFont(13);
+    const QFont valueFont = ui::kitFont(13, FontWeight::semibold);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const GrowthBarRow& row = m_rows[i];
+        const QRectF r(0, double(i) * kRowHeight, width(), kRowHeight);
+        const double vw = ui::paint::textWidth(valueFont, row.value) + 2;
+        ui::paint::drawTextLine(painter, QRectF(r.right() - vw, r.top(), vw, 20), row.value, valueFont, ctx.color(T::inkPrimary()),
+                                Qt::AlignTrailing | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, QRectF(r.left(), r.top(), std::max(0.0, r.width() - vw - 8), 20), row.label, labelFont,
+                                ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+        const QRectF track(r.left(), r.top() + 23, r.width(), 6);
+        QColor back = ctx.color(T::inkSecondary());
+        back.setAlphaF(0.14);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(track, 3), back);
+        const double f = std::clamp(row.fraction, 0.0, 1.0);
+        if (f > 0)
+            ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(track.left(), track.top(), std::max(6.0, track.width() * f), 6), 3),
+                                ctx.color(row.color));
+    }
+}
+
+// ---- menu ----------------------------------------------------------------------------------------
+
+GrowthMenuButton::GrowthMenuButton(const QString& objectName, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_button = new ui::GlassCapsuleButton({}, QStringLiteral("chevron.down"), this);
+    m_button->setObjectName(objectName + QStringLiteral(".button"));
+    layout->addWidget(m_button);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(objectName + QStringLiteral(".menu"));
+    connect(m_button, &QAbstractButton::clicked, this, [this] { m_menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height()))); });
+}
+
+void GrowthMenuButton::setTitle(const QString& title) { m_button->setTitle(title); }
+
+QString GrowthMenuButton::title() const { return m_button->title(); }
+
+void GrowthMenuButton::setMenuEnabled(bool enabled) { m_button->setEnabled(enabled); }
+
+// ---- export --------------------------------------------------------------------------------------
+
+namespace {
+QCoro::Task<> writeExport(QPointer<GrowthExportButton> button, QString path, QByteArray bytes,
+                          std::function<void(GrowthExportButton*, const QString&, std::optional<QString>)> done)
+{
+    auto work = [path, bytes = std::move(bytes)] { return platform::writeOwnerOnlyFile(path, bytes); };
+    const auto written = co_await platform::runInPool(*QThreadPool::globalInstance(), std::move(work));
+    if (!button) co_return;
+    done(button, path, written ? std::nullopt : std::optional<QString>(written.error()));
+}
+}  // namespace
+
+GrowthExportButton::GrowthExportButton(QString fileName, std::function<QString()> text, const QString& objectName,
+                                       QWidget* parent)
+    : QWidget(parent), m_fileName(std::move(fileName)), m_text(std::move(text))
+{
+    setObjectName(objectName);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_failure = new ui::ThemedLabel({}, 12, FontWeight::regular, consoleRed(), this);
+    m_failure->setObjectName(objectName + QStringLiteral(".failure"));
+    m_failure->hide();
+    row->addWidget(m_failure);
+    m_button = new ui::GlassCapsuleButton(QStringLiteral("Export CSV"), QStringLiteral("square.and.arrow.up"), this);
+    m_button->setObjectName(objectName + QStringLiteral(".button"));
+    row->addWidget(m_button);
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        auto* dialog = new QFileDialog(window(), QStringLiteral("Export CSV"),
+                                       QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(m_fileName),
+                                       QStringLiteral("CSV (*.csv)"));
+        dialog->setObjectName(QStringLiteral("admin.exportDialog"));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this, &GrowthExportButton::saveTo);
+        dialog->open();
+    });
+}
+
+void GrowthExportButton::setAvailable(bool available) { m_button->setEnabled(available); }
+
+QString GrowthExportButton::failure() const { return m_failure->isHidden() ? QString() : m_failure->text(); }
+
+void GrowthExportButton::saveTo(const QString& path)
+{
+    if (path.isEmpty()) return;
+    m_failure->hide();
+    auto done = [](GrowthExportButton* button, const QString& saved, std::optional<QString> failure) {
+        if (failure) {
+            button->m_failure->setText(QStringLiteral("Couldn't save the file: ") + *failure);
+            button->m_failure->show();
+            return;
+        }
+        Q_EMIT button->saved(saved);
+    };
+    (void)writeExport(QPointer<GrowthExportButton>(this), path, m_text().toUtf8(), std::move(done));
+}
+
+}  // namespace pennrook::features::admin
+
+#include "moc_AdminGrowthKit.cpp"

@@ -1,0 +1,565 @@
+#include "features/admin/AdminOverviewPage.h"
+
+#include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminMarks.h"
+#include "features/admin/AdminScaffold.h"
+#include "interface/AdminConsoleAccess.h"
+#include "interface/AdminGrowthAccess.h"
+#include "interface/WindowNavigation.h"
+#include "model/admin/AdminDownloadsGrowth.h"
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminDownloadsScope.h"
+#include "model/admin/AdminGrowthChart.h"
+#include "model/admin/AdminOverviewPage.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/KitButton.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using namespace model::admin;
+using app::AdminPage;
+using ui::FontWeight;
+
+namespace {
+
+
+QList<AdminScopeApp> overviewScopeApps(const QList<app::AdminAppEntry>& apps)
+{
+    QList<AdminScopeApp> out;
+    for (const auto& a : apps) out.append({a.id, a.name});
+    return out;
+}
+
+
+// The console page a queue tile opens.
+class QueueTile : public ui::KitButton {
+public:
+    QueueTile(const QString& title, const QString& symbol, ui::AdaptiveColor tint, QWidget* parent)
+        : KitButton(parent), m_title(title), m_symbol(symbol), m_tint(std::move(tint))
+    {
+        setLabel(title);
+        setMinimumHeight(64);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setValue(const QString& value)
+    {
+        m_value = value;
+        setLabel(m_title + QStringLiteral(": ") + value);
+        update();
+    }
+    QString value() const { return m_value; }
+    QSize sizeHint() const override { return {240, 64}; }
+
+protected:
+    double shapeRadius() const override { return 20; }
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QRectF r(rect());
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 20), ctx.color(T::cardSurface()));
+        const QRectF inner = r.adjusted(16, 0, -16, 0);
+        ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - 16, 32, 32), m_symbol, ctx.color(m_tint), 9,
+                                ctx.direction);
+        const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
+        ui::paintSymbolForDirection(painter, QRectF(inner.right() - chevron, inner.top(), chevron, inner.height()),
+                                    QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
+                                    ctx.color(T::inkSecondary()), ctx.direction);
+        const QRectF text(inner.left() + 44, inner.center().y() - 19, inner.width() - 44 - chevron - 6, 20);
+        ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(14.5, FontWeight::semibold), ctx.color(T::inkPrimary()),
+                                Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(13), ctx.color(T::inkSecondary()),
+                                Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    QString m_title, m_symbol, m_value;
+    ui::AdaptiveColor m_tint;
+};
+
+// The cohorts of sign-up months and the share still paying at each monthly checkpoint.
+class CohortTable : public QWidget {
+public:
+    explicit CohortTable(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("overview.cohorts"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ui::followTheme(this);
+    }
+    void setCohorts(std::optional<AdminRevenue::Cohorts> cohorts, QString empty)
+    {
+        m_cohorts = std::move(cohorts);
+        m_empty = std::move(empty);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const int rows = m_cohorts && !m_cohorts->cohorts.isEmpty() ? int(std::min<qsizetype>(m_cohorts->cohorts.size(), 12)) + 1 : 1;
+        return {600, rows * 26 + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        if (!m_cohorts || m_cohorts->cohorts.isEmpty()) {
+            ui::paint::drawTextLine(painter, QRectF(rect()), m_empty, ui::kitFont(13), ctx.color(T::inkSecondary()),
+                                    Qt::AlignLeading | Qt::AlignVCenter);
+            return;
+        }
+        const int columns = adminCohortColumnCount(m_cohorts->maxOffset);
+        const double labelWidth = 110, sizeWidth = 60;
+        const double cell = std::max(30.0, (width() - labelWidth - sizeWidth) / columns);
+        const QFont head = ui::kitFont(11.5, FontWeight::semibold), body = ui::kitFont(12);
+        ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, 24), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
+                                Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, 24), QStringLiteral("Users"), head,
+                                ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        for (int c = 0; c < columns; ++c)
+            ui::paint::drawTextLine(painter, QRectF(labelWidth + sizeWidth + c * cell, 0, cell, 24), QStringLiteral("M%1").arg(c),
+                                    head, ctx.color(T::inkSecondary()), Qt::AlignCenter);
+        const QColor tint = ctx.color(growthPaletteColor(0));
+        const auto& rows = m_cohorts->cohorts;
+        for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), 12); ++i) {
+            const double y = 26 + double(i) * 26;
+            ui::paint::drawTextLine(painter, QRectF(0, y, labelWidth, 24), rows[i].monthKey, body, ctx.color(T::inkPrimary()),
+                                    Qt::AlignLeading | Qt::AlignVCenter);
+            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, 24), growthGrouped(rows[i].size), body,
+                                    ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+            for (int c = 0; c < columns; ++c) {
+                const auto value = adminCohortCell(rows[i].retention, c);
+                const QRectF box(labelWidth + sizeWidth + c * cell + 1, y + 1, cell - 2, 22);
+                if (!value) continue;
+                QColor fill = tint;
+                fill.setAlphaF(0.12 + 0.6 * std::clamp(double(*value) / 100.0, 0.0, 1.0));
+                ui::paint::fillPath(painter, ui::paint::continuousRect(box, 5), fill);
+                ui::paint::drawTextLine(painter, box, QString::number(*value) + u'%', body, ctx.color(T::inkPrimary()), Qt::AlignCenter);
+            }
+        }
+    }
+
+private:
+    std::optional<AdminRevenue::Cohorts> m_cohorts;
+    QString m_empty;
+};
+
+}  // namespace
+
+// The daily history of revenue (an area, the left scale) and new customers (a line, its own scale).
+// The pointer picks the nearest day for the readout; the points are scaled once per change.
+class OverviewGrowthChart : public QWidget {
+public:
+    explicit OverviewGrowthChart(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("overview.growthChart"));
+        setMouseTracking(true);
+        setMinimumHeight(200);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ui::followTheme(this);
+    }
+    void setPoints(QList<AdminGrowthPoint> points, AdminCurrencyDisplay currency)
+    {
+        m_points = std::move(points);
+        m_currency = std::move(currency);
+        m_topRevenue = 0;
+        m_topCustomers = 0;
+        for (const auto& p : m_points) {
+            m_topRevenue = std::max(m_topRevenue, m_currency.convert(p.revenue).value_or(0));
+            m_topCustomers = std::max(m_topCustomers, p.customers.value_or(0));
+        }
+        if (m_hovered && *m_hovered >= m_points.size()) m_hovered.reset();
+        update();
+    }
+    const QList<AdminGrowthPoint>& points() const { return m_points; }
+    QString csv() const { return adminGrowthCsv(m_points, m_currency); }
+    // "Mar 4, 2025 · 1,650,000 · 6 new customers" for the day under the pointer, else the last day.
+    QString readout() const
+    {
+        if (m_points.isEmpty()) return QStringLiteral("No daily history yet");
+        const AdminGrowthPoint& p = m_points[m_hovered.value_or(m_points.size() - 1)];
+        return formatAdminDayMonthYear(p.date) + QStringLiteral(" · ") + m_currency.format(p.revenue) + QStringLiteral(" · ") +
+               (p.customers ? growthGrouped(qint64(*p.customers)) : QStringLiteral("—")) + QStringLiteral(" new customers");
+    }
+    std::function<void()> onHover;
+    QSize sizeHint() const override { return {640, 220}; }
+
+protected:
+    QRectF plot() const { return QRectF(rect()).adjusted(0, 6, 0, -6); }
+    QPointF at(qsizetype i, double value, double top) const
+    {
+        const QRectF r = plot();
+        const double x = m_points.size() < 2 ? r.center().x() : r.left() + r.width() * double(i) / double(m_points.size() - 1);
+        return {x, r.bottom() - (top > 0 ? value / top : 0) * r.height()};
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_points.isEmpty()) return;
+        const QRectF r = plot();
+        const double t = std::clamp((event->position().x() - r.left()) / std::max(1.0, r.width()), 0.0, 1.0);
+        const qsizetype i = qsizetype(std::lround(t * double(m_points.size() - 1)));
+        if (m_hovered == i) return;
+        m_hovered = i;
+        update();
+        if (onHover) onHover();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        m_hovered.reset();
+        update();
+        if (onHover) onHover();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        if (m_points.isEmpty()) {
+            ui::paint::drawTextLine(painter, QRectF(rect()), QStringLiteral("No daily history yet"), ui::kitFont(13),
+                                    ctx.color(T::inkSecondary()), Qt::AlignCenter);
+            return;
+        }
+        const QColor revenue = ctx.color(consoleGreen());
+        const QColor customers = ctx.color(growthPaletteColor(0));
+        QPainterPath line;
+        bool open = false;
+        for (qsizetype i = 0; i < m_points.size(); ++i) {  // a day without a figure is a gap
+            const auto v = m_currency.convert(m_points[i].revenue);
+            if (!v) {
+                open = false;
+                continue;
+            }
+            const QPointF p = at(i, *v, m_topRevenue);
+            if (open) line.lineTo(p);
+            else line.moveTo(p);
+            open = true;
+        }
+        QColor fill = revenue;
+        fill.setAlphaF(0.14);
+        painter.setPen(QPen(revenue, 1.8));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+        QPainterPath custom;
+        open = false;
+        for (qsizetype i = 0; i < m_points.size(); ++i) {
+            if (!m_points[i].customers) {
+                open = false;
+                continue;
+            }
+            const QPointF p = at(i, *m_points[i].customers, m_topCustomers);
+            if (open) custom.lineTo(p);
+            else custom.moveTo(p);
+            open = true;
+        }
+        painter.setPen(QPen(customers, 1.4, Qt::DashLine));
+        painter.drawPath(custom);
+        if (m_hovered) {
+            const QPointF p = at(*m_hovered, 0, 1);
+            QColor guide = ctx.color(T::inkSecondary());
+            guide.setAlphaF(0.4);
+            painter.setPen(QPen(guide, 1));
+            painter.drawLine(QPointF(p.x(), plot().top()), QPointF(p.x(), plot().bottom()));
+        }
+    }
+
+private:
+    QList<AdminGrowthPoint> m_points;
+    AdminCurrencyDisplay m_currency;
+    double m_topRevenue = 0, m_topCustomers = 0;
+    std::optional<qsizetype> m_hovered;
+};
+
+class OperationsRow : public QWidget {
+public:
+    explicit OperationsRow(QWidget* parent) : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        feedback = new QueueTile(QStringLiteral("Feedback"), QStringLiteral("bubble.left"), overviewTint(2), this);
+        feedback->setObjectName(QStringLiteral("overview.operations.feedback"));
+        errors = new QueueTile(QStringLiteral("Error Log"), QStringLiteral("exclamationmark.triangle"), consolePink(), this);
+        errors->setObjectName(QStringLiteral("overview.operations.errors"));
+        row->addWidget(feedback);
+        row->addWidget(errors);
+        row->addStretch(1);
+    }
+    QueueTile* feedback;
+    QueueTile* errors;
+};
+
+AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent)
+    : AdminScaffold(QStringLiteral("Overview"), console, AdminPage::overview, true, parent),
+      m_console(console),
+      m_growth(console.growth()),
+      m_navigation(navigation)
+{
+
+    m_scopeMenu = new GrowthMenuButton(QStringLiteral("overview-scope"), this);
+    m_periodMenu = new GrowthMenuButton(QStringLiteral("overview-period"), this);
+    addTrailing(m_scopeMenu);
+    addTrailing(m_periodMenu);
+
+    m_metrics = new GrowthTileGrid(4, QStringLiteral("overview.metric"), this);
+    addContent(m_metrics);
+
+    m_downloads = new QWidget(this);
+    m_downloads->setObjectName(QStringLiteral("overview.downloads"));
+    auto* downloads = new QVBoxLayout(m_downloads);
+    downloads->setContentsMargins(0, 0, 0, 0);
+    downloads->setSpacing(10);
+    downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads));
+    m_downloadTiles = new GrowthTileGrid(4, QStringLiteral("overview.download"), m_downloads);
+    downloads->addWidget(m_downloadTiles);
+    auto* countries = new GrowthCard(QStringLiteral("Top countries"), m_downloads);
+    m_topCountries = new GrowthBars(countries);
+    m_topCountries->setObjectName(QStringLiteral("overview.topCountries"));
+    countries->body()->addWidget(m_topCountries);
+    connect(m_topCountries, &GrowthBars::rowClicked, this, [this](int row) {
+        if (row < m_topCodes.size()) openCountry(m_topCodes[row]);
+    });
+    downloads->addWidget(countries);
+    addContent(m_downloads);
+
+    m_growthCard = new GrowthCard(QStringLiteral("Revenue & growth"), this);
+    m_growthCard->setObjectName(QStringLiteral("overview.growth"));
+    m_growthChart = new OverviewGrowthChart(m_growthCard);
+    m_growthReadout = new ui::ThemedLabel({}, 12.5, FontWeight::regular, T::inkSecondary(), m_growthCard);
+    m_growthReadout->setObjectName(QStringLiteral("overview.growthReadout"));
+    m_growthChart->onHover = [this] { m_growthReadout->setText(m_growthChart->readout()); };
+    m_growthExport = new GrowthExportButton(QString::fromLatin1(kAdminGrowthCsvName),
+                                            [this] { return m_growthChart->csv(); },
+                                            QStringLiteral("overview.growthExport"), m_growthCard);
+    m_growthCard->body()->addWidget(m_growthReadout);
+    m_growthCard->body()->addWidget(m_growthChart);
+    m_growthCard->body()->addWidget(m_growthExport, 0, Qt::AlignTrailing);
+    m_mix = new GrowthCard(QStringLiteral("Subscription mix"), this);
+    m_mix->setObjectName(QStringLiteral("overview.mix"));
+    m_mixBars = new GrowthBars(m_mix);
+    m_mix->body()->addWidget(m_mixBars);
+    m_revenueHeading = growthHeading(QStringLiteral("Revenue & growth"), {}, this);
+    addContent(m_revenueHeading);
+    auto* revenueRow = new QWidget(this);
+    auto* revenueColumns = new QHBoxLayout(revenueRow);
+    revenueColumns->setContentsMargins(0, 0, 0, 0);
+    revenueColumns->setSpacing(12);
+    revenueColumns->addWidget(m_growthCard, 62);
+    revenueColumns->addWidget(m_mix, 38);
+    m_revenueRow = revenueRow;
+    addContent(revenueRow);
+
+    m_operationsHeading = growthHeading(QStringLiteral("Pennrook operations"), {}, this);
+    addContent(m_operationsHeading);
+    m_operations = new OperationsRow(this);
+    connect(m_operations->feedback, &QAbstractButton::clicked, this, [this] { m_navigation.setAdminPage(AdminPage::feedback); });
+    connect(m_operations->errors, &QAbstractButton::clicked, this, [this] { m_navigation.setAdminPage(AdminPage::errors); });
+    addContent(m_operations);
+
+    m_cohorts = new GrowthCard(QStringLiteral("Cohort retention"), this);
+    m_cohorts->body()->addWidget(new CohortTable(m_cohorts));
+    addContent(m_cohorts);
+
+    m_byApp = new GrowthCard(QStringLiteral("Revenue by app"), this);
+    m_byApp->setObjectName(QStringLiteral("overview.byApp"));
+    m_byAppBars = new GrowthBars(m_byApp);
+    m_byApp->body()->addWidget(m_byAppBars);
+    addContent(m_byApp);
+
+    m_note = growthFootnote({}, this);
+    m_note->setObjectName(QStringLiteral("overview.note"));
+    addContent(m_note);
+
+    connect(&m_growth, &app::AdminGrowthAccess::figuresChanged, this, &AdminOverviewPage::rebuild);
+    connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminOverviewPage::rebuild);
+    connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminOverviewPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::dataChanged, this, &AdminOverviewPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminOverviewPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::progressChanged, this, [this] { m_periodMenu->setMenuEnabled(!m_console.isRefreshing()); });
+
+    // A month chosen on another page while this one showed the last 30 days is shown as that month.
+    if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
+    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), QDateTime::currentDateTimeUtc());
+    (void)m_growth.setDownloadsRange(range);
+    rebuild();
+}
+
+void AdminOverviewPage::openCountry(const QString& code)
+{
+    if (m_sheet) m_sheet->close();
+    m_sheet = new AdminCountrySheet(m_growth, code, this);
+    m_sheet->show();
+}
+
+void AdminOverviewPage::selectScope(const QString& scope)
+{
+    m_console.selectScope(scope);
+    (void)m_console.reload(AdminPage::overview);
+}
+
+void AdminOverviewPage::choosePeriod(bool rolling, int year, int month)
+{
+    const AdminPeriod period = month > 0 ? AdminPeriod::monthOf(year, month) : AdminPeriod::allTime();
+    m_growth.setOverviewRolling(rolling);
+    (void)m_growth.selectPeriod(period);
+    (void)m_growth.setDownloadsRange(adminOverviewDownloadsRange(rolling, period, QDateTime::currentDateTimeUtc()));
+    rebuild();
+}
+
+void AdminOverviewPage::rebuildMenus()
+{
+    const bool all = m_console.showsAllApps();
+    m_scopeMenu->setTitle(all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name);
+    QMenu* scope = m_scopeMenu->menu();
+    scope->clear();
+    scope->addAction(QStringLiteral("All Apps"), this, [this] { selectScope(QStringLiteral("all")); });
+    for (const auto& a : m_console.apps()) {
+        const QString id = a.id;
+        scope->addAction(a.name, this, [this, id] { selectScope(id); });
+    }
+    scope->addSeparator();
+    scope->addAction(QStringLiteral("Manage Apps…"), this, [this] { m_navigation.setAdminPage(AdminPage::settings); });
+
+    const bool rolling = m_growth.overviewRolling();
+    const AdminChartPeriod period = adminChartPeriod(m_growth.period());
+    m_periodMenu->setTitle(adminOverviewPeriodLabel(rolling, period));
+    m_periodMenu->setMenuEnabled(!m_console.isRefreshing());
+    QMenu* periods = m_periodMenu->menu();
+    periods->clear();
+    periods->addAction(QStringLiteral("Last 30 days"), this, [this] { choosePeriod(true, 0, 0); });
+    periods->addSeparator();
+    for (const AdminChartPeriod& p : recentAdminPeriods(QDateTime::currentDateTime())) {
+        const int year = p ? p->year : 0, month = p ? p->month : 0;
+        periods->addAction(adminPeriodText(p), this, [this, year, month] { choosePeriod(false, year, month); });
+    }
+}
+
+void AdminOverviewPage::rebuild()
+{
+    rebuildMenus();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QList<app::AdminAppEntry> registered = m_console.apps();
+    const bool all = m_console.showsAllApps();
+    const QString current = m_console.currentAppId();
+
+    AdminOverviewState state;
+    state.rolling = m_growth.overviewRolling();
+    state.period = m_growth.period();
+    state.now = now;
+    state.showsAllApps = all;
+    const auto daily = m_growth.dailyByApp();
+    for (const auto& a : registered) {
+        if (!all && a.id != current) continue;
+        state.apps.append({a.id, a.name, daily.value(a.id), m_growth.revenuePage(a.id)});
+    }
+    state.daily = m_growth.daily();
+    state.revenue = m_console.revenue();
+    state.hasRevenueForAllApps = m_growth.hasRevenueForAllApps();
+    state.tiers = m_growth.tierCounts();
+    state.totalAccounts = m_growth.totalAccounts();
+    state.online = m_growth.online();
+    const AdminOverviewInputs inputs = adminOverviewInputs(state);
+
+    QList<GrowthTileData> tiles;
+    for (const auto& m : adminOverviewMetrics(inputs))
+        tiles.append({m.id, m.title, m.value, m.caption, m.trend, overviewTint(int(m.color))});
+    m_metrics->setTiles(tiles);
+
+    // Downloads and activity: only with a report the server offers.
+    const auto report = m_growth.downloads();
+    const bool showsDownloads = report && !m_growth.growthUnavailable();
+    m_downloads->setVisible(showsDownloads);
+    if (showsDownloads) {
+        const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, overviewScopeApps(registered), all, growthCurrentApp(m_console));
+        AdminGrowthInputs growthInputs;
+        growthInputs.range = m_growth.downloadsRange();
+        growthInputs.currentAppName = growthCurrentApp(m_console).name;
+        QList<GrowthTileData> downloadTiles;
+        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs))
+            downloadTiles.append({g.id, g.title, g.value, g.caption, g.trend, growthTint(int(g.color), g.paletteIndex)});
+        m_downloadTiles->setTiles(downloadTiles);
+        QList<GrowthBarRow> rows;
+        m_topCodes.clear();
+        const qint64 top = scope.countries.isEmpty() ? 0 : scope.countries.front().total;
+        for (qsizetype i = 0; i < std::min<qsizetype>(5, scope.countries.size()); ++i) {
+            const auto& c = scope.countries[i];
+            m_topCodes.append(c.code);
+            rows.append({growthCountryTitle(c.flag, c.name), growthGrouped(c.total),
+                         top > 0 ? double(c.total) / double(top) : 0, growthPaletteColor(0)});
+        }
+        m_topCountries->setRows(rows);
+    }
+
+    // The subscription mix of the merged report, when every app in scope has one.
+    // No revenue and growth section unless every app in scope has its revenue report.
+    const bool hasRevenue = inputs.revenue.has_value() && state.revenue && state.hasRevenueForAllApps;
+    m_revenueHeading->setVisible(hasRevenue);
+    m_revenueRow->setVisible(hasRevenue);
+    m_mix->setVisible(hasRevenue);
+    if (hasRevenue) {
+        QList<QList<AdminDailyPoint>> perApp;
+        for (const auto& a : state.apps) perApp.append(a.daily);
+        const AdminOverviewWindow window = AdminOverviewWindow::make(state.rolling, inputs.period, now);
+        const QList<AdminDailyPoint> windowDaily = window.filter(state.daily);
+        m_growthChart->setPoints(adminGrowthPoints(perApp, windowDaily, state.revenue, state.hasRevenueForAllApps, window), inputs.currency);
+        const qsizetype n = m_growthChart->points().size();
+        const QString caption = window.start
+                                    ? QString(QStringLiteral("Daily history · ") + adminOverviewPeriodLabel(state.rolling, inputs.period))
+                                    : QString(QStringLiteral("Daily history · last ") + QString::number(n) + QStringLiteral(" days on record"));
+        m_growthCard->setTitle(QStringLiteral("Revenue & growth · ") + caption);
+        m_growthReadout->setText(m_growthChart->readout());
+        m_growthExport->setAvailable(n > 0);
+    }
+    if (hasRevenue) {
+        const auto& s = state.revenue->activeSubscribers;
+        const qint64 total = std::max<qint64>(1, s.monthly + s.yearly + s.lifetime);
+        m_mixBars->setRows({{QStringLiteral("Monthly"), growthGrouped(s.monthly), double(s.monthly) / double(total), growthPaletteColor(0)},
+                            {QStringLiteral("Yearly"), growthGrouped(s.yearly), double(s.yearly) / double(total), growthPaletteColor(1)},
+                            {QStringLiteral("Lifetime"), growthGrouped(s.lifetime), double(s.lifetime) / double(total), growthPaletteColor(2)}});
+    }
+
+    const auto summary = m_console.summary();
+    m_operationsHeading->setVisible(adminOperationsHeadingShown(all, current));
+    m_operations->feedback->setValue(summary && summary->feedback
+                                         ? QString::number(summary->feedback->features + summary->feedback->issues) + QStringLiteral(" open")
+                                         : QStringLiteral("—"));
+    m_operations->errors->setValue(summary && summary->errors ? QString::number(summary->errors->recent) + QStringLiteral(" recent")
+                                                              : QStringLiteral("—"));
+
+    auto* table = static_cast<CohortTable*>(m_cohorts->findChild<QWidget*>(QStringLiteral("overview.cohorts")));
+    const std::optional<AdminRevenue::Cohorts> cohorts = !all && state.revenue ? state.revenue->cohortRetention : std::nullopt;
+    table->setCohorts(cohorts, adminCohortEmptyText(all));
+
+    m_byApp->setVisible(all);
+    if (all) {
+        QList<GrowthBarRow> rows;
+        QList<std::optional<double>> amounts;
+        for (qsizetype i = 0; i < state.apps.size(); ++i)
+            amounts.append(state.rolling ? adminAppRollingRevenue(inputs.apps[i], now) : inputs.appPeriodRevenue.value(i));
+        double top = 0;
+        for (const auto& a : amounts) top = std::max(top, a.value_or(0));
+        for (qsizetype i = 0; i < state.apps.size(); ++i)
+            rows.append({state.apps[i].name, inputs.currency.format(amounts[i]), top > 0 ? amounts[i].value_or(0) / top : 0,
+                         growthPaletteColor(int(i))});
+        m_byAppBars->setRows(rows);
+    }
+    static_cast<ui::ThemedLabel*>(m_note)->setText(adminOverviewEstimatesNote(inputs.currency));
+}
+
+}  // namespace pennrook::features::admin
+
+#include "moc_AdminOverviewPage.cpp"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "features/admin/AdminScaffold.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+namespace pennrook::app {
+class AdminConsoleAccess;
+class AdminGrowthAccess;
+class WindowNavigation;
+}
+
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
+namespace pennrook::features::admin {
+
+class GrowthBars;
+class GrowthExportButton;
+class GrowthCard;
+class GrowthMenuButton;
+class GrowthTileGrid;
+
+// The console's first page: the key figures of the apps in scope for the last 30 days, a month or
+// all time; downloads and activity; the subscription mix; the operations queues; cohort retention
+// and, with all apps shown, revenue by app. Its two menus choose the scope and what it covers.
+class AdminOverviewPage : public AdminScaffold {
+    Q_OBJECT
+public:
+    AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent = nullptr);
+
+    void choosePeriod(bool rolling, int year, int month);  // month 0: all time
+    void selectScope(const QString& scope);
+    // The country sheet of a top country (the downloads page's own).
+    void openCountry(const QString& code);
+    QWidget* countrySheet() const { return m_sheet; }
+
+private:
+    void rebuild();
+    void rebuildMenus();
+    QWidget* operationTile(const QString& title, const QString& symbol, int page, const QString& name);
+
+    app::AdminConsoleAccess& m_console;
+    app::AdminGrowthAccess& m_growth;
+    app::WindowNavigation& m_navigation;
+    GrowthMenuButton* m_scopeMenu;
+    GrowthMenuButton* m_periodMenu;
+    GrowthTileGrid* m_metrics;
+    QWidget* m_downloads;
+    GrowthTileGrid* m_downloadTiles;
+    GrowthBars* m_topCountries;
+    GrowthCard* m_mix;
+    GrowthBars* m_mixBars;
+    QWidget* m_operationsHeading;
+    class OperationsRow* m_operations;
+    GrowthCard* m_cohorts;
+    GrowthCard* m_byApp;
+    GrowthBars* m_byAppBars;
+    QWidget* m_note;
+    QWidget* m_revenueHeading;
+    QWidget* m_revenueRow;
+    GrowthCard* m_growthCard;
+    class OverviewGrowthChart* m_growthChart;
+    ui::ThemedLabel* m_growthReadout;
+    GrowthExportButton* m_growthExport;
+    QStringList m_topCodes;
+    QPointer<QWidget> m_sheet;
+};
+
+}  // namespace pennrook::features::admin

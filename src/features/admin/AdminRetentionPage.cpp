@@ -1,0 +1,269 @@
+#include "features/admin/AdminRetentionPage.h"
+
+#include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminMarks.h"
+#include "interface/AdminConsoleAccess.h"
+#include "interface/AdminGrowthAccess.h"
+#include "model/admin/AdminRetentionFigures.h"
+#include "model/admin/AdminRetentionPage.h"
+#include "ui/controls/ThemedLabel.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using namespace model::admin;
+using app::AdminPage;
+using ui::FontWeight;
+
+namespace {
+
+// Paragraphs of this page wrap at their width.
+ui::ThemedLabel* line(const QString& t, double size, FontWeight weight, const ui::AdaptiveColor& color, QWidget* parent,
+                      const QString& name = {})
+{
+    return growthLabel(t, size, weight, color, parent, name, true);
+}
+
+ui::AdaptiveColor insightTint(AdminInsightColor c)
+{
+    switch (c) {
+    case AdminInsightColor::amber: return consoleAmber();
+    case AdminInsightColor::green: return consoleGreen();
+    case AdminInsightColor::indigo: return growthTint(2, 0);
+    case AdminInsightColor::red: return consoleRed();
+    case AdminInsightColor::accent: return growthPaletteColor(0);
+    }
+    return growthPaletteColor(0);
+}
+
+QList<GrowthTileData> tilesOf(const QList<AdminGrowthMetric>& metrics)
+{
+    QList<GrowthTileData> tiles;
+    for (const auto& m : metrics) tiles.append({m.id, m.title, m.value, m.caption, m.trend, growthTint(int(m.color), m.paletteIndex)});
+    return tiles;
+}
+
+QHBoxLayout* pair(QWidget* main, QWidget* side)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(main, 62);
+    row->addWidget(side, 38);
+    return row;
+}
+
+}  // namespace
+
+AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget* parent)
+    : AdminScaffold(QStringLiteral("Retention"), console, AdminPage::retention, true, parent),
+      m_console(console),
+      m_growth(console.growth())
+{
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    addContent(m_content);
+    connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminRetentionPage::rebuild);
+    connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminRetentionPage::rebuild);
+    connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminRetentionPage::rebuild);
+    rebuild();
+}
+
+void AdminRetentionPage::rebuild()
+{
+    auto* column = static_cast<QVBoxLayout*>(m_content->layout());
+    growthClearLayout(column);
+    m_scope.reset();
+    QStringList scopeIds;
+    for (const auto& a : m_console.apps())
+        if (m_console.showsAllApps() || a.id == m_console.currentAppId()) scopeIds.append(a.id);
+
+    if (m_growth.growthUnavailable()) {
+        m_state = State::unavailable;
+        auto* card = new GrowthCard(QStringLiteral("Retention isn't on the server yet"), m_content);
+        card->setObjectName(QStringLiteral("retention.unavailable"));
+        card->body()->addWidget(line(QStringLiteral("It appears once the latest Pennrook server update is live."), 13,
+                                     FontWeight::regular, T::inkSecondary(), card));
+        column->addWidget(card);
+        return;
+    }
+    if (!adminRetentionIncludesOwnApp(scopeIds)) {
+        m_state = State::withoutAccounts;
+        showWithoutAccounts(column);
+        return;
+    }
+    if (!m_growth.retention()) {
+        m_state = State::loading;
+        auto* loading = line(QStringLiteral("Loading retention…"), 13, FontWeight::regular, T::inkSecondary(), m_content,
+                             QStringLiteral("retention.loading"));
+        loading->setMinimumHeight(240);
+        loading->setAlignment(Qt::AlignCenter);
+        column->addWidget(loading);
+        return;
+    }
+    m_state = State::report;
+    showReport(column);
+}
+
+void AdminRetentionPage::showReport(QVBoxLayout* column)
+{
+    const AdminRetention r = *m_growth.retention();
+    const QLocale locale;
+
+    auto* headline = new GrowthTileGrid(4, QStringLiteral("retention.metric"), m_content);
+    headline->setTiles(tilesOf(adminRetentionHeadline(r)));
+    column->addWidget(headline);
+
+    auto* funnel = new GrowthCard(QStringLiteral("From download to active"), m_content);
+    funnel->setObjectName(QStringLiteral("retention.funnel"));
+    auto* funnelBars = new GrowthBars(funnel);
+    QList<GrowthBarRow> steps;
+    for (const auto& s : adminRetentionFunnel(r, m_growth.downloads()))
+        steps.append({s.note ? s.label + QStringLiteral(" · ") + *s.note : s.label, s.value, s.fraction, growthTint(int(s.color), 0)});
+    funnelBars->setRows(steps);
+    funnel->body()->addWidget(funnelBars);
+    funnel->body()->addStretch(1);
+    auto* insights = new GrowthCard(QStringLiteral("Insights"), m_content);
+    insights->setObjectName(QStringLiteral("retention.insights"));
+    int n = 0;
+    for (const auto& i : adminRetentionInsights(r, QDateTime::currentDateTimeUtc())) {
+        auto* head = line(i.head, 13.5, FontWeight::semibold, insightTint(i.color), insights, QStringLiteral("retention.insight.%1").arg(n++));
+        insights->body()->addWidget(head);
+        insights->body()->addWidget(line(i.body, 12.5, FontWeight::regular, T::inkSecondary(), insights));
+    }
+    insights->body()->addStretch(1);
+    column->addLayout(pair(funnel, insights));
+
+    auto* activity = new GrowthCard(QStringLiteral("Activity"), m_content);
+    activity->setObjectName(QStringLiteral("retention.activity"));
+    auto* activityBars = new GrowthBars(activity);
+    const double users = std::max<double>(1, double(r.users));
+    activityBars->setRows({
+        {QStringLiteral("Active this week"), locale.toString(r.activity.week), double(r.activity.week) / users, consoleGreen()},
+        {QStringLiteral("Active this month"), locale.toString(r.activity.month), double(r.activity.month) / users, growthPaletteColor(0)},
+        {QStringLiteral("Quiet for 30 days or more"), locale.toString(r.activity.quiet), double(r.activity.quiet) / users, consoleAmber()},
+        {QStringLiteral("No visit recorded"), locale.toString(r.activity.never), double(r.activity.never) / users, T::inkSecondary()},
+    });
+    activity->body()->addWidget(activityBars);
+    column->addWidget(activity);
+
+    auto* cohorts = new GrowthCard(QStringLiteral("By sign-up week"), m_content);
+    cohorts->setObjectName(QStringLiteral("retention.cohorts"));
+    if (r.cohorts.isEmpty())
+        cohorts->body()->addWidget(line(QStringLiteral("No sign-ups yet."), 13, FontWeight::regular, T::inkSecondary(), cohorts));
+    for (qsizetype i = r.cohorts.size() - 1; i >= 0; --i) {
+        const auto& c = r.cohorts[i];
+        QStringList fields;
+        for (const auto& f : adminCohortFields(c)) fields.append(f.label + u' ' + f.value);
+        const bool tooNew = adminCohortIsTooNew(c.weekStart, QDateTime::currentDateTimeUtc());
+        cohorts->body()->addWidget(line(adminCohortWeekLabel(c.weekStart) + (tooNew ? QStringLiteral(" · too new to judge") : QString()),
+                                        13, FontWeight::semibold, T::inkPrimary(), cohorts,
+                                        QStringLiteral("retention.cohort.") + c.weekStart));
+        cohorts->body()->addWidget(line(fields.join(QStringLiteral(" · ")), 12, FontWeight::regular, T::inkSecondary(), cohorts));
+    }
+    cohorts->body()->addStretch(1);
+    auto* returns = new GrowthCard(QStringLiteral("Coming back over time"), m_content);
+    returns->setObjectName(QStringLiteral("retention.returns"));
+    auto* returnBars = new GrowthBars(returns);
+    QList<GrowthBarRow> checkpoints;
+    for (const auto& row : adminReturnRows(r)) checkpoints.append({row.label + QStringLiteral(" · ") + row.caption, row.rate, row.fraction, consoleAmber()});
+    returnBars->setRows(checkpoints);
+    returns->body()->addWidget(returnBars);
+    returns->body()->addStretch(1);
+    column->addLayout(pair(cohorts, returns));
+
+    auto* plans = new GrowthCard(QStringLiteral("Active this week by plan"), m_content);
+    plans->setObjectName(QStringLiteral("retention.plans"));
+    auto* planBars = new GrowthBars(plans);
+    QList<GrowthBarRow> planRows;
+    for (const auto& p : adminPlanRows(r)) planRows.append({p.tier + QStringLiteral(" · ") + p.counts, p.share, p.fraction, consoleGreen()});
+    planBars->setRows(planRows);
+    plans->body()->addWidget(planBars);
+    if (const auto note = adminPlanTrialNote(r))
+        plans->body()->addWidget(line(*note, 12, FontWeight::regular, T::inkSecondary(), plans, QStringLiteral("retention.trialNote")));
+    plans->body()->addStretch(1);
+    auto* countries = new GrowthCard(QStringLiteral("Active this week by country"), m_content);
+    countries->setObjectName(QStringLiteral("retention.countries"));
+    const AdminCountryActivity byCountry = adminCountryActivity(r);
+    countries->body()->addWidget(line(byCountry.caption, 12.5, FontWeight::regular, T::inkSecondary(), countries));
+    auto* countryBars = new GrowthBars(countries);
+    QList<GrowthBarRow> countryRows;
+    for (const auto& c : byCountry.first) {
+        const AdminCountryLabel label = adminCountryLabel(c.country);
+        countryRows.append({growthCountryTitle(label.flag, label.name),
+                            locale.toString(c.activeWeek) + QStringLiteral(" of ") + locale.toString(c.users),
+                            byCountry.top > 0 ? double(c.activeWeek) / byCountry.top : 0, growthPaletteColor(0)});
+    }
+    if (!byCountry.moreLabel.isEmpty()) countryRows.append({byCountry.moreLabel, locale.toString(byCountry.moreActive), 0, growthPaletteColor(0)});
+    countryBars->setRows(countryRows);
+    countries->body()->addWidget(countryBars);
+    countries->body()->addStretch(1);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(12);
+    lower->addWidget(plans, 1);
+    lower->addWidget(countries, 1);
+    column->addLayout(lower);
+
+    column->addWidget(growthFootnote(QStringLiteral("Click a bar or row to inspect its figures. Active means the person opened Pennrook "
+                                                    "while signed in. Use without an account is not counted."),
+                                     m_content));
+}
+
+void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
+{
+    QString name;
+    QString id = m_console.currentAppId();
+    for (const auto& a : m_console.apps())
+        if (a.id == id) name = a.name;
+    auto* notice = new GrowthCard(adminWithoutAccountsTitle(name), m_content);
+    notice->setObjectName(QStringLiteral("retention.withoutAccounts"));
+    notice->body()->addWidget(line(QStringLiteral("Only Apple sees who keeps using it, from people who share analytics with developers. "
+                                                  "That isn't connected yet, so this shows downloads and paying customers."),
+                                   13, FontWeight::regular, T::inkSecondary(), notice));
+    column->addWidget(notice);
+    const auto data = m_growth.downloads();
+    if (!data) {
+        auto* loading = line(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), m_content);
+        loading->setMinimumHeight(200);
+        column->addWidget(loading);
+        return;
+    }
+    QList<AdminScopeApp> registered;
+    for (const auto& a : m_console.apps()) registered.append({a.id, a.name});
+    m_scope = AdminDownloadsScope::make(*data, registered, false, {id, name});
+    std::optional<qint64> paying;
+    if (const auto page = m_growth.revenuePage(id)) paying = page->activeSubscribers.total;
+    auto* tiles = new GrowthTileGrid(4, QStringLiteral("retention.downloads"), m_content);
+    tiles->setTiles(tilesOf(adminWithoutAccountsMetrics(*m_scope, m_growth.downloadsRange(), paying)));
+    column->addWidget(tiles);
+
+    auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_content);
+    auto* chart = new AdminDownloadsChart(chartCard);
+    chart->setScope(&*m_scope);
+    chartCard->body()->addWidget(chart);
+    auto* countries = new GrowthCard(QStringLiteral("Downloads by country"), m_content);
+    countries->setObjectName(QStringLiteral("retention.downloadCountries"));
+    if (m_scope->countries.isEmpty())
+        countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(), countries));
+    auto* bars = new GrowthBars(countries);
+    QList<GrowthBarRow> rows;
+    const double top = m_scope->countries.isEmpty() ? 1 : std::max<double>(1, double(m_scope->countries.front().total));
+    for (qsizetype i = 0; i < std::min<qsizetype>(10, m_scope->countries.size()); ++i) {
+        const auto& c = m_scope->countries[i];
+        rows.append({growthCountryTitle(c.flag, c.name), QLocale().toString(c.total), double(c.total) / top,
+                     growthPaletteColor(0)});
+    }
+    bars->setRows(rows);
+    countries->body()->addWidget(bars);
+    countries->body()->addStretch(1);
+    column->addLayout(pair(chartCard, countries));
+}
+
+}  // namespace pennrook::features::admin
+
+#include "moc_AdminRetentionPage.cpp"

@@ -1,0 +1,91 @@
+#include "model/admin/AdminOverviewPage.h"
+
+#include "model/admin/AdminRevenueTotals.h"
+
+namespace pennrook::model::admin {
+
+AdminChartPeriod adminChartPeriod(const AdminPeriod& period)
+{
+    if (period.isAllTime()) return std::nullopt;
+    return AdminChartMonth{*period.year, *period.month};
+}
+
+AdminDownloadsRange adminOverviewDownloadsRange(bool rolling, const AdminPeriod& period, const QDateTime& now)
+{
+    const AdminOverviewWindow window = AdminOverviewWindow::make(rolling, adminChartPeriod(period), now);
+    if (window.rolling) return AdminDownloadsRange::month;
+    if (!window.start) return AdminDownloadsRange::all;
+    const qint64 days = std::max<qint64>(0, window.start->daysTo(now.toUTC().date()));
+    const qint64 span = days + 1;
+    if (span <= 30) return AdminDownloadsRange::month;
+    if (span <= 90) return AdminDownloadsRange::quarter;
+    if (span <= 365) return AdminDownloadsRange::year;
+    return AdminDownloadsRange::all;
+}
+
+AdminDayFigures adminDayFigures(const AdminDailyPoint& p)
+{
+    AdminDayFigures d;
+    d.date = p.date;
+    d.newSignups = p.newSignups;
+    d.totalUsers = p.totalUsers;
+    d.free = p.free;
+    d.trial = p.trial;
+    d.lifetime = p.lifetime;
+    d.activeSubscribers = p.activeSubscribers;
+    d.mrrEstimate = p.mrrEstimate;
+    d.revenue = p.revenue;
+    d.refundsEstimate = p.refundsEstimate;
+    return d;
+}
+
+AdminOverviewInputs adminOverviewInputs(const AdminOverviewState& s)
+{
+    AdminOverviewInputs in;
+    in.rolling = s.rolling;
+    in.period = adminChartPeriod(s.period);
+    in.now = s.now;
+    in.showsAllApps = s.showsAllApps;
+    in.totalAccounts = s.totalAccounts;
+    in.online = s.online;
+    if (s.tiers) {
+        in.tierTrial = s.tiers->trial;
+        in.tierLifetime = s.tiers->lifetime;
+        in.tierFree = s.tiers->free;
+    }
+    bool everyPage = !s.apps.isEmpty();
+    for (const AdminOverviewApp& app : s.apps) {
+        QList<AdminDayFigures> days;
+        days.reserve(app.daily.size());
+        for (const auto& p : app.daily) days.append(adminDayFigures(p));
+        in.apps.append(AdminDailySeries(std::move(days)));
+        everyPage = everyPage && app.revenuePage.has_value();
+        in.appPeriodRevenue.append(app.revenuePage ? periodTotal(*app.revenuePage, s.period.isAllTime()) : std::nullopt);
+    }
+    const AdminOverviewWindow window = AdminOverviewWindow::make(s.rolling, in.period, s.now);
+    for (const auto& p : window.filter(s.daily))
+        if (in.windowDates.isEmpty() || in.windowDates.back() != p.date) in.windowDates.append(p.date);
+    if (s.revenue && everyPage) {
+        AdminOverviewRevenue r;
+        r.mrrEstimate = s.revenue->mrrEstimate;
+        r.activeSubscribers = s.revenue->activeSubscribers.total;
+        r.trialActive = s.revenue->trial.active;
+        r.trialConversionPercent = s.revenue->trial.conversionPercent;
+        r.churnRatePercent = s.revenue->churn.ratePercent;
+        if (s.revenue->revenueSummary) r.summaryRefunds = s.revenue->revenueSummary->refundsEstimate;
+        for (const auto& point : seriesPoints(*s.revenue)) r.seriesPoints.append({point.date, point.amount});
+        in.revenue = std::move(r);
+    }
+    in.hasRevenueForAllApps = s.hasRevenueForAllApps;
+    in.currency = s.currency;
+    return in;
+}
+
+QString adminOverviewEstimatesNote(const AdminCurrencyDisplay& currency)
+{
+    return QStringLiteral("Financial metrics are estimates in ") +
+           (currency.currency == AdminCurrency::usd ? QStringLiteral("USD") : QStringLiteral("IDR")) +
+           QStringLiteral(", not App Store proceeds. Conversion and churn use all available history. Missing data is shown as —.");
+}
+
+}  // namespace pennrook::model::admin

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/admin/AdminDownloads.h"
+#include "model/admin/AdminOverviewFigures.h"
+#include "model/admin/AdminPeriod.h"
+#include "model/admin/AdminRevenue.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <optional>
+
+// The overview page's inputs gathered from the store's state: what it covers (the last 30 days, a
+// month or all time), the downloads range that goes with it, and the figures of the apps in scope.
+namespace pennrook::model::admin {
+
+AdminChartPeriod adminChartPeriod(const AdminPeriod& period);
+
+// The downloads range of an overview window: the last 30 days ask for a month, all time for all,
+// a month for the shortest range that reaches back to its first day.
+AdminDownloadsRange adminOverviewDownloadsRange(bool rolling, const AdminPeriod& period, const QDateTime& now);
+
+AdminDayFigures adminDayFigures(const AdminDailyPoint& point);
+
+struct AdminOverviewApp {
+    QString id;
+    QString name;
+    QList<AdminDailyPoint> daily;             // empty when the app sent none
+    std::optional<AdminRevenue> revenuePage;  // its own report of the period
+};
+
+struct AdminOverviewState {
+    bool rolling = true;
+    AdminPeriod period;
+    QDateTime now;
+    bool showsAllApps = false;
+    QList<AdminOverviewApp> apps;  // in scope, in registry order
+    QList<AdminDailyPoint> daily;  // the store's combined series
+    std::optional<AdminRevenue> revenue;  // the combined report
+    bool hasRevenueForAllApps = false;
+    std::optional<AdminTierCounts> tiers;
+    std::optional<qint64> totalAccounts;
+    std::optional<qint64> online;
+    AdminCurrencyDisplay currency;
+};
+
+// The key figures' inputs: the revenue counts only when every app in scope has its page.
+AdminOverviewInputs adminOverviewInputs(const AdminOverviewState& state);
+
+// "Financial metrics are estimates in IDR, not App Store proceeds. …"
+QString adminOverviewEstimatesNote(const AdminCurrencyDisplay& currency);
+
+}  // namespace pennrook::model::admin

@@ -1,0 +1,369 @@
+// The overview, downloads, retention and testers pages over a real store that reads fake admin
+// servers.
+
+#include "features/admin/AdminConsoleTestSupport.h"
+
+#include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminOverviewPage.h"
+#include "features/admin/AdminRetentionPage.h"
+#include "features/admin/AdminTestersPage.h"
+#include "model/admin/AdminDownloadsPage.h"
+#include "ui/controls/GlassCapsuleButton.h"
+#include "interface/AdminGrowthAccess.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace adminGrowthPagesTest {
+
+using namespace admintest;
+using namespace pennrook::features::admin;
+using adminFakeApps::dailyReply;
+using adminFakeApps::revenueReply;
+using featuretest::eventually;
+using featuretest::run;
+using pennrook::app::admin::AdminConsoleRequest;
+
+QByteArray downloadsReply(const AdminConsoleRequest& r)
+{
+    const QString days = r.query.value(QStringLiteral("days"));
+    return QStringLiteral(R"({"range": {"start": "2025-03-01", "end": "2025-03-02", "days": %1},
+        "apps": [{"appleId": "6479462721", "title": "Pennrook", "downloads": 30, "redownloads": 2,
+                  "allTimeDownloads": 400, "devices": [{"device": "iPhone", "downloads": 30}]}],
+        "daily": [{"date": "2025-03-01", "downloads": {"6479462721": 10}},
+                  {"date": "2025-03-02", "downloads": {"6479462721": 20}}],
+        "countries": [{"country": "ID", "downloads": {"6479462721": 25}, "total": 25},
+                      {"country": "DE", "downloads": {"6479462721": 5}, "total": 5}],
+        "configured": true, "syncing": false})")
+        .arg(days == u"all" ? QStringLiteral("0") : days)
+        .toUtf8();
+}
+
+const char* kRetention = R"({"users": 40, "signedUpLast30Days": 12, "activeToday": 5,
+    "activity": {"week": 14, "month": 10, "quiet": 12, "never": 4},
+    "cameBack": [{"days": 1, "eligible": 38, "count": 20}, {"days": 7, "eligible": 30, "count": 12}, {"days": 30, "eligible": 20, "count": 5}],
+    "stillActive": {"eligible": 30, "count": 11}, "funnel": {"signedUp": 40, "cameBack": 26, "cameBackActive": 12},
+    "cohorts": [{"weekStart": "2025-02-17", "users": 8, "cameBack": 5, "activeWeek": 3, "paying": 1},
+                {"weekStart": "2025-02-24", "users": 6, "cameBack": 2, "activeWeek": 2, "paying": 0}],
+    "plans": [{"plan": "free", "users": 30, "activeWeek": 8}, {"plan": "trial", "users": 4, "activeWeek": 3},
+              {"plan": "premium", "users": 6, "activeWeek": 3}],
+    "countries": [{"country": "ID", "users": 30, "activeWeek": 10}, {"country": "DE", "users": 5, "activeWeek": 2}],
+    "knownCountryUsers": 35, "buyerStorefronts": [{"storefront": "ID", "buyers": 4}]})";
+
+// Every report the console reads, answered by the product's server (downloads optionally not offered).
+FakeApp::Answerer everything(bool downloadsOffered = true)
+{
+    return [downloadsOffered](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/downloads"))
+            return downloadsOffered ? FakeApp::Answer{200, downloadsReply(r)} : FakeApp::Answer{404, R"({"error": "Not Found"})"};
+        if (r.path == QLatin1String("/api/console/retention")) return {200, kRetention};
+        if (r.path == QLatin1String("/api/console/revenue")) return {200, revenueReply(100)};
+        if (r.path == QLatin1String("/api/console/stats/daily")) return {200, dailyReply("2025-03-01", 3)};
+        if (r.path == QLatin1String("/api/console/users")) return {200, R"({"users": [{"id": 1}]})"};
+        return summaryOnly(r);
+    };
+}
+
+QStringList menuItems(QMenu* menu)
+{
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) items << a->text();
+    return items;
+}
+
+QAction* menuAction(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+QStringList daysAsked(const FakeApp& app)
+{
+    QStringList days;
+    for (const auto& r : app.requests)
+        if (r.path == QLatin1String("/api/console/downloads")) days << r.query.value(QStringLiteral("days"));
+    return days;
+}
+
+// ---- overview
+
+class AdminOverview : public ConsoleViewTest {};
+
+TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
+{
+    app::admin::AdminStore& store = open(everything());
+    navigation().setAdminPage(AdminPage::overview);
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    auto* scope = named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"));
+    auto* period = named<GrowthMenuButton>(&page, QStringLiteral("overview-period"));
+    ASSERT_TRUE(scope && period);
+    EXPECT_EQ(scope->title(), QStringLiteral("Pennrook"));  // one app: never "All Apps"
+    EXPECT_EQ(period->title(), QStringLiteral("Last 30 days"));
+    EXPECT_EQ(menuItems(scope->menu()), (QStringList{QStringLiteral("All Apps"), QStringLiteral("Pennrook"), QStringLiteral("Manage Apps\u2026")}));
+    EXPECT_EQ(menuItems(period->menu()).size(), 14);  // the last 30 days, all time and twelve months
+    EXPECT_EQ(page.findChildren<GrowthTile*>().size() >= 12, true);
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.downloads"))->isHidden());
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
+    EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("overview.topCountries"))->rows().size(), 2);
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());  // the one app has its revenue
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.growth"))->isHidden());
+    {
+        QTemporaryDir dir;
+        bool saved = false;
+        auto* exporter = named<GrowthExportButton>(&page, QStringLiteral("overview.growthExport"));
+        QObject::connect(exporter, &GrowthExportButton::saved, [&] { saved = true; });
+        exporter->saveTo(dir.filePath(QStringLiteral("revenue-growth.csv")));
+        ASSERT_TRUE(eventually([&] { return saved; }));
+        QFile file(dir.filePath(QStringLiteral("revenue-growth.csv")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("\"date_utc\",\"revenue_idr_estimate\""));
+    }
+    // A top country opens its sheet, which asks for that country's downloads.
+    auto* top = named<GrowthBars>(&page, QStringLiteral("overview.topCountries"));
+    top->resize(400, top->sizeHint().height());
+    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(10, GrowthBars::kRowHeight + 5));
+    ASSERT_NE(page.countrySheet(), nullptr);
+    EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("DE")).has_value(); }));
+    page.countrySheet()->close();
+
+    // "All time" asks for the whole history of downloads and names itself in the menu.
+    menuAction(period->menu(), QStringLiteral("All time"))->trigger();
+    EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).contains(QStringLiteral("all")); }));
+    EXPECT_EQ(period->title(), QStringLiteral("All time"));
+    EXPECT_FALSE(bridge.growth().overviewRolling());
+    menuAction(period->menu(), QStringLiteral("Last 30 days"))->trigger();
+    EXPECT_TRUE(bridge.growth().overviewRolling());
+    EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("30"); }));
+
+    // "Manage Apps…" opens the console settings.
+    menuAction(scope->menu(), QStringLiteral("Manage Apps\u2026"))->trigger();
+    EXPECT_EQ(navigation().adminPage(), AdminPage::settings);
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminOverview, WithoutEveryAppsRevenueThereIsNoRevenueAndGrowthSection)
+{
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, [](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/revenue")) return {500, {}};
+        return everything()(r);
+    });
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    EXPECT_FALSE(store.hasRevenueForAllApps());
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());
+}
+
+TEST_F(AdminOverview, DownloadsNotOfferedLeaveTheirSectionOutAndAllAppsShowRevenueByApp)
+{
+    app::admin::AdminStore& store = open(everything(false), {QStringLiteral("A"), QStringLiteral("B")}, everything(false));
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    EXPECT_TRUE(bridge.growth().growthUnavailable());
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.downloads"))->isHidden());
+    EXPECT_EQ(named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"))->title(), QStringLiteral("All Apps"));
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
+    QStringList apps;
+    for (const auto& row : named<QWidget>(&page, QStringLiteral("overview.byApp"))->findChild<GrowthBars*>()->rows()) apps << row.label;
+    EXPECT_EQ(apps, (QStringList{QStringLiteral("Pennrook"), QStringLiteral("App A"), QStringLiteral("App B")}));
+    EXPECT_TRUE(store.failures().isEmpty()) << store.failures().keys().join(u',').toStdString() << " " << store.failures().values().join(u';').toStdString();  // not offered is no failure
+
+    // An app chosen from the menu is shown alone and the overview loads again for it.
+    const qsizetype before = console->remotes[QStringLiteral("A")]->requests.size();
+    menuAction(named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"))->menu(), QStringLiteral("App A"))->trigger();
+    EXPECT_EQ(named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"))->title(), QStringLiteral("App A"));
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
+    EXPECT_TRUE(eventually([&] { return console->remotes[QStringLiteral("A")]->requests.size() > before; }));
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+// ---- downloads
+
+class AdminDownloadsView : public ConsoleViewTest {};
+
+TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheReport)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::downloads, false, false));
+    AdminDownloadsPage page(bridge);
+    page.resize(1200, 900);
+    ASSERT_NE(page.scope(), nullptr);
+    auto* range = named<GrowthMenuButton>(&page, QStringLiteral("downloads-range"));
+    EXPECT_EQ(range->title(), adminPeriodLabel(model::admin::AdminDownloadsRange::month));
+    EXPECT_EQ(menuItems(range->menu()).size(), 5);
+    EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("downloads.unavailable"))->isHidden());
+    EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("downloads.countryList"))->rows().size(), 2);
+
+    menuAction(range->menu(), adminPeriodLabel(model::admin::AdminDownloadsRange::all))->trigger();
+    EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("all"); }));
+    EXPECT_TRUE(eventually([&] { return range->title() == adminPeriodLabel(model::admin::AdminDownloadsRange::all); }));
+    const auto asked = daysAsked(*console->builtIn).size();
+    menuAction(range->menu(), adminPeriodLabel(model::admin::AdminDownloadsRange::all))->trigger();  // the same range: nothing
+    QTest::qWait(50);
+    EXPECT_EQ(daysAsked(*console->builtIn).size(), asked);
+
+    // Picking a day names its figures; the map repaints only the tiles the pointer moves between.
+    auto* chart = named<AdminDownloadsChart>(&page, QStringLiteral("admin-downloads-chart"));
+    chart->pickDay(1);
+    EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads-chart-detail"))->text().contains(QStringLiteral("20 downloads")));
+    auto* map = named<AdminCountryTileMap>(&page, QStringLiteral("admin-country-map-grid"));
+    EXPECT_EQ(map->codes(), (QStringList{"ID", "DE"}));
+    const int builds = chart->layoutBuilds();
+    map->setHovered(QStringLiteral("ID"));
+    map->setHovered(QStringLiteral("DE"));
+    EXPECT_EQ(map->lastRepaint().boundingRect(),
+              (map->tileRect(QStringLiteral("ID")).adjusted(-2, -2, 2, 2).toAlignedRect() |
+               map->tileRect(QStringLiteral("DE")).adjusted(-2, -2, 2, 2).toAlignedRect()));
+    EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads.focus"))->text().contains(QStringLiteral("5 downloads")));
+    QTest::mouseMove(chart, QPoint(chart->width() / 4, chart->height() / 2));
+    QTest::mouseMove(chart, QPoint(chart->width() * 3 / 4, chart->height() / 2));
+    EXPECT_EQ(chart->layoutBuilds(), builds);  // hovering builds no bars
+
+    // The country sheet loads its country and shows what it got.
+    page.openCountry(QStringLiteral("ID"));
+    ASSERT_NE(page.countrySheet(), nullptr);
+    EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("ID")).has_value(); }));
+    EXPECT_EQ(console->builtIn->requests.last().query.value(QStringLiteral("country")), QStringLiteral("ID"));
+    EXPECT_TRUE(eventually([&] { return page.countrySheet()->findChild<QLabel*>(QStringLiteral("countrySheet.total")) != nullptr; }));
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminDownloadsView, NotOfferedShowsOnlyTheNoticeAndTheExportWritesTheFile)
+{
+    app::admin::AdminStore& store = open(everything(false));
+    run(store.refresh(AdminPage::downloads, false, false));
+    AdminDownloadsPage page(bridge);
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("downloads.unavailable"))->isHidden());
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("downloads.countries"))->isVisibleTo(&page));
+    EXPECT_TRUE(page.failureBanner()->isHidden());  // not offered is no failure
+
+    app::admin::AdminStore& again = open(everything());
+    run(again.refresh(AdminPage::downloads, false, false));
+    AdminDownloadsPage shown(bridge);
+    auto* exporter = named<GrowthExportButton>(&shown, QStringLiteral("downloads.export"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("downloads.csv"));
+    bool saved = false;
+    QObject::connect(exporter, &GrowthExportButton::saved, [&] { saved = true; });
+    exporter->saveTo(path);
+    ASSERT_TRUE(eventually([&] { return saved; }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), model::admin::adminDownloadsCsv(*shown.scope()));
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
+// ---- retention
+
+class AdminRetentionView : public ConsoleViewTest {};
+
+TEST_F(AdminRetentionView, TheReportFillsTheSectionsAndAnAppWithoutAccountsShowsDownloads)
+{
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, everything());
+    run(store.refresh(AdminPage::retention, false, false));
+    AdminRetentionPage page(bridge);
+    EXPECT_EQ(page.state(), AdminRetentionPage::State::report);
+    EXPECT_EQ(named<GrowthTile>(&page, QStringLiteral("retention.metric.signed"))->data().value, QStringLiteral("40"));
+    EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.insight.0")), nullptr);
+    EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.trialNote")), nullptr);  // the report has trial accounts
+    EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.cohort.2025-02-24")), nullptr);
+
+    // App A alone keeps no accounts of ours: its downloads stand in.
+    console->apps->selectScope(QStringLiteral("A"));
+    EXPECT_TRUE(eventually([&] { return page.state() == AdminRetentionPage::State::withoutAccounts; }));
+    EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.withoutAccounts")), nullptr);
+    EXPECT_NE(named<GrowthTile>(&page, QStringLiteral("retention.downloads.range")), nullptr);
+}
+
+TEST_F(AdminRetentionView, NotOfferedShowsTheNotice)
+{
+    bool downloadsOffered = false;
+    app::admin::AdminStore& store = open([&](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/retention")) return {404, R"({"error": "Not Found"})"};
+        return everything(downloadsOffered)(r);
+    });
+    run(store.refresh(AdminPage::retention, false, false));
+    AdminRetentionPage page(bridge);
+    EXPECT_EQ(page.state(), AdminRetentionPage::State::unavailable);
+    // A good downloads reply clears it: the server has the reports after all.
+    downloadsOffered = true;
+    run(bridge.growth().setDownloadsRange(model::admin::AdminDownloadsRange::week));
+    EXPECT_TRUE(eventually([&] { return page.state() == AdminRetentionPage::State::loading; }));
+}
+
+// ---- testers
+
+class AdminTestersView : public ConsoleViewTest {};
+
+QByteArray testersPage()
+{
+    return R"({"testers": [
+        {"id": 1, "email": "a@mail.test", "status": "new", "createdAt": "2025-03-01T10:00:00Z"},
+        {"id": 2, "email": "b@mail.test", "status": "new", "createdAt": "2025-03-02T10:00:00Z"},
+        {"id": 3, "email": "c@mail.test", "name": "Cy", "status": "added", "createdAt": "2025-03-03T10:00:00Z"},
+        {"id": 4, "email": "d@mail.test", "status": "emailed", "createdAt": "2025-03-04T10:00:00Z"}],
+        "stats": {"total": 4, "new": 2, "added": 2, "emailed": 1, "needed": 12}, "nextCursor": 9})";
+}
+
+TEST_F(AdminTestersView, CopyMarkAllAndTheConfirmationsWords)
+{
+    QList<QByteArray> posts;
+    app::admin::AdminStore& store = open([&](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/testers")) return {200, testersPage()};
+        if (r.method == "POST") {
+            posts.append(r.body.value_or(QByteArray()));
+            return {200, R"({"updated": 2})"};
+        }
+        return summaryOnly(r);
+    });
+    run(store.refresh(AdminPage::testers, false, false));
+    AdminTestersPage page(bridge);
+    EXPECT_EQ(page.list()->count(), 4);
+    EXPECT_EQ(page.list()->item(0)->data(Qt::UserRole).toLongLong(), 2);  // new first, newest first
+    EXPECT_EQ(named<GrowthTile>(&page, QStringLiteral("testers.stat.needed"))->data().value, QStringLiteral("12"));
+    auto* copy = named<ui::GlassCapsuleButton>(&page, QStringLiteral("testers.copy"));
+    EXPECT_EQ(copy->title(), QStringLiteral("Copy 2 New Emails"));
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("testers.loadMore"))->isHidden());
+
+    page.copyNewEmails();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a@mail.test, b@mail.test"));
+    EXPECT_EQ(copy->title(), QStringLiteral("Copied"));
+
+    page.setFilter(model::admin::AdminTesterStatus::added);
+    EXPECT_EQ(page.list()->count(), 1);
+    page.setFilter(std::nullopt);
+
+    QPointer<QMessageBox> box = page.confirm({model::admin::AdminTesterConfirmation::Kind::markAllAdded,
+                                     bridge.growth().testers().mid(0, 2)});
+    EXPECT_EQ(box->text(), QStringLiteral("Mark 2 new testers as added?"));
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("Do this after adding their emails to the Pennrook testers list in Play Console."));
+    box->findChild<QPushButton*>(QStringLiteral("testers.confirm.action"))->click();
+    ASSERT_TRUE(eventually([&] { return !posts.isEmpty() && !page.isWorking(); }));
+    EXPECT_EQ(posts.front(), QByteArray(R"({"ids":[1,2]})"));
+    EXPECT_TRUE(eventually([&] { return box.isNull(); }));  // it closes itself after its action
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminTestersView, FirstPageNotOfferedSaysSoInTheBanner)
+{
+    app::admin::AdminStore& store = open([](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/testers")) return {404, R"({"error": "Not Found"})"};
+        return summaryOnly(r);
+    });
+    run(store.refresh(AdminPage::testers, false, false));
+    AdminTestersPage page(bridge);
+    EXPECT_FALSE(page.failureBanner()->isHidden());
+    EXPECT_EQ(page.failureBanner()->text(), QStringLiteral("This server doesn't have Android testers yet."));
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("testers.empty"))->isHidden());
+}
+
+}  // namespace adminGrowthPagesTest

@@ -1,0 +1,142 @@
+#include "model/admin/AdminDownloadsPage.h"
+
+#include <gtest/gtest.h>
+
+namespace adminDownloadsPageTest {
+
+using namespace pennrook::model::admin;
+
+AdminDownloads report()
+{
+    AdminDownloads d;
+    d.range = {QStringLiteral("2025-03-01"), QStringLiteral("2025-03-02"), 2};
+    d.apps = {{QStringLiteral("6479462721"), QStringLiteral("Pennrook"), 9, 1, 50, {}},
+              {QStringLiteral("777"), QStringLiteral("=cmd"), 3, 0, 3, {}}};
+    d.daily = {{QStringLiteral("2025-03-01"), {{QStringLiteral("6479462721"), 4}, {QStringLiteral("777"), 1}}},
+               {QStringLiteral("2025-03-02"), {{QStringLiteral("6479462721"), 5}, {QStringLiteral("777"), 2}}}};
+    d.countries = {{QStringLiteral("ID"), {{QStringLiteral("6479462721"), 7}}, 7},
+                   {QStringLiteral("XK"), {{QStringLiteral("777"), 3}}, 3},  // no cell on the map
+                   {QStringLiteral("DE"), {{QStringLiteral("6479462721"), 2}}, 2}};
+    d.configured = true;
+    return d;
+}
+
+AdminDownloadsScope allApps()
+{
+    return AdminDownloadsScope::make(report(), {{QStringLiteral("pennrook"), QStringLiteral("Pennrook")}, {QStringLiteral("B"), QStringLiteral("=cmd")}},
+                                     true, {QStringLiteral("pennrook"), QStringLiteral("Pennrook")});
+}
+
+TEST(AdminDownloadsPage, TheMapHoldsNinetyEightCountriesOnItsGrid)
+{
+    const auto& positions = adminCountryPositions();
+    EXPECT_EQ(positions.size(), 98);
+    QSet<QPair<int, int>> cells;
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
+        EXPECT_GE(it->x(), 1);
+        EXPECT_LE(it->x(), kAdminCountryGridColumns);
+        EXPECT_GE(it->y(), 1);
+        EXPECT_LE(it->y(), kAdminCountryGridRows);
+        cells.insert({it->x(), it->y()});
+    }
+    EXPECT_EQ(cells.size(), 98);  // no cell twice
+    EXPECT_EQ(positions.value(QStringLiteral("ID")), QPoint(20, 9));
+    // Blanks around entries do not matter; malformed ones are skipped; a later entry wins.
+    const auto parsed = adminParseCountryPositions(QStringLiteral(" AA 1 2,,BB x 3, CC 4, AA  5 6 "));
+    EXPECT_EQ(parsed.size(), 1);
+    EXPECT_EQ(parsed.value(QStringLiteral("AA")), QPoint(5, 6));
+}
+
+TEST(AdminDownloadsPage, TilesShadeInSevenStepsAndTurnWhiteFromElevenDownloads)
+{
+    struct Case {
+        qint64 downloads;
+        std::optional<double> opacity;
+        bool white;
+    };
+    const Case cases[] = {{0, std::nullopt, false}, {1, 0.16, false}, {2, 0.16, false}, {3, 0.26, false}, {5, 0.26, false},
+                          {6, 0.4, false},          {10, 0.4, false}, {11, 0.55, true}, {25, 0.55, true}, {26, 0.72, true},
+                          {100, 0.72, true},        {101, 0.88, true}, {500, 0.88, true}, {501, 1.0, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(adminCountryShadeOpacity(c.downloads), c.opacity) << c.downloads;
+        EXPECT_EQ(adminCountryTextIsWhite(adminCountryShadeOpacity(c.downloads)), c.white) << c.downloads;
+    }
+}
+
+TEST(AdminDownloadsPage, CountriesWithoutACellAreCountedAndTheFocusFallsToTheTop)
+{
+    const AdminDownloadsScope scope = allApps();
+    EXPECT_EQ(adminCountriesOffMap(scope), 1);
+    EXPECT_EQ(adminCountryTileCodes(scope), (QStringList{"ID", "DE"}));
+    EXPECT_EQ(adminFocusedCountry(scope, std::nullopt)->code, QStringLiteral("ID"));
+    EXPECT_EQ(adminFocusedCountry(scope, QStringLiteral("DE"))->code, QStringLiteral("DE"));
+    EXPECT_EQ(adminFocusedCountry(scope, QStringLiteral("FR"))->code, QStringLiteral("ID"));  // an empty tile
+    EXPECT_EQ(adminDownloadsCountText(1), QStringLiteral("1 download"));
+    EXPECT_EQ(adminDownloadsCountText(1204), QLocale().toString(1204) + QStringLiteral(" downloads"));
+}
+
+TEST(AdminDownloadsPage, ExportsQuoteEveryFieldAndGuardNamesButNotCounts)
+{
+    const AdminDownloadsScope scope = allApps();
+    ASSERT_EQ(scope.apps.size(), 2);
+    EXPECT_EQ(adminDownloadsCsv(scope),
+              QStringLiteral("\"date_utc\",\"Pennrook\",\"'=cmd\"\r\n"
+                             "\"2025-03-01\",\"4\",\"1\"\r\n"
+                             "\"2025-03-02\",\"5\",\"2\"\r\n"));
+    const QString byCountry = adminDownloadsByCountryCsv(scope);
+    EXPECT_TRUE(byCountry.startsWith(QStringLiteral("\"country\",\"name\",\"downloads\",\"Pennrook\",\"'=cmd\"\r\n\"ID\",")));
+    EXPECT_TRUE(byCountry.contains(QStringLiteral("\"7\",\"7\",\"0\"\r\n")));
+    EXPECT_TRUE(byCountry.endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(byCountry.count(QStringLiteral("\r\n")), 4);
+
+    struct Height {
+        qsizetype days;
+        int points;
+    };
+    for (const Height h : {Height{0, 0}, Height{7, 238}, Height{8, 240}, Height{365, 240}})
+        EXPECT_EQ(adminDownloadsTableHeight(h.days), h.points) << h.days;
+}
+
+TEST(AdminDownloadsPage, AFlagFallsBackToItsTwoLetters)
+{
+    struct Case {
+        QString flag;
+        QString letters;
+    };
+    const Case cases[] = {{QStringLiteral("\U0001F1EE\U0001F1E9"), QStringLiteral("ID")},
+                          {QStringLiteral("\U0001F1FA\U0001F1F8"), QStringLiteral("US")},
+                          {QString(), QString()},
+                          {QStringLiteral("ID"), QStringLiteral("ID")},
+                          {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")}};
+    for (const Case& c : cases) EXPECT_EQ(adminFlagLetters(c.flag), c.letters) << c.flag.toStdString();
+}
+
+TEST(AdminDownloadsPage, TheStatusNoticeFollowsTheReportsState)
+{
+    struct Case {
+        bool hasReport, configured, syncing;
+        const char* title;  // nullptr: no notice
+        bool sections;
+    };
+    const Case cases[] = {
+        {true, false, false, nullptr, true},
+        {false, false, true, "App Store reports aren't connected", false},
+        {false, true, false, "No App Store reports read yet", true},
+        {false, true, true, "Reading Apple's reports…", true},
+    };
+    for (const Case& c : cases) {
+        AdminDownloads d;
+        if (c.hasReport) d.lastReportDate = QStringLiteral("2025-03-01");
+        d.configured = c.configured;
+        d.syncing = c.syncing;
+        const auto notice = adminDownloadsStatusNotice(d);
+        EXPECT_EQ(notice.has_value(), c.title != nullptr);
+        if (notice && c.title) {
+            EXPECT_EQ(notice->title, QString::fromUtf8(c.title));
+            EXPECT_EQ(notice->busy, c.syncing && c.configured);
+        }
+        EXPECT_EQ(adminDownloadsShowsSections(d), c.sections);
+    }
+}
+
+}  // namespace adminDownloadsPageTest

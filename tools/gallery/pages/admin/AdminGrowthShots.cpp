@@ -1,0 +1,281 @@
+// The console's growth pages: the overview with one app and with three, a new app with little
+// data and an app without accounts; downloads for 7 days and all time, syncing, not configured,
+// a picked day and the country sheet; the retention page; testers new, added, e-mailed and none.
+
+#include "gallery/Gallery.h"
+#include "AdminGrowthFixture.h"
+
+#include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminTestersPage.h"
+
+#include <QtCore/QTimeZone>
+
+#include <cmath>
+
+namespace pennrook::gallery::adminGrowthShots {
+
+namespace {
+
+using adminShots::consoleWithGrowth;
+using adminShots::GalleryGrowth;
+
+using app::AdminPage;
+using namespace model::admin;
+
+const QString kOwn = QStringLiteral("6479462721");
+const QString kTamsel = QStringLiteral("6502817736");
+const QString kLite = QStringLiteral("6511402290");
+const QDate kToday(2025, 3, 21);
+
+// Downloads that rise slowly with a weekly swing, over `days` days ending yesterday.
+AdminDownloads downloadsReport(int days, qint64 rangeDays, bool syncing = false, bool configured = true)
+{
+    AdminDownloads d;
+    d.configured = configured;
+    d.syncing = syncing;
+    if (!configured) return d;
+    const QDate last = kToday.addDays(-1);
+    const QDate first = last.addDays(-(days - 1));
+    d.firstReportDate = QStringLiteral("2023-06-01");
+    d.lastReportDate = last.toString(Qt::ISODate);
+    d.updatedAt = QStringLiteral("2025-03-21T06:00:00Z");
+    d.range = {first.toString(Qt::ISODate), last.toString(Qt::ISODate), rangeDays};
+    const QList<std::pair<QString, QString>> apps = {{kOwn, QStringLiteral("Pennrook")}, {kTamsel, QStringLiteral("Tamsel")},
+                                                     {kLite, QStringLiteral("Pennrook Lite")}};
+    const QList<std::pair<const char*, double>> countries = {{"ID", 1.0}, {"US", 0.42}, {"MY", 0.3}, {"SG", 0.22}, {"DE", 0.18},
+                                                             {"GB", 0.15}, {"AU", 0.12}, {"JP", 0.1}, {"NL", 0.06}, {"BR", 0.05},
+                                                             {"IN", 0.05}, {"XK", 0.02}};
+    QMap<QString, qint64> totals;
+    QMap<QString, QMap<QString, qint64>> byCountry;
+    for (int i = 0; i < days; ++i) {
+        const QDate day = first.addDays(i);
+        AdminDownloads::Day entry{day.toString(Qt::ISODate), {}};
+        for (int a = 0; a < apps.size(); ++a) {
+            const double base = (a == 0 ? 40 : a == 1 ? 18 : 7) * (1 + 0.3 * std::sin(i * 0.9)) * (1 + i / 400.0);
+            const qint64 n = qint64(base);
+            entry.downloads.insert(apps[a].first, n);
+            totals[apps[a].first] += n;
+            for (const auto& [code, share] : countries) byCountry[QString::fromLatin1(code)][apps[a].first] += qint64(n * share / 2.9);
+        }
+        d.daily.append(entry);
+    }
+    for (const auto& [id, title] : apps)
+        d.apps.append({id, title, totals[id], totals[id] / 14, totals[id] * 3 + 1200,
+                       {{QStringLiteral("iPhone"), totals[id] * 3 / 4}, {QStringLiteral("iPad"), totals[id] / 4}}});
+    for (const auto& [code, share] : countries) {
+        AdminDownloads::Country c{QString::fromLatin1(code), byCountry[QString::fromLatin1(code)], 0};
+        for (qint64 n : c.downloads) c.total += n;
+        d.countries.append(c);
+    }
+    return d;
+}
+
+AdminRetention retentionReport()
+{
+    AdminRetention r;
+    r.users = 1284;
+    r.signedUpLast30Days = 212;
+    r.activeToday = 96;
+    r.activity = {402, 318, 431, 133};
+    r.cameBack = {{1, 1240, 688}, {7, 1102, 451}, {30, 860, 247}};
+    r.stillActive = {1102, 377};
+    r.funnel = {1284, 812, 360};
+    for (int w = 0; w < 8; ++w) {
+        const QDate monday = kToday.addDays(-(kToday.dayOfWeek() - 1) - 7 * (7 - w));
+        r.cohorts.append({monday.toString(Qt::ISODate), 40 + w * 6, 26 + w * 3, 14 + w, 3 + w / 2});
+    }
+    r.plans = {{QStringLiteral("free"), 1010, 280}, {QStringLiteral("trial"), 64, 41}, {QStringLiteral("premium"), 190, 70},
+               {QStringLiteral("lifetime"), 20, 11}};
+    r.countries = {{QStringLiteral("ID"), 880, 290}, {QStringLiteral("MY"), 110, 38}, {QStringLiteral("SG"), 72, 25},
+                   {QStringLiteral("US"), 64, 18}, {QStringLiteral("DE"), 30, 9}, {QStringLiteral("AU"), 22, 6},
+                   {QStringLiteral("JP"), 18, 4}, {QStringLiteral("GB"), 17, 4}, {QStringLiteral("NL"), 9, 2}};
+    r.knownCountryUsers = 1222;
+    r.buyerStorefronts = {{QStringLiteral("ID"), 140}, {QStringLiteral("MY"), 22}};
+    return r;
+}
+
+QList<AdminDailyPoint> dailySeries(int days, qint64 base, double revenue)
+{
+    QList<AdminDailyPoint> out;
+    qint64 total = base;
+    for (int i = days - 1; i >= 0; --i) {
+        AdminDailyPoint p;
+        p.date = kToday.addDays(-i).toString(Qt::ISODate);
+        p.newSignups = 4 + (i % 5);
+        total += *p.newSignups;
+        p.totalUsers = total;
+        p.free = total * 8 / 10;
+        p.trial = total / 20;
+        p.premium = total / 8;
+        p.lifetime = total / 40;
+        p.activeSubscribers = *p.premium + *p.lifetime;
+        p.mrrEstimate = revenue * 30;
+        p.revenue = revenue * (1 + 0.2 * std::sin(i));
+        p.refundsEstimate = revenue / 50;
+        p.monthlyGrants = 2;
+        p.yearlyGrants = 1;
+        p.lifetimeGrants = 0;
+        out.append(p);
+    }
+    return out;
+}
+
+AdminRevenue revenuePage(double mrr)
+{
+    AdminRevenue r;
+    r.mrrEstimate = mrr;
+    r.activeSubscribers = {210, 150, 44, 16};
+    r.trial.active = 64;
+    r.trial.conversionPercent = 38;
+    r.churn.ratePercent = 4;
+    r.periodRevenue = AdminRevenue::PeriodRevenue{mrr * 1.1, mrr, mrr * 0.1};
+    AdminRevenue::Cohorts cohorts;
+    cohorts.maxOffset = 5;
+    for (int m = 0; m < 6; ++m) {
+        AdminRevenue::Cohort c{QDate(2024, 10, 1).addMonths(m).toString(QStringLiteral("MMM yyyy")), 30 + m * 4, {}};
+        for (int k = 0; k <= 5 - m; ++k) c.retention.append(100 - k * 14);
+        cohorts.cohorts.append(c);
+    }
+    r.cohortRetention = cohorts;
+    return r;
+}
+
+void fillOverview(GalleryGrowth& g, int apps, int days)
+{
+    g.downloadsReport = downloadsReport(30, 30);
+    g.retentionReport = retentionReport();
+    g.daily_.insert(QStringLiteral("pennrook"), dailySeries(days, 1000, 1'650'000));
+    g.revenue.insert(QStringLiteral("pennrook"), revenuePage(16'500'000));
+    if (apps >= 2) {
+        g.daily_.insert(QStringLiteral("5B1D"), dailySeries(days, 300, 420'000));
+        g.revenue.insert(QStringLiteral("5B1D"), revenuePage(4'200'000));
+    }
+    if (apps >= 3) {
+        g.daily_.insert(QStringLiteral("9C2E"), dailySeries(days, 120, 90'000));
+        g.revenue.insert(QStringLiteral("9C2E"), revenuePage(900'000));
+    }
+    g.revenueForAll = true;
+    g.combinedRevenue = revenuePage(16'500'000 + (apps >= 2 ? 4'200'000 : 0) + (apps >= 3 ? 900'000 : 0));
+    g.tiers = AdminTierCounts{1284, 20, 190, 64, 1010};
+    g.total = 1284;
+    g.onlineNow = 23;
+}
+
+QList<AdminTester> testers(AdminTesterStatus status, int count)
+{
+    const char* names[] = {"Rina Putri", "Budi Santoso", "Maya Lestari", "Arif Hidayat", "Tom Becker", "Kenji Sato"};
+    QList<AdminTester> out;
+    for (int i = 0; i < count; ++i) {
+        AdminTester t;
+        t.id = 40 - i;
+        t.name = QString::fromLatin1(names[i % 6]);
+        t.email = t.name->toLower().replace(u' ', u'.') + QStringLiteral("@mail.test");
+        t.language = QStringLiteral("id");
+        t.country = QStringLiteral("ID");
+        t.status = status;
+        t.createdAt = QStringLiteral("2025-03-%1T09:00:00Z").arg(10 + i, 2, 10, QLatin1Char('0'));
+        if (status != AdminTesterStatus::new_) t.addedAt = QStringLiteral("2025-03-18T10:00:00Z");
+        if (status == AdminTesterStatus::emailed) t.emailedAt = QStringLiteral("2025-03-20T10:00:00Z");
+        out.append(t);
+    }
+    return out;
+}
+
+QWidget* countrySheet()
+{
+    auto* growth = new GalleryGrowth;
+    growth->downloadsReport = downloadsReport(30, 30);
+    growth->retentionReport = retentionReport();
+    AdminDownloads id = downloadsReport(30, 30);
+    id.country = QStringLiteral("ID");
+    id.countries = {id.countries.front()};
+    growth->countries.insert(QStringLiteral("ID"), id);
+    auto* sheet = new features::admin::AdminCountrySheet(*growth, QStringLiteral("ID"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    growth->setParent(sheet);
+    return sheet;
+}
+
+void addShots(Registry& r)
+{
+    const QString admin = QStringLiteral("admin");
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("oneApp"), {}, [] {
+        return consoleWithGrowth(AdminPage::overview, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) { fillOverview(g, 1, 60); });
+    });
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("threeApps"), {}, [] {
+        return consoleWithGrowth(AdminPage::overview, 3, QStringLiteral("all"), [](GalleryGrowth& g) { fillOverview(g, 3, 60); });
+    });
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("newApp"), {}, [] {
+        return consoleWithGrowth(AdminPage::overview, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) {
+            g.daily_.insert(QStringLiteral("pennrook"), dailySeries(3, 0, 0));
+            g.total = 3;
+        });
+    });
+    r.addScreen(admin, QStringLiteral("retention"), QStringLiteral("withoutAccounts"), {}, [] {
+        return consoleWithGrowth(AdminPage::retention, 2, QStringLiteral("5B1D"), [](GalleryGrowth& g) {
+            g.downloadsReport = downloadsReport(30, 30);
+            g.revenue.insert(QStringLiteral("5B1D"), revenuePage(4'200'000));
+        });
+    });
+    r.addScreen(admin, QStringLiteral("retention"), QStringLiteral("report"), {}, [] {
+        return consoleWithGrowth(AdminPage::retention, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) { fillOverview(g, 1, 60); });
+    });
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("week"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) {
+            g.downloadsReport = downloadsReport(7, 7);
+            g.range = AdminDownloadsRange::week;
+        });
+    });
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("allTime"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 3, QStringLiteral("all"), [](GalleryGrowth& g) {
+            g.downloadsReport = downloadsReport(640, 0);
+            g.range = AdminDownloadsRange::all;
+        });
+    });
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("syncing"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) {
+            AdminDownloads d;
+            d.configured = true;
+            d.syncing = true;
+            g.downloadsReport = d;
+        });
+    });
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("notConfigured"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 1, QStringLiteral("pennrook"),
+                                 [](GalleryGrowth& g) { g.downloadsReport = downloadsReport(0, 30, false, false); });
+    });
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("pickedDay"), {}, [] {
+        QWidget* console = consoleWithGrowth(AdminPage::downloads, 1, QStringLiteral("pennrook"),
+                                             [](GalleryGrowth& g) { g.downloadsReport = downloadsReport(30, 30); });
+        if (auto* chart = console->findChild<features::admin::AdminDownloadsChart*>()) chart->pickDay(24);
+        return console;
+    });
+    r.addScreen(admin, QStringLiteral("countrySheet"), QStringLiteral("indonesia"), {}, [] { return countrySheet(); });
+    const struct {
+        const char* state;
+        AdminTesterStatus status;
+        int count;
+    } testerStates[] = {{"new", AdminTesterStatus::new_, 5}, {"added", AdminTesterStatus::added, 4},
+                        {"emailed", AdminTesterStatus::emailed, 6}, {"empty", AdminTesterStatus::new_, 0}};
+    for (const auto& s : testerStates) {
+        const AdminTesterStatus status = s.status;
+        const int count = s.count;
+        r.addScreen(admin, QStringLiteral("testers"), QString::fromLatin1(s.state), {}, [status, count] {
+            return consoleWithGrowth(AdminPage::testers, 1, QStringLiteral("pennrook"), [status, count](GalleryGrowth& g) {
+                g.testerList = testers(status, count);
+                AdminTesterStats stats;
+                stats.total = count;
+                stats.new_ = status == AdminTesterStatus::new_ ? count : 0;
+                stats.added = status == AdminTesterStatus::new_ ? 0 : count;
+                stats.emailed = status == AdminTesterStatus::emailed ? count : 0;
+                g.stats = stats;
+            });
+        });
+    }
+}
+
+const Registration registration(addShots);
+
+}  // namespace
+
+}  // namespace pennrook::gallery::adminGrowthShots
