@@ -6,6 +6,7 @@
 #include "interface/AdminGrowthAccess.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminDownloadsScope.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/ThemedLabel.h"

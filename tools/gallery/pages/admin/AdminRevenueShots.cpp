@@ -2,6 +2,7 @@
 // with three, with an app that failed, and the transaction sheet.
 
 #include "gallery/Gallery.h"
+#include "AdminGrowthFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminContainer.h"
@@ -187,7 +188,10 @@ public:
     std::optional<QString> failure;
     std::optional<AdminRevenue> m_revenue;
 
+    app::AdminGrowthAccess& growth() override { return m_growth; }
+
 private:
+    adminShots::GalleryGrowth m_growth;
     mutable GalleryCurrency m_currency;
     QList<app::AdminAppEntry> m_apps;
     QList<AppRevenue> m_byApp;
