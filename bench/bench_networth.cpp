@@ -8,6 +8,7 @@
 #include "support/DocumentGenerator.h"
 
 #include "currency/FxRates.h"
+#include "model/assets/NetWorth.h"
 #include "model/assets/NetWorthOverview.h"
 #include "model/assets/NetWorthTrend.h"
 #include "model/document/CreditLineFigures.h"
@@ -45,9 +46,10 @@ const pennrook::currency::FxRates& netWorthBenchRates()
     return rates;
 }
 
-// One drawing of the page: the live figure, the history and the chosen period's figure, the
-// chart's geometry, the three lists and the totals. The per-line figures come from the store's
-// cache, filled once a month; `withLineFigures` builds them too, as after a change of the cards.
+// One drawing of the page, as the page makes it: the live figure and the class totals from one set
+// of sums, the history and the chosen period's figure, the chart's geometry and the three lists.
+// The per-line figures come from the store's cache, filled once a month; `withLineFigures` builds
+// them too, as after a change of the cards.
 void NetWorthPageFigures(benchmark::State& state)
 {
     const auto period = HistoryPeriod(state.range(0));
@@ -59,7 +61,8 @@ void NetWorthPageFigures(benchmark::State& state)
         CreditLineFigures::build(doc.creditLines, doc.sharedLimitGroups, doc.installments, kNetWorthBenchToday, rates);
     qsizetype points = 0;
     for (auto _ : state) {
-        const double live = NetWorthOverview::liveNetWorth(doc, rates);
+        const NetWorthParts parts = netWorthParts(doc, rates);
+        const double live = NetWorthOverview::liveNetWorth(parts);
         const QList<NetWorthOverview::Point> history = NetWorthOverview::points(doc, period, current, live);
         const NetWorthOverview::HeaderFigure header = NetWorthOverview::headerFigure(history, current, live);
         const NetWorthTrendGeometry geometry = NetWorthTrendGeometry::of(history, current);
@@ -67,7 +70,7 @@ void NetWorthPageFigures(benchmark::State& state)
             withLineFigures
                 ? CreditLineFigures::build(doc.creditLines, doc.sharedLimitGroups, doc.installments, kNetWorthBenchToday, rates)
                 : cached;
-        const NetWorthOverview::Totals totals = NetWorthOverview::totals(doc, rates);
+        const NetWorthOverview::Totals totals = NetWorthOverview::totals(parts);
         const QList<NetWorthOverview::LineItem> liabilities = NetWorthOverview::liabilityItems(doc, figures);
         benchmark::DoNotOptimize(header);
         benchmark::DoNotOptimize(geometry);

@@ -333,6 +333,51 @@ BENCHMARK(ChangeWithPagesMadeAhead)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// ---- Memory
+
+// The process's resident set in MB, as the system counts it.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// What the window on the heavy document holds: after its start, after every page of the sidebar
+// was shown once, and after a second round (which should hold no more). `+<page>` is what the
+// page's first visit added, `grownMB` the largest of these. Goal: under 200 MB after every page, no growth on the
+// second round.
+void ResidentAfterEveryPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Window w;
+        const double started = residentMegabytes();
+        double grown = 0;
+        std::string largest;
+        for (const app::Page page : app::Pages::sidebarOrder()) {
+            const double before = residentMegabytes();
+            w.settleOn(page);
+            const double added = residentMegabytes() - before;
+            state.counters["+" + app::Pages::rawValue(page).toStdString()] = added;
+            if (added > grown) {
+                grown = added;
+                largest = app::Pages::rawValue(page).toStdString();
+            }
+        }
+        const double firstRound = residentMegabytes();
+        for (const app::Page page : app::Pages::sidebarOrder()) w.settleOn(page);
+        const double secondRound = residentMegabytes();
+        state.counters["startMB"] = started;
+        state.counters["allPagesMB"] = firstRound;
+        state.counters["secondRoundMB"] = secondRound;
+        state.counters["grownMB"] = grown;
+        state.SetLabel("largest growth: " + largest + "; goal < 200 MB");
+    }
+}
+BENCHMARK(ResidentAfterEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 const bool kPageSwitchesRegistered = [] {
     for (const app::Page page : app::Pages::sidebarOrder()) {
         const std::string name = app::Pages::rawValue(page).toStdString();

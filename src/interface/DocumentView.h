@@ -20,6 +20,10 @@
 #include <memory>
 #include <optional>
 
+namespace pennrook::model::BillsModel {
+struct Record;
+}
+
 namespace pennrook::app {
 
 // The signed-in account's document as the views read it: the document, the figures derived from
@@ -72,6 +76,9 @@ public:
     virtual QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage) = 0;
     // A plan's months as of today, kept per plan while the plan and the day stay the same.
     virtual QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) = 0;
+    // The paid history of the bills (and, with `includeLoans`, of the loans), kept until what it
+    // is made of changes.
+    virtual QList<model::BillsModel::Record> billsPaidRecords(bool includeLoans) = 0;
     // The merged spending list of the document (empty without one), the entries of it that count
     // toward totals, filtered slices of either, and the heat map of the counted entries of a type
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of

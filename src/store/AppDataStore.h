@@ -217,6 +217,10 @@ public:
     {
         return m_caches.installmentRows(installment, m_dayClock);
     }
+    QList<model::BillsModel::Record> billsPaidRecords(bool includeLoans) override
+    {
+        return m_caches.billsPaidRecords(m_state, includeLoans, m_dayClock);
+    }
     // The merged spending list of the document (empty without one), the entries of it that count
     // toward totals, filtered slices of either, and the heat map of the counted entries of a type
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of

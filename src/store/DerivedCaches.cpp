@@ -12,6 +12,7 @@ void DerivedCaches::documentChanged(const Changes& changes, const std::optional<
         m_rewardFigures.clear();
         m_unbilled.reset();
     }
+    if (!document || changes.creditLines || changes.spendingEntries || changes.installments) m_billsRecords.reset();
     // The spending list follows the records it is made of; what is derived from it follows the
     // list and the user's excluded categories.
     if (!document || changes.creditLines || changes.spendingEntries) dropSpendingList();
@@ -215,6 +216,17 @@ QList<model::InstallmentMonthlyRow> DerivedCaches::installmentRows(const model::
     auto rows = model::InstallmentSchedule::monthlyRows(installment, clock);
     m_installmentRows.insert(installment.id, InstallmentEntry{installment, rows});
     return rows;
+}
+
+QList<model::BillsModel::Record> DerivedCaches::billsPaidRecords(const std::optional<model::AppData>& document,
+                                                                bool includeLoans, const model::Clock& clock)
+{
+    if (!document) return {};
+    const model::LoanRowSources rows{
+        [this, &clock](const model::Mortgage& m) { return mortgageRows(m, clock); },
+        [this, &clock](const model::Installment& i) { return installmentRows(i, clock); }};
+    if (!m_billsRecords) m_billsRecords.emplace();
+    return m_billsRecords->records(*document, includeLoans, rows);
 }
 
 }  // namespace pennrook::store

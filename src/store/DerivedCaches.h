@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/bills/BillsHistory.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/Rewards.h"
@@ -48,6 +49,11 @@ public:
     // A plan's monthly rows, kept per plan id while the plan is the same one field by field; all
     // of them are dropped when the day changes, since the rows depend on today.
     QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment, const model::Clock& clock);
+    // The bills page's paid history, with or without the loans, kept across the page's visits: a
+    // page made again after a change that left the bills' payments alone hands back the same list.
+    // The schedule rows are the ones of this cache.
+    QList<model::BillsModel::Record> billsPaidRecords(const std::optional<model::AppData>& document, bool includeLoans,
+                                                      const model::Clock& clock);
 
     // ---- Spending: the merged list of the document, the part of it that counts toward totals, and
     // filtered slices and heat maps of these, each built once per document and exchange rates. The
@@ -111,6 +117,10 @@ private:
     QHash<QString, MortgageEntry> m_mortgageRows;
     QHash<QString, InstallmentEntry> m_installmentRows;
     QString m_installmentRowsDay;
+    // Compares what the records are made of on every call; let go with the card lines and manual
+    // entries it holds as soon as they change, so that it never keeps an old document's
+    // transactions alive.
+    std::optional<model::BillsModel::RecordsMemo> m_billsRecords;
 
     void clearSpendingDerivatives();
     void dropSpendingList();

@@ -139,6 +139,67 @@ TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
     EXPECT_EQ(store->creditLineFigures(), before);  // rebuilt, same rates
 }
 
+// The bills page's paid history is kept by the store across the page's visits: handed back as it
+// was after a change that leaves the payments alone, made again after one that touches them.
+TEST_F(DerivedFigures, BillsPaidRecordsAreKeptUntilWhatTheyAreMadeOfChanges)
+{
+    AppData data = withBills({"power"});
+    data.bills[0].paidPeriods = QList<QString>{QStringLiteral("2025-02-05")};
+    pennrook::model::SpendingEntry payment;
+    payment.id = QStringLiteral("bill-power-2025-02-05");
+    payment.category = QStringLiteral("utilities");
+    payment.amount = 80;
+    payment.date = QStringLiteral("2025-02-05");
+    data = data.withSpendingEntries({payment});
+    store->replaceState(data);
+
+    const auto amounts = [](const QList<pennrook::model::BillsModel::Record>& records) {
+        QList<std::pair<QString, double>> out;
+        for (const auto& r : records) out.append({r.periodId, r.amount});
+        return out;
+    };
+    using Amounts = QList<std::pair<QString, double>>;
+    const auto first = store->billsPaidRecords(false);
+    EXPECT_EQ(amounts(first), (Amounts{{"2025-02-05", 80}}));
+
+    // A change elsewhere in the document: the very same list.
+    AppData other = data;
+    other.featuredGoalId = QStringLiteral("goal");
+    store->replaceState(other);
+    EXPECT_TRUE(store->billsPaidRecords(false).isSharedWith(first));
+
+    const struct {
+        const char* change;
+        std::function<AppData(AppData)> edit;
+        Amounts expected;
+    } cases[] = {
+        {"the payment's amount",
+         [](AppData d) {
+             QList<pennrook::model::SpendingEntry> entries = d.spendingEntries;
+             entries[0].amount = 95;
+             return d.withSpendingEntries(entries);
+         },
+         {{"2025-02-05", 95}}},
+        {"a period marked paid",
+         [](AppData d) {
+             QList<pennrook::model::Bill> bills = d.bills;
+             bills[0].paidPeriods->append(QStringLiteral("2025-03-05"));
+             return d.withBills(bills);
+         },
+         {{"2025-02-05", 80}, {"2025-03-05", 100}}},
+        {"the bill gone", [](AppData d) { return d.withBills({}); }, {}},
+    };
+    for (const auto& c : cases) {
+        store->replaceState(data);
+        (void)store->billsPaidRecords(false);
+        store->replaceState(c.edit(data));
+        EXPECT_EQ(amounts(store->billsPaidRecords(false)), c.expected) << c.change;
+    }
+
+    store->replaceState(std::nullopt);
+    EXPECT_TRUE(store->billsPaidRecords(false).isEmpty());
+}
+
 }  // namespace derivedCachesTest
 
 namespace derivedCachesTest {

@@ -195,11 +195,20 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
                                 std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
                                 const model::Clock& clock, model::BillsModel::RecordsMemo& memo)
 {
+    QList<model::BillsModel::Record> records;
+    if (data) records = memo.records(*data, showLoans, rows);
+    return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records));
+}
+
+BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                const model::Clock& clock, QList<model::BillsModel::Record> records)
+{
     const auto language = locale::LanguageStore::shared().language();
     BillsPageData d;
     if (data) d.bills = data->bills;
     d.loans = model::billsLoanLists(data, showLoans, rows, clock);
-    if (data) d.records = memo.records(*data, showLoans, rows);
+    if (data) d.records = std::move(records);
     d.months = model::BillsModel::historyMonths(d.records, clock);
     d.currentMonth = model::dayKey(clock.today()).left(7);
     d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
@@ -335,7 +344,11 @@ void BillsPage::refresh()
     m_refreshDue = false;
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     const model::Clock& clock = m_store.dayClock();
-    m_data = derive(data, showsLoans(), m_options, m_calendarMonth, loanRows(), clock, m_memo);
+    const bool loans = showsLoans();
+    // The paid history is kept by the store, so a page made again after a change (or a visit
+    // after another page's) does not go through years of payments again.
+    m_data = derive(data, loans, m_options, m_calendarMonth, loanRows(), clock,
+                    data ? m_store.billsPaidRecords(loans) : QList<model::BillsModel::Record>());
     m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
                          m_options.selectedDueDay, m_data.monthIndex + 1 < m_data.months.size(), m_data.monthIndex > 0);
     m_summary->setSummary(m_data.records, m_data.shownMonth, m_summaryPeriod);

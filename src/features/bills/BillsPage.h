@@ -100,6 +100,10 @@ public:
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
                                 const model::Clock& clock, model::BillsModel::RecordsMemo& memo);
+    // The same with the paid history already at hand (the page takes the store's kept one).
+    static BillsPageData derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                const model::Clock& clock, QList<model::BillsModel::Record> records);
 
     const BillsPageData& data() const { return m_data; }
     const model::BillsListOptions& options() const { return m_options; }
@@ -170,7 +174,6 @@ private:
     std::optional<QString> m_calendarMonth;
     model::BillsDonutPeriod m_summaryPeriod = model::BillsDonutPeriod::monthly;
     QSet<QString> m_working;
-    model::BillsModel::RecordsMemo m_memo;
     BillsPageData m_data;
 
     QMenu* m_sortMenu = nullptr;

@@ -8,6 +8,7 @@
 #include "features/networth/NetWorthTrendChart.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/assets/NetWorth.h"
 #include "model/document/CreditLineFigures.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
@@ -225,7 +226,9 @@ void NetWorthPage::refresh()
     }
     const model::AppData& data = *state;
     const auto rates = currency::FxContext::shared().snapshot();
-    const double live = NetWorthOverview::liveNetWorth(data, *rates);
+    // The figure and the class totals are made of the same sums: each is worked out once.
+    const model::NetWorthParts parts = model::netWorthParts(data, *rates);
+    const double live = NetWorthOverview::liveNetWorth(parts);
     const QString current = model::currentPeriodKey(m_period, m_store.dayClock());
     m_points = NetWorthOverview::points(data, m_period, current, live);
     // The menu offers every period with snapshots, also one whose figure cannot be read back.
@@ -253,7 +256,7 @@ void NetWorthPage::refresh()
     if (enough) m_chart->setData(m_points, active, m_period);
 
     // The classes always show the present.
-    const NetWorthOverview::Totals totals = NetWorthOverview::totals(data, *rates);
+    const NetWorthOverview::Totals totals = NetWorthOverview::totals(parts);
     m_sections[0]->setContent(totals.liquid, NetWorthOverview::liquidItems(data, *rates),
                               m_expanded.contains(Classification::liquid));
     m_sections[1]->setContent(totals.nonLiquid, NetWorthOverview::nonLiquidItems(data),

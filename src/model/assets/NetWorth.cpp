@@ -152,7 +152,23 @@ double installmentDebt(const AppData& data)
 
 double netWorth(const AppData& data, const pennrook::currency::FxRates& rates)
 {
-    return assetTotal(data, rates) - (cardDebt(data, rates) + mortgageDebt(data) + installmentDebt(data));
+    return netWorthParts(data, rates).netWorth();
+}
+
+NetWorthParts netWorthParts(const AppData& data, const pennrook::currency::FxRates& rates)
+{
+    // Each sum in the order of the functions it stands for, so that every figure is theirs to the bit.
+    NetWorthParts parts;
+    for (const Asset& a : data.assets) {
+        parts.holdings += a.value;
+        if (liquidAssetCategories().contains(a.category)) parts.liquidHoldings += a.value;
+        else parts.otherHoldings += a.value;
+    }
+    parts.wallets = walletBalanceTotal(data, rates);
+    parts.cards = cardDebt(data, rates);
+    parts.mortgages = mortgageDebt(data);
+    parts.installments = installmentDebt(data);
+    return parts;
 }
 
 double netWorth(const AppData& data)
@@ -319,6 +335,39 @@ std::optional<double> netWorthForPeriod(const AppData& data, const QString& pref
     double sum = 0;
     for (const NetWorthSnapshot* s : latest) sum += s->value;
     return sum;
+}
+
+QList<std::optional<double>> netWorthForPeriods(const AppData& data, const QStringList& prefixes)
+{
+    // The entries are sorted out once by their first characters, as long as the longest prefix
+    // asked; a shorter prefix (a period key of a shorter, odd date) is read the slow way.
+    if (prefixes.isEmpty()) return {};
+    qsizetype length = 0;
+    for (const QString& prefix : prefixes) length = std::max(length, prefix.size());
+    QHash<QString, QHash<qint64, const NetWorthSnapshot*>> latest;
+    for (const NetWorthSnapshot& s : data.netWorthHistory) {
+        if (s.date.size() < length) continue;
+        const NetWorthSnapshot*& kept = latest[s.date.left(length)][ownerKey(s.ownerAccountId)];
+        if (!kept || kept->date <= s.date) kept = &s;
+    }
+    QList<std::optional<double>> values;
+    values.reserve(prefixes.size());
+    for (const QString& prefix : prefixes) {
+        if (prefix.size() < length) {
+            values.append(netWorthForPeriod(data, prefix));
+            continue;
+        }
+        const auto it = latest.constFind(prefix);
+        if (it == latest.cend()) {
+            values.append(std::nullopt);
+            continue;
+        }
+        // Summed over the owners in the order `netWorthForPeriod` meets them.
+        double sum = 0;
+        for (const NetWorthSnapshot* s : *it) sum += s->value;
+        values.append(sum);
+    }
+    return values;
 }
 
 std::optional<QList<std::pair<QString, double>>> assetCategoryBreakdown(const AppData& data, const QString& prefix)

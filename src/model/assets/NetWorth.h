@@ -45,6 +45,24 @@ double installmentDebt(const AppData& data);
 double netWorth(const AppData& data);
 double netWorth(const AppData& data, const pennrook::currency::FxRates& rates);
 
+// The sums net worth is made of, each worked out once: the wallets and the cards go through all of
+// their transactions, so a page that shows both the figure and its class totals reads them once.
+// The figures are the very ones the functions above give.
+struct NetWorthParts {
+    double holdings = 0;         // every holding
+    double liquidHoldings = 0;   // holdings of the liquid categories
+    double otherHoldings = 0;    // every other holding
+    double wallets = 0;          // `walletBalanceTotal`
+    double cards = 0;            // `cardDebt`
+    double mortgages = 0;        // `mortgageDebt`
+    double installments = 0;     // `installmentDebt`
+
+    double liquid() const { return liquidHoldings + wallets; }  // `liquidTotal`
+    double debt() const { return cards + mortgages + installments; }
+    double netWorth() const { return (holdings + wallets) - debt(); }  // `netWorth`
+};
+NetWorthParts netWorthParts(const AppData& data, const pennrook::currency::FxRates& rates);
+
 // Records today's own net worth and asset-category totals (replacing today's earlier own entries)
 // and keeps both histories compact: see `compactingHistories`.
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey,
@@ -74,6 +92,9 @@ AppData compactingHistories(const AppData& data, const QString& todayKey, std::o
 // The net worth of a period ("yyyy-MM" or "yyyy"): each owner's latest entry in it, summed; absent
 // without entries.
 std::optional<double> netWorthForPeriod(const AppData& data, const QString& prefix);
+// The same for many periods at once, in the order asked, reading the history once (a history of
+// daily entries over years has thousands).
+QList<std::optional<double>> netWorthForPeriods(const AppData& data, const QStringList& prefixes);
 // The asset-category totals of a period, largest first; absent without entries.
 std::optional<QList<std::pair<QString, double>>> assetCategoryBreakdown(const AppData& data, const QString& prefix);
 

@@ -105,8 +105,17 @@ void NetWorthOverview::sortByValue(QList<LineItem>& items)
 
 NetWorthOverview::Totals NetWorthOverview::totals(const AppData& data, const pennrook::currency::FxRates& rates)
 {
-    return {liquidTotal(data, rates), nonLiquidAssetTotal(data),
-            cardDebt(data, rates) + mortgageDebt(data) + installmentDebt(data)};
+    return totals(netWorthParts(data, rates));
+}
+
+NetWorthOverview::Totals NetWorthOverview::totals(const NetWorthParts& parts)
+{
+    return {parts.liquid(), parts.otherHoldings, parts.debt()};
+}
+
+double NetWorthOverview::liveNetWorth(const NetWorthParts& parts)
+{
+    return parts.netWorth();
 }
 
 double NetWorthOverview::liveNetWorth(const AppData& data, const pennrook::currency::FxRates& rates)
@@ -133,13 +142,15 @@ QList<NetWorthOverview::Point> NetWorthOverview::points(const AppData& data, His
     for (const NetWorthSnapshot& s : data.netWorthHistory) dates.append(s.date);
     QStringList keys = historyPeriodKeys(dates, period, currentKey);
     std::reverse(keys.begin(), keys.end());
+    // The history is read once for all the periods, not once a period.
+    const QList<std::optional<double>> values = netWorthForPeriods(data, keys);
     QList<Point> points;
     points.reserve(keys.size());
-    for (const QString& key : keys) {
-        if (key == currentKey) {
-            points.append({key, liveNetWorth});
-        } else if (const std::optional<double> value = netWorthForPeriod(data, key)) {
-            points.append({key, *value});
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i] == currentKey) {
+            points.append({keys[i], liveNetWorth});
+        } else if (values[i]) {
+            points.append({keys[i], *values[i]});
         }
     }
     return points;

@@ -16,6 +16,7 @@ struct FxRates;
 namespace pennrook::model {
 
 struct CreditLineFigures;
+struct NetWorthParts;
 
 // What the net-worth page shows: the present composition in three classes with one line per
 // holding, wallet, card (or shared limit), mortgage and instalment plan; the class totals; the
@@ -72,6 +73,9 @@ struct NetWorthOverview {
 
     static Totals totals(const AppData& data, const pennrook::currency::FxRates& rates);
     static double liveNetWorth(const AppData& data, const pennrook::currency::FxRates& rates);
+    // Both from the sums worked out once (a drawing of the page shows both).
+    static Totals totals(const NetWorthParts& parts);
+    static double liveNetWorth(const NetWorthParts& parts);
 
     // How much the liabilities total differs from the sum of its lines: the total counts each card's
     // used limit, the lines show what the card blocks. None when they agree (to the cent).

@@ -325,7 +325,12 @@ QList<Record> RecordsMemo::records(const AppData& data, bool includeLoans, const
                       sameRecordInput(m_inputs->installments, now.installments) &&
                       sameLoanRows(m_inputs->mortgageRows, now.mortgageRows) &&
                       sameLoanRows(m_inputs->installmentRows, now.installmentRows);
-    if (same) return m_records;
+    // Equal lists that are not shared (a document read again) are taken in place of the kept ones:
+    // the next call compares them for nothing, and the old copies are let go.
+    if (same) {
+        m_inputs = std::move(now);
+        return m_records;
+    }
     m_records = billsRecordsOf(data, now.brands, now.icons, includeLoans ? &now.mortgageRows : nullptr,
                           includeLoans ? &now.installmentRows : nullptr);
     m_inputs = std::move(now);

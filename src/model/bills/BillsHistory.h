@@ -73,9 +73,9 @@ QList<Record> paidRecords(const AppData& data, bool includeLoans, const LoanRowS
 
 // The paid records of the last call, handed back while nothing they are made of has changed: the
 // document's bills, card lines, manual entries and loans (the same shared lists, or equal ones),
-// the loans switch, the schedule rows, and each bill's brand and category icon. The bills page
-// holds one and asks it on every redraw, so redrawing an unchanged document does not go through
-// years of payments again.
+// the loans switch, the schedule rows, and each bill's brand and category icon. The data store
+// keeps one for the bills page, which asks it on every redraw, so redrawing an unchanged document
+// (or making the page again) does not go through years of payments again.
 class RecordsMemo {
 public:
     QList<Record> records(const AppData& data, bool includeLoans, const LoanRowSources& rows,

@@ -55,6 +55,17 @@ TEST(NetWorth, PartsOfNetWorth)
     EXPECT_EQ(installmentDebt(d), 50);
     EXPECT_EQ(mortgageDebt(d), 9'000);
     EXPECT_EQ(netWorth(d, r), 1'651'000 - (520 + 9'000 + 50));
+
+    // The sums worked out once are the functions' own figures.
+    const NetWorthParts parts = netWorthParts(d, r);
+    EXPECT_EQ(parts.holdings + parts.wallets, assetTotal(d, r));
+    EXPECT_EQ(parts.liquid(), liquidTotal(d, r));
+    EXPECT_EQ(parts.otherHoldings, nonLiquidAssetTotal(d));
+    EXPECT_EQ(parts.wallets, walletBalanceTotal(d, r));
+    EXPECT_EQ(parts.cards, cardDebt(d, r));
+    EXPECT_EQ(parts.mortgages, mortgageDebt(d));
+    EXPECT_EQ(parts.installments, installmentDebt(d));
+    EXPECT_EQ(parts.netWorth(), netWorth(d, r));
 }
 
 TEST(NetWorth, RecordingToday)
@@ -93,6 +104,35 @@ TEST(NetWorth, PeriodsReadBackPerOwner)
     ASSERT_TRUE(breakdown);
     EXPECT_EQ(*breakdown, (QList<std::pair<QString, double>>{{"stock", 30}, {"cash", 15}}));
     EXPECT_EQ(assetCategoryBreakdown(d, QStringLiteral("2024")), std::nullopt);
+}
+
+// Many periods read back at once give what each gives alone: the latest entry of each owner, odd
+// dates shorter than a period key, and keys no entry has.
+TEST(NetWorth, PeriodsReadBackTogetherAsOneByOne)
+{
+    AppData d;
+    d.netWorthHistory = {nw("2025-03-10", 100),     nw("2025-03-28", 120.25), nw("2025-03-05", 50, 7),
+                         nw("2025-03-05", 60, 7),   nw("2025-02-01", 0.1, 3), nw("2025-02-02", 0.2),
+                         nw("2025-02-02", 0.3, 7),  nw("2024-12-31", -40),    nw("2025", 9),
+                         nw("2025-0", 11),          nw("", 13)};
+    const struct {
+        const char* name;
+        QStringList prefixes;
+    } cases[] = {
+        {"months", {"2025-03", "2025-02", "2024-12", "2025-04"}},
+        {"years", {"2025", "2024", "2023"}},
+        // Keys made of odd dates are shorter than the others and match more than their month.
+        {"mixed lengths", {"2025-03", "2025", "2025-0", "2024-12", ""}},
+        {"none", {}},
+    };
+    for (const auto& c : cases) {
+        const QList<std::optional<double>> together = netWorthForPeriods(d, c.prefixes);
+        ASSERT_EQ(together.size(), c.prefixes.size()) << c.name;
+        for (qsizetype i = 0; i < c.prefixes.size(); ++i)
+            EXPECT_EQ(together[i], netWorthForPeriod(d, c.prefixes[i])) << c.name << " " << c.prefixes[i].toStdString();
+    }
+    EXPECT_EQ(netWorthForPeriods(d, {QStringLiteral("2025-03")}), (QList<std::optional<double>>{120.25 + 60}));
+    EXPECT_EQ(netWorthForPeriods(AppData(), {QStringLiteral("2025")}), (QList<std::optional<double>>{std::nullopt}));
 }
 
 // Years of daily recording stay far below the validation limit of 20,000 elements per list, while
