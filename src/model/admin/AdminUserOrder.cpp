@@ -217,4 +217,12 @@ bool adminPasswordMismatch(const QString& password, const QString& confirm)
     return !confirm.isEmpty() && !sameText(password, confirm);
 }
 
+QString adminSearchQuery(const QString& trimmed, int limit)
+{
+    qsizetype units = 0;
+    for (int taken = 0; taken < limit && units < trimmed.size(); ++taken)
+        units += (trimmed[units].isHighSurrogate() && units + 1 < trimmed.size()) ? 2 : 1;
+    return trimmed.left(units);
+}
+
 }  // namespace pennrook::model::admin
