@@ -18,6 +18,8 @@
 
 namespace pennrook::app {
 
+class AdminUsersAccess;
+
 // One admin app as the console's views show it.
 struct AdminAppEntry {
     QString id;
@@ -80,6 +82,10 @@ public:
                                                                  platform::CancellationToken cancellation = {}) = 0;
     // Removes the app and deletes its key; false when the key could not be deleted.
     virtual QCoro::Task<bool> removeApp(QString id) = 0;
+
+    // ---- the users page ----------------------------------------------------------------------------
+    // The accounts of the apps in scope, one account's detail and history, the account actions.
+    virtual AdminUsersAccess& users() = 0;
 
 Q_SIGNALS:
     // The console was made or dropped.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/admin/AdminUsersBridge.h"
 #include "interface/AdminConsoleAccess.h"
 
 #include <QtCore/QMetaObject>
@@ -44,9 +45,12 @@ public:
                                                          platform::CancellationToken cancellation) override;
     QCoro::Task<bool> removeApp(QString id) override;
 
+    AdminUsersAccess& users() override { return m_users; }
+
 private:
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
+    AdminUsersBridge m_users;
 };
 
 }  // namespace pennrook::app::admin

@@ -3,6 +3,7 @@
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminSettingsPage.h"
+#include "features/admin/AdminUsersView.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AppEvents.h"
 #include "interface/WindowNavigation.h"
@@ -59,6 +60,7 @@ void AdminContainer::showPage()
 QWidget* AdminContainer::makePageView(app::AdminPage page)
 {
     if (page == app::AdminPage::settings) return new AdminSettingsPage(m_console, m_navigation, m_events, m_session, this);
+    if (page == app::AdminPage::users) return new AdminUsersView(m_console, m_navigation, this);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

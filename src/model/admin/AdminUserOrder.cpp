@@ -163,7 +163,7 @@ AdminUsersPage adminUsersPage(qsizetype visibleCount, int storedPage, int pageSi
 QString adminUsersPageFooter(const AdminUsersPage& page, qsizetype visibleCount)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    if (visibleCount == 0) return QStringLiteral("Showing 0 of 0");
+    if (visibleCount == 0) return QStringLiteral("0 accounts");
     return QStringLiteral("Showing %1–%2 of %3")
         .arg(english.toString(page.from + 1), english.toString(page.to), english.toString(visibleCount));
 }
