@@ -85,7 +85,8 @@ public:
 
     // ---- the users page ----------------------------------------------------------------------------
     // The accounts of the apps in scope, one account's detail and history, the account actions.
-    virtual AdminUsersAccess& users() = 0;
+    // A console without them answers with a closed one: no accounts, and actions that do nothing.
+    virtual AdminUsersAccess& users();
 
 Q_SIGNALS:
     // The console was made or dropped.

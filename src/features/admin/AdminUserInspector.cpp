@@ -24,6 +24,20 @@ using ui::FontWeight;
 
 namespace {
 
+// Takes every item out of `layout`, nested layouts too; their widgets go at once from sight and
+// soon from memory.
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
 // A card of the inspector: the surface in a rounded rectangle.
 class InspectorCard final : public QWidget {
 public:
@@ -34,13 +48,7 @@ public:
         column->setSpacing(10);
     }
     QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
-    void clear()
-    {
-        while (QLayoutItem* item = layout()->takeAt(0)) {
-            if (item->widget()) item->widget()->deleteLater();
-            delete item;
-        }
-    }
+    void clear() { clearLayout(layout()); }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -12,6 +12,8 @@
 #include "features/admin/AdminUsersTable.h"
 #include "features/admin/AdminUsersView.h"
 #include "interface/AdminUsersAccess.h"
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminUserFacts.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -161,10 +163,12 @@ TEST_F(AdminUsersViewTest, TheInspectorShowsTheHistoryAndItsCategories)
     EXPECT_EQ(history->shownEvents().front().id, QStringLiteral("e4"));
     history->setCategory(AdminHistoryCategory::account);
     EXPECT_EQ(history->shownEvents().size(), 2);
-    EXPECT_TRUE(view.inspector()->shownTexts().contains(QStringLiteral("Renews ") + adminDateTimeText(QStringLiteral("2025-04-01T00:00:00Z"), false)));
-    const QStringList texts = view.inspector()->shownTexts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Cards")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Bills")));
+    // The subscription and the synced-data counts, once the detail is in.
+    const QString renews = QStringLiteral("Renews ") + adminDateTimeText(QStringLiteral("2025-04-01T00:00:00Z"), false);
+    EXPECT_TRUE(eventually([&] {
+        const QStringList texts = view.inspector()->shownTexts();
+        return texts.contains(renews) && texts.contains(QStringLiteral("Cards")) && texts.contains(QStringLiteral("Bills"));
+    })) << view.inspector()->shownTexts().join(u'|').toStdString();
 
     // The export: the filtered events, written owner-only.
     QTemporaryDir dir;
@@ -185,7 +189,8 @@ TEST_F(AdminUsersViewTest, AFailedDetailStillShowsTheHistory)
     AdminCustomerHistory* history = view.inspector()->history();
     ASSERT_TRUE(eventually([&] { return history->stateText() == QStringLiteral("No purchases or plan changes yet."); }));
     EXPECT_EQ(bridge.actionError(), QStringLiteral("Database is locked"));
-    EXPECT_TRUE(view.inspector()->shownTexts().contains(QStringLiteral("Couldn't load this account's data.")));
+    EXPECT_TRUE(eventually(
+        [&] { return view.inspector()->shownTexts().contains(QStringLiteral("Couldn't load this account's data.")); }));
 }
 
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
@@ -201,7 +206,8 @@ TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
         ASSERT_TRUE(view.inspector());
         EXPECT_EQ(view.inspector()->findChild<QWidget*>(QStringLiteral("admin.inspector.delete")) != nullptr, c.offered);
     }
-    EXPECT_TRUE(view.inspector()->shownTexts().contains(QStringLiteral("Administrator accounts can't be changed here.")));
+    EXPECT_TRUE(eventually(
+        [&] { return view.inspector()->shownTexts().contains(QStringLiteral("Administrator accounts can't be changed here.")); }));
 }
 
 TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)
@@ -224,8 +230,7 @@ TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)
         if (b->text() == QStringLiteral("Delete Account")) remove = b;
     ASSERT_TRUE(remove);
     remove->click();
-    ASSERT_TRUE(eventually([&] { return bridge.users().users().size() == 25; }));
-    EXPECT_EQ(view.selectedRow(), std::nullopt);
+    ASSERT_TRUE(eventually([&] { return bridge.users().users().size() == 25 && !view.selectedRow(); }));
     EXPECT_EQ(view.userPage(), 0);  // pulled back onto the last page there is
     EXPECT_EQ(console->builtIn->requests.last().path, QStringLiteral("/api/console/summary"));
 }
