@@ -143,8 +143,13 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
 
 void AdminScaffold::addTrailing(QWidget* control) { m_trailing->addWidget(control, 0, Qt::AlignVCenter); }
 
-// Before the closing stretch, so that a short page keeps its content at the top.
-void AdminScaffold::addContent(QWidget* content, int stretch) { m_column->insertWidget(m_column->count() - 1, content, stretch); }
+// Before the closing stretch, so that a short page keeps its content at the top; content that
+// stretches takes the room the closing stretch would have had.
+void AdminScaffold::addContent(QWidget* content, int stretch)
+{
+    m_column->insertWidget(m_column->count() - 1, content, stretch);
+    if (stretch > 0) m_column->setStretch(m_column->count() - 1, 0);
+}
 
 void AdminScaffold::refreshBanners()
 {

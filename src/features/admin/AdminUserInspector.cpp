@@ -97,9 +97,9 @@ QString subscriptionText(const std::optional<AdminUserHistory::Subscription>& s)
 }  // namespace
 
 AdminUserInspector::AdminUserInspector(app::AdminUsersAccess& users, AdminUser user, bool proApp, bool appHasUsers,
-                                       QWidget* parent)
+                                       QDateTime now, QWidget* parent)
     : QWidget(parent), m_users(users), m_user(std::move(user)), m_key(adminUserRowKey(m_user)), m_pro(proApp),
-      m_appHasUsers(appHasUsers)
+      m_appHasUsers(appHasUsers), m_now(std::move(now))
 {
     setObjectName(QStringLiteral("admin.userInspector"));
     auto* column = new QVBoxLayout(this);
@@ -124,8 +124,7 @@ AdminUserInspector::AdminUserInspector(app::AdminUsersAccess& users, AdminUser u
     identity->addLayout(names, 1);
     header->column()->addLayout(identity);
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const AdminTier tier = adminUserTier(m_user, now);
+    const AdminTier tier = adminUserTier(m_user, m_now);
     auto* badges = new QHBoxLayout;
     badges->setSpacing(6);
     badges->addWidget(new ui::StatusPill(tier == AdminTier::admin ? QStringLiteral("Administrator") : adminTierTitle(tier, m_pro),
@@ -150,9 +149,12 @@ AdminUserInspector::AdminUserInspector(app::AdminUsersAccess& users, AdminUser u
         remove->setObjectName(QStringLiteral("admin.inspector.delete"));
         actions->addWidget(rename);
         actions->addWidget(password);
-        actions->addWidget(remove);
         actions->addStretch(1);
         header->column()->addLayout(actions);
+        auto* destructive = new QHBoxLayout;
+        destructive->addWidget(remove);
+        destructive->addStretch(1);
+        header->column()->addLayout(destructive);
         connect(rename, &QAbstractButton::clicked, this, [this] { Q_EMIT editUsernameRequested(m_user); });
         connect(password, &QAbstractButton::clicked, this, [this] { Q_EMIT setPasswordRequested(m_user); });
         connect(remove, &QAbstractButton::clicked, this, [this] { Q_EMIT deleteRequested(m_user); });
@@ -197,7 +199,7 @@ void AdminUserInspector::refresh()
 {
     const auto detail = m_user.appID == builtInAppId() ? m_users.detail(m_user.id) : std::nullopt;
     const auto history = m_users.history(m_key);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_now;
 
     auto* subscription = static_cast<InspectorCard*>(m_subscription);
     subscription->clear();
@@ -216,10 +218,10 @@ void AdminUserInspector::refresh()
     QList<std::pair<QString, QString>> cells{
         {QStringLiteral("Joined"), adminDateTimeText(m_user.createdAt, false)},
         {QStringLiteral("Last seen"), adminLastSeenText(m_user, now)},
-        {QStringLiteral("Platform"), platformName(detail ? detail->platform : m_user.platform)},
+        {QStringLiteral("Platform"), platformName(detail && detail->platform ? detail->platform : m_user.platform)},
         {QStringLiteral("App version"), [&] {
-             const auto version = detail ? detail->appVersion : m_user.appVersion;
-             const auto build = detail ? detail->appBuild : m_user.appBuild;
+             const auto version = detail && detail->appVersion ? detail->appVersion : m_user.appVersion;
+             const auto build = detail && detail->appBuild ? detail->appBuild : m_user.appBuild;
              if (!version && !build) return QStringLiteral("Not available");
              QString shown = version.value_or(QStringLiteral("\u2014"));
              if (build) shown += QStringLiteral(" (") + *build + u')';

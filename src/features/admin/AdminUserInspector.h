@@ -2,6 +2,7 @@
 
 #include "model/admin/AdminAccounts.h"
 
+#include <QtCore/QDateTime>
 #include <QtWidgets/QWidget>
 
 class QGridLayout;
@@ -22,7 +23,7 @@ class AdminUserInspector : public QWidget {
     Q_OBJECT
 public:
     AdminUserInspector(app::AdminUsersAccess& users, model::admin::AdminUser user, bool proApp, bool appHasUsers,
-                       QWidget* parent = nullptr);
+                       QDateTime now, QWidget* parent = nullptr);
 
     const model::admin::AdminUser& user() const { return m_user; }
     AdminCustomerHistory* history() const { return m_history; }
@@ -46,6 +47,7 @@ private:
     bool m_pro;
     bool m_appHasUsers;
     bool m_asked = false;
+    QDateTime m_now;
     QWidget* m_facts;
     QWidget* m_subscription;
     QWidget* m_synced;

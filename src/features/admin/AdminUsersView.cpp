@@ -58,7 +58,8 @@ constexpr AdminTier kFilterTiers[] = {AdminTier::lifetime, AdminTier::premium, A
 }  // namespace
 
 AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent)
-    : QWidget(parent), m_console(console), m_users(console.users()), m_navigation(navigation), m_searchTimer(new QTimer(this))
+    : QWidget(parent), m_console(console), m_users(console.users()), m_navigation(navigation), m_searchTimer(new QTimer(this)),
+      m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
     setObjectName(QStringLiteral("admin.usersPage"));
     auto* outer = new QVBoxLayout(this);
@@ -83,6 +84,7 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     connect(m_search, &ui::SearchCapsule::textChanged, this, &AdminUsersView::setSearch);
 
     m_split = new QWidget(this);
+    m_split->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_listColumn = new QWidget(m_split);
     auto* list = new QVBoxLayout(m_listColumn);
     list->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +133,7 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     m_detail->setWidgetResizable(true);
     m_detail->setFrameShape(QFrame::NoFrame);
     m_detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_detail->viewport()->setAutoFillBackground(false);
     m_placeholder = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::medium, T::inkTertiary(), ui::TextLines::wrapped);
     m_placeholder->setObjectName(QStringLiteral("admin.users.detailPlaceholder"));
@@ -235,7 +237,7 @@ void AdminUsersView::setUserPage(int page)
 
 QList<AdminUser> AdminUsersView::visibleUsers() const
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_now();
     const auto tier = m_tierFilter;
     return adminVisibleUsers(m_users.users(), m_searchText, m_sort,
                              [&](const AdminUser& u) { return !tier || adminUserTier(u, now) == *tier; });
@@ -256,6 +258,17 @@ QString AdminUsersView::detailPlaceholder() const
     return m_placeholder->isVisibleTo(this) ? m_placeholder->text() : QString();
 }
 
+void AdminUsersView::setClock(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+    if (m_inspector) {
+        m_detail->takeWidget();
+        m_inspector->deleteLater();
+        m_inspector = nullptr;
+    }
+    rebuild();
+}
+
 int AdminUsersView::inspectorWidth(int contentWidth)
 {
     return int(std::clamp((contentWidth - 20) * 0.34, 340.0, 420.0));
@@ -263,7 +276,7 @@ int AdminUsersView::inspectorWidth(int contentWidth)
 
 void AdminUsersView::rebuild()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_now();
     const QList<AdminUser> all = m_users.users();
     const QList<AdminUser> visible = visibleUsers();
     // A shorter list pulls the page back onto its last page.
@@ -340,7 +353,7 @@ void AdminUsersView::rebuild()
             bool hasUsers = true;
             for (const auto& app : apps)
                 if (app.id == inspected->appID) hasUsers = app.hasUsers;
-            m_inspector = new AdminUserInspector(m_users, *inspected, isProApp(inspected->appID), hasUsers);
+            m_inspector = new AdminUserInspector(m_users, *inspected, isProApp(inspected->appID), hasUsers, now);
             connect(m_inspector, &AdminUserInspector::editUsernameRequested, this,
                     [this](const AdminUser& u) { editUsername(u)->present(); });
             connect(m_inspector, &AdminUserInspector::setPasswordRequested, this,

@@ -4,9 +4,11 @@
 #include "model/admin/AdminUserOrder.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -64,6 +66,9 @@ public:
     AdminPasswordSheet* setPassword(const model::admin::AdminUser& user);
     QMessageBox* confirmDelete(const model::admin::AdminUser& user);
 
+    // The clock the page's relative times and tiers are read with (the system's unless set).
+    void setClock(std::function<QDateTime()> now);
+
     static constexpr int kSearchPauseMs = 250;
     // The inspector's width for the content's width.
     static int inspectorWidth(int contentWidth);
@@ -109,6 +114,7 @@ private:
     int m_userPage = 0;
     qsizetype m_visibleCount = 0;
     QString m_openedFor;  // the selection an open by id was asked for
+    std::function<QDateTime()> m_now;
 };
 
 }  // namespace pennrook::features::admin

@@ -73,8 +73,14 @@ public:
             if (adminUserRowKey(u) == key) return u;
         return std::nullopt;
     }
-    std::optional<AdminUserDetail> detail(qint64 id) const override { return details.value(id); }
-    std::optional<AdminUserHistory> history(const QString& key) const override { return histories.value(key); }
+    std::optional<AdminUserDetail> detail(qint64 id) const override
+    {
+        return details.contains(id) ? std::optional(details.value(id)) : std::nullopt;
+    }
+    std::optional<AdminUserHistory> history(const QString& key) const override
+    {
+        return histories.contains(key) ? std::optional(histories.value(key)) : std::nullopt;
+    }
     std::optional<QString> historyFailure(const QString&) const override { return std::nullopt; }
     bool isLoadingDetail(const QString&) const override { return false; }
     bool hasLoadedDetail(const QString&) const override { return true; }
@@ -196,6 +202,7 @@ QWidget* usersPage(const std::function<void(Fixture&, features::admin::AdminUser
     d.appBuild = QStringLiteral("241");
     users.details.insert(paying.id, d);
     auto* page = new features::admin::AdminUsersView(fixture->console, *fixture->model);
+    page->setClock([] { return kNow; });
     page->setFixedSize(1204, 900);
     fixture->setParent(page);
     page->selectRow(adminUserRowKey(paying));
