@@ -249,9 +249,11 @@ void addShots(Registry& r)
         });
     });
     r.addScreen(area, view, QStringLiteral("noMatch"), {}, [] {
-        return usersPage([](Fixture&, features::admin::AdminUsersView& page) {
+        return usersPage([](Fixture& f, features::admin::AdminUsersView& page) {
+            // The search the list was loaded with, as the field shows it when the page appears.
+            f.console.accounts.search = QStringLiteral("nobody-by-this-name");
             page.selectRow(std::nullopt);
-            page.setSearch(QStringLiteral("nobody-by-this-name"));
+            page.setSearch(f.console.accounts.search);
         });
     });
     r.addScreen(area, view, QStringLiteral("stillLoading"), {}, [] {
