@@ -4,6 +4,7 @@
 // show that view; only the areas listed as not built yet may show the placeholder of a view to come,
 // and an area drawn in the gallery counts as built.
 
+#include "features/admin/AdminAccountSheets.h"
 #include "features/admin/AdminUsersView.h"
 #include "features/FeatureDocuments.h"
 #include "features/shell/ShellTestSupport.h"
@@ -400,8 +401,8 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
     EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
     // The users page: its search, its menus, the account sheets and the delete confirmation.
     click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.users")));
-    features::admin::AdminUsersView* users = nullptr;
-    EXPECT_TRUE(eventually([&] { return (users = detail->currentWidget()->findChild<features::admin::AdminUsersView*>()); }));
+    pennrook::features::admin::AdminUsersView* users = nullptr;
+    EXPECT_TRUE(eventually([&] { return (users = detail->currentWidget()->findChild<pennrook::features::admin::AdminUsersView*>()); }));
     record(QStringLiteral("console users page"), QStringLiteral("console.users.page"), users == nullptr);
     if (users) {
         users->setSearch(QStringLiteral("anna"));
@@ -418,7 +419,7 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
             })) << menu;
             if (opened) opened->close();
         }
-        model::admin::AdminUser someone;
+        pennrook::model::admin::AdminUser someone;
         someone.id = 7;
         someone.username = QStringLiteral("anna");
         someone.email = QStringLiteral("anna@example.com");
