@@ -1,6 +1,7 @@
 #include "features/admin/AdminUserInspector.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminCard.h"
 #include "features/admin/AdminCustomerHistory.h"
 #include "features/admin/AdminMarks.h"
 #include "interface/AdminUsersAccess.h"
@@ -11,7 +12,6 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 
-#include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -38,10 +38,10 @@ void clearLayout(QLayout* layout)
     }
 }
 
-// A card of the inspector: the surface in a rounded rectangle.
-class InspectorCard final : public QWidget {
+// A card of the inspector, its content in one column.
+class InspectorCard final : public AdminCard {
 public:
-    explicit InspectorCard(QWidget* parent = nullptr) : QWidget(parent)
+    explicit InspectorCard(QWidget* parent = nullptr) : AdminCard(parent)
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 14, 16, 14);
@@ -49,17 +49,6 @@ public:
     }
     QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
     void clear() { clearLayout(layout()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ctx.color(T::cardSurface()));
-        p.drawPath(ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius));
-    }
 };
 
 ui::ThemedLabel* text(const QString& value, double size, FontWeight weight, const ui::AdaptiveColor& color, QWidget* parent,

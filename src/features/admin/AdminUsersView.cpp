@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminAccountSheets.h"
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminCard.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminScaffold.h"
 #include "features/admin/AdminUserInspector.h"
@@ -11,7 +12,6 @@
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/Accent.h"
-#include "ui/KitPainter.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/MenuChoice.h"
@@ -19,7 +19,6 @@
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -35,23 +34,6 @@ using namespace model::admin;
 using ui::FontWeight;
 
 namespace {
-
-// The table's card: the card colour in a rounded rectangle.
-class TableCard final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ctx.color(T::cardSurface()));
-        p.drawPath(ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius));
-    }
-};
 
 constexpr AdminTier kFilterTiers[] = {AdminTier::lifetime, AdminTier::premium, AdminTier::trial, AdminTier::free};
 
@@ -93,7 +75,7 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
                                         m_listColumn);
     m_loadingNote->setObjectName(QStringLiteral("admin.users.loadingNote"));
     list->addWidget(m_loadingNote);
-    auto* card = new TableCard(m_listColumn);
+    auto* card = new AdminCard(m_listColumn);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
