@@ -5,6 +5,7 @@
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAccountSheets.h"
+#include "features/admin/AdminCustomerHistory.h"
 #include "features/admin/AdminUsersView.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminUsersAccess.h"
@@ -13,6 +14,7 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
+#include "ui/entry/EntrySheet.h"
 
 #include <QtCore/QTimeZone>
 
@@ -226,6 +228,27 @@ QWidget* sheetFor(const std::function<void(Fixture&, Sheet&)>& fill)
     return sheet;
 }
 
+// The details of one purchase, as its row opens them.
+QWidget* eventSheet()
+{
+    auto* fixture = new Fixture;
+    AdminUser user;
+    user.id = 7;
+    user.username = QStringLiteral("hana7");
+    user.email = QStringLiteral("hana7@example.com");
+    fixture->console.accounts.histories.insert(adminUserRowKey(user), payingHistory());
+    auto* history = new features::admin::AdminCustomerHistory(fixture->console.accounts, user);
+    fixture->setParent(history);
+    ui::DetailSheet* sheet = history->openEvent(payingHistory().events[4]);
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The sheet is the shot; the history it came from goes with it.
+    sheet->setParent(nullptr, sheet->windowFlags());
+    history->setParent(sheet);
+    history->hide();
+    sheet->adjustSize();
+    return sheet;
+}
+
 void addShots(Registry& r)
 {
     const QString area = QStringLiteral("admin");
@@ -264,6 +287,7 @@ void addShots(Registry& r)
             page.selectRow(std::nullopt);
         });
     });
+    r.addScreen(area, QStringLiteral("historyEvent"), QStringLiteral("renewal"), {}, [] { return eventSheet(); });
     r.addScreen(area, QStringLiteral("usernameSheet"), QStringLiteral("taken"), {}, [] {
         return sheetFor<features::admin::AdminUsernameSheet>([](Fixture& f, features::admin::AdminUsernameSheet& s) {
             s.setUsername(QStringLiteral("Anna Lee"));
