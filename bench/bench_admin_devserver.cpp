@@ -28,7 +28,8 @@ struct ConsoleServer {
     QUrl url;
     QString key;
 
-    explicit ConsoleServer(int accounts, int spanDays = 365, int visitsPerAccount = 0)
+    // `documentBytes`: a stored document of about that size for account 1, lists of records.
+    explicit ConsoleServer(int accounts, int spanDays = 365, int visitsPerAccount = 0, int documentBytes = 0)
     {
         // The database and a key first, then the accounts straight into it: registering 10,000
         // accounts through the API would time the password hashing instead.
@@ -62,6 +63,20 @@ struct ConsoleServer {
                     visit.exec();
                 }
             }
+            if (documentBytes > 0) {
+                QByteArray doc = "{\"spendingEntries\":[";
+                for (int i = 0; doc.size() < documentBytes; ++i)
+                    doc += (i ? "," : "") + QStringLiteral(R"({"id":"e%1","amount":%2,"note":"Lunch with the team at the usual place"})")
+                                                .arg(i)
+                                                .arg(i * 1000)
+                                                .toUtf8();
+                doc += "],\"bills\":[{\"id\":\"b1\"}],\"budgets\":[]}";
+                QSqlQuery store(db);
+                store.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at) VALUES(1, ?, 'r1', ?)"));
+                store.addBindValue(doc);
+                store.addBindValue(start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+                store.exec();
+            }
             db.commit();
             db.close();
         }
@@ -78,9 +93,9 @@ struct ConsoleServer {
 };
 
 void report(benchmark::State& state, const char* path, int spanDays = 365, int visitsPerAccount = 0,
-            QMap<QString, QString> query = {})
+            QMap<QString, QString> query = {}, int documentBytes = 0)
 {
-    ConsoleServer server(int(state.range(0)), spanDays, visitsPerAccount);
+    ConsoleServer server(int(state.range(0)), spanDays, visitsPerAccount, documentBytes);
     platform::SessionKeychain keychain(std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("bench"));
     server::APIClient client(server.url, keychain);
     qint64 bytes = 0;
@@ -128,5 +143,53 @@ void BM_DevServerConsoleRetention(benchmark::State& state)
     state.counters["goal_ms"] = 200;
 }
 BENCHMARK(BM_DevServerConsoleRetention)->ArgName("accounts")->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The users page's search: one page of matches out of every account.
+void BM_DevServerConsoleUsersSearch(benchmark::State& state)
+{
+    report(state, "/api/console/users", 365, 0, {{QStringLiteral("limit"), QStringLiteral("200")}, {QStringLiteral("q"), QStringLiteral("user99")}});
+    state.counters["goal_ms"] = 50;
+}
+BENCHMARK(BM_DevServerConsoleUsersSearch)->ArgName("accounts")->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The inspector's synced-data counts of a 10 MB document.
+void BM_DevServerConsoleRecordCounts(benchmark::State& state)
+{
+    report(state, "/api/console/users/1", 365, 0, {}, 10 * 1024 * 1024);
+    state.counters["goal_ms"] = 200;
+}
+BENCHMARK(BM_DevServerConsoleRecordCounts)->ArgName("accounts")->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every page of 10,000 accounts, 200 at a time by cursor: what each 30-second refresh of the
+// users and overview pages asks for.
+void BM_DevServerConsoleAllUserPages(benchmark::State& state)
+{
+    ConsoleServer server(int(state.range(0)));
+    platform::SessionKeychain keychain(std::make_shared<platform::InMemorySecretStore>(), QStringLiteral("bench"));
+    server::APIClient client(server.url, keychain);
+    int pages = 0;
+    for (auto _ : state) {
+        pages = 0;
+        std::optional<qint64> cursor;
+        do {
+            server::APIRequest request = server::APIRequest::get(QStringLiteral("/api/console/users")).withToken(server.key);
+            request.query.insert(QStringLiteral("limit"), QStringLiteral("200"));
+            if (cursor) request.query.insert(QStringLiteral("cursor"), QString::number(*cursor));
+            auto reply = QCoro::waitFor(client.send(std::move(request)));
+            if (!reply) {
+                state.SkipWithError(reply.error().message().toStdString().c_str());
+                return;
+            }
+            ++pages;
+            const QByteArray& body = reply->body;
+            const auto at = body.lastIndexOf("\"nextCursor\":");
+            cursor.reset();
+            if (at >= 0) cursor = body.mid(at + 13).split(',').front().split('}').front().trimmed().toLongLong();
+        } while (cursor && pages < 1000);
+    }
+    state.counters["pages"] = pages;
+    state.counters["goal_ms"] = 1000;
+}
+BENCHMARK(BM_DevServerConsoleAllUserPages)->ArgName("accounts")->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

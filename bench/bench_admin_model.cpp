@@ -79,6 +79,22 @@ void BM_AdminUsersSearch(benchmark::State& state)
 }
 BENCHMARK(BM_AdminUsersSearch)->Unit(benchmark::kMillisecond);
 
+// One 25-row table page: the slice of the visible list the table draws.
+void BM_AdminUsersTablePage(benchmark::State& state)
+{
+    const auto& users = tenThousandAccounts();
+    const auto everyone = [](const BenchUser&) { return true; };
+    const auto visible = adminVisibleUsers(users, QString(), AdminUserSort::newest, everyone);
+    int stored = 0;
+    for (auto _ : state) {
+        const auto page = adminUsersPage(visible.size(), stored++ % 400);
+        auto rows = visible.mid(page.from, page.to - page.from);
+        benchmark::DoNotOptimize(adminUsersPageFooter(page, visible.size()).size() + rows.size());
+    }
+    state.counters["goal_ms"] = 8;
+}
+BENCHMARK(BM_AdminUsersTablePage)->Unit(benchmark::kMicrosecond);
+
 const AdminDownloads& yearOfDownloads()
 {
     static const AdminDownloads report = [] {

@@ -22,6 +22,7 @@ namespace pennrook::app {
 
 class AdminCurrencyAccess;
 class AdminGrowthAccess;
+class AdminUsersAccess;
 
 // One admin app as the console's views show it.
 struct AdminAppEntry {
@@ -150,6 +151,11 @@ public:
 
     // ---- the overview, downloads, retention and testers pages ------------------------------------
     virtual AdminGrowthAccess& growth() = 0;
+
+    // ---- the users page ----------------------------------------------------------------------------
+    // The accounts of the apps in scope, one account's detail and history, the account actions.
+    // A console without them answers with a closed one: no accounts, and actions that do nothing.
+    virtual AdminUsersAccess& users();
 
 Q_SIGNALS:
     // The console was made or dropped.

@@ -33,13 +33,12 @@ TEST_F(ConsoleRoutes, OneGateInFrontOfEveryRoute)
         {"no one", QByteArray(), 401, "A session is required."},
     };
     const char* routes[] = {"/api/console/summary", "/api/console/stats/daily", "/api/console/users?limit=200",
-                            "/api/console/users/2/history"};
+                            "/api/console/users/2/history", "/api/console/no-such-report"};
     for (const Caller& c : callers)
         for (const char* route : routes) {
             SCOPED_TRACE(std::string(c.who) + " " + route);
             const Reply r = api.get(QString::fromLatin1(route), c.token);
-            const bool offered = QByteArray(route).startsWith("/api/console/summary") ||
-                                 QByteArray(route).startsWith("/api/console/stats/daily");
+            const bool offered = !QByteArray(route).startsWith("/api/console/no-such-report");
             EXPECT_EQ(r.status, c.status == 200 && !offered ? 404 : c.status);
             if (c.status != 200) {
                 EXPECT_EQ(r.error(), QString::fromUtf8(c.error));

@@ -4,6 +4,8 @@
 // show that view; only the areas listed as not built yet may show the placeholder of a view to come,
 // and an area drawn in the gallery counts as built.
 
+#include "features/admin/AdminAccountSheets.h"
+#include "features/admin/AdminUsersView.h"
 #include "features/FeatureDocuments.h"
 #include "features/shell/ShellTestSupport.h"
 
@@ -511,6 +513,39 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
     record(QStringLiteral("console settings: Add App"), QStringLiteral("console.addApp"), addApp == nullptr);
     if (addApp) addApp->reject();
     EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
+    // The users page: its search, its menus, the account sheets and the delete confirmation.
+    click(main()->findChild<QAbstractButton*>(QStringLiteral("admin.row.users")));
+    pennrook::features::admin::AdminUsersView* users = nullptr;
+    EXPECT_TRUE(eventually([&] { return (users = detail->currentWidget()->findChild<pennrook::features::admin::AdminUsersView*>()); }));
+    record(QStringLiteral("console users page"), QStringLiteral("console.users.page"), users == nullptr);
+    if (users) {
+        users->setSearch(QStringLiteral("anna"));
+        for (const char* menu : {"admin.users.tier", "admin.users.sort"}) {
+            auto* button = users->findChild<QAbstractButton*>(QString::fromLatin1(menu));
+            record(QStringLiteral("console users: ") + QString::fromLatin1(menu), QStringLiteral("console.users.menu"), button == nullptr);
+            if (!button) continue;
+            click(button);
+            QMenu* opened = nullptr;
+            EXPECT_TRUE(eventually([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) opened = m;
+                return opened != nullptr;
+            })) << menu;
+            if (opened) opened->close();
+        }
+        pennrook::model::admin::AdminUser someone;
+        someone.id = 7;
+        someone.username = QStringLiteral("anna");
+        someone.email = QStringLiteral("anna@example.com");
+        users->editUsername(someone)->present();
+        users->setPassword(someone)->present();
+        users->confirmDelete(someone)->open();
+        int sheets = 0;
+        EXPECT_TRUE(eventually([&] { return (sheets = int(shownDialogs().size())) == 3; }));
+        record(QStringLiteral("console users: account sheets"), QStringLiteral("console.users.sheets"), sheets != 3);
+        for (QDialog* d : shownDialogs()) d->reject();
+        EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); }));
+    }
     model->setAdminPage(std::nullopt);
     model->openRoute(Route{Route::Kind::adminAlerts, {}});
     EXPECT_EQ(model->adminPage(), app::AdminPage::alerts);

@@ -107,7 +107,8 @@ SessionStart SessionStart::from(const RequestBody& body, const QHttpServerReques
 {
     return SessionStart{clipped(body.text("deviceName"), 120), clipped(body.text("deviceId"), 64),
                         QString::fromUtf8(request.value("X-Pennrook-Platform")).left(32),
-                        QString::fromUtf8(request.value("X-Pennrook-App-Version")).left(32)};
+                        QString::fromUtf8(request.value("X-Pennrook-App-Version")).left(32),
+                        QString::fromUtf8(request.value("X-Pennrook-App-Build")).left(32)};
 }
 
 std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, const SessionStart& start)
@@ -119,9 +120,9 @@ std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, con
     const QString now = server.nowText();
     auto q = server.query(
         QStringLiteral("INSERT INTO sessions(account_id, token_digest, device_name, device_id, platform, app_version,"
-                       " created_at, last_seen_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
+                       " app_build, created_at, last_seen_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {accountId, DevServer::tokenDigest(token), start.deviceName, start.deviceId, start.platform, start.appVersion,
-         now, now});
+         start.appBuild, now, now});
     if (!q) return std::nullopt;
     return token;
 }

@@ -50,6 +50,7 @@ struct SessionStart {
     QString deviceId;
     QString platform;
     QString appVersion;
+    QString appBuild;
 
     static SessionStart from(const RequestBody& body, const QHttpServerRequest& request);
 };
@@ -70,5 +71,9 @@ inline const QString passwordScope = QStringLiteral("password");
 enum class PasswordCheck { Accepted, Wrong, Locked };
 void checkAccountPassword(DevServer& server, const AccountRow& account, const std::optional<QString>& password,
                           std::function<void(PasswordCheck)> done);
+
+// Deletes the account with everything it has here (sessions, document, pictures, household), as
+// when its owner deletes it: {ok}, or 500 with nothing changed. The caller has checked who may.
+QHttpServerResponse deleteCheckedAccount(DevServer& server, qint64 accountId);
 
 }  // namespace devserver

@@ -153,7 +153,8 @@ std::expected<void, QString> DevServer::open(const QString& dataDir)
              " day TEXT NOT NULL, PRIMARY KEY(account_id, day))",
          })
         if (auto r = exec(QString::fromLatin1(sql)); !r) return r;
-    for (const auto& [column, declaration] : {std::pair{"device_id", "TEXT"}, std::pair{"app_version", "TEXT"}})
+    for (const auto& [column, declaration] : {std::pair{"device_id", "TEXT"}, std::pair{"app_version", "TEXT"},
+                                               std::pair{"app_build", "TEXT"}})
         if (auto r = ensureColumn(QStringLiteral("sessions"), QString::fromLatin1(column), QString::fromLatin1(declaration)); !r)
             return r;
 

@@ -45,6 +45,9 @@ struct Settings {
     bool consoleDemo = false;
     // A server without accounts of its own: its console offers no retention report.
     bool noAccounts = false;
+    // Synthetic accounts made at start-up (ids and details the same for every data folder), so the
+    // console's users page can be seen with thousands of rows.
+    int consoleDemoAccounts = 0;
     // The first account registered in an empty database becomes an administrator.
     bool firstAccountAdmin = false;
     // PBKDF2-HMAC-SHA256 rounds for new password hashes; each hash records its own count, so

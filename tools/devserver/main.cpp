@@ -55,6 +55,10 @@ int main(int argc, char** argv)
     const QCommandLineOption consoleDemoOption(
         QStringLiteral("console-demo"),
         QStringLiteral("Made-up plans, purchases and revenue for the administration console's reports."));
+    const QCommandLineOption demoAccountsOption(
+        QStringLiteral("console-demo-accounts"),
+        QStringLiteral("Make this many synthetic accounts at start-up, for the console's users page."),
+        QStringLiteral("count"), QStringLiteral("0"));
     const QCommandLineOption firstAdminOption(
         QStringLiteral("first-account-admin"),
         QStringLiteral("The first account registered in an empty database becomes an administrator."));
@@ -66,6 +70,7 @@ int main(int argc, char** argv)
     parser.addOption(noAccountsOption);
     parser.addOption(consoleDemoOption);
     parser.addOption(firstAdminOption);
+    parser.addOption(demoAccountsOption);
     parser.addOption(newAdminKeyOption);
     parser.addOption(portOption);
     parser.addOption(cardArtOption);
@@ -88,6 +93,13 @@ int main(int argc, char** argv)
     settings.consoleDemo = parser.isSet(consoleDemoOption);
     settings.noAccounts = parser.isSet(noAccountsOption);
     settings.firstAccountAdmin = parser.isSet(firstAdminOption);
+    bool demoAccountsOk = false;
+    settings.consoleDemoAccounts = parser.value(demoAccountsOption).toInt(&demoAccountsOk);
+    if (!demoAccountsOk || settings.consoleDemoAccounts < 0 || settings.consoleDemoAccounts > 1'000'000) {
+        std::fprintf(stderr, "devserver: invalid number of demo accounts %s\n",
+                     qPrintable(devserver::logText(parser.value(demoAccountsOption))));
+        return 2;
+    }
     bool iterationsOk = false;
     settings.passwordIterations = parser.value(iterationsOption).toInt(&iterationsOk);
     if (!iterationsOk || settings.passwordIterations < 1) {

@@ -23,6 +23,7 @@ void AdminConsoleBridge::attach(AdminStore* store)
     for (const auto& link : m_links) disconnect(link);
     m_links.clear();
     m_store = store;
+    m_users.attach(store);
     if (store) {
         AdminApps& apps = store->apps();
         m_links = {

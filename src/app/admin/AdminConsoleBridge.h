@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/admin/AdminGrowthBridge.h"
+#include "app/admin/AdminUsersBridge.h"
 #include "interface/AdminConsoleAccess.h"
 
 #include <QtCore/QMetaObject>
@@ -81,6 +82,8 @@ public:
     model::admin::AdminPeriod period() const override;
     QCoro::Task<> selectPeriod(model::admin::AdminPeriod period) override;
 
+    AdminUsersAccess& users() override { return m_users; }
+
 private:
     AdminCurrencyAccess* m_currencies = nullptr;
     QList<QMetaObject::Connection> inboxLinks(AdminStore* store);
@@ -88,6 +91,7 @@ private:
     QPointer<AdminStore> m_store;
     QList<QMetaObject::Connection> m_links;
     AdminGrowthBridge m_growth;
+    AdminUsersBridge m_users;
 };
 
 }  // namespace pennrook::app::admin

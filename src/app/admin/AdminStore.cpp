@@ -5,6 +5,7 @@
 #include "app/admin/AdminReportsLoader.h"
 #include "app/admin/AdminTestersLoader.h"
 #include "model/admin/AdminRevenueTotals.h"
+#include "model/admin/AdminUserOrder.h"
 
 #include <QtCore/QPointer>
 
@@ -42,17 +43,7 @@ QStringList pageResources(AdminPage page)
     return {kSummary};
 }
 
-// The first `limit` characters, never splitting a character outside the basic plane.
-QString firstCharacters(const QString& text, int limit)
-{
-    qsizetype units = 0;
-    for (int taken = 0; taken < limit && units < text.size(); ++taken)
-        units += (text[units].isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-    return text.left(units);
-}
-
-const QString kRepeatedPage =
-    QStringLiteral("Couldn't load all users because the server repeated a page. Try again.");
+const QString kRepeatedPage = QString::fromLatin1(kAdminRepeatedCursorText);
 }  // namespace
 
 template <class Reply>
@@ -566,7 +557,7 @@ QCoro::Task<> AdminStore::loadUsers(std::optional<QString> search, bool ifStale)
     setLoadingUsers(true);
 
     QMap<QString, QString> query{{QStringLiteral("limit"), QString::number(kUsersPageLimit)}};
-    if (!trimmed.isEmpty()) query.insert(QStringLiteral("q"), firstCharacters(trimmed, kSearchLimit));
+    if (!trimmed.isEmpty()) query.insert(QStringLiteral("q"), adminSearchQuery(trimmed, kSearchLimit));
     const QList<AdminApp> scope = appsInScope();
     auto state = std::make_shared<UsersFanOut>();
     state->token = m_cancel.token();
@@ -617,14 +608,13 @@ QCoro::Task<> AdminStore::usersChild(std::shared_ptr<UsersFanOut> state, AdminAp
                                      std::shared_ptr<AdminRequesting> requesting, QMap<QString, QString> query)
 {
     // Every page of the app, one after another (each needs the cursor of the one before); an id
-    // seen on an earlier page keeps its first row.
+    // seen on an earlier page keeps its first row, and a cursor asked for twice ends the load.
     UsersFanOut::Result result{app, std::nullopt, std::nullopt};
-    QSet<qint64> seen;
-    QSet<qint64> cursorsAsked;
+    std::optional<AdminUserPageMerge<AdminUsersResponse>> merge;
     std::optional<qint64> cursor;
     while (true) {
-        AdminConsoleRequest request = AdminConsoleRequest::get(QStringLiteral("/api/console/users"), query);
-        if (cursor) request.query.insert(QStringLiteral("cursor"), QString::number(*cursor));
+        AdminConsoleRequest request = AdminConsoleRequest::get(
+            QStringLiteral("/api/console/users"), cursor ? adminUsersPageQuery(query, *cursor) : query);
         request.cancellation = state->token;
         auto page = co_await requesting->request<AdminUsersResponse>(std::move(request));
         if (state->token.isCancelled()) {
@@ -635,24 +625,17 @@ QCoro::Task<> AdminStore::usersChild(std::shared_ptr<UsersFanOut> state, AdminAp
             result.error = std::move(page.error());
             break;
         }
-        if (!result.page) {
-            result.page = *page;
-            result.page->users.clear();
-        }
-        for (auto& user : page->users)
-            if (!seen.contains(user.id)) {
-                seen.insert(user.id);
-                result.page->users.append(std::move(user));
-            }
-        result.page->nextCursor = page->nextCursor;
-        if (!page->nextCursor) break;
-        if (cursorsAsked.contains(*page->nextCursor)) {
+        if (!merge) merge.emplace(std::move(*page));
+        else merge->append(*page);
+        const auto [next, nextCursor] = merge->next();
+        if (next == AdminUserPageMerge<AdminUsersResponse>::Next::done) break;
+        if (next == AdminUserPageMerge<AdminUsersResponse>::Next::repeatedCursor) {
             result.error = AdminRequestError(AdminRemoteError{AdminRemoteError::Kind::server, kRepeatedPage});
             break;
         }
-        cursorsAsked.insert(*page->nextCursor);
-        cursor = page->nextCursor;
+        cursor = nextCursor;
     }
+    if (merge) result.page = merge->merged();
     state->results.append(std::move(result));
 }
 

@@ -152,6 +152,31 @@ public:
     AdminReportsLoader& reports() const { return *m_reports; }
     AdminTestersLoader& testers() const { return *m_testers; }
 
+    // ---- one account: detail, history, actions (AdminStoreAccounts.cpp) ------------------------------
+    // A user's key: the app's id, ":" and the account's id.
+    static QString userKey(const model::admin::AdminUser& user);
+    const QMap<qint64, model::admin::AdminUserDetail>& details() const { return m_details; }
+    const QMap<QString, model::admin::AdminUserHistory>& histories() const { return m_histories; }
+    const QMap<QString, QString>& historyFailures() const { return m_historyFailures; }
+    const QSet<QString>& loadingDetails() const { return m_loadingDetails; }
+    const QSet<QString>& loadedDetails() const { return m_loadedDetails; }
+    const QMap<QString, model::admin::AdminUser>& openedUsers() const { return m_openedUsers; }
+    // The listed row with the key, else an account opened by id or found for a purchase.
+    std::optional<model::admin::AdminUser> knownUser(const QString& key) const;
+    // The detail (built-in accounts) and history of the user unless read in the last 30 seconds.
+    QCoro::Task<> loadHistory(model::admin::AdminUser user, bool force);
+    // An account of the product's own server by id: the listed row, else read from the server.
+    QCoro::Task<std::optional<model::admin::AdminUser>> openUser(qint64 id);
+    // The account behind a purchase ("View Account").
+    QCoro::Task<std::optional<model::admin::AdminUser>> findAccount(model::admin::AdminActivityEvent event);
+    // The account actions. They act on the product's own server only, so they refuse (with a text
+    // in `actionError`) an account of any other app and an administrator's account.
+    QCoro::Task<bool> changeUsername(model::admin::AdminUser user, QString username);
+    QCoro::Task<bool> setPassword(model::admin::AdminUser user, QString password);
+    QCoro::Task<bool> deleteUser(model::admin::AdminUser user);
+    // Why the actions refuse the account, if they do.
+    static std::optional<QString> accountActionRefusal(const model::admin::AdminUser& user);
+
     static constexpr int kFreshSeconds = 30;
     static constexpr int kUsersPageLimit = 200;
     static constexpr int kSearchLimit = 120;
@@ -165,6 +190,8 @@ Q_SIGNALS:
     void failuresChanged();
     void actionErrorChanged();
     void progressChanged();  // isRefreshing, isLoadingUsers, lastUpdated, currentPage
+    // details, histories, historyFailures, loadingDetails, loadedDetails, openedUsers
+    void accountsChanged();
 
 private:
     friend class AdminInboxLoader;
@@ -192,6 +219,10 @@ private:
     void finishRefresh(quint64 refreshId, const platform::CancellationToken& token);
     void applyRevenuePages();
     void applyUserPages();
+    QCoro::Task<bool> accountAction(model::admin::AdminUser user, QByteArray method, std::optional<QByteArray> body);
+    QCoro::Task<> refreshChangedUser(model::admin::AdminUser user);
+    QCoro::Task<> removeDeletedUser(model::admin::AdminUser user);
+    void finishDetailLoad(const QString& key, bool cancelled);
 
     QList<AdminApp> appsInScope() const { return m_apps.appsInScope(); }
     QDateTime now() const { return m_now(); }
@@ -233,6 +264,14 @@ private:
     bool m_isRefreshing = false;
     AdminPage m_currentPage = AdminPage::overview;
     bool m_isFixture = false;
+
+    QMap<qint64, model::admin::AdminUserDetail> m_details;
+    QMap<QString, model::admin::AdminUserHistory> m_histories;
+    QMap<QString, QString> m_historyFailures;
+    QSet<QString> m_loadingDetails;
+    QSet<QString> m_loadedDetails;
+    QMap<QString, QDateTime> m_detailUpdated;
+    QMap<QString, model::admin::AdminUser> m_openedUsers;
 
     quint64 m_lastLoadId = 0;
     quint64 m_refreshId = 0;

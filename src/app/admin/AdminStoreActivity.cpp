@@ -138,6 +138,9 @@ QCoro::Task<std::optional<AdminUser>> AdminStore::findBuyer(AdminActivityEvent e
         user.isLifetime = reply->isLifetime;
         user.createdAt = reply->createdAt;
         user.appID = app->id;
+        // Kept as an opened account, so that the users page can show the buyer it is handed.
+        m_openedUsers.insert(userKey(user), user);
+        Q_EMIT accountsChanged();
         co_return user;
     }
 
@@ -159,7 +162,10 @@ QCoro::Task<std::optional<AdminUser>> AdminStore::findBuyer(AdminActivityEvent e
     }
     for (AdminUser& user : reply->users) {
         user.appID = app->id;
-        if (isBuyer(user, event)) co_return user;
+        if (!isBuyer(user, event)) continue;
+        m_openedUsers.insert(userKey(user), user);
+        Q_EMIT accountsChanged();
+        co_return user;
     }
     co_return std::nullopt;
 }

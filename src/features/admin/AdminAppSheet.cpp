@@ -24,17 +24,6 @@ QString withoutSpacesAndTabs(const QString& text)
     return text.mid(from, to - from);
 }
 
-QWidget* centred(QWidget* content, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 2, 0, 0);
-    row->addStretch(1);
-    row->addWidget(content);
-    row->addStretch(1);
-    return holder;
-}
-
 }  // namespace
 
 AdminAppSheet::AdminAppSheet(app::AdminConsoleAccess& console, std::optional<app::AdminAppEntry> reconnect,
@@ -53,7 +42,7 @@ AdminAppSheet::AdminAppSheet(app::AdminConsoleAccess& console, std::optional<app
                                       consolePink());
     else
         header = new ui::IconTile(QStringLiteral("plus.app"), ui::AccentStore::shared().color(), 52, 15);
-    addContent(centred(header, this));
+    addContent(centredInRow(header, this));
 
     auto* group = new ui::EntryGroup;
     if (!m_reconnect) {

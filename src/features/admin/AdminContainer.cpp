@@ -12,6 +12,7 @@
 #include "features/admin/AdminSettingsPage.h"
 #include "features/admin/AdminTransactionsPage.h"
 #include "features/admin/AdminTestersPage.h"
+#include "features/admin/AdminUsersView.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "interface/AppEvents.h"
@@ -91,6 +92,7 @@ QWidget* AdminContainer::makePageView(app::AdminPage page)
     if (page == app::AdminPage::downloads) return new AdminDownloadsPage(m_console, this);
     if (page == app::AdminPage::retention) return new AdminRetentionPage(m_console, this);
     if (page == app::AdminPage::testers) return new AdminTestersPage(m_console, this);
+    if (page == app::AdminPage::users) return new AdminUsersView(m_console, m_navigation, this);
     return makeEmptyAdminPage(m_console, page, this);
 }
 

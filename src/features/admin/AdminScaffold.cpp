@@ -148,11 +148,11 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
 
 void AdminScaffold::addTrailing(QWidget* control) { m_trailing->addWidget(control, 0, Qt::AlignVCenter); }
 
-// Before the closing stretch, so that a short page keeps its content at the top.
+// Before the closing stretch, so that a short page keeps its content at the top; content that
+// stretches takes the room the closing stretch would have had.
 void AdminScaffold::addContent(QWidget* content, int stretch)
 {
     m_column->insertWidget(m_column->count() - 1, content, stretch);
-    // Content that stretches takes all the height left, not a share of it with the closing space.
     if (stretch > 0) m_column->setStretch(m_column->count() - 1, 0);
 }
 

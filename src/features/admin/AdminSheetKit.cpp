@@ -4,6 +4,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -37,5 +38,16 @@ AdminSecureRow::AdminSecureRow(const QString& label, QWidget* parent) : EntryRow
 }
 
 QString AdminSecureRow::text() const { return m_field->text(); }
+
+QWidget* centredInRow(QWidget* content, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 2, 0, 0);
+    row->addStretch(1);
+    row->addWidget(content);
+    row->addStretch(1);
+    return holder;
+}
 
 }  // namespace pennrook::features::admin

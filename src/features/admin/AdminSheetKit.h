@@ -42,4 +42,7 @@ private:
     QLineEdit* m_field;
 };
 
+// `content` centred in a row of its own, 2 points below what comes before (a sheet's avatar or icon).
+QWidget* centredInRow(QWidget* content, QWidget* parent);
+
 }  // namespace pennrook::features::admin

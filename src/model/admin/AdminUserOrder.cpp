@@ -163,7 +163,7 @@ AdminUsersPage adminUsersPage(qsizetype visibleCount, int storedPage, int pageSi
 QString adminUsersPageFooter(const AdminUsersPage& page, qsizetype visibleCount)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    if (visibleCount == 0) return QStringLiteral("Showing 0 of 0");
+    if (visibleCount == 0) return QStringLiteral("0 accounts");
     return QStringLiteral("Showing %1–%2 of %3")
         .arg(english.toString(page.from + 1), english.toString(page.to), english.toString(visibleCount));
 }
@@ -215,6 +215,14 @@ bool adminPasswordCanSave(const QString& password, const QString& confirm)
 bool adminPasswordMismatch(const QString& password, const QString& confirm)
 {
     return !confirm.isEmpty() && !sameText(password, confirm);
+}
+
+QString adminSearchQuery(const QString& trimmed, int limit)
+{
+    qsizetype units = 0;
+    for (int taken = 0; taken < limit && units < trimmed.size(); ++taken)
+        units += (trimmed[units].isHighSurrogate() && units + 1 < trimmed.size()) ? 2 : 1;
+    return trimmed.left(units);
 }
 
 }  // namespace pennrook::model::admin

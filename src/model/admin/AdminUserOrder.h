@@ -44,6 +44,9 @@ QList<qsizetype> adminUserOrder(const QList<AdminUserSortKey>& keys, AdminUserSo
 
 // The search text as the page uses it: spaces and tabs trimmed from both ends (line breaks kept).
 QString adminUserSearchText(const QString& typed);
+// What a server is sent of a search: its first 120 characters (code points, never half of one).
+inline constexpr int kAdminSearchLimit = 120;
+QString adminSearchQuery(const QString& trimmed, int limit = kAdminSearchLimit);
 // Whether any of the texts contains the (trimmed, non-empty) search, ignoring case.
 bool adminUserTextsMatch(const QString& search, const QString& username, const QString& email,
                          const QStringList& supportIds);

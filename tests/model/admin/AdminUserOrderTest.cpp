@@ -127,6 +127,7 @@ TEST(AdminUserOrder, TablePages)
         EXPECT_EQ(adminUsersPage(c.count, c.stored), c.page);
     }
     EXPECT_EQ(adminUsersPageFooter(adminUsersPage(1234, 1), 1234), QStringLiteral("Showing 26–50 of 1,234"));
+    EXPECT_EQ(adminUsersPageFooter(adminUsersPage(0, 0), 0), QStringLiteral("0 accounts"));
 }
 
 TEST(AdminUserOrder, PagesMergeByIdAndStopOnARepeatedCursor)

@@ -262,6 +262,8 @@ void changePassword(DevServer& server, const Caller& caller, const QHttpServerRe
     });
 }
 
+}  // namespace
+
 QHttpServerResponse deleteCheckedAccount(DevServer& server, qint64 accountId)
 {
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, messages::deleteFailed);
@@ -277,6 +279,8 @@ QHttpServerResponse deleteCheckedAccount(DevServer& server, qint64 accountId)
     for (const QString& scope : {passwordScope, loginAccountScope}) server.clearAttempts(scope, QString::number(accountId));
     return DevServer::ok();
 }
+
+namespace {
 
 void deleteAccount(DevServer& server, const Caller& caller, const QHttpServerRequest& request, const DeferredReply& reply)
 {

@@ -32,6 +32,9 @@ QHttpServerResponse heartbeat(DevServer& server, const Caller& caller, const QHt
     const QString version = header(request, "X-Pennrook-App-Version");
     if (!version.isEmpty())
         server.query(QStringLiteral("UPDATE sessions SET app_version = ? WHERE id = ?"), {version, caller.sessionId});
+    const QString build = header(request, "X-Pennrook-App-Build");
+    if (!build.isEmpty())
+        server.query(QStringLiteral("UPDATE sessions SET app_build = ? WHERE id = ?"), {build, caller.sessionId});
     return DevServer::ok();
 }
 

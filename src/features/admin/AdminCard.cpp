@@ -1,0 +1,22 @@
+#include "features/admin/AdminCard.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+
+#include <QtGui/QPainter>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+
+void AdminCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ctx.color(T::cardSurface()));
+    p.drawPath(ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius));
+}
+
+}  // namespace pennrook::features::admin

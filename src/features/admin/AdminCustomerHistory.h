@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/admin/AdminAccounts.h"
+#include "model/admin/AdminHistoryEvents.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+class QListView;
+class QPushButton;
+
+namespace pennrook::app {
+class AdminUsersAccess;
+}
+namespace pennrook::ui {
+class DetailSheet;
+class ThemedLabel;
+}
+
+namespace pennrook::features::admin {
+
+class AdminChipButton;
+
+using AdminHistoryEvent = model::admin::AdminUserHistory::Event;
+
+// The events of one history on a timeline: a marker in the kind's colour, the title, the date
+// and the amount.
+class AdminHistoryEventModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setEvents(QList<AdminHistoryEvent> events);
+    const QList<AdminHistoryEvent>& events() const { return m_events; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QList<AdminHistoryEvent> m_events;
+};
+
+// A customer's history in the inspector: its events by category, the first three until all are
+// asked for, an event's details in a sheet, and the export of the filtered events as CSV. It shows
+// what the store holds for the account; its "Try Again" reads the history again.
+class AdminCustomerHistory : public QWidget {
+    Q_OBJECT
+public:
+    AdminCustomerHistory(app::AdminUsersAccess& users, model::admin::AdminUser user, QWidget* parent = nullptr);
+
+    model::admin::AdminHistoryCategory category() const { return m_category; }
+    void setCategory(model::admin::AdminHistoryCategory category);
+    void setShowAll(bool showAll);
+    // The events listed now, in their order.
+    QList<AdminHistoryEvent> shownEvents() const;
+    QString stateText() const;
+    ui::DetailSheet* openEvent(const AdminHistoryEvent& event);
+    // Writes the filtered events to `path` (owner-only, in one step); the failure shows under it.
+    QCoro::Task<bool> exportTo(QString path);
+    QString exportError() const;
+
+    static constexpr int kCompactLimit = 3;
+
+private:
+    void refresh();
+    QList<AdminHistoryEvent> filteredEvents() const;
+    void chooseExportFile();
+    static QCoro::Task<> runExport(QPointer<AdminCustomerHistory> self, QString path);
+
+    app::AdminUsersAccess& m_users;
+    model::admin::AdminUser m_user;
+    QString m_key;
+    model::admin::AdminHistoryCategory m_category = model::admin::AdminHistoryCategory::all;
+    bool m_showAll = false;
+    AdminHistoryEventModel m_model;
+    ui::ThemedLabel* m_count;
+    AdminChipButton* m_filter = nullptr;
+    QWidget* m_filterHolder;
+    ui::ThemedLabel* m_failure;
+    QPushButton* m_retry;
+    ui::ThemedLabel* m_state;
+    QListView* m_list;
+    QPushButton* m_more;
+    AdminChipButton* m_export;
+    ui::ThemedLabel* m_exportError;
+};
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,333 @@
+#include "features/admin/AdminUsersTable.h"
+
+#include "features/admin/AdminMarks.h"
+#include "model/admin/AdminConsoleFigures.h"
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminDisplay.h"
+#include "model/admin/AdminUserFacts.h"
+#include "ui/KitPainter.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/Typography.h"
+
+#include <QtGui/QHelpEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using namespace model::admin;
+using ui::FontWeight;
+
+namespace {
+
+// The plan pill's colour by tier; orange for a canceled plan.
+QColor planColor(const AdminUser& u, const QDateTime& now, const ui::PaintContext& ctx)
+{
+    const AdminTier tier = adminUserTier(u, now);
+    if (u.canceled && tier == AdminTier::premium) return QColor(0xFF, 0x95, 0x00);
+    switch (tier) {
+    case AdminTier::free: return ctx.color(T::inkSecondary());
+    case AdminTier::trial: return ctx.color(T::info());
+    case AdminTier::premium: return ctx.color(T::positive());
+    case AdminTier::lifetime: return ctx.color(T::chartPalette()[6]);
+    case AdminTier::admin: return ctx.color(T::negative());
+    }
+    return ctx.color(T::inkSecondary());
+}
+
+void paintPill(QPainter& p, const QRectF& cell, const QString& text, const QColor& color, Qt::Alignment align)
+{
+    const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::semibold);
+    const double w = ui::paint::textWidth(font, text) + 14;
+    const double h = 20;
+    const double x = align & Qt::AlignRight ? cell.right() - w : cell.left();
+    const QRectF pill(x, cell.center().y() - h / 2, std::min(w, cell.width()), h);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::withOpacity(color, 0.14));
+    p.drawRoundedRect(pill, h / 2, h / 2);
+    ui::paint::drawTextLine(p, pill, text, font, color, Qt::AlignCenter);
+}
+
+// The columns of the wide layout, after the 16 points of inset on each side.
+struct WideColumns {
+    QRectF account, plan, joined, online, country;
+};
+WideColumns wideColumns(const QRectF& row)
+{
+    constexpr double gap = 12;
+    const double plan = 86, joined = 104, online = 112, country = 128;
+    const double left = row.left() + 16;
+    const double accountWidth = std::max(0.0, row.width() - 32 - 4 * gap - (plan + joined + online + country));
+    WideColumns c;
+    double x = left;
+    const auto take = [&](double w) {
+        const QRectF r(x, row.top(), w, row.height());
+        x += w + gap;
+        return r;
+    };
+    c.account = take(accountWidth);
+    c.plan = take(plan);
+    c.joined = take(joined);
+    c.online = take(online);
+    c.country = take(country);
+    return c;
+}
+
+QString countryText(const AdminUser& u)
+{
+    const auto flag = countryFlag(u.country);
+    const auto name = countryName(u.country);
+    if (!flag || !name) return {};
+    return *flag + u' ' + *name;
+}
+
+}  // namespace
+
+void AdminUsersRowModel::setRows(QList<AdminUser> rows, QString inspectedKey, QDateTime now,
+                                 std::function<bool(const QString&)> proApp, std::function<QString(const QString&)> appName)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_inspected = std::move(inspectedKey);
+    m_now = std::move(now);
+    m_proApp = std::move(proApp);
+    m_appName = std::move(appName);
+    endResetModel();
+}
+
+int AdminUsersRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant AdminUsersRowModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const AdminUser& u = m_rows[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return adminUserHandle(u);
+    if (role == rowKeyRole) return adminUserRowKey(u);
+    return {};
+}
+
+AdminUsersRowDelegate::AdminUsersRowDelegate(const AdminUsersRowModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{
+}
+
+QSize AdminUsersRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kRowHeight};
+}
+
+void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.row() >= m_model.rows().size()) return;
+    const AdminUser& u = m_model.rows()[index.row()];
+    const ui::PaintContext ctx = ui::PaintContext::current(option.widget);
+    const QDateTime& now = m_model.now();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF row = QRectF(option.rect).adjusted(6, 2, -6, -2);
+    const bool selected = adminUserRowKey(u) == m_model.inspectedKey();
+    if (selected || (option.state & QStyle::State_MouseOver)) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(selected ? ui::withOpacity(ctx.accentFill(), 0.12) : ctx.color(T::hoverFill()));
+        p->drawPath(ui::paint::continuousRect(row, 12));
+    }
+    if (index.row() > 0) {
+        p->setPen(QPen(ctx.color(T::divider()), 1));
+        p->drawLine(QPointF(row.left() + 54, option.rect.top() + 0.5), QPointF(row.right() - 10, option.rect.top() + 0.5));
+    }
+
+    const bool wide = isWide(option.rect.width());
+    const QRectF inner = QRectF(option.rect).adjusted(0, 0, 0, 0);
+    const WideColumns cols = wideColumns(inner);
+    const QRectF accountCell = wide ? cols.account : QRectF(inner.left() + 16, inner.top(), inner.width() - 32, inner.height());
+
+    // Avatar: initials in the name's colour, with the online dot.
+    const QRectF disc(accountCell.left(), accountCell.center().y() - 16, 32, 32);
+    const QColor avatar = ctx.color(avatarColors()[avatarColorIndex(u.username)]);
+    p->setPen(Qt::NoPen);
+    p->setBrush(ui::withOpacity(avatar, 0.16));
+    p->drawEllipse(disc);
+    ui::paint::drawTextLine(*p, disc, avatarInitials(u.username), ui::kitFont(11, FontWeight::bold), avatar, Qt::AlignCenter);
+    if (u.isOnline) paintOnlineDot(*p, disc, ctx);
+
+    const QFont handleFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
+    const QFont detailFont = ui::kitFont(T::typeSize::footnote);
+    const QFont cellFont = ui::kitFont(T::typeSize::subheadline);
+    const QString handle = adminUserHandle(u);
+    const bool pro = m_model.isProApp(u.appID);
+    const QString pill = adminPlanPillText(u, now, pro);
+    QStringList details;
+    if (const QString platform = platformName(u.platform); platform != QStringLiteral("\u2014")) details << platform;
+    if (const QString app = m_model.appName(u.appID); !app.isEmpty()) details << app;
+    const QString country = countryText(u);
+    if (!wide && !country.isEmpty()) details << QStringLiteral("\u00B7 ") + country;
+
+    const double textLeft = disc.right() + 12;
+    const QString lastSeen = adminLastSeenText(u, now);
+    const QColor onlineColor = u.isOnline ? ctx.color(consoleOnline()) : ctx.color(T::inkSecondary());
+    const QString joined = adminDateTimeText(u.createdAt, false);
+    if (wide) {
+        const QRectF text(textLeft, accountCell.top() + 9, accountCell.right() - textLeft, 19);
+        ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
+        ui::paint::drawTextLine(*p, text.translated(0, 19), details.join(QStringLiteral("  ")), detailFont,
+                                ctx.color(T::inkTertiary()), Qt::AlignLeft | Qt::AlignVCenter);
+        paintPill(*p, cols.plan, pill, planColor(u, now, ctx), Qt::AlignLeft);
+        ui::paint::drawTextLine(*p, cols.joined, joined, cellFont, ctx.color(T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
+        QRectF online = cols.online;
+        if (u.isOnline) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(onlineColor);
+            p->drawEllipse(QRectF(online.left(), online.center().y() - 3.5, 7, 7));
+            online.setLeft(online.left() + 13);
+        }
+        ui::paint::drawTextLine(*p, online, lastSeen, cellFont, onlineColor, Qt::AlignLeft | Qt::AlignVCenter);
+        ui::paint::drawTextLine(*p, cols.country, country.isEmpty() ? QStringLiteral("\u2014") : country, cellFont,
+                                ctx.color(country.isEmpty() ? T::inkTertiary() : T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        const double trailingWidth = std::max(ui::paint::textWidth(cellFont, lastSeen), ui::paint::textWidth(detailFont, joined)) + 2;
+        const QRectF trailing(accountCell.right() - trailingWidth, accountCell.top() + 9, trailingWidth, 19);
+        ui::paint::drawTextLine(*p, trailing, lastSeen, cellFont, onlineColor, Qt::AlignRight | Qt::AlignVCenter);
+        ui::paint::drawTextLine(*p, trailing.translated(0, 19), joined, detailFont, ctx.color(T::inkTertiary()),
+                                Qt::AlignRight | Qt::AlignVCenter);
+        const double textRight = trailing.left() - 8;
+        const double handleWidth = std::min(ui::paint::textWidth(handleFont, handle) + 1, std::max(0.0, textRight - textLeft - 70));
+        const QRectF text(textLeft, accountCell.top() + 9, handleWidth, 19);
+        ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
+        paintPill(*p, QRectF(text.right() + 6, text.top(), 70, 19), pill, planColor(u, now, ctx), Qt::AlignLeft);
+        ui::paint::drawTextLine(*p, QRectF(textLeft, text.top() + 19, std::max(0.0, textRight - textLeft), 19),
+                                details.join(QStringLiteral("  ")), detailFont, ctx.color(T::inkTertiary()),
+                                Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    p->restore();
+}
+
+bool AdminUsersRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index)
+{
+    if (!event || index.row() >= m_model.rows().size()) return false;
+    const AdminUser& u = m_model.rows()[index.row()];
+    QString tip = adminUserHandle(u);
+    if (!u.email.isEmpty()) tip += QStringLiteral(" \u00B7 ") + u.email;
+    // Plain text: a name that looks like markup is shown as typed.
+    QToolTip::showText(event->globalPos(), tip.toHtmlEscaped(), view, option.rect);
+    return true;
+}
+
+AdminUsersTable::AdminUsersTable(QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new QWidget(this);
+    m_header->setFixedHeight(40);
+    const auto sortButton = [this](const QString& title, const QString& tip, const char* name) {
+        auto* b = new QToolButton(m_header);
+        b->setText(title);
+        b->setToolTip(tip);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setFont(ui::kitFont(T::typeSize::footnote, FontWeight::semibold));
+        return b;
+    };
+    m_byName = sortButton(QStringLiteral("User"), QStringLiteral("Sort by username, online first"), "admin.users.sortName");
+    m_byJoined = sortButton(QStringLiteral("Join date"), QStringLiteral("Sort by join date, online first"), "admin.users.sortJoined");
+    m_byOnline = sortButton(QStringLiteral("Last online"), QStringLiteral("Sort by last online"), "admin.users.sortOnline");
+    m_tierTitle = new ui::ThemedLabel(QStringLiteral("Tier"), T::typeSize::footnote, FontWeight::semibold, T::inkTertiary(),
+                                      ui::TextLines::single, m_header);
+    m_countryTitle = new ui::ThemedLabel(QStringLiteral("Country"), T::typeSize::footnote, FontWeight::semibold,
+                                         T::inkTertiary(), ui::TextLines::single, m_header);
+    connect(m_byName, &QToolButton::clicked, this, [this] { Q_EMIT sortChosen(AdminUserSort::name); });
+    connect(m_byOnline, &QToolButton::clicked, this, [this] { Q_EMIT sortChosen(AdminUserSort::lastOnline); });
+    connect(m_byJoined, &QToolButton::clicked, this, [this] {
+        Q_EMIT sortChosen(m_sort == AdminUserSort::newest ? AdminUserSort::oldest : AdminUserSort::newest);
+    });
+    column->addWidget(m_header);
+
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("admin-user-list"));
+    m_list->setModel(&m_model);
+    m_list->setItemDelegate(new AdminUsersRowDelegate(m_model, m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        Q_EMIT rowChosen(index.data(AdminUsersRowModel::rowKeyRole).toString());
+    });
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_list->indexAt(at);
+        if (!index.isValid() || index.row() >= m_model.rows().size()) return;
+        Q_EMIT menuRequested(m_model.rows()[index.row()], m_list->viewport()->mapToGlobal(at));
+    });
+    column->addWidget(m_list, 1);
+
+    m_empty = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+    m_empty->setObjectName(QStringLiteral("admin.users.empty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(120);
+    m_empty->hide();
+    column->addWidget(m_empty);
+    setSort(m_sort);
+}
+
+void AdminUsersTable::setSort(AdminUserSort sort)
+{
+    m_sort = sort;
+    m_byJoined->setText(sort == AdminUserSort::newest   ? QStringLiteral("Join date \u2193")
+                        : sort == AdminUserSort::oldest ? QStringLiteral("Join date \u2191")
+                                                        : QStringLiteral("Join date"));
+    m_byOnline->setText(sort == AdminUserSort::lastOnline ? QStringLiteral("Last online \u2193") : QStringLiteral("Last online"));
+    placeHeader();
+}
+
+void AdminUsersTable::setEmptyText(const QString& text)
+{
+    m_empty->setText(text);
+    m_empty->setVisible(!text.isEmpty());
+    m_list->setVisible(text.isEmpty());
+}
+
+QString AdminUsersTable::emptyText() const { return m_empty->isVisible() ? m_empty->text() : QString(); }
+
+void AdminUsersTable::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeHeader();
+}
+
+void AdminUsersTable::placeHeader()
+{
+    const QRectF row(0, 0, width(), 40);
+    const bool wide = AdminUsersRowDelegate::isWide(width());
+    m_tierTitle->setVisible(wide);
+    m_countryTitle->setVisible(wide);
+    const auto place = [](QWidget* w, const QRectF& r) {
+        w->setGeometry(QRect(int(r.left()), int(r.center().y() - 12), std::max(0, int(r.width())), 24));
+    };
+    if (wide) {
+        const WideColumns c = wideColumns(row);
+        place(m_byName, QRectF(c.account.left(), 0, m_byName->sizeHint().width(), 40));
+        place(m_tierTitle, c.plan);
+        place(m_byJoined, c.joined);
+        place(m_byOnline, c.online);
+        place(m_countryTitle, c.country);
+    } else {
+        place(m_byName, QRectF(16, 0, m_byName->sizeHint().width(), 40));
+        const double online = m_byOnline->sizeHint().width();
+        const double joined = m_byJoined->sizeHint().width();
+        place(m_byOnline, QRectF(width() - 16 - online, 0, online, 40));
+        place(m_byJoined, QRectF(width() - 16 - online - 14 - joined, 0, joined, 40));
+    }
+}
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "model/admin/AdminAccounts.h"
+#include "model/admin/AdminUserOrder.h"
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QDateTime>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QListView;
+class QToolButton;
+
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
+namespace pennrook::features::admin {
+
+// The rows of one table page.
+class AdminUsersRowModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    enum Role { rowKeyRole = Qt::UserRole + 1 };
+
+    // `proApp` tells which apps call their paid plan "Pro"; `appName` names a row's app when the
+    // list shows more than one (empty otherwise).
+    void setRows(QList<model::admin::AdminUser> rows, QString inspectedKey, QDateTime now,
+                 std::function<bool(const QString&)> proApp, std::function<QString(const QString&)> appName);
+    const QList<model::admin::AdminUser>& rows() const { return m_rows; }
+    const QString& inspectedKey() const { return m_inspected; }
+    const QDateTime& now() const { return m_now; }
+    bool isProApp(const QString& appId) const { return m_proApp && m_proApp(appId); }
+    QString appName(const QString& appId) const { return m_appName ? m_appName(appId) : QString(); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QList<model::admin::AdminUser> m_rows;
+    QString m_inspected;
+    QDateTime m_now;
+    std::function<bool(const QString&)> m_proApp;
+    std::function<QString(const QString&)> m_appName;
+};
+
+// Paints a row: the avatar, the handle over the platform (and app), then the plan, join date, last
+// online and country columns when wide; when narrow the plan beside the handle and last online
+// over the join date at the trailing end.
+class AdminUsersRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit AdminUsersRowDelegate(const AdminUsersRowModel& model, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    static constexpr int kRowHeight = 54;
+    static bool isWide(double width) { return width >= kWideWidth; }
+    static constexpr double kWideWidth = 700;
+
+private:
+    const AdminUsersRowModel& m_model;
+};
+
+// The table: sort buttons over the rows of the page, the line of an empty page, and the row menu
+// of the accounts the console may change.
+class AdminUsersTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdminUsersTable(QWidget* parent = nullptr);
+
+    AdminUsersRowModel& rows() { return m_model; }
+    QListView* list() const { return m_list; }
+    void setSort(model::admin::AdminUserSort sort);
+    void setEmptyText(const QString& text);
+    QString emptyText() const;
+
+Q_SIGNALS:
+    void sortChosen(model::admin::AdminUserSort sort);
+    void rowChosen(const QString& rowKey);
+    void menuRequested(const model::admin::AdminUser& user, const QPoint& globalPosition);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeHeader();
+
+    AdminUsersRowModel m_model;
+    QListView* m_list;
+    ui::ThemedLabel* m_empty;
+    QWidget* m_header;
+    QToolButton* m_byName;
+    QToolButton* m_byJoined;
+    QToolButton* m_byOnline;
+    ui::ThemedLabel* m_tierTitle;
+    ui::ThemedLabel* m_countryTitle;
+    model::admin::AdminUserSort m_sort = model::admin::AdminUserSort::lastOnline;
+};
+
+}  // namespace pennrook::features::admin

@@ -1,0 +1,235 @@
+#include "AdminFakeApps.h"
+
+#include "support/Await.h"
+
+#include <gtest/gtest.h>
+
+namespace adminStoreAccountsTest {
+
+using namespace adminFakeApps;
+using namespace pennrook::model::admin;
+using testsupport::run;
+
+// The product's server with three listed accounts (3 is an administrator); account 2 is also an
+// account of app A. Detail reads of 7 fail; "taken" is a user name someone already has.
+FakeApp::Answer builtInAnswer(const AdminConsoleRequest& r)
+{
+    if (r.path == QLatin1String("/api/console/summary")) return {200, R"({"online": 1})"};
+    if (r.path == QLatin1String("/api/console/users")) {
+        if (r.query.value(QStringLiteral("limit")) == QLatin1String("5"))
+            return {200, R"({"users": [{"id": 40, "username": "nadia"}, {"id": 41, "username": "nadia2"}]})"};
+        return {200, R"({"users": [{"id": 1, "username": "ann"}, {"id": 2, "username": "ben"},
+                                  {"id": 3, "username": "root", "isAdmin": true}]})"};
+    }
+    if (r.path == QLatin1String("/api/console/users/7")) return {500, R"({"error": "Database is locked"})"};
+    if (r.path.endsWith(QLatin1String("/history"))) return {200, R"({"events": [{"id": "e1", "type": "signup", "label": "Signed up", "source": "app",
+                                                                     "at": "2025-03-01T10:00:00Z"}]})"};
+    if (r.path.startsWith(QLatin1String("/api/console/users/"))) {
+        if (r.method == "PATCH" && r.body && r.body->contains("taken")) return {409, R"({"error": "That username is taken."})"};
+        if (r.method != "GET") return {200, R"({"ok": true})"};
+        const QString id = r.path.section(u'/', -1);
+        return {200, QStringLiteral(R"({"id": %1, "email": "", "username": "u%1", "counts": {"cards": 2}})").arg(id).toUtf8()};
+    }
+    return {404, {}};
+}
+
+FakeApp::Answer remoteAnswer(const AdminConsoleRequest& r)
+{
+    if (r.path == QLatin1String("/api/console/users")) return {200, R"({"users": [{"id": 2, "username": "other-ben"}]})"};
+    if (r.path.endsWith(QLatin1String("/history"))) return {200, R"({"events": []})"};
+    return {404, {}};
+}
+
+QStringList sent(const FakeApp& app)
+{
+    QStringList out;
+    for (const auto& r : app.requests) out << QString::fromLatin1(r.method) + u' ' + r.path;
+    return out;
+}
+
+AdminUser listed(const AdminStore& store, const QString& key)
+{
+    const auto u = store.knownUser(key);
+    EXPECT_TRUE(u.has_value()) << key.toStdString();
+    return u.value_or(AdminUser{});
+}
+
+TEST(AdminStoreAccounts, ActionsRefuseAccountsOfOtherAppsAndAdministrators)
+{
+    Console console(builtInAnswer);
+    console.addRemote(QStringLiteral("A"), remoteAnswer);
+    AdminStore& store = console.make();
+    run(store.loadUsers(QString(), false));
+
+    AdminUser lookalike = listed(store, QStringLiteral("pennrook:1"));
+    lookalike.appID = QStringLiteral("pennrook-staging");  // an app id that merely begins like the built-in one
+    const struct {
+        const char* name;
+        AdminUser user;
+    } cases[] = {
+        {"another app's account with a built-in id", listed(store, QStringLiteral("A:2"))},
+        {"an app id beginning with the built-in one", lookalike},
+        {"an administrator", listed(store, QStringLiteral("pennrook:3"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.builtIn->requests.clear();
+        store.setActionError(std::nullopt);
+        EXPECT_FALSE(run(store.deleteUser(c.user)));
+        EXPECT_FALSE(run(store.setPassword(c.user, QStringLiteral("long enough"))));
+        EXPECT_FALSE(run(store.changeUsername(c.user, QStringLiteral("someone"))));
+        EXPECT_TRUE(console.builtIn->requests.isEmpty());
+        EXPECT_TRUE(store.actionError().has_value());
+        EXPECT_EQ(store.users().size(), 4);
+    }
+}
+
+TEST(AdminStoreAccounts, DeletingRemovesTheRowAndReloadsTheSummary)
+{
+    Console console(builtInAnswer);
+    AdminStore& store = console.make();
+    run(store.loadUsers(QString(), false));
+    run(store.openUser(9));  // an account opened by id, not listed
+    store.setActionError(QStringLiteral("an earlier failure"));
+    console.builtIn->requests.clear();
+
+    EXPECT_TRUE(run(store.deleteUser(listed(store, QStringLiteral("pennrook:2")))));
+    EXPECT_EQ(sent(*console.builtIn), (QStringList{"DELETE /api/console/users/2", "GET /api/console/summary"}));
+    QList<qint64> ids;
+    for (const auto& u : store.users()) ids << u.id;
+    EXPECT_EQ(ids, (QList<qint64>{1, 3}));
+    EXPECT_EQ(store.userPages().value(QStringLiteral("pennrook")).users.size(), 2);
+    EXPECT_FALSE(store.actionError().has_value());
+    EXPECT_EQ(store.summary()->online, 1);
+
+    EXPECT_TRUE(run(store.deleteUser(listed(store, QStringLiteral("pennrook:9")))));
+    EXPECT_FALSE(store.openedUsers().contains(QStringLiteral("pennrook:9")));
+    EXPECT_FALSE(store.details().contains(9));
+}
+
+TEST(AdminStoreAccounts, ARenameReloadsTheListAndTheHistoryAndAPasswordNothing)
+{
+    Console console(builtInAnswer);
+    AdminStore& store = console.make();
+    run(store.loadUsers(QString(), false));
+    const AdminUser ann = listed(store, QStringLiteral("pennrook:1"));
+
+    console.builtIn->requests.clear();
+    EXPECT_TRUE(run(store.changeUsername(ann, QStringLiteral("annie"))));
+    ASSERT_FALSE(console.builtIn->requests.isEmpty());
+    EXPECT_EQ(console.builtIn->requests.front().body, QByteArray(R"({"username":"annie"})"));
+    const QStringList afterRename = sent(*console.builtIn);
+    EXPECT_TRUE(afterRename.contains(QStringLiteral("GET /api/console/users")));
+    EXPECT_TRUE(afterRename.contains(QStringLiteral("GET /api/console/users/1/history")));
+
+    console.builtIn->requests.clear();
+    EXPECT_TRUE(run(store.setPassword(ann, QStringLiteral("new secret 1"))));
+    EXPECT_EQ(sent(*console.builtIn), QStringList{"PATCH /api/console/users/1"});
+    EXPECT_EQ(console.builtIn->requests.front().body, QByteArray(R"({"password":"new secret 1"})"));
+
+    // The server's refusal is what the sheet and the banner show; nothing else changes.
+    const auto before = store.users();
+    EXPECT_FALSE(run(store.changeUsername(ann, QStringLiteral("taken"))));
+    EXPECT_EQ(store.actionError(), QStringLiteral("That username is taken."));
+    EXPECT_EQ(store.users(), before);
+}
+
+TEST(AdminStoreAccounts, AFailedDetailKeepsTheHistoryAndIsReadAgain)
+{
+    Console console(builtInAnswer);
+    AdminStore& store = console.make();
+    AdminUser seven;
+    seven.id = 7;
+
+    run(store.loadHistory(seven, false));
+    EXPECT_EQ(sent(*console.builtIn), (QStringList{"GET /api/console/users/7", "GET /api/console/users/7/history"}));
+    EXPECT_TRUE(store.histories().contains(QStringLiteral("pennrook:7")));
+    EXPECT_FALSE(store.historyFailures().contains(QStringLiteral("pennrook:7")));
+    EXPECT_EQ(store.actionError(), QStringLiteral("Database is locked"));
+    EXPECT_TRUE(store.loadedDetails().contains(QStringLiteral("pennrook:7")));
+    EXPECT_TRUE(store.loadingDetails().isEmpty());
+
+    console.builtIn->requests.clear();
+    run(store.loadHistory(seven, false));  // not complete, so not fresh
+    EXPECT_EQ(console.builtIn->requests.size(), 2);
+
+    // A complete read stays fresh for 30 seconds unless forced.
+    AdminUser eight;
+    eight.id = 8;
+    run(store.loadHistory(eight, false));
+    console.builtIn->requests.clear();
+    run(store.loadHistory(eight, false));
+    EXPECT_TRUE(console.builtIn->requests.isEmpty());
+    EXPECT_EQ(store.details().value(8).counts->value(QStringLiteral("cards")), 2);
+    run(store.loadHistory(eight, true));
+    EXPECT_EQ(console.builtIn->requests.size(), 2);
+    console.clock = console.clock.addSecs(31);
+    console.builtIn->requests.clear();
+    run(store.loadHistory(eight, false));
+    EXPECT_EQ(console.builtIn->requests.size(), 2);
+}
+
+TEST(AdminStoreAccounts, AnotherAppsAccountHasAHistoryOnly)
+{
+    Console console(builtInAnswer);
+    console.addRemote(QStringLiteral("A"), remoteAnswer);
+    AdminStore& store = console.make();
+    run(store.loadUsers(QString(), false));
+    const AdminUser other = listed(store, QStringLiteral("A:2"));
+    console.builtIn->requests.clear();
+
+    run(store.loadHistory(other, false));
+    EXPECT_TRUE(console.builtIn->requests.isEmpty());
+    EXPECT_EQ(sent(*console.remotes[QStringLiteral("A")]).last(), QStringLiteral("GET /api/console/users/2/history"));
+    EXPECT_TRUE(store.histories().contains(QStringLiteral("A:2")));
+
+    // An account of an app that is no longer connected is finished at once, with nothing recorded.
+    AdminUser gone = other;
+    gone.appID = QStringLiteral("removed");
+    run(store.loadHistory(gone, false));
+    EXPECT_TRUE(store.loadedDetails().contains(QStringLiteral("removed:2")));
+    EXPECT_FALSE(store.historyFailures().contains(QStringLiteral("removed:2")));
+}
+
+TEST(AdminStoreAccounts, ViewAccountFindsTheBuyer)
+{
+    Console console(builtInAnswer);
+    console.addRemote(QStringLiteral("A"), remoteAnswer);
+    AdminStore& store = console.make();
+    run(store.loadUsers(QString(), false));
+
+    const auto event = [](const char* account, const char* app, std::optional<qint64> id = std::nullopt) {
+        AdminActivityEvent e;
+        e.account = QString::fromUtf8(account);
+        e.appID = QString::fromLatin1(app);
+        e.accountId = id;
+        return e;
+    };
+    const struct {
+        const char* name;
+        AdminActivityEvent event;
+        const char* found;  // user key, empty for none
+        QStringList requests;
+    } cases[] = {
+        {"a listed username after @", event("@ben", "pennrook"), "pennrook:2", {}},
+        {"a listed username after #", event("#ann", "pennrook"), "pennrook:1", {}},
+        {"the same name in another app", event("@other-ben", "A"), "A:2", {}},
+        {"another app's id, not listed", event("@nobody", "A", 77), "", {}},
+        {"a built-in id, not listed", event("@nobody", "pennrook", 12), "pennrook:12", {"GET /api/console/users/12"}},
+        {"a built-in name, not listed", event("@nadia", "pennrook"), "pennrook:40", {"GET /api/console/users"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.builtIn->requests.clear();
+        const auto found = run(store.findAccount(c.event));
+        EXPECT_EQ(found ? AdminStore::userKey(*found) : QString(), QString::fromLatin1(c.found));
+        EXPECT_EQ(sent(*console.builtIn), c.requests);
+    }
+    // The lookup by name asks for five rows with the handle.
+    run(store.findAccount(event("@nadia", "pennrook")));
+    EXPECT_EQ(console.builtIn->requests.last().query,
+              (QMap<QString, QString>{{QStringLiteral("limit"), QStringLiteral("5")}, {QStringLiteral("q"), QStringLiteral("nadia")}}));
+    EXPECT_TRUE(store.openedUsers().contains(QStringLiteral("pennrook:40")));
+}
+
+}  // namespace adminStoreAccountsTest

@@ -1,0 +1,326 @@
+// The users page over a real store reading fake admin servers: the search sent after a pause, the
+// filters and pages, the inspector and its history, the account sheets and the delete flow, and
+// "View Account" from a purchase.
+
+#include "features/admin/AdminConsoleTestSupport.h"
+
+#include "features/admin/AdminAccountSheets.h"
+#include "features/admin/AdminContainer.h"
+#include "features/admin/AdminCustomerHistory.h"
+#include "features/admin/AdminUserInspector.h"
+#include "features/admin/AdminUsersNavigation.h"
+#include "features/admin/AdminUsersTable.h"
+#include "features/admin/AdminUsersView.h"
+#include "interface/AdminUsersAccess.h"
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminUserFacts.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace adminUsersViewTest {
+
+using namespace admintest;
+using namespace pennrook::features::admin;
+using namespace pennrook::model::admin;
+using featuretest::eventually;
+using featuretest::run;
+
+// The product's server with `count` accounts ("user1"…), the first an administrator; 3 has a
+// history of five events; deletes and renames succeed; the detail of 4 fails.
+FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches = nullptr)
+{
+    return [count, searches](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/users")) {
+            if (searches) searches->append(r.query.value(QStringLiteral("q"), QStringLiteral("<none>")));
+            if (r.query.value(QStringLiteral("limit")) == QLatin1String("5"))
+                return {200, R"({"users": [{"id": 900, "email": "nina@example.com", "username": "nina"}]})"};
+            QStringList users;
+            for (int i = 1; i <= count; ++i)
+                users << QStringLiteral(R"({"id": %1, "email": "user%1@example.com", "username": "user%1", "isAdmin": %2,
+                                            "createdAt": "2025-01-%3T10:00:00Z", "isLifetime": %4})")
+                             .arg(i)
+                             .arg(i == 1 ? "true" : "false")
+                             .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                             .arg(i % 5 == 0 ? "true" : "false");
+            return {200, (QStringLiteral(R"({"users": [)") + users.join(u',') + QStringLiteral("]}")).toUtf8()};
+        }
+        if (r.path == QLatin1String("/api/console/users/3/history"))
+            return {200, R"({"subscription": {"tier": "premium", "productName": "Premium Monthly", "until": "2025-04-01T00:00:00Z",
+                            "willRenew": true},
+                            "events": [
+                {"id": "e1", "type": "first_seen", "label": "Signed up", "source": "account", "at": "2025-01-01T10:00:00Z"},
+                {"id": "e2", "type": "purchased", "label": "Bought Premium Monthly", "product": "Premium Monthly",
+                 "source": "app_store", "at": "2025-02-01T10:00:00Z", "amount": 49000, "currency": "IDR"},
+                {"id": "e3", "type": "renewed", "label": "Renewed Premium Monthly", "product": "Premium Monthly",
+                 "source": "app_store", "at": "2025-03-01T10:00:00Z", "amount": 49000, "currency": "IDR"},
+                {"id": "e4", "type": "billing_issue", "label": "Card declined", "source": "app_store", "at": "2025-03-02T10:00:00Z"},
+                {"id": "e5", "type": "last_seen", "label": "Last seen", "source": "account", "at": "2025-03-05T10:00:00Z"}]})"};
+        if (r.path.endsWith(QLatin1String("/history"))) return {200, R"({"events": []})"};
+        if (r.path == QLatin1String("/api/console/users/4")) return {500, R"({"error": "Database is locked"})"};
+        if (r.path.startsWith(QLatin1String("/api/console/users/"))) {
+            if (r.method != "GET") return {200, R"({"ok": true})"};
+            const QString id = r.path.section(u'/', -1);
+            return {200, QStringLiteral(R"({"id": %1, "email": "u%1@example.com", "username": "opened%1",
+                                           "counts": {"bills": 3, "creditLines": 2}})")
+                             .arg(id)
+                             .toUtf8()};
+        }
+        return summaryOnly(r);
+    };
+}
+
+class AdminUsersViewTest : public ConsoleViewTest {
+protected:
+    AdminUsersView& page(int count = 60, std::shared_ptr<QList<QString>> searches = nullptr)
+    {
+        app::admin::AdminStore& store = open(accounts(count, searches));
+        run(store.loadUsers(QString(), false));
+        if (searches) searches->clear();
+        m_page = std::make_unique<AdminUsersView>(bridge, navigation());
+        m_page->resize(1300, 800);
+        m_page->show();
+        return *m_page;
+    }
+    QStringList handles(const AdminUsersView& view) const
+    {
+        QStringList out;
+        for (const auto& u : view.table()->rows().rows()) out << adminUserHandle(u);
+        return out;
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        ConsoleViewTest::TearDown();
+    }
+    std::unique_ptr<AdminUsersView> m_page;
+};
+
+TEST_F(AdminUsersViewTest, TheSearchReachesTheServerOnlyAfterThePause)
+{
+    auto searches = std::make_shared<QList<QString>>();
+    AdminUsersView& view = page(60, searches);
+    for (const char* typed : {"u", "us", "user1"}) view.setSearch(QString::fromLatin1(typed));
+    // The table filters at once; the servers hear of the last text only.
+    EXPECT_EQ(view.visibleUsers().size(), 11);  // user1, user10…user19
+    EXPECT_TRUE(searches->isEmpty());
+    ASSERT_TRUE(eventually([&] { return !searches->isEmpty(); }));
+    QTest::qWait(AdminUsersView::kSearchPauseMs + 50);
+    EXPECT_EQ(*searches, QStringList{"user1"});
+
+    searches->clear();
+    view.setSearch(QString());
+    ASSERT_TRUE(eventually([&] { return !searches->isEmpty(); }));
+    EXPECT_EQ(*searches, QStringList{"<none>"});
+}
+
+TEST_F(AdminUsersViewTest, PagesFiltersAndTheInspectedAccount)
+{
+    AdminUsersView& view = page(60);
+    EXPECT_EQ(view.footerText(), QStringLiteral("Showing 1\u201325 of 60"));
+    ASSERT_TRUE(view.inspectedUser().has_value());
+    EXPECT_EQ(view.inspectedUser()->id, view.table()->rows().rows().front().id);  // nothing selected: the first row
+
+    view.setUserPage(2);
+    EXPECT_EQ(view.footerText(), QStringLiteral("Showing 51\u201360 of 60"));
+    view.setUserPage(7);  // held to the last page
+    EXPECT_EQ(view.userPage(), 2);
+    view.setTierFilter(AdminTier::lifetime);  // a filter starts from the first page
+    EXPECT_EQ(view.userPage(), 0);
+    EXPECT_EQ(view.footerText(), QStringLiteral("Showing 1\u201312 of 12"));
+    EXPECT_EQ(view.tierTitle(AdminTier::premium), QStringLiteral("Premium"));
+
+    // A selected account stays in the inspector while a search hides it.
+    view.setTierFilter(std::nullopt);
+    view.selectRow(QStringLiteral("pennrook:7"));
+    view.setSearch(QStringLiteral("nobody"));
+    EXPECT_EQ(view.table()->emptyText(), QStringLiteral("No accounts match these filters."));
+    ASSERT_TRUE(view.inspector());
+    EXPECT_EQ(view.inspector()->user().id, 7);
+    view.selectRow(std::nullopt);
+    EXPECT_EQ(view.detailPlaceholder(), QStringLiteral("Select a user"));
+    EXPECT_EQ(view.footerText(), QStringLiteral("0 accounts"));
+}
+
+TEST_F(AdminUsersViewTest, TheInspectorShowsTheHistoryAndItsCategories)
+{
+    AdminUsersView& view = page(10);
+    view.selectRow(QStringLiteral("pennrook:3"));
+    ASSERT_TRUE(view.inspector());
+    AdminCustomerHistory* history = view.inspector()->history();
+    ASSERT_TRUE(eventually([&] { return history->shownEvents().size() == 3; }));
+    EXPECT_EQ(history->shownEvents().front().id, QStringLiteral("e5"));  // newest first
+    history->setShowAll(true);
+    EXPECT_EQ(history->shownEvents().size(), 5);
+    history->setCategory(AdminHistoryCategory::billing);
+    ASSERT_EQ(history->shownEvents().size(), 1);
+    EXPECT_EQ(history->shownEvents().front().id, QStringLiteral("e4"));
+    history->setCategory(AdminHistoryCategory::account);
+    EXPECT_EQ(history->shownEvents().size(), 2);
+    // The subscription and the synced-data counts, once the detail is in.
+    const QString renews = QStringLiteral("Renews ") + adminDateTimeText(QStringLiteral("2025-04-01T00:00:00Z"), false);
+    EXPECT_TRUE(eventually([&] {
+        const QStringList texts = view.inspector()->shownTexts();
+        return texts.contains(renews) && texts.contains(QStringLiteral("Cards")) && texts.contains(QStringLiteral("Bills"));
+    })) << view.inspector()->shownTexts().join(u'|').toStdString();
+
+    // The export: the filtered events, written owner-only.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.csv"));
+    ASSERT_TRUE(run(history->exportTo(path)));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("id,type,label,product,source,date,amount,currency\r\n"));
+    EXPECT_EQ(written.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_FALSE(run(history->exportTo(dir.filePath(QStringLiteral("missing/folder/x.csv")) + QString(300, u'x'))));
+    EXPECT_TRUE(history->exportError().startsWith(QStringLiteral("Couldn't save the history. ")));
+}
+
+TEST_F(AdminUsersViewTest, AFailedDetailStillShowsTheHistory)
+{
+    AdminUsersView& view = page(10);
+    view.selectRow(QStringLiteral("pennrook:4"));
+    AdminCustomerHistory* history = view.inspector()->history();
+    ASSERT_TRUE(eventually([&] { return history->stateText() == QStringLiteral("No purchases or plan changes yet."); }));
+    EXPECT_EQ(bridge.actionError(), QStringLiteral("Database is locked"));
+    EXPECT_TRUE(eventually(
+        [&] { return view.inspector()->shownTexts().contains(QStringLiteral("Couldn't load this account's data.")); }));
+}
+
+TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
+{
+    AdminUsersView& view = page(10);
+    const struct {
+        const char* key;
+        bool offered;
+    } cases[] = {{"pennrook:2", true}, {"pennrook:1", false}};  // 1 is an administrator
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        view.selectRow(QString::fromLatin1(c.key));
+        ASSERT_TRUE(view.inspector());
+        EXPECT_EQ(view.inspector()->findChild<QWidget*>(QStringLiteral("admin.inspector.delete")) != nullptr, c.offered);
+    }
+    EXPECT_TRUE(eventually(
+        [&] { return view.inspector()->shownTexts().contains(QStringLiteral("Administrator accounts can't be changed here.")); }));
+}
+
+TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)
+{
+    AdminUsersView& view = page(26);
+    view.setSort(AdminUserSort::oldest);
+    view.setUserPage(1);  // the last page holds one account
+    const AdminUser last = view.table()->rows().rows().front();
+    view.selectRow(adminUserRowKey(last));
+
+    QMessageBox* dismissed = view.confirmDelete(last);
+    EXPECT_EQ(dismissed->text(), QStringLiteral("Delete @") + last.username + u'?');
+    dismissed->reject();
+    EXPECT_EQ(bridge.users().users().size(), 26);
+
+    QMessageBox* ask = view.confirmDelete(last);
+    ask->open();
+    QPushButton* remove = nullptr;
+    for (auto* b : ask->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Delete Account")) remove = b;
+    ASSERT_TRUE(remove);
+    remove->click();
+    ASSERT_TRUE(eventually([&] { return bridge.users().users().size() == 25 && !view.selectedRow(); }));
+    EXPECT_EQ(view.userPage(), 0);  // pulled back onto the last page there is
+    EXPECT_EQ(console->builtIn->requests.last().path, QStringLiteral("/api/console/summary"));
+}
+
+TEST_F(AdminUsersViewTest, SheetsKeepToTheAccountRules)
+{
+    AdminUsersView& view = page(10);
+    const AdminUser user = *bridge.users().knownUser(QStringLiteral("pennrook:2"));
+
+    AdminUsernameSheet* name = view.editUsername(user);
+    const struct {
+        const char* typed;
+        const char* kept;
+        bool canSave;
+    } names[] = {
+        {"John Doe!", "johndoe", true}, {"Jos\xC3\xA9", "jos", true}, {"ab", "ab", false},
+        {"user2", "user2", false},  // unchanged
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst", true},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.typed);
+        name->setUsername(QString::fromUtf8(c.typed));
+        EXPECT_EQ(name->username(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(name->canSave(), c.canSave);
+    }
+    name->close();
+
+    AdminPasswordSheet* password = view.setPassword(user);
+    const QString key = QString::fromUtf8("\xF0\x9F\x94\x91");
+    const struct {
+        QString password;
+        QString confirm;
+        bool canSave;
+        bool error;
+    } passwords[] = {
+        {QString(7, u'a'), QString(7, u'a'), false, false},
+        {QString(8, u'a'), QString(8, u'a'), true, false},
+        {QString(1024, u'a'), QString(1024, u'a'), true, false},
+        {QString(1025, u'a'), QString(1025, u'a'), false, false},
+        {key + QString(6, u'a'), key + QString(6, u'a'), false, false},  // 7 characters, 8 units
+        {QString(8, u'a'), QString(8, u'b'), false, true},
+    };
+    for (const auto& c : passwords) {
+        SCOPED_TRACE(c.password.size());
+        password->setTexts(c.password, c.confirm);
+        EXPECT_EQ(password->canSave(), c.canSave);
+        EXPECT_EQ(password->hintIsError(), c.error);
+        EXPECT_EQ(password->hintText(), c.error ? QStringLiteral("Passwords don't match.")
+                                                : QStringLiteral("At least 8 characters. This signs the account out on every device."));
+    }
+    // A good one is sent as typed and closes the sheet.
+    password->setTexts(QStringLiteral("new secret 1"), QStringLiteral("new secret 1"));
+    QPointer<AdminPasswordSheet> open(password);
+    password->present();
+    Q_EMIT password->saveRequested();
+    ASSERT_TRUE(eventually([&] { return open.isNull() || !open->isVisible(); }));
+    EXPECT_EQ(console->builtIn->requests.last().body, QByteArray(R"({"password":"new secret 1"})"));
+}
+
+TEST_F(AdminUsersViewTest, ViewAccountOpensTheBuyer)
+{
+    page(10);
+    m_page.reset();
+    AdminActivityEvent purchase;
+    purchase.account = QStringLiteral("@nina");
+    ASSERT_TRUE(run(openBuyerAccount(bridge.users(), navigation(), purchase)));
+    EXPECT_EQ(navigation().adminPage(), AdminPage::users);
+    EXPECT_EQ(navigation().adminSelectedUser(), QStringLiteral("pennrook:900"));
+
+    // The page takes the selection over once.
+    AdminUsersView view(bridge, navigation());
+    view.show();
+    EXPECT_EQ(view.selectedRow(), QStringLiteral("pennrook:900"));
+    EXPECT_EQ(navigation().adminSelectedUser(), std::nullopt);
+    ASSERT_TRUE(view.inspector());
+    EXPECT_EQ(view.inspector()->user().username, QStringLiteral("nina"));
+
+    // An account not listed is read by its id; another app's is not asked for.
+    view.selectRow(QStringLiteral("pennrook:42"));
+    ASSERT_TRUE(eventually([&] { return view.inspector() && view.inspector()->user().id == 42; }));
+    console->builtIn->requests.clear();
+    view.selectRow(QStringLiteral("pennrook-staging:42"));
+    QTest::qWait(50);
+    EXPECT_TRUE(console->builtIn->requests.isEmpty());
+    EXPECT_EQ(view.detailPlaceholder(), QStringLiteral("Loading\u2026"));
+
+    AdminActivityEvent unknown;
+    unknown.account = QStringLiteral("@ghost");
+    unknown.appID = QStringLiteral("other");
+    EXPECT_FALSE(run(openBuyerAccount(bridge.users(), navigation(), unknown)));
+}
+
+}  // namespace adminUsersViewTest

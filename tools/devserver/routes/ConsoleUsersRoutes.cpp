@@ -1,0 +1,494 @@
+// The administration console's accounts. Every route is behind the one gate of ConsoleGate.h.
+//
+//   GET    /api/console/users?limit=&cursor=&q=  -> {users, tierCounts?, stats{total}?, online?, nextCursor?}
+//          by id; `cursor` the last id of the page before (keyset, never an offset); `limit` 1-200
+//          (200 unless given); `q` (its first 120 characters) found in the user name, the e-mail
+//          address or a support ID (the device ids the account's sessions signed in with). The
+//          figures (tierCounts, stats, online) come with the first page only, of customers alone.
+//   GET    /api/console/users/{id}          -> the account with dataUpdatedAt and counts: the length
+//                                              of every list of its stored document
+//   GET    /api/console/users/{id}/history  -> {subscription?, lastSeenAt?, events: [...]}: its own
+//                                              account events, and with --console-demo its purchases
+//   PATCH  /api/console/users/{id}  {username} | {password}  -> {ok}; a user name follows the
+//          account's own rule (409 when taken); a new password ends every session of the account
+//   DELETE /api/console/users/{id}  -> {ok}: everything of the account goes, as when its owner deletes it
+//
+// The actions refuse an administrator's account and the caller's own (403). Passwords are never
+// written to the log.
+//
+// --console-demo-accounts N makes N synthetic accounts ("demo00001"…) at start-up, the same ones
+// for every data folder.
+
+#include "Accounts.h"
+#include "ConsoleDemo.h"
+#include "ConsoleGate.h"
+#include "DevServer.h"
+#include "Messages.h"
+#include "Passwords.h"
+#include "RequestBody.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QTimeZone>
+#include <QtCore/QUrlQuery>
+
+#include <boost/json/array.hpp>
+#include <boost/json/parse.hpp>
+
+#include <algorithm>
+
+namespace devserver {
+namespace {
+
+constexpr int kPageLimit = 200;
+constexpr int kSearchLimit = 120;
+constexpr int kOnlineMinutes = 5;
+constexpr qsizetype kMaxPasswordLength = 1024;
+
+// `LIKE ? ESCAPE '\'` for text that contains `needle` as it is.
+QString containsPattern(const QString& needle)
+{
+    QString escaped;
+    escaped.reserve(needle.size() + 2);
+    for (const QChar c : needle) {
+        if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+QString firstCodePoints(const QString& text, int limit)
+{
+    const QList<uint> points = text.toUcs4();
+    if (points.size() <= limit) return text;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), limit);
+}
+
+// The condition of a search over the accounts table (aliased `a`), with its values.
+struct Filter {
+    QString sql;
+    QVariantList values;
+};
+
+Filter searchFilter(const QString& search)
+{
+    if (search.isEmpty()) return {};
+    const QString pattern = containsPattern(search);
+    return {QStringLiteral(" AND (a.username LIKE ? ESCAPE '\\' OR a.email LIKE ? ESCAPE '\\' OR EXISTS "
+                           "(SELECT 1 FROM sessions s WHERE s.account_id = a.id AND s.device_id LIKE ? ESCAPE '\\'))"),
+            {pattern, pattern, pattern}};
+}
+
+QString dayStart(const QDate& day) { return DevServer::timeText(QDateTime(day, QTime(0, 0), QTimeZone::utc())); }
+
+// The plan fields of a row (made up, with --console-demo only).
+void addPlan(DevServer& server, json::object& row, qint64 id, const QString& createdAt)
+{
+    const bool demoOn = server.settings().consoleDemo;
+    const auto plan = demoOn ? demo::planOf(id, QDate::fromString(createdAt.left(10), Qt::ISODate)) : demo::AccountPlan{};
+    const auto tier = demoOn ? demo::tierOn(plan, server.now().date()) : demo::Tier::free;
+    row["isLifetime"] = tier == demo::Tier::lifetime;
+    row["isPremium"] = tier == demo::Tier::premium || tier == demo::Tier::lifetime;
+    if (tier == demo::Tier::premium && plan.until.isValid()) row["premiumUntil"] = jsonString(dayStart(plan.until));
+    if (tier == demo::Tier::trial && plan.until.isValid()) row["trialEndsAt"] = jsonString(dayStart(plan.until));
+}
+
+// The rows of the accounts that pass `where` (over `a`), by id, at most `limit` of them.
+std::optional<json::array> accountRows(DevServer& server, const QString& where, QVariantList values, int limit,
+                                       QList<qint64>* ids = nullptr)
+{
+    values.append(limit);
+    auto q = server.query(QStringLiteral("SELECT a.id, a.email, a.username, a.is_admin, a.created_at FROM accounts a WHERE ")
+                              + where + QStringLiteral(" ORDER BY a.id LIMIT ?"),
+                          values);
+    if (!q) return std::nullopt;
+    json::array rows;
+    QHash<qint64, size_t> at;
+    qint64 first = 0, last = 0;
+    while (q->next()) {
+        const qint64 id = q->value(0).toLongLong();
+        const QString created = q->value(4).toString();
+        json::object row{{"id", id},
+                         {"email", jsonString(q->value(1).toString())},
+                         {"username", jsonString(q->value(2).toString())},
+                         {"isAdmin", q->value(3).toBool()},
+                         {"createdAt", jsonString(created)},
+                         {"isOnline", false}};
+        addPlan(server, row, id, created);
+        if (rows.empty()) first = id;
+        last = id;
+        at.insert(id, rows.size());
+        rows.push_back(std::move(row));
+        if (ids) ids->append(id);
+    }
+    if (rows.empty()) return rows;
+
+    // What the sessions say: the latest one's platform, version and build; the device ids.
+    const QString onlineSince = DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60));
+    auto s = server.query(QStringLiteral("SELECT account_id, MAX(last_seen_at), platform, app_version, app_build "
+                                         "FROM sessions WHERE account_id BETWEEN ? AND ? GROUP BY account_id"),
+                          {first, last});
+    if (!s) return std::nullopt;
+    while (s->next()) {
+        const auto it = at.constFind(s->value(0).toLongLong());
+        if (it == at.cend()) continue;
+        json::object& row = rows[*it].as_object();
+        const QString seen = s->value(1).toString();
+        row["lastSeenAt"] = jsonString(seen);
+        row["isOnline"] = seen >= onlineSince;
+        for (const auto& [column, key] : {std::pair{2, "platform"}, std::pair{3, "appVersion"}, std::pair{4, "appBuild"}})
+            if (!s->value(column).isNull() && !s->value(column).toString().isEmpty())
+                row[key] = jsonString(s->value(column).toString());
+    }
+    auto d = server.query(QStringLiteral("SELECT DISTINCT account_id, device_id FROM sessions WHERE account_id BETWEEN ? "
+                                         "AND ? AND device_id IS NOT NULL AND device_id <> '' ORDER BY account_id, device_id"),
+                          {first, last});
+    if (!d) return std::nullopt;
+    while (d->next()) {
+        const auto it = at.constFind(d->value(0).toLongLong());
+        if (it == at.cend()) continue;
+        json::object& row = rows[*it].as_object();
+        if (!row.contains("supportIds")) row["supportIds"] = json::array();
+        row["supportIds"].as_array().push_back(jsonString(d->value(1).toString()));
+    }
+    auto sizes = server.query(
+        QStringLiteral("SELECT account_id, length(state) FROM sync_documents WHERE account_id BETWEEN ? AND ?"), {first, last});
+    if (!sizes) return std::nullopt;
+    while (sizes->next()) {
+        const auto it = at.constFind(sizes->value(0).toLongLong());
+        if (it != at.cend()) rows[*it].as_object()["dataSizeBytes"] = sizes->value(1).toLongLong();
+    }
+    return rows;
+}
+
+QHttpServerResponse invalidParameter() { return DevServer::error(Status::BadRequest, QStringLiteral("Invalid request.")); }
+
+QHttpServerResponse listUsers(DevServer& server, const QHttpServerRequest& request)
+{
+    const QUrlQuery query(request.url());
+    int limit = kPageLimit;
+    if (query.hasQueryItem(QStringLiteral("limit"))) {
+        bool ok = false;
+        limit = query.queryItemValue(QStringLiteral("limit")).toInt(&ok);
+        if (!ok) return invalidParameter();
+        limit = std::clamp(limit, 1, kPageLimit);
+    }
+    qint64 cursor = 0;
+    const bool firstPage = !query.hasQueryItem(QStringLiteral("cursor"));
+    if (!firstPage) {
+        bool ok = false;
+        cursor = query.queryItemValue(QStringLiteral("cursor")).toLongLong(&ok);
+        if (!ok || cursor < 0) return invalidParameter();
+    }
+    const QString search =
+        firstCodePoints(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), kSearchLimit);
+    const Filter filter = searchFilter(search);
+
+    QVariantList values{cursor};
+    values += filter.values;
+    QList<qint64> ids;
+    auto rows = accountRows(server, QStringLiteral("a.id > ?") + filter.sql, values, limit + 1, &ids);
+    if (!rows) return DevServer::failed();
+    json::object reply;
+    if (qsizetype(rows->size()) > limit) {
+        rows->pop_back();
+        reply["nextCursor"] = ids[limit - 1];
+    }
+    reply["users"] = std::move(*rows);
+    if (!firstPage) return DevServer::json(reply);
+
+    // The figures of every customer the search finds, not only of this page.
+    auto all = server.query(QStringLiteral("SELECT a.id, a.created_at FROM accounts a WHERE a.is_admin = 0") + filter.sql,
+                            filter.values);
+    if (!all) return DevServer::failed();
+    qint64 total = 0, free = 0, trial = 0, premium = 0, lifetime = 0;
+    const QDate today = server.now().date();
+    while (all->next()) {
+        ++total;
+        const auto tier = server.settings().consoleDemo
+                              ? demo::tierOn(demo::planOf(all->value(0).toLongLong(),
+                                                          QDate::fromString(all->value(1).toString().left(10), Qt::ISODate)),
+                                             today)
+                              : demo::Tier::free;
+        switch (tier) {
+        case demo::Tier::free: ++free; break;
+        case demo::Tier::trial: ++trial; break;
+        case demo::Tier::premium: ++premium; break;
+        case demo::Tier::lifetime: ++lifetime; break;
+        }
+    }
+    QVariantList onlineValues{DevServer::timeText(server.now().addSecs(-kOnlineMinutes * 60))};
+    onlineValues += filter.values;
+    auto online = server.query(QStringLiteral("SELECT COUNT(DISTINCT a.id) FROM accounts a JOIN sessions o ON o.account_id = "
+                                              "a.id WHERE a.is_admin = 0 AND o.last_seen_at >= ?")
+                                   + filter.sql,
+                               onlineValues);
+    if (!online || !online->next()) return DevServer::failed();
+    reply["tierCounts"] =
+        json::object{{"total", total}, {"lifetime", lifetime}, {"premium", premium}, {"trial", trial}, {"free", free}};
+    reply["stats"] = json::object{{"total", total}};
+    reply["online"] = online->value(0).toLongLong();
+    return DevServer::json(reply);
+}
+
+QHttpServerResponse notFound() { return DevServer::error(Status::NotFound, messages::accountNotFound); }
+
+// The length of every list of a stored document, by its name.
+json::object recordCounts(const QByteArray& state)
+{
+    json::object counts;
+    boost::system::error_code error;
+    const json::value doc = json::parse(std::string_view(state.constData(), size_t(state.size())), error);
+    if (error || !doc.is_object()) return counts;
+    for (const auto& [key, value] : doc.as_object())
+        if (value.is_array()) counts[key] = qint64(value.as_array().size());
+    return counts;
+}
+
+QHttpServerResponse userDetail(DevServer& server, qint64 id)
+{
+    auto rows = accountRows(server, QStringLiteral("a.id = ?"), {id}, 1);
+    if (!rows) return DevServer::failed();
+    if (rows->empty()) return notFound();
+    json::object detail = std::move(rows->front().as_object());
+    detail.erase("supportIds");
+    auto doc = server.query(QStringLiteral("SELECT state, updated_at FROM sync_documents WHERE account_id = ?"), {id});
+    if (!doc) return DevServer::failed();
+    json::object counts;
+    if (doc->next()) {
+        counts = recordCounts(doc->value(0).toByteArray());
+        detail["dataUpdatedAt"] = jsonString(doc->value(1).toString());
+    }
+    detail["counts"] = std::move(counts);
+    return DevServer::json(detail);
+}
+
+json::object historyEvent(const QString& id, const char* type, const QString& label, const QString& at,
+                          const QString& source = QStringLiteral("account"))
+{
+    return json::object{{"id", jsonString(id)}, {"type", type}, {"label", jsonString(label)},
+                        {"source", jsonString(source)}, {"at", jsonString(at)}};
+}
+
+QString productName(demo::Plan plan)
+{
+    switch (plan) {
+    case demo::Plan::trial: return QStringLiteral("Premium Trial");
+    case demo::Plan::monthly: return QStringLiteral("Premium Monthly");
+    case demo::Plan::yearly: return QStringLiteral("Premium Yearly");
+    case demo::Plan::lifetime: return QStringLiteral("Premium Lifetime");
+    case demo::Plan::free: break;
+    }
+    return {};
+}
+
+QHttpServerResponse userHistory(DevServer& server, qint64 id)
+{
+    auto q = server.query(QStringLiteral("SELECT created_at, username_changed_at, email_changed_at FROM accounts WHERE id = ?"), {id});
+    if (!q) return DevServer::failed();
+    if (!q->next()) return notFound();
+    const QString created = q->value(0).toString();
+    const QString prefix = QStringLiteral("a") + QString::number(id) + u'-';
+    json::array events;
+    events.push_back(historyEvent(prefix + QStringLiteral("joined"), "first_seen", QStringLiteral("Signed up"), created));
+    if (!q->value(1).toString().isEmpty())
+        events.push_back(historyEvent(prefix + QStringLiteral("username"), "username_changed",
+                                      QStringLiteral("Changed username"), q->value(1).toString()));
+    if (!q->value(2).toString().isEmpty())
+        events.push_back(historyEvent(prefix + QStringLiteral("email"), "email_changed", QStringLiteral("Changed email"),
+                                      q->value(2).toString()));
+    json::object reply;
+    auto seen = server.query(QStringLiteral("SELECT last_seen_at, platform FROM sessions WHERE account_id = ? "
+                                            "ORDER BY last_seen_at DESC LIMIT 1"),
+                             {id});
+    if (!seen) return DevServer::failed();
+    if (seen->next()) {
+        const QString platform = seen->value(1).toString();
+        events.push_back(historyEvent(prefix + QStringLiteral("seen"), "last_seen",
+                                      platform.isEmpty() ? QStringLiteral("Last seen") : QStringLiteral("Last seen on ") + platform,
+                                      seen->value(0).toString()));
+        reply["lastSeenAt"] = jsonString(seen->value(0).toString());
+    }
+
+    if (server.settings().consoleDemo) {
+        const QDate today = server.now().date();
+        const auto plan = demo::planOf(id, QDate::fromString(created.left(10), Qt::ISODate));
+        const auto tier = demo::tierOn(plan, today);
+        const QString product = productName(plan.plan);
+        int n = 0;
+        const auto demoId = [&] { return QStringLiteral("d") + QString::number(id) + u'-' + QString::number(++n); };
+        if (plan.plan == demo::Plan::trial && plan.start <= today) {
+            json::object e = historyEvent(demoId(), "trial_started", QStringLiteral("Started ") + product, dayStart(plan.start),
+                                          QStringLiteral("app_store"));
+            e["product"] = jsonString(product);
+            events.push_back(std::move(e));
+        }
+        bool firstPurchase = true;
+        for (const auto& p : demo::purchasesOf(plan, today)) {
+            const QString label = (firstPurchase ? QStringLiteral("Bought ") : QStringLiteral("Renewed ")) + product;
+            json::object e = historyEvent(demoId(), firstPurchase ? "purchased" : "renewed", label, dayStart(p.day),
+                                          QStringLiteral("app_store"));
+            e["product"] = jsonString(product);
+            e["amount"] = p.amount;
+            e["currency"] = "IDR";
+            events.push_back(std::move(e));
+            firstPurchase = false;
+        }
+        const bool ended = plan.plan != demo::Plan::free && plan.plan != demo::Plan::lifetime && plan.until.isValid()
+                           && plan.until <= today;
+        if (ended) {
+            json::object e = historyEvent(demoId(), plan.plan == demo::Plan::trial ? "trial_ended" : "expired",
+                                          product + QStringLiteral(" ended"), dayStart(plan.until), QStringLiteral("app_store"));
+            e["product"] = jsonString(product);
+            events.push_back(std::move(e));
+        }
+        if (plan.plan != demo::Plan::free && plan.start <= today) {
+            json::object sub{{"tier", tier == demo::Tier::free        ? "free"
+                                      : tier == demo::Tier::trial     ? "trial"
+                                      : tier == demo::Tier::lifetime ? "lifetime"
+                                                                      : "premium"},
+                             {"productName", jsonString(product)},
+                             {"isExpired", ended},
+                             {"willRenew", !ended && (plan.plan == demo::Plan::monthly || plan.plan == demo::Plan::yearly)},
+                             {"canceled", false}};
+            if (plan.until.isValid()) sub["until"] = jsonString(dayStart(plan.until));
+            reply["subscription"] = std::move(sub);
+        }
+    }
+    reply["events"] = std::move(events);
+    return DevServer::json(reply);
+}
+
+// Why the console may not change the account: an administrator's, or the caller's own.
+std::optional<QHttpServerResponse> actionRefusal(DevServer& server, const QHttpServerRequest& request, qint64 id,
+                                                 std::optional<AccountRow>& target)
+{
+    target = findAccount(server, id);
+    if (!target) return notFound();
+    if (target->isAdmin)
+        return DevServer::error(Status::Forbidden, QStringLiteral("Administrator accounts can't be changed here."));
+    if (!carriesAdminKey(request))
+        if (const auto caller = server.authenticate(request); caller && caller->accountId == id)
+            return DevServer::error(Status::Forbidden, QStringLiteral("Your own account can't be changed here."));
+    return std::nullopt;
+}
+
+void patchUser(DevServer& server, qint64 id, const QHttpServerRequest& request, const DeferredReply& reply)
+{
+    if (auto refusal = consoleRefusal(server, request)) return reply.send(*refusal);
+    const RequestBody body(request);
+    const auto username = body.text("username");
+    const auto password = body.text("password");
+    if (!body.isObject() || bool(username) == bool(password)) return reply.send(invalidParameter());
+    std::optional<AccountRow> target;
+    if (auto refusal = actionRefusal(server, request, id, target)) return reply.send(*refusal);
+
+    if (username) {
+        const QString wanted = normaliseUsername(*username);
+        if (!isValidUsername(wanted)) return reply.send(DevServer::error(Status::BadRequest, messages::usernameInvalid));
+        if (wanted == target->username) return reply.send(DevServer::ok());
+        if (usernameInUse(server, wanted)) return reply.send(DevServer::error(Status::Conflict, messages::usernameTaken));
+        if (!server.query(QStringLiteral("UPDATE accounts SET username = ? WHERE id = ?"), {wanted, id}))
+            return reply.send(DevServer::failed());
+        return reply.send(DevServer::ok());
+    }
+
+    const qsizetype length = password->toUcs4().size();
+    if (length < 8 || length > kMaxPasswordLength)
+        return reply.send(DevServer::error(Status::BadRequest, QStringLiteral("A password has 8 to 1,024 characters.")));
+    auto hash = [wanted = *password, iterations = server.settings().passwordIterations] {
+        return hashPassword(wanted, iterations);
+    };
+    auto store = [&server, reply, id](QString hash) {
+        // Made an administrator or deleted while the hash was made: left alone.
+        const auto current = findAccount(server, id);
+        if (!current) return reply.send(notFound());
+        if (current->isAdmin)
+            return reply.send(DevServer::error(Status::Forbidden, QStringLiteral("Administrator accounts can't be changed here.")));
+        if (hash.isEmpty() || !server.db().transaction())
+            return reply.send(DevServer::error(Status::InternalServerError, messages::passwordChangeFailed));
+        // Whoever knew the old password is signed out everywhere.
+        const bool done = server.query(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE id = ?"), {hash, id})
+                          && server.query(QStringLiteral("DELETE FROM sessions WHERE account_id = ?"), {id});
+        if (!done || !server.db().commit()) {
+            server.db().rollback();
+            return reply.send(DevServer::error(Status::InternalServerError, messages::passwordChangeFailed));
+        }
+        reply.send(DevServer::ok());
+    };
+    server.offload<QString>(std::move(hash), std::move(store));
+}
+
+QHttpServerResponse deleteUser(DevServer& server, qint64 id, const QHttpServerRequest& request)
+{
+    if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
+    std::optional<AccountRow> target;
+    if (auto refusal = actionRefusal(server, request, id, target)) return std::move(*refusal);
+    return deleteCheckedAccount(server, id);
+}
+
+// The synthetic accounts: the same ids, names and join days for every data folder; some were
+// seen today, some a while ago, some never.
+std::expected<void, QString> makeDemoAccounts(DevServer& server, int count)
+{
+    if (!server.db().transaction()) return std::unexpected(QStringLiteral("demo accounts: no transaction"));
+    const QDateTime now = server.now();
+    for (int i = 1; i <= count; ++i) {
+        const QString name = QStringLiteral("demo%1").arg(i, 5, 10, QLatin1Char('0'));
+        const quint64 h = quint64(i) * 0x9E3779B97F4A7C15ull;
+        const QDateTime joined = now.addSecs(-qint64((h >> 20) % (365ull * 24 * 3600)));
+        auto inserted = server.query(QStringLiteral("INSERT OR IGNORE INTO accounts(email, username, created_at) VALUES(?, ?, ?)"),
+                                     {QString(name + QStringLiteral("@demo.invalid")), name, DevServer::timeText(joined)});
+        if (!inserted) {
+            server.db().rollback();
+            return std::unexpected(QStringLiteral("demo accounts: insert failed"));
+        }
+        if (inserted->numRowsAffected() != 1 || (h >> 40) % 4 == 0) continue;  // kept, or never seen
+        const auto id = inserted->lastInsertId().toLongLong();
+        const qint64 ago = (h >> 44) % 3 == 0 ? qint64((h >> 8) % 120) : qint64((h >> 8) % (30 * 24 * 3600));
+        const QString seen = DevServer::timeText(std::max(joined, now.addSecs(-ago)));
+        // A random token nobody was given: the session only shows when the account was last seen.
+        server.query(QStringLiteral("INSERT INTO sessions(account_id, token_digest, device_name, device_id, platform, "
+                                    "app_version, app_build, created_at, last_seen_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, DevServer::tokenDigest(DevServer::newToken()), QStringLiteral("Demo device"),
+                      QStringLiteral("DEV-%1").arg(i, 6, 10, QLatin1Char('0')),
+                      QString::fromLatin1((h >> 50) % 2 ? "macos" : "ios"), QStringLiteral("2.4"),
+                      QString::number(240 + (h >> 52) % 5), DevServer::timeText(joined), seen});
+    }
+    if (!server.db().commit()) {
+        server.db().rollback();
+        return std::unexpected(QStringLiteral("demo accounts: commit failed"));
+    }
+    return {};
+}
+
+}  // namespace
+
+DEVSERVER_ROUTES(consoleUsers)
+{
+    if (server.settings().consoleDemoAccounts > 0)
+        if (auto made = makeDemoAccounts(server, server.settings().consoleDemoAccounts); !made) return made;
+
+    server.route(QStringLiteral("/api/console/users"), Method::Get, [&server](const QHttpServerRequest& request) {
+        if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
+        return listUsers(server, request);
+    });
+    server.http().route(QStringLiteral("/api/console/users/<arg>"), Method::Get,
+                        [&server](qint64 id, const QHttpServerRequest& request) {
+                            if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
+                            return userDetail(server, id);
+                        });
+    server.http().route(QStringLiteral("/api/console/users/<arg>/history"), Method::Get,
+                        [&server](qint64 id, const QHttpServerRequest& request) {
+                            if (auto refusal = consoleRefusal(server, request)) return std::move(*refusal);
+                            return userHistory(server, id);
+                        });
+    server.http().route(QStringLiteral("/api/console/users/<arg>"), Method::Patch,
+                        [&server](qint64 id, const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                            patchUser(server, id, request, DeferredReply(std::move(responder)));
+                        });
+    server.http().route(QStringLiteral("/api/console/users/<arg>"), Method::Delete,
+                        [&server](qint64 id, const QHttpServerRequest& request) { return deleteUser(server, id, request); });
+    return {};
+}
+
+}  // namespace devserver

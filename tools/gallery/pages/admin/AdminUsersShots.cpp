@@ -1,0 +1,314 @@
+// The console's users page: 10,000 accounts with a paying customer in the inspector, a new
+// account, a search that finds nothing, and the account sheets with their refusals.
+
+#include "gallery/Gallery.h"
+
+#include "app/AppModel.h"
+#include "features/admin/AdminAccountSheets.h"
+#include "features/admin/AdminCustomerHistory.h"
+#include "features/admin/AdminUsersView.h"
+#include "interface/AdminConsoleAccess.h"
+#include "interface/AdminUsersAccess.h"
+#include "model/admin/AdminUserFacts.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QtCore/QTimeZone>
+
+#include <memory>
+
+namespace pennrook::gallery::adminUsersShots {
+
+namespace {
+
+using app::AdminPage;
+using namespace model::admin;
+
+const QDateTime kNow(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc());
+
+QString at(int daysAgo) { return kNow.addDays(-daysAgo).toString(Qt::ISODate); }
+
+// Accounts as a busy server has them: names, joins over two years, some online, some paying.
+QList<AdminUser> manyAccounts(int count)
+{
+    static const char* names[] = {"anna", "budi", "citra", "dewi", "eko", "fitri", "gilang", "hana", "indra", "joko"};
+    static const char* countries[] = {"ID", "SG", "MY", "US", "AU", "JP", "NL", "GB"};
+    QList<AdminUser> users;
+    users.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        AdminUser u;
+        u.id = i;
+        u.username = QString::fromLatin1(names[i % 10]) + QString::number(i);
+        u.email = u.username + QStringLiteral("@example.com");
+        u.createdAt = at(1 + (i * 37) % 700);
+        u.isOnline = i % 97 == 0;
+        if (i % 11 != 0) u.lastSeenAt = at((i * 13) % 60);
+        u.platform = i % 3 == 0 ? QStringLiteral("ios") : QStringLiteral("macos");
+        u.country = QString::fromLatin1(countries[i % 8]);
+        if (i % 7 == 0) u.premiumUntil = kNow.addDays(20 + i % 200).toString(Qt::ISODate);
+        u.isLifetime = i % 53 == 0;
+        if (i % 17 == 0) u.trialEndsAt = kNow.addDays(3).toString(Qt::ISODate);
+        u.appVersion = QStringLiteral("2.4");
+        u.appBuild = QStringLiteral("241");
+        if (i % 5 == 0) u.supportIds = {QStringLiteral("PR-%1-A").arg(i), QStringLiteral("PR-%1-B").arg(i)};
+        users.append(u);
+    }
+    return users;
+}
+
+// The users of the page in a fixed state; actions change nothing.
+class GalleryUsers final : public app::AdminUsersAccess {
+public:
+    bool isOpen() const override { return true; }
+    QList<AdminUser> users() const override { return list; }
+    bool isLoadingUsers() const override { return false; }
+    bool hasPendingUserPages() const override { return pending; }
+    QString userSearch() const override { return search; }
+    void setUserSearch(const QString& s) override { search = s; }
+    QCoro::Task<> reloadUsers() override { co_return; }
+    std::optional<AdminUser> knownUser(const QString& key) const override
+    {
+        for (const auto& u : list)
+            if (adminUserRowKey(u) == key) return u;
+        return std::nullopt;
+    }
+    std::optional<AdminUserDetail> detail(qint64 id) const override
+    {
+        return details.contains(id) ? std::optional(details.value(id)) : std::nullopt;
+    }
+    std::optional<AdminUserHistory> history(const QString& key) const override
+    {
+        return histories.contains(key) ? std::optional(histories.value(key)) : std::nullopt;
+    }
+    std::optional<QString> historyFailure(const QString&) const override { return std::nullopt; }
+    bool isLoadingDetail(const QString&) const override { return false; }
+    bool hasLoadedDetail(const QString&) const override { return true; }
+    QCoro::Task<> loadHistory(AdminUser, bool) override { co_return; }
+    QCoro::Task<> openUser(qint64) override { co_return; }
+    QCoro::Task<std::optional<AdminUser>> findAccount(AdminActivityEvent) override { co_return std::nullopt; }
+    bool canChange(const AdminUser& u) const override { return u.appID == builtInAppId() && !u.isAdmin; }
+    QCoro::Task<bool> changeUsername(AdminUser, QString) override { co_return false; }
+    QCoro::Task<bool> setPassword(AdminUser, QString) override { co_return false; }
+    QCoro::Task<bool> deleteUser(AdminUser) override { co_return false; }
+
+    QList<AdminUser> list;
+    QMap<qint64, AdminUserDetail> details;
+    QMap<QString, AdminUserHistory> histories;
+    QString search;
+    bool pending = false;
+};
+
+// The console around them: the product's own app alone.
+class GalleryConsole final : public app::AdminConsoleAccess {
+public:
+    bool isOpen() const override { return true; }
+    std::optional<AdminSummary> summary() const override { return std::nullopt; }
+    std::optional<AdminRevenue> revenue() const override { return std::nullopt; }
+    std::optional<QString> pageFailure(AdminPage) const override { return std::nullopt; }
+    std::optional<QString> actionError() const override { return error; }
+    void setActionError(std::optional<QString> text) override { error = std::move(text); }
+    std::optional<QDateTime> lastUpdated() const override { return kNow.addSecs(-20); }
+    bool isRefreshing() const override { return false; }
+    AdminPage currentPage() const override { return AdminPage::users; }
+    bool isFixture() const override { return false; }
+    QCoro::Task<> refresh(AdminPage, bool, bool) override { co_return; }
+    QCoro::Task<> reload(AdminPage) override { co_return; }
+    QList<app::AdminAppEntry> apps() const override
+    {
+        return {{builtInAppId(), QStringLiteral("Pennrook"), QUrl(), true, true}};
+    }
+    bool appsAreFixture() const override { return false; }
+    bool showsAllApps() const override { return false; }
+    QString currentAppId() const override { return builtInAppId(); }
+    void selectScope(const QString&) override {}
+    bool acceptsAddress(const QString&) const override { return false; }
+    QCoro::Task<QSet<QString>> appsWithKeys() override { co_return {}; }
+    QCoro::Task<std::expected<void, QString>> connectApp(app::AdminAppForm, std::optional<QString>,
+                                                         platform::CancellationToken) override
+    {
+        co_return std::unexpected(QString());
+    }
+    QCoro::Task<bool> removeApp(QString) override { co_return false; }
+    app::AdminUsersAccess& users() override { return accounts; }
+
+    GalleryUsers accounts;
+    std::optional<QString> error;
+};
+
+AdminUserHistory payingHistory()
+{
+    AdminUserHistory h;
+    AdminUserHistory::Subscription s;
+    s.tier = QStringLiteral("premium");
+    s.productName = QStringLiteral("Premium Yearly");
+    s.until = kNow.addDays(140).toString(Qt::ISODate);
+    s.willRenew = true;
+    h.subscription = s;
+    const auto event = [](const char* id, const char* type, const char* label, int daysAgo, std::optional<double> amount) {
+        AdminUserHistory::Event e;
+        e.id = QString::fromLatin1(id);
+        e.type = QString::fromLatin1(type);
+        e.label = QString::fromLatin1(label);
+        e.source = QStringLiteral("app_store");
+        e.at = at(daysAgo);
+        e.amount = amount;
+        if (amount) {
+            e.currency = QStringLiteral("IDR");
+            e.product = QStringLiteral("Premium Yearly");
+        }
+        return e;
+    };
+    h.events = {event("e1", "first_seen", "Signed up", 400, {}), event("e2", "trial_started", "Started a trial", 398, {}),
+                event("e3", "purchased", "Bought Premium Yearly", 391, 399000),
+                event("e4", "billing_issue", "Card declined", 30, {}),
+                event("e5", "renewed", "Renewed Premium Yearly", 26, 399000), event("e6", "last_seen", "Last seen on macOS", 1, {})};
+    return h;
+}
+
+// The window's navigation of a signed-in administrator, and the console.
+class Fixture : public QObject {
+public:
+    Fixture()
+    {
+        model = std::make_unique<app::AppModel>(client, session);
+        model->setDemoAdmin(true);
+    }
+    ~Fixture() override { model.reset(); }
+
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.adminUsers.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    std::unique_ptr<app::AppModel> model;
+    GalleryConsole console;
+};
+
+// The page with 10,000 accounts; `setUp` picks the state.
+QWidget* usersPage(const std::function<void(Fixture&, features::admin::AdminUsersView&)>& setUp)
+{
+    auto* fixture = new Fixture;
+    GalleryUsers& users = fixture->console.accounts;
+    users.list = manyAccounts(10000);
+    const AdminUser paying = users.list[6];  // anna7… premium
+    users.histories.insert(adminUserRowKey(paying), payingHistory());
+    AdminUserDetail d;
+    d.id = paying.id;
+    d.counts = QMap<QString, qint64>{{QStringLiteral("creditLines"), 4}, {QStringLiteral("spendingEntries"), 1287},
+                                     {QStringLiteral("budgets"), 6}, {QStringLiteral("bills"), 12}, {QStringLiteral("goals"), 2}};
+    d.dataUpdatedAt = at(1);
+    d.platform = QStringLiteral("macos");
+    d.appVersion = QStringLiteral("2.4");
+    d.appBuild = QStringLiteral("241");
+    users.details.insert(paying.id, d);
+    auto* page = new features::admin::AdminUsersView(fixture->console, *fixture->model);
+    page->setClock([] { return kNow; });
+    page->setFixedSize(1204, 900);
+    fixture->setParent(page);
+    page->selectRow(adminUserRowKey(paying));
+    if (setUp) setUp(*fixture, *page);
+    return page;
+}
+
+template <class Sheet>
+QWidget* sheetFor(const std::function<void(Fixture&, Sheet&)>& fill)
+{
+    auto* fixture = new Fixture;
+    AdminUser user;
+    user.id = 42;
+    user.username = QStringLiteral("anna");
+    user.email = QStringLiteral("anna@example.com");
+    auto* sheet = new Sheet(fixture->console, user);
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    fixture->setParent(sheet);
+    if (fill) fill(*fixture, *sheet);
+    sheet->adjustSize();
+    return sheet;
+}
+
+// The details of one purchase, as its row opens them.
+QWidget* eventSheet()
+{
+    auto* fixture = new Fixture;
+    AdminUser user;
+    user.id = 7;
+    user.username = QStringLiteral("hana7");
+    user.email = QStringLiteral("hana7@example.com");
+    fixture->console.accounts.histories.insert(adminUserRowKey(user), payingHistory());
+    auto* history = new features::admin::AdminCustomerHistory(fixture->console.accounts, user);
+    fixture->setParent(history);
+    ui::DetailSheet* sheet = history->openEvent(payingHistory().events[4]);
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The sheet is the shot; the history it came from goes with it.
+    sheet->setParent(nullptr, sheet->windowFlags());
+    history->setParent(sheet);
+    history->hide();
+    sheet->adjustSize();
+    return sheet;
+}
+
+void addShots(Registry& r)
+{
+    const QString area = QStringLiteral("admin");
+    const QString view = QStringLiteral("users");
+    r.addScreen(area, view, QStringLiteral("payingCustomer"), {}, [] { return usersPage({}); });
+    r.addScreen(area, view, QStringLiteral("newAccount"), {}, [] {
+        return usersPage([](Fixture& f, features::admin::AdminUsersView& page) {
+            AdminUser fresh;
+            fresh.id = 10001;
+            fresh.username = QStringLiteral("rizky_new");
+            fresh.email = QStringLiteral("rizky@example.com");
+            fresh.createdAt = at(0);
+            fresh.isOnline = true;
+            f.console.accounts.list.prepend(fresh);
+            f.console.accounts.histories.insert(adminUserRowKey(fresh), AdminUserHistory{});
+            AdminUserDetail d;
+            d.id = fresh.id;
+            d.counts = QMap<QString, qint64>();
+            f.console.accounts.details.insert(fresh.id, d);
+            page.selectRow(adminUserRowKey(fresh));
+        });
+    });
+    r.addScreen(area, view, QStringLiteral("noMatch"), {}, [] {
+        return usersPage([](Fixture& f, features::admin::AdminUsersView& page) {
+            // The search the list was loaded with, as the field shows it when the page appears.
+            f.console.accounts.search = QStringLiteral("nobody-by-this-name");
+            page.selectRow(std::nullopt);
+            page.setSearch(f.console.accounts.search);
+        });
+    });
+    r.addScreen(area, view, QStringLiteral("stillLoading"), {}, [] {
+        return usersPage([](Fixture& f, features::admin::AdminUsersView& page) {
+            f.console.accounts.pending = true;
+            f.console.accounts.list = f.console.accounts.list.mid(0, 2400);
+            page.setUserPage(3);
+            page.selectRow(std::nullopt);
+        });
+    });
+    r.addScreen(area, QStringLiteral("historyEvent"), QStringLiteral("renewal"), {}, [] { return eventSheet(); });
+    r.addScreen(area, QStringLiteral("usernameSheet"), QStringLiteral("taken"), {}, [] {
+        return sheetFor<features::admin::AdminUsernameSheet>([](Fixture& f, features::admin::AdminUsernameSheet& s) {
+            s.setUsername(QStringLiteral("Anna Lee"));
+            f.console.setActionError(QStringLiteral("That username is already taken."));
+            Q_EMIT f.console.actionErrorChanged();
+        });
+    });
+    r.addScreen(area, QStringLiteral("passwordSheet"), QStringLiteral("mismatch"), {}, [] {
+        return sheetFor<features::admin::AdminPasswordSheet>([](Fixture&, features::admin::AdminPasswordSheet& s) {
+            s.setTexts(QStringLiteral("correct horse"), QStringLiteral("correct hose"));
+        });
+    });
+    r.addScreen(area, QStringLiteral("passwordSheet"), QStringLiteral("tooShort"), {}, [] {
+        return sheetFor<features::admin::AdminPasswordSheet>([](Fixture&, features::admin::AdminPasswordSheet& s) {
+            s.setTexts(QStringLiteral("short"), QStringLiteral("short"));
+        });
+    });
+}
+
+const Registration registration(addShots);
+
+}  // namespace
+
+}  // namespace pennrook::gallery::adminUsersShots
