@@ -2,6 +2,7 @@
 // account, a search that finds nothing, and the account sheets with their refusals.
 
 #include "gallery/Gallery.h"
+#include "AdminGrowthFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAccountSheets.h"
@@ -133,9 +134,11 @@ public:
     }
     QCoro::Task<bool> removeApp(QString) override { co_return false; }
     app::AdminUsersAccess& users() override { return accounts; }
+    app::AdminGrowthAccess& growth() override { return growthFigures; }
 
     GalleryUsers accounts;
     std::optional<QString> error;
+    adminShots::GalleryGrowth growthFigures;
 };
 
 AdminUserHistory payingHistory()
