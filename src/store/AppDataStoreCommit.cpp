@@ -96,18 +96,19 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
     if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
+    if (!m_stampMemo) m_stampMemo = std::make_shared<model::StampMemo>();
     // The sync state the file is written with: the commit lock keeps it as it is meanwhile.
     Cache rest{model::AppData(), m_baselineState, m_revisions, true, m_partner};
     const QString tooLarge = locale::localize(u"nav.saveTooLarge");
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     auto gate = std::make_shared<CommitGate>();
     auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock,
-                 dailySnapshots = m_dailySnapshots, rest = std::move(rest), tooLarge, language, gate,
+                 dailySnapshots = m_dailySnapshots, stampMemo = m_stampMemo, rest = std::move(rest), tooLarge, language, gate,
                  journal = m_journal, memo = m_encodedMemo, path = m_cacheFile]() mutable {
         model::AppData stamped;
         {
             platform::PhaseProbe::Scope phase("writer.stamp");
-            stamped = model::stampRecorder(snapshot, changed, recorder);
+            stamped = model::stampRecorder(snapshot, changed, recorder, *stampMemo);
         }
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
