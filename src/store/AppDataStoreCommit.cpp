@@ -8,6 +8,7 @@
 #include "locale/Localize.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QScopeGuard>
 
 #include <atomic>
 #include <exception>
@@ -35,6 +36,13 @@ struct CommitGate {
     enum State { undecided, open, closed };
     std::atomic<int> state{undecided};
 };
+
+// Lets go of what the stamping memo gave up, on the writer behind the commit that gave it up.
+QCoro::Task<> releaseOnWriter(platform::SerialWorker& writer, std::shared_ptr<model::StampMemo> memo)
+{
+    auto release = [memo = std::move(memo)] { memo->releaseRetired(); };
+    co_await writer.run(std::move(release));
+}
 
 }  // namespace
 
@@ -135,6 +143,10 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     QMetaObject::invokeMethod(this, std::move(decide), Qt::QueuedConnection);
     Prepared prepared = co_await m_cacheWriter->run(std::move(work));
     if (!self) co_return false;
+    // However the commit ends, after its write.
+    QScopeGuard released([self, memo = m_stampMemo] {
+        if (self) releaseOnWriter(*self->m_cacheWriter, memo);
+    });
     if (prepared.written) {
         if (!*prepared.written) {
             setSaveError(prepared.written->error());

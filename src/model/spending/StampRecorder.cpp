@@ -102,11 +102,21 @@ struct StampMemo::Kept {
     QHash<const Transaction*, KeptList<Transaction>> lines;  // the cards' lists, by storage
     std::optional<KeptList<SpendingEntry>> entries;
     qsizetype read = 0;
+    // Lists given up, let go of by `releaseRetired`: a list the memo alone still holds would
+    // otherwise be freed record by record while a commit waits.
+    QList<QList<Transaction>> retiredLines;
+    QList<QList<SpendingEntry>> retiredEntries;
 };
 
 StampMemo::StampMemo() : m_kept(std::make_unique<Kept>()) {}
 StampMemo::~StampMemo() = default;
 qsizetype StampMemo::recordsRead() const { return m_kept->read; }
+
+void StampMemo::releaseRetired()
+{
+    m_kept->retiredLines.clear();
+    m_kept->retiredEntries.clear();
+}
 
 namespace {
 
@@ -207,7 +217,7 @@ private:
 // for the next search. Returns what to keep of the list; `read` counts the records read.
 template <class Found, class Record, class Visit>
 KeptList<Record> scanKept(AskedIds<Found>& asked, const QList<Record>& list, Visit visit,
-                          std::optional<KeptList<Record>> known, qsizetype& read)
+                          std::optional<KeptList<Record>> known, qsizetype& read, QList<QList<Record>>& retired)
 {
     if (known && known->list.constData() == list.constData() && known->list.size() == list.size()) {
         if (asked.mayBeIn(known->filter)) {
@@ -216,6 +226,7 @@ KeptList<Record> scanKept(AskedIds<Found>& asked, const QList<Record>& list, Vis
         }
         return std::move(*known);
     }
+    if (known) retired.append(std::move(known->list));
     KeptList<Record> learnt{list, IdFilter(list.size())};
     asked.scan(list, visit, &learnt.filter);
     read += list.size();
@@ -316,7 +327,8 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         const auto firstEntry = [](const SpendingEntry*& found, const SpendingEntry& e) {
             if (!found) found = &e;
         };
-        kept.entries = scanKept(entries, previous.spendingEntries, firstEntry, std::move(kept.entries), kept.read);
+        kept.entries = scanKept(entries, previous.spendingEntries, firstEntry, std::move(kept.entries), kept.read,
+                                kept.retiredEntries);
     }
     if (groups.any()) {
         const auto count = [](Group& group, const Transaction& t) {
@@ -330,8 +342,10 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             std::optional<KeptList<Transaction>> known;
             if (lines.contains(list.constData())) known = lines.take(list.constData());
             else if (kept.lines.contains(list.constData())) known = kept.lines.take(list.constData());
-            lines.insert(list.constData(), scanKept(groups, list, count, std::move(known), kept.read));
+            lines.insert(list.constData(),
+                         scanKept(groups, list, count, std::move(known), kept.read, kept.retiredLines));
         }
+        for (auto& gone : kept.lines) kept.retiredLines.append(std::move(gone.list));
         kept.lines = std::move(lines);
     }
     auto groupOf = [&](const QString& id) { return groups.value(id); };

@@ -28,6 +28,8 @@ public:
 
     // How many records of the previous document the last stamp read while searching for ids.
     qsizetype recordsRead() const;
+    // Lets go of the lists the memo gave up since (call it where a commit does not wait).
+    void releaseRetired();
 
     struct Kept;
     Kept& kept() { return *m_kept; }

@@ -325,6 +325,7 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
         EXPECT_EQ(stamped, stampRecorder(previous, changed, 9)) << step.name;
         EXPECT_LE(used.recordsRead(), step.mostRead) << step.name;
         previous = stamped;
+        used.releaseRetired();  // as the store does behind each write
     }
     // The moved charge was found where it came from, the entry took its charge's recorder, and the
     // new ones took the account.
