@@ -33,6 +33,9 @@ class QTimer;
 namespace pennrook::platform {
 class SessionKeychain;
 }
+namespace pennrook::model {
+class StampMemo;
+}
 namespace pennrook::server {
 class APIClient;
 class APIError;
@@ -388,6 +391,7 @@ private:
     // Today's history entries of the last commit, for the next one that changes nothing they are made
     // from. Used on the cache writer only.
     std::shared_ptr<deps::DailySnapshotMemo> m_dailySnapshots;
+    std::shared_ptr<model::StampMemo> m_stampMemo;  // the writer's, like the one above
     std::shared_ptr<CacheJournal> m_journal;  // likewise; none without the journal
     QTimer* m_idleCompaction = nullptr;
     // After a journal write: compaction when the journal has grown, and a little later when idle.

@@ -8,6 +8,7 @@
 #include "locale/Localize.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QScopeGuard>
 
 #include <atomic>
 #include <exception>
@@ -35,6 +36,13 @@ struct CommitGate {
     enum State { undecided, open, closed };
     std::atomic<int> state{undecided};
 };
+
+// Lets go of what the stamping memo gave up, on the writer behind the commit that gave it up.
+QCoro::Task<> releaseOnWriter(platform::SerialWorker& writer, std::shared_ptr<model::StampMemo> memo)
+{
+    auto release = [memo = std::move(memo)] { memo->releaseRetired(); };
+    co_await writer.run(std::move(release));
+}
 
 }  // namespace
 
@@ -96,18 +104,19 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
     if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
+    if (!m_stampMemo) m_stampMemo = std::make_shared<model::StampMemo>();
     // The sync state the file is written with: the commit lock keeps it as it is meanwhile.
     Cache rest{model::AppData(), m_baselineState, m_revisions, true, m_partner};
     const QString tooLarge = locale::localize(u"nav.saveTooLarge");
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     auto gate = std::make_shared<CommitGate>();
     auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock,
-                 dailySnapshots = m_dailySnapshots, rest = std::move(rest), tooLarge, language, gate,
+                 dailySnapshots = m_dailySnapshots, stampMemo = m_stampMemo, rest = std::move(rest), tooLarge, language, gate,
                  journal = m_journal, memo = m_encodedMemo, path = m_cacheFile]() mutable {
         model::AppData stamped;
         {
             platform::PhaseProbe::Scope phase("writer.stamp");
-            stamped = model::stampRecorder(snapshot, changed, recorder);
+            stamped = model::stampRecorder(snapshot, changed, recorder, *stampMemo);
         }
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
@@ -134,6 +143,10 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     QMetaObject::invokeMethod(this, std::move(decide), Qt::QueuedConnection);
     Prepared prepared = co_await m_cacheWriter->run(std::move(work));
     if (!self) co_return false;
+    // However the commit ends, after its write.
+    QScopeGuard released([self, memo = m_stampMemo] {
+        if (self) releaseOnWriter(*self->m_cacheWriter, memo);
+    });
     if (prepared.written) {
         if (!*prepared.written) {
             setSaveError(prepared.written->error());

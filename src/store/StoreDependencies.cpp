@@ -69,10 +69,19 @@ model::AppData DailySnapshotMemo::record(const model::AppData& document, const Q
         && document.netWorthHistory == m_last->input.netWorthHistory
         && document.assetCategoryHistory == m_last->input.assetCategoryHistory
         && model::sameNetWorthInputs(document, m_last->input)) {
+        // The entries stand for this document as well; the next commit is compared with it, the one
+        // it follows, whose lists it shares.
+        m_last->input = document;
         return document.withNetWorthHistory(m_last->output.netWorthHistory)
             .withAssetCategoryHistory(m_last->output.assetCategoryHistory);
     }
     model::AppData output = model::recordingNetWorthSnapshot(document, dayKey, partnerId, *rates);
+    // Histories that come out as they went in keep their storage, so that the next commit's are the
+    // same as these at a glance.
+    if (output.netWorthHistory == document.netWorthHistory)
+        output = output.withNetWorthHistory(document.netWorthHistory);
+    if (output.assetCategoryHistory == document.assetCategoryHistory)
+        output = output.withAssetCategoryHistory(document.assetCategoryHistory);
     m_last = Recorded{document, output, dayKey, partnerId, std::move(rates)};
     return output;
 }

@@ -69,6 +69,16 @@ TEST(DailySnapshotMemo, GivesWhatRecordingAgainGivesCommitAfterCommit)
         {"another description", onCharge(20, "Again"), "2025-03-10", std::nullopt},
         {"an amount", onCharge(35, "Again"), "2025-03-10", std::nullopt},
         {"a description after it", onCharge(35, "Once more"), "2025-03-10", std::nullopt},
+        {"an amount back to an earlier one", onCharge(20, "Back"), "2025-03-10", std::nullopt},
+        {"a description after that", onCharge(20, "Back again"), "2025-03-10", std::nullopt},
+        {"the histories copied anew, equal", [](const AppData& doc) {
+             QList<model::NetWorthSnapshot> worth;
+             for (const auto& e : doc.netWorthHistory) worth.append(e);
+             QList<model::AssetCategorySnapshot> categories;
+             for (const auto& e : doc.assetCategoryHistory) categories.append(e);
+             return doc.withNetWorthHistory(worth).withAssetCategoryHistory(categories);
+         }, "2025-03-10", std::nullopt},
+        {"an amount after the copies", onCharge(25, "Back again"), "2025-03-10", std::nullopt},
         {"the next day", same, "2025-03-11", std::nullopt},
         {"a partner", same, "2025-03-11", 7},
         {"an asset", [](const AppData& doc) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace pennrook::model {
@@ -28,7 +29,7 @@ Optional firstOf(const Optional& a, const Optional& b, const Optional& c)
 
 // A few characters of an id at either end, and its length, mixed: ids that differ almost always
 // differ there (record ids are random or counted at their ends).
-size_t idSummaryBit(QStringView id)
+quint64 idSummary(QStringView id)
 {
     const qsizetype n = id.size();
     const qsizetype k = std::min<qsizetype>(n, 4);
@@ -38,14 +39,86 @@ size_t idSummaryBit(QStringView id)
         std::memcpy(&head, id.utf16(), size_t(k) * sizeof(char16_t));
         std::memcpy(&tail, id.utf16() + (n - k), size_t(k) * sizeof(char16_t));
     }
-    quint64 x = head ^ std::rotl(tail, 32) ^ (quint64(n) * 0x9E3779B97F4A7C15ull);
+    // The head is multiplied first: for a short id head and tail overlap, and plain xor would make
+    // ids such as "a-5" and "d-0" one.
+    quint64 x = (head * 0xff51afd7ed558ccdull) ^ std::rotl(tail, 32) ^ (quint64(n) * 0x9E3779B97F4A7C15ull);
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdull;
     x ^= x >> 33;
     x *= 0xc4ceb9fe1a85ec53ull;
     x ^= x >> 33;
-    return size_t(x);
+    return x;
 }
+
+}  // namespace
+
+// Named rather than anonymous: the memo's record below holds them.
+namespace stampKeeping {
+
+// The ids a list may hold, two bits of a filter per id taken from its summary (bits the ids asked
+// about do not use): it never says no to an id the list holds.
+class IdFilter {
+public:
+    explicit IdFilter(qsizetype records = 0)
+        : m_bits(std::clamp<size_t>(std::bit_ceil(size_t(records) * 16), 64, size_t(1) << 20) / 64, 0)
+    {
+    }
+    void add(quint64 summary)
+    {
+        set(summary >> 24);
+        set(summary >> 44);
+    }
+    bool mayHold(quint64 summary) const { return test(summary >> 24) && test(summary >> 44); }
+
+private:
+    size_t mask() const { return m_bits.size() * 64 - 1; }
+    void set(quint64 bit)
+    {
+        bit &= mask();
+        m_bits[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    bool test(quint64 bit) const
+    {
+        bit &= mask();
+        return m_bits[bit / 64] & (quint64(1) << (bit % 64));
+    }
+    std::vector<quint64> m_bits;
+};
+
+// A list searched before and the ids it may hold. The copy keeps the list's storage alive, so a
+// list found later with the same storage (and size) is this one, unchanged.
+template <class Record>
+struct KeptList {
+    QList<Record> list;
+    IdFilter filter;
+};
+
+}  // namespace stampKeeping
+
+using stampKeeping::IdFilter;
+using stampKeeping::KeptList;
+
+struct StampMemo::Kept {
+    QHash<const Transaction*, KeptList<Transaction>> lines;  // the cards' lists, by storage
+    std::optional<KeptList<SpendingEntry>> entries;
+    qsizetype read = 0;
+    // Lists given up, let go of by `releaseRetired`: a list the memo alone still holds would
+    // otherwise be freed record by record while a commit waits.
+    QList<QList<Transaction>> retiredLines;
+    QList<QList<SpendingEntry>> retiredEntries;
+};
+
+StampMemo::StampMemo() : m_kept(std::make_unique<Kept>()) {}
+StampMemo::~StampMemo() = default;
+qsizetype StampMemo::recordsRead() const { return m_kept->read; }
+
+void StampMemo::releaseRetired()
+{
+    m_kept->retiredLines.clear();
+    m_kept->retiredEntries.clear();
+}
+
+namespace {
 
 // A record of a changed list that the change touched, and its previous version when that stands
 // in its place (with the same id).
@@ -94,16 +167,28 @@ template <class Found>
 class AskedIds {
 public:
     void ask(const QString& id) { m_found[QStringView(id)]; }
+    bool any() const { return !m_found.isEmpty(); }
 
-    // Calls `visit(found, record)` for each record of `list` whose id was asked.
+    // Whether an id asked about may be in the list `filter` describes.
+    bool mayBeIn(const IdFilter& filter) const
+    {
+        for (auto it = m_found.cbegin(); it != m_found.cend(); ++it)
+            if (filter.mayHold(idSummary(it.key()))) return true;
+        return false;
+    }
+
+    // Calls `visit(found, record)` for each record of `list` whose id was asked, and adds every id of
+    // the list to `learn` when given.
     template <class Record, class Visit>
-    void scan(const QList<Record>& list, Visit visit)
+    void scan(const QList<Record>& list, Visit visit, IdFilter* learn = nullptr)
     {
         if (m_found.isEmpty()) return;
         if (m_summary.empty()) summarise();
         const size_t mask = m_summary.size() * 64 - 1;
         for (const Record& r : list) {
-            const size_t bit = idSummaryBit(QStringView(r.id)) & mask;
+            const quint64 summary = idSummary(QStringView(r.id));
+            if (learn) learn->add(summary);
+            const size_t bit = summary & mask;
             if (!(m_summary[bit / 64] & (quint64(1) << (bit % 64)))) continue;
             const auto it = m_found.find(QStringView(r.id));
             if (it != m_found.end()) visit(*it, r);
@@ -118,7 +203,7 @@ private:
         const size_t bits = std::max<size_t>(64, std::bit_ceil(size_t(m_found.size()) * 16));
         m_summary.assign(bits / 64, 0);
         for (auto it = m_found.cbegin(); it != m_found.cend(); ++it) {
-            const size_t bit = idSummaryBit(it.key()) & (bits - 1);
+            const size_t bit = idSummary(it.key()) & (bits - 1);
             m_summary[bit / 64] |= quint64(1) << (bit % 64);
         }
     }
@@ -127,10 +212,40 @@ private:
     std::vector<quint64> m_summary;
 };
 
+// `asked.scan(list, visit)` through what was kept of the list: one kept with the same storage is
+// read only when an id asked about may be in it; any other is read whole, and what it holds is kept
+// for the next search. Returns what to keep of the list; `read` counts the records read.
+template <class Found, class Record, class Visit>
+KeptList<Record> scanKept(AskedIds<Found>& asked, const QList<Record>& list, Visit visit,
+                          std::optional<KeptList<Record>> known, qsizetype& read, QList<QList<Record>>& retired)
+{
+    if (known && known->list.constData() == list.constData() && known->list.size() == list.size()) {
+        if (asked.mayBeIn(known->filter)) {
+            asked.scan(list, visit);
+            read += list.size();
+        }
+        return std::move(*known);
+    }
+    if (known) retired.append(std::move(known->list));
+    KeptList<Record> learnt{list, IdFilter(list.size())};
+    asked.scan(list, visit, &learnt.filter);
+    read += list.size();
+    return learnt;
+}
+
 }  // namespace
 
 AppData stampRecorder(const AppData& previous, const AppData& changed, std::optional<qint64> accountId)
 {
+    StampMemo memo;
+    return stampRecorder(previous, changed, accountId, memo);
+}
+
+AppData stampRecorder(const AppData& previous, const AppData& changed, std::optional<qint64> accountId,
+                      StampMemo& memo)
+{
+    StampMemo::Kept& kept = memo.kept();
+    kept.read = 0;
     // Changes that touch neither card lines nor entries (budgets, bills, settings) cost nothing here.
     if (changed.creditLines == previous.creditLines && changed.spendingEntries == previous.spendingEntries)
         return changed;
@@ -208,13 +323,30 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             if (!touched.previous) groups.ask(id);
         }
     }
-    entries.scan(previous.spendingEntries, [](const SpendingEntry*& found, const SpendingEntry& e) {
-        if (!found) found = &e;
-    });
-    for (const auto& line : previous.creditLines) {
-        groups.scan(line.transactions, [](Group& group, const Transaction& t) {
+    if (entries.any()) {
+        const auto firstEntry = [](const SpendingEntry*& found, const SpendingEntry& e) {
+            if (!found) found = &e;
+        };
+        kept.entries = scanKept(entries, previous.spendingEntries, firstEntry, std::move(kept.entries), kept.read,
+                                kept.retiredEntries);
+    }
+    if (groups.any()) {
+        const auto count = [](Group& group, const Transaction& t) {
             if (group.count++ == 0) group.only = &t;
-        });
+        };
+        // What is kept of the cards' lists follows the previous document's cards.
+        QHash<const Transaction*, KeptList<Transaction>> lines;
+        for (const auto& line : previous.creditLines) {
+            const QList<Transaction>& list = line.transactions;
+            if (list.isEmpty()) continue;
+            std::optional<KeptList<Transaction>> known;
+            if (lines.contains(list.constData())) known = lines.take(list.constData());
+            else if (kept.lines.contains(list.constData())) known = kept.lines.take(list.constData());
+            lines.insert(list.constData(),
+                         scanKept(groups, list, count, std::move(known), kept.read, kept.retiredLines));
+        }
+        for (auto& gone : kept.lines) kept.retiredLines.append(std::move(gone.list));
+        kept.lines = std::move(lines);
     }
     auto groupOf = [&](const QString& id) { return groups.value(id); };
     auto entryOf = [&](const QString& id) { return entries.value(id); };

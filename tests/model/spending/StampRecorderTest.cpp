@@ -248,4 +248,90 @@ TEST(StampRecorder, AnUntouchedRecordIsNotSettledAgain)
     EXPECT_EQ(stampRecorder(before, touched, 9).creditLines.at(0).transactions.at(0).recordedByAccountId, 3);
 }
 
+TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
+{
+    // Commits one after another, each stamped with the memo and without it from the document the
+    // one before left: the results agree at every step, and past the first search of a list only
+    // the lists changed since are read again.
+    const int perCard = 200;
+    const int entryCount = 300;
+    const auto card = [&](const QString& id, std::optional<qint64> recorder) {
+        QList<Transaction> charges;
+        for (int i = 0; i < perCard; ++i) charges.append(charge(QStringLiteral("%1-%2").arg(id).arg(i), 10 + i, recorder));
+        return line(id, charges);
+    };
+    QList<SpendingEntry> entries;
+    for (int i = 0; i < entryCount; ++i) entries.append(entry(QStringLiteral("entry-%1").arg(i), 2));
+    const AppData start = withEntries(entries, {card("a", 3), card("b", 4), card("c", std::nullopt)});
+
+    const auto editCard = [](AppData d, int li, const std::function<void(QList<Transaction>&)>& edit) {
+        QList<CreditLine> lines = d.creditLines;
+        edit(lines[li].transactions);
+        return d.withCreditLines(lines);
+    };
+    const auto describe = [&](int li, int i) {
+        return [=](const AppData& d) {
+            return editCard(d, li, [&](QList<Transaction>& list) { list[i].description = QStringLiteral("Edited"); });
+        };
+    };
+    const auto add = [&](int li, const char* id) {
+        return [=](const AppData& d) {
+            return editCard(d, li, [&](QList<Transaction>& list) { list.append(charge(QString::fromLatin1(id), 7)); });
+        };
+    };
+    struct Step {
+        const char* name;
+        std::function<AppData(const AppData&)> change;
+        qsizetype mostRead;  // records of the previous document read, at most
+        bool freshMemo = false;
+    };
+    const Step steps[] = {
+        {"an edit, nothing kept yet: the entries are read whole", describe(0, 5), entryCount},
+        {"another edit of a charge reads no list", describe(0, 7), 0},
+        {"a charge added: the cards are read whole", add(1, "new-1"), 3 * perCard},
+        {"another charge added: only the card changed since", add(1, "new-2"), perCard + 1},
+        {"a card added", [&](const AppData& d) {
+             QList<CreditLine> lines = d.creditLines;
+             lines.append(line("d", {charge("d-0", 1), charge("d-1", 2)}));
+             return d.withCreditLines(lines);
+         }, perCard + 2},
+        {"a list replaced by an equal copy, and a charge added elsewhere", [&](const AppData& d) {
+             QList<CreditLine> lines = d.creditLines;
+             QList<Transaction> copy;
+             for (const Transaction& t : lines.at(2).transactions) copy.append(t);
+             lines[2].transactions = copy;
+             lines[3].transactions.append(charge("d-2", 3));
+             return d.withCreditLines(lines);
+         }, perCard + 2},
+        {"a charge moved to another card keeps its recorder", [&](const AppData& d) {
+             QList<CreditLine> lines = d.creditLines;
+             Transaction moved = lines[0].transactions.takeAt(9);
+             moved.recordedByAccountId.reset();
+             lines[2].transactions.append(moved);
+             return d.withCreditLines(lines);
+         }, 2 * perCard + 3},
+        {"an entry with the id of a charge on an unchanged card", [&](const AppData& d) {
+             return d.withSpendingEntries(d.spendingEntries + QList<SpendingEntry>{entry("b-3")});
+         }, 3 * perCard + 4 + entryCount},
+        {"the previous document unknown: a whole pass", describe(1, 2), entryCount + 1, true},
+    };
+    StampMemo memo;
+    AppData previous = start;
+    for (const Step& step : steps) {
+        StampMemo fresh;
+        StampMemo& used = step.freshMemo ? fresh : memo;
+        const AppData changed = step.change(previous);
+        const AppData stamped = stampRecorder(previous, changed, 9, used);
+        EXPECT_EQ(stamped, stampRecorder(previous, changed, 9)) << step.name;
+        EXPECT_LE(used.recordsRead(), step.mostRead) << step.name;
+        previous = stamped;
+        used.releaseRetired();  // as the store does behind each write
+    }
+    // The moved charge was found where it came from, the entry took its charge's recorder, and the
+    // new ones took the account.
+    EXPECT_EQ(previous.creditLines.at(2).transactions.last().recordedByAccountId, 3);
+    EXPECT_EQ(previous.spendingEntries.last().recordedByAccountId, 4);
+    EXPECT_EQ(previous.creditLines.at(3).transactions.at(2).recordedByAccountId, 9);
+}
+
 }  // namespace stampRecorderTest
