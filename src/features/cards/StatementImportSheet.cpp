@@ -517,7 +517,7 @@ void StatementImportSheet::backToUpload()
     refresh();
 }
 
-QList<model::StatementImport::Row> StatementImportSheet::rowsToImport() const
+QList<model::wallet::StatementRow> StatementImportSheet::rowsToImport() const
 {
     return model::importing::importRows(m_reviewModel->rows(), m_line, amountContext(), m_context.rates());
 }
@@ -525,12 +525,12 @@ QList<model::StatementImport::Row> StatementImportSheet::rowsToImport() const
 void StatementImportSheet::importSelected()
 {
     if (m_importing || m_step != Step::review) return;
-    QList<model::StatementImport::Row> rows = rowsToImport();
+    QList<model::wallet::StatementRow> rows = rowsToImport();
     if (rows.isEmpty()) return;
     runImport(std::move(rows));
 }
 
-QCoro::Task<> StatementImportSheet::runImport(QList<model::StatementImport::Row> rows)
+QCoro::Task<> StatementImportSheet::runImport(QList<model::wallet::StatementRow> rows)
 {
     QPointer<app::AppActions> model = m_context.model;
     if (!model) co_return;
