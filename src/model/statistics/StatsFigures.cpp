@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 namespace {
 
@@ -149,4 +149,4 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
     return f;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

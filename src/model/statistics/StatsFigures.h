@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 // A written observation about the period: a symbol, its colour and the finished sentence.
 struct StatsInsight {
@@ -71,4 +71,4 @@ struct StatsFigures {
                               const StatsContext& context);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 namespace {
 
@@ -192,4 +192,4 @@ std::optional<qint64> statsReadInteger(QStringView text)
     return text.startsWith(u'-') ? -value : value;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

@@ -11,7 +11,7 @@
 #include <array>
 #include <utility>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 namespace {
 
@@ -397,4 +397,4 @@ QList<StatsFrequency> subcategoryFrequencies(const QList<SpendingDisplayEntry>& 
     return statsGroupings(entries, {}, {}).frequentSubcategories;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

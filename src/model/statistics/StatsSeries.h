@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 // One point of an income-and-expense series: a day, a week or a month of the period.
 struct IncomeExpenseTrendPoint {
@@ -83,4 +83,4 @@ QList<StatsFrequency> categoryFrequencies(const QList<SpendingDisplayEntry>& ent
 // The six subcategory names with the most expense entries; one name used in two categories is one row.
 QList<StatsFrequency> subcategoryFrequencies(const QList<SpendingDisplayEntry>& entries);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

@@ -60,7 +60,7 @@ inline SpendingDisplayEntry charge(const CreditLine& on, double amount, const ch
 }
 
 // English, 15 May 2025 unless told, Sunday-first weeks, no renames.
-inline StatsContext context(QDate today = QDate(2025, 5, 15),
+inline statistics::StatsContext context(QDate today = QDate(2025, 5, 15),
                             pennrook::locale::AppLanguage language = pennrook::locale::AppLanguage::en)
 {
     return {today, {7, 1}, language, {}};
