@@ -71,10 +71,10 @@ void YearFiguresFreshSlices(benchmark::State& state)
     const statistics::StatsContext context = statsBenchContext();
     store::DerivedCaches caches;
     caches.documentChanged({true, true, true, true, true}, doc);
-    const QList<SpendingDisplayEntry> counted = caches.countedSpending(doc);
+    const QList<spending::SpendingDisplayEntry> counted = caches.countedSpending(doc);
     const store::SpendingMonthIndex index(counted);
     const auto cut = [&](const QList<QString>& months) {
-        QList<SpendingDisplayEntry> out;
+        QList<spending::SpendingDisplayEntry> out;
         const auto runs = index.runs(months);
         out.reserve(store::SpendingMonthIndex::rowCount(runs));
         for (const auto& [first, end] : runs)

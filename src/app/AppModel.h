@@ -230,7 +230,7 @@ public:
     // everything that depends on the document when it runs. Their only answer is the Boolean: a
     // refused commit leaves its reason in the store's saveError.
     QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft) override;
-    QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft) override;
+    QCoro::Task<bool> saveSpendingEntry(model::spending::SpendingEntryDraft draft) override;
     QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination, QString transactionId,
                                                   QString lineId) override;
     QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) override;

@@ -222,22 +222,22 @@ public:
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
     // the exchange rates.
     using SpendingSlice = DerivedCaches::SpendingSlice;
-    QList<model::SpendingDisplayEntry> spendingDisplay() override { return m_caches.spendingDisplay(m_state); }
-    std::optional<QList<model::SpendingDisplayEntry>>
+    QList<model::spending::SpendingDisplayEntry> spendingDisplay() override { return m_caches.spendingDisplay(m_state); }
+    std::optional<QList<model::spending::SpendingDisplayEntry>>
     keptSpendingDisplay(const std::shared_ptr<const currency::FxRates>& rates) const override
     {
         return m_caches.keptSpendingDisplay(rates);
     }
-    QList<model::SpendingDisplayEntry> countedSpending() override { return m_caches.countedSpending(m_state); }
+    QList<model::spending::SpendingDisplayEntry> countedSpending() override { return m_caches.countedSpending(m_state); }
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
     QList<QString> spendingMonths() override { return m_caches.spendingMonths(m_state); }
-    QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
+    QList<model::spending::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
                                                      std::optional<QString> category,
                                                      std::optional<model::SpendingType> type, bool counted) override
     {
         return m_caches.spendingSlice(m_state, {std::move(months), std::move(category), type, counted});
     }
-    model::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today) override
+    model::spending::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today) override
     {
         return m_caches.spendingHeatmap(m_state, {type, lastMonth, today});
     }

@@ -83,7 +83,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         model::AppData stamped;
         {
             platform::PhaseProbe::Scope phase("writer.stamp");
-            stamped = model::stampRecorder(snapshot, changed, recorder);
+            stamped = model::spending::stampRecorder(snapshot, changed, recorder);
         }
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");

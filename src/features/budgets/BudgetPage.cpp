@@ -449,7 +449,7 @@ void BudgetPage::refresh()
 {
     const auto rates = currency::FxContext::shared().snapshot();
     // Only the period's months are read (the store keeps their slice), not every row of the document.
-    const QList<model::SpendingDisplayEntry> rows = m_store.spendingSlice(
+    const QList<model::spending::SpendingDisplayEntry> rows = m_store.spendingSlice(
         model::Budgets::periodMonths(m_period, m_store.spendingMonths()), std::nullopt, model::SpendingType::expense, false);
     m_figures = model::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
     m_daily = model::budgets::dailyFigures(m_figures, m_period, today());

@@ -232,7 +232,7 @@ QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 
 QDialog* makeCardTransactionFormSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
-                                      std::optional<model::CardFormSeed> seed, QWidget* parent)
+                                      std::optional<model::spending::CardFormSeed> seed, QWidget* parent)
 {
     CurrencyViewContext context;
     context.model = &model;

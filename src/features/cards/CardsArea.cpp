@@ -53,7 +53,7 @@ void registerArea(Registry& registry)
     registry.provide(&features::transactions::FormServices::cardTransactionForm, "cardTransactionForm",
                      [](app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
                         const std::optional<model::Transaction>& existing, bool isPayment,
-                        const std::optional<model::CardFormSeed>& seed, QWidget* parent) {
+                        const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent) {
                          return features::makeCardTransactionFormSheet(model, store, line, existing, isPayment, seed,
                                                                        parent);
                      });

@@ -14,8 +14,8 @@ void registerArea(features::Registry& registry)
                          return features::spending::makeEntryForm(parent, model, std::move(seed));
                      });
     registry.provide(&FormServices::openComparison, "openComparison",
-                     [](QWidget* parent, app::AppActions& model, QList<model::SpendingDisplayEntry> entries,
-                        QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+                     [](QWidget* parent, app::AppActions& model, QList<model::spending::SpendingDisplayEntry> entries,
+                        QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                         features::transactions::ComparisonLabels labels) -> QDialog* {
                          return features::spending::openComparisonSheet(parent, model, std::move(entries),
                                                                         std::move(previous), type, std::move(labels));

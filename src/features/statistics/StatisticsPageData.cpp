@@ -40,8 +40,8 @@ model::statistics::StatsFigures StatsFiguresMemo::figures(app::DocumentView& sto
 {
     const model::statistics::StatsContext context = model::statistics::StatsContext::current(store.dayClock());
     const model::statistics::StatsPeriod period = model::statistics::StatsPeriod::make(kind, offset, context.today);
-    QList<model::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
-    QList<model::SpendingDisplayEntry> previous =
+    QList<model::spending::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
+    QList<model::spending::SpendingDisplayEntry> previous =
         store.spendingSlice(period.previousMonthKeys, std::nullopt, std::nullopt, true);
     const auto& document = store.state();
     QList<model::CreditLine> lines = document ? document->creditLines : QList<model::CreditLine>();
@@ -66,8 +66,8 @@ model::statistics::StatsFigures statisticsFigures(app::DocumentView& store, mode
 {
     const model::statistics::StatsContext context = model::statistics::StatsContext::current(store.dayClock());
     const model::statistics::StatsPeriod period = model::statistics::StatsPeriod::make(kind, offset, context.today);
-    const QList<model::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
-    const QList<model::SpendingDisplayEntry> previous =
+    const QList<model::spending::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
+    const QList<model::spending::SpendingDisplayEntry> previous =
         store.spendingSlice(period.previousMonthKeys, std::nullopt, std::nullopt, true);
     const auto& document = store.state();
     return model::statistics::StatsFigures::build(period, entries, previous,

@@ -37,8 +37,8 @@ private:
     struct Kept {
         model::statistics::StatsPeriod period;
         model::statistics::StatsContext context;
-        QList<model::SpendingDisplayEntry> entries;
-        QList<model::SpendingDisplayEntry> previous;
+        QList<model::spending::SpendingDisplayEntry> entries;
+        QList<model::spending::SpendingDisplayEntry> previous;
         QList<model::CreditLine> lines;
         model::statistics::StatsFigures figures;
     };

@@ -21,7 +21,7 @@ QWidget* windowOf(QWidget* parent) { return parent ? parent->window() : nullptr;
 // The card form (a sheet that says it cannot be shown here should the cards area make none).
 QDialog* cardForm(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
                   const std::optional<model::Transaction>& existing, bool isPayment,
-                  const std::optional<model::CardFormSeed>& seed, QWidget* parent)
+                  const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent)
 {
     const auto& makeForm = formServices().cardTransactionForm;
     PENNROOK_ASSERT(makeForm, return makePlaceholderSheet(model::displayName(line), parent,
@@ -64,7 +64,7 @@ QDialog* NewTransactionSheet::makeForm()
         seed.type = m_request.type;
         seed.lineID = m_request.lineID;
         QPointer<NewTransactionSheet> self(this);
-        seed.onMoreCardOptions = [self](const QString& lineId, const model::CardFormSeed& cardSeed) {
+        seed.onMoreCardOptions = [self](const QString& lineId, const model::spending::CardFormSeed& cardSeed) {
             if (self) self->switchToCard(lineId, cardSeed);
         };
         form = entryForm(m_parent, *m_model, std::move(seed));
@@ -73,7 +73,7 @@ QDialog* NewTransactionSheet::makeForm()
     return form;
 }
 
-void NewTransactionSheet::switchToCard(const QString& lineId, const model::CardFormSeed& seed)
+void NewTransactionSheet::switchToCard(const QString& lineId, const model::spending::CardFormSeed& seed)
 {
     m_switchedToCard = lineId;
     m_seed = seed;

@@ -31,7 +31,7 @@ namespace T = ui::DesignTokens;
 
 using namespace pennrook::ui;
 using locale::localize;
-using model::SpendingDisplayEntry;
+using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
 namespace TP = model::TransactionsPage;
 

@@ -52,7 +52,7 @@ public:
     Kind kind(int row) const { return m_view.items.at(row).kind; }
     const model::TransactionsPage::HistoryItem& item(int row) const { return m_view.items.at(row); }
     // The entry of a row item; nullptr for the other kinds.
-    const model::SpendingDisplayEntry* entry(int row) const;
+    const model::spending::SpendingDisplayEntry* entry(int row) const;
     const model::TransactionsPage::DayGroup* dayGroup(int row) const;
     const model::TransactionsPage::CategoryGroup* categoryGroup(int row) const;
     bool isCounted(model::SpendingType type, const QString& category) const;
@@ -80,7 +80,7 @@ struct HistoryRowTexts {
     QString systemImage;
     model::AdaptiveHex color;
 };
-HistoryRowTexts historyRowTexts(const model::SpendingDisplayEntry& entry, bool inCategoryGroup,
+HistoryRowTexts historyRowTexts(const model::spending::SpendingDisplayEntry& entry, bool inCategoryGroup,
                                 const TransactionsHistoryModel::Context& context);
 
 class TransactionsHistoryDelegate : public QStyledItemDelegate {

@@ -287,10 +287,10 @@ QString TrayPanel::statusMessage() const
     return {};
 }
 
-const QList<model::SpendingDisplayEntry>& TrayPanel::displayRows(const model::AppData& document)
+const QList<model::spending::SpendingDisplayEntry>& TrayPanel::displayRows(const model::AppData& document)
 {
     if (m_rowsStore != m_store || m_rowsRevision != m_store->stateRevision() || m_rowsFxRevision != m_store->fxRevision()) {
-        m_rows = model::SpendingDisplay::entries(document);
+        m_rows = model::spending::displayEntries(document);
         m_rowsStore = m_store;
         m_rowsRevision = m_store->stateRevision();
         m_rowsFxRevision = m_store->fxRevision();

@@ -46,7 +46,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
         if (!keys.contains(b.categoryKey)) keys.append(b.categoryKey);
     std::sort(keys.begin(), keys.end());
     // Every budget sums over the same month: its rows are picked out once, not once per budget.
-    const QList<SpendingDisplayEntry> monthRows = keys.isEmpty() ? QList<SpendingDisplayEntry>()
+    const QList<spending::SpendingDisplayEntry> monthRows = keys.isEmpty() ? QList<spending::SpendingDisplayEntry>()
                                                                  : Budgets::expenseRowsIn(context.spending, month);
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(doc.budgets, key, month, today, context.rates);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 namespace {
 
@@ -289,4 +289,4 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     return changed.withCreditLines(std::move(newLines)).withSpendingEntries(std::move(newEntries));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // Settles who recorded each card transaction and spending entry, and carries forward the facts an
 // edit form may not bring back (capture source, billed state, a line's own currency and limit in
@@ -14,4 +14,4 @@ namespace pennrook::model {
 // had. Pure.
 AppData stampRecorder(const AppData& previous, const AppData& changed, std::optional<qint64> accountId);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -29,10 +29,10 @@ StatsKindTexts statsKindTexts(StatsPeriodKind kind)
     return statsKindTexts(StatsPeriodKind::month);
 }
 
-double statsExpenseSum(const QList<SpendingDisplayEntry>& entries)
+double statsExpenseSum(const QList<spending::SpendingDisplayEntry>& entries)
 {
     double sum = 0;
-    for (const SpendingDisplayEntry& e : entries)
+    for (const spending::SpendingDisplayEntry& e : entries)
         if (e.type == SpendingType::expense) sum += e.amount;
     return sum;
 }
@@ -58,8 +58,8 @@ StatsPeriod StatsPeriod::make(StatsPeriodKind kind, qint64 offset, QDate today)
     return {kind, offset, statsMonthKeys(kind, offset, today), statsMonthKeys(kind, offset - 1, today)};
 }
 
-StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<SpendingDisplayEntry>& entries,
-                                 const QList<SpendingDisplayEntry>& previousEntries, const QList<CreditLine>& lines,
+StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<spending::SpendingDisplayEntry>& entries,
+                                 const QList<spending::SpendingDisplayEntry>& previousEntries, const QList<CreditLine>& lines,
                                  const StatsContext& context)
 {
     const locale::AppLanguage language = context.language;
@@ -69,7 +69,7 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
     f.monthKeys = period.monthKeys;
     f.label = statsPeriodLabel(period.kind, period.monthKeys, language);
     f.entries = entries;
-    for (const SpendingDisplayEntry& e : entries) {
+    for (const spending::SpendingDisplayEntry& e : entries) {
         (e.type == SpendingType::income ? f.income : f.expense) += e.amount;
         if (e.adminFee) f.adminFees += *e.adminFee;
     }

@@ -37,7 +37,7 @@ Detail manualDetail(const SpendingEntry& e, const AppData& data, const pennrook:
 {
     const QString label =
         e.type == SpendingType::income ? incomeCategoryLabel(e.category) : expenseCategoryLabel(e.category);
-    const SpendingDisplay::Valuation v = SpendingDisplay::entryValuation(e, rates);
+    const spending::SpendingValuation v = spending::entryValuation(e, rates);
     Detail d;
     d.title = e.description && !e.description->isEmpty() ? *e.description : label;
     d.isIncome = e.type == SpendingType::income;
@@ -60,7 +60,7 @@ Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& d
 {
     const std::optional<QString> label =
         t.category ? std::optional(expenseCategoryLabel(*t.category)) : std::nullopt;
-    const SpendingDisplay::Valuation v = SpendingDisplay::cardValuation(t, line, rates);
+    const spending::SpendingValuation v = spending::cardValuation(t, line, rates);
     const bool purchase = t.amount > 0;
     const bool reimbursed = purchase && t.reimbursedAmount && *t.reimbursedAmount > 0;
 

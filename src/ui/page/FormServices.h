@@ -48,7 +48,7 @@ struct EntryFormSeed {
     std::optional<model::SpendingEntry> entry;
     model::SpendingType type = model::SpendingType::expense;
     std::optional<QString> lineID;
-    std::function<void(const QString& lineId, const model::CardFormSeed& seed)> onMoreCardOptions;
+    std::function<void(const QString& lineId, const model::spending::CardFormSeed& seed)> onMoreCardOptions;
 };
 
 // The texts a spending comparison is titled with.
@@ -70,7 +70,7 @@ struct FormServices {
 
     std::function<QDialog*(app::AppActions&, Document&, const model::CreditLine& line,
                            const std::optional<model::Transaction>& existing, bool isPayment,
-                           const std::optional<model::CardFormSeed>& seed, QWidget* parent)>
+                           const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent)>
         cardTransactionForm;
     std::function<QDialog*(app::AppActions&, Document&, const model::Asset&, const model::AssetLot&, QWidget* parent)> lotForm;
     std::function<QDialog*(app::AppActions&, const model::CreditLine&, const model::Transaction&, const model::Asset&,
@@ -105,8 +105,8 @@ struct FormServices {
     // The manual entry form, not yet shown.
     std::function<QDialog*(QWidget* parent, app::AppActions&, EntryFormSeed seed)> entryForm;
     // The comparison of a period's entries with the previous period's, shown.
-    std::function<QDialog*(QWidget* parent, app::AppActions&, QList<model::SpendingDisplayEntry> entries,
-                           QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+    std::function<QDialog*(QWidget* parent, app::AppActions&, QList<model::spending::SpendingDisplayEntry> entries,
+                           QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                            ComparisonLabels labels)>
         openComparison;
     // The transfer sheet between the user's debit cards `cards`, from the first to the second;

@@ -34,7 +34,7 @@ struct CardFormCall {
     QString lineId;
     std::optional<model::Transaction> existing;
     bool isPayment = false;
-    std::optional<model::CardFormSeed> seed;
+    std::optional<model::spending::CardFormSeed> seed;
 };
 
 class Sheets : public SheetTest {
@@ -46,7 +46,7 @@ protected:
             &features::transactions::FormServices::cardTransactionForm,
             [this](app::AppActions&, app::DocumentView&, const model::CreditLine& line,
                    const std::optional<model::Transaction>& existing, bool isPayment,
-                   const std::optional<model::CardFormSeed>& seed, QWidget* parent) -> QDialog* {
+                   const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent) -> QDialog* {
                 calls.append({line.id, existing, isPayment, seed});
                 auto* form = new QDialog(parent);
                 form->setObjectName(QStringLiteral("cardForm"));

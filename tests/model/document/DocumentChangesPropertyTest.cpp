@@ -383,7 +383,7 @@ AppData step(Generator& g, const AppData& d)
         return savingCardTransaction(d, prepareCardTransactionSave(draft, clock, {}), fx, clock).value_or(d);
     }
     case 2: {  // a manual entry, new or edited, perhaps turned into a card charge
-        SpendingEntryDraft draft;
+        spending::SpendingEntryDraft draft;
         draft.type = g.chance(50) ? SpendingType::income : SpendingType::expense;
         draft.category = QStringLiteral("groceries");
         draft.amount = g.amount();
@@ -395,8 +395,8 @@ AppData step(Generator& g, const AppData& d)
             draft.typedAmount = 10;
         }
         if (!d.spendingEntries.isEmpty() && g.chance(50)) draft.existing = g.pick(d.spendingEntries);
-        const auto save = prepareSpendingEntrySave(draft, fx, QStringLiteral("IDR"), clock, {});
-        return applyingSpendingSave(d, save, fx).value_or(d);
+        const auto save = spending::prepareSpendingEntrySave(draft, fx, QStringLiteral("IDR"), clock, {});
+        return spending::applyingSpendingSave(d, save, fx).value_or(d);
     }
     case 3: {  // a bill's current period, as a page (perhaps a stale one) shows it
         const Bill& bill = g.pick(d.bills.isEmpty() ? startingDocument().bills : d.bills);

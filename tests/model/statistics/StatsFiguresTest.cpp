@@ -15,7 +15,7 @@ using namespace pennrook::model;
 using namespace statsTestRows;
 using pennrook::locale::AppLanguage;
 
-statistics::StatsFigures monthFigures(const QList<SpendingDisplayEntry>& rows, const QList<SpendingDisplayEntry>& previous,
+statistics::StatsFigures monthFigures(const QList<spending::SpendingDisplayEntry>& rows, const QList<spending::SpendingDisplayEntry>& previous,
                           qint64 offset = 0, QDate today = QDate(2025, 4, 10), AppLanguage language = AppLanguage::en)
 {
     return statistics::StatsFigures::build(statistics::StatsPeriod::make(statistics::StatsPeriodKind::month, offset, today), rows, previous, {},
@@ -31,7 +31,7 @@ QStringList textsOf(const statistics::StatsFigures& f)
 
 TEST(StatsFigures, TotalsAndTextsOfTheCurrentAndAnEarlierPeriod)
 {
-    const QList<SpendingDisplayEntry> rows = {entryRow(SpendingType::expense, "foods_groceries", 200, "2025-04-02",
+    const QList<spending::SpendingDisplayEntry> rows = {entryRow(SpendingType::expense, "foods_groceries", 200, "2025-04-02",
                                                        std::nullopt, 2.5),
                                               entryRow(SpendingType::income, "salary", 1000, "2025-04-01", std::nullopt, 1),
                                               expense("transportation", 50, "2025-04-03")};
@@ -87,7 +87,7 @@ TEST(StatsFigures, AnEmptyPeriodShowsOnlyTheFallAgainstTheLastOne)
 TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
 {
     // Groceries 600 of 1,000 on the 10th day, 31 entries in all; last month 800.
-    QList<SpendingDisplayEntry> rows = {expense("foods_groceries", 600, "2025-04-01"), expense("transportation", 371, "2025-04-02")};
+    QList<spending::SpendingDisplayEntry> rows = {expense("foods_groceries", 600, "2025-04-01"), expense("transportation", 371, "2025-04-02")};
     for (int i = 0; i < 29; ++i) rows << expense("transportation", 1, "2025-04-03");
     const statistics::StatsFigures f = monthFigures(rows, {expense("foods_groceries", 800, "2025-03-01")});
     EXPECT_EQ(textsOf(f), (QStringList{"Foods is your biggest expense this month, 60% of the total.",
@@ -113,8 +113,8 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
         {500, 0, nullptr},
     };
     for (const Case& c : cases) {
-        const QList<SpendingDisplayEntry> previous =
-            c.before > 0 ? QList<SpendingDisplayEntry>{expense("x", c.before, "2025-03-01")} : QList<SpendingDisplayEntry>{};
+        const QList<spending::SpendingDisplayEntry> previous =
+            c.before > 0 ? QList<spending::SpendingDisplayEntry>{expense("x", c.before, "2025-03-01")} : QList<spending::SpendingDisplayEntry>{};
         const statistics::StatsFigures g = monthFigures({expense("x", c.now, "2025-04-01")}, previous);
         QStringList trends;
         for (const statistics::StatsInsight& i : g.insights)
@@ -123,7 +123,7 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
     }
 
     // A share of 12.5 % reads 13; 30 entries in 10 days about 3 a day; one on the first day about 1.
-    QList<SpendingDisplayEntry> share = {expense("foods_groceries", 125, "2025-04-01"), expense("rent", 875, "2025-04-01")};
+    QList<spending::SpendingDisplayEntry> share = {expense("foods_groceries", 125, "2025-04-01"), expense("rent", 875, "2025-04-01")};
     for (int i = 0; i < 28; ++i) share << income(1, "2025-04-02");
     const QStringList shareTexts = textsOf(monthFigures(share, {}));
     EXPECT_EQ(shareTexts.last(), QStringLiteral("You've logged 30 transactions this month, about 3 a day."));
@@ -139,7 +139,7 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
     EXPECT_EQ(eighth[1], QStringLiteral("Expenses are down 88% compared to last month."));
 
     // A past April counts its 30 days, whatever today is.
-    QList<SpendingDisplayEntry> april;
+    QList<spending::SpendingDisplayEntry> april;
     for (int i = 0; i < 45; ++i) april << expense("x", 1, "2025-04-15");
     EXPECT_EQ(textsOf(monthFigures(april, {}, -1, QDate(2025, 5, 2))).last(),
               QStringLiteral("You've logged 45 transactions in Apr 2025, about 1.5 a day."));
@@ -161,7 +161,7 @@ TEST(StatsFigures, APaceBelowATenthADayIsToldPerMonth)
     };
     const QDate today(2025, 4, 10);
     for (const auto& c : cases) {
-        QList<SpendingDisplayEntry> rows;
+        QList<spending::SpendingDisplayEntry> rows;
         for (int i = 0; i < c.entries; ++i) rows << expense("x", 1, "2024-06-01");
         const auto year = statistics::StatsFigures::build(statistics::StatsPeriod::make(statistics::StatsPeriodKind::year, -1, today), rows, {}, {},
                                               context(today, c.language));

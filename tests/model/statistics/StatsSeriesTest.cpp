@@ -29,7 +29,7 @@ QStringList labelsOf(const QList<statistics::IncomeExpenseTrendPoint>& points)
 
 TEST(StatsSeries, DailyPointsCoverEveryDayOfTheMonth)
 {
-    const QList<SpendingDisplayEntry> rows = {
+    const QList<spending::SpendingDisplayEntry> rows = {
         expense("foods_groceries", 40, "2025-04-05"), expense("transportation", 10, "2025-04-05"),
         income(1000, "2025-04-05"), expense("foods_groceries", 7, "2025-04-30"),
         expense("foods_groceries", 99, "2025-04-xx"),  // no day: left out of the series
@@ -53,7 +53,7 @@ TEST(StatsSeries, DailyPointsCoverEveryDayOfTheMonth)
 TEST(StatsSeries, WeeklyPointsRunFromTheFirstToTheLastWeekOfTheQuarter)
 {
     const QList<QString> q2 = {QStringLiteral("2025-04"), QStringLiteral("2025-05"), QStringLiteral("2025-06")};
-    const QList<SpendingDisplayEntry> rows = {expense("foods_groceries", 20, "2025-04-01"),
+    const QList<spending::SpendingDisplayEntry> rows = {expense("foods_groceries", 20, "2025-04-01"),
                                               expense("foods_groceries", 5, "2025-04-05"),
                                               income(300, "2025-04-06"), expense("foods_groceries", 8, "2025-06-30"),
                                               expense("foods_groceries", 1, "2025-06-31")};  // no such day
@@ -122,7 +122,7 @@ TEST(StatsSeries, CardBucketsByTheLineTheExpenseWasPaidFrom)
     // The first line of an identifier decides its kind.
     const QList<CreditLine> lines = {gold, debit, later, line("gold", CreditLineType::kta)};
 
-    const QList<SpendingDisplayEntry> rows = {charge(gold, 100),    charge(gold, 50),   charge(debit, 20),
+    const QList<spending::SpendingDisplayEntry> rows = {charge(gold, 100),    charge(gold, 50),   charge(debit, 20),
                                               charge(later, 7),     charge(gone, 3),    expense("foods_groceries", 1),
                                               income(5000),         entryRow(SpendingType::income, "gift", 9, "2025-04-01")};
     const auto buckets = statistics::statsCardBuckets(rows, lines, AppLanguage::en);
@@ -150,7 +150,7 @@ TEST(StatsSeries, CardBucketsByTheLineTheExpenseWasPaidFrom)
 
 TEST(StatsSeries, FrequentCategoriesBreakTiesByTotalThenLabel)
 {
-    QList<SpendingDisplayEntry> rows;
+    QList<spending::SpendingDisplayEntry> rows;
     const auto add = [&rows](const char* category, int count, double each) {
         for (int i = 0; i < count; ++i) rows << expense(category, each);
     };
@@ -188,7 +188,7 @@ TEST(StatsSeries, FrequentCategoriesBreakTiesByTotalThenLabel)
 TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
 {
     const auto sub = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
-    const QList<SpendingDisplayEntry> rows = {
+    const QList<spending::SpendingDisplayEntry> rows = {
         expense("foods_groceries", 5, "2025-04-01", sub("Coffee")), expense("dining", 5, "2025-04-01", sub("Coffee")),
         expense("dining", 5, "2025-04-02", sub("Coffee")),           // Coffee: 3, mostly dining
         expense("transportation", 1, "2025-04-01", sub("Taxi")),      // equal counts order by name
@@ -211,7 +211,7 @@ TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
     EXPECT_TRUE(statistics::subcategoryFrequencies({expense("x", 1)}).isEmpty());
 
     // Hundreds of distinct names and categories: each still counted under its own name.
-    QList<SpendingDisplayEntry> many;
+    QList<spending::SpendingDisplayEntry> many;
     QStringList mostUsed;
     for (int i = 0; i < 300; ++i) {
         const QString name = QStringLiteral("n%1").arg(i);
@@ -235,7 +235,7 @@ TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
 
 TEST(StatsSeries, BiggestExpenseIsTheHeadOfTheCategoryTotals)
 {
-    const QList<QList<SpendingDisplayEntry>> lists = {
+    const QList<QList<spending::SpendingDisplayEntry>> lists = {
         {expense("b", 10), expense("a", 30), expense("b", 20), income(500)},  // equal sums: the first to appear
         {expense("a", 5), expense("b", 7), expense("a", 1)},
         {expense("zero", 0), expense("c", 0.5)},
@@ -244,7 +244,7 @@ TEST(StatsSeries, BiggestExpenseIsTheHeadOfTheCategoryTotals)
         {},
     };
     for (const auto& rows : lists) {
-        const auto totals = SpendingDisplay::categoryTotals(rows, SpendingType::expense);
+        const auto totals = spending::categoryTotals(rows, SpendingType::expense);
         const auto biggest = statistics::statsGroupings(rows, {}, context()).biggestExpense;
         ASSERT_EQ(biggest.has_value(), !totals.isEmpty()) << rows.size();
         if (biggest) {

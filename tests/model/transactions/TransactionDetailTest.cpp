@@ -178,7 +178,7 @@ TEST_F(TransactionDetailTest, ShowsTheSameAmountAsTheSpendingList)
     const std::optional<AppData> doc = documentWith({usdCard}, {idrTyped, tenUsd, nineEur});
 
     for (const FxRates& r : {FxRates{}, usdMain()}) {
-        for (const auto& row : SpendingDisplay::entries(*doc, r)) {
+        for (const auto& row : spending::displayEntries(*doc, r)) {
             const TransactionTarget target =
                 row.isCard() ? TransactionTarget::card(row.source().lineId, row.source().transactionId)
                              : TransactionTarget::manual(row.id());
