@@ -340,7 +340,7 @@ CHANGE_BENCHMARK(BM_CardDeleted);
 void BM_CategoryAdded(benchmark::State& state)
 {
     const AppData& d = document();
-    measure(state, d, [&](const AppData& doc) { return CategoryChanges::addingCategory(doc, QStringLiteral("Pets"), CategoryKind::expense); }, {});
+    measure(state, d, [&](const AppData& doc) { return categories::addingCategory(doc, QStringLiteral("Pets"), categories::CategoryKind::expense); }, {});
 }
 CHANGE_BENCHMARK(BM_CategoryAdded);
 
@@ -358,7 +358,7 @@ void BM_CategoryRenamedEverywhere(benchmark::State& state)
     QList<QString> all;
     for (const CreditLine& l : d.creditLines) all.append(l.id);
     measure(state, d, [&](const AppData& doc) {
-        return CategoryChanges::renamingCategory(doc, CategoryKind::expense, QStringLiteral("dining"), QStringLiteral("Eating out"));
+        return categories::renamingCategory(doc, categories::CategoryKind::expense, QStringLiteral("dining"), QStringLiteral("Eating out"));
     }, all);
 }
 CHANGE_BENCHMARK(BM_CategoryRenamedEverywhere);
@@ -374,7 +374,7 @@ void BM_CategoryRenamedOnOneCard(benchmark::State& state)
     for (int i = 0; i < 50; ++i) lines[0].transactions[i].category = QStringLiteral("Pets");
     d = d.withCreditLines(lines);
     measure(state, d, [&](const AppData& doc) {
-        return CategoryChanges::renamingCategory(doc, CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"));
+        return categories::renamingCategory(doc, categories::CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"));
     }, {d.creditLines[0].id});
 }
 CHANGE_BENCHMARK(BM_CategoryRenamedOnOneCard);
@@ -383,7 +383,7 @@ void BM_CategoryCounted(benchmark::State& state)
 {
     const AppData& d = document();
     measure(state, d, [&](const AppData& doc) {
-        return CategoryChanges::settingCategoryCounted(doc, QStringLiteral("dining"), SpendingType::expense, false);
+        return categories::settingCategoryCounted(doc, QStringLiteral("dining"), SpendingType::expense, false);
     }, {});
 }
 CHANGE_BENCHMARK(BM_CategoryCounted);

@@ -249,14 +249,14 @@ std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& do
     return netWorth;
 }
 
-WidgetSnapshot::Shade shadeOf(const model::AdaptiveHex& hex) { return {hex.light, hex.dark}; }
+WidgetSnapshot::Shade shadeOf(const model::categories::AdaptiveHex& hex) { return {hex.light, hex.dark}; }
 
 void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
 {
     using Kind = DueToDecorate::Kind;
     switch (what.kind) {
     case Kind::bill: {
-        due.subtitle = model::expenseCategoryLabel(what.billCategory);
+        due.subtitle = model::categories::expenseCategoryLabel(what.billCategory);
         const model::BillBrand* brand =
             model::BillBrand::isMatchingOff(what.billId) ? nullptr : model::BillBrand::forName(what.billName);
         if (brand) {
@@ -264,17 +264,17 @@ void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
             due.brandId = brand->id;
         } else {
             due.face = defaultDueFace();
-            due.symbol = model::categoryIcon(model::CategoryKind::expense, what.billCategory);
+            due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, what.billCategory);
         }
         return;
     }
     case Kind::mortgage:
         due.subtitle = locale::localize(u"loans.mortgage");
-        due.symbol = model::categoryIcon(model::CategoryKind::expense, QStringLiteral("mortgage_payment"));
+        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("mortgage_payment"));
         return;
     case Kind::installment:
         due.subtitle = locale::localize(u"loans.installment");
-        due.symbol = model::categoryIcon(model::CategoryKind::expense, QStringLiteral("installment_payment"));
+        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("installment_payment"));
         return;
     }
 }
@@ -395,9 +395,9 @@ WidgetSnapshot finishWidgetSnapshot(WidgetSnapshotDraft draft, const model::AppD
         if (what.index < snapshot.dues.size()) decorateDue(snapshot.dues[what.index], what);
     if (snapshot.spending && draft.topCategoryKey) {
         const QString& key = *draft.topCategoryKey;
-        snapshot.spending->topCategory = model::expenseCategoryLabel(key);
-        snapshot.spending->topCategoryIcon = model::categoryIcon(model::CategoryKind::expense, key);
-        snapshot.spending->topCategoryColor = shadeOf(model::categoryColor(key));
+        snapshot.spending->topCategory = model::categories::expenseCategoryLabel(key);
+        snapshot.spending->topCategoryIcon = model::categories::categoryIcon(model::categories::CategoryKind::expense, key);
+        snapshot.spending->topCategoryColor = shadeOf(model::categories::categoryColor(key));
     }
     if (hasPicture)
         for (WidgetSnapshot::Card& card : snapshot.cards)

@@ -178,9 +178,9 @@ protected:
 // ---- BudgetCategoryTile
 
 BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent)
-    : ui::KitButton(parent), m_row(row), m_name(model::expenseCategoryLabel(row.key)),
-      m_icon(model::categoryIcon(model::CategoryKind::expense, row.key)),
-      m_color(features::transactions::adaptive(model::categoryColor(row.key))), m_ring(new ui::Motion(this, T::quickSpring()))
+    : ui::KitButton(parent), m_row(row), m_name(model::categories::expenseCategoryLabel(row.key)),
+      m_icon(model::categories::categoryIcon(model::categories::CategoryKind::expense, row.key)),
+      m_color(features::transactions::adaptive(model::categories::categoryColor(row.key))), m_ring(new ui::Motion(this, T::quickSpring()))
 {
     setObjectName(QStringLiteral("budgetTile:") + row.key);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -19,13 +19,13 @@ namespace {
 
 // The name the category was stored under goes back to the form that asked, and only while the
 // editor is still open: a form closed meanwhile took the editor with it.
-QCoro::Task<bool> addCategoryFromForm(QPointer<app::AppActions> model, model::CategoryKind kind, QString name,
+QCoro::Task<bool> addCategoryFromForm(QPointer<app::AppActions> model, model::categories::CategoryKind kind, QString name,
                                       QString symbol, qint64 colorIndex,
                                       std::function<void(const QString&)> onAdded,
                                       std::shared_ptr<QPointer<QDialog>> editor)
 {
     if (!model) co_return false;
-    const QString stored = model::CategoryChanges::trimmedName(name);
+    const QString stored = model::categories::trimmedCategoryName(name);
     const bool added = co_await model->addCategory(std::move(name), kind, std::move(symbol), colorIndex);
     if (!added) co_return false;
     if (*editor && onAdded) onAdded(stored);
@@ -46,8 +46,8 @@ QDialog* addCategoryFromFormSheet(app::AppActions& model, bool income, std::func
     auto editor = std::make_shared<QPointer<QDialog>>();
     features::categories::CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.addCategory"));
-    inputs.initialIcon = model::fallbackCategoryIcon();
-    const auto kind = income ? model::CategoryKind::income : model::CategoryKind::expense;
+    inputs.initialIcon = model::categories::fallbackCategoryIcon();
+    const auto kind = income ? model::categories::CategoryKind::income : model::categories::CategoryKind::expense;
     inputs.onSave = [target = QPointer<app::AppActions>(&model), kind, onAdded = std::move(onAdded),
                      editor](QString name, QString symbol, qint64 colorIndex) {
         return addCategoryFromForm(target, kind, std::move(name), std::move(symbol), colorIndex, onAdded, editor);
@@ -64,8 +64,8 @@ void registerArea(features::Registry& registry)
     using features::transactions::FormServices;
     registry.provide(&FormServices::addCategorySheet, "addCategorySheet", addCategoryFromFormSheet);
     registry.provide(&FormServices::categoryFilterSheet, "categoryFilterSheet",
-                     [](app::AppActions* model, QList<model::CategoryFilterEntry> periodEntries,
-                        std::function<QList<model::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
+                     [](app::AppActions* model, QList<model::categories::CategoryFilterEntry> periodEntries,
+                        std::function<QList<model::categories::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
                         model::SpendingType kind, QWidget* parent) -> QDialog* {
                          return new features::categories::TransactionsCategoryFilterSheet(
                              partsOf(model), std::move(periodEntries), std::move(allEntries), periodLabel, kind, parent);

@@ -49,8 +49,8 @@ QString signedMoney(bool plus, double magnitude)
 // The subcategory's symbol: the user's, else the built-in one, else a tag.
 QString subcategorySymbol(const QString& category, const QString& name)
 {
-    if (const auto own = model::CategoryIconStore::shared().subcategoryIcon(category, name)) return *own;
-    return model::defaultSubcategoryIcon(category, name).value_or(QStringLiteral("tag.fill"));
+    if (const auto own = model::categories::CategoryIconStore::shared().subcategoryIcon(category, name)) return *own;
+    return model::categories::defaultSubcategoryIcon(category, name).value_or(QStringLiteral("tag.fill"));
 }
 
 // A capsule pill that goes back a level.

@@ -33,9 +33,9 @@ constexpr int kStatsCapsuleHeight = 20;
 // A frequency row's content sits this far inside its hover fill.
 constexpr int kStatsRowReach = 8;
 
-ui::AdaptiveColor statsAdaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor statsAdaptive(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
-ui::AdaptiveColor statsRecordColor(const std::optional<model::AdaptiveHex>& hex)
+ui::AdaptiveColor statsRecordColor(const std::optional<model::categories::AdaptiveHex>& hex)
 {
     return hex ? statsAdaptive(*hex) : ui::AccentStore::shared().color();
 }
@@ -142,7 +142,7 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
     setObjectName(QStringLiteral("statistics.frequency.") + frequency.id());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QString categoryName = model::categoryLabel(model::CategoryKind::expense, frequency.categoryKey);
+    const QString categoryName = model::categories::categoryLabel(model::categories::CategoryKind::expense, frequency.categoryKey);
     setAccessibleName(subcategory ? frequency.label : categoryName);
     // Clicks land on the row itself, whatever child lies under the pointer.
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -152,8 +152,8 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
     auto* inner = new QHBoxLayout;
     inner->setSpacing(11);
     if (subcategory) {
-        inner->addWidget(new ui::IconTile(model::subcategoryIcon(frequency.categoryKey, frequency.label),
-                                          statsAdaptive(model::subcategoryColor(frequency.categoryKey, frequency.label)),
+        inner->addWidget(new ui::IconTile(model::categories::subcategoryIcon(frequency.categoryKey, frequency.label),
+                                          statsAdaptive(model::categories::subcategoryColor(frequency.categoryKey, frequency.label)),
                                           32, 9));
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
@@ -162,8 +162,8 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
         inner->addLayout(names, 1);
         inner->addWidget(new StatsCountCapsule(frequency.count));
     } else {
-        inner->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, frequency.categoryKey),
-                                          statsAdaptive(model::categoryColor(frequency.categoryKey)), 32, 9));
+        inner->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, frequency.categoryKey),
+                                          statsAdaptive(model::categories::categoryColor(frequency.categoryKey)), 32, 9));
         inner->addWidget(statsPlainLine(categoryName, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary()));
         inner->addWidget(new StatsCountCapsule(frequency.count));
         inner->addStretch(1);

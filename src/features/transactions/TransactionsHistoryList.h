@@ -78,7 +78,7 @@ struct HistoryRowTexts {
     QString amount;  // signed, isolated
     std::optional<QString> mainAmount;  // "≈ …" under a native amount
     QString systemImage;
-    model::AdaptiveHex color;
+    model::categories::AdaptiveHex color;
 };
 HistoryRowTexts historyRowTexts(const model::spending::SpendingDisplayEntry& entry, bool inCategoryGroup,
                                 const TransactionsHistoryModel::Context& context);

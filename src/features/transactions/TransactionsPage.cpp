@@ -407,7 +407,7 @@ void TransactionsPage::refresh()
         const QString title =
             m_data.notCounted.categories.size() == 1
                 ? localize(u"spending.categoryNotCountedOne",
-                           {{u"category", model::categoryStyle(m_type, m_data.notCounted.categories.first()).label}})
+                           {{u"category", model::categories::categoryStyle(m_type, m_data.notCounted.categories.first()).label}})
                 : localize(u"spending.categoryNotCountedOther",
                            {{u"count", QString::number(m_data.notCounted.categories.size())}});
         m_notice->setNotice(title, currency::formatMoney(m_data.notCounted.total));
@@ -486,8 +486,8 @@ void TransactionsPage::refreshChart()
     } else if (hasTotals) {
         QList<categories::DonutSlice> slices;
         for (const auto& t : m_data.categoryTotals) {
-            const model::CategoryStyle style = model::categoryStyle(m_type, t.category);
-            slices.append({t.category, style.label, t.value, adaptive(model::categoryColor(t.category))});
+            const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, t.category);
+            slices.append({t.category, style.label, t.value, adaptive(model::categories::categoryColor(t.category))});
         }
         m_donut->setSlices(slices);
         m_donut->setSelected(m_selectedCategory);
@@ -551,7 +551,7 @@ void TransactionsPage::refreshChips()
     if (m_selectedDay) m_dayChip->setTitle(locale::relativeDayLabel(*m_selectedDay));
     m_categoryChip->setVisible(m_selectedCategory.has_value());
     if (m_selectedCategory) {
-        const model::CategoryStyle style = model::categoryStyle(m_type, *m_selectedCategory);
+        const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, *m_selectedCategory);
         m_categoryChip->setTitle(localize(u"mac.transactionsOnlyCategory", {{u"category", style.label}}));
         m_categoryChip->setTint(adaptive(style.color));
     }
@@ -598,7 +598,7 @@ void TransactionsPage::refreshHistory()
     if (!m_historyRows || m_historyRows->sort() != m_sort)
         m_historyRows.emplace(
             m_data.periodEntries, m_sort,
-            [](SpendingType type, const QString& key) { return model::categoryStyle(type, key).label; },
+            [](SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key).label; },
             QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
     m_historyInputs = in;
 
@@ -840,7 +840,7 @@ QMenu* TransactionsPage::rowMenu(const SpendingDisplayEntry& entry, QWidget* par
     // and a write the household refuses comes back as the save error.
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowMenu"));
-    const QString label = model::categoryStyle(entry.type, entry.category()).label;
+    const QString label = model::categories::categoryStyle(entry.type, entry.category()).label;
     const bool counted = m_historyModel->isCounted(entry.type, entry.category());
     menu->addAction(ui::withoutMnemonics(localize(u"spending.transactionDetail")), this, [this, entry] { openTransaction(entry); })
         ->setObjectName(QStringLiteral("open"));
@@ -938,11 +938,11 @@ QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 
 void TransactionsPage::openCategoryFilter()
 {
-    QList<model::CategoryFilterEntry> period;
+    QList<model::categories::CategoryFilterEntry> period;
     for (const SpendingDisplayEntry& e : m_data.periodAll) period.append({e.type, e.category(), e.amount});
     QPointer<app::DocumentView> store(&m_store);
     auto all = [store] {
-        QList<model::CategoryFilterEntry> out;
+        QList<model::categories::CategoryFilterEntry> out;
         if (!store) return out;
         for (const SpendingDisplayEntry& e : store->spendingDisplay()) out.append({e.type, e.category(), e.amount});
         return out;

@@ -211,7 +211,7 @@ void sortBudgetRows(QList<BudgetFigures::Row>& rows)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(rows.size()));
     for (BudgetFigures::Row& row : rows)
-        keyed.push_back(Keyed{budgetRowShare(row), expenseCategoryLabel(row.key), std::move(row)});
+        keyed.push_back(Keyed{budgetRowShare(row), categories::expenseCategoryLabel(row.key), std::move(row)});
     std::sort(keyed.begin(), keyed.end(), [&collator](const Keyed& a, const Keyed& b) {
         if (a.share != b.share) return a.share > b.share;
         if (a.row.spent != b.row.spent) return a.row.spent > b.row.spent;

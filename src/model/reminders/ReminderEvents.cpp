@@ -54,7 +54,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
         const bool total = key == Budgets::kTotalCategory;
         const double spent = total ? Budgets::totalSpent(monthRows, month, doc.excludedCategories)
                                    : Budgets::spent(monthRows, key, month);
-        const QString name = total ? locale::localize(u"notifications.budgetTotalName") : expenseCategoryLabel(key);
+        const QString name = total ? locale::localize(u"notifications.budgetTotalName") : categories::expenseCategoryLabel(key);
         const double ratio = spent / amount->amount;
         const QString prefix = QStringLiteral("budget|") + monthLabel + QLatin1Char('|') + key + QLatin1Char('|');
         if (ratio >= 1.0)

@@ -103,8 +103,8 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<spending
     // Insights, in this order: the biggest category, the change against the previous period, the pace.
     if (const auto& top = groupings.biggestExpense; top && f.expense > 0) {
         const qint64 percent = statsWholeNumber(top->value / f.expense * 100);
-        const QString category = categoryLabel(CategoryKind::expense, top->category, language, context.renames);
-        f.insights.append({QStringLiteral("flame.fill"), expenseColor(),
+        const QString category = categories::categoryLabel(categories::CategoryKind::expense, top->category, language, context.renames);
+        f.insights.append({QStringLiteral("flame.fill"), categories::expenseColor(),
                            locale::localize(u"spending.insightBiggestExpense",
                                             {{u"category", category},
                                              {u"percent", QString::number(percent)},
@@ -117,7 +117,7 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<spending
         if (percent != 0) {
             const bool up = previousExpense < f.expense;
             f.insights.append({up ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"),
-                               up ? expenseColor() : incomeColor(),
+                               up ? categories::expenseColor() : categories::incomeColor(),
                                locale::localize(up ? u"spending.insightExpenseTrendUp" : u"spending.insightExpenseTrendDown",
                                                 {{u"percent", QString::number(percent)}, {u"period", previousPhrase}},
                                                 language)});

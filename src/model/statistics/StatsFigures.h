@@ -13,7 +13,7 @@ namespace pennrook::model::statistics {
 // A written observation about the period: a symbol, its colour and the finished sentence.
 struct StatsInsight {
     QString icon;
-    std::optional<AdaptiveHex> color;  // none: the accent of the moment
+    std::optional<categories::AdaptiveHex> color;  // none: the accent of the moment
     QString text;
     bool operator==(const StatsInsight&) const = default;
 };

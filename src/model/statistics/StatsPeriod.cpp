@@ -81,7 +81,7 @@ QString statsPeriodKindTitle(StatsPeriodKind kind, locale::AppLanguage language)
 StatsContext StatsContext::current(const Clock& clock)
 {
     return {clock.today(), locale::icu::weekRule(QLocale::system().name()), locale::LanguageStore::shared().language(),
-            CategoryOverridesStore::shared().overrides()};
+            categories::CategoryOverridesStore::shared().overrides()};
 }
 
 QString statsMonthKey(int year, int month)

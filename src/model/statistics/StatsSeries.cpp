@@ -338,11 +338,11 @@ StatsGroupings statsGroupings(const QList<spending::SpendingDisplayEntry>& entri
     if (debit.count > 0)
         out.buckets.append({QStringLiteral("debit"), locale::localize(u"spending.debitCards", {}, language),
                             cardCountText(debit.lines, language) + separator + transactionCountText(debit.count, language),
-                            QStringLiteral("creditcard.fill"), categoryPalette().at(2), debit.total, debit.count});
+                            QStringLiteral("creditcard.fill"), categories::categoryPalette().at(2), debit.total, debit.count});
     if (other.count > 0)
         out.buckets.append({QStringLiteral("other"), locale::localize(u"spending.otherSource", {}, language),
                             transactionCountText(other.count, language), QStringLiteral("banknote.fill"),
-                            AdaptiveHex{QStringLiteral("#73716C"), QStringLiteral("#9A9890")}, other.total, other.count});
+                            categories::AdaptiveHex{QStringLiteral("#73716C"), QStringLiteral("#9A9890")}, other.total, other.count});
 
     // The largest category sum above 0; among equal sums the category that appeared first.
     for (const StatsFrequency& row : std::as_const(categories))
@@ -355,7 +355,7 @@ StatsGroupings statsGroupings(const QList<spending::SpendingDisplayEntry>& entri
     for (const StatsFrequency& row : std::as_const(categories)) categoryKeys.append(row.categoryKey);
 
     for (StatsFrequency& row : categories)
-        row.label = categoryLabel(CategoryKind::expense, row.categoryKey, language, context.renames);
+        row.label = categories::categoryLabel(categories::CategoryKind::expense, row.categoryKey, language, context.renames);
     sortFrequencies(categories);
     if (categories.size() > 4) categories.resize(4);
     out.frequentCategories = std::move(categories);

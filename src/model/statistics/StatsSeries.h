@@ -27,7 +27,7 @@ struct StatsCardBucket {
     QString label;
     QString hint;  // "2 cards · 5 transactions"
     QString icon;
-    std::optional<AdaptiveHex> color;  // none: the accent of the moment
+    std::optional<categories::AdaptiveHex> color;  // none: the accent of the moment
     double total = 0;
     qint64 count = 0;
     bool operator==(const StatsCardBucket&) const = default;

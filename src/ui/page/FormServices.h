@@ -95,8 +95,8 @@ struct FormServices {
         addCategorySheet;
     // The sheet that picks the categories the transactions page counts, over the period's entries
     // (and, on request, every entry); not yet shown.
-    std::function<QDialog*(app::AppActions*, QList<model::CategoryFilterEntry> periodEntries,
-                           std::function<QList<model::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
+    std::function<QDialog*(app::AppActions*, QList<model::categories::CategoryFilterEntry> periodEntries,
+                           std::function<QList<model::categories::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
                            model::SpendingType kind, QWidget* parent)>
         categoryFilterSheet;
     // Whether the user works with more than one currency (the currency area also counts the codes

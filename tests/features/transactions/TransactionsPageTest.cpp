@@ -288,7 +288,7 @@ TEST_F(TransactionsPageTest, FilterChipsShowTheirSelectionAndClearOnlyTheirOwn)
     EXPECT_EQ(category->title(), QStringLiteral("Only Foods"));
     // The day in the accent, the category in its own colour.
     EXPECT_FALSE(day->tint());
-    const model::AdaptiveHex groceries = model::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).color;
+    const model::categories::AdaptiveHex groceries = model::categories::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).color;
     ASSERT_TRUE(category->tint());
     EXPECT_TRUE(*category->tint() == ui::adaptiveHexColor(groceries.light, groceries.dark));
 

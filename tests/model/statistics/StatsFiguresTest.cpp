@@ -77,7 +77,7 @@ TEST(StatsFigures, AnEmptyPeriodShowsOnlyTheFallAgainstTheLastOne)
     EXPECT_TRUE(f.frequentCategories.isEmpty());
     EXPECT_TRUE(f.frequentSubcategories.isEmpty());
     ASSERT_EQ(f.insights.size(), 1);
-    EXPECT_EQ(f.insights[0], (statistics::StatsInsight{QStringLiteral("arrow.down.right"), incomeColor(),
+    EXPECT_EQ(f.insights[0], (statistics::StatsInsight{QStringLiteral("arrow.down.right"), categories::incomeColor(),
                                            QStringLiteral("Expenses are down 100% compared to last month.")}));
 
     // With nothing before either, nothing at all.
@@ -94,9 +94,9 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
                                        "Expenses are up 25% compared to last month.",
                                        "You've logged 31 transactions this month, about 3.1 a day."}));
     EXPECT_EQ(f.insights[0].icon, QStringLiteral("flame.fill"));
-    EXPECT_EQ(f.insights[0].color, expenseColor());
+    EXPECT_EQ(f.insights[0].color, categories::expenseColor());
     EXPECT_EQ(f.insights[1].icon, QStringLiteral("arrow.up.right"));
-    EXPECT_EQ(f.insights[1].color, expenseColor());
+    EXPECT_EQ(f.insights[1].color, categories::expenseColor());
     EXPECT_FALSE(f.insights[2].color);  // the accent
 
     struct Case {

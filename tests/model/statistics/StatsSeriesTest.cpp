@@ -134,7 +134,7 @@ TEST(StatsSeries, CardBucketsByTheLineTheExpenseWasPaidFrom)
     EXPECT_FALSE(buckets[0].color);  // the accent
     EXPECT_EQ(buckets[1], (statistics::StatsCardBucket{QStringLiteral("debit"), QStringLiteral("Debit Cards"),
                                            QStringLiteral("1 card \u00B7 1 transaction"), QStringLiteral("creditcard.fill"),
-                                           AdaptiveHex{QStringLiteral("#1BAF7A"), QStringLiteral("#199E70")}, 20, 1}));
+                                           categories::AdaptiveHex{QStringLiteral("#1BAF7A"), QStringLiteral("#199E70")}, 20, 1}));
     EXPECT_EQ(buckets[2].id, QStringLiteral("other"));
     EXPECT_EQ(buckets[2].hint, QStringLiteral("3 transactions"));
     EXPECT_EQ(buckets[2].total, 11);
