@@ -84,9 +84,9 @@ const pennrook::currency::FxRates& budgetBenchRates()
     return rates;
 }
 
-const QList<SpendingDisplayEntry>& budgetBenchRows()
+const QList<spending::SpendingDisplayEntry>& budgetBenchRows()
 {
-    static const QList<SpendingDisplayEntry> rows = SpendingDisplay::entries(budgetBenchDocument(), budgetBenchRates());
+    static const QList<spending::SpendingDisplayEntry> rows = spending::displayEntries(budgetBenchDocument(), budgetBenchRates());
     return rows;
 }
 
@@ -96,7 +96,7 @@ void BudgetFiguresOfAPeriod(benchmark::State& state)
     const auto cycle = BudgetCycle(state.range(0));
     const BudgetPeriod period = BudgetPeriod::containing(kBudgetBenchToday, cycle);
     const std::optional<AppData> doc = budgetBenchDocument();
-    const QList<SpendingDisplayEntry>& rows = budgetBenchRows();
+    const QList<spending::SpendingDisplayEntry>& rows = budgetBenchRows();
     qsizetype shown = 0;
     for (auto _ : state) {
         const BudgetFigures figures = BudgetFigures::make(doc, rows, period, kBudgetBenchToday, budgetBenchRates());
@@ -116,7 +116,7 @@ void BudgetFiguresAfterABudgetChange(benchmark::State& state)
 {
     const BudgetPeriod month = BudgetPeriod::containing(kBudgetBenchToday, BudgetCycle::monthly);
     const AppData& doc = budgetBenchDocument();
-    const QList<SpendingDisplayEntry>& rows = budgetBenchRows();
+    const QList<spending::SpendingDisplayEntry>& rows = budgetBenchRows();
     BudgetPeriodSave save;
     save.periodKey = Budgets::periodKey(month);
     save.overallKey = Budgets::totalKey(month);

@@ -46,7 +46,7 @@ static void BM_RenameCategoryOn40kTransactions(benchmark::State& state)
     const model::AppData document = documentWithOwnCategory(from);
     for (auto _ : state) {
         model::AppData renamed =
-            model::CategoryChanges::renamingCategory(document, model::CategoryKind::expense, from, QStringLiteral("Renamed"));
+            model::categories::renamingCategory(document, model::categories::CategoryKind::expense, from, QStringLiteral("Renamed"));
         benchmark::DoNotOptimize(renamed);
     }
 }
@@ -62,7 +62,7 @@ static void BM_RenameSubcategoryOn40kTransactions(benchmark::State& state)
             if (t.category == category) t.subcategory = QStringLiteral("Coffee");
     document.customSubcategories.insert(category, {QStringLiteral("Coffee")});
     for (auto _ : state) {
-        model::AppData renamed = model::renamingSubcategory(document, category, QStringLiteral("Coffee"), QStringLiteral("Kopi"));
+        model::AppData renamed = model::categories::renamingSubcategory(document, category, QStringLiteral("Coffee"), QStringLiteral("Kopi"));
         benchmark::DoNotOptimize(renamed);
     }
 }

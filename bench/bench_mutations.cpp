@@ -157,14 +157,14 @@ void BM_SaveCardTransaction_ReimbursedEdit(benchmark::State& state)
               {{lineAt(kCard).id, lineAt(kDebit).id}});
 }
 
-model::SpendingEntrySave entrySave(model::SpendingEntryDraft draft)
+model::spending::SpendingEntrySave entrySave(model::spending::SpendingEntryDraft draft)
 {
-    return model::prepareSpendingEntrySave(std::move(draft), rates(), QStringLiteral("IDR"), clock(), {});
+    return model::spending::prepareSpendingEntrySave(std::move(draft), rates(), QStringLiteral("IDR"), clock(), {});
 }
 
 void BM_SaveSpendingEntry_IncomeWithDeposit(benchmark::State& state)
 {
-    model::SpendingEntryDraft draft;
+    model::spending::SpendingEntryDraft draft;
     draft.type = model::SpendingType::income;
     draft.category = QStringLiteral("salary");
     draft.amount = 5'000'000;
@@ -173,12 +173,12 @@ void BM_SaveSpendingEntry_IncomeWithDeposit(benchmark::State& state)
     const auto save = entrySave(draft);
     Touches touches{{lineAt(kDebit).id}};
     touches.entries = true;
-    runChange(state, [&](const AppData& d) { return model::applyingSpendingSave(d, save, rates()); }, touches);
+    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, rates()); }, touches);
 }
 
 void BM_SaveSpendingEntry_EditedIntoACardCharge(benchmark::State& state)
 {
-    model::SpendingEntryDraft draft;
+    model::spending::SpendingEntryDraft draft;
     draft.existing = document().spendingEntries[2'500];
     draft.category = QStringLiteral("dining");
     draft.amount = 75'000;
@@ -189,7 +189,7 @@ void BM_SaveSpendingEntry_EditedIntoACardCharge(benchmark::State& state)
     touches.entries = true;
     for (const auto& l : document().creditLines) touches.lines.insert(l.id);  // the entry's deposit may be anywhere
     touches.lines.remove(lineAt(kCard + 1).id);
-    runChange(state, [&](const AppData& d) { return model::applyingSpendingSave(d, save, rates()); }, touches);
+    runChange(state, [&](const AppData& d) { return model::spending::applyingSpendingSave(d, save, rates()); }, touches);
 }
 
 void BM_RecordBillPayment(benchmark::State& state)

@@ -114,7 +114,7 @@ void BM_AdjustBalance(benchmark::State& state)
     stamp.date = QStringLiteral("2025-03-31");
     stamp.description = QStringLiteral("Balance adjustment");
     measure(state, d, [&](const AppData& doc) {
-        return *BalanceChanges::adjustingBalance(doc, id, 1e8, 5e7, stamp, kToday, rates());
+        return *wallet::adjustingBalance(doc, id, 1e8, 5e7, stamp, kToday, rates());
     }, {id});
 }
 CHANGE_BENCHMARK(BM_AdjustBalance);
@@ -123,14 +123,14 @@ void BM_SetCardBalance(benchmark::State& state)
 {
     const AppData& d = document();
     const QString id = d.creditLines[firstOfType(d, CreditLineType::debitCard)].id;
-    measure(state, d, [&](const AppData& doc) { return BalanceChanges::settingCardBalance(doc, id, 1e6, rates()); }, {id});
+    measure(state, d, [&](const AppData& doc) { return wallet::settingCardBalance(doc, id, 1e6, rates()); }, {id});
 }
 CHANGE_BENCHMARK(BM_SetCardBalance);
 
 void BM_Transfer(benchmark::State& state)
 {
     const AppData& d = document();
-    TransferChanges::Request r;
+    wallet::TransferRequest r;
     r.fromId = d.creditLines[firstOfType(d, CreditLineType::debitCard)].id;
     r.toId = d.creditLines.last().id;  // the USD cash wallet
     r.day = QStringLiteral("2025-03-31");
@@ -145,7 +145,7 @@ void BM_Transfer(benchmark::State& state)
         if (l.id == r.toId) state.counters["toTransactions"] = double(l.transactions.size());
     }
     measure(state, d, [&](const AppData& doc) {
-        return *TransferChanges::applying(doc, *TransferChanges::prepare(doc, r, rates(), display), rates());
+        return *wallet::applyingTransfer(doc, *wallet::prepareTransfer(doc, r, rates(), display), rates());
     }, {r.fromId, r.toId});
 }
 CHANGE_BENCHMARK(BM_Transfer);
@@ -159,14 +159,14 @@ void BM_StatementImport500Onto20k(benchmark::State& state)
     shape.transactions = 80000;
     static const AppData d = bench::generateDocument(shape);
     const QString id = d.creditLines[0].id;
-    QList<StatementImport::Row> rows;
+    QList<wallet::StatementRow> rows;
     for (int i = 0; i < 500; ++i)
         rows.append({QStringLiteral("2025-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), QStringLiteral("  Row %1 ").arg(i),
                      10'000.0 + i, i % 9 != 0, QStringLiteral("dining"), std::nullopt});
     int n = 0;
-    const QList<Transaction> txs = StatementImport::transactions(rows, kStamp, [&] { return QStringLiteral("ROW-%1").arg(++n); });
+    const QList<Transaction> txs = wallet::statementTransactions(rows, kStamp, [&] { return QStringLiteral("ROW-%1").arg(++n); });
     state.counters["cardTransactions"] = double(d.creditLines[0].transactions.size());
-    measure(state, d, [&](const AppData& doc) { return StatementImport::importing(doc, id, txs, rates()); }, {id});
+    measure(state, d, [&](const AppData& doc) { return wallet::importingStatement(doc, id, txs, rates()); }, {id});
 }
 CHANGE_BENCHMARK(BM_StatementImport500Onto20k);
 
@@ -340,7 +340,7 @@ CHANGE_BENCHMARK(BM_CardDeleted);
 void BM_CategoryAdded(benchmark::State& state)
 {
     const AppData& d = document();
-    measure(state, d, [&](const AppData& doc) { return CategoryChanges::addingCategory(doc, QStringLiteral("Pets"), CategoryKind::expense); }, {});
+    measure(state, d, [&](const AppData& doc) { return categories::addingCategory(doc, QStringLiteral("Pets"), categories::CategoryKind::expense); }, {});
 }
 CHANGE_BENCHMARK(BM_CategoryAdded);
 
@@ -358,7 +358,7 @@ void BM_CategoryRenamedEverywhere(benchmark::State& state)
     QList<QString> all;
     for (const CreditLine& l : d.creditLines) all.append(l.id);
     measure(state, d, [&](const AppData& doc) {
-        return CategoryChanges::renamingCategory(doc, CategoryKind::expense, QStringLiteral("dining"), QStringLiteral("Eating out"));
+        return categories::renamingCategory(doc, categories::CategoryKind::expense, QStringLiteral("dining"), QStringLiteral("Eating out"));
     }, all);
 }
 CHANGE_BENCHMARK(BM_CategoryRenamedEverywhere);
@@ -374,7 +374,7 @@ void BM_CategoryRenamedOnOneCard(benchmark::State& state)
     for (int i = 0; i < 50; ++i) lines[0].transactions[i].category = QStringLiteral("Pets");
     d = d.withCreditLines(lines);
     measure(state, d, [&](const AppData& doc) {
-        return CategoryChanges::renamingCategory(doc, CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"));
+        return categories::renamingCategory(doc, categories::CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"));
     }, {d.creditLines[0].id});
 }
 CHANGE_BENCHMARK(BM_CategoryRenamedOnOneCard);
@@ -383,7 +383,7 @@ void BM_CategoryCounted(benchmark::State& state)
 {
     const AppData& d = document();
     measure(state, d, [&](const AppData& doc) {
-        return CategoryChanges::settingCategoryCounted(doc, QStringLiteral("dining"), SpendingType::expense, false);
+        return categories::settingCategoryCounted(doc, QStringLiteral("dining"), SpendingType::expense, false);
     }, {});
 }
 CHANGE_BENCHMARK(BM_CategoryCounted);

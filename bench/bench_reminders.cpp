@@ -75,12 +75,12 @@ void BM_ReminderRebuildParts(benchmark::State& state)
     const model::AppData data = remindersHousehold();
     const auto inputs = remindersInputs();
     const auto upcoming = model::upcomingItems(data, inputs.rates, inputs.clock);
-    const auto spending = model::SpendingDisplay::entries(data, inputs.rates);
+    const auto spending = model::spending::displayEntries(data, inputs.rates);
     const model::ReminderContext context{data, upcoming, spending, inputs.rates, remindersOnPreferences(), inputs.clock, inputs.money};
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0: benchmark::DoNotOptimize(model::upcomingItems(data, inputs.rates, inputs.clock)); break;
-        case 1: benchmark::DoNotOptimize(model::SpendingDisplay::entries(data, inputs.rates)); break;
+        case 1: benchmark::DoNotOptimize(model::spending::displayEntries(data, inputs.rates)); break;
         case 2: benchmark::DoNotOptimize(model::DueReminders::dueReminders(context)); break;
         case 3: benchmark::DoNotOptimize(model::DueReminders::confirmPaidReminders(context)); break;
         case 4: benchmark::DoNotOptimize(model::HabitReminders::habitReminders(context, kRemindersBenchNow.addDays(-400))); break;

@@ -121,7 +121,7 @@ void BM_TrayFigures(benchmark::State& state)
     const auto rates = currency::FxContext::shared().snapshot();
     const model::CreditLineFigures figures =
         model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay);
-    const QList<model::SpendingDisplayEntry> rows = model::SpendingDisplay::entries(document, *rates);
+    const QList<model::spending::SpendingDisplayEntry> rows = model::spending::displayEntries(document, *rates);
     for (auto _ : state) {
         const model::tray::TrayFigures tray = model::tray::make(document, figures, rows, clock, *rates);
         benchmark::DoNotOptimize(tray.credit.remaining);
@@ -135,7 +135,7 @@ void BM_SpendingListAfterAChange(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
     const auto rates = currency::FxContext::shared().snapshot();
-    for (auto _ : state) benchmark::DoNotOptimize(model::SpendingDisplay::entries(document, *rates).size());
+    for (auto _ : state) benchmark::DoNotOptimize(model::spending::displayEntries(document, *rates).size());
 }
 BENCHMARK(BM_SpendingListAfterAChange)->Unit(benchmark::kMillisecond);
 

@@ -69,10 +69,10 @@ void DisplayListCold(benchmark::State& state)
     const AppData& doc = document();
     const pennrook::currency::FxRates& r = rates();
     for (auto _ : state) {
-        auto rows = SpendingDisplay::entries(doc, r);
+        auto rows = spending::displayEntries(doc, r);
         benchmark::DoNotOptimize(rows);
     }
-    state.counters["rows"] = double(SpendingDisplay::entries(doc, r).size());
+    state.counters["rows"] = double(spending::displayEntries(doc, r).size());
 }
 BENCHMARK(DisplayListCold)->Unit(benchmark::kMillisecond);
 
@@ -93,10 +93,10 @@ BENCHMARK(DisplayListFromTheCache)->Unit(benchmark::kMicrosecond);
 void HeatmapBuild(benchmark::State& state)
 {
     QList<std::pair<QString, double>> days;
-    for (const auto& row : SpendingDisplay::entries(document(), rates()))
+    for (const auto& row : spending::displayEntries(document(), rates()))
         if (row.type == SpendingType::expense) days.append({row.date(), row.amount});
     for (auto _ : state) {
-        auto map = SpendingHeatmap::build(days, QStringLiteral("2025-03"), QStringLiteral("2025-03-31"));
+        auto map = spending::SpendingHeatmap::build(days, QStringLiteral("2025-03"), QStringLiteral("2025-03-31"));
         benchmark::DoNotOptimize(map);
     }
     state.counters["records"] = double(days.size());

@@ -31,7 +31,7 @@ const std::optional<AppData>& statsDocument()
     return doc;
 }
 
-StatsContext statsBenchContext()
+statistics::StatsContext statsBenchContext()
 {
     return {kStatsBenchToday, {7, 1}, locale::AppLanguage::en, {}};
 }
@@ -42,39 +42,39 @@ store::DerivedCaches::SpendingSlice countedMonths(const QList<QString>& months)
 }
 
 // What a repaint pays: both slices come from the store's cache.
-void FiguresWarm(benchmark::State& state, StatsPeriodKind kind)
+void FiguresWarm(benchmark::State& state, statistics::StatsPeriodKind kind)
 {
     const std::optional<AppData>& doc = statsDocument();
-    const StatsContext context = statsBenchContext();
+    const statistics::StatsContext context = statsBenchContext();
     store::DerivedCaches caches;
     caches.documentChanged({true, true, true, true, true}, doc);
     qsizetype rows = 0;
     for (auto _ : state) {
-        const StatsPeriod period = StatsPeriod::make(kind, 0, context.today);
+        const statistics::StatsPeriod period = statistics::StatsPeriod::make(kind, 0, context.today);
         const auto entries = caches.spendingSlice(doc, countedMonths(period.monthKeys));
         const auto previous = caches.spendingSlice(doc, countedMonths(period.previousMonthKeys));
-        const StatsFigures figures = StatsFigures::build(period, entries, previous, doc->creditLines, context);
+        const statistics::StatsFigures figures = statistics::StatsFigures::build(period, entries, previous, doc->creditLines, context);
         benchmark::DoNotOptimize(figures);
         rows = entries.size();
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK_CAPTURE(FiguresWarm, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FiguresWarm, Quarter, StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FiguresWarm, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FiguresWarm, Year, statistics::StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FiguresWarm, Quarter, statistics::StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FiguresWarm, Month, statistics::StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
 
 // The first paint after a period switch: the slices are cut from the counted list through its month
 // index (both already built), then the figures.
 void YearFiguresFreshSlices(benchmark::State& state)
 {
     const std::optional<AppData>& doc = statsDocument();
-    const StatsContext context = statsBenchContext();
+    const statistics::StatsContext context = statsBenchContext();
     store::DerivedCaches caches;
     caches.documentChanged({true, true, true, true, true}, doc);
-    const QList<SpendingDisplayEntry> counted = caches.countedSpending(doc);
+    const QList<spending::SpendingDisplayEntry> counted = caches.countedSpending(doc);
     const store::SpendingMonthIndex index(counted);
     const auto cut = [&](const QList<QString>& months) {
-        QList<SpendingDisplayEntry> out;
+        QList<spending::SpendingDisplayEntry> out;
         const auto runs = index.runs(months);
         out.reserve(store::SpendingMonthIndex::rowCount(runs));
         for (const auto& [first, end] : runs)
@@ -83,10 +83,10 @@ void YearFiguresFreshSlices(benchmark::State& state)
     };
     qsizetype rows = 0;
     for (auto _ : state) {
-        const StatsPeriod period = StatsPeriod::make(StatsPeriodKind::year, 0, context.today);
+        const statistics::StatsPeriod period = statistics::StatsPeriod::make(statistics::StatsPeriodKind::year, 0, context.today);
         const auto entries = cut(period.monthKeys);
         const auto previous = cut(period.previousMonthKeys);
-        const StatsFigures figures = StatsFigures::build(period, entries, previous, doc->creditLines, context);
+        const statistics::StatsFigures figures = statistics::StatsFigures::build(period, entries, previous, doc->creditLines, context);
         benchmark::DoNotOptimize(figures);
         rows = entries.size();
     }

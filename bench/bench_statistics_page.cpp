@@ -53,7 +53,7 @@ const AppData& statsPageDocument()
 }
 
 struct StatsPageSetup : bench::DemoApp {
-    explicit StatsPageSetup(StatsPeriodKind kind)
+    explicit StatsPageSetup(statistics::StatsPeriodKind kind)
         : DemoApp(QStringLiteral("bench.statistics.session"))
     {
         pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
@@ -71,7 +71,7 @@ struct StatsPageSetup : bench::DemoApp {
 
 // Back and forth between the current period and the one before (the slices of both cached, as when
 // a person steps through periods), the page laid out and painted each time.
-void PeriodSwitchToRepaint(benchmark::State& state, StatsPeriodKind kind)
+void PeriodSwitchToRepaint(benchmark::State& state, statistics::StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
     StatisticsPage page(s.model, s.model, s.store());
@@ -88,13 +88,13 @@ void PeriodSwitchToRepaint(benchmark::State& state, StatsPeriodKind kind)
     for (auto _ : state) showOffset(-(++step % 2));
     state.counters["rows"] = double(page.figures().entries.size());
 }
-BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Quarter, StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Year, statistics::StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Quarter, statistics::StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Month, statistics::StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
 
 // Stepping through six periods in turn, more than the page keeps: every switch builds its figures
 // afresh from the store's cached slices, as on a first visit.
-void PeriodSwitchPastKeptPeriods(benchmark::State& state, StatsPeriodKind kind)
+void PeriodSwitchPastKeptPeriods(benchmark::State& state, statistics::StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
     StatisticsPage page(s.model, s.model, s.store());
@@ -109,12 +109,12 @@ void PeriodSwitchPastKeptPeriods(benchmark::State& state, StatsPeriodKind kind)
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK_CAPTURE(PeriodSwitchPastKeptPeriods, Quarter, StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PeriodSwitchPastKeptPeriods, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeriodSwitchPastKeptPeriods, Quarter, statistics::StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeriodSwitchPastKeptPeriods, Month, statistics::StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
 
 // The parts of a switch: the figures and the page's widgets made again without painting, and a
 // paint of the page as it stands.
-void SwitchWithoutPaint(benchmark::State& state, StatsPeriodKind kind)
+void SwitchWithoutPaint(benchmark::State& state, statistics::StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
     StatisticsPage page(s.model, s.model, s.store());
@@ -126,10 +126,10 @@ void SwitchWithoutPaint(benchmark::State& state, StatsPeriodKind kind)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 }
-BENCHMARK_CAPTURE(SwitchWithoutPaint, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SwitchWithoutPaint, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SwitchWithoutPaint, Year, statistics::StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SwitchWithoutPaint, Month, statistics::StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
 
-void RepaintOnly(benchmark::State& state, StatsPeriodKind kind)
+void RepaintOnly(benchmark::State& state, statistics::StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
     StatisticsPage page(s.model, s.model, s.store());
@@ -138,14 +138,14 @@ void RepaintOnly(benchmark::State& state, StatsPeriodKind kind)
     QCoreApplication::processEvents();
     for (auto _ : state) page.repaint();
 }
-BENCHMARK_CAPTURE(RepaintOnly, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RepaintOnly, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintOnly, Year, statistics::StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintOnly, Month, statistics::StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
 
 // The pointer crossing a month's chart day by day: each new day rereads the headline and redraws
 // the chart's top layer; the marks below are kept.
 void HoverAcrossMonth(benchmark::State& state)
 {
-    StatsPageSetup s(StatsPeriodKind::month);
+    StatsPageSetup s(statistics::StatsPeriodKind::month);
     StatisticsPage page(s.model, s.model, s.store());
     page.resize(1320, 1180);
     page.setOffset(-1);

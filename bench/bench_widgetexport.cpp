@@ -46,7 +46,7 @@ const currency::FxRates& benchRates()
 void BM_WidgetSnapshotOffTheGuiThread(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
-    const std::optional<QList<model::SpendingDisplayEntry>> kept = model::SpendingDisplay::entries(document, benchRates());
+    const std::optional<QList<model::spending::SpendingDisplayEntry>> kept = model::spending::displayEntries(document, benchRates());
     const model::Clock clock = model::Clock::atDay(kBenchDay);
     for (auto _ : state) {
         auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, kept, benchRates(), clock);
@@ -72,7 +72,7 @@ BENCHMARK(BM_WidgetSnapshotOffTheGuiThreadWithoutAKeptList)->Unit(benchmark::kMi
 void BM_WidgetSnapshotFinishAndEncode(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
-    const auto entries = model::SpendingDisplay::entries(document, benchRates());
+    const auto entries = model::spending::displayEntries(document, benchRates());
     const auto draft =
         widgetexport::draftWidgetSnapshot(document, entries, benchRates(), model::Clock::atDay(kBenchDay));
     const widgetexport::WidgetSnapshotSettings settings;

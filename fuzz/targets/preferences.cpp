@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PENNROOK_FUZZ_CHECK(std::isfinite(textSize.scaled(13)) && textSize.scaled(13) > 0);
     (void)locale::LanguageStore::storedLanguage(suite, {QStringLiteral("id-ID")});
     const auto suiteRef = [&suite]() -> UserDefaults& { return suite; };
-    model::CategoryIconStore icons(suiteRef);
+    model::categories::CategoryIconStore icons(suiteRef);
     icons.load();
-    model::CategoryColorStore colors(suiteRef);
+    model::categories::CategoryColorStore colors(suiteRef);
     colors.load();
 
     // Any write replaces the whole file: what was there reads back as it was.

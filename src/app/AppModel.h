@@ -198,14 +198,14 @@ public:
     // nothing was saved.
     QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) override;
 
-    QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex) override;
-    QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind) override;
-    QCoro::Task<bool> moveCategory(QString name, model::CategoryKind kind, qint64 offset) override;
-    QCoro::Task<bool> renameBuiltInCategory(QString key, QString name, model::CategoryKind kind, QString iconName,
+    QCoro::Task<bool> addCategory(QString name, model::categories::CategoryKind kind, QString iconName, qint64 colorIndex) override;
+    QCoro::Task<bool> deleteCategory(QString name, model::categories::CategoryKind kind) override;
+    QCoro::Task<bool> moveCategory(QString name, model::categories::CategoryKind kind, qint64 offset) override;
+    QCoro::Task<bool> renameBuiltInCategory(QString key, QString name, model::categories::CategoryKind kind, QString iconName,
                                             qint64 colorIndex) override;
-    QCoro::Task<bool> resetBuiltInCategory(QString key, model::CategoryKind kind) override;
+    QCoro::Task<bool> resetBuiltInCategory(QString key, model::categories::CategoryKind kind) override;
     QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted) override;
-    QCoro::Task<bool> renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
+    QCoro::Task<bool> renameCategory(model::categories::CategoryKind kind, QString from, QString to, QString iconName,
                                      qint64 colorIndex) override;
 
     // The subcategories of an expense category. Names are trimmed of spaces and tabs, a blank one
@@ -230,7 +230,7 @@ public:
     // everything that depends on the document when it runs. Their only answer is the Boolean: a
     // refused commit leaves its reason in the store's saveError.
     QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft) override;
-    QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft) override;
+    QCoro::Task<bool> saveSpendingEntry(model::spending::SpendingEntryDraft draft) override;
     QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination, QString transactionId,
                                                   QString lineId) override;
     QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) override;

@@ -68,7 +68,7 @@ QCoro::Task<bool> AppModel::adjustBalance(QString lineId, double total, double r
     adjustment.description = locale::localize(u"cards.balanceAdjustmentDesc");
     Change change = [lineId, total, remaining, adjustment, day = m_clock.today(),
                             rates = currency::FxContext::shared().rates()](const model::AppData& d) {
-        return model::BalanceChanges::adjustingBalance(d, lineId, total, remaining, adjustment, day, rates);
+        return model::wallet::adjustingBalance(d, lineId, total, remaining, adjustment, day, rates);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -77,7 +77,7 @@ QCoro::Task<bool> AppModel::setCardBalance(QString lineId, double balance)
 {
     if (!std::isfinite(balance)) co_return false;
     Change change = [lineId, balance, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
-        return model::BalanceChanges::settingCardBalance(d, lineId, balance, rates);
+        return model::wallet::settingCardBalance(d, lineId, balance, rates);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -86,7 +86,7 @@ QCoro::Task<bool> AppModel::transferBetweenCards(QString fromId, QString toId, Q
                                                  double received)
 {
     if (!m_store || !m_store->state()) co_return false;
-    model::TransferChanges::Request request;
+    model::wallet::TransferRequest request;
     request.fromId = fromId;
     request.toId = toId;
     request.day = model::dayKey(date);
@@ -98,10 +98,10 @@ QCoro::Task<bool> AppModel::transferBetweenCards(QString fromId, QString toId, Q
     request.received = received;
     const currency::FxRates rates = currency::FxContext::shared().rates();
     const auto prepared =
-        model::TransferChanges::prepare(*m_store->state(), request, rates, currency::MoneyDisplay::current());
+        model::wallet::prepareTransfer(*m_store->state(), request, rates, currency::MoneyDisplay::current());
     if (!prepared) co_return false;
     Change change = [transfer = *prepared, rates](const model::AppData& d) {
-        return model::TransferChanges::applying(d, transfer, rates);
+        return model::wallet::applyingTransfer(d, transfer, rates);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -110,9 +110,9 @@ QCoro::Task<bool> AppModel::importStatementRows(QList<StatementImportRow> rows, 
 {
     if (rows.isEmpty()) co_return false;
     const QList<model::Transaction> transactions =
-        model::StatementImport::transactions(rows, m_clock.nowStamp(), newRecordId);
+        model::wallet::statementTransactions(rows, m_clock.nowStamp(), newRecordId);
     Change change = [lineId, transactions, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
-        return model::StatementImport::importing(d, lineId, transactions, rates);
+        return model::wallet::importingStatement(d, lineId, transactions, rates);
     };
     co_return co_await applyChange(std::move(change));
 }

@@ -13,57 +13,57 @@ using Change = store::AppDataStore::Change;
 
 namespace {
 
-void setStyle(model::CategoryKind kind, const QString& key, const QString& iconName, qint64 colorIndex)
+void setStyle(model::categories::CategoryKind kind, const QString& key, const QString& iconName, qint64 colorIndex)
 {
-    model::CategoryIconStore::shared().setIcon(iconName, kind, key);
-    model::CategoryColorStore::shared().setColor(colorIndex, key);
+    model::categories::CategoryIconStore::shared().setIcon(iconName, kind, key);
+    model::categories::CategoryColorStore::shared().setColor(colorIndex, key);
 }
 
-void resetStyle(model::CategoryKind kind, const QString& key)
+void resetStyle(model::categories::CategoryKind kind, const QString& key)
 {
-    model::CategoryIconStore::shared().resetIcon(kind, key);
-    model::CategoryColorStore::shared().resetColor(key);
+    model::categories::CategoryIconStore::shared().resetIcon(kind, key);
+    model::categories::CategoryColorStore::shared().resetColor(key);
 }
 
 }  // namespace
 
-QCoro::Task<bool> AppModel::addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex)
+QCoro::Task<bool> AppModel::addCategory(QString name, model::categories::CategoryKind kind, QString iconName, qint64 colorIndex)
 {
-    const QString trimmed = model::CategoryChanges::trimmedName(name);
+    const QString trimmed = model::categories::trimmedCategoryName(name);
     if (trimmed.isEmpty()) co_return false;
     Change change = [trimmed, kind](const model::AppData& d) {
-        return model::CategoryChanges::addingCategory(d, trimmed, kind);
+        return model::categories::addingCategory(d, trimmed, kind);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
     setStyle(kind, trimmed, iconName, colorIndex);
     co_return true;
 }
 
-QCoro::Task<bool> AppModel::deleteCategory(QString name, model::CategoryKind kind)
+QCoro::Task<bool> AppModel::deleteCategory(QString name, model::categories::CategoryKind kind)
 {
     Change change = [name, kind](const model::AppData& d) {
-        return model::CategoryChanges::deletingCategory(d, name, kind);
+        return model::categories::deletingCategory(d, name, kind);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
     resetStyle(kind, name);
     co_return true;
 }
 
-QCoro::Task<bool> AppModel::moveCategory(QString name, model::CategoryKind kind, qint64 offset)
+QCoro::Task<bool> AppModel::moveCategory(QString name, model::categories::CategoryKind kind, qint64 offset)
 {
     Change change = [name, kind, offset](const model::AppData& d) {
-        return model::CategoryChanges::movingCategory(d, name, kind, offset);
+        return model::categories::movingCategory(d, name, kind, offset);
     };
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::renameBuiltInCategory(QString key, QString name, model::CategoryKind kind, QString iconName,
+QCoro::Task<bool> AppModel::renameBuiltInCategory(QString key, QString name, model::categories::CategoryKind kind, QString iconName,
                                                   qint64 colorIndex)
 {
-    const QString trimmed = model::CategoryChanges::trimmedName(name);
+    const QString trimmed = model::categories::trimmedCategoryName(name);
     if (trimmed.isEmpty()) co_return false;
     Change change = [key, trimmed, kind](const model::AppData& d) {
-        return model::CategoryChanges::renamingBuiltInCategory(d, key, trimmed, kind);
+        return model::categories::renamingBuiltInCategory(d, key, trimmed, kind);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
     // A built-in category keeps its icon and colour under its key, whatever it is called.
@@ -71,10 +71,10 @@ QCoro::Task<bool> AppModel::renameBuiltInCategory(QString key, QString name, mod
     co_return true;
 }
 
-QCoro::Task<bool> AppModel::resetBuiltInCategory(QString key, model::CategoryKind kind)
+QCoro::Task<bool> AppModel::resetBuiltInCategory(QString key, model::categories::CategoryKind kind)
 {
     Change change = [key, kind](const model::AppData& d) {
-        return model::CategoryChanges::resettingBuiltInCategory(d, key, kind);
+        return model::categories::resettingBuiltInCategory(d, key, kind);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
     resetStyle(kind, key);
@@ -84,30 +84,30 @@ QCoro::Task<bool> AppModel::resetBuiltInCategory(QString key, model::CategoryKin
 QCoro::Task<bool> AppModel::setCategoryCounted(QString category, model::SpendingType type, bool counted)
 {
     Change change = [category, type, counted](const model::AppData& d) {
-        return model::CategoryChanges::settingCategoryCounted(d, category, type, counted);
+        return model::categories::settingCategoryCounted(d, category, type, counted);
     };
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
+QCoro::Task<bool> AppModel::renameCategory(model::categories::CategoryKind kind, QString from, QString to, QString iconName,
                                            qint64 colorIndex)
 {
-    const QString trimmed = model::CategoryChanges::trimmedName(to);
+    const QString trimmed = model::categories::trimmedCategoryName(to);
     if (trimmed.isEmpty()) co_return false;
     if (trimmed == from) {
         setStyle(kind, from, iconName, colorIndex);
         co_return true;
     }
     Change change = [kind, from, trimmed](const model::AppData& d) {
-        return model::CategoryChanges::renamingCategory(d, kind, from, trimmed);
+        return model::categories::renamingCategory(d, kind, from, trimmed);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
     resetStyle(kind, from);
     setStyle(kind, trimmed, iconName, colorIndex);
     // Its subcategories moved with it in the document; their symbols and colours move along.
-    if (kind == model::CategoryKind::expense) {
-        model::CategoryIconStore::shared().moveSubcategoryOverrides(from, trimmed);
-        model::CategoryColorStore::shared().moveSubcategoryOverrides(from, trimmed);
+    if (kind == model::categories::CategoryKind::expense) {
+        model::categories::CategoryIconStore::shared().moveSubcategoryOverrides(from, trimmed);
+        model::categories::CategoryColorStore::shared().moveSubcategoryOverrides(from, trimmed);
     }
     co_return true;
 }
@@ -120,14 +120,14 @@ namespace {
 
 void setSubcategoryStyle(const QString& category, const QString& name, const QString& iconName, qint64 colorIndex)
 {
-    model::CategoryIconStore::shared().setSubcategoryIcon(iconName, category, name);
-    model::CategoryColorStore::shared().setSubcategoryColor(colorIndex, category, name);
+    model::categories::CategoryIconStore::shared().setSubcategoryIcon(iconName, category, name);
+    model::categories::CategoryColorStore::shared().setSubcategoryColor(colorIndex, category, name);
 }
 
 void resetSubcategoryStyle(const QString& category, const QString& name)
 {
-    model::CategoryIconStore::shared().resetSubcategoryIcon(category, name);
-    model::CategoryColorStore::shared().resetSubcategoryColor(category, name);
+    model::categories::CategoryIconStore::shared().resetSubcategoryIcon(category, name);
+    model::categories::CategoryColorStore::shared().resetSubcategoryColor(category, name);
 }
 
 // A name the list already holds in another spelling keeps that spelling, and its symbol and colour
@@ -135,17 +135,17 @@ void resetSubcategoryStyle(const QString& category, const QString& name)
 QString listedSubcategory(const QPointer<AppModel>& app, const QString& category, const QString& name)
 {
     if (!app || !app->store() || !app->store()->state()) return name;
-    return model::listedSubcategoryName(*app->store()->state(), category, name);
+    return model::categories::listedSubcategoryName(*app->store()->state(), category, name);
 }
 
 }  // namespace
 
 QCoro::Task<bool> AppModel::addSubcategory(QString category, QString name, QString iconName, qint64 colorIndex)
 {
-    const QString trimmed = model::trimmedSubcategoryName(name);
+    const QString trimmed = model::categories::trimmedSubcategoryName(name);
     if (trimmed.isEmpty()) co_return false;
     Change change = [category, trimmed](const model::AppData& d) {
-        return model::addingSubcategory(d, category, trimmed);
+        return model::categories::addingSubcategory(d, category, trimmed);
     };
     QPointer<AppModel> self(this);
     if (!co_await applyChange(std::move(change))) co_return false;
@@ -156,15 +156,15 @@ QCoro::Task<bool> AppModel::addSubcategory(QString category, QString name, QStri
 QCoro::Task<bool> AppModel::renameSubcategory(QString category, QString from, QString to, QString iconName,
                                               qint64 colorIndex)
 {
-    const QString trimmed = model::trimmedSubcategoryName(to);
+    const QString trimmed = model::categories::trimmedSubcategoryName(to);
     if (trimmed.isEmpty()) co_return false;
     // The same name: only the symbol and colour change, and they are this computer's own.
-    if (model::sameSubcategoryName(trimmed, from)) {
+    if (model::categories::sameSubcategoryName(trimmed, from)) {
         setSubcategoryStyle(category, from, iconName, colorIndex);
         co_return true;
     }
     Change change = [category, from, trimmed](const model::AppData& d) {
-        return model::renamingSubcategory(d, category, from, trimmed);
+        return model::categories::renamingSubcategory(d, category, from, trimmed);
     };
     QPointer<AppModel> self(this);
     if (!co_await applyChange(std::move(change))) co_return false;
@@ -176,7 +176,7 @@ QCoro::Task<bool> AppModel::renameSubcategory(QString category, QString from, QS
 QCoro::Task<bool> AppModel::deleteSubcategory(QString category, QString name)
 {
     Change change = [category, name](const model::AppData& d) {
-        return model::removingSubcategory(d, category, name);
+        return model::categories::removingSubcategory(d, category, name);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
     resetSubcategoryStyle(category, name);
@@ -186,7 +186,7 @@ QCoro::Task<bool> AppModel::deleteSubcategory(QString category, QString name)
 QCoro::Task<bool> AppModel::saveSubcategoryOrder(QString category, QList<QString> order)
 {
     Change change = [category, order](const model::AppData& d) {
-        return model::orderingSubcategories(d, category, order);
+        return model::categories::orderingSubcategories(d, category, order);
     };
     co_return co_await applyChange(std::move(change));
 }

@@ -133,7 +133,7 @@ QCoro::Task<AppModel::Result<HouseholdInfo>> AppModel::joinHousehold(QString cod
 {
     if (auto guard = requireSignedIn(); !guard) co_return std::unexpected(guard.error());
     // Only six digits reach the server, whatever script they were typed in.
-    const std::optional<QString> digits = model::joinCodeToSend(code);
+    const std::optional<QString> digits = model::household::joinCodeToSend(code);
     if (!digits) co_return std::unexpected(RequestFailure::server(locale::localize(u"account.householdCodeInvalid")));
     // The join holds on to the store of the account that started it.
     QPointer<store::AppDataStore> store(m_store.get());

@@ -27,13 +27,13 @@ QCoro::Task<bool> AppModel::saveCardTransaction(model::CardTransactionDraft draf
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::saveSpendingEntry(model::SpendingEntryDraft draft)
+QCoro::Task<bool> AppModel::saveSpendingEntry(model::spending::SpendingEntryDraft draft)
 {
     const auto rates = currency::FxContext::shared().snapshot();
-    const model::SpendingEntrySave save =
-        model::prepareSpendingEntrySave(std::move(draft), *rates, currency::displayCurrencyCode(), frozenClock(),
+    const model::spending::SpendingEntrySave save =
+        model::spending::prepareSpendingEntrySave(std::move(draft), *rates, currency::displayCurrencyCode(), frozenClock(),
                                         locale::LanguageStore::shared().language());
-    Change change = [save, rates](const model::AppData& d) { return model::applyingSpendingSave(d, save, *rates); };
+    Change change = [save, rates](const model::AppData& d) { return model::spending::applyingSpendingSave(d, save, *rates); };
     co_return co_await applyChange(std::move(change));
 }
 

@@ -30,7 +30,7 @@ void AppStoreEffects::resetCardArt(bool removeFromDisk)
 
 void AppStoreEffects::setCategoryOverrides(const model::BuiltInCategoryOverrides& overrides)
 {
-    model::CategoryOverridesStore::shared().setOverrides(overrides);
+    model::categories::CategoryOverridesStore::shared().setOverrides(overrides);
 }
 
 void AppStoreEffects::applyDocumentCurrencies(const model::AppData& document)

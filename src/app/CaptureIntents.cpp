@@ -215,7 +215,7 @@ std::expected<QMap<QString, QString>, CaptureBusRefusal> CaptureIntents::categor
     if (auto ok = ready(); !ok) return std::unexpected(ok.error());
     QMap<QString, QString> out;
     for (const QString& key : intentDocument(m_model)->customCategories.expense)
-        out.insert(key, model::categoryLabel(model::CategoryKind::expense, key));
+        out.insert(key, model::categories::categoryLabel(model::categories::CategoryKind::expense, key));
     return out;
 }
 

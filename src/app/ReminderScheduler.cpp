@@ -64,7 +64,7 @@ model::ReminderPlan ReminderScheduler::buildPlan(const model::AppData& document,
                                                  const model::ReminderEvents::SentEvents& sent)
 {
     const QList<model::UpcomingItem> upcoming = model::upcomingItems(document, inputs.rates, inputs.clock);
-    const QList<model::SpendingDisplayEntry> spending = model::SpendingDisplay::entries(document, inputs.rates);
+    const QList<model::spending::SpendingDisplayEntry> spending = model::spending::displayEntries(document, inputs.rates);
     const model::ReminderContext context{document, upcoming, spending, inputs.rates, preferences, inputs.clock,
                                          inputs.money};
     return model::planReminders(context, firstSeen, sent);

@@ -11,8 +11,8 @@
 
 namespace pennrook::model {
 struct CreditLine;
-namespace StatementImport {
-struct Row;
+namespace wallet {
+struct StatementRow;
 }
 }  // namespace pennrook::model
 
@@ -37,7 +37,7 @@ public:
     // without a currency of its own counts in the display currency).
     virtual QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
                                                    double received) = 0;
-    using StatementImportRow = model::StatementImport::Row;
+    using StatementImportRow = model::wallet::StatementRow;
     virtual QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) = 0;
     virtual QCoro::Task<bool> deleteCard(model::CreditLine card) = 0;
     virtual QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) = 0;

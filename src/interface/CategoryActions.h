@@ -5,7 +5,7 @@
 #include <QtCore/QString>
 
 namespace pennrook::model {
-enum class CategoryKind;
+namespace categories { enum class CategoryKind; }
 enum class SpendingType;
 }  // namespace pennrook::model
 
@@ -16,15 +16,15 @@ class CategoryActions {
 public:
     virtual ~CategoryActions() = default;
 
-    virtual QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName,
+    virtual QCoro::Task<bool> addCategory(QString name, model::categories::CategoryKind kind, QString iconName,
                                           qint64 colorIndex) = 0;
-    virtual QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind) = 0;
-    virtual QCoro::Task<bool> moveCategory(QString name, model::CategoryKind kind, qint64 offset) = 0;
-    virtual QCoro::Task<bool> renameBuiltInCategory(QString key, QString name, model::CategoryKind kind,
+    virtual QCoro::Task<bool> deleteCategory(QString name, model::categories::CategoryKind kind) = 0;
+    virtual QCoro::Task<bool> moveCategory(QString name, model::categories::CategoryKind kind, qint64 offset) = 0;
+    virtual QCoro::Task<bool> renameBuiltInCategory(QString key, QString name, model::categories::CategoryKind kind,
                                                     QString iconName, qint64 colorIndex) = 0;
-    virtual QCoro::Task<bool> resetBuiltInCategory(QString key, model::CategoryKind kind) = 0;
+    virtual QCoro::Task<bool> resetBuiltInCategory(QString key, model::categories::CategoryKind kind) = 0;
     virtual QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted) = 0;
-    virtual QCoro::Task<bool> renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
+    virtual QCoro::Task<bool> renameCategory(model::categories::CategoryKind kind, QString from, QString to, QString iconName,
                                              qint64 colorIndex) = 0;
 
     // The subcategories of an expense category. Names are trimmed of spaces and tabs, a blank one

@@ -83,20 +83,20 @@ public:
     // toward totals, filtered slices of either, and the heat map of the counted entries of a type
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
     // the exchange rates.
-    virtual QList<model::SpendingDisplayEntry> spendingDisplay() = 0;
-    virtual QList<model::SpendingDisplayEntry> countedSpending() = 0;
+    virtual QList<model::spending::SpendingDisplayEntry> spendingDisplay() = 0;
+    virtual QList<model::spending::SpendingDisplayEntry> countedSpending() = 0;
     // The merged spending list as it is kept now, when it was valued with these very rates (the
     // same snapshot); none when it is not built yet or was valued with others. Never builds it.
     // Its rows are shared and never changed, so the list may be read on any thread.
-    virtual std::optional<QList<model::SpendingDisplayEntry>>
-    keptSpendingDisplay(const std::shared_ptr<const currency::FxRates>& rates) const = 0;
+    virtual std::optional<QList<model::spending::SpendingDisplayEntry>>
+    keptSpendingDisplay(const std::shared_ptr<const pennrook::currency::FxRates>& rates) const = 0;
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
     virtual QList<QString> spendingMonths() = 0;
-    virtual QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
+    virtual QList<model::spending::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
                                                              std::optional<QString> category,
                                                              std::optional<model::SpendingType> type,
                                                              bool counted) = 0;
-    virtual model::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth,
+    virtual model::spending::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth,
                                                    const QString& today) = 0;
 
     // ---- Syncing: a pull when the document is old, and the choices on a conflict ----------------

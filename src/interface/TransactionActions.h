@@ -6,7 +6,7 @@
 namespace pennrook::model {
 struct CardTransactionDraft;
 struct ReimbursementDestination;
-struct SpendingEntryDraft;
+namespace spending { struct SpendingEntryDraft; }
 struct TransactionTarget;
 }  // namespace pennrook::model
 
@@ -24,7 +24,7 @@ public:
     virtual ~TransactionActions() = default;
 
     virtual QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft) = 0;
-    virtual QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft) = 0;
+    virtual QCoro::Task<bool> saveSpendingEntry(model::spending::SpendingEntryDraft draft) = 0;
     virtual QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination,
                                                           QString transactionId, QString lineId) = 0;
     virtual QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) = 0;

@@ -50,7 +50,7 @@ protected:
     }
 };
 
-ui::AdaptiveColor inboxAdaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor inboxAdaptive(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 struct DueBadgeStyle {
     QString symbol;
@@ -62,10 +62,10 @@ DueBadgeStyle dueBadgeStyle(const QString& category)
     namespace C = model::UpcomingCategory;
     const auto& palette = T::chartPalette();
     if (category == C::mortgage)
-        return {QStringLiteral("building.columns.fill"), inboxAdaptive(model::categoryColor(QStringLiteral("mortgage_payment")))};
+        return {QStringLiteral("building.columns.fill"), inboxAdaptive(model::categories::categoryColor(QStringLiteral("mortgage_payment")))};
     if (category == C::installment)
         return {QStringLiteral("clock.arrow.circlepath"),
-                inboxAdaptive(model::categoryColor(QStringLiteral("installment_payment")))};
+                inboxAdaptive(model::categories::categoryColor(QStringLiteral("installment_payment")))};
     if (category == C::statementClosing) return {QStringLiteral("doc.text.fill"), palette.at(6)};
     if (category == C::pointsExpiry) return {QStringLiteral("star.fill"), palette.at(3)};
     return {QStringLiteral("creditcard.fill"), palette.at(0)};
@@ -294,8 +294,8 @@ QWidget* AccountInbox::dueBadge(const model::UpcomingItem& item)
             if (!model::BillBrand::isMatchingOff(bill.id))
                 if (const model::BillBrand* brand = model::BillBrand::forName(bill.name))
                     return new features::BillBrandIcon(*brand, 32);
-            return new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, bill.category),
-                                    inboxAdaptive(model::categoryColor(bill.category)), 32, 9);
+            return new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),
+                                    inboxAdaptive(model::categories::categoryColor(bill.category)), 32, 9);
         }
     }
     const DueBadgeStyle style = dueBadgeStyle(item.category);

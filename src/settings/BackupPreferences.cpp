@@ -24,7 +24,7 @@ bool isPerAccountPreference(const QString& key)
 
 QString preferenceStorageKey(const QString& key, const platform::UserDefaults& defaults)
 {
-    return isPerAccountPreference(key) ? key + u'.' + model::activeLocalAccountKey(defaults) : key;
+    return isPerAccountPreference(key) ? key + u'.' + model::categories::activeLocalAccountKey(defaults) : key;
 }
 
 // The default of the keys whose default is this page's own rather than the archive's (preference
@@ -102,8 +102,8 @@ void reloadStores(const platform::UserDefaults& defaults)
         locale::LanguageStore::shared().setLanguage(*language);
     if (const auto size = locale::textSizeFromRawValue(defaults.stringValue(QStringLiteral("mac.textSize"), {})))
         locale::TextSizeStore::shared().setPreference(*size);
-    model::CategoryIconStore::shared().load();
-    model::CategoryColorStore::shared().load();
+    model::categories::CategoryIconStore::shared().load();
+    model::categories::CategoryColorStore::shared().load();
     // The price service writes the mode back on every set; only a change is handed to it.
     const QString mode = defaults.stringValue(QStringLiteral("autoPrice.mode"), {});
     app::PriceQuotes& prices = app::PriceQuotes::shared();

@@ -115,7 +115,7 @@ bool DataTransferSettings::canChangeData() const
 
 QString DataTransferSettings::lastExportedKey() const
 {
-    return QStringLiteral("dataTransfer.lastExportedAt.") + model::activeLocalAccountKey(m_defaults);
+    return QStringLiteral("dataTransfer.lastExportedAt.") + model::categories::activeLocalAccountKey(m_defaults);
 }
 
 void DataTransferSettings::loadLastExported() { m_lastExported = m_defaults.doubleValue(lastExportedKey()).value_or(0); }

@@ -301,21 +301,21 @@ void PartnerSettings::tick()
         return;
     }
     m_countdownLabel->setText(
-        locale::localize(u"account.householdCodeExpiresIn", {{u"time", model::formatCountdown(remaining)}}));
+        locale::localize(u"account.householdCodeExpiresIn", {{u"time", model::household::formatCountdown(remaining)}}));
 }
 
 // ---- Join ------------------------------------------------------------------------------------------
 
 void PartnerSettings::setJoinCode(const QString& edited)
 {
-    m_joinCode = model::normalizeJoinCode(edited);
+    m_joinCode = model::household::normalizeJoinCode(edited);
     if (m_joinField && m_joinField->text() != m_joinCode) m_joinField->setText(m_joinCode);
     rebuild();
 }
 
 void PartnerSettings::submitJoin()
 {
-    if (m_busy || m_joinCode.size() != model::kJoinCodeLength) return;
+    if (m_busy || m_joinCode.size() != model::household::kJoinCodeLength) return;
     runJoin(QPointer<PartnerSettings>(this));
 }
 
@@ -521,7 +521,7 @@ QWidget* PartnerSettings::inviteContent()
     if (expiry && *expiry > now) {
         column->addWidget(partnerText(locale::localize(u"account.householdCodeLabel"), T::typeSize::subheadline,
                                       FontWeight::regular, T::inkSecondary()));
-        auto* code = new ui::ThemedLabel(model::formatInviteCode(m_invite->code), 30, FontWeight::bold, T::inkPrimary());
+        auto* code = new ui::ThemedLabel(model::household::formatInviteCode(m_invite->code), 30, FontWeight::bold, T::inkPrimary());
         code->setObjectName(QStringLiteral("householdCode"));
         QFont mono = code->font();
         mono.setFamily(QStringLiteral("monospace"));
@@ -534,7 +534,7 @@ QWidget* PartnerSettings::inviteContent()
         column->addWidget(code);
         const double remaining = double(now.msecsTo(*expiry)) / 1000.0;
         m_countdownLabel = partnerText(
-            locale::localize(u"account.householdCodeExpiresIn", {{u"time", model::formatCountdown(remaining)}}),
+            locale::localize(u"account.householdCodeExpiresIn", {{u"time", model::household::formatCountdown(remaining)}}),
             T::typeSize::subheadline, FontWeight::regular, T::inkSecondary());
         m_countdownLabel->setObjectName(QStringLiteral("householdCountdown"));
         column->addWidget(m_countdownLabel);
@@ -585,10 +585,10 @@ QWidget* PartnerSettings::joinContent()
     field->setStyleSheet(QStringLiteral("QLineEdit { border-radius: 20px; padding: 0 16px; background: %1; }")
                              .arg(ui::PaintContext::current(this).color(T::chipFill()).name()));
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_joinCode = model::normalizeJoinCode(text);
+        m_joinCode = model::household::normalizeJoinCode(text);
         if (m_joinField && m_joinField->text() != m_joinCode) m_joinField->setText(m_joinCode);
         if (auto* button = m_content->findChild<PNCapsuleButton*>(QStringLiteral("householdJoinButton")))
-            setJoinButtonEnabled(button, !m_busy && m_joinCode.size() == model::kJoinCodeLength);
+            setJoinButtonEnabled(button, !m_busy && m_joinCode.size() == model::household::kJoinCodeLength);
     });
     connect(field, &QLineEdit::returnPressed, this, &PartnerSettings::submitJoin);
     m_joinField = field;
@@ -596,7 +596,7 @@ QWidget* PartnerSettings::joinContent()
     auto* connectButton = new PNCapsuleButton(
         locale::localize(m_busy ? u"account.householdJoining" : u"account.householdJoinButton"), {PartnerButtonKind::accent});
     connectButton->setObjectName(QStringLiteral("householdJoinButton"));
-    setJoinButtonEnabled(connectButton, !m_busy && m_joinCode.size() == model::kJoinCodeLength);
+    setJoinButtonEnabled(connectButton, !m_busy && m_joinCode.size() == model::household::kJoinCodeLength);
     connect(connectButton, &QAbstractButton::clicked, this, &PartnerSettings::submitJoin);
     row->addWidget(connectButton);
     row->addStretch(1);

@@ -34,7 +34,7 @@ namespace pennrook::platform {
 class SessionKeychain;
 }
 namespace pennrook::model {
-class StampMemo;
+namespace spending { class StampMemo; }
 }
 namespace pennrook::server {
 class APIClient;
@@ -229,22 +229,22 @@ public:
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
     // the exchange rates.
     using SpendingSlice = DerivedCaches::SpendingSlice;
-    QList<model::SpendingDisplayEntry> spendingDisplay() override { return m_caches.spendingDisplay(m_state); }
-    std::optional<QList<model::SpendingDisplayEntry>>
-    keptSpendingDisplay(const std::shared_ptr<const currency::FxRates>& rates) const override
+    QList<model::spending::SpendingDisplayEntry> spendingDisplay() override { return m_caches.spendingDisplay(m_state); }
+    std::optional<QList<model::spending::SpendingDisplayEntry>>
+    keptSpendingDisplay(const std::shared_ptr<const pennrook::currency::FxRates>& rates) const override
     {
         return m_caches.keptSpendingDisplay(rates);
     }
-    QList<model::SpendingDisplayEntry> countedSpending() override { return m_caches.countedSpending(m_state); }
+    QList<model::spending::SpendingDisplayEntry> countedSpending() override { return m_caches.countedSpending(m_state); }
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
     QList<QString> spendingMonths() override { return m_caches.spendingMonths(m_state); }
-    QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
+    QList<model::spending::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
                                                      std::optional<QString> category,
                                                      std::optional<model::SpendingType> type, bool counted) override
     {
         return m_caches.spendingSlice(m_state, {std::move(months), std::move(category), type, counted});
     }
-    model::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today) override
+    model::spending::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today) override
     {
         return m_caches.spendingHeatmap(m_state, {type, lastMonth, today});
     }
@@ -391,7 +391,7 @@ private:
     // Today's history entries of the last commit, for the next one that changes nothing they are made
     // from. Used on the cache writer only.
     std::shared_ptr<deps::DailySnapshotMemo> m_dailySnapshots;
-    std::shared_ptr<model::StampMemo> m_stampMemo;  // the writer's, like the one above
+    std::shared_ptr<model::spending::StampMemo> m_stampMemo;  // the writer's, like the one above
     std::shared_ptr<CacheJournal> m_journal;  // likewise; none without the journal
     QTimer* m_idleCompaction = nullptr;
     // After a journal write: compaction when the journal has grown, and a little later when idle.

@@ -38,7 +38,7 @@ struct CommitGate {
 };
 
 // Lets go of what the stamping memo gave up, on the writer behind the commit that gave it up.
-QCoro::Task<> releaseOnWriter(platform::SerialWorker& writer, std::shared_ptr<model::StampMemo> memo)
+QCoro::Task<> releaseOnWriter(platform::SerialWorker& writer, std::shared_ptr<model::spending::StampMemo> memo)
 {
     auto release = [memo = std::move(memo)] { memo->releaseRetired(); };
     co_await writer.run(std::move(release));
@@ -104,7 +104,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
     if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
-    if (!m_stampMemo) m_stampMemo = std::make_shared<model::StampMemo>();
+    if (!m_stampMemo) m_stampMemo = std::make_shared<model::spending::StampMemo>();
     // The sync state the file is written with: the commit lock keeps it as it is meanwhile.
     Cache rest{model::AppData(), m_baselineState, m_revisions, true, m_partner};
     const QString tooLarge = locale::localize(u"nav.saveTooLarge");
@@ -116,7 +116,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         model::AppData stamped;
         {
             platform::PhaseProbe::Scope phase("writer.stamp");
-            stamped = model::stampRecorder(snapshot, changed, recorder, *stampMemo);
+            stamped = model::spending::stampRecorder(snapshot, changed, recorder, *stampMemo);
         }
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");

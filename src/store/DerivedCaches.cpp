@@ -62,7 +62,7 @@ DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<m
     if (!document) return {};
     if (!m_spending) {
         m_spendingRates = currency::FxContext::shared().snapshot();
-        m_spending = model::SpendingDisplay::entries(*document, *m_spendingRates);
+        m_spending = model::spending::displayEntries(*document, *m_spendingRates);
     }
     return *m_spending;
 }
@@ -78,7 +78,7 @@ DerivedCaches::SpendingRows DerivedCaches::countedSpending(const std::optional<m
 {
     if (!document) return {};
     if (!m_countedSpending)
-        m_countedSpending = model::SpendingDisplay::counted(spendingDisplay(document), document->excludedCategories);
+        m_countedSpending = model::spending::countedEntries(spendingDisplay(document), document->excludedCategories);
     return *m_countedSpending;
 }
 
@@ -88,7 +88,7 @@ DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<mod
     const SpendingRows source = slice.counted ? countedSpending(document) : spendingDisplay(document);
     for (const auto& [key, rows] : std::as_const(m_spendingSlices))
         if (key == slice) return rows;
-    auto keeps = [&slice](const model::SpendingDisplayEntry& e) {
+    auto keeps = [&slice](const model::spending::SpendingDisplayEntry& e) {
         return (!slice.category || e.category() == *slice.category) && (!slice.type || e.type == *slice.type);
     };
     SpendingRows kept;
@@ -100,7 +100,7 @@ DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<mod
             for (qsizetype i = first; i < end; ++i)
                 if (keeps(source[i])) kept.append(source[i]);
     } else if (!slice.months) {
-        for (const model::SpendingDisplayEntry& e : source)
+        for (const model::spending::SpendingDisplayEntry& e : source)
             if (keeps(e)) kept.append(e);
     }
     if (m_spendingSlices.size() >= kMaxSpendingSlices) m_spendingSlices.clear();
@@ -121,7 +121,7 @@ const SpendingMonthIndex& DerivedCaches::monthIndex(bool counted, const Spending
     return *index;
 }
 
-model::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model::AppData>& document,
+model::spending::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model::AppData>& document,
                                                       const HeatmapKey& key)
 {
     for (const auto& [stored, map] : std::as_const(m_heatmaps))
@@ -129,16 +129,16 @@ model::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model:
     // The map shows the twelve months that end at its last month: only their rows are read, in
     // list order, so every day adds up exactly as over the whole list.
     const SpendingRows counted = countedSpending(document);
-    const int last = model::SpendingHeatmap::monthIndex(key.lastMonth)
-                         .value_or(model::SpendingHeatmap::monthIndex(key.today).value_or(0));
+    const int last = model::spending::SpendingHeatmap::monthIndex(key.lastMonth)
+                         .value_or(model::spending::SpendingHeatmap::monthIndex(key.today).value_or(0));
     QList<QString> window;
-    for (int m = last - 11; m <= last; ++m) window.append(model::SpendingHeatmap::monthKey(m));
+    for (int m = last - 11; m <= last; ++m) window.append(model::spending::SpendingHeatmap::monthKey(m));
     QList<std::pair<QString, double>> amounts;
     if (document)
         for (const auto& [first, end] : monthIndex(true, counted).runs(window))
             for (qsizetype i = first; i < end; ++i)
                 if (counted[i].type == key.type) amounts.append({counted[i].date(), counted[i].amount});
-    model::SpendingHeatmap map = model::SpendingHeatmap::build(amounts, key.lastMonth, key.today);
+    model::spending::SpendingHeatmap map = model::spending::SpendingHeatmap::build(amounts, key.lastMonth, key.today);
     if (m_heatmaps.size() >= kMaxHeatmaps) m_heatmaps.clear();
     m_heatmaps.append({key, map});
     return map;

@@ -59,7 +59,7 @@ public:
     // filtered slices and heat maps of these, each built once per document and exchange rates. The
     // rows keep the records they were made of, so a list handed out stays readable after the
     // document it came from is replaced.
-    using SpendingRows = QList<model::SpendingDisplayEntry>;
+    using SpendingRows = QList<model::spending::SpendingDisplayEntry>;
     // Which entries a slice keeps; a filter that is absent keeps everything.
     struct SpendingSlice {
         std::optional<QList<QString>> months;  // month keys "yyyy-MM"
@@ -87,7 +87,7 @@ public:
     SpendingRows spendingSlice(const std::optional<model::AppData>& document, const SpendingSlice& slice);
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
     QList<QString> spendingMonths(const std::optional<model::AppData>& document);
-    model::SpendingHeatmap spendingHeatmap(const std::optional<model::AppData>& document, const HeatmapKey& key);
+    model::spending::SpendingHeatmap spendingHeatmap(const std::optional<model::AppData>& document, const HeatmapKey& key);
     qsizetype spendingSliceCount() const { return m_spendingSlices.size(); }
     qsizetype heatmapCount() const { return m_heatmaps.size(); }
 
@@ -132,7 +132,7 @@ private:
     std::optional<SpendingMonthIndex> m_spendingMonths;  // of m_spending
     std::optional<SpendingMonthIndex> m_countedMonths;   // of m_countedSpending
     QList<std::pair<SpendingSlice, SpendingRows>> m_spendingSlices;
-    QList<std::pair<HeatmapKey, model::SpendingHeatmap>> m_heatmaps;
+    QList<std::pair<HeatmapKey, model::spending::SpendingHeatmap>> m_heatmaps;
 };
 
 }  // namespace pennrook::store

@@ -4,7 +4,7 @@
 
 namespace pennrook::store {
 
-SpendingMonthIndex::SpendingMonthIndex(const QList<model::SpendingDisplayEntry>& rows)
+SpendingMonthIndex::SpendingMonthIndex(const QList<model::spending::SpendingDisplayEntry>& rows)
 {
     // Neighbouring rows nearly always share a month: the hash is only asked when it changes, so
     // the pass makes one month key per run rather than one per row.

@@ -18,7 +18,7 @@ class SpendingMonthIndex {
 public:
     using Run = std::pair<qsizetype, qsizetype>;  // [first, end)
 
-    explicit SpendingMonthIndex(const QList<model::SpendingDisplayEntry>& rows);
+    explicit SpendingMonthIndex(const QList<model::spending::SpendingDisplayEntry>& rows);
 
     // The runs of the rows whose month (the first 7 characters of the date, the whole date when
     // shorter) is one of `months`, in list order. A month named twice counts once.

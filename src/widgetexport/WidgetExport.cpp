@@ -29,7 +29,7 @@ WidgetSnapshotBuilder::Environment productEnvironment(app::AppEvents& events,
     // lists of entries and cards, not merely equal ones.
     env.keptSpending = [bound](
                            const model::AppData& input, const std::shared_ptr<const currency::FxRates>& rates)
-        -> std::optional<QList<model::SpendingDisplayEntry>> {
+        -> std::optional<QList<model::spending::SpendingDisplayEntry>> {
         const app::DocumentView* document = bound();
         if (!document || !document->state()) return std::nullopt;
         const model::AppData& current = *document->state();

@@ -100,7 +100,7 @@ QCoro::Task<> WidgetSnapshotBuilder::publish(quint64 rebuild)
     std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
     // The application's own copy of the merged list when it has one for this document and these
     // rates: shared, never changed, so the pool reads it as it is.
-    std::optional<QList<model::SpendingDisplayEntry>> kept =
+    std::optional<QList<model::spending::SpendingDisplayEntry>> kept =
         m_env.keptSpending ? m_env.keptSpending(document, rates) : std::nullopt;
     QPointer<WidgetSnapshotBuilder> self(this);
     auto figures = [document, kept = std::move(kept), rates, clock] {

@@ -70,7 +70,7 @@ public:
         // The merged spending list the application keeps for this document, valued with these
         // rates; none when it keeps none for them (the rebuild then makes it off the GUI thread).
         // Never builds it.
-        std::function<std::optional<QList<model::SpendingDisplayEntry>>(
+        std::function<std::optional<QList<model::spending::SpendingDisplayEntry>>(
             const model::AppData& document, const std::shared_ptr<const currency::FxRates>& rates)>
             keptSpending;
     };

@@ -142,7 +142,7 @@ void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const 
 }
 
 std::optional<WidgetSnapshot::Budget> monthBudget(const model::AppData& document,
-                                                  const QList<model::SpendingDisplayEntry>& entries,
+                                                  const QList<model::spending::SpendingDisplayEntry>& entries,
                                                   const model::BudgetPeriod& period, QDate today,
                                                   const currency::FxRates& rates)
 {
@@ -163,7 +163,7 @@ std::optional<WidgetSnapshot::Budget> monthBudget(const model::AppData& document
     for (const model::Budget& b : document.budgets)
         if (b.month == month) keys.append(b.categoryKey);
     keys.removeDuplicates();
-    const QList<model::SpendingDisplayEntry> rows = model::Budgets::expenseRowsIn(entries, period);
+    const QList<model::spending::SpendingDisplayEntry> rows = model::Budgets::expenseRowsIn(entries, period);
     bool any = false;
     for (const QString& key : keys) {
         const std::optional<model::Budgets::Amount> amount = budgetOf(key);
@@ -177,7 +177,7 @@ std::optional<WidgetSnapshot::Budget> monthBudget(const model::AppData& document
 }
 
 std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& document,
-                                                      const QList<model::SpendingDisplayEntry>& entries,
+                                                      const QList<model::spending::SpendingDisplayEntry>& entries,
                                                       const model::BudgetPeriod& period,
                                                       std::optional<QString>& topCategoryKey)
 {
@@ -186,7 +186,7 @@ std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& docu
     // in the same order as over the whole list.
     model::BudgetPeriod window = period;
     window.start = period.shifted(-2).start;
-    const QList<model::SpendingDisplayEntry> kept = model::SpendingDisplay::counted(
+    const QList<model::spending::SpendingDisplayEntry> kept = model::spending::countedEntries(
         model::Budgets::expenseRowsIn(entries, window), document.excludedCategories);
     const model::BudgetPeriod previous = period.shifted(-1);
     WidgetSnapshot::Spending spending;
@@ -194,9 +194,9 @@ std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& docu
     spending.lastMonthSpent = model::Budgets::totalSpent(kept, previous, std::nullopt);
     if (!(spending.spent > 0) && !(spending.lastMonthSpent > 0)) return std::nullopt;
 
-    const QList<model::SpendingDisplayEntry> monthRows = model::Budgets::expenseRowsIn(kept, period);
-    const QList<model::SpendingDisplay::CategoryTotal> totals =
-        model::SpendingDisplay::categoryTotals(monthRows, model::SpendingType::expense);
+    const QList<model::spending::SpendingDisplayEntry> monthRows = model::Budgets::expenseRowsIn(kept, period);
+    const QList<model::spending::CategoryTotal> totals =
+        model::spending::categoryTotals(monthRows, model::SpendingType::expense);
     if (!totals.isEmpty()) {
         topCategoryKey = totals.first().category;
         spending.topCategoryAmount = totals.first().value;
@@ -249,14 +249,14 @@ std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& do
     return netWorth;
 }
 
-WidgetSnapshot::Shade shadeOf(const model::AdaptiveHex& hex) { return {hex.light, hex.dark}; }
+WidgetSnapshot::Shade shadeOf(const model::categories::AdaptiveHex& hex) { return {hex.light, hex.dark}; }
 
 void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
 {
     using Kind = DueToDecorate::Kind;
     switch (what.kind) {
     case Kind::bill: {
-        due.subtitle = model::expenseCategoryLabel(what.billCategory);
+        due.subtitle = model::categories::expenseCategoryLabel(what.billCategory);
         const model::BillBrand* brand =
             model::BillBrand::isMatchingOff(what.billId) ? nullptr : model::BillBrand::forName(what.billName);
         if (brand) {
@@ -264,17 +264,17 @@ void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
             due.brandId = brand->id;
         } else {
             due.face = defaultDueFace();
-            due.symbol = model::categoryIcon(model::CategoryKind::expense, what.billCategory);
+            due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, what.billCategory);
         }
         return;
     }
     case Kind::mortgage:
         due.subtitle = locale::localize(u"loans.mortgage");
-        due.symbol = model::categoryIcon(model::CategoryKind::expense, QStringLiteral("mortgage_payment"));
+        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("mortgage_payment"));
         return;
     case Kind::installment:
         due.subtitle = locale::localize(u"loans.installment");
-        due.symbol = model::categoryIcon(model::CategoryKind::expense, QStringLiteral("installment_payment"));
+        due.symbol = model::categories::categoryIcon(model::categories::CategoryKind::expense, QStringLiteral("installment_payment"));
         return;
     }
 }
@@ -317,7 +317,7 @@ QList<QString> cardGradient(const model::CreditLine& line)
 
 const QList<QString>& defaultDueFace() { return model::cardThemeFace(model::CardTheme::graphite); }
 
-QList<double> dailySpending(const QList<model::SpendingDisplayEntry>& rows, const QString& first, const QString& last)
+QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& rows, const QString& first, const QString& last)
 {
     const QDate from = model::Budgets::parseDayKey(first);
     const QDate to = model::Budgets::parseDayKey(last);
@@ -326,7 +326,7 @@ QList<double> dailySpending(const QList<model::SpendingDisplayEntry>& rows, cons
     // plain day falls on none of the days.
     const qint64 firstDay = from.toJulianDay();
     QList<double> daily(from.daysTo(to) + 1, 0.0);
-    for (const model::SpendingDisplayEntry& row : rows) {
+    for (const model::spending::SpendingDisplayEntry& row : rows) {
         if (row.type != model::SpendingType::expense || row.julianDay() == 0) continue;
         const qint64 at = row.julianDay() - firstDay;
         if (at >= 0 && at < daily.size()) daily[at] += row.amount;
@@ -335,7 +335,7 @@ QList<double> dailySpending(const QList<model::SpendingDisplayEntry>& rows, cons
 }
 
 WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
-                                        const QList<model::SpendingDisplayEntry>& entries,
+                                        const QList<model::spending::SpendingDisplayEntry>& entries,
                                         const currency::FxRates& rates, const model::Clock& clock)
 {
     WidgetSnapshotDraft draft;
@@ -353,11 +353,11 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
 }
 
 WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
-    const model::AppData& document, const std::optional<QList<model::SpendingDisplayEntry>>& keptEntries,
+    const model::AppData& document, const std::optional<QList<model::spending::SpendingDisplayEntry>>& keptEntries,
     const currency::FxRates& rates, const model::Clock& clock)
 {
     if (keptEntries) return draftWidgetSnapshot(document, *keptEntries, rates, clock);
-    return draftWidgetSnapshot(document, model::SpendingDisplay::entries(document, rates), rates, clock);
+    return draftWidgetSnapshot(document, model::spending::displayEntries(document, rates), rates, clock);
 }
 
 bool cardPictureInMemory(const model::CreditLine& line) { return app::CardPictures::cachedImage(line).has_value(); }
@@ -395,9 +395,9 @@ WidgetSnapshot finishWidgetSnapshot(WidgetSnapshotDraft draft, const model::AppD
         if (what.index < snapshot.dues.size()) decorateDue(snapshot.dues[what.index], what);
     if (snapshot.spending && draft.topCategoryKey) {
         const QString& key = *draft.topCategoryKey;
-        snapshot.spending->topCategory = model::expenseCategoryLabel(key);
-        snapshot.spending->topCategoryIcon = model::categoryIcon(model::CategoryKind::expense, key);
-        snapshot.spending->topCategoryColor = shadeOf(model::categoryColor(key));
+        snapshot.spending->topCategory = model::categories::expenseCategoryLabel(key);
+        snapshot.spending->topCategoryIcon = model::categories::categoryIcon(model::categories::CategoryKind::expense, key);
+        snapshot.spending->topCategoryColor = shadeOf(model::categories::categoryColor(key));
     }
     if (hasPicture)
         for (WidgetSnapshot::Card& card : snapshot.cards)

@@ -52,16 +52,16 @@ struct WidgetSnapshotSettings {
 };
 
 // The figures of the document at the clock's moment. `entries` is the merged spending list of the
-// document (`SpendingDisplay::entries`), `rates` the exchange rates it was valued with.
+// document (`pennrook::model::spending::displayEntries`), `rates` the exchange rates it was valued with.
 WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
-                                        const QList<model::SpendingDisplayEntry>& entries,
+                                        const QList<model::spending::SpendingDisplayEntry>& entries,
                                         const currency::FxRates& rates, const model::Clock& clock);
 
 // What runs off the GUI thread: the figures from the merged spending list the application keeps
 // for the document, valued with `rates` (see `DocumentView::keptSpendingDisplay`), or, when it
 // keeps none, from the list built here. The same figures either way.
 WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
-    const model::AppData& document, const std::optional<QList<model::SpendingDisplayEntry>>& keptEntries,
+    const model::AppData& document, const std::optional<QList<model::spending::SpendingDisplayEntry>>& keptEntries,
     const currency::FxRates& rates, const model::Clock& clock);
 
 // Whether the card art cache holds the line's picture in memory now.
@@ -90,7 +90,7 @@ QList<QString> cardGradient(const model::CreditLine& line);
 const QList<QString>& defaultDueFace();
 // Spending per day from `first` to `last` (day texts, both included) of the expense rows dated in
 // that range; empty when `first` is no day or `last` comes before it.
-QList<double> dailySpending(const QList<model::SpendingDisplayEntry>& rows, const QString& first, const QString& last);
+QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& rows, const QString& first, const QString& last);
 
 inline constexpr int kMaxWidgetDues = 8;
 inline constexpr int kNetWorthEarlierMonths = 6;

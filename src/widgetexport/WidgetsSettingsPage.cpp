@@ -228,7 +228,7 @@ QCoro::Task<> WidgetsSettingsPage::draftPreview(quint64 run)
     const std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
     // The store's merged list when it has one for these rates; otherwise it is made on the pool,
     // never here.
-    std::optional<QList<model::SpendingDisplayEntry>> kept = document->keptSpendingDisplay(rates);
+    std::optional<QList<model::spending::SpendingDisplayEntry>> kept = document->keptSpendingDisplay(rates);
     QPointer<WidgetsSettingsPage> self(this);
     auto figures = [state, kept = std::move(kept), rates, clock] {
         return draftWidgetSnapshotOffTheGuiThread(state, kept, *rates, clock);

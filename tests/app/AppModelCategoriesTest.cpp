@@ -10,7 +10,7 @@ namespace appModelCategoriesTest {
 using namespace apptest;
 using namespace pennrook;
 using model::AppData;
-using model::CategoryKind;
+using model::categories::CategoryKind;
 
 namespace {
 
@@ -22,14 +22,14 @@ protected:
     {
         AppModelTest::SetUp();
         // The choices are this computer's, read for the home of this case.
-        model::CategoryIconStore::shared().load();
-        model::CategoryColorStore::shared().load();
+        model::categories::CategoryIconStore::shared().load();
+        model::categories::CategoryColorStore::shared().load();
     }
     void TearDown() override
     {
         AppModelTest::TearDown();
-        model::CategoryIconStore::shared().load();
-        model::CategoryColorStore::shared().load();
+        model::categories::CategoryIconStore::shared().load();
+        model::categories::CategoryColorStore::shared().load();
     }
 
     void seed(std::function<AppData(AppData)> edit)
@@ -39,8 +39,8 @@ protected:
     }
     const AppData& doc() { return *store().state(); }
 
-    static std::optional<QString> icon(const QString& key) { return model::CategoryIconStore::shared().value(key); }
-    static std::optional<qint64> colour(const QString& key) { return model::CategoryColorStore::shared().value(key); }
+    static std::optional<QString> icon(const QString& key) { return model::categories::CategoryIconStore::shared().value(key); }
+    static std::optional<qint64> colour(const QString& key) { return model::categories::CategoryColorStore::shared().value(key); }
 };
 
 model::SpendingEntry entry(const char* id, model::SpendingType type, const QString& category,
@@ -133,10 +133,10 @@ TEST_F(AppModelCategories, RenamingRewritesEntriesCardsBudgetsAndRewardListsThen
         d.customSubcategories.insert(QStringLiteral("Cafe"), {QStringLiteral("Latte")});
         return d;
     });
-    model::CategoryIconStore::shared().setSubcategoryIcon(QStringLiteral("cup.and.saucer.fill"), QStringLiteral("Cafe"),
+    model::categories::CategoryIconStore::shared().setSubcategoryIcon(QStringLiteral("cup.and.saucer.fill"), QStringLiteral("Cafe"),
                                                         QStringLiteral("Latte"));
-    model::CategoryColorStore::shared().setSubcategoryColor(4, QStringLiteral("Cafe"), QStringLiteral("Latte"));
-    model::CategoryIconStore::shared().setIcon(QStringLiteral("fork.knife"), CategoryKind::expense, QStringLiteral("Cafe"));
+    model::categories::CategoryColorStore::shared().setSubcategoryColor(4, QStringLiteral("Cafe"), QStringLiteral("Latte"));
+    model::categories::CategoryIconStore::shared().setIcon(QStringLiteral("fork.knife"), CategoryKind::expense, QStringLiteral("Cafe"));
 
     ASSERT_TRUE(run(model->renameCategory(CategoryKind::expense, QStringLiteral("Cafe"), QStringLiteral(" Coffee "),
                                           QStringLiteral("cup.and.saucer.fill"), 2)));
@@ -188,7 +188,7 @@ TEST_F(AppModelCategories, DeletingKeepsTheKeyOnRecordsAndReorderingMovesOnePlac
     ASSERT_TRUE(run(model->moveCategory(QStringLiteral("A"), CategoryKind::expense, -1)));  // past the top: nothing
     EXPECT_EQ(doc().customCategories.expense.first(), QStringLiteral("A"));
 
-    model::CategoryColorStore::shared().setColor(6, QStringLiteral("B"));
+    model::categories::CategoryColorStore::shared().setColor(6, QStringLiteral("B"));
     ASSERT_TRUE(run(model->deleteCategory(QStringLiteral("B"), CategoryKind::expense)));
     EXPECT_EQ(doc().customCategories.expense, (QList<QString>{QStringLiteral("A"), QStringLiteral("C")}));
     EXPECT_FALSE(doc().customSubcategories.contains(QStringLiteral("B")));

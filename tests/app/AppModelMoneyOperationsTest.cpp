@@ -244,22 +244,22 @@ TEST_F(AppModelMoneyOperations, CSVEntriesAreAddedOnceAndOnlyWhileEditingIsAllow
 
 TEST_F(AppModelMoneyOperations, CategoryStylesFollowOnlyASavedChange)
 {
-    auto& icons = CategoryIconStore::shared();
+    auto& icons = categories::CategoryIconStore::shared();
     model->setLocked(true);
-    EXPECT_FALSE(run(model->addCategory(QStringLiteral(" Pets "), CategoryKind::expense, QStringLiteral("pawprint"), 3)));
-    EXPECT_FALSE(icons.icon(CategoryKind::expense, QStringLiteral("Pets")).has_value());
+    EXPECT_FALSE(run(model->addCategory(QStringLiteral(" Pets "), categories::CategoryKind::expense, QStringLiteral("pawprint"), 3)));
+    EXPECT_FALSE(icons.icon(categories::CategoryKind::expense, QStringLiteral("Pets")).has_value());
     model->setLocked(false);
-    EXPECT_FALSE(run(model->addCategory(QStringLiteral(" \t"), CategoryKind::expense, QStringLiteral("pawprint"), 3)));
+    EXPECT_FALSE(run(model->addCategory(QStringLiteral(" \t"), categories::CategoryKind::expense, QStringLiteral("pawprint"), 3)));
 
-    ASSERT_TRUE(run(model->addCategory(QStringLiteral(" Pets "), CategoryKind::expense, QStringLiteral("pawprint"), 3)));
+    ASSERT_TRUE(run(model->addCategory(QStringLiteral(" Pets "), categories::CategoryKind::expense, QStringLiteral("pawprint"), 3)));
     EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Pets")));
-    EXPECT_EQ(icons.icon(CategoryKind::expense, QStringLiteral("Pets")), QStringLiteral("pawprint"));
-    EXPECT_EQ(CategoryColorStore::shared().color(QStringLiteral("Pets")), 3);
+    EXPECT_EQ(icons.icon(categories::CategoryKind::expense, QStringLiteral("Pets")), QStringLiteral("pawprint"));
+    EXPECT_EQ(categories::CategoryColorStore::shared().color(QStringLiteral("Pets")), 3);
 
-    ASSERT_TRUE(run(model->renameCategory(CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"),
+    ASSERT_TRUE(run(model->renameCategory(categories::CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"),
                                           QStringLiteral("hare"), 4)));
-    EXPECT_FALSE(icons.icon(CategoryKind::expense, QStringLiteral("Pets")).has_value());
-    EXPECT_EQ(icons.icon(CategoryKind::expense, QStringLiteral("Animals")), QStringLiteral("hare"));
+    EXPECT_FALSE(icons.icon(categories::CategoryKind::expense, QStringLiteral("Pets")).has_value());
+    EXPECT_EQ(icons.icon(categories::CategoryKind::expense, QStringLiteral("Animals")), QStringLiteral("hare"));
     EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Animals")));
 }
 

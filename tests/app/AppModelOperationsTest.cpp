@@ -193,7 +193,7 @@ TEST_F(AppModelOperations, ASignOutWhileWaitingForTheLockRefusesWithTheLoadingTe
 TEST_F(AppModelOperations, ADocumentTooLargeToSaveIsRefusedWithItsText)
 {
     const AppData before = *store().state();
-    model::SpendingEntryDraft huge;
+    model::spending::SpendingEntryDraft huge;
     huge.category = QStringLiteral("foods_groceries");
     huge.amount = 1;
     huge.date = QStringLiteral("2025-03-10");
@@ -280,7 +280,7 @@ TEST_F(AppModelOperations, CardTransactionsEntriesAndPaybacksReachTheDocument)
     EXPECT_EQ(payback.date, "2025-03-10");
     EXPECT_EQ(payback.description, "Payback: Dinner");
 
-    model::SpendingEntryDraft income;
+    model::spending::SpendingEntryDraft income;
     income.type = model::SpendingType::income;
     income.category = QStringLiteral("salary");
     income.amount = 5'000'000;

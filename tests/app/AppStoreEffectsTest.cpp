@@ -31,7 +31,7 @@ class ProductStoreEffects : public testsupport::TempHomeTest {
 protected:
     void TearDown() override
     {
-        pennrook::model::CategoryOverridesStore::shared().setOverrides({});
+        pennrook::model::categories::CategoryOverridesStore::shared().setOverrides({});
         pennrook::locale::AmountDisplayStore::shared().setCurrencyCode(displayCurrency);
         pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
             auto next = held;
@@ -51,8 +51,8 @@ TEST_F(ProductStoreEffects, TheCategoryRenamesReachTheSharedLabels)
     pennrook::model::BuiltInCategoryOverrides renames;
     renames.expense.insert(QStringLiteral("food"), QStringLiteral("Groceries"));
     effects.setCategoryOverrides(renames);
-    EXPECT_EQ(pennrook::model::CategoryOverridesStore::shared().overrides(), renames);
-    EXPECT_EQ(pennrook::model::expenseCategoryLabel(QStringLiteral("food")), QStringLiteral("Groceries"));
+    EXPECT_EQ(pennrook::model::categories::CategoryOverridesStore::shared().overrides(), renames);
+    EXPECT_EQ(pennrook::model::categories::expenseCategoryLabel(QStringLiteral("food")), QStringLiteral("Groceries"));
 }
 
 TEST_F(ProductStoreEffects, TheDocumentsCurrenciesBecomeTheDisplayCurrencyAndTheOwnRates)

@@ -50,9 +50,9 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     auto& textSize = locale::TextSizeStore::shared();
     auto& appearance = locale::AppAppearanceStore::shared();
     auto& accent = ui::AccentStore::shared();
-    auto& renames = model::CategoryOverridesStore::shared();
-    auto& icons = model::CategoryIconStore::shared();
-    auto& colours = model::CategoryColorStore::shared();
+    auto& renames = model::categories::CategoryOverridesStore::shared();
+    auto& icons = model::categories::CategoryIconStore::shared();
+    auto& colours = model::categories::CategoryColorStore::shared();
 
     const locale::AppLanguage languageBefore = language.language();
     const bool decimalsBefore = amounts.showDecimals();
@@ -97,7 +97,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     model::BuiltInCategoryOverrides renamed = renamesBefore;
     renamed.expense.insert(QStringLiteral("foods_groceries"), QStringLiteral("Meals"));
     renames.setOverrides(renamed);
-    icons.setIcon(QStringLiteral("cart"), model::CategoryKind::expense, QStringLiteral("shopping"));
+    icons.setIcon(QStringLiteral("cart"), model::categories::CategoryKind::expense, QStringLiteral("shopping"));
     colours.setColor(4, QStringLiteral("shopping"));
     app::PendingRoute::shared().handOver({app::NotificationRoute::Kind::card, QStringLiteral("visa")});
     static const features::Registry otherRegistry;

@@ -42,7 +42,7 @@ AppData document()
     return d;
 }
 
-QStringList ids(const QList<pennrook::model::SpendingDisplayEntry>& rows)
+QStringList ids(const QList<pennrook::model::spending::SpendingDisplayEntry>& rows)
 {
     QStringList out;
     for (const auto& r : rows) out << r.id();
@@ -159,7 +159,7 @@ TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
 
     const auto rows = store->spendingDisplay();
     ASSERT_EQ(rows.size(), 2);
-    const pennrook::model::SpendingDisplayEntry copied = rows.last();
+    const pennrook::model::spending::SpendingDisplayEntry copied = rows.last();
 
     const bool committed = run(store->commit([&](const AppData& current) -> std::optional<AppData> {
         AppData next = current;
@@ -252,7 +252,7 @@ TEST_F(SpendingCaches, ObserversOfAChangeReadTheNewFigures)
 namespace {
 
 // The slice as a pass over the whole source list would keep it.
-QStringList scanned(const QList<pennrook::model::SpendingDisplayEntry>& source, const std::optional<QList<QString>>& months,
+QStringList scanned(const QList<pennrook::model::spending::SpendingDisplayEntry>& source, const std::optional<QList<QString>>& months,
                     const std::optional<QString>& category, const std::optional<SpendingType>& type)
 {
     QStringList out;
@@ -371,7 +371,7 @@ TEST_F(SpendingCaches, HeatmapsFromTheirMonthsMatchTheWholeList)
         for (const auto& e : store->countedSpending())
             if (e.type == k.type) amounts.append({e.date(), e.amount});
         EXPECT_EQ(store->spendingHeatmap(k.type, QLatin1String(k.lastMonth), QLatin1String(k.today)),
-                  pennrook::model::SpendingHeatmap::build(amounts, QLatin1String(k.lastMonth), QLatin1String(k.today)))
+                  pennrook::model::spending::SpendingHeatmap::build(amounts, QLatin1String(k.lastMonth), QLatin1String(k.today)))
             << k.lastMonth << " " << k.today;
     }
 }
@@ -381,7 +381,7 @@ TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
     auto at = [](const char* date) {
         SpendingEntry e;
         e.date = QLatin1String(date);
-        return pennrook::model::SpendingDisplay::entryRow(e, {});
+        return pennrook::model::spending::entryRow(e, {});
     };
     const SpendingMonthIndex index({at("2025-03-02"), at("2025-03-01"), at("2025-02-10"), at("2025-03-09"), at("2025")});
     using Runs = QList<SpendingMonthIndex::Run>;

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     const bool onlyMissing = parser.isSet(QStringLiteral("missing"));
 
     QJsonObject lacking, lackingOverlay;
-    const auto keys = model::translationTableKeys();
+    const auto keys = model::categories::translationTableKeys();
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
         if (onlyMissing && mainTable.contains(it.key())) continue;
         lacking.insert(it.key(), source(it->english, it->indonesian));

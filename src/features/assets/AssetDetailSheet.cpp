@@ -272,8 +272,8 @@ void AssetDetailSheet::refresh()
     auto* summary = new QVBoxLayout(summaryBox);
     summary->setContentsMargins(0, 0, 0, 0);
     summary->setSpacing(0);
-    const model::AdaptiveHex hex = model::categoryColor(a.category);
-    summary->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::asset, a.category),
+    const model::categories::AdaptiveHex hex = model::categories::categoryColor(a.category);
+    summary->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::asset, a.category),
                                         ui::adaptiveHexColor(hex.light, hex.dark), kAssetTileSize, kAssetTileRadius, summaryBox),
                        0, Qt::AlignHCenter);
     summary->addSpacing(10);

@@ -312,18 +312,18 @@ void AssetFormSheet::buildCategoryChips(QVBoxLayout* column)
     auto* chips = transactions::relaxed(new ui::EntryChips(true, m_sections));
     chips->setObjectName(QStringLiteral("assetCategories"));
     for (const QString& key : Form::quickCategories(m_draft.category)) {
-        auto* chip = new ui::EntrySelectChip(model::assetCategoryLabel(key),
-                                             transactions::adaptive(model::categoryColor(key)), key == m_draft.category,
+        auto* chip = new ui::EntrySelectChip(model::categories::assetCategoryLabel(key),
+                                             transactions::adaptive(model::categories::categoryColor(key)), key == m_draft.category,
                                              false, chips);
         chip->setObjectName(QStringLiteral("assetCategory.") + key);
-        chip->setSystemImage(model::categoryIcon(model::CategoryKind::asset, key));
+        chip->setSystemImage(model::categories::categoryIcon(model::categories::CategoryKind::asset, key));
         connect(chip, &QAbstractButton::clicked, this, [this, key] { setCategory(key); });
         chips->addWidget(chip);
     }
     auto* menu = new QMenu(chips);
     menu->setObjectName(QStringLiteral("assetCategoryMenu"));
     for (const QString& key : Form::categoryChoices(m_draft, context()))
-        ui::addMenuChoice(menu, model::assetCategoryLabel(key), key == m_draft.category, [this, key] { setCategory(key); });
+        ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key), key == m_draft.category, [this, key] { setCategory(key); });
     auto* all = new ui::EntryToken(localize(u"assets.allCategories"), QStringLiteral("square.grid.2x2"), chips);
     all->setObjectName(QStringLiteral("assetAllCategories"));
     all->setLabel(localize(u"price.category"));
@@ -503,10 +503,10 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
         auto* menu = new QMenu(categoryTokens);
         menu->setObjectName(QStringLiteral("assetCategoryMenu"));
         for (const QString& key : Form::categoryChoices(m_draft, ctx))
-            ui::addMenuChoice(menu, model::assetCategoryLabel(key), key == m_draft.category,
+            ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key), key == m_draft.category,
                               [this, key] { setCategory(key); });
-        auto* category = new ui::EntryMenuToken(model::assetCategoryLabel(m_draft.category), menu,
-                                                model::categoryIcon(model::CategoryKind::asset, m_draft.category),
+        auto* category = new ui::EntryMenuToken(model::categories::assetCategoryLabel(m_draft.category), menu,
+                                                model::categories::categoryIcon(model::categories::CategoryKind::asset, m_draft.category),
                                                 categoryTokens);
         category->setObjectName(QStringLiteral("assetCategoryToken"));
         category->setLabel(localize(u"price.category"));

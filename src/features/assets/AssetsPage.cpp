@@ -168,7 +168,7 @@ QString assetsCategoryHex(const QString& key)
     static const QStringList palette{QStringLiteral("#2C69B3"), QStringLiteral("#A9451E"), QStringLiteral("#137654"),
                                      QStringLiteral("#895A00"), QStringLiteral("#A63F65"), QStringLiteral("#007600"),
                                      QStringLiteral("#655DA3"), QStringLiteral("#AC4D4D")};
-    const int index = model::categoryColorIndex(key);
+    const int index = model::categories::categoryColorIndex(key);
     return palette.at(((index % 8) + 8) % 8);
 }
 
@@ -486,9 +486,9 @@ void AssetsPage::refreshSummary()
         QList<AssetShare> parts;
         QList<AssetLegend::Item> legend;
         for (const auto& [key, value] : m_summary.shares) {
-            const AdaptiveColor color = transactions::adaptive(model::categoryColor(key));
+            const AdaptiveColor color = transactions::adaptive(model::categories::categoryColor(key));
             parts.append({value, color});
-            legend.append({model::assetCategoryLabel(key), model::assets::sharePercentText(value, m_summary.sharesTotal), color});
+            legend.append({model::categories::assetCategoryLabel(key), model::assets::sharePercentText(value, m_summary.sharesTotal), color});
         }
         addAssetShareBreakdown(column, content, parts, legend, QStringLiteral("assets"));
     }
@@ -524,8 +524,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         AssetPickCard::Fields f;
         f.hex = assetsCategoryHex(category.key);
         f.mark = AssetCardMark::rings();
-        f.systemImage = model::categoryIcon(model::CategoryKind::asset, category.key);
-        f.name = model::assetCategoryLabel(category.key);
+        f.systemImage = model::categories::categoryIcon(model::categories::CategoryKind::asset, category.key);
+        f.name = model::categories::assetCategoryLabel(category.key);
         f.subtitle = model::assets::assetGroupCountText(category.count);
         f.amount = currency::formatMoney(category.value, money);
         f.badge = model::assets::sharePercentText(category.value, m_figures.total);
@@ -592,9 +592,9 @@ void AssetsPage::rebuildMain(const QString& key)
     const QString hex = assetsCategoryHex(key);
     const QColor tint = colorFromHex(hex);
     AssetCardColumn column;
-    column.headerSymbol = model::categoryIcon(model::CategoryKind::asset, key);
+    column.headerSymbol = model::categories::categoryIcon(model::categories::CategoryKind::asset, key);
     column.headerColor = ui::AdaptiveColor{tint, tint.lighter(150)};
-    column.title = model::assetCategoryLabel(key);
+    column.title = model::categories::assetCategoryLabel(key);
     column.caption =
         model::assets::assetGroupCountText(int(rows.size())) + QStringLiteral(" · ") + model::assets::sharePercentText(sum, m_figures.total);
     column.amount = currency::formatMoney(sum, money);

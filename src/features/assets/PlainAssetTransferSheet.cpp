@@ -253,10 +253,10 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     auto* lineIdentity =
         new TransferIdentityCapsule(new transactions::TxCardThumb(m_line, kTransferLineThumbWidth), model::displayName(m_line), nullptr);
     // The holding's side: its category and value as they stood when the sheet opened.
-    const QString assetSubtitle = model::assetCategoryLabel(m_asset.category) + QStringLiteral(" \u00B7 ")
+    const QString assetSubtitle = model::categories::assetCategoryLabel(m_asset.category) + QStringLiteral(" \u00B7 ")
                                   + currency::formatMoney(m_asset.value);
-    auto* tile = new ui::IconTile(model::categoryIcon(model::CategoryKind::asset, m_asset.category),
-                                  transactions::adaptive(model::categoryColor(m_asset.category)), kTransferAssetTileSize,
+    auto* tile = new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::asset, m_asset.category),
+                                  transactions::adaptive(model::categories::categoryColor(m_asset.category)), kTransferAssetTileSize,
                                   kTransferAssetTileRadius);
     auto* assetIdentity = new TransferIdentityCapsule(tile, m_asset.name, nullptr);
 

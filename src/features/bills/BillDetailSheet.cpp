@@ -113,8 +113,8 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     if (brand) {
         top->addWidget(new BillBrandIcon(*brand, 46, this));
     } else {
-        const model::AdaptiveHex hex = model::categoryColor(bill.category);
-        top->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, bill.category),
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category);
+        top->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),
                                         ui::adaptiveHexColor(hex.light, hex.dark), 46, 13, this));
     }
     auto* names = new QVBoxLayout;

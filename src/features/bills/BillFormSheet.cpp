@@ -54,7 +54,7 @@ constexpr double kBillFormCardThumbWidth = 26;
 
 QString frequencyLabel(model::BillFrequency frequency)
 {
-    return model::billFrequencyLabel(platform::rawQString(frequency), locale::LanguageStore::shared().language());
+    return model::categories::billFrequencyLabel(platform::rawQString(frequency), locale::LanguageStore::shared().language());
 }
 
 }  // namespace
@@ -331,11 +331,11 @@ void BillFormSheet::rebuildCategories()
     ui::retireLayoutItems(chips->flow());
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     for (const QString& key : m_state.visibleCategories(data)) {
-        const model::AdaptiveHex hex = model::categoryColor(key);
-        auto* chip = new ui::EntrySelectChip(model::expenseCategoryLabel(key), ui::adaptiveHexColor(hex.light, hex.dark),
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(key);
+        auto* chip = new ui::EntrySelectChip(model::categories::expenseCategoryLabel(key), ui::adaptiveHexColor(hex.light, hex.dark),
                                              key == m_state.category, false, m_categories);
         chip->setObjectName(QStringLiteral("billFormCategory-") + key);
-        chip->setSystemImage(model::categoryIcon(model::CategoryKind::expense, key));
+        chip->setSystemImage(model::categories::categoryIcon(model::categories::CategoryKind::expense, key));
         connect(chip, &QAbstractButton::clicked, this, [this, key] {
             m_state.category = key;
             rebuildCategories();

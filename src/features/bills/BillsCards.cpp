@@ -117,7 +117,7 @@ BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::BillsPayableRow& ro
         const model::BillPeriod period = model::billPeriod(*bill, clock);
         e.name = bill->name;
         e.category = bill->category;
-        e.icon = model::categoryIcon(model::CategoryKind::expense, bill->category);
+        e.icon = model::categories::categoryIcon(model::categories::CategoryKind::expense, bill->category);
         e.amount = currency::formatMoney(bill->amount);
         due = period.due;
         daysLeft = period.daysLeft;
@@ -185,7 +185,7 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     if (entry.brand) {
         row->addWidget(new BillBrandIcon(*entry.brand, 40, strip));
     } else {
-        const model::AdaptiveHex hex = model::categoryColor(entry.category);
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(entry.category);
         row->addWidget(new ui::IconTile(entry.icon, ui::adaptiveHexColor(hex.light, hex.dark), 40, 11, strip));
     }
     auto* names = new QVBoxLayout;

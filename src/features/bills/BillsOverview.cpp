@@ -44,7 +44,7 @@ namespace {
 
 double calendarScaled(double points) { return locale::TextSizeStore::shared().scaled(points); }
 
-QColor calendarHex(const model::AdaptiveHex& hex, const ui::PaintContext& ctx)
+QColor calendarHex(const model::categories::AdaptiveHex& hex, const ui::PaintContext& ctx)
 {
     return ctx.color(ui::adaptiveHexColor(hex.light, hex.dark));
 }
@@ -61,7 +61,7 @@ void paintCalendarBadge(QPainter& p, const QRectF& box, const model::BillsCalend
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     ui::paint::fillPath(p, ui::paint::continuousRect(box, box.width() * 0.27),
-                        calendarHex(model::categoryColor(entry.category), ctx));
+                        calendarHex(model::categories::categoryColor(entry.category), ctx));
     if (!entry.icon.isEmpty() && ui::hasSymbol(entry.icon))
         ui::paintSymbol(p, box, entry.icon, calendarScaled(box.width() * 0.5) / 1.2, ui::FontWeight::semibold,
                         Qt::white);

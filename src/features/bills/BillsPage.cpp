@@ -59,7 +59,7 @@ QCoro::Task<> deleteBillThrough(QPointer<app::AppEvents> app, app::BillActions& 
     if (app) co_await bills.deleteBill(bill);
 }
 
-ui::AdaptiveColor billsPageHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor billsPageHex(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 // One running loan in the loans tile: icon, name, kind and lender, and the balance left.
 class LoanBalanceRow : public QWidget {
@@ -72,7 +72,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 8, 0, 8);
         row->setSpacing(10);
-        row->addWidget(new ui::IconTile(icon, billsPageHex(model::categoryColor(category)), 34, 10, this));
+        row->addWidget(new ui::IconTile(icon, billsPageHex(model::categories::categoryColor(category)), 34, 10, this));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(new ui::KitLabel(name, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this));
@@ -457,7 +457,7 @@ void BillsPage::rebuildHeader()
     if (m_options.selectedCategory) {
         const QString categoryTitle = model::billsCategoryLabel(*m_options.selectedCategory, language);
         if (m_categoryChip->title() != categoryTitle) m_categoryChip->setTitle(categoryTitle);
-        const ui::AdaptiveColor tint = billsPageHex(model::categoryColor(*m_options.selectedCategory));
+        const ui::AdaptiveColor tint = billsPageHex(model::categories::categoryColor(*m_options.selectedCategory));
         if (m_categoryChip->tint() != tint) m_categoryChip->setTint(tint);
     }
     m_categoryChip->setVisible(m_options.selectedCategory.has_value());

@@ -57,8 +57,8 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
     if (brand) {
         row->addWidget(new BillBrandIcon(*brand, 32, this));
     } else {
-        const model::AdaptiveHex hex = model::categoryColor(bill.category);
-        row->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, bill.category),
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category);
+        row->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, bill.category),
                                         ui::adaptiveHexColor(hex.light, hex.dark), 32, 9, this));
     }
     auto* texts = new QVBoxLayout;

@@ -138,7 +138,7 @@ QWidget* detailStatTile(const QString& label, const QString& value, const QStrin
 
 // ---- BudgetTransactionLine
 
-BudgetTransactionLine::BudgetTransactionLine(const model::SpendingDisplayEntry& entry, bool income, QDate today,
+BudgetTransactionLine::BudgetTransactionLine(const model::spending::SpendingDisplayEntry& entry, bool income, QDate today,
                                              QWidget* parent)
     : ui::KitButton(parent), m_entry(entry), m_income(income)
 {
@@ -146,7 +146,7 @@ BudgetTransactionLine::BudgetTransactionLine(const model::SpendingDisplayEntry& 
     const auto description = entry.description();
     m_title = description && !description->isEmpty()
                   ? *description
-                  : model::categoryStyle(income ? model::SpendingType::income : model::SpendingType::expense, entry.category()).label;
+                  : model::categories::categoryStyle(income ? model::SpendingType::income : model::SpendingType::expense, entry.category()).label;
     m_subtitle = locale::relativeDayLabel(entry.date().left(10), today, locale::LanguageStore::shared().language());
     if (entry.isCard()) m_subtitle += QStringLiteral(" \u00B7 ") + entry.cardName();
     setLabel(localize(u"spending.transactionDetail"));
@@ -202,8 +202,8 @@ void BudgetTransactionLine::paintButton(QPainter& painter, const ui::PaintContex
 SubcategoryRowHeader::SubcategoryRowHeader(const QString& categoryKey, const BD::SubcategoryRow& row,
                                            double breakdownTotal, QWidget* parent)
     : ui::KitButton(parent), m_row(row),
-      m_icon(row.other ? QStringLiteral("ellipsis") : model::subcategoryIcon(categoryKey, row.label)),
-      m_color(row.other ? T::inkSecondary() : features::transactions::adaptive(model::subcategoryColor(categoryKey, row.label))),
+      m_icon(row.other ? QStringLiteral("ellipsis") : model::categories::subcategoryIcon(categoryKey, row.label)),
+      m_color(row.other ? T::inkSecondary() : features::transactions::adaptive(model::categories::subcategoryColor(categoryKey, row.label))),
       m_shareValue(BD::subcategoryShare(row.total, breakdownTotal)),
       m_share(BD::subcategoryShareText(row.total, breakdownTotal)), m_count(BD::transactionCountText(row.entries.size())),
       m_turn(new ui::Motion(this, T::disclosureSpring()))
@@ -371,7 +371,7 @@ void BudgetCategoryDetailSheet::toggleSubcategory(const QString& label)
     }
 }
 
-void BudgetCategoryDetailSheet::openTransaction(const model::SpendingDisplayEntry& entry)
+void BudgetCategoryDetailSheet::openTransaction(const model::spending::SpendingDisplayEntry& entry)
 {
     if (!m_app) return;
     const auto source = entry.source();
@@ -401,9 +401,9 @@ void BudgetCategoryDetailSheet::rebuild()
     const auto rates = currency::FxContext::shared().snapshot();
     const model::BudgetPeriod period = currentPeriod();
     m_income = BD::isIncomeCategory(document, m_key);
-    const QList<model::SpendingDisplayEntry> all = m_store.spendingSlice(
+    const QList<model::spending::SpendingDisplayEntry> all = m_store.spendingSlice(
         std::nullopt, m_key, m_income ? model::SpendingType::income : model::SpendingType::expense, false);
-    const QList<model::SpendingDisplayEntry> inPeriod = BD::entriesInPeriod(all, period);
+    const QList<model::spending::SpendingDisplayEntry> inPeriod = BD::entriesInPeriod(all, period);
     m_summary = BD::summary(document, m_key, m_income, inPeriod, period, today, *rates);
     m_notice = BD::overBudgetNotice(m_summary, m_openedOn.cycle);
     const QStringList names = document ? document->customSubcategories.value(m_key) : QStringList();
@@ -423,8 +423,8 @@ void BudgetCategoryDetailSheet::rebuild()
     }
 
     // Header: the category and the period, the year menu.
-    const model::CategoryStyle style =
-        model::categoryStyle(m_income ? model::SpendingType::income : model::SpendingType::expense, m_key);
+    const model::categories::CategoryStyle style =
+        model::categories::categoryStyle(m_income ? model::SpendingType::income : model::SpendingType::expense, m_key);
     titleView()->setTitle(style.label, period.label());
     titleView()->setIcon(style.systemImage, features::transactions::adaptive(style.color));
     const int year = shownYear();
@@ -543,7 +543,7 @@ void BudgetCategoryDetailSheet::fillLines(QWidget* lines, const BD::SubcategoryR
     // first opens, not with the sheet.
     if (!lines->findChildren<BudgetTransactionLine*>(Qt::FindDirectChildrenOnly).isEmpty()) return;
     const QDate today = m_store.dayClock().today();
-    for (const model::SpendingDisplayEntry& entry : row.entries) {
+    for (const model::spending::SpendingDisplayEntry& entry : row.entries) {
         auto* line = new BudgetTransactionLine(entry, m_income, today, lines);
         connect(line, &QAbstractButton::clicked, this, [this, entry] { openTransaction(entry); });
         lines->layout()->addWidget(line);

@@ -33,8 +33,8 @@ class BudgetTrendBars;
 class BudgetTransactionLine : public ui::KitButton {
     Q_OBJECT
 public:
-    BudgetTransactionLine(const model::SpendingDisplayEntry& entry, bool income, QDate today, QWidget* parent = nullptr);
-    const model::SpendingDisplayEntry& entry() const { return m_entry; }
+    BudgetTransactionLine(const model::spending::SpendingDisplayEntry& entry, bool income, QDate today, QWidget* parent = nullptr);
+    const model::spending::SpendingDisplayEntry& entry() const { return m_entry; }
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
     QSize sizeHint() const override;
@@ -44,7 +44,7 @@ protected:
     double shapeRadius() const override { return 0; }
 
 private:
-    model::SpendingDisplayEntry m_entry;
+    model::spending::SpendingDisplayEntry m_entry;
     QString m_title;
     QString m_subtitle;
     bool m_income;
@@ -111,7 +111,7 @@ public:
     // A bar's click: that month, or none for the sheet's own month again.
     void selectTrendMonth(const std::optional<QString>& monthKey);
     void toggleSubcategory(const QString& label);
-    void openTransaction(const model::SpendingDisplayEntry& entry);
+    void openTransaction(const model::spending::SpendingDisplayEntry& entry);
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -178,9 +178,9 @@ protected:
 // ---- BudgetCategoryTile
 
 BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent)
-    : ui::KitButton(parent), m_row(row), m_name(model::expenseCategoryLabel(row.key)),
-      m_icon(model::categoryIcon(model::CategoryKind::expense, row.key)),
-      m_color(features::transactions::adaptive(model::categoryColor(row.key))), m_ring(new ui::Motion(this, T::quickSpring()))
+    : ui::KitButton(parent), m_row(row), m_name(model::categories::expenseCategoryLabel(row.key)),
+      m_icon(model::categories::categoryIcon(model::categories::CategoryKind::expense, row.key)),
+      m_color(features::transactions::adaptive(model::categories::categoryColor(row.key))), m_ring(new ui::Motion(this, T::quickSpring()))
 {
     setObjectName(QStringLiteral("budgetTile:") + row.key);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -449,7 +449,7 @@ void BudgetPage::refresh()
 {
     const auto rates = currency::FxContext::shared().snapshot();
     // Only the period's months are read (the store keeps their slice), not every row of the document.
-    const QList<model::SpendingDisplayEntry> rows = m_store.spendingSlice(
+    const QList<model::spending::SpendingDisplayEntry> rows = m_store.spendingSlice(
         model::Budgets::periodMonths(m_period, m_store.spendingMonths()), std::nullopt, model::SpendingType::expense, false);
     m_figures = model::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
     m_daily = model::budgets::dailyFigures(m_figures, m_period, today());

@@ -186,10 +186,10 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 0, 16, 0);
     layout->setSpacing(12);
-    const model::AdaptiveHex color = model::categoryColor(key);
-    layout->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, key),
+    const model::categories::AdaptiveHex color = model::categories::categoryColor(key);
+    layout->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, key),
                                        ui::adaptiveHexColor(color.light, color.dark), 32, 9, row));
-    const QString name = model::expenseCategoryLabel(key);
+    const QString name = model::categories::expenseCategoryLabel(key);
     auto* label = new ui::KitLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row);
     label->setObjectName(QStringLiteral("budgetRowName"));
     layout->addWidget(label, 1);
@@ -244,7 +244,7 @@ std::optional<QString> SetBudgetSheet::categoriesIssue() const
         const auto seed = m_seeds.constFind(key);
         if (auto issue = model::budgetSheetAmountIssue(field->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
                                                        m_seedTexts.value(key), currency::MoneyDisplay::current()))
-            return locale::labelledIssue(model::expenseCategoryLabel(key), issue);
+            return locale::labelledIssue(model::categories::expenseCategoryLabel(key), issue);
     }
     return std::nullopt;
 }

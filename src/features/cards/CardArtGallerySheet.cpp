@@ -67,7 +67,7 @@ bool hasColorEmojiFont()
 QString kindLabel(model::CreditLineType kind)
 {
     if (kind == model::CreditLineType::paylater)
-        return model::creditLineTypeShortLabel(QStringLiteral("paylater"), locale::LanguageStore::shared().language());
+        return model::categories::creditLineTypeShortLabel(QStringLiteral("paylater"), locale::LanguageStore::shared().language());
     if (kind == model::CreditLineType::debitCard) return localize(u"cards.debit");
     return localize(u"cards.credit");
 }

@@ -314,7 +314,7 @@ QWidget* CardFormSheet::typeSwitch()
     QList<ui::EntrySwitchOption> options;
     for (auto [type, raw] : {std::pair{CreditLineType::creditCard, "credit_card"}, std::pair{CreditLineType::debitCard, "debit_card"},
                              std::pair{CreditLineType::paylater, "paylater"}, std::pair{CreditLineType::kta, "kta"}})
-        options.append({int(type), model::creditLineTypeShortLabel(QString::fromLatin1(raw), locale::LanguageStore::shared().language()), {}});
+        options.append({int(type), model::categories::creditLineTypeShortLabel(QString::fromLatin1(raw), locale::LanguageStore::shared().language()), {}});
     auto* control = new ui::EntrySheetSwitch(options, int(m_form->state().type), true, false, m_content);
     control->setObjectName(QStringLiteral("typeSwitch"));
     control->setAccessibleName(localize(u"mac.type"));

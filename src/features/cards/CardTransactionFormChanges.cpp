@@ -233,7 +233,7 @@ QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 
 QDialog* makeCardTransactionFormSheet(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
-                                      std::optional<model::CardFormSeed> seed, QWidget* parent)
+                                      std::optional<model::spending::CardFormSeed> seed, QWidget* parent)
 {
     CurrencyViewContext context;
     context.app = &app;

@@ -100,7 +100,7 @@ QString paybackTitle(const std::optional<PaybackChoice>& choice, const QList<mod
 
 CardTransactionFormSheet::CardTransactionFormSheet(CurrencyViewContext context, model::CreditLine line,
                                                    std::optional<model::Transaction> existing, bool isPayment,
-                                                   std::optional<model::CardFormSeed> seed, QWidget* parent)
+                                                   std::optional<model::spending::CardFormSeed> seed, QWidget* parent)
     : EntrySheet(parent, 560, 660), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("cardTransactionForm"));

@@ -37,7 +37,7 @@ class CardTransactionFormSheet : public ui::EntrySheet {
 public:
     CardTransactionFormSheet(CurrencyViewContext context, model::CreditLine line,
                              std::optional<model::Transaction> existing, bool isPayment,
-                             std::optional<model::CardFormSeed> seed, QWidget* parent = nullptr);
+                             std::optional<model::spending::CardFormSeed> seed, QWidget* parent = nullptr);
 
     const model::cards::CardTransactionForm& form() const { return m_form; }
     model::cards::CardTransactionForm::Inputs inputs() const;
@@ -116,7 +116,7 @@ private:
 // The form for a new entry or for a stored transaction of a card, as the window's sheets open it.
 QDialog* makeCardTransactionFormSheet(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
-                                      std::optional<model::CardFormSeed> seed, QWidget* parent);
+                                      std::optional<model::spending::CardFormSeed> seed, QWidget* parent);
 
 
 }  // namespace pennrook::features

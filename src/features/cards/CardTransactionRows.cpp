@@ -26,7 +26,7 @@ using locale::localize;
 
 namespace {
 
-AdaptiveColor fromHex(const model::AdaptiveHex& hex) { return adaptiveHexColor(hex.light, hex.dark); }
+AdaptiveColor fromHex(const model::categories::AdaptiveHex& hex) { return adaptiveHexColor(hex.light, hex.dark); }
 
 }  // namespace
 
@@ -40,10 +40,10 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
     const QString categoryLabel = tx.category && !tx.category->isEmpty() ? cards::historyCategoryLabel(*tx.category) : QString();
     const model::Asset* asset = in.document && (!tx.category || tx.category->isEmpty()) ? cards::linkedAsset(*in.document, tx) : nullptr;
     if (asset) {
-        f.systemImage = model::categoryIcon(model::CategoryKind::asset, asset->category);
-        f.iconColor = fromHex(model::categoryColor(asset->category));
+        f.systemImage = model::categories::categoryIcon(model::categories::CategoryKind::asset, asset->category);
+        f.iconColor = fromHex(model::categories::categoryColor(asset->category));
     } else {
-        const auto icon = model::cardTransactionIcon(tx);
+        const auto icon = model::categories::cardTransactionIcon(tx);
         f.systemImage = icon.symbol;
         f.iconColor = fromHex(icon.color);
     }

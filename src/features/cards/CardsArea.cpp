@@ -31,7 +31,7 @@ class CardsArea final : public features::CardServices {
 public:
     QDialog* transactionForm(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                              const std::optional<model::Transaction>& existing, bool isPayment,
-                             const std::optional<model::CardFormSeed>& seed, QWidget* parent) const override
+                             const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent) const override
     {
         return features::makeCardTransactionFormSheet(app, store, line, existing, isPayment, seed, parent);
     }

@@ -518,7 +518,7 @@ void StatementImportSheet::backToUpload()
     refresh();
 }
 
-QList<model::StatementImport::Row> StatementImportSheet::rowsToImport() const
+QList<model::wallet::StatementRow> StatementImportSheet::rowsToImport() const
 {
     return model::importing::importRows(m_reviewModel->rows(), m_line, amountContext(), m_context.rates());
 }
@@ -526,12 +526,12 @@ QList<model::StatementImport::Row> StatementImportSheet::rowsToImport() const
 void StatementImportSheet::importSelected()
 {
     if (m_importing || m_step != Step::review) return;
-    QList<model::StatementImport::Row> rows = rowsToImport();
+    QList<model::wallet::StatementRow> rows = rowsToImport();
     if (rows.isEmpty()) return;
     runImport(std::move(rows));
 }
 
-QCoro::Task<> StatementImportSheet::runImport(QList<model::StatementImport::Row> rows)
+QCoro::Task<> StatementImportSheet::runImport(QList<model::wallet::StatementRow> rows)
 {
     app::AreaContext* model = m_context.app;
     if (!model) co_return;

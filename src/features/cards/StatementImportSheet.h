@@ -90,7 +90,7 @@ public:
     // Imports the ticked rows through the app; the sheet closes once they are in.
     void importSelected();
     // The row conversion used by the import, for the current rows.
-    QList<model::StatementImport::Row> rowsToImport() const;
+    QList<model::wallet::StatementRow> rowsToImport() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -103,7 +103,7 @@ private:
     void refresh();
     void refreshReview();
     QCoro::Task<> read(bool pdf, QString input, std::optional<QByteArray> password);
-    QCoro::Task<> runImport(QList<model::StatementImport::Row> rows);
+    QCoro::Task<> runImport(QList<model::wallet::StatementRow> rows);
     model::importing::AmountContext amountContext() const;
 
     CurrencyViewContext m_context;

@@ -64,7 +64,7 @@ const AdaptiveColor& reviewWarningInk()
 
 AdaptiveColor reviewCategoryColor(const QString& key)
 {
-    const model::AdaptiveHex hex = model::categoryColor(key);
+    const model::categories::AdaptiveHex hex = model::categories::categoryColor(key);
     return adaptiveHexColor(hex.light, hex.dark);
 }
 
@@ -297,8 +297,8 @@ void StatementReviewDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         x += paintReviewChip(*painter, {x, y}, localize(u"cards.payment"), std::nullopt, blue, withOpacity(blue, 0.16)) + 6;
     } else if (row.category) {
         const QColor ink = ctx.color(reviewCategoryColor(*row.category));
-        x += paintReviewChip(*painter, {x, y}, model::expenseCategoryLabel(*row.category),
-                             model::categoryIcon(model::CategoryKind::expense, *row.category), ink, withOpacity(ink, 0.16)) + 6;
+        x += paintReviewChip(*painter, {x, y}, model::categories::expenseCategoryLabel(*row.category),
+                             model::categories::categoryIcon(model::categories::CategoryKind::expense, *row.category), ink, withOpacity(ink, 0.16)) + 6;
     } else {
         x += paintReviewChip(*painter, {x, y}, localize(u"cards.categoryHeader"), std::nullopt, ctx.color(T::inkSecondary()),
                              ctx.color(T::chipFill())) + 6;
@@ -424,7 +424,7 @@ ImportRowEditor::ImportRowEditor(StatementReviewModel* model, int row, QWidget* 
     m_category->setObjectName(QStringLiteral("importRowCategory"));
     m_category->addItem(localize(u"cards.categoryHeader"));
     m_category->insertSeparator(1);
-    for (const QString& key : m_model->inputs().categories) m_category->addItem(model::expenseCategoryLabel(key), key);
+    for (const QString& key : m_model->inputs().categories) m_category->addItem(model::categories::expenseCategoryLabel(key), key);
     connect(m_category, &QComboBox::activated, this, [this](int item) {
         const QVariant key = m_category->itemData(item);
         m_model->setCategory(m_row, key.isValid() ? std::optional<QString>(key.toString()) : std::nullopt);
@@ -473,7 +473,7 @@ void ImportRowEditor::refresh()
     m_category->setVisible(row.isCharge);
     m_payment->setVisible(!row.isCharge);
     const int item = row.category ? m_category->findData(*row.category) : 0;
-    if (row.category && item < 0) m_category->addItem(model::expenseCategoryLabel(*row.category), *row.category);
+    if (row.category && item < 0) m_category->addItem(model::categories::expenseCategoryLabel(*row.category), *row.category);
     m_category->setCurrentIndex(row.category ? m_category->findData(*row.category) : 0);
     m_sign->setText(reviewSign(row.isCharge));
     m_sign->setToolTip(localize(row.isCharge ? u"cards.charge" : u"cards.payment"));

@@ -404,7 +404,7 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
         QString second;
         double opacity = 0.8;
         if (plainName) {
-            const QString type = model::typeLabel(line);
+            const QString type = model::categories::typeLabel(line);
             if (QString::compare(type, model::displayName(line), Qt::CaseInsensitive) != 0) second = type;
             opacity = 0.72;
         } else {

@@ -131,7 +131,7 @@ CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString
     column->addWidget(caption);
     auto* chips = new ui::EntryChips(false, this);
     for (const QString& key : options) {
-        auto* chip = new ui::EntrySelectChip(model::expenseCategoryLabel(key), ui::accentColor(ui::AccentChoice::burgundy),
+        auto* chip = new ui::EntrySelectChip(model::categories::expenseCategoryLabel(key), ui::accentColor(ui::AccentChoice::burgundy),
                                              m_selected.contains(key), true, chips);
         chip->setObjectName(QStringLiteral("category:") + key);
         connect(chip, &ui::EntrySelectChip::clicked, this, [this, chip, key] {

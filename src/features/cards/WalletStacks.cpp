@@ -111,7 +111,7 @@ protected:
         const double top = (height() - h1 - 1 - h2) / 2;
         ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top, h1), model::displayName(m_line), nameFont,
                                 ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top + h1 + 1, h2), model::typeLabel(m_line), typeFont,
+        ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top + h1 + 1, h2), model::categories::typeLabel(m_line), typeFont,
                                 ctx.color(stackSecondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
     }
     void contextMenuEvent(QContextMenuEvent* event) override

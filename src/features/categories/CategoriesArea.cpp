@@ -23,14 +23,14 @@ namespace {
 
 // The name the category was stored under goes back to the form that asked, and only while the
 // editor is still open: a form closed meanwhile took the editor with it.
-QCoro::Task<bool> addCategoryFromForm(features::categories::CategoryViewParts parts, model::CategoryKind kind,
+QCoro::Task<bool> addCategoryFromForm(features::categories::CategoryViewParts parts, model::categories::CategoryKind kind,
                                       QString name, QString symbol, qint64 colorIndex,
                                       std::function<void(const QString&)> onAdded,
                                       std::shared_ptr<QPointer<QDialog>> editor)
 {
     app::CategoryActions* actions = parts.actions();
     if (!actions) co_return false;
-    const QString stored = model::CategoryChanges::trimmedName(name);
+    const QString stored = model::categories::trimmedCategoryName(name);
     const bool added = co_await actions->addCategory(std::move(name), kind, std::move(symbol), colorIndex);
     if (!added) co_return false;
     if (*editor && onAdded) onAdded(stored);
@@ -45,8 +45,8 @@ public:
         auto editor = std::make_shared<QPointer<QDialog>>();
         features::categories::CategoryEditSheet::Inputs inputs;
         inputs.title = ui::kitText(QStringLiteral("categories.addCategory"));
-        inputs.initialIcon = model::fallbackCategoryIcon();
-        const auto kind = income ? model::CategoryKind::income : model::CategoryKind::expense;
+        inputs.initialIcon = model::categories::fallbackCategoryIcon();
+        const auto kind = income ? model::categories::CategoryKind::income : model::categories::CategoryKind::expense;
         inputs.onSave = [parts = features::categories::categoryViewParts(app), kind, onAdded = std::move(onAdded),
                          editor](QString name, QString symbol, qint64 colorIndex) {
             return addCategoryFromForm(parts, kind, std::move(name), std::move(symbol), colorIndex, onAdded, editor);
@@ -55,8 +55,8 @@ public:
         *editor = sheet;
         return sheet;
     }
-    QDialog* filterSheet(app::AreaContext& app, QList<model::CategoryFilterEntry> periodEntries,
-                         std::function<QList<model::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
+    QDialog* filterSheet(app::AreaContext& app, QList<model::categories::CategoryFilterEntry> periodEntries,
+                         std::function<QList<model::categories::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
                          model::SpendingType kind, QWidget* parent) const override
     {
         return new features::categories::TransactionsCategoryFilterSheet(features::categories::categoryViewParts(app),

@@ -206,7 +206,7 @@ protected:
         const QRectF r(rect());
         ui::paint::fillPath(painter, ui::paint::continuousRect(r, categoryEditSheetMetrics::previewRadius),
                             ui::withOpacity(colour, categoryEditSheetMetrics::previewFillOpacity));
-        ui::paintSymbol(painter, r, m_symbol.isEmpty() ? model::fallbackCategoryIcon() : m_symbol,
+        ui::paintSymbol(painter, r, m_symbol.isEmpty() ? model::categories::fallbackCategoryIcon() : m_symbol,
                         ui::scaledSize(categoryEditSheetMetrics::previewSymbol), ui::FontWeight::semibold, colour);
     }
 
@@ -292,7 +292,7 @@ CategoryEditSheet::CategoryEditSheet(Inputs inputs, QWidget* parent)
     swatches->setContentsMargins(0, 0, 0, 0);
     swatches->setSpacing(int(categoryEditSheetMetrics::swatchSpacing - (categoryEditSheetMetrics::swatchFrame - categoryEditSheetMetrics::swatch)));
     swatches->addStretch(1);
-    for (int i = 0; i < model::categoryPalette().size(); ++i) {
+    for (int i = 0; i < model::categories::categoryPalette().size(); ++i) {
         auto* swatch = new PaletteSwatch(i, swatchRow);
         swatch->setObjectName(QStringLiteral("swatch%1").arg(i + 1));
         connect(swatch, &QAbstractButton::clicked, this, [this, i] { chooseColor(i); });
@@ -335,14 +335,14 @@ void CategoryEditSheet::loadInitialValues()
     if (m_loaded) return;
     m_loaded = true;
     m_name->setText(m_inputs.initialLabel);
-    m_icon = m_inputs.initialIcon.isEmpty() ? model::fallbackCategoryIcon() : m_inputs.initialIcon;
-    m_colorIndex = model::clampedPaletteIndex(m_inputs.initialColorIndex);
+    m_icon = m_inputs.initialIcon.isEmpty() ? model::categories::fallbackCategoryIcon() : m_inputs.initialIcon;
+    m_colorIndex = model::categories::clampedPaletteIndex(m_inputs.initialColorIndex);
     refresh();
 }
 
 void CategoryEditSheet::chooseColor(int index)
 {
-    m_colorIndex = model::clampedPaletteIndex(index);
+    m_colorIndex = model::categories::clampedPaletteIndex(index);
     refresh();
 }
 
@@ -356,19 +356,19 @@ void CategoryEditSheet::refresh()
 {
     m_preview->show(m_icon, m_colorIndex);
     for (PaletteSwatch* swatch : std::as_const(m_swatches)) swatch->setChecked(swatch->index() == m_colorIndex);
-    const QStringList shown = model::filteredCategoryIcons(search());
+    const QStringList shown = model::categories::filteredCategoryIcons(search());
     m_grid->setSymbols(shown);
     m_grid->setSelection(m_icon);
     m_grid->setTint(paletteColor(m_colorIndex));
     m_grid->setVisible(!shown.isEmpty());
     m_noIcons->setVisible(shown.isEmpty());
-    setCanSave(model::canSaveCategoryEdit(label(), m_icon, m_saving));
+    setCanSave(model::categories::canSaveCategoryEdit(label(), m_icon, m_saving));
     setSaving(m_saving);
 }
 
 QCoro::Task<> CategoryEditSheet::runSave()
 {
-    if (m_saving || !m_inputs.onSave || !model::canSaveCategoryEdit(label(), m_icon, m_saving)) co_return;
+    if (m_saving || !m_inputs.onSave || !model::categories::canSaveCategoryEdit(label(), m_icon, m_saving)) co_return;
     QPointer<CategoryEditSheet> self(this);
     m_saving = true;
     refresh();

@@ -30,9 +30,9 @@ namespace pennrook::features::categories {
 
 namespace categoryManagerSettingsMetrics = metrics::manager;
 namespace T = ui::DesignTokens;
-using model::CategoryKind;
-using model::CategoryTarget;
-using model::CategoryTile;
+using model::categories::CategoryKind;
+using model::categories::CategoryTarget;
+using model::categories::CategoryTile;
 
 namespace {
 
@@ -74,7 +74,7 @@ CategoryTileButton::CategoryTileButton(CategoryTile tile, QWidget* parent) : ui:
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(tileHeight())));
     setLabel(m_tile.label);
-    setAccessibleName(model::categoryTileAccessibleLabel(m_tile));
+    setAccessibleName(model::categories::categoryTileAccessibleLabel(m_tile));
     setPlainText(m_tile.label);
 }
 
@@ -97,12 +97,12 @@ void CategoryTileButton::paintButton(QPainter& painter, const ui::PaintContext& 
                                     ui::FontWeight::semibold, colour, ctx.direction);
     });
 
-    const model::CategoryBadge badge = m_tile.badge();
-    if (badge != model::CategoryBadge::none) {
+    const model::categories::CategoryBadge badge = m_tile.badge();
+    if (badge != model::categories::CategoryBadge::none) {
         const BadgeContent content = badgeContent();
         const QRectF pill = badgeRect();
         ui::paint::fillPath(painter, ui::paint::capsule(pill), ctx.color(T::controlFill()));
-        if (badge == model::CategoryBadge::setByApp)
+        if (badge == model::categories::CategoryBadge::setByApp)
             ui::paintSymbol(painter, pill, QStringLiteral("lock.fill"), ui::scaledSize(categoryManagerSettingsMetrics::badgeLockSize),
                             ui::FontWeight::semibold, ctx.color(T::inkSecondary()));
         else
@@ -115,27 +115,27 @@ void CategoryTileButton::paintButton(QPainter& painter, const ui::PaintContext& 
 CategoryTileButton::BadgeContent CategoryTileButton::badgeContent() const
 {
     switch (m_tile.badge()) {
-    case model::CategoryBadge::renamed: {
+    case model::categories::CategoryBadge::renamed: {
         const QFont font = ui::kitFont(categoryManagerSettingsMetrics::badgeTextSize, ui::FontWeight::semibold);
         const QString text = ui::kitText(QStringLiteral("mac.renamed"));
         return {text, font, ui::paint::textWidth(font, text) + 2 * categoryManagerSettingsMetrics::badgeTextPadding};
     }
-    case model::CategoryBadge::subcategoryCount: {
+    case model::categories::CategoryBadge::subcategoryCount: {
         const QFont font = ui::kitFont(categoryManagerSettingsMetrics::badgeTextSize, ui::FontWeight::bold);
         const QString text = QString::number(m_tile.subcategoryCount);
         // Two digits and more get room at the sides; a single digit sits in the round badge.
         const double padding = m_tile.subcategoryCount > 9 ? 2 * categoryManagerSettingsMetrics::badgeCountPadding : 0;
         return {text, font, std::max(categoryManagerSettingsMetrics::badgeHeight, ui::paint::textWidth(font, text) + padding)};
     }
-    case model::CategoryBadge::setByApp:
-    case model::CategoryBadge::none: break;
+    case model::categories::CategoryBadge::setByApp:
+    case model::categories::CategoryBadge::none: break;
     }
     return {{}, {}, categoryManagerSettingsMetrics::badgeHeight};
 }
 
 QRectF CategoryTileButton::badgeRect() const
 {
-    if (m_tile.badge() == model::CategoryBadge::none) return {};
+    if (m_tile.badge() == model::categories::CategoryBadge::none) return {};
     const double width = badgeContent().width;
     const QRectF r(rect());
     const double x = layoutDirection() == Qt::RightToLeft ? r.left() + categoryManagerSettingsMetrics::badgeInset : r.right() - categoryManagerSettingsMetrics::badgeInset - width;
@@ -286,7 +286,7 @@ QWidget* CategoryManagerSettings::grid(const QList<CategoryTile>& tiles, bool wi
 void CategoryManagerSettings::rebuild()
 {
     const std::optional<model::AppData> doc = document();
-    m_reorder->setVisible(model::categoryKeys(doc, m_kind).size() >= 2);
+    m_reorder->setVisible(model::categories::categoryKeys(doc, m_kind).size() >= 2);
     // The page outlives a change of language: its own texts follow it too.
     m_heading->setTitle(ui::kitText(QStringLiteral("mac.categories")));
     m_reorder->setLabel(ui::kitText(QStringLiteral("categories.reorder")));
@@ -309,19 +309,19 @@ void CategoryManagerSettings::rebuild()
             stack->addWidget(new ui::EntrySectionTitle(
                 ui::kitText(builtIn ? QStringLiteral("categories.builtInSection") : QStringLiteral("categories.customSection")),
                 nullptr, section));
-            stack->addWidget(builtIn ? grid(model::builtInAssetTiles(doc), false)
-                                     : grid(model::ownCategoryTiles(doc, CategoryKind::asset), true));
+            stack->addWidget(builtIn ? grid(model::categories::builtInAssetTiles(doc), false)
+                                     : grid(model::categories::ownCategoryTiles(doc, CategoryKind::asset), true));
             column->addWidget(section);
         }
     } else {
-        column->addWidget(grid(model::ownCategoryTiles(doc, m_kind), true));
+        column->addWidget(grid(model::categories::ownCategoryTiles(doc, m_kind), true));
         column->addWidget(new ui::EntryHint(ui::kitText(QStringLiteral("mac.categoriesRightClickHint")), Qt::AlignLeading, m_body));
     }
 }
 
 void CategoryManagerSettings::press(const CategoryTarget& target)
 {
-    const CategoryTile tile = model::categoryTile(document(), m_kind, target);
+    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target);
     if (tile.pressOpensSubcategories())
         openSubcategories(target);
     else
@@ -330,7 +330,7 @@ void CategoryManagerSettings::press(const CategoryTarget& target)
 
 QMenu* CategoryManagerSettings::tileMenu(const CategoryTarget& target)
 {
-    const CategoryTile tile = model::categoryTile(document(), m_kind, target);
+    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target);
     auto* menu = new QMenu(this);
     const QColor ink = palette().color(QPalette::Text);
     if (tile.setByApp) {
@@ -373,7 +373,7 @@ QMenu* CategoryManagerSettings::tileMenu(const CategoryTarget& target)
 void CategoryManagerSettings::openEdit(const CategoryTarget& target)
 {
     if (isOpen(m_editSheet) || isOpen(m_addSheet)) return;
-    const CategoryTile tile = model::categoryTile(document(), m_kind, target);
+    const CategoryTile tile = model::categories::categoryTile(document(), m_kind, target);
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.editCategory"));
     inputs.initialLabel = tile.label;
@@ -383,7 +383,7 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
     const CategoryKind kind = m_kind;
     const QString key = target.key;
     if (target.builtIn) {
-        inputs.initialIcon = model::categoryIcon(kind, key);
+        inputs.initialIcon = model::categories::categoryIcon(kind, key);
         inputs.canReset = tile.canReset();
         inputs.onSave = [parts, kind, key](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
             if (!parts.actions()) return refusedOperation();
@@ -418,7 +418,7 @@ void CategoryManagerSettings::openAdd()
     if (isOpen(m_editSheet) || isOpen(m_addSheet)) return;
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.addCategory"));
-    inputs.initialIcon = model::fallbackCategoryIcon();
+    inputs.initialIcon = model::categories::fallbackCategoryIcon();
     const CategoryViewParts parts = m_parts;
     const CategoryKind kind = m_kind;
     inputs.onSave = [parts, kind](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
@@ -435,7 +435,7 @@ void CategoryManagerSettings::openSubcategories(const CategoryTarget& target)
     if (isOpen(m_subcategorySheet) || m_kind != CategoryKind::expense) return;
     m_subcategoryTarget = target;
     m_subcategorySheet =
-        new SubcategorySheet(m_parts, target.key, model::categoryTargetLabel(m_kind, target), this);
+        new SubcategorySheet(m_parts, target.key, model::categories::categoryTargetLabel(m_kind, target), this);
     m_subcategorySheet->setAttribute(Qt::WA_DeleteOnClose);
     m_subcategorySheet->present();
 }
@@ -443,7 +443,7 @@ void CategoryManagerSettings::openSubcategories(const CategoryTarget& target)
 void CategoryManagerSettings::openReorder()
 {
     if (isOpen(m_reorderSheet)) return;
-    m_reorderSheet = new CategoryReorderSheet(m_parts, m_kind, model::categoryKindTitle(m_kind), this);
+    m_reorderSheet = new CategoryReorderSheet(m_parts, m_kind, model::categories::categoryKindTitle(m_kind), this);
     m_reorderSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_reorderSheet->present();
 }
@@ -452,7 +452,7 @@ void CategoryManagerSettings::confirmDelete(const QString& key)
 {
     if (isOpen(m_confirm)) return;
     // The name as the user knows it: an asset category is its own name.
-    const QString label = m_kind == CategoryKind::asset ? key : model::categoryLabel(m_kind, key);
+    const QString label = m_kind == CategoryKind::asset ? key : model::categories::categoryLabel(m_kind, key);
     m_deletingKey = key;
     m_confirm = new QMessageBox(this);
     m_confirm->setObjectName(QStringLiteral("deleteCategory"));

@@ -32,8 +32,8 @@ class CategoryEditSheet;
 class CategoryTileButton : public ui::KitButton {
     Q_OBJECT
 public:
-    CategoryTileButton(model::CategoryTile tile, QWidget* parent = nullptr);
-    const model::CategoryTile& tile() const { return m_tile; }
+    CategoryTileButton(model::categories::CategoryTile tile, QWidget* parent = nullptr);
+    const model::categories::CategoryTile& tile() const { return m_tile; }
     // Where the badge sits: 9 points in from the top trailing corner, as wide as its content
     // (a count above 9 with room on both sides); empty without a badge.
     QRectF badgeRect() const;
@@ -56,7 +56,7 @@ private:
     };
     BadgeContent badgeContent() const;
 
-    model::CategoryTile m_tile;
+    model::categories::CategoryTile m_tile;
 };
 
 // The tile that adds a category: a plus on a muted square inside a dashed outline.
@@ -82,8 +82,8 @@ class CategoryManagerSettings : public QWidget {
 public:
     explicit CategoryManagerSettings(CategoryViewParts parts, QWidget* parent = nullptr);
 
-    model::CategoryKind kind() const { return m_kind; }
-    void setKind(model::CategoryKind kind);
+    model::categories::CategoryKind kind() const { return m_kind; }
+    void setKind(model::categories::CategoryKind kind);
 
     // What is on show, for tests and the gallery.
     QList<CategoryTileButton*> tiles() const { return m_tiles; }
@@ -94,8 +94,8 @@ public:
 
     // The sheet states: the target whose edit or subcategory sheet is open, whether the add or the
     // reorder sheet is, the key whose deletion is being confirmed.
-    std::optional<model::CategoryTarget> editing() const;
-    std::optional<model::CategoryTarget> subcategoriesFor() const;
+    std::optional<model::categories::CategoryTarget> editing() const;
+    std::optional<model::categories::CategoryTarget> subcategoriesFor() const;
     bool isAdding() const;
     bool isReordering() const;
     std::optional<QString> deleting() const;
@@ -105,11 +105,11 @@ public:
     QMessageBox* deleteConfirmation() const { return m_confirm; }
 
     // The actions of the page, as its controls run them.
-    void press(const model::CategoryTarget& target);
-    QMenu* tileMenu(const model::CategoryTarget& target);
-    void openEdit(const model::CategoryTarget& target);
+    void press(const model::categories::CategoryTarget& target);
+    QMenu* tileMenu(const model::categories::CategoryTarget& target);
+    void openEdit(const model::categories::CategoryTarget& target);
     void openAdd();
-    void openSubcategories(const model::CategoryTarget& target);
+    void openSubcategories(const model::categories::CategoryTarget& target);
     void openReorder();
     void confirmDelete(const QString& key);
     void setCounted(const QString& key, bool counted);
@@ -121,10 +121,10 @@ public:
 private:
     void rebuild();
     std::optional<model::AppData> document() const;
-    QWidget* grid(const QList<model::CategoryTile>& tiles, bool withAdd);
+    QWidget* grid(const QList<model::categories::CategoryTile>& tiles, bool withAdd);
 
     CategoryViewParts m_parts;
-    model::CategoryKind m_kind = model::CategoryKind::expense;
+    model::categories::CategoryKind m_kind = model::categories::CategoryKind::expense;
     ui::SectionHeading* m_heading;
     ui::GlassCircleButton* m_reorder;
     ui::EntrySheetSwitch* m_switch;
@@ -133,10 +133,10 @@ private:
     QList<CategoryTileButton*> m_tiles;
     AddCategoryTile* m_add = nullptr;
 
-    std::optional<model::CategoryTarget> m_editTarget;
+    std::optional<model::categories::CategoryTarget> m_editTarget;
     QPointer<CategoryEditSheet> m_editSheet;
     QPointer<CategoryEditSheet> m_addSheet;
-    std::optional<model::CategoryTarget> m_subcategoryTarget;
+    std::optional<model::categories::CategoryTarget> m_subcategoryTarget;
     QPointer<SubcategorySheet> m_subcategorySheet;
     QPointer<CategoryReorderSheet> m_reorderSheet;
     QString m_deletingKey;

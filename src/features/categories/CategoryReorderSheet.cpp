@@ -116,7 +116,7 @@ QWidget* categoryRow(const QString& symbol, const ui::AdaptiveColor& color, cons
     return row;
 }
 
-CategoryReorderSheet::CategoryReorderSheet(CategoryViewParts parts, model::CategoryKind kind, const QString& title,
+CategoryReorderSheet::CategoryReorderSheet(CategoryViewParts parts, model::categories::CategoryKind kind, const QString& title,
                                            QWidget* parent)
     : ui::DetailSheet(ui::kitText(QStringLiteral("categories.reorder")), title, parent, metrics::sheets::reorderWidth,
                       metrics::sheets::reorderMaxHeight),
@@ -136,7 +136,7 @@ void CategoryReorderSheet::rebuild()
 {
     const app::DocumentView* store = m_parts.store();
     const std::optional<model::AppData> document = store ? store->state() : std::optional<model::AppData>();
-    const QStringList keys = model::categoryKeys(document, m_kind);
+    const QStringList keys = model::categories::categoryKeys(document, m_kind);
     delete m_group;
     m_arrows.clear();
     m_keys = keys;
@@ -144,7 +144,7 @@ void CategoryReorderSheet::rebuild()
     m_holder->layout()->addWidget(m_group);
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
-        const model::CategoryTile tile = model::categoryTile(document, m_kind, {key, false});
+        const model::categories::CategoryTile tile = model::categories::categoryTile(document, m_kind, {key, false});
         auto* arrows = new ReorderArrows(i > 0, i < keys.size() - 1, tile.label);
         connect(arrows, &ReorderArrows::moved, this, [this, key](int offset) {
             if (app::CategoryActions* categories = m_parts.actions()) runDetached(categories->moveCategory(key, m_kind, offset));

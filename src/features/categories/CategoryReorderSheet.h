@@ -44,7 +44,7 @@ QWidget* categoryRow(const QString& symbol, const ui::AdaptiveColor& color, cons
 class CategoryReorderSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    CategoryReorderSheet(CategoryViewParts parts, model::CategoryKind kind, const QString& title, QWidget* parent = nullptr);
+    CategoryReorderSheet(CategoryViewParts parts, model::categories::CategoryKind kind, const QString& title, QWidget* parent = nullptr);
 
     QStringList keys() const { return m_keys; }
     ReorderArrows* arrows(int row) const;
@@ -53,7 +53,7 @@ private:
     void rebuild();
 
     CategoryViewParts m_parts;
-    model::CategoryKind m_kind;
+    model::categories::CategoryKind m_kind;
     ui::EntryGroup* m_group = nullptr;
     QWidget* m_holder;
     QStringList m_keys;

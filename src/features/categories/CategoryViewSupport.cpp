@@ -10,11 +10,11 @@
 
 namespace pennrook::features::categories {
 
-ui::AdaptiveColor colorOf(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor colorOf(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 ui::AdaptiveColor paletteColor(qint64 index)
 {
-    return colorOf(model::categoryPalette().at(model::clampedPaletteIndex(index)));
+    return colorOf(model::categories::categoryPalette().at(model::categories::clampedPaletteIndex(index)));
 }
 
 CategoryViewParts categoryViewParts(app::AreaContext& context)
@@ -58,9 +58,9 @@ void followCategoryChanges(QWidget* owner, const CategoryViewParts& parts, std::
         QObject::connect(parts.events, &app::AppEvents::isDemoChanged, owner, call);
     }
     bindStore();
-    QObject::connect(&model::CategoryOverridesStore::shared(), &model::CategoryOverridesStore::overridesChanged, owner, call);
-    QObject::connect(&model::CategoryIconStore::shared(), &model::CategoryIconStore::overridesChanged, owner, call);
-    QObject::connect(&model::CategoryColorStore::shared(), &model::CategoryColorStore::overridesChanged, owner, call);
+    QObject::connect(&model::categories::CategoryOverridesStore::shared(), &model::categories::CategoryOverridesStore::overridesChanged, owner, call);
+    QObject::connect(&model::categories::CategoryIconStore::shared(), &model::categories::CategoryIconStore::overridesChanged, owner, call);
+    QObject::connect(&model::categories::CategoryColorStore::shared(), &model::categories::CategoryColorStore::overridesChanged, owner, call);
     QObject::connect(&ui::Theme::shared(), &ui::Theme::changed, owner, call);
 }
 

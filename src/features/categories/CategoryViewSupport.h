@@ -38,7 +38,7 @@ struct CategoryViewParts {
 // The parts of the app's context the category screens use.
 CategoryViewParts categoryViewParts(app::AreaContext& context);
 
-ui::AdaptiveColor colorOf(const model::AdaptiveHex& hex);
+ui::AdaptiveColor colorOf(const model::categories::AdaptiveHex& hex);
 // A palette entry by an index clamped into the palette.
 ui::AdaptiveColor paletteColor(qint64 index);
 

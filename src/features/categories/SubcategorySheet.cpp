@@ -140,8 +140,8 @@ void SubcategorySheet::rebuild()
     for (int i = 0; i < names.size(); ++i) {
         const QString name = names[i];
         auto* row = new MenuRow(m_group);
-        auto* button = new SubcategoryButton(model::subcategoryIcon(m_categoryKey, name),
-                                             colorOf(model::subcategoryColor(m_categoryKey, name)), name, row);
+        auto* button = new SubcategoryButton(model::categories::subcategoryIcon(m_categoryKey, name),
+                                             colorOf(model::categories::subcategoryColor(m_categoryKey, name)), name, row);
         button->setObjectName(QStringLiteral("subcategory"));
         button->setLabel(name);
         ui::setPlainToolTip(button, ui::kitText(QStringLiteral("categories.editSubcategoryTitle")));
@@ -181,8 +181,8 @@ void SubcategorySheet::openRename(const QString& name)
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.editSubcategoryTitle"));
     inputs.initialLabel = name;
-    inputs.initialIcon = model::subcategoryIcon(m_categoryKey, name);
-    inputs.initialColorIndex = model::subcategoryColorIndex(m_categoryKey, name);
+    inputs.initialIcon = model::categories::subcategoryIcon(m_categoryKey, name);
+    inputs.initialColorIndex = model::categories::subcategoryColorIndex(m_categoryKey, name);
     const CategoryViewParts parts = m_parts;
     const QString key = m_categoryKey;
     inputs.onSave = [parts, key, name](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
@@ -200,7 +200,7 @@ void SubcategorySheet::openAdd()
     if (isOpen(m_editSheet) || isOpen(m_addSheet)) return;
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.addSubcategoryTitle"));
-    inputs.initialIcon = model::fallbackCategoryIcon();
+    inputs.initialIcon = model::categories::fallbackCategoryIcon();
     const CategoryViewParts parts = m_parts;
     const QString key = m_categoryKey;
     inputs.onSave = [parts, key](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {

@@ -214,9 +214,9 @@ void TransactionsCategoryFilterSheet::rebuild()
         document ? document->excludedCategories : std::optional<model::ExcludedCategories>();
     const SpendingType kind = m_kind;
     QCollator collator(QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
-    m_figures = model::categoryFilterFigures(
+    m_figures = model::categories::categoryFilterFigures(
         m_period, m_all ? m_all() : Entries{}, excluded, kind,
-        [kind](const QString& key) { return model::categoryStyle(kind, key).label; },
+        [kind](const QString& key) { return model::categories::categoryStyle(kind, key).label; },
         [&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
 
     m_counted->setText(currency::formatMoney(m_figures.counted));
@@ -232,8 +232,8 @@ void TransactionsCategoryFilterSheet::rebuild()
     if (m_figures.items.isEmpty()) return;
     m_rows = new ui::TileList(R::sidePadding, m_rowsHolder);
     m_rowsHolder->layout()->addWidget(m_rows);
-    for (const model::CategoryFilterItem& item : m_figures.items) {
-        const model::CategoryStyle style = model::categoryStyle(kind, item.key);
+    for (const model::categories::CategoryFilterItem& item : m_figures.items) {
+        const model::categories::CategoryStyle style = model::categories::categoryStyle(kind, item.key);
         const ui::AdaptiveColor ink = item.counted ? T::inkPrimary() : T::inkTertiary();
         auto* row = new QWidget(m_rows);
         row->setMinimumHeight(int(F::rowMinHeight));

@@ -27,7 +27,7 @@ namespace pennrook::features::categories {
 class TransactionsCategoryFilterSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    using Entries = QList<model::CategoryFilterEntry>;
+    using Entries = QList<model::categories::CategoryFilterEntry>;
 
     // `periodEntries` are the rows of the shown period; `allEntries` reads the whole merged list of
     // the current document (a category used in another period is listed too).
@@ -36,7 +36,7 @@ public:
 
     model::SpendingType kind() const { return m_kind; }
     void setKind(model::SpendingType kind);
-    const model::CategoryFilterFigures& figures() const { return m_figures; }
+    const model::categories::CategoryFilterFigures& figures() const { return m_figures; }
 
     ui::EntrySheetSwitch* kindSwitch() const { return m_switch; }
     ui::KitButton* resetButton() const { return m_reset; }
@@ -55,7 +55,7 @@ private:
     Entries m_period;
     std::function<Entries()> m_all;
     model::SpendingType m_kind;
-    model::CategoryFilterFigures m_figures;
+    model::categories::CategoryFilterFigures m_figures;
     ui::EntrySheetSwitch* m_switch;
     ui::AnimatedNumber* m_counted;
     class OfAll;

@@ -89,7 +89,7 @@ void CurrencyDetailSheet::refresh()
         c.picture = paintCardPicture;
         c.pictureSize = currencyDetailSheetMetrics::cardPicture;
         c.title = model::displayName(line.line);
-        c.subtitle = model::typeLabel(line.line);
+        c.subtitle = model::categories::typeLabel(line.line);
         c.amount = currency::CardCurrency{line.line.currency}.formatAmount(line.balanceBase);
         if (!d.isMain) c.secondAmount = QStringLiteral("≈ ") + currency::formatMoney(line.balanceBase);
         auto* row = new CurrencyRow(std::move(c), false, group);
@@ -99,8 +99,8 @@ void CurrencyDetailSheet::refresh()
     for (const auto& held : d.assets) {
         const model::Asset& asset = held.asset;
         CurrencyRowContent c;
-        const QString symbol = model::categoryIcon(model::CategoryKind::asset, asset.category);
-        const model::AdaptiveHex hex = model::categoryColor(asset.category);
+        const QString symbol = model::categories::categoryIcon(model::categories::CategoryKind::asset, asset.category);
+        const model::categories::AdaptiveHex hex = model::categories::categoryColor(asset.category);
         const AdaptiveColor tint = adaptiveHexColor(hex.light, hex.dark);
         c.picture = [symbol, tint](QPainter& p, const QRectF& r, const PaintContext& ctx) {
             const QColor color = ctx.color(tint);
@@ -111,7 +111,7 @@ void CurrencyDetailSheet::refresh()
         };
         c.pictureSize = QSizeF(currencyDetailSheetMetrics::iconSize, currencyDetailSheetMetrics::iconSize);
         c.title = asset.name;
-        c.subtitle = model::assetCategoryLabel(asset.category);
+        c.subtitle = model::categories::assetCategoryLabel(asset.category);
         if (d.isMain) c.amount = currency::formatMoney(asset.value);
         else c.amount = held.native ? currency::formatNativeMoney(m_code, *held.native) : currency::formatMoney(asset.value);
         if (!d.isMain && held.native) c.secondAmount = QStringLiteral("≈ ") + currency::formatMoney(asset.value);

@@ -197,7 +197,7 @@ void NetWorthPage::buildBody()
     } sections[] = {
         {Classification::liquid, u"assets.liquidAssets", "drop.fill", T::positive()},
         {Classification::nonLiquid, u"assets.nonLiquidAssets", "house.fill",
-         transactions::adaptive(model::categoryPalette().value(4))},
+         transactions::adaptive(model::categories::categoryPalette().value(4))},
         {Classification::liabilities, u"assets.liabilities", "creditcard.fill", T::negative()},
     };
     for (const auto& s : sections) {

@@ -15,8 +15,8 @@ public:
     {
         return features::spending::makeEntryForm(parent, app, std::move(seed));
     }
-    QDialog* openComparison(app::AreaContext& app, QList<model::SpendingDisplayEntry> entries,
-                            QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+    QDialog* openComparison(app::AreaContext& app, QList<model::spending::SpendingDisplayEntry> entries,
+                            QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                             features::ComparisonLabels labels, QWidget* parent) const override
     {
         return features::spending::openComparisonSheet(parent, app, std::move(entries), std::move(previous), type,

@@ -30,7 +30,7 @@
 namespace pennrook::features::spending {
 
 namespace T = ui::DesignTokens;
-namespace Cmp = model::SpendingComparison;
+namespace Cmp = model::spending;
 using ui::FontWeight;
 
 namespace {
@@ -52,8 +52,8 @@ QString signedMoney(bool plus, double magnitude)
 // The subcategory's symbol: the user's, else the built-in one, else a tag.
 QString subcategorySymbol(const QString& category, const QString& name)
 {
-    if (const auto own = model::CategoryIconStore::shared().subcategoryIcon(category, name)) return *own;
-    return model::defaultSubcategoryIcon(category, name).value_or(QStringLiteral("tag.fill"));
+    if (const auto own = model::categories::CategoryIconStore::shared().subcategoryIcon(category, name)) return *own;
+    return model::categories::defaultSubcategoryIcon(category, name).value_or(QStringLiteral("tag.fill"));
 }
 
 // A capsule pill that goes back a level.
@@ -160,7 +160,7 @@ QString comparisonSubtitle(const ComparisonLabels& labels)
 
 // ---- ComparisonRowButton
 
-ComparisonRowButton::ComparisonRowButton(const Cmp::Row& row, const Look& look, double scale, model::SpendingType type,
+ComparisonRowButton::ComparisonRowButton(const Cmp::ComparisonRow& row, const Look& look, double scale, model::SpendingType type,
                                          QWidget* parent)
     : ui::KitButton(parent), m_row(row), m_look(look), m_scale(scale), m_type(type)
 {
@@ -168,10 +168,10 @@ ComparisonRowButton::ComparisonRowButton(const Cmp::Row& row, const Look& look, 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setObjectName(QStringLiteral("comparisonRow:") + row.id);
     // Read out as one: the name, the sum and the change.
-    const Cmp::Change change = Cmp::change(row, type);
-    const QString changeText = change.direction == Cmp::Change::Direction::equal
+    const Cmp::ComparisonChange change = Cmp::comparisonChange(row, type);
+    const QString changeText = change.direction == Cmp::ComparisonChange::Direction::equal
                                    ? currency::formatMoney(0)
-                                   : signedMoney(change.direction == Cmp::Change::Direction::up, change.magnitude);
+                                   : signedMoney(change.direction == Cmp::ComparisonChange::Direction::up, change.magnitude);
     setLabel(look.name + QStringLiteral(", ") + currency::formatMoney(row.value) + QStringLiteral(", ") + changeText);
 }
 
@@ -194,13 +194,13 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
     ui::paintSymbol(painter, mirrored(tile), m_look.systemImage, ui::scaledSize(32 * 0.48), FontWeight::semibold, tint);
 
     // Amount column.
-    const Cmp::Change change = Cmp::change(m_row, m_type);
-    const bool equal = change.direction == Cmp::Change::Direction::equal;
+    const Cmp::ComparisonChange change = Cmp::comparisonChange(m_row, m_type);
+    const bool equal = change.direction == Cmp::ComparisonChange::Direction::equal;
     const QColor chipColor = equal ? ctx.color(T::inkSecondary()) : ctx.color(change.good ? T::info() : T::negative());
     const QColor chipFill = equal ? ctx.color(T::trackFill()) : ui::withOpacity(chipColor, 0.15);
-    const QString chipText = equal ? currency::formatMoney(0) : signedMoney(!equal && change.direction == Cmp::Change::Direction::up, change.magnitude);
+    const QString chipText = equal ? currency::formatMoney(0) : signedMoney(!equal && change.direction == Cmp::ComparisonChange::Direction::up, change.magnitude);
     const QString chipSymbol = equal ? QStringLiteral("equal")
-                               : change.direction == Cmp::Change::Direction::up ? QStringLiteral("arrow.up.right")
+                               : change.direction == Cmp::ComparisonChange::Direction::up ? QStringLiteral("arrow.up.right")
                                                                                 : QStringLiteral("arrow.down.right");
     const QFont amountFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
     const QFont chipFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
@@ -230,7 +230,7 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
                             ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
     const double offered = std::max(0.0, right - left);
     const auto bar = [&](double value, double y, const QColor& color) {
-        const double w = Cmp::barWidth(value / m_scale, offered);
+        const double w = Cmp::comparisonBarWidth(value / m_scale, offered);
         if (w <= 0) return;
         ui::paint::fillPath(painter, ui::paint::capsule(mirrored(QRectF(left, y, w, kBarHeight))), color);
     };
@@ -244,7 +244,7 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
 
 // ---- The entry level
 
-void ComparisonEntriesModel::setEntries(QList<model::SpendingDisplayEntry> entries)
+void ComparisonEntriesModel::setEntries(QList<model::spending::SpendingDisplayEntry> entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
@@ -315,8 +315,8 @@ QSize ComparisonEntryDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
 
 // ---- SpendingComparisonSheet
 
-SpendingComparisonSheet::SpendingComparisonSheet(app::AreaContext* app, QList<model::SpendingDisplayEntry> entries,
-                                                 QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+SpendingComparisonSheet::SpendingComparisonSheet(app::AreaContext* app, QList<model::spending::SpendingDisplayEntry> entries,
+                                                 QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                                                  ComparisonLabels labels, QWidget* parent)
     : ui::DetailSheet(type == model::SpendingType::expense ? localize(u"spending.title") : localize(u"spending.incomeLabel"),
                       comparisonSubtitle(labels), parent, 540, 620),
@@ -349,7 +349,7 @@ ComparisonRowButton::Look SpendingComparisonSheet::lookOf(const QString& key) co
 
 void SpendingComparisonSheet::select(const QString& key)
 {
-    m_selection = Cmp::selecting(m_selection, key);
+    m_selection = Cmp::selectingComparison(m_selection, key);
     rebuild();
 }
 
@@ -365,7 +365,7 @@ void SpendingComparisonSheet::backToSubcategories()
     rebuild();
 }
 
-void SpendingComparisonSheet::openEntry(const model::SpendingDisplayEntry& entry)
+void SpendingComparisonSheet::openEntry(const model::spending::SpendingDisplayEntry& entry)
 {
     const auto source = entry.source();
     const model::TransactionTarget target = source.isCard
@@ -413,7 +413,7 @@ void SpendingComparisonSheet::rebuild()
     };
 
     if (m_selection.category && m_selection.subcategory) {
-        const auto list = Cmp::entryList(m_entries, m_selection);
+        const auto list = Cmp::comparisonEntries(m_entries, m_selection);
         if (list.isEmpty()) {
             empty();
         } else {
@@ -445,8 +445,8 @@ void SpendingComparisonSheet::rebuild()
         } else {
             m_column->addWidget(new ComparisonLegend(m_labels.period, m_labels.previous.value_or(m_labels.versus)));
             auto* card = new RowsCard;
-            const double scale = Cmp::barScale(rows);
-            for (const Cmp::Row& row : rows) {
+            const double scale = Cmp::comparisonBarScale(rows);
+            for (const Cmp::ComparisonRow& row : rows) {
                 auto* button = new ComparisonRowButton(row, lookOf(row.id), scale, m_type);
                 connect(button, &QAbstractButton::clicked, this, [this, key = row.id] { select(key); });
                 card->addRow(button);
@@ -460,8 +460,8 @@ void SpendingComparisonSheet::rebuild()
 }
 
 SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AreaContext& app,
-                                             QList<model::SpendingDisplayEntry> entries,
-                                             QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+                                             QList<model::spending::SpendingDisplayEntry> entries,
+                                             QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                                              ComparisonLabels labels)
 {
     auto* sheet = new SpendingComparisonSheet(&app, std::move(entries), std::move(previous), type, std::move(labels),

@@ -38,9 +38,9 @@ public:
         QString systemImage;
         ui::AdaptiveColor color;
     };
-    ComparisonRowButton(const model::SpendingComparison::Row& row, const Look& look, double scale,
+    ComparisonRowButton(const model::spending::ComparisonRow& row, const Look& look, double scale,
                         model::SpendingType type, QWidget* parent = nullptr);
-    const model::SpendingComparison::Row& row() const { return m_row; }
+    const model::spending::ComparisonRow& row() const { return m_row; }
     QSize sizeHint() const override;
 
 protected:
@@ -48,7 +48,7 @@ protected:
     double shapeRadius() const override { return 0; }
 
 private:
-    model::SpendingComparison::Row m_row;
+    model::spending::ComparisonRow m_row;
     Look m_look;
     double m_scale;
     model::SpendingType m_type;
@@ -59,13 +59,13 @@ class ComparisonEntriesModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
-    void setEntries(QList<model::SpendingDisplayEntry> entries);
-    const model::SpendingDisplayEntry& entry(int row) const { return m_entries.at(row); }
+    void setEntries(QList<model::spending::SpendingDisplayEntry> entries);
+    const model::spending::SpendingDisplayEntry& entry(int row) const { return m_entries.at(row); }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    QList<model::SpendingDisplayEntry> m_entries;
+    QList<model::spending::SpendingDisplayEntry> m_entries;
 };
 
 class ComparisonEntryDelegate : public QStyledItemDelegate {
@@ -83,17 +83,17 @@ class SpendingComparisonSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
     // Without the app (`app` none) an entry opens nothing, as in the gallery.
-    SpendingComparisonSheet(app::AreaContext* app, QList<model::SpendingDisplayEntry> entries,
-                            QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+    SpendingComparisonSheet(app::AreaContext* app, QList<model::spending::SpendingDisplayEntry> entries,
+                            QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                             ComparisonLabels labels, QWidget* parent = nullptr);
 
-    const model::SpendingComparison::Selection& selection() const { return m_selection; }
+    const model::spending::ComparisonSelection& selection() const { return m_selection; }
     void select(const QString& key);
     // Back by a breadcrumb: to the category level, or to the subcategory level.
     void backToCategories();
     void backToSubcategories();
     // Opens the detail sheet of an entry of the entry level.
-    void openEntry(const model::SpendingDisplayEntry& entry);
+    void openEntry(const model::spending::SpendingDisplayEntry& entry);
     QDialog* detailSheet() const { return m_detail; }
     QListView* entryList() const { return m_list; }
 
@@ -102,11 +102,11 @@ private:
     ComparisonRowButton::Look lookOf(const QString& key) const;
 
     app::AreaContext* m_app = nullptr;
-    QList<model::SpendingDisplayEntry> m_entries;
-    QList<model::SpendingDisplayEntry> m_previous;
+    QList<model::spending::SpendingDisplayEntry> m_entries;
+    QList<model::spending::SpendingDisplayEntry> m_previous;
     model::SpendingType m_type;
     ComparisonLabels m_labels;
-    model::SpendingComparison::Selection m_selection;
+    model::spending::ComparisonSelection m_selection;
     QWidget* m_content;
     QVBoxLayout* m_column;
     QPointer<QListView> m_list;
@@ -115,8 +115,8 @@ private:
 
 // Opens the comparison as a window-modal sheet on `parent`'s window.
 SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AreaContext& app,
-                                             QList<model::SpendingDisplayEntry> entries,
-                                             QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+                                             QList<model::spending::SpendingDisplayEntry> entries,
+                                             QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                                              ComparisonLabels labels);
 
 }  // namespace pennrook::features::spending

@@ -107,7 +107,7 @@ SpendingEntryFormSheet::SpendingEntryFormSheet(app::AreaContext* app, app::Docum
     setObjectName(QStringLiteral("spendingEntryForm"));
     applyLanguageDirection(this);
     const auto last = platform::UserDefaults::standard().stringValue(kLastEntryCurrencyKey);
-    m_form = model::SpendingEntryForm::make(seed.entry, seed.type, seed.lineID, bool(m_onMoreCardOptions), context(),
+    m_form = model::spending::SpendingEntryForm::make(seed.entry, seed.type, seed.lineID, bool(m_onMoreCardOptions), context(),
                                             last, QDate::currentDate());
     build();
     refresh();
@@ -121,9 +121,9 @@ SpendingEntryFormSheet::SpendingEntryFormSheet(app::AreaContext* app, app::Docum
 
 SpendingEntryFormSheet::~SpendingEntryFormSheet() = default;
 
-model::SpendingFormContext SpendingEntryFormSheet::context() const
+model::spending::SpendingFormContext SpendingEntryFormSheet::context() const
 {
-    model::SpendingFormContext c;
+    model::spending::SpendingFormContext c;
     if (m_store) c.document = m_store->state();
     c.rates = *currency::FxContext::shared().snapshot();
     c.display = currency::MoneyDisplay::current();
@@ -286,7 +286,7 @@ void SpendingEntryFormSheet::refresh()
 {
     if (m_refreshing) return;
     m_refreshing = true;
-    const model::SpendingFormContext c = context();
+    const model::spending::SpendingFormContext c = context();
     const bool expense = m_form.type == SpendingType::expense;
 
     if (m_headerSwitch) m_headerSwitch->setSelection(int(m_form.type));
@@ -304,7 +304,7 @@ void SpendingEntryFormSheet::refresh()
 
     // Card section.
     const QList<model::CreditLine> lines =
-        expense ? model::SpendingEntryForm::expenseLines(c) : model::SpendingEntryForm::debitLines(c);
+        expense ? model::spending::SpendingEntryForm::expenseLines(c) : model::spending::SpendingEntryForm::debitLines(c);
     m_cardToken->setVisible(!lines.isEmpty());
     m_cardToken->setState(lines, expense ? m_form.expenseCreditLineId : m_form.depositCreditLineId,
                           expense ? localize(u"spending.noCardCash") : localize(u"spending.noCard"), c.document, false,
@@ -352,7 +352,7 @@ void SpendingEntryFormSheet::refresh()
     m_refreshing = false;
 }
 
-void SpendingEntryFormSheet::refreshExtras(const model::SpendingFormContext& c)
+void SpendingEntryFormSheet::refreshExtras(const model::spending::SpendingFormContext& c)
 {
     const QString prefix = currency::currencySymbol(m_form.accountCurrency(c));
     const QString signature = prefix + QString::number(int(m_form.showAdminFee)) + QString::number(int(m_form.showReimbursed));
@@ -362,7 +362,7 @@ void SpendingEntryFormSheet::refreshExtras(const model::SpendingFormContext& c)
     ui::retireLayoutItems(column);
     if (m_form.showAdminFee || m_form.showReimbursed) {
         auto* group = new ui::EntryGroup;
-        const auto money = [&](QStringView label, const QString& name, model::TxMoney& value, auto hide) {
+        const auto money = [&](QStringView label, const QString& name, model::spending::TxMoney& value, auto hide) {
             auto* row = new ui::EntryMoneyRow(localize(label), QStringLiteral("0"), prefix, {}, true);
             row->field()->setObjectName(name);
             row->setText(value.text);
@@ -490,7 +490,7 @@ void SpendingEntryFormSheet::showEvent(QShowEvent* event)
 
 QCoro::Task<> SpendingEntryFormSheet::save()
 {
-    const model::SpendingFormContext c = context();
+    const model::spending::SpendingFormContext c = context();
     if (!m_form.canSave(c) || m_form.isSaving || !m_form.amountBase(c) || !m_app) co_return;
     // The entry as the document holds it now: a sync or a partner's edit made while the form was
     // open is not overwritten unseen. The form stays open and says so; saving again goes ahead.
@@ -513,7 +513,7 @@ QCoro::Task<> SpendingEntryFormSheet::save()
     QPointer<SpendingEntryFormSheet> self(this);
     m_form.isSaving = true;
     refresh();
-    const model::SpendingEntryDraft draft = m_form.draft(c);
+    const model::spending::SpendingEntryDraft draft = m_form.draft(c);
     const bool noCard = m_form.usesNoCard(c);
     const QString currencyCode = m_form.accountCurrency(c);
     app::TransactionActions& actions = m_app->transactions();

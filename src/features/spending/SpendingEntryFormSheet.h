@@ -52,7 +52,7 @@ inline const QString kLastEntryCurrencyKey = QStringLiteral("app.pennrook.lastEn
 using EntryFormSeed = features::EntryFormSeed;
 
 // The sheet that adds or edits a manual expense or income entry. It holds the form's state and draws
-// it; every rule lives in `model::SpendingEntryForm`. It saves and deletes through the model and
+// it; every rule lives in `model::spending::SpendingEntryForm`. It saves and deletes through the model and
 // closes itself when that succeeded.
 class SpendingEntryFormSheet : public ui::EntrySheet {
     Q_OBJECT
@@ -62,9 +62,9 @@ public:
                            QWidget* parent = nullptr);
     ~SpendingEntryFormSheet() override;
 
-    const model::SpendingEntryForm& form() const { return m_form; }
+    const model::spending::SpendingEntryForm& form() const { return m_form; }
     // What the form reads now: the store's document, the shared rates, the display settings.
-    model::SpendingFormContext context() const;
+    model::spending::SpendingFormContext context() const;
 
     // The actions of the controls, for the controls and for tests.
     void setType(model::SpendingType type);
@@ -99,7 +99,7 @@ protected:
 private:
     void build();
     void refresh();
-    void refreshExtras(const model::SpendingFormContext& c);
+    void refreshExtras(const model::spending::SpendingFormContext& c);
     QCoro::Task<> save();
     QCoro::Task<> deleteEntry();
     QCoro::Task<> ensureRate(QString code);
@@ -107,8 +107,8 @@ private:
 
     app::AreaContext* m_app = nullptr;
     QPointer<app::DocumentView> m_store;
-    model::SpendingEntryForm m_form;
-    std::function<void(const QString&, const model::CardFormSeed&)> m_onMoreCardOptions;
+    model::spending::SpendingEntryForm m_form;
+    std::function<void(const QString&, const model::spending::CardFormSeed&)> m_onMoreCardOptions;
     bool m_refreshing = false;
     QString m_extrasPrefix;
     QString m_conflict;

@@ -32,7 +32,7 @@ namespace {
 
 namespace T = ui::DesignTokens;
 using locale::localize;
-using model::StatsPeriodKind;
+using model::statistics::StatsPeriodKind;
 
 constexpr double kStatsPageTilePadding = 16;
 constexpr int kStatsEmptyHeight = 420;
@@ -92,7 +92,7 @@ QStringList statsKindTitles()
 {
     QStringList titles;
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    for (const StatsPeriodKind k : model::allStatsPeriodKinds()) titles << model::statsPeriodKindTitle(k, language);
+    for (const StatsPeriodKind k : model::statistics::allStatsPeriodKinds()) titles << model::statistics::statsPeriodKindTitle(k, language);
     return titles;
 }
 
@@ -146,10 +146,10 @@ void StatisticsPage::setOffset(qint64 offset)
     refresh();
 }
 
-void StatisticsPage::openBudgetDetail(const model::StatsFrequency& frequency)
+void StatisticsPage::openBudgetDetail(const model::statistics::StatsFrequency& frequency)
 {
     const model::BudgetPeriod period =
-        model::statsBudgetPeriod(m_figures.kind, m_figures.monthKeys, m_store.dayClock().today());
+        model::statistics::statsBudgetPeriod(m_figures.kind, m_figures.monthKeys, m_store.dayClock().today());
     m_navigation.setPendingBudgetPeriod(app::PendingBudgetPeriod{frequency.categoryKey, period});
     m_navigation.setSheet(app::SheetRoute::budgetCategory(frequency.categoryKey));
 }
@@ -161,7 +161,7 @@ void StatisticsPage::fillPeriodMenu()
     const QDate today = m_store.dayClock().today();
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     for (int i = 0; i < statsMenuPeriodCount(k); ++i) {
-        const QString title = model::statsPeriodLabel(k, model::statsMonthKeys(k, -i, today), language);
+        const QString title = model::statistics::statsPeriodLabel(k, model::statistics::statsMonthKeys(k, -i, today), language);
         ui::addMenuChoice(m_periodMenu, title, m_offset == -i, [this, i] { setOffset(-i); });
     }
 }
@@ -173,7 +173,7 @@ void StatisticsPage::buildControls()
     m_kindSwitch = new ui::GlassSegmented(statsKindTitles(), {}, this);
     m_kindSwitch->setObjectName(QStringLiteral("statistics.kind"));
     connect(m_kindSwitch, &ui::GlassSegmented::activated, this, [this](int index) {
-        const auto& kinds = model::allStatsPeriodKinds();
+        const auto& kinds = model::statistics::allStatsPeriodKinds();
         if (index >= 0 && index < kinds.size()) setKind(kinds[index]);
     });
     addTrailing(m_kindSwitch);
@@ -297,7 +297,7 @@ void StatisticsPage::refresh()
 
 void StatisticsPage::showFigures()
 {
-    const auto& kinds = model::allStatsPeriodKinds();
+    const auto& kinds = model::statistics::allStatsPeriodKinds();
     m_kindSwitch->setSelection(int(kinds.indexOf(m_figures.kind)));
     m_navigator->setTitle(m_figures.label);
     m_navigator->setCanGoForward(m_offset < 0);
@@ -328,7 +328,7 @@ void StatisticsPage::refreshTopRow()
     m_income->setText(currency::formatMoney(income));
     m_expense->setText(currency::formatMoney(expense));
 
-    const model::StatsSavingsRate rate = model::statsSavingsRate(income, expense);
+    const model::statistics::StatsSavingsRate rate = model::statistics::statsSavingsRate(income, expense);
     if (rate.hasIncome) {
         m_rateValue->setText(kStatsIsolateStart + QString::number(rate.percent) + u'%' + kStatsIsolateEnd);
         m_rateValue->setColor(rate.isNegative() ? T::negative() : T::info());
@@ -374,7 +374,7 @@ void StatisticsPage::refreshLowerTiles()
     if (!m_figures.buckets.isEmpty()) first.append(makeCardUsageTile(m_figures.buckets));
     if (!m_figures.insights.isEmpty()) first.append(makeInsightsTile(m_figures.insights));
     grid(first);
-    const auto open = [this](const model::StatsFrequency& frequency) { openBudgetDetail(frequency); };
+    const auto open = [this](const model::statistics::StatsFrequency& frequency) { openBudgetDetail(frequency); };
     QList<QWidget*> second;
     if (!m_figures.frequentCategories.isEmpty()) second.append(makeFrequencyTile(m_figures.frequentCategories, false, open));
     if (!m_figures.frequentSubcategories.isEmpty())

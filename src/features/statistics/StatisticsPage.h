@@ -45,18 +45,18 @@ public:
                    QWidget* parent = nullptr);
 
     // ---- State
-    model::StatsPeriodKind kind() const;
+    model::statistics::StatsPeriodKind kind() const;
     qint64 offset() const { return m_offset; }
-    const model::StatsFigures& figures() const { return m_figures; }
+    const model::statistics::StatsFigures& figures() const { return m_figures; }
 
     // ---- Actions (the controls call these; tests drive them too)
     // Remembers the kind and returns to its current period.
-    void setKind(model::StatsPeriodKind kind);
+    void setKind(model::statistics::StatsPeriodKind kind);
     void goPrevious();
     void goNext();
     void setOffset(qint64 offset);
     // A frequency row's tap: the category's budget detail on the budget period of the shown one.
-    void openBudgetDetail(const model::StatsFrequency& frequency);
+    void openBudgetDetail(const model::statistics::StatsFrequency& frequency);
     // Lists the periods of the kind in the period menu (done when it opens).
     void fillPeriodMenu();
 
@@ -87,7 +87,7 @@ private:
     app::WindowNavigation& m_navigation;
     app::DocumentView& m_store;
     qint64 m_offset = 0;
-    model::StatsFigures m_figures;
+    model::statistics::StatsFigures m_figures;
     StatsFiguresMemo m_memo;
     int m_builds = 0;
 

@@ -5,16 +5,16 @@
 
 namespace pennrook::features::statistics {
 
-model::StatsPeriodKind rememberedStatsKind()
+model::statistics::StatsPeriodKind rememberedStatsKind()
 {
     const std::optional<QString> stored = platform::UserDefaults::standard().stringValue(kStatsPeriodTypeKey);
-    if (!stored) return model::StatsPeriodKind::month;
-    return model::statsPeriodKindFromRawValue(*stored).value_or(model::StatsPeriodKind::month);
+    if (!stored) return model::statistics::StatsPeriodKind::month;
+    return model::statistics::statsPeriodKindFromRawValue(*stored).value_or(model::statistics::StatsPeriodKind::month);
 }
 
-void rememberStatsKind(model::StatsPeriodKind kind)
+void rememberStatsKind(model::statistics::StatsPeriodKind kind)
 {
-    platform::UserDefaults::standard().setString(kStatsPeriodTypeKey, model::statsPeriodKindRawValue(kind));
+    platform::UserDefaults::standard().setString(kStatsPeriodTypeKey, model::statistics::statsPeriodKindRawValue(kind));
 }
 
 namespace {
@@ -29,19 +29,19 @@ bool statsSameList(const QList<T>& a, const QList<T>& b)
     return a.size() == b.size() && a.constData() == b.constData();
 }
 
-bool statsSameContext(const model::StatsContext& a, const model::StatsContext& b)
+bool statsSameContext(const model::statistics::StatsContext& a, const model::statistics::StatsContext& b)
 {
     return a.today == b.today && a.weekRule == b.weekRule && a.language == b.language && a.renames == b.renames;
 }
 
 }  // namespace
 
-model::StatsFigures StatsFiguresMemo::figures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset)
+model::statistics::StatsFigures StatsFiguresMemo::figures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset)
 {
-    const model::StatsContext context = model::StatsContext::current(store.dayClock());
-    const model::StatsPeriod period = model::StatsPeriod::make(kind, offset, context.today);
-    QList<model::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
-    QList<model::SpendingDisplayEntry> previous =
+    const model::statistics::StatsContext context = model::statistics::StatsContext::current(store.dayClock());
+    const model::statistics::StatsPeriod period = model::statistics::StatsPeriod::make(kind, offset, context.today);
+    QList<model::spending::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
+    QList<model::spending::SpendingDisplayEntry> previous =
         store.spendingSlice(period.previousMonthKeys, std::nullopt, std::nullopt, true);
     const auto& document = store.state();
     QList<model::CreditLine> lines = document ? document->creditLines : QList<model::CreditLine>();
@@ -55,31 +55,31 @@ model::StatsFigures StatsFiguresMemo::figures(app::DocumentView& store, model::S
             return m_kept.constLast().figures;
         }
     }
-    model::StatsFigures figures = model::StatsFigures::build(period, entries, previous, lines, context);
+    model::statistics::StatsFigures figures = model::statistics::StatsFigures::build(period, entries, previous, lines, context);
     ++m_builds;
     if (m_kept.size() >= kStatsKeptPeriods) m_kept.removeFirst();
     m_kept.append({period, context, std::move(entries), std::move(previous), std::move(lines), figures});
     return figures;
 }
 
-model::StatsFigures statisticsFigures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset)
+model::statistics::StatsFigures statisticsFigures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset)
 {
-    const model::StatsContext context = model::StatsContext::current(store.dayClock());
-    const model::StatsPeriod period = model::StatsPeriod::make(kind, offset, context.today);
-    const QList<model::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
-    const QList<model::SpendingDisplayEntry> previous =
+    const model::statistics::StatsContext context = model::statistics::StatsContext::current(store.dayClock());
+    const model::statistics::StatsPeriod period = model::statistics::StatsPeriod::make(kind, offset, context.today);
+    const QList<model::spending::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
+    const QList<model::spending::SpendingDisplayEntry> previous =
         store.spendingSlice(period.previousMonthKeys, std::nullopt, std::nullopt, true);
     const auto& document = store.state();
-    return model::StatsFigures::build(period, entries, previous,
+    return model::statistics::StatsFigures::build(period, entries, previous,
                                       document ? document->creditLines : QList<model::CreditLine>(), context);
 }
 
-int statsMenuPeriodCount(model::StatsPeriodKind kind)
+int statsMenuPeriodCount(model::statistics::StatsPeriodKind kind)
 {
     switch (kind) {
-    case model::StatsPeriodKind::month: return 12;
-    case model::StatsPeriodKind::quarter: return 8;
-    case model::StatsPeriodKind::year: return 5;
+    case model::statistics::StatsPeriodKind::month: return 12;
+    case model::statistics::StatsPeriodKind::quarter: return 8;
+    case model::statistics::StatsPeriodKind::year: return 5;
     }
     return 12;
 }

@@ -14,13 +14,13 @@ namespace pennrook::features::statistics {
 inline const QString kStatsPeriodTypeKey = QStringLiteral("stats.periodType");
 
 // The remembered kind; month when nothing or something else is stored.
-model::StatsPeriodKind rememberedStatsKind();
-void rememberStatsKind(model::StatsPeriodKind kind);
+model::statistics::StatsPeriodKind rememberedStatsKind();
+void rememberStatsKind(model::statistics::StatsPeriodKind kind);
 
 // The figures of the period `offset` periods of `kind` away from today's: the counted entries of it
 // and of the period before come from the store's cached slices, so asking again after a repaint
 // cuts nothing anew.
-model::StatsFigures statisticsFigures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset);
+model::statistics::StatsFigures statisticsFigures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset);
 
 // The figures of the last few periods shown, so that stepping back to one costs no second pass over
 // its tens of thousands of entries. A kept period is used again only while everything its figures
@@ -29,24 +29,24 @@ model::StatsFigures statisticsFigures(app::DocumentView& store, model::StatsPeri
 // Any change of the document, the rates or the language hands out new slices and so builds afresh.
 class StatsFiguresMemo {
 public:
-    model::StatsFigures figures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset);
+    model::statistics::StatsFigures figures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset);
     // How many times the figures were built rather than found.
     int builds() const { return m_builds; }
 
 private:
     struct Kept {
-        model::StatsPeriod period;
-        model::StatsContext context;
-        QList<model::SpendingDisplayEntry> entries;
-        QList<model::SpendingDisplayEntry> previous;
+        model::statistics::StatsPeriod period;
+        model::statistics::StatsContext context;
+        QList<model::spending::SpendingDisplayEntry> entries;
+        QList<model::spending::SpendingDisplayEntry> previous;
         QList<model::CreditLine> lines;
-        model::StatsFigures figures;
+        model::statistics::StatsFigures figures;
     };
     QList<Kept> m_kept;  // most recently used last
     int m_builds = 0;
 };
 
 // How many periods the period menu lists for a kind, counting back from the current one.
-int statsMenuPeriodCount(model::StatsPeriodKind kind);
+int statsMenuPeriodCount(model::statistics::StatsPeriodKind kind);
 
 }  // namespace pennrook::features::statistics

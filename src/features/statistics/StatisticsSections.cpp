@@ -33,9 +33,9 @@ constexpr int kStatsCapsuleHeight = 20;
 // A frequency row's content sits this far inside its hover fill.
 constexpr int kStatsRowReach = 8;
 
-ui::AdaptiveColor statsAdaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor statsAdaptive(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
-ui::AdaptiveColor statsRecordColor(const std::optional<model::AdaptiveHex>& hex)
+ui::AdaptiveColor statsRecordColor(const std::optional<model::categories::AdaptiveHex>& hex)
 {
     return hex ? statsAdaptive(*hex) : ui::AccentStore::shared().color();
 }
@@ -78,7 +78,7 @@ QLabel* statsPlainLine(const QString& text, double size, ui::FontWeight weight, 
 QString statsShareText(double total, double sum)
 {
     const double share = sum > 0 ? total / sum : 0;
-    return QString::number(model::statsWholeNumber(share * 100)) + u'%';
+    return QString::number(model::statistics::statsWholeNumber(share * 100)) + u'%';
 }
 
 // ---- Symbol and rule
@@ -136,13 +136,13 @@ void StatsCountCapsule::paintEvent(QPaintEvent*)
 
 // ---- Frequency row
 
-StatsFrequencyRow::StatsFrequencyRow(const model::StatsFrequency& frequency, bool subcategory, QWidget* parent)
+StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& frequency, bool subcategory, QWidget* parent)
     : QAbstractButton(parent), m_frequency(frequency), m_content(new QWidget(this))
 {
     setObjectName(QStringLiteral("statistics.frequency.") + frequency.id());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QString categoryName = model::categoryLabel(model::CategoryKind::expense, frequency.categoryKey);
+    const QString categoryName = model::categories::categoryLabel(model::categories::CategoryKind::expense, frequency.categoryKey);
     setAccessibleName(subcategory ? frequency.label : categoryName);
     // Clicks land on the row itself, whatever child lies under the pointer.
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -152,8 +152,8 @@ StatsFrequencyRow::StatsFrequencyRow(const model::StatsFrequency& frequency, boo
     auto* inner = new QHBoxLayout;
     inner->setSpacing(11);
     if (subcategory) {
-        inner->addWidget(new ui::IconTile(model::subcategoryIcon(frequency.categoryKey, frequency.label),
-                                          statsAdaptive(model::subcategoryColor(frequency.categoryKey, frequency.label)),
+        inner->addWidget(new ui::IconTile(model::categories::subcategoryIcon(frequency.categoryKey, frequency.label),
+                                          statsAdaptive(model::categories::subcategoryColor(frequency.categoryKey, frequency.label)),
                                           32, 9));
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
@@ -162,8 +162,8 @@ StatsFrequencyRow::StatsFrequencyRow(const model::StatsFrequency& frequency, boo
         inner->addLayout(names, 1);
         inner->addWidget(new StatsCountCapsule(frequency.count));
     } else {
-        inner->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, frequency.categoryKey),
-                                          statsAdaptive(model::categoryColor(frequency.categoryKey)), 32, 9));
+        inner->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, frequency.categoryKey),
+                                          statsAdaptive(model::categories::categoryColor(frequency.categoryKey)), 32, 9));
         inner->addWidget(statsPlainLine(categoryName, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary()));
         inner->addWidget(new StatsCountCapsule(frequency.count));
         inner->addStretch(1);
@@ -211,15 +211,15 @@ void StatsFrequencyRow::leaveEvent(QEvent* event)
 
 // ---- Tiles
 
-QWidget* makeCardUsageTile(const QList<model::StatsCardBucket>& buckets, QWidget* parent)
+QWidget* makeCardUsageTile(const QList<model::statistics::StatsCardBucket>& buckets, QWidget* parent)
 {
     QVBoxLayout* rows = nullptr;
     QWidget* tile = statsTile(localize(u"spending.cardUsage"), T::spacing::xs, rows, parent);
     tile->setObjectName(QStringLiteral("statistics.cardUsage"));
     double sum = 0;
-    for (const model::StatsCardBucket& b : buckets) sum += b.total;
+    for (const model::statistics::StatsCardBucket& b : buckets) sum += b.total;
     for (qsizetype i = 0; i < buckets.size(); ++i) {
-        const model::StatsCardBucket& b = buckets[i];
+        const model::statistics::StatsCardBucket& b = buckets[i];
         if (i > 0) rows->addWidget(new ui::PNDivider);
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("statistics.bucket.") + b.id);
@@ -253,13 +253,13 @@ QWidget* makeCardUsageTile(const QList<model::StatsCardBucket>& buckets, QWidget
     return tile;
 }
 
-QWidget* makeInsightsTile(const QList<model::StatsInsight>& insights, QWidget* parent)
+QWidget* makeInsightsTile(const QList<model::statistics::StatsInsight>& insights, QWidget* parent)
 {
     QVBoxLayout* rows = nullptr;
     QWidget* tile = statsTile(localize(u"spending.insights"), T::spacing::xxs, rows, parent);
     tile->setObjectName(QStringLiteral("statistics.insights"));
     for (qsizetype i = 0; i < insights.size(); ++i) {
-        const model::StatsInsight& insight = insights[i];
+        const model::statistics::StatsInsight& insight = insights[i];
         if (i > 0) rows->addWidget(new ui::PNDivider);
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
@@ -275,8 +275,8 @@ QWidget* makeInsightsTile(const QList<model::StatsInsight>& insights, QWidget* p
     return tile;
 }
 
-QWidget* makeFrequencyTile(const QList<model::StatsFrequency>& frequencies, bool subcategories,
-                           const std::function<void(const model::StatsFrequency&)>& open, QWidget* parent)
+QWidget* makeFrequencyTile(const QList<model::statistics::StatsFrequency>& frequencies, bool subcategories,
+                           const std::function<void(const model::statistics::StatsFrequency&)>& open, QWidget* parent)
 {
     QVBoxLayout* rows = nullptr;
     QWidget* tile = statsTile(localize(subcategories ? u"spending.mostFrequentSubcategories" : u"spending.mostFrequentCategories"),
@@ -286,7 +286,7 @@ QWidget* makeFrequencyTile(const QList<model::StatsFrequency>& frequencies, bool
     for (qsizetype i = 0; i < frequencies.size(); ++i) {
         if (i > 0) rows->addWidget(new ui::PNDivider(kStatsRowReach, kStatsRowReach));
         auto* row = new StatsFrequencyRow(frequencies[i], subcategories);
-        const model::StatsFrequency frequency = frequencies[i];
+        const model::statistics::StatsFrequency frequency = frequencies[i];
         QObject::connect(row, &QAbstractButton::clicked, row, [open, frequency] { open(frequency); });
         rows->addWidget(row);
     }

@@ -55,8 +55,8 @@ private:
 class StatsFrequencyRow : public QAbstractButton {
     Q_OBJECT
 public:
-    StatsFrequencyRow(const model::StatsFrequency& frequency, bool subcategory, QWidget* parent = nullptr);
-    const model::StatsFrequency& frequency() const { return m_frequency; }
+    StatsFrequencyRow(const model::statistics::StatsFrequency& frequency, bool subcategory, QWidget* parent = nullptr);
+    const model::statistics::StatsFrequency& frequency() const { return m_frequency; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -67,17 +67,17 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    model::StatsFrequency m_frequency;
+    model::statistics::StatsFrequency m_frequency;
     QWidget* m_content;
     bool m_hovered = false;
 };
 
 // The tiles below the chart, each made from lists the figures have already ordered.
-QWidget* makeCardUsageTile(const QList<model::StatsCardBucket>& buckets, QWidget* parent = nullptr);
-QWidget* makeInsightsTile(const QList<model::StatsInsight>& insights, QWidget* parent = nullptr);
+QWidget* makeCardUsageTile(const QList<model::statistics::StatsCardBucket>& buckets, QWidget* parent = nullptr);
+QWidget* makeInsightsTile(const QList<model::statistics::StatsInsight>& insights, QWidget* parent = nullptr);
 // A tap on a row calls `open` with the row's frequency.
-QWidget* makeFrequencyTile(const QList<model::StatsFrequency>& rows, bool subcategories,
-                           const std::function<void(const model::StatsFrequency&)>& open, QWidget* parent = nullptr);
+QWidget* makeFrequencyTile(const QList<model::statistics::StatsFrequency>& rows, bool subcategories,
+                           const std::function<void(const model::statistics::StatsFrequency&)>& open, QWidget* parent = nullptr);
 
 // The share of a bucket in the card-usage tile as a whole percent ("35%"), held to a sane range
 // before it becomes an integer.

@@ -22,8 +22,8 @@ namespace {
 
 namespace T = ui::DesignTokens;
 using locale::localize;
-using model::IncomeExpenseTrendPoint;
-using model::StatsPeriodKind;
+using model::statistics::IncomeExpenseTrendPoint;
+using model::statistics::StatsPeriodKind;
 
 // Point marks sized by their area, as the chart's symbols are: 24 at rest, 60 for the point read.
 const double kStatsRestingPointRadius = std::sqrt(24.0 / M_PI);
@@ -154,7 +154,7 @@ void StatsTrendChart::setPoints(QList<IncomeExpenseTrendPoint> points, StatsPeri
 
 std::optional<qsizetype> StatsTrendChart::activePoint() const
 {
-    return model::statsActivePoint(m_points, m_hovered, m_pinned);
+    return model::statistics::statsActivePoint(m_points, m_hovered, m_pinned);
 }
 
 std::optional<qsizetype> StatsTrendChart::pointAt(double x) const
@@ -162,9 +162,9 @@ std::optional<qsizetype> StatsTrendChart::pointAt(double x) const
     const ui::charts::ChartLayout& layout = m_plot->chartLayout();
     if (layout.plot.isEmpty()) return std::nullopt;
     const double value = layout.x.invert(x);
-    const qsizetype plotted = model::statsPlottedCount(m_points);
-    if (m_kind == StatsPeriodKind::year) return model::statsCategoryIndex(value, plotted, m_points.size());
-    return model::statsPositionIndex(value, plotted);
+    const qsizetype plotted = model::statistics::statsPlottedCount(m_points);
+    if (m_kind == StatsPeriodKind::year) return model::statistics::statsCategoryIndex(value, plotted, m_points.size());
+    return model::statistics::statsPositionIndex(value, plotted);
 }
 
 double StatsTrendChart::xOfPoint(qsizetype position) const
@@ -254,9 +254,9 @@ void StatsTrendChart::refreshHeadline()
         const IncomeExpenseTrendPoint& p = m_points[*active - 1];
         m_income->setAmount(currency::formatMoney(p.income));
         m_expense->setAmount(currency::formatMoney(p.expense));
-        m_period->setText(model::statsPointLabel(p, language));
+        m_period->setText(model::statistics::statsPointLabel(p, language));
     } else {
-        const model::StatsSeriesTotals totals = model::statsSeriesTotals(m_points);
+        const model::statistics::StatsSeriesTotals totals = model::statistics::statsSeriesTotals(m_points);
         m_income->setAmount(currency::formatMoney(totals.income));
         m_expense->setAmount(currency::formatMoney(totals.expense));
         m_period->setText(localize(u"mac.statsWholePeriod"));
@@ -346,7 +346,7 @@ void StatsTrendChart::refreshPlot()
 {
     namespace charts = ui::charts;
     const qsizetype all = m_points.size();
-    const qsizetype plotted = model::statsPlottedCount(m_points);
+    const qsizetype plotted = model::statistics::statsPlottedCount(m_points);
     const auto active = activePoint();
 
     charts::ChartSpec spec;
@@ -357,7 +357,7 @@ void StatsTrendChart::refreshPlot()
     spec.backdrop = statsChartBackdrop();
     spec.y = charts::moneyAxis();
     spec.y.lower = 0;
-    spec.y.upper = model::statsYUpperBound(m_points);
+    spec.y.upper = model::statistics::statsYUpperBound(m_points);
     spec.y.desiredTicks = 4;
 
     charts::ChartSeries expense;
@@ -396,7 +396,7 @@ void StatsTrendChart::refreshPlot()
         spec.x.insetStart = kStatsPositionInsetStart;
         spec.x.insetEnd = kStatsPositionInsetEnd;
         QList<std::pair<double, QString>> ticks;
-        for (const qsizetype position : model::statsXAxisPositions(all))
+        for (const qsizetype position : model::statistics::statsXAxisPositions(all))
             ticks.append({double(position), QString::number(position)});
         spec.x.ticks = ticks;
 
@@ -407,7 +407,7 @@ void StatsTrendChart::refreshPlot()
         income.interpolation = charts::Interpolation::monotone;
         income.lineWidth = kStatsTrendLineWidth;
         for (qsizetype i = 0; i < plotted; ++i) {
-            const double x = double(model::statsPosition(m_points, m_points[i].key));
+            const double x = double(model::statistics::statsPosition(m_points, m_points[i].key));
             income.points.append({x, m_points[i].income, m_points[i].key, m_points[i].label, std::nullopt, {}});
             expense.points.append({x, m_points[i].expense, m_points[i].key, m_points[i].label, std::nullopt, {}});
         }
@@ -425,7 +425,7 @@ void StatsTrendChart::paintPointMarks(QPainter& painter, const ui::PaintContext&
     const ui::charts::ChartLayout& layout = m_plot->chartLayout();
     const auto active = activePoint();
     if (m_kind == StatsPeriodKind::year) {
-        const qsizetype plotted = model::statsPlottedCount(m_points);
+        const qsizetype plotted = model::statistics::statsPlottedCount(m_points);
         for (qsizetype i = 0; i < plotted; ++i) {
             const bool isActive = active && *active == i + 1;
             const ui::AdaptiveColor colour =
@@ -437,7 +437,7 @@ void StatsTrendChart::paintPointMarks(QPainter& painter, const ui::PaintContext&
     }
     if (!active) return;
     const IncomeExpenseTrendPoint& p = m_points[*active - 1];
-    const double x = layout.x.map(double(model::statsPosition(m_points, p.key)));
+    const double x = layout.x.map(double(model::statistics::statsPosition(m_points, p.key)));
     QPen rule(ctx.color(T::inkTertiary()), T::chart::ruleWidth);
     rule.setCapStyle(Qt::FlatCap);
     painter.setPen(rule);

@@ -53,9 +53,9 @@ class StatsTrendChart : public QWidget {
 public:
     explicit StatsTrendChart(QWidget* parent = nullptr);
 
-    void setPoints(QList<model::IncomeExpenseTrendPoint> points, model::StatsPeriodKind kind);
-    const QList<model::IncomeExpenseTrendPoint>& points() const { return m_points; }
-    model::StatsPeriodKind kind() const { return m_kind; }
+    void setPoints(QList<model::statistics::IncomeExpenseTrendPoint> points, model::statistics::StatsPeriodKind kind);
+    const QList<model::statistics::IncomeExpenseTrendPoint>& points() const { return m_points; }
+    model::statistics::StatsPeriodKind kind() const { return m_kind; }
 
     const std::optional<QString>& hovered() const { return m_hovered; }
     const std::optional<QString>& pinned() const { return m_pinned; }
@@ -100,8 +100,8 @@ private:
     void refreshPlot();
     void paintPointMarks(QPainter& painter, const ui::PaintContext& ctx) const;
 
-    QList<model::IncomeExpenseTrendPoint> m_points;
-    model::StatsPeriodKind m_kind = model::StatsPeriodKind::month;
+    QList<model::statistics::IncomeExpenseTrendPoint> m_points;
+    model::statistics::StatsPeriodKind m_kind = model::statistics::StatsPeriodKind::month;
     std::optional<QString> m_hovered;
     std::optional<QString> m_pinned;
 

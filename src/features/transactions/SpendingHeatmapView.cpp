@@ -18,7 +18,7 @@
 namespace pennrook::features::spending {
 
 namespace T = ui::DesignTokens;
-using model::SpendingHeatmap;
+using model::spending::SpendingHeatmap;
 
 namespace {
 
@@ -387,7 +387,7 @@ SpendingHeatmapView::SpendingHeatmapView(QWidget* parent) : QWidget(parent), m_g
 
 double SpendingHeatmapView::pitch() const { return heatmapPitch(m_width, m_columns); }
 
-void SpendingHeatmapView::setHeatmap(const model::SpendingHeatmap& heatmap, model::SpendingType type)
+void SpendingHeatmapView::setHeatmap(const model::spending::SpendingHeatmap& heatmap, model::SpendingType type)
 {
     const bool sameMonths = heatmap.months.size() == m_heatmap.months.size();
     m_heatmap = heatmap;

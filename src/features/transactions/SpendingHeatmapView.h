@@ -37,7 +37,7 @@ HeatmapCellMetrics heatmapCellMetrics(double pitch);
 // selected day is given only when it lies in the month, so moving the selection redraws at most
 // the month it leaves and the month it enters.
 struct HeatmapMonthDrawing {
-    model::SpendingHeatmap::Month month;
+    model::spending::SpendingHeatmap::Month month;
     model::SpendingType type = model::SpendingType::expense;
     std::optional<QString> selectedDay;
     ui::AccentChoice accent = ui::AccentChoice::burgundy;
@@ -53,14 +53,14 @@ QColor heatmapCellColor(int level, model::SpendingType type, ui::AccentChoice ac
 
 // The day a tap at a point of the grid hits (a tap in the gap right of or below a cell counts for
 // that cell); none outside the month's days.
-std::optional<model::SpendingHeatmap::Day> heatmapDayAt(const model::SpendingHeatmap::Month& month, double pitch,
+std::optional<model::spending::SpendingHeatmap::Day> heatmapDayAt(const model::spending::SpendingHeatmap::Month& month, double pitch,
                                                         QPointF point);
 // The day an arrow key moves to from the selected day (the month's 1st when the selection lies
 // elsewhere), kept within the month; none when that is already the selected day.
-std::optional<QString> movedHeatmapSelection(const model::SpendingHeatmap::Month& month,
+std::optional<QString> movedHeatmapSelection(const model::spending::SpendingHeatmap::Month& month,
                                              const std::optional<QString>& selectedDay, int step);
 // "Today, Rp120,000, 3": what a day reads out.
-QString heatmapDayLabel(const model::SpendingHeatmap::Day& day);
+QString heatmapDayLabel(const model::spending::SpendingHeatmap::Day& day);
 
 class SpendingHeatmapView;
 
@@ -81,7 +81,7 @@ public:
     QSize sizeHint() const override;
 
     // For the accessible buttons of the days.
-    QList<model::SpendingHeatmap::Day> days() const { return m_days; }
+    QList<model::spending::SpendingHeatmap::Day> days() const { return m_days; }
     QRect dayRect(int index) const;
     void reportDay(const QString& dayId);
 
@@ -95,7 +95,7 @@ protected:
 private:
     QPointer<SpendingHeatmapView> m_owner;
     HeatmapMonthDrawing m_drawing;
-    QList<model::SpendingHeatmap::Day> m_days;
+    QList<model::spending::SpendingHeatmap::Day> m_days;
     std::optional<QString> m_viewSelection;
     int m_draws = 0;
 };
@@ -127,12 +127,12 @@ class SpendingHeatmapView : public QWidget {
 public:
     explicit SpendingHeatmapView(QWidget* parent = nullptr);
 
-    void setHeatmap(const model::SpendingHeatmap& heatmap, model::SpendingType type);
+    void setHeatmap(const model::spending::SpendingHeatmap& heatmap, model::SpendingType type);
     void setSelectedDay(const std::optional<QString>& day);
     void setHighlighted(const QSet<QString>& months);
     void setColumns(int columns);
 
-    const model::SpendingHeatmap& heatmap() const { return m_heatmap; }
+    const model::spending::SpendingHeatmap& heatmap() const { return m_heatmap; }
     std::optional<QString> selectedDay() const { return m_selectedDay; }
     double pitch() const;
     QList<HeatmapMonthGrid*> grids() const { return m_grids; }
@@ -153,7 +153,7 @@ private:
     void refresh();
     int heightFor(double pitch) const;
 
-    model::SpendingHeatmap m_heatmap;
+    model::spending::SpendingHeatmap m_heatmap;
     model::SpendingType m_type = model::SpendingType::expense;
     std::optional<QString> m_selectedDay;
     QSet<QString> m_highlighted;

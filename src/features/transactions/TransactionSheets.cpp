@@ -25,7 +25,7 @@ QWidget* windowOf(QWidget* parent) { return parent ? parent->window() : nullptr;
 // The card form (a sheet that says it cannot be shown here should the cards area make none).
 QDialog* cardForm(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                   const std::optional<model::Transaction>& existing, bool isPayment,
-                  const std::optional<model::CardFormSeed>& seed, QWidget* parent)
+                  const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent)
 {
     const CardServices* cards = app.services().cards();
     PENNROOK_ASSERT(cards, return makePlaceholderSheet(model::displayName(line), parent,
@@ -68,7 +68,7 @@ QDialog* NewTransactionSheet::makeForm()
         seed.type = m_request.type;
         seed.lineID = m_request.lineID;
         QPointer<NewTransactionSheet> self(this);
-        seed.onMoreCardOptions = [self](const QString& lineId, const model::CardFormSeed& cardSeed) {
+        seed.onMoreCardOptions = [self](const QString& lineId, const model::spending::CardFormSeed& cardSeed) {
             if (self) self->switchToCard(lineId, cardSeed);
         };
         form = entryForm(m_parent, m_app, std::move(seed));
@@ -77,7 +77,7 @@ QDialog* NewTransactionSheet::makeForm()
     return form;
 }
 
-void NewTransactionSheet::switchToCard(const QString& lineId, const model::CardFormSeed& seed)
+void NewTransactionSheet::switchToCard(const QString& lineId, const model::spending::CardFormSeed& seed)
 {
     m_switchedToCard = lineId;
     m_seed = seed;

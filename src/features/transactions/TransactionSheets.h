@@ -37,13 +37,13 @@ public:
 
 private:
     QDialog* makeForm();
-    void switchToCard(const QString& lineId, const model::CardFormSeed& seed);
+    void switchToCard(const QString& lineId, const model::spending::CardFormSeed& seed);
 
     app::AreaContext& m_app;
     NewTransactionRequest m_request;
     QPointer<QWidget> m_parent;
     std::optional<QString> m_switchedToCard;
-    std::optional<model::CardFormSeed> m_seed;
+    std::optional<model::spending::CardFormSeed> m_seed;
     QPointer<QDialog> m_current;
 };
 

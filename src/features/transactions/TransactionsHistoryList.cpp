@@ -31,7 +31,7 @@ namespace T = ui::DesignTokens;
 
 using namespace pennrook::ui;
 using locale::localize;
-using model::SpendingDisplayEntry;
+using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
 namespace TP = model::TransactionsPage;
 
@@ -63,7 +63,7 @@ const TransactionsHistoryModel* modelOf(const QModelIndex& index)
     return static_cast<const TransactionsHistoryModel*>(index.model());
 }
 
-QString styleLabel(SpendingType type, const QString& key) { return model::categoryStyle(type, key).label; }
+QString styleLabel(SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key).label; }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ HistoryRowTexts historyRowTexts(const SpendingDisplayEntry& entry, bool inCatego
                                 const TransactionsHistoryModel::Context& context)
 {
     HistoryRowTexts t;
-    const model::CategoryStyle style = model::categoryStyle(entry.type, entry.category());
+    const model::categories::CategoryStyle style = model::categories::categoryStyle(entry.type, entry.category());
     t.systemImage = style.systemImage;
     t.color = style.color;
     const std::optional<QString> description = entry.description();
@@ -470,7 +470,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
     }
     case Kind::categoryHeader: {
         const auto* g = m->categoryGroup(row);
-        const model::CategoryStyle style = model::categoryStyle(c.type, g->id);
+        const model::categories::CategoryStyle style = model::categories::categoryStyle(c.type, g->id);
         const bool counted = !c.uncounted.contains(g->id);
         const bool open = m->isOpen(g->id);
         p.setOpacity(counted ? 1.0 : transactionsHistoryListMetrics::notCountedOpacity);

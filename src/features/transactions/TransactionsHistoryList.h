@@ -52,7 +52,7 @@ public:
     Kind kind(int row) const { return m_view.items.at(row).kind; }
     const model::TransactionsPage::HistoryItem& item(int row) const { return m_view.items.at(row); }
     // The entry of a row item; nullptr for the other kinds.
-    const model::SpendingDisplayEntry* entry(int row) const;
+    const model::spending::SpendingDisplayEntry* entry(int row) const;
     const model::TransactionsPage::DayGroup* dayGroup(int row) const;
     const model::TransactionsPage::CategoryGroup* categoryGroup(int row) const;
     bool isCounted(model::SpendingType type, const QString& category) const;
@@ -78,9 +78,9 @@ struct HistoryRowTexts {
     QString amount;  // signed, isolated
     std::optional<QString> mainAmount;  // "≈ …" under a native amount
     QString systemImage;
-    model::AdaptiveHex color;
+    model::categories::AdaptiveHex color;
 };
-HistoryRowTexts historyRowTexts(const model::SpendingDisplayEntry& entry, bool inCategoryGroup,
+HistoryRowTexts historyRowTexts(const model::spending::SpendingDisplayEntry& entry, bool inCategoryGroup,
                                 const TransactionsHistoryModel::Context& context);
 
 class TransactionsHistoryDelegate : public QStyledItemDelegate {

@@ -60,7 +60,7 @@ namespace pennrook::features::transactions {
 namespace T = ui::DesignTokens;
 
 using locale::localize;
-using model::SpendingDisplayEntry;
+using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
 namespace TP = model::TransactionsPage;
 

@@ -75,7 +75,7 @@ public:
     int dayLimit() const { return m_dayLimit; }
     HistoryGrouping grouping() const { return m_grouping; }
     HistorySort sort() const { return m_sort; }
-    const std::optional<model::SpendingDisplayEntry>& confirmDelete() const { return m_confirmDelete; }
+    const std::optional<model::spending::SpendingDisplayEntry>& confirmDelete() const { return m_confirmDelete; }
     const PageData& data() const { return m_data; }
     const model::TransactionsPage::HistoryView& history() const;
 
@@ -97,10 +97,10 @@ public:
     void showAllInCategory(const QString& key);
     void toggleCategoryGroup(const QString& key);
     void showCategoryDetails(const QString& key);
-    void openTransaction(const model::SpendingDisplayEntry& entry);
-    void editTransaction(const model::SpendingDisplayEntry& entry);
-    void askDelete(const model::SpendingDisplayEntry& entry);
-    void setRowCategoryCounted(const model::SpendingDisplayEntry& entry, bool counted);
+    void openTransaction(const model::spending::SpendingDisplayEntry& entry);
+    void editTransaction(const model::spending::SpendingDisplayEntry& entry);
+    void askDelete(const model::spending::SpendingDisplayEntry& entry);
+    void setRowCategoryCounted(const model::spending::SpendingDisplayEntry& entry, bool counted);
     void setGroupCounted(const QString& key, bool counted);
     void countAgain();
     void openCategoryFilter();
@@ -110,7 +110,7 @@ public:
     void cancelDeletion();
 
     // Menus built for a row or a category group (the context menus show them).
-    QMenu* rowMenu(const model::SpendingDisplayEntry& entry, QWidget* parent);
+    QMenu* rowMenu(const model::spending::SpendingDisplayEntry& entry, QWidget* parent);
     QMenu* groupMenu(const QString& key, QWidget* parent);
 
     // ---- Parts, for tests and the gallery
@@ -160,7 +160,7 @@ private:
     void onHistoryClicked(int row, bool onTile);
     void onHistoryContextMenu(const QPoint& pos);
     QString historyMenuTitle() const;
-    QCoro::Task<> runDelete(model::SpendingDisplayEntry entry);
+    QCoro::Task<> runDelete(model::spending::SpendingDisplayEntry entry);
     QCoro::Task<> runSetCounted(QString category, model::SpendingType type, bool counted);
     QCoro::Task<> runCountAgain(QStringList categories, model::SpendingType type);
 
@@ -183,7 +183,7 @@ private:
     QSet<QString> m_expanded;
     QSet<QString> m_showAllIn;
     int m_dayLimit = model::TransactionsPage::kDayLimit;
-    std::optional<model::SpendingDisplayEntry> m_confirmDelete;
+    std::optional<model::spending::SpendingDisplayEntry> m_confirmDelete;
     HistoryGrouping m_grouping = HistoryGrouping::byDate;
     HistorySort m_sort = HistorySort::dateDesc;
     std::optional<QString> m_selectedDay;

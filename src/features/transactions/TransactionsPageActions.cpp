@@ -63,7 +63,7 @@ namespace pennrook::features::transactions {
 namespace T = ui::DesignTokens;
 
 using locale::localize;
-using model::SpendingDisplayEntry;
+using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
 namespace TP = model::TransactionsPage;
 
@@ -269,7 +269,7 @@ QMenu* TransactionsPage::rowMenu(const SpendingDisplayEntry& entry, QWidget* par
     // and a write the household refuses comes back as the save error.
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowMenu"));
-    const QString label = model::categoryStyle(entry.type, entry.category()).label;
+    const QString label = model::categories::categoryStyle(entry.type, entry.category()).label;
     const bool counted = m_historyModel->isCounted(entry.type, entry.category());
     menu->addAction(ui::withoutMnemonics(localize(u"spending.transactionDetail")), this, [this, entry] { openTransaction(entry); })
         ->setObjectName(QStringLiteral("open"));
@@ -367,11 +367,11 @@ QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 
 void TransactionsPage::openCategoryFilter()
 {
-    QList<model::CategoryFilterEntry> period;
+    QList<model::categories::CategoryFilterEntry> period;
     for (const SpendingDisplayEntry& e : m_data.periodAll) period.append({e.type, e.category(), e.amount});
     QPointer<app::DocumentView> store(&m_store);
     auto all = [store] {
-        QList<model::CategoryFilterEntry> out;
+        QList<model::categories::CategoryFilterEntry> out;
         if (!store) return out;
         for (const SpendingDisplayEntry& e : store->spendingDisplay()) out.append({e.type, e.category(), e.amount});
         return out;

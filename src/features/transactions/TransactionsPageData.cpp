@@ -25,7 +25,7 @@ PageData pageData(app::DocumentView& store, const PageState& state)
     d.periodAll = store.spendingSlice(d.periodMonths, std::nullopt, std::nullopt, false);
     d.periodEntries = TP::includedEntries(d.periodAll, state.type, state.selectedDay);
     d.countedEntries = store.spendingSlice(d.periodMonths, std::nullopt, state.type, true);
-    d.categoryTotals = model::SpendingDisplay::categoryTotals(d.countedEntries, state.type);
+    d.categoryTotals = model::spending::categoryTotals(d.countedEntries, state.type);
     d.total = TP::totalOf(d.categoryTotals);
 
     if (store.state() && store.state()->excludedCategories) {

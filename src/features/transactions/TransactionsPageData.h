@@ -33,10 +33,10 @@ struct PageData {
     QString periodKey;
     QStringList periodMonths;
     model::TransactionsPage::PeriodSteps steps;
-    QList<model::SpendingDisplayEntry> periodAll;
-    QList<model::SpendingDisplayEntry> periodEntries;
-    QList<model::SpendingDisplayEntry> countedEntries;
-    QList<model::SpendingDisplay::CategoryTotal> categoryTotals;
+    QList<model::spending::SpendingDisplayEntry> periodAll;
+    QList<model::spending::SpendingDisplayEntry> periodEntries;
+    QList<model::spending::SpendingDisplayEntry> countedEntries;
+    QList<model::spending::CategoryTotal> categoryTotals;
     double total = 0;
     QStringList excludedExpense;
     QStringList excludedIncome;

@@ -63,7 +63,7 @@ namespace pennrook::features::transactions {
 namespace T = ui::DesignTokens;
 
 using locale::localize;
-using model::SpendingDisplayEntry;
+using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
 namespace TP = model::TransactionsPage;
 
@@ -112,7 +112,7 @@ void TransactionsPage::refresh()
         const QString title =
             m_data.notCounted.categories.size() == 1
                 ? localize(u"spending.categoryNotCountedOne",
-                           {{u"category", model::categoryStyle(m_type, m_data.notCounted.categories.first()).label}})
+                           {{u"category", model::categories::categoryStyle(m_type, m_data.notCounted.categories.first()).label}})
                 : localize(u"spending.categoryNotCountedOther",
                            {{u"count", QString::number(m_data.notCounted.categories.size())}});
         m_notice->setNotice(title, currency::formatMoney(m_data.notCounted.total));
@@ -191,8 +191,8 @@ void TransactionsPage::refreshChart()
     } else if (hasTotals) {
         QList<categories::DonutSlice> slices;
         for (const auto& t : m_data.categoryTotals) {
-            const model::CategoryStyle style = model::categoryStyle(m_type, t.category);
-            slices.append({t.category, style.label, t.value, adaptive(model::categoryColor(t.category))});
+            const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, t.category);
+            slices.append({t.category, style.label, t.value, adaptive(model::categories::categoryColor(t.category))});
         }
         m_donut->setSlices(slices);
         m_donut->setSelected(m_selectedCategory);
@@ -256,7 +256,7 @@ void TransactionsPage::refreshChips()
     if (m_selectedDay) m_dayChip->setTitle(locale::relativeDayLabel(*m_selectedDay));
     m_categoryChip->setVisible(m_selectedCategory.has_value());
     if (m_selectedCategory) {
-        const model::CategoryStyle style = model::categoryStyle(m_type, *m_selectedCategory);
+        const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, *m_selectedCategory);
         m_categoryChip->setTitle(localize(u"mac.transactionsOnlyCategory", {{u"category", style.label}}));
         m_categoryChip->setTint(adaptive(style.color));
     }
@@ -303,7 +303,7 @@ void TransactionsPage::refreshHistory()
     if (!m_historyRows || m_historyRows->sort() != m_sort)
         m_historyRows.emplace(
             m_data.periodEntries, m_sort,
-            [](SpendingType type, const QString& key) { return model::categoryStyle(type, key).label; },
+            [](SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key).label; },
             QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
     m_historyInputs = in;
 

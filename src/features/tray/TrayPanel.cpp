@@ -40,7 +40,7 @@ constexpr int kInset = 12;
 // A row's room: 10 at each end, 6 between the title and its shortcut, at least 12 to spare.
 constexpr double kRowChrome = 10 + 6 + 12 + 10;
 
-ui::AdaptiveColor trayFromHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor trayFromHex(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 // A rounded panel in a token colour or the accent.
 class Panel : public QWidget {
@@ -287,10 +287,10 @@ QString TrayPanel::statusMessage() const
     return {};
 }
 
-const QList<model::SpendingDisplayEntry>& TrayPanel::displayRows(const model::AppData& document)
+const QList<model::spending::SpendingDisplayEntry>& TrayPanel::displayRows(const model::AppData& document)
 {
     if (m_rowsStore != m_store || m_rowsRevision != m_store->stateRevision() || m_rowsFxRevision != m_store->fxRevision()) {
-        m_rows = model::SpendingDisplay::entries(document);
+        m_rows = model::spending::displayEntries(document);
         m_rowsStore = m_store;
         m_rowsRevision = m_store->stateRevision();
         m_rowsFxRevision = m_store->fxRevision();
@@ -445,8 +445,8 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
                 model::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::BillBrand::forName(due.bill.name);
             if (brand) r->addWidget(new BrandBadge(*brand, row));
             else
-                r->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, due.bill.category),
-                                              trayFromHex(model::categoryColor(due.bill.category)), 28, 8, row));
+                r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category),
+                                              trayFromHex(model::categories::categoryColor(due.bill.category)), 28, 8, row));
             auto* names = new QVBoxLayout;
             names->setSpacing(1);
             auto* name = new ui::ThemedLabel(due.bill.name, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row);

@@ -67,7 +67,7 @@ protected:
 private:
     void bindStore();
     QWidget* buildFigures(const model::AppData& document);
-    const QList<model::SpendingDisplayEntry>& displayRows(const model::AppData& document);
+    const QList<model::spending::SpendingDisplayEntry>& displayRows(const model::AppData& document);
 
     app::AreaContext& m_app;
     Actions m_actions;
@@ -78,7 +78,7 @@ private:
     model::tray::TrayFigures m_figures;
     // The merged spending list of the document last drawn; built again when the document or the
     // rates change.
-    QList<model::SpendingDisplayEntry> m_rows;
+    QList<model::spending::SpendingDisplayEntry> m_rows;
     qint64 m_rowsRevision = -1;
     qint64 m_rowsFxRevision = -1;
     QPointer<app::DocumentView> m_rowsStore;

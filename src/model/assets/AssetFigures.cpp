@@ -37,7 +37,7 @@ AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRate
     item.category = QStringLiteral("cash");
     item.value = walletBalance(line, rates);
     item.lineID = line.id;
-    if (isCashWallet(line)) item.detail = typeLabel(line);
+    if (isCashWallet(line)) item.detail = categories::typeLabel(line);
     else if (line.last4) item.detail = locale::localize(u"mac.debitCardLast4", {{u"last4", *line.last4}});
     else item.detail = locale::localize(u"assets.debitCardSubtitle");
     return item;
@@ -153,7 +153,7 @@ QString assetNoteLine(const Asset& asset)
             break;  // only the first line counts
         }
     }
-    return assetCategoryLabel(asset.category);
+    return categories::assetCategoryLabel(asset.category);
 }
 
 QString assetManualNote(const Asset& asset, const Clock& clock)

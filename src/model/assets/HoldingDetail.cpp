@@ -126,7 +126,7 @@ QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& 
     if (totals.realized != 0)
         add(u"price.realized", factSignedMoney(totals.realized, display),
             totals.realized >= 0 ? FactTone::positive : FactTone::negative);
-    add(u"price.category", assetCategoryLabel(asset.category));
+    add(u"price.category", categories::assetCategoryLabel(asset.category));
     return facts;
 }
 

@@ -25,8 +25,8 @@ const QString& netWorthCardIcon()
 
 NetWorthOverview::LineItem netWorthHoldingItem(const Asset& asset)
 {
-    return {asset.id,          categoryIcon(CategoryKind::asset, asset.category), categoryColor(asset.category),
-            asset.name,        assetCategoryLabel(asset.category),                asset.value};
+    return {asset.id,          categories::categoryIcon(categories::CategoryKind::asset, asset.category), categories::categoryColor(asset.category),
+            asset.name,        categories::assetCategoryLabel(asset.category),                asset.value};
 }
 
 QList<NetWorthOverview::LineItem> netWorthHoldingItems(const AppData& data, bool liquid)
@@ -44,7 +44,7 @@ QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& d
     QList<LineItem> items = netWorthHoldingItems(data, true);
     for (const CreditLine& line : data.creditLines) {
         if (line.type != CreditLineType::debitCard) continue;
-        items.append({line.id, netWorthCardIcon(), categoryColor(QStringLiteral("cash")), displayName(line), typeLabel(line),
+        items.append({line.id, netWorthCardIcon(), categories::categoryColor(QStringLiteral("cash")), displayName(line), categories::typeLabel(line),
                       walletBalance(line, rates)});
     }
     sortByValue(items);
@@ -63,13 +63,13 @@ QList<NetWorthOverview::LineItem> NetWorthOverview::liabilityItems(const AppData
     QList<LineItem> items;
     QSet<QString> listedGroups;
     QSet<QString> borrowingLines;
-    const AdaptiveHex cardColor = categoryColor(QStringLiteral("other"));
+    const categories::AdaptiveHex cardColor = categories::categoryColor(QStringLiteral("other"));
     for (const CreditLine& line : data.creditLines) {
         if (line.type == CreditLineType::debitCard) continue;
         borrowingLines.insert(line.id);
         const double blocked = figures.byID.value(line.id).blocked;
         if (!line.sharedLimitGroupId) {
-            items.append({line.id, netWorthCardIcon(), cardColor, displayName(line), creditLineTypeLabel(rawTypeName(line.type)),
+            items.append({line.id, netWorthCardIcon(), cardColor, displayName(line), categories::creditLineTypeLabel(rawTypeName(line.type)),
                           blocked});
             continue;
         }
@@ -83,15 +83,15 @@ QList<NetWorthOverview::LineItem> NetWorthOverview::liabilityItems(const AppData
                 name = g.name;
                 break;
             }
-        items.append({group, netWorthCardIcon(), cardColor, name, typeLabel(line), blocked});
+        items.append({group, netWorthCardIcon(), cardColor, name, categories::typeLabel(line), blocked});
     }
     for (const Mortgage& m : data.mortgages)
-        items.append({m.id, QStringLiteral("building.columns.fill"), categoryPalette().value(0), m.propertyName,
+        items.append({m.id, QStringLiteral("building.columns.fill"), categories::categoryPalette().value(0), m.propertyName,
                       locale::localize(u"loans.mortgage"), m.remainingBalance});
     for (const Installment& i : data.installments) {
         // A plan charged to a card is part of what the card blocks.
         if (borrowingLines.contains(i.paymentCreditLineId.value_or(QString()))) continue;
-        items.append({i.id, QStringLiteral("clock.arrow.circlepath"), categoryPalette().value(6), i.name,
+        items.append({i.id, QStringLiteral("clock.arrow.circlepath"), categories::categoryPalette().value(6), i.name,
                       locale::localize(u"loans.installment"), i.remainingBalance});
     }
     sortByValue(items);

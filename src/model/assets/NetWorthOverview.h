@@ -30,7 +30,7 @@ struct NetWorthOverview {
     struct LineItem {
         QString id;
         QString icon;  // a symbol name
-        AdaptiveHex color;
+        categories::AdaptiveHex color;
         QString label;
         QString sublabel;
         double value = 0;

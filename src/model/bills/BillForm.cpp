@@ -48,7 +48,7 @@ BillFormState BillFormState::editing(const Bill& bill)
     s.bill = bill;
     s.name = bill.name;
     s.category = bill.category;
-    s.amount = TxMoney::fromAmount(bill.amount);
+    s.amount = spending::TxMoney::fromAmount(bill.amount);
     s.frequency = bill.frequency;
     const bool weekly = bill.frequency == BillFrequency::weekly;
     s.dueDay = weekly ? 5 : int(std::clamp<qint64>(bill.dueDay, 1, 31));

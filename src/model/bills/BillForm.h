@@ -23,7 +23,7 @@ struct BillFormState {
     std::optional<Bill> bill;  // the bill edited; none when adding
     QString name;
     QString category = QStringLiteral("housing_utilities");
-    TxMoney amount;
+    spending::TxMoney amount;
     BillFrequency frequency = BillFrequency::monthly;
     int dueDay = 5;
     int dueWeekday = 1;  // Monday

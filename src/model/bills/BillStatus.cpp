@@ -110,7 +110,7 @@ QString billsCategoryLabel(const QString& key, locale::AppLanguage language)
 {
     if (key == u"Mortgage") return localize(u"loans.mortgage", {}, language);
     if (key == u"Installment") return localize(u"loans.installment", {}, language);
-    return categoryLabel(CategoryKind::expense, key, language, CategoryOverridesStore::shared().overrides());
+    return categories::categoryLabel(categories::CategoryKind::expense, key, language, categories::CategoryOverridesStore::shared().overrides());
 }
 
 const CreditLine* billPaymentCard(const Bill& bill, const AppData* data)

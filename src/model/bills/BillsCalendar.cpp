@@ -27,7 +27,7 @@ BillsCalendarEntry billCalendarEntry(const Bill& b, const BillPeriod& p, locale:
     e.category = b.category;
     auto icon = iconOfCategory.constFind(b.category);
     if (icon == iconOfCategory.cend())
-        icon = iconOfCategory.insert(b.category, categoryIcon(CategoryKind::expense, b.category));
+        icon = iconOfCategory.insert(b.category, categories::categoryIcon(categories::CategoryKind::expense, b.category));
     e.icon = icon.value();
     e.brand = brands.brandOf(b);
     e.isPaid = p.paid;

@@ -264,7 +264,7 @@ void lookUpBillLooks(const AppData& data, const BillBrandLookup& brands, QList<c
         brandsOut.append(brands.brandOf(bill));
         auto icon = iconOfCategory.constFind(bill.category);
         if (icon == iconOfCategory.cend())
-            icon = iconOfCategory.insert(bill.category, categoryIcon(CategoryKind::expense, bill.category));
+            icon = iconOfCategory.insert(bill.category, categories::categoryIcon(categories::CategoryKind::expense, bill.category));
         iconsOut.append(icon.value());
     }
 }

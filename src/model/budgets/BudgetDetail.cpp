@@ -74,10 +74,10 @@ int openedYear(const BudgetPeriod& openedOn, QDate today)
     return detailYearOf(openedOn.start).value_or(today.year());
 }
 
-QList<SpendingDisplayEntry> entriesInPeriod(const QList<SpendingDisplayEntry>& entries, const BudgetPeriod& period)
+QList<spending::SpendingDisplayEntry> entriesInPeriod(const QList<spending::SpendingDisplayEntry>& entries, const BudgetPeriod& period)
 {
-    QList<SpendingDisplayEntry> result;
-    for (const SpendingDisplayEntry& e : entries) {
+    QList<spending::SpendingDisplayEntry> result;
+    for (const spending::SpendingDisplayEntry& e : entries) {
         const QStringView day = detailDayOf(e.date());
         if (!(day < QStringView(period.start)) && !(day > QStringView(period.end))) result.append(e);
     }
@@ -85,11 +85,11 @@ QList<SpendingDisplayEntry> entriesInPeriod(const QList<SpendingDisplayEntry>& e
 }
 
 Summary summary(const std::optional<AppData>& document, const QString& key, bool income,
-                const QList<SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
+                const QList<spending::SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
                 const pennrook::currency::FxRates& rates)
 {
     Summary s;
-    for (const SpendingDisplayEntry& e : periodEntries) s.spent += e.amount;
+    for (const spending::SpendingDisplayEntry& e : periodEntries) s.spent += e.amount;
     if (!income && document)
         if (const auto amount = Budgets::budgetAmount(document->budgets, key, period, today, rates))
             s.budget = amount->amount;
@@ -109,16 +109,16 @@ std::optional<QString> overBudgetNotice(const Summary& summary, BudgetCycle open
     return locale::localize(u"budget.overBudgetBodyPeriod", {{u"unit", budgetCycleUnitLabel(openedCycle)}});
 }
 
-SubcategoryBreakdown subcategoryBreakdown(const QList<SpendingDisplayEntry>& periodEntries, const QStringList& names,
+SubcategoryBreakdown subcategoryBreakdown(const QList<spending::SpendingDisplayEntry>& periodEntries, const QStringList& names,
                                           const QString& otherLabel)
 {
-    QList<SpendingDisplayEntry> sorted = periodEntries;
-    std::stable_sort(sorted.begin(), sorted.end(), SpendingDisplay::newestFirst);
+    QList<spending::SpendingDisplayEntry> sorted = periodEntries;
+    std::stable_sort(sorted.begin(), sorted.end(), spending::newestFirst);
     SubcategoryBreakdown b;
     const QSet<QString> listed(names.begin(), names.end());
     for (const QString& name : names) {
         SubcategoryRow row{name, false, 0, {}};
-        for (const SpendingDisplayEntry& e : sorted)
+        for (const spending::SpendingDisplayEntry& e : sorted)
             if (e.subcategory() && *e.subcategory() == name) {
                 row.entries.append(e);
                 row.total += e.amount;
@@ -128,7 +128,7 @@ SubcategoryBreakdown subcategoryBreakdown(const QList<SpendingDisplayEntry>& per
     std::stable_sort(b.rows.begin(), b.rows.end(),
                      [](const SubcategoryRow& x, const SubcategoryRow& y) { return x.total > y.total; });
     SubcategoryRow other{otherLabel, true, 0, {}};
-    for (const SpendingDisplayEntry& e : sorted)
+    for (const spending::SpendingDisplayEntry& e : sorted)
         if (!e.subcategory() || !listed.contains(*e.subcategory())) {
             other.entries.append(e);
             other.total += e.amount;
@@ -157,10 +157,10 @@ QString transactionCountText(qsizetype count)
     return locale::localize(u"budget.transactionCount", {{u"n", QString::number(count)}});
 }
 
-QList<int> availableYears(const QList<SpendingDisplayEntry>& entries, int openedYear)
+QList<int> availableYears(const QList<spending::SpendingDisplayEntry>& entries, int openedYear)
 {
     QSet<int> years{openedYear};
-    for (const SpendingDisplayEntry& e : entries)
+    for (const spending::SpendingDisplayEntry& e : entries)
         if (const auto year = detailYearOf(e.date())) years.insert(*year);
     QList<int> result(years.begin(), years.end());
     std::sort(result.begin(), result.end(), std::greater<>());
@@ -185,10 +185,10 @@ std::optional<BudgetPeriod> selectedTrendMonth(const BudgetPeriod& openedOn, con
     return BudgetPeriod::containing(day, BudgetCycle::monthly);
 }
 
-QList<TrendPoint> trendMonthPoints(const QList<SpendingDisplayEntry>& entries, int year)
+QList<TrendPoint> trendMonthPoints(const QList<spending::SpendingDisplayEntry>& entries, int year)
 {
     QHash<QString, double> sums;
-    for (const SpendingDisplayEntry& e : entries) sums[e.date().left(7)] += e.amount;
+    for (const spending::SpendingDisplayEntry& e : entries) sums[e.date().left(7)] += e.amount;
     QList<TrendPoint> points;
     points.reserve(12);
     for (int m = 1; m <= 12; ++m) {
@@ -246,7 +246,7 @@ double Trend::yAxisTop() const
     return top > 0 ? top * 1.12 : 1;
 }
 
-Trend makeTrend(const QList<SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
+Trend makeTrend(const QList<spending::SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
                 const BudgetPeriod& openedOn, double budget)
 {
     Trend t;

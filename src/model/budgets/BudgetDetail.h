@@ -41,7 +41,7 @@ bool isIncomeCategory(const std::optional<AppData>& document, const QString& key
 int openedYear(const BudgetPeriod& openedOn, QDate today);
 
 // The entries whose day (their first ten characters) lies in the period, in their order.
-QList<SpendingDisplayEntry> entriesInPeriod(const QList<SpendingDisplayEntry>& entries, const BudgetPeriod& period);
+QList<spending::SpendingDisplayEntry> entriesInPeriod(const QList<spending::SpendingDisplayEntry>& entries, const BudgetPeriod& period);
 
 // The category's figures over a period. The budget is 0 for income or without a document.
 struct Summary {
@@ -57,7 +57,7 @@ struct Summary {
     bool over() const { return budget > 0 && spent >= budget; }
 };
 Summary summary(const std::optional<AppData>& document, const QString& key, bool income,
-                const QList<SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
+                const QList<spending::SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
                 const pennrook::currency::FxRates& rates);
 
 // The notice of a running period that is over its budget: the days left of the month for a sheet
@@ -70,7 +70,7 @@ struct SubcategoryRow {
     QString label;
     bool other = false;
     double total = 0;
-    QList<SpendingDisplayEntry> entries;  // newest first
+    QList<spending::SpendingDisplayEntry> entries;  // newest first
 };
 struct SubcategoryBreakdown {
     QList<SubcategoryRow> rows;
@@ -78,7 +78,7 @@ struct SubcategoryBreakdown {
 };
 // The listed subcategories by total, largest first (equal totals in list order), then the closing
 // line labelled `otherLabel`.
-SubcategoryBreakdown subcategoryBreakdown(const QList<SpendingDisplayEntry>& periodEntries, const QStringList& names,
+SubcategoryBreakdown subcategoryBreakdown(const QList<spending::SpendingDisplayEntry>& periodEntries, const QStringList& names,
                                           const QString& otherLabel);
 // A line's share of the breakdown in percent (0 without a positive total), and its text: "<1%" for
 // a small positive share, else the nearest whole percent.
@@ -89,7 +89,7 @@ QString transactionCountText(qsizetype count);
 
 // The years of the entries (those whose first four characters are a number) and the opened one,
 // newest first.
-QList<int> availableYears(const QList<SpendingDisplayEntry>& entries, int openedYear);
+QList<int> availableYears(const QList<spending::SpendingDisplayEntry>& entries, int openedYear);
 
 // The period a sheet opened on a month moves to when its year changes: the same month in `year`.
 // None for a sheet opened on another cycle, or when the month does not read.
@@ -110,7 +110,7 @@ struct TrendPoint {
     bool operator==(const TrendPoint&) const = default;
 };
 // The twelve months of `year`, each the sum of the entries of that month.
-QList<TrendPoint> trendMonthPoints(const QList<SpendingDisplayEntry>& entries, int year);
+QList<TrendPoint> trendMonthPoints(const QList<spending::SpendingDisplayEntry>& entries, int year);
 
 // The trend as drawn: the points, the month of the sheet's period and the budget line's amount
 // (only for a sheet opened on a month).
@@ -132,7 +132,7 @@ struct Trend {
     // The top of the value scale: 12 % above the largest bar or the line, 1 when both are 0.
     double yAxisTop() const;
 };
-Trend makeTrend(const QList<SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
+Trend makeTrend(const QList<spending::SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
                 const BudgetPeriod& openedOn, double budget);
 
 // "12.5%", "40%", "0.0%": the magnitude of a change with one decimal unless it is whole.

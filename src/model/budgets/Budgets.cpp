@@ -23,13 +23,13 @@ namespace {
 class PeriodTest {
 public:
     explicit PeriodTest(const BudgetPeriod& period)
-        : m_start(period.start), m_end(period.end), m_first(plainDayNumber(period.start)),
-          m_last(plainDayNumber(period.end))
+        : m_start(period.start), m_end(period.end), m_first(spending::plainDayNumber(period.start)),
+          m_last(spending::plainDayNumber(period.end))
     {
         if (m_first == 0 || m_last == 0) m_first = m_last = 0;
     }
 
-    bool contains(const SpendingDisplayEntry& row) const
+    bool contains(const spending::SpendingDisplayEntry& row) const
     {
         if (const qint32 day = row.julianDay(); day != 0 && m_first != 0) return day >= m_first && day <= m_last;
         const QStringView day = QStringView(row.date()).left(10);
@@ -110,39 +110,39 @@ std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycl
     return effectiveAmount(*set, rates);
 }
 
-double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period)
+double spent(const QList<spending::SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period)
 {
     const PeriodTest inPeriod(period);
     double sum = 0;
-    for (const SpendingDisplayEntry& row : rows)
+    for (const spending::SpendingDisplayEntry& row : rows)
         if (row.type == SpendingType::expense && inPeriod.contains(row) && row.category() == categoryKey)
             sum += row.amount;
     return sum;
 }
 
-QList<SpendingDisplayEntry> expenseRowsIn(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period)
+QList<spending::SpendingDisplayEntry> expenseRowsIn(const QList<spending::SpendingDisplayEntry>& rows, const BudgetPeriod& period)
 {
     const PeriodTest inPeriod(period);
-    QList<SpendingDisplayEntry> out;
-    for (const SpendingDisplayEntry& row : rows)
+    QList<spending::SpendingDisplayEntry> out;
+    for (const spending::SpendingDisplayEntry& row : rows)
         if (row.type == SpendingType::expense && inPeriod.contains(row)) out.append(row);
     return out;
 }
 
-double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
+double totalSpent(const QList<spending::SpendingDisplayEntry>& rows, const BudgetPeriod& period,
                   const std::optional<ExcludedCategories>& excluded)
 {
     QSet<QString> skip;
     if (excluded) skip = QSet<QString>(excluded->expense.begin(), excluded->expense.end());
     const PeriodTest inPeriod(period);
     double sum = 0;
-    for (const SpendingDisplayEntry& row : rows)
+    for (const spending::SpendingDisplayEntry& row : rows)
         if (row.type == SpendingType::expense && inPeriod.contains(row) && !skip.contains(row.category()))
             sum += row.amount;
     return sum;
 }
 
-QList<CurrencySpent> currencySpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
+QList<CurrencySpent> currencySpent(const QList<spending::SpendingDisplayEntry>& rows, const BudgetPeriod& period,
                                    const QString& defaultCode, const std::optional<QStringList>& excluded,
                                    const std::optional<QSet<QString>>& included)
 {
@@ -151,7 +151,7 @@ QList<CurrencySpent> currencySpent(const QList<SpendingDisplayEntry>& rows, cons
     QList<CurrencySpent> groups;
     QHash<QString, qsizetype> slot;
     const PeriodTest inPeriod(period);
-    for (const SpendingDisplayEntry& row : rows) {
+    for (const spending::SpendingDisplayEntry& row : rows) {
         if (row.type != SpendingType::expense || !inPeriod.contains(row)) continue;
         if (included ? !included->contains(row.category()) : skip.contains(row.category())) continue;
         const QString& code = row.nativeCurrency ? *row.nativeCurrency : defaultCode;
@@ -211,7 +211,7 @@ void sortBudgetRows(QList<BudgetFigures::Row>& rows)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(rows.size()));
     for (BudgetFigures::Row& row : rows)
-        keyed.push_back(Keyed{budgetRowShare(row), expenseCategoryLabel(row.key), std::move(row)});
+        keyed.push_back(Keyed{budgetRowShare(row), categories::expenseCategoryLabel(row.key), std::move(row)});
     std::sort(keyed.begin(), keyed.end(), [&collator](const Keyed& a, const Keyed& b) {
         if (a.share != b.share) return a.share > b.share;
         if (a.row.spent != b.row.spent) return a.row.spent > b.row.spent;
@@ -236,7 +236,7 @@ QList<QString> Budgets::periodMonths(const BudgetPeriod& period, const QList<QSt
     return out;
 }
 
-BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
+BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<spending::SpendingDisplayEntry>& rows,
                                   const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates)
 {
     BudgetFigures figures;
@@ -258,12 +258,12 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
 
     // The period's expenses, found in one pass over the whole list: the sums below then walk only
     // these, each in list order as the single-category sums add them.
-    QList<SpendingDisplayEntry> periodExpenses;
+    QList<spending::SpendingDisplayEntry> periodExpenses;
     const Budgets::PeriodTest inPeriod(period);
-    for (const SpendingDisplayEntry& entry : rows)
+    for (const spending::SpendingDisplayEntry& entry : rows)
         if (entry.type == SpendingType::expense && inPeriod.contains(entry)) periodExpenses.append(entry);
     QHash<QString, double> spentByCategory;
-    for (const SpendingDisplayEntry& entry : std::as_const(periodExpenses)) spentByCategory[entry.category()] += entry.amount;
+    for (const spending::SpendingDisplayEntry& entry : std::as_const(periodExpenses)) spentByCategory[entry.category()] += entry.amount;
 
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(d.budgets, key, period, today, rates);

@@ -58,19 +58,19 @@ QList<QString> periodMonths(const BudgetPeriod& period, const QList<QString>& mo
 
 // The expense rows of a category in the period (all rows' days compared by their first ten
 // characters), summed in list order.
-double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period);
+double spent(const QList<spending::SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period);
 // The expense rows of the period, in list order: `spent` and `totalSpent` give the same sums over
 // them as over all rows, so a caller summing many categories of one period narrows the rows once.
-QList<SpendingDisplayEntry> expenseRowsIn(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period);
+QList<spending::SpendingDisplayEntry> expenseRowsIn(const QList<spending::SpendingDisplayEntry>& rows, const BudgetPeriod& period);
 // All expense rows of the period whose category is not excluded.
-double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
+double totalSpent(const QList<spending::SpendingDisplayEntry>& rows, const BudgetPeriod& period,
                   const std::optional<ExcludedCategories>& excluded);
 
 // The period's expense rows by the currency they were paid in (`defaultCode` for rows paid in the
 // base currency), each the sum of their base amounts, largest first and equal sums by code. With
 // `included` only those categories count (an empty set counts none); otherwise the `excluded` ones
 // do not.
-QList<CurrencySpent> currencySpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
+QList<CurrencySpent> currencySpent(const QList<spending::SpendingDisplayEntry>& rows, const BudgetPeriod& period,
                                    const QString& defaultCode, const std::optional<QStringList>& excluded,
                                    const std::optional<QSet<QString>>& included);
 
@@ -104,7 +104,7 @@ struct BudgetFigures {
     // The figures of `period` from the document (none: empty figures) and its spending rows. Rows
     // come most used first, then by more spent, then by label (case ignored, the system's
     // collation), then by key so that equal labels keep one order.
-    static BudgetFigures make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
+    static BudgetFigures make(const std::optional<AppData>& document, const QList<spending::SpendingDisplayEntry>& rows,
                               const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates);
 };
 

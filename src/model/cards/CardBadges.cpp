@@ -50,7 +50,7 @@ QString title(CardStackStyle style)
 
 QString cardDueBadge(const CreditLine& line, const Clock& clock)
 {
-    if (line.type == CreditLineType::debitCard) return typeLabel(line);
+    if (line.type == CreditLineType::debitCard) return categories::typeLabel(line);
     return cards::dueBadgeText(cards::dueState(line, clock));
 }
 

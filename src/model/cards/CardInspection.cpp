@@ -150,7 +150,7 @@ bool showsRewards(const CreditLine& line, const AppData* data)
 
 QString inspectorSubtitle(const CreditLine& line)
 {
-    QStringList parts{typeLabel(line)};
+    QStringList parts{categories::typeLabel(line)};
     if (line.last4 && !line.last4->isEmpty() && !isCashWallet(line))
         parts.append(QStringLiteral("•••• ") + *line.last4);
     if (line.type != CreditLineType::creditCard && line.currency) {

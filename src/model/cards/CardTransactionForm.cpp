@@ -48,11 +48,11 @@ QString cardFieldText(double value)
 
 // Filled from a stored amount. On a card with its own currency the field shows that currency
 // through `ratio` (card units per base unit) and remembers the exact stored amounts as well.
-TxMoney seededMoney(std::optional<double> base, std::optional<double> ratio, double displayRate)
+spending::TxMoney seededMoney(std::optional<double> base, std::optional<double> ratio, double displayRate)
 {
     if (!base) return {};
-    if (!ratio) return TxMoney::fromBase(*base, displayRate);
-    TxMoney money;
+    if (!ratio) return spending::TxMoney::fromBase(*base, displayRate);
+    spending::TxMoney money;
     const double cardValue = *base * *ratio;
     money.text = std::isfinite(cardValue) ? cardFieldText(cardValue) : QString();
     money.initialText = money.text;
@@ -97,7 +97,7 @@ std::optional<ReimbursementDestination> storedDestination(const Transaction& tx)
 }
 
 CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std::optional<Transaction>& existing,
-                                              bool isPayment, const std::optional<CardFormSeed>& seed, const Inputs& in,
+                                              bool isPayment, const std::optional<spending::CardFormSeed>& seed, const Inputs& in,
                                               const pennrook::currency::FxRates& rates, const QDateTime& now)
 {
     CardTransactionForm f;
@@ -157,9 +157,9 @@ CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std:
     }
 
     if (seed) {
-        f.amount = TxMoney{seed->amountText, {}, std::nullopt, std::nullopt};
-        f.adminFee = TxMoney{seed->adminFeeText, {}, std::nullopt, std::nullopt};
-        f.reimbursed = TxMoney{seed->reimbursedText, {}, std::nullopt, std::nullopt};
+        f.amount = spending::TxMoney{seed->amountText, {}, std::nullopt, std::nullopt};
+        f.adminFee = spending::TxMoney{seed->adminFeeText, {}, std::nullopt, std::nullopt};
+        f.reimbursed = spending::TxMoney{seed->reimbursedText, {}, std::nullopt, std::nullopt};
         f.showAdminFee = seed->showAdminFee;
         f.showReimbursed = seed->showReimbursed;
         f.description = seed->description;
@@ -254,7 +254,7 @@ std::expected<double, locale::AmountIssue> cardTxTypedMoney(const QString& text,
 
 }  // namespace
 
-std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, const Inputs& in,
+std::optional<double> CardTransactionForm::moneyValue(const spending::TxMoney& money, const Inputs& in,
                                                       const pennrook::currency::FxRates& rates) const
 {
     if (money.isUntouched()) return money.initialValue;
@@ -265,7 +265,7 @@ std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, cons
 std::optional<QString> CardTransactionForm::amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     const CreditLine selected = selectedLine(in);
-    const auto moneyIssue = [&](const TxMoney& money) -> std::optional<QString> {
+    const auto moneyIssue = [&](const spending::TxMoney& money) -> std::optional<QString> {
         if (money.isUntouched()) return std::nullopt;
         return locale::amountIssueMessage(cardTxTypedMoney(money.text, selected, in, rates), pennrook::currency::moneyRule(cardCurrency(in)));
     };
@@ -609,7 +609,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
         std::optional<double> card;
         std::optional<double> base;
     };
-    const auto readOwn = [&](const TxMoney& money) -> Read {
+    const auto readOwn = [&](const spending::TxMoney& money) -> Read {
         if (sameCard && money.isUntouched() && money.initialCardValue && money.initialValue)
             return {money.initialCardValue, money.initialValue};
         const auto t = cardTxTypedIn(money.text, upperTxCode(*selected.currency));

@@ -63,7 +63,7 @@ struct CardTransactionForm {
     std::optional<Transaction> existing;
 
     CardTransactionKind kind = CardTransactionKind::charge;
-    TxMoney amount;
+    spending::TxMoney amount;
     QString selectedLineId;
     QString description;
     QDateTime date;
@@ -78,8 +78,8 @@ struct CardTransactionForm {
     QString pointsOverrideText;
     bool doubledOverride = false;
     std::optional<QString> fundedByDebitLineId;
-    TxMoney adminFee;
-    TxMoney reimbursed;
+    spending::TxMoney adminFee;
+    spending::TxMoney reimbursed;
     bool showAdminFee = false;
     bool showReimbursed = false;
     std::optional<PaybackChoice> paybackChoice = PaybackChoice::notYet();
@@ -89,7 +89,7 @@ struct CardTransactionForm {
     QString rewardAmountText;
 
     static CardTransactionForm open(const CreditLine& line, const std::optional<Transaction>& existing, bool isPayment,
-                                    const std::optional<CardFormSeed>& seed, const Inputs& in,
+                                    const std::optional<spending::CardFormSeed>& seed, const Inputs& in,
                                     const pennrook::currency::FxRates& rates, const QDateTime& now);
 
     // ---- Cards
@@ -107,7 +107,7 @@ struct CardTransactionForm {
     bool foreignAmountMissing() const;
     // A field's base amount for what the form shows: the stored amount while untouched, else its
     // text in the card's own currency at today's rate, or display-currency money.
-    std::optional<double> moneyValue(const TxMoney& money, const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    std::optional<double> moneyValue(const spending::TxMoney& money, const Inputs& in, const pennrook::currency::FxRates& rates) const;
     // Why a typed amount field does not read (never below zero, with its currency's decimals), the
     // first in the sheet's order; fields still as the form filled them are not read.
     std::optional<QString> amountIssue(const Inputs& in, const pennrook::currency::FxRates& rates) const;

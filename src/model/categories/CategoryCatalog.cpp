@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 namespace {
 
@@ -198,4 +198,4 @@ QString categoryLabelPrefix(CategoryKind kind)
     return QStringLiteral("categoryLabel.") + categoryKindName(kind) + QLatin1Char('.');
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // The kinds of category that have labels, symbols and a section in the category manager. Bill
 // categories exist only as the user's lists and renames in the document.
@@ -45,4 +45,4 @@ inline constexpr const char* creditLineTypeLabelPrefix = "categoryLabel.creditLi
 inline constexpr const char* creditLineTypeShortLabelPrefix = "categoryLabel.creditLineTypeShort.";
 inline constexpr const char* billFrequencyLabelPrefix = "categoryLabel.billFrequency.";
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -3,7 +3,7 @@
 #include "model/document/CreditLineOperations.h"
 #include "platform/TypedText.h"
 
-namespace pennrook::model::CategoryChanges {
+namespace pennrook::model::categories {
 
 namespace {
 
@@ -81,7 +81,7 @@ bool lineNames(const CreditLine& line, const QString& category)
 
 }  // namespace
 
-QString trimmedName(const QString& name) { return platform::trimmedSpacesAndTabs(name); }
+QString trimmedCategoryName(const QString& name) { return platform::trimmedSpacesAndTabs(name); }
 
 AppData addingCategory(const AppData& data, const QString& name, CategoryKind kind)
 {
@@ -191,4 +191,4 @@ AppData renamingCategory(const AppData& data, CategoryKind kind, const QString& 
     return renamingExcluded(out, SpendingType::expense, from, to);
 }
 
-}  // namespace pennrook::model::CategoryChanges
+}  // namespace pennrook::model::categories

@@ -5,16 +5,15 @@
 
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // Changes of the user's categories in the document: their own categories per kind, the names given
 // to built-in ones, which categories count in totals, and a rename of an own category that rewrites
 // the records of its kind. Records name categories by text, so deleting a category leaves them as
 // they are. Icons and colours are this computer's preferences and change elsewhere.
-namespace CategoryChanges {
 
 // A typed name without the spaces and tabs at its ends (line breaks stay).
-QString trimmedName(const QString& name);
+QString trimmedCategoryName(const QString& name);
 
 // `name` appended to the kind's list unless it is there; for expense and income the override map
 // also names it after itself.
@@ -31,6 +30,4 @@ AppData settingCategoryCounted(const AppData& data, const QString& category, Spe
 // record of the kind that names `from` rewritten. Unchanged when `from` is not an own category.
 AppData renamingCategory(const AppData& data, CategoryKind kind, const QString& from, const QString& to);
 
-}  // namespace CategoryChanges
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 CategoryFilterFigures categoryFilterFigures(const QList<CategoryFilterEntry>& period,
                                             const QList<CategoryFilterEntry>& everything,
@@ -52,4 +52,4 @@ CategoryFilterFigures categoryFilterFigures(const QList<CategoryFilterEntry>& pe
     return figures;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

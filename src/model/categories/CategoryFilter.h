@@ -10,7 +10,7 @@
 
 // The figures of the category filter: which categories of a kind are listed with their totals in
 // the shown period, in which order, and how much of the period is counted.
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // What the filter reads of a row of the merged spending list.
 struct CategoryFilterEntry {
@@ -46,4 +46,4 @@ CategoryFilterFigures categoryFilterFigures(const QList<CategoryFilterEntry>& pe
                                             const std::function<QString(const QString& key)>& labelOf,
                                             const LabelCompare& compare);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 const QStringList& categoryIconChoices()
 {
@@ -46,7 +46,7 @@ QString fallbackCategoryIcon() { return QStringLiteral("tag.fill"); }
 
 QStringList filteredCategoryIcons(const QString& query)
 {
-    const QString needle = CategoryChanges::trimmedName(query).toLower();
+    const QString needle = categories::trimmedCategoryName(query).toLower();
     if (needle.isEmpty()) return categoryIconChoices();
     QStringList found;
     for (const QString& name : categoryIconChoices())
@@ -61,7 +61,7 @@ int clampedPaletteIndex(qint64 index)
 
 bool canSaveCategoryEdit(const QString& name, const QString& icon, bool saving)
 {
-    return !CategoryChanges::trimmedName(name).isEmpty() && !icon.isEmpty() && !saving;
+    return !categories::trimmedCategoryName(name).isEmpty() && !icon.isEmpty() && !saving;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -3,7 +3,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // The symbols offered for a category or subcategory, in the order of the edit sheet's grid; the
 // first, "tag.fill", also stands in for a category without one. Symbols are names the view kit
@@ -22,4 +22,4 @@ int clampedPaletteIndex(qint64 index);
 // breaks count as text), a symbol, and no save running.
 bool canSaveCategoryEdit(const QString& name, const QString& icon, bool saving);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -6,7 +6,7 @@
 #include "locale/Localize.h"
 #include "locale/StringTable.h"
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 CategoryOverridesStore& CategoryOverridesStore::shared()
 {
@@ -133,6 +133,6 @@ QString typeLabel(const CreditLine& line)
     return creditLineTypeLabel(rawTypeName(line.type));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories
 
 #include "moc_CategoryLabels.cpp"

@@ -9,8 +9,10 @@
 #include <QtCore/QString>
 
 namespace pennrook::model {
-
 struct CreditLine;
+}  // namespace pennrook::model
+
+namespace pennrook::model::categories {
 
 // The renames of built-in categories of the document currently shown. The data store copies the
 // document's `builtInCategoryOverrides` here whenever it installs a document, and local sign-out
@@ -55,4 +57,4 @@ QString creditLineTypeShortLabel(const QString& rawType);
 QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage language);
 QString billFrequencyLabel(const QString& rawFrequency);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

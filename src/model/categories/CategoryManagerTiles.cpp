@@ -4,7 +4,7 @@
 #include "model/categories/CategoryOverrideStores.h"
 #include "locale/Localize.h"
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 namespace {
 
@@ -114,4 +114,4 @@ QString categoryKindTitle(CategoryKind kind)
     return {};
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -12,7 +12,7 @@
 
 // What the category manager shows of each category: the figures of its tiles, worked out from the
 // document, the labels and the symbol and colour choices, so that the page only draws them.
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // The expense keys the application puts on the records it makes itself (payments, redemptions):
 // they can be renamed and given subcategories, never deleted.
@@ -68,4 +68,4 @@ QString categoryTileAccessibleLabel(const CategoryTile& tile);
 // The kind's name as the switch and the reorder sheet show it.
 QString categoryKindTitle(CategoryKind kind);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -6,7 +6,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/UserDefaults.h"
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 QString categoryIconOverrideKey(CategoryKind kind, const QString& categoryKey)
 {
@@ -132,6 +132,6 @@ CategoryColorStore& CategoryColorStore::shared()
     return store;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories
 
 #include "moc_CategoryOverrideStores.cpp"

@@ -14,7 +14,7 @@ namespace pennrook::platform {
 class UserDefaults;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // The symbol and colour that the user picked for a category or subcategory. They belong to this
 // computer and to the local account, never to the synchronised document: each store keeps its whole
@@ -135,4 +135,4 @@ public:
     }
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

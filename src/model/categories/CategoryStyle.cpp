@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 namespace {
 
@@ -346,4 +346,4 @@ CategoryStyle categoryStyle(SpendingType type, const QString& key)
     return {categoryLabel(kind, key), categoryIcon(kind, key), categoryColor(key)};
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // A colour that follows the appearance, as two "#RRGGBB" texts; the view kit turns it into a
 // drawable colour. Pure logic never holds a widget colour.
@@ -81,4 +81,4 @@ TransactionIcon cardTransactionIcon(const Transaction& transaction);
 // not blank; a template without exactly one placeholder must equal the text.
 bool textMatchesTemplate(const QString& templateText, const QString& text);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

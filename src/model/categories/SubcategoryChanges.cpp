@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 namespace {
 
@@ -130,4 +130,4 @@ AppData orderingSubcategories(const AppData& data, const QString& categoryKey, c
     return data.withCustomSubcategories(std::move(all));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

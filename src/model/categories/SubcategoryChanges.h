@@ -6,7 +6,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // The subcategories of an expense category: the names listed under the category's key in
 // `customSubcategories`, in the order the user sees them. Records carry a subcategory by its name
@@ -59,4 +59,4 @@ QMap<QString, Value> movingSubcategoryOverrides(const QMap<QString, Value>& over
     return moved;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -3,7 +3,7 @@
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryOverrideStores.h"
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 namespace {
 
@@ -31,4 +31,4 @@ AdaptiveHex subcategoryColor(const QString& categoryKey, const QString& name)
     return categoryColor(plainKey(categoryKey, name));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

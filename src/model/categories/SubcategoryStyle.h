@@ -4,7 +4,7 @@
 
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // How a listed subcategory looks: the user's symbol and colour stored under "sub::" + category +
 // "::" + name, else the built-in symbol of a well-known subcategory of that name (English or
@@ -16,4 +16,4 @@ qint64 subcategoryColorIndex(const QString& categoryKey, const QString& name);
 // The colour a row shows: the stored choice clamped into the palette, else as above.
 AdaptiveHex subcategoryColor(const QString& categoryKey, const QString& name);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -3,7 +3,7 @@
 #include "model/categories/CategoryCatalog.h"
 #include "locale/BuiltInTexts.h"
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 namespace {
 
@@ -37,4 +37,4 @@ QMap<QString, TranslationSource> translationTableKeys()
     return keys;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

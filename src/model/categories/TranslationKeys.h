@@ -3,7 +3,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::categories {
 
 // A text the program carries in English and Indonesian, which the other languages' tables translate.
 struct TranslationSource {
@@ -17,4 +17,4 @@ struct TranslationSource {
 // under "categoryLabel.". The desktop overlay's keys are those of the English overlay resource.
 QMap<QString, TranslationSource> translationTableKeys();
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::categories

@@ -76,7 +76,7 @@ QString goalSourceIcon(const Goal& goal, const QList<Asset>& assets)
     case GoalSource::Kind::debitCard: return QStringLiteral("creditcard");
     case GoalSource::Kind::asset:
         for (const Asset& a : assets)
-            if (a.id == goal.source.id) return categoryIcon(CategoryKind::asset, a.category);
+            if (a.id == goal.source.id) return categories::categoryIcon(categories::CategoryKind::asset, a.category);
         return QStringLiteral("target");
     }
     return QStringLiteral("target");

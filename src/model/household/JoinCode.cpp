@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace pennrook::model {
+namespace pennrook::model::household {
 
 QString normalizeJoinCode(const QString& edited)
 {
@@ -49,4 +49,4 @@ QString formatCountdown(double seconds)
     return QStringLiteral("%1:%2").arg(total / 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::household

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::household {
 
 // A household invite code is six digits. People type them from another screen, sometimes with a
 // keyboard of another script or in full width, and paste them with spaces or dashes.
@@ -25,4 +25,4 @@ QString formatInviteCode(const QString& code);
 // "mm:ss" of whole seconds (truncated, negative as 0); minutes are not folded into hours.
 QString formatCountdown(double seconds);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::household

@@ -188,14 +188,14 @@ std::optional<double> baseAmount(const Row& row, const CreditLine& line, const A
     return amounts.inputRate > 0 ? withinBaseRange(value / amounts.inputRate) : std::nullopt;
 }
 
-QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
+QList<wallet::StatementRow> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
                                        const pennrook::currency::FxRates& rates)
 {
     const bool ownCurrency = !reviewLineCode(line).isEmpty();
-    QList<StatementImport::Row> out;
+    QList<wallet::StatementRow> out;
     for (const Row& row : rows) {
         if (!row.selected) continue;
-        StatementImport::Row imported;
+        wallet::StatementRow imported;
         imported.date = row.date;
         imported.description = row.description;
         imported.isCharge = row.isCharge;

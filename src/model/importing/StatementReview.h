@@ -83,7 +83,7 @@ std::optional<double> baseAmount(const Row& row, const CreditLine& line, const A
 
 // The ticked rows as the app imports them, in list order; a row whose typed amount does not read
 // goes with amount 0, which the import skips.
-QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
+QList<wallet::StatementRow> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
                                        const pennrook::currency::FxRates& rates);
 
 struct ReviewSummary {

@@ -14,7 +14,7 @@ struct FxRates;
 
 namespace pennrook::model {
 
-class SpendingDisplayEntry;
+namespace spending { class SpendingDisplayEntry; }
 
 // What one rebuild of the reminders reads: a copy of the document and everything computed from it
 // once, the preferences as they stand, the moment and zone, and how money is written. The builders
@@ -22,7 +22,7 @@ class SpendingDisplayEntry;
 struct ReminderContext {
     const AppData& document;
     const QList<UpcomingItem>& upcoming;               // upcomingItems of the document
-    const QList<SpendingDisplayEntry>& spending;       // the merged spending list of the document
+    const QList<spending::SpendingDisplayEntry>& spending;       // the merged spending list of the document
     const pennrook::currency::FxRates& rates;
     ReminderPreferences preferences;
     const Clock& clock;

@@ -46,7 +46,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
         if (!keys.contains(b.categoryKey)) keys.append(b.categoryKey);
     std::sort(keys.begin(), keys.end());
     // Every budget sums over the same month: its rows are picked out once, not once per budget.
-    const QList<SpendingDisplayEntry> monthRows = keys.isEmpty() ? QList<SpendingDisplayEntry>()
+    const QList<spending::SpendingDisplayEntry> monthRows = keys.isEmpty() ? QList<spending::SpendingDisplayEntry>()
                                                                  : Budgets::expenseRowsIn(context.spending, month);
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(doc.budgets, key, month, today, context.rates);
@@ -54,7 +54,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
         const bool total = key == Budgets::kTotalCategory;
         const double spent = total ? Budgets::totalSpent(monthRows, month, doc.excludedCategories)
                                    : Budgets::spent(monthRows, key, month);
-        const QString name = total ? locale::localize(u"notifications.budgetTotalName") : expenseCategoryLabel(key);
+        const QString name = total ? locale::localize(u"notifications.budgetTotalName") : categories::expenseCategoryLabel(key);
         const double ratio = spent / amount->amount;
         const QString prefix = QStringLiteral("budget|") + monthLabel + QLatin1Char('|') + key + QLatin1Char('|');
         if (ratio >= 1.0)

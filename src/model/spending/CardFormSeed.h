@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // The values the card transaction form starts from when the user moves an expense being typed in
 // the entry form over to it.
@@ -25,4 +25,4 @@ struct CardFormSeed {
     bool operator==(const CardFormSeed&) const = default;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

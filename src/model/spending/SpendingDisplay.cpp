@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // The records a list was made of: the document's lists shared as they were, and what each card
 // line contributes to its rows. Never changed once rows point into it.
@@ -75,7 +75,6 @@ bool SpendingDisplayEntry::operator==(const SpendingDisplayEntry& o) const
 namespace {
 
 using pennrook::currency::FxRates;
-using SpendingDisplay::Valuation;
 
 std::optional<double> times(double factor, const std::optional<double>& value)
 {
@@ -151,7 +150,7 @@ private:
     QString m_lastUpper;
 };
 
-Valuation entryValuation(const SpendingEntry& e, Valuer& valuer)
+SpendingValuation entryValuation(const SpendingEntry& e, Valuer& valuer)
 {
     if (!e.foreignCurrency || !e.foreignAmount) {
         const QStringView day = e.foreignCurrency || !e.createdAt ? QStringView(e.date) : QStringView(*e.createdAt);
@@ -179,7 +178,7 @@ struct LineCurrency {
     std::optional<QString> code;  // upper case
 };
 
-Valuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& valuer)
+SpendingValuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& valuer)
 {
     if (!line.code) {
         const QStringView day = t.createdAt ? QStringView(*t.createdAt) : QStringView(t.date);
@@ -234,7 +233,7 @@ struct SpendingRowMaker {
     static void manual(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records,
                        const SpendingEntry& e, qint32 julianDay, Valuer& valuer)
     {
-        Valuation v = entryValuation(e, valuer);
+        SpendingValuation v = entryValuation(e, valuer);
         row.m_records = records;
         row.m_entry = &e;
         row.m_julianDay = julianDay;
@@ -253,7 +252,7 @@ struct SpendingRowMaker {
     static void charge(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records, const Transaction& t,
                        const Card& card, const LineCurrency& currency, qint32 julianDay, Valuer& valuer)
     {
-        Valuation v = cardValuation(t, currency, valuer);
+        SpendingValuation v = cardValuation(t, currency, valuer);
         double net = t.amount;
         if (t.reimbursedAmount && *t.reimbursedAmount >= 0) net = std::max(0.0, t.amount - *t.reimbursedAmount);
         const double share = net / t.amount;
@@ -276,8 +275,6 @@ struct SpendingRowMaker {
         row.nativeCurrency = std::move(v.nativeCurrency);
     }
 };
-
-namespace SpendingDisplay {
 
 namespace {
 
@@ -309,16 +306,16 @@ double rateFactor(QStringView day, const FxRates& rates, double amount, std::opt
     return Valuer(rates).factor(day, amount, ownMainAmount);
 }
 
-Valuation entryValuation(const SpendingEntry& e, const FxRates& rates)
+SpendingValuation entryValuation(const SpendingEntry& e, const FxRates& rates)
 {
     Valuer valuer(rates);
-    return model::entryValuation(e, valuer);
+    return entryValuation(e, valuer);
 }
 
-Valuation cardValuation(const Transaction& t, const CreditLine& line, const FxRates& rates)
+SpendingValuation cardValuation(const Transaction& t, const CreditLine& line, const FxRates& rates)
 {
     Valuer valuer(rates);
-    return model::cardValuation(t, LineCurrency(line), valuer);
+    return cardValuation(t, LineCurrency(line), valuer);
 }
 
 SpendingDisplayEntry entryRow(const SpendingEntry& entry, const FxRates& rates)
@@ -456,7 +453,7 @@ constexpr qsizetype kAhead = 16;
 
 }  // namespace
 
-QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
+QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates)
 {
     // The rows point into a shared copy of the document's lists (the same storage, which a later
     // change of the document leaves alone), so making a row copies no text. The order is found
@@ -569,10 +566,10 @@ QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
     return rows;
 }
 
-QList<SpendingDisplayEntry> entries(const AppData& data)
+QList<SpendingDisplayEntry> displayEntries(const AppData& data)
 {
     const auto rates = pennrook::currency::FxContext::shared().snapshot();
-    return entries(data, *rates);
+    return displayEntries(data, *rates);
 }
 
 QList<CategoryTotal> categoryTotals(const QList<SpendingDisplayEntry>& rows, SpendingType type)
@@ -595,8 +592,8 @@ QList<CategoryTotal> categoryTotals(const QList<SpendingDisplayEntry>& rows, Spe
     return totals;
 }
 
-QList<SpendingDisplayEntry> counted(const QList<SpendingDisplayEntry>& rows,
-                                    const std::optional<ExcludedCategories>& excluded)
+QList<SpendingDisplayEntry> countedEntries(const QList<SpendingDisplayEntry>& rows,
+                                           const std::optional<ExcludedCategories>& excluded)
 {
     if (!excluded || (excluded->expense.isEmpty() && excluded->income.isEmpty())) return rows;
     const QSet<QString> expense(excluded->expense.begin(), excluded->expense.end());
@@ -610,6 +607,4 @@ QList<SpendingDisplayEntry> counted(const QList<SpendingDisplayEntry>& rows,
     return kept;
 }
 
-}  // namespace SpendingDisplay
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

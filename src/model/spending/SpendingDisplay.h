@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // The Julian day of a stored "yyyy-MM-dd" date (four-digit year, two-digit month and day), or 0 for
 // any other text or no such day: the number a row keeps as its `julianDay`. Two such days order as
@@ -102,7 +102,6 @@ private:
 };
 
 // The one list every spending view reads, built from a document and a copy of the exchange rates.
-namespace SpendingDisplay {
 
 struct CategoryTotal {
     QString category;
@@ -112,7 +111,7 @@ struct CategoryTotal {
 
 // What a record carries besides its base amount, for re-valuing it: its own currency and amount
 // (an entry typed in a currency, a charge on a card kept in one) and the day whose rate applies.
-struct Valuation {
+struct SpendingValuation {
     double factor = 1;
     std::optional<double> nativeAmount;  // |own amount| when the own currency is not the main one
     std::optional<QString> nativeCurrency;
@@ -121,9 +120,9 @@ struct Valuation {
 // Manual entries and qualifying card charges (a category other than a card payment or a reward
 // redemption, an amount above 0), newest first; ties keep manual rows before card rows, each in
 // stored order.
-QList<SpendingDisplayEntry> entries(const AppData& data, const pennrook::currency::FxRates& rates);
+QList<SpendingDisplayEntry> displayEntries(const AppData& data, const pennrook::currency::FxRates& rates);
 // The same with a copy of the shared rates of the moment.
-QList<SpendingDisplayEntry> entries(const AppData& data);
+QList<SpendingDisplayEntry> displayEntries(const AppData& data);
 
 // The row of one entry, and of one charge on its line (whether or not it would qualify for the
 // list), valued with `rates`; each keeps a copy of its record.
@@ -138,8 +137,8 @@ bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b);
 QList<CategoryTotal> categoryTotals(const QList<SpendingDisplayEntry>& rows, SpendingType type);
 
 // The rows that count toward totals: those whose category the user has not excluded for its type.
-QList<SpendingDisplayEntry> counted(const QList<SpendingDisplayEntry>& rows,
-                                    const std::optional<ExcludedCategories>& excluded);
+QList<SpendingDisplayEntry> countedEntries(const QList<SpendingDisplayEntry>& rows,
+                                           const std::optional<ExcludedCategories>& excluded);
 
 // The factor that turns a base amount `amount` recorded on `day` into its value at today's rate of
 // the main currency; `ownMainAmount` is the record's own amount in the main currency, when it has
@@ -151,9 +150,7 @@ double rateFactor(QStringView day, const pennrook::currency::FxRates& rates, dou
 
 // The valuation of a spending entry and of a card transaction on its line: the rate factor and, for
 // a record kept in a currency other than the main one, its amount in that currency.
-Valuation entryValuation(const SpendingEntry& entry, const pennrook::currency::FxRates& rates);
-Valuation cardValuation(const Transaction& transaction, const CreditLine& line, const pennrook::currency::FxRates& rates);
+SpendingValuation entryValuation(const SpendingEntry& entry, const pennrook::currency::FxRates& rates);
+SpendingValuation cardValuation(const Transaction& transaction, const CreditLine& line, const pennrook::currency::FxRates& rates);
 
-}  // namespace SpendingDisplay
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

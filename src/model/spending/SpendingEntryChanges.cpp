@@ -9,7 +9,7 @@
 
 #include "currency/FxRates.h"
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 namespace {
 
@@ -229,4 +229,4 @@ std::optional<AppData> applyingSpendingSave(const AppData& data, const SpendingE
     return savingSpendingEntry(data, save, rates);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -12,7 +12,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // What the spending entry form hands over when the user saves a manual expense or income.
 struct SpendingEntryDraft {
@@ -86,4 +86,4 @@ AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& save, 
 std::optional<AppData> applyingSpendingSave(const AppData& data, const SpendingEntrySave& save,
                                             const pennrook::currency::FxRates& rates);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 using platform::trimmedSpacesAndTabs;
 
@@ -520,4 +520,4 @@ bool SpendingEntryForm::outlinesDescription(const SpendingFormContext& context) 
     return needsDescription() && positive(amountBase(context));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // What the entry form reads besides its own state: the document as the store holds it now, a copy
 // of the shared rates, the display settings and whether the user works with several currencies.
@@ -142,5 +142,4 @@ struct SpendingEntryForm {
     bool outlinesDescription(const SpendingFormContext& context) const;
 };
 
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

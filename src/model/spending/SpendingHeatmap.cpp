@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 namespace {
 
@@ -152,4 +152,4 @@ QString SpendingHeatmap::endMonth(const QString& periodFirst, const QString& per
     return monthKey(end);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // Twelve consecutive calendar months of day cells whose level (0 to 4) grows with the amount spent
 // or received that day, ranked against every day of the window that had a positive total.
@@ -57,4 +57,4 @@ struct SpendingHeatmap {
     static int daysInMonth(int year, int month);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

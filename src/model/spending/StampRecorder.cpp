@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 namespace {
 
@@ -421,4 +421,4 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     return changed.withCreditLines(std::move(newLines)).withSpendingEntries(std::move(newEntries));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // Settles who recorded each card transaction and spending entry, and carries forward the facts an
 // edit form may not bring back (capture source, billed state, a line's own currency and limit in
@@ -41,4 +41,4 @@ private:
 AppData stampRecorder(const AppData& previous, const AppData& changed, std::optional<qint64> accountId,
                       StampMemo& memo);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -3,7 +3,7 @@
 #include "currency/TypedMoney.h"
 #include "locale/NumberText.h"
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 TxMoney TxMoney::fromAmount(std::optional<double> amount, const pennrook::currency::MoneyDisplay& display)
 {
@@ -38,4 +38,4 @@ std::expected<double, locale::AmountIssue> TxMoney::reading(const pennrook::curr
     return pennrook::currency::readMoneyInput(text, display, rule);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

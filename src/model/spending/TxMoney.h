@@ -8,7 +8,7 @@
 #include <expected>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::spending {
 
 // The amount of a transaction form's field: the text the user edits, the text it opened with and
 // the stored base amount behind that text. An amount the user did not touch keeps its stored value
@@ -40,4 +40,4 @@ struct TxMoney {
                                                        const locale::AmountRule& rule) const;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::spending

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 namespace {
 
@@ -29,10 +29,10 @@ StatsKindTexts statsKindTexts(StatsPeriodKind kind)
     return statsKindTexts(StatsPeriodKind::month);
 }
 
-double statsExpenseSum(const QList<SpendingDisplayEntry>& entries)
+double statsExpenseSum(const QList<spending::SpendingDisplayEntry>& entries)
 {
     double sum = 0;
-    for (const SpendingDisplayEntry& e : entries)
+    for (const spending::SpendingDisplayEntry& e : entries)
         if (e.type == SpendingType::expense) sum += e.amount;
     return sum;
 }
@@ -58,8 +58,8 @@ StatsPeriod StatsPeriod::make(StatsPeriodKind kind, qint64 offset, QDate today)
     return {kind, offset, statsMonthKeys(kind, offset, today), statsMonthKeys(kind, offset - 1, today)};
 }
 
-StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<SpendingDisplayEntry>& entries,
-                                 const QList<SpendingDisplayEntry>& previousEntries, const QList<CreditLine>& lines,
+StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<spending::SpendingDisplayEntry>& entries,
+                                 const QList<spending::SpendingDisplayEntry>& previousEntries, const QList<CreditLine>& lines,
                                  const StatsContext& context)
 {
     const locale::AppLanguage language = context.language;
@@ -69,7 +69,7 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
     f.monthKeys = period.monthKeys;
     f.label = statsPeriodLabel(period.kind, period.monthKeys, language);
     f.entries = entries;
-    for (const SpendingDisplayEntry& e : entries) {
+    for (const spending::SpendingDisplayEntry& e : entries) {
         (e.type == SpendingType::income ? f.income : f.expense) += e.amount;
         if (e.adminFee) f.adminFees += *e.adminFee;
     }
@@ -103,8 +103,8 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
     // Insights, in this order: the biggest category, the change against the previous period, the pace.
     if (const auto& top = groupings.biggestExpense; top && f.expense > 0) {
         const qint64 percent = statsWholeNumber(top->value / f.expense * 100);
-        const QString category = categoryLabel(CategoryKind::expense, top->category, language, context.renames);
-        f.insights.append({QStringLiteral("flame.fill"), expenseColor(),
+        const QString category = categories::categoryLabel(categories::CategoryKind::expense, top->category, language, context.renames);
+        f.insights.append({QStringLiteral("flame.fill"), categories::expenseColor(),
                            locale::localize(u"spending.insightBiggestExpense",
                                             {{u"category", category},
                                              {u"percent", QString::number(percent)},
@@ -117,7 +117,7 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
         if (percent != 0) {
             const bool up = previousExpense < f.expense;
             f.insights.append({up ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"),
-                               up ? expenseColor() : incomeColor(),
+                               up ? categories::expenseColor() : categories::incomeColor(),
                                locale::localize(up ? u"spending.insightExpenseTrendUp" : u"spending.insightExpenseTrendDown",
                                                 {{u"percent", QString::number(percent)}, {u"period", previousPhrase}},
                                                 language)});
@@ -149,4 +149,4 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
     return f;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

@@ -8,12 +8,12 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 // A written observation about the period: a symbol, its colour and the finished sentence.
 struct StatsInsight {
     QString icon;
-    std::optional<AdaptiveHex> color;  // none: the accent of the moment
+    std::optional<categories::AdaptiveHex> color;  // none: the accent of the moment
     QString text;
     bool operator==(const StatsInsight&) const = default;
 };
@@ -51,7 +51,7 @@ struct StatsFigures {
     qint64 offset = 0;
     QList<QString> monthKeys;
     QString label;
-    QList<SpendingDisplayEntry> entries;  // the period's counted entries, in the store's order
+    QList<spending::SpendingDisplayEntry> entries;  // the period's counted entries, in the store's order
     double income = 0;
     double expense = 0;
     double adminFees = 0;  // of income and expense entries alike
@@ -66,9 +66,9 @@ struct StatsFigures {
 
     // The figures of `period` from the counted entries of its months and of the previous period's
     // months, and the document's credit lines (none without a document).
-    static StatsFigures build(const StatsPeriod& period, const QList<SpendingDisplayEntry>& entries,
-                              const QList<SpendingDisplayEntry>& previousEntries, const QList<CreditLine>& lines,
+    static StatsFigures build(const StatsPeriod& period, const QList<spending::SpendingDisplayEntry>& entries,
+                              const QList<spending::SpendingDisplayEntry>& previousEntries, const QList<CreditLine>& lines,
                               const StatsContext& context);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

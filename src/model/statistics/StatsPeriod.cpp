@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 namespace {
 
@@ -81,7 +81,7 @@ QString statsPeriodKindTitle(StatsPeriodKind kind, locale::AppLanguage language)
 StatsContext StatsContext::current(const Clock& clock)
 {
     return {clock.today(), locale::icu::weekRule(QLocale::system().name()), locale::LanguageStore::shared().language(),
-            CategoryOverridesStore::shared().overrides()};
+            categories::CategoryOverridesStore::shared().overrides()};
 }
 
 QString statsMonthKey(int year, int month)
@@ -192,4 +192,4 @@ std::optional<qint64> statsReadInteger(QStringView text)
     return text.startsWith(u'-') ? -value : value;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

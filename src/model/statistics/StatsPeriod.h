@@ -11,8 +11,10 @@
 #include <optional>
 
 namespace pennrook::model {
-
 class Clock;
+}  // namespace pennrook::model
+
+namespace pennrook::model::statistics {
 
 // What the statistics show: a calendar month, quarter or year.
 enum class StatsPeriodKind { month, quarter, year };
@@ -65,4 +67,4 @@ qint64 periodDayCount(const QList<QString>& monthKeys, qint64 offset, QDate toda
 // Reads a whole decimal number written as digits with an optional sign, nothing else.
 std::optional<qint64> statsReadInteger(QStringView text);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

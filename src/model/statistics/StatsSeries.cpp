@@ -11,14 +11,14 @@
 #include <array>
 #include <utility>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 namespace {
 
 struct StatsSums {
     double income = 0;
     double expense = 0;
-    void add(const SpendingDisplayEntry& e)
+    void add(const spending::SpendingDisplayEntry& e)
     {
         (e.type == SpendingType::income ? income : expense) += e.amount;
     }
@@ -93,7 +93,7 @@ bool statsLabelBefore(const QString& a, const QString& b)
 }  // namespace
 
 QList<IncomeExpenseTrendPoint> dailyTrendPoints(const QList<QString>& monthKeys,
-                                                const QList<SpendingDisplayEntry>& entries, const StatsContext& context)
+                                                const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context)
 {
     if (monthKeys.isEmpty()) return {};
     const auto yearMonth = statsYearMonth(monthKeys.first());
@@ -102,7 +102,7 @@ QList<IncomeExpenseTrendPoint> dailyTrendPoints(const QList<QString>& monthKeys,
     const int days = QDate(year, month, 1).daysInMonth();
     if (days < 1) return {};
     std::array<StatsSums, 32> sums{};
-    for (const SpendingDisplayEntry& e : entries) {
+    for (const spending::SpendingDisplayEntry& e : entries) {
         const std::optional<qint64> day = statsReadInteger(QStringView(e.date()).right(2));
         if (day && *day >= 1 && *day <= days) sums[size_t(*day)].add(e);
     }
@@ -118,7 +118,7 @@ QList<IncomeExpenseTrendPoint> dailyTrendPoints(const QList<QString>& monthKeys,
 }
 
 QList<IncomeExpenseTrendPoint> weeklyTrendPoints(const QList<QString>& monthKeys,
-                                                 const QList<SpendingDisplayEntry>& entries, const StatsContext& context)
+                                                 const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context)
 {
     if (monthKeys.isEmpty()) return {};
     const auto firstMonth = statsYearMonth(monthKeys.first());
@@ -146,7 +146,7 @@ QList<IncomeExpenseTrendPoint> weeklyTrendPoints(const QList<QString>& monthKeys
     if (weekKeys.isEmpty()) return {};
 
     QList<StatsSums> sums(weekKeys.size());
-    for (const SpendingDisplayEntry& e : entries) {
+    for (const spending::SpendingDisplayEntry& e : entries) {
         const std::optional<QDate> day =
             e.julianDay() != 0 ? std::optional(QDate::fromJulianDay(e.julianDay())) : statsDayOf(e.date());
         if (!day) continue;
@@ -166,7 +166,7 @@ QList<IncomeExpenseTrendPoint> weeklyTrendPoints(const QList<QString>& monthKeys
 }
 
 QList<IncomeExpenseTrendPoint> monthlyTrendPoints(const QList<QString>& monthKeys,
-                                                  const QList<SpendingDisplayEntry>& entries, const StatsContext& context)
+                                                  const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context)
 {
     // A month key names the point of every date that begins with it. Keys of the stored form are
     // matched by number, without a string hash per entry; any other key by its text.
@@ -180,7 +180,7 @@ QList<IncomeExpenseTrendPoint> monthlyTrendPoints(const QList<QString>& monthKey
     // Entries come newest first: neighbours nearly always share their month.
     int lastNumber = -1;
     qsizetype lastIndex = -1;
-    for (const SpendingDisplayEntry& e : entries) {
+    for (const spending::SpendingDisplayEntry& e : entries) {
         const QStringView month = QStringView(e.date()).left(7);
         qsizetype index = -1;
         if (const std::optional<int> number = statsMonthNumber(month)) {
@@ -234,7 +234,7 @@ void sortFrequencies(QList<StatsFrequency>& rows)
     });
 }
 
-StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
+StatsGroupings statsGroupings(const QList<spending::SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
                               const StatsContext& context)
 {
     // A line's kind by its id: the first line of an id decides.
@@ -270,7 +270,7 @@ StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const 
     };
     QList<Name> names;
 
-    for (const SpendingDisplayEntry& e : entries) {
+    for (const spending::SpendingDisplayEntry& e : entries) {
         if (e.type != SpendingType::expense) continue;
 
         const QString& lineId = e.lineId();
@@ -338,16 +338,16 @@ StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const 
     if (debit.count > 0)
         out.buckets.append({QStringLiteral("debit"), locale::localize(u"spending.debitCards", {}, language),
                             cardCountText(debit.lines, language) + separator + transactionCountText(debit.count, language),
-                            QStringLiteral("creditcard.fill"), categoryPalette().at(2), debit.total, debit.count});
+                            QStringLiteral("creditcard.fill"), categories::categoryPalette().at(2), debit.total, debit.count});
     if (other.count > 0)
         out.buckets.append({QStringLiteral("other"), locale::localize(u"spending.otherSource", {}, language),
                             transactionCountText(other.count, language), QStringLiteral("banknote.fill"),
-                            AdaptiveHex{QStringLiteral("#73716C"), QStringLiteral("#9A9890")}, other.total, other.count});
+                            categories::AdaptiveHex{QStringLiteral("#73716C"), QStringLiteral("#9A9890")}, other.total, other.count});
 
     // The largest category sum above 0; among equal sums the category that appeared first.
     for (const StatsFrequency& row : std::as_const(categories))
         if (row.total > 0 && (!out.biggestExpense || row.total > out.biggestExpense->value))
-            out.biggestExpense = SpendingDisplay::CategoryTotal{row.categoryKey, row.total};
+            out.biggestExpense = spending::CategoryTotal{row.categoryKey, row.total};
 
     // Subcategory rows name their category by its number of first appearance, which sorting changes.
     QList<QString> categoryKeys;
@@ -355,7 +355,7 @@ StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const 
     for (const StatsFrequency& row : std::as_const(categories)) categoryKeys.append(row.categoryKey);
 
     for (StatsFrequency& row : categories)
-        row.label = categoryLabel(CategoryKind::expense, row.categoryKey, language, context.renames);
+        row.label = categories::categoryLabel(categories::CategoryKind::expense, row.categoryKey, language, context.renames);
     sortFrequencies(categories);
     if (categories.size() > 4) categories.resize(4);
     out.frequentCategories = std::move(categories);
@@ -381,20 +381,20 @@ StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const 
     return out;
 }
 
-QList<StatsCardBucket> statsCardBuckets(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
+QList<StatsCardBucket> statsCardBuckets(const QList<spending::SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
                                         locale::AppLanguage language)
 {
     return statsGroupings(entries, lines, {QDate(), {}, language, {}}).buckets;
 }
 
-QList<StatsFrequency> categoryFrequencies(const QList<SpendingDisplayEntry>& entries, const StatsContext& context)
+QList<StatsFrequency> categoryFrequencies(const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context)
 {
     return statsGroupings(entries, {}, context).frequentCategories;
 }
 
-QList<StatsFrequency> subcategoryFrequencies(const QList<SpendingDisplayEntry>& entries)
+QList<StatsFrequency> subcategoryFrequencies(const QList<spending::SpendingDisplayEntry>& entries)
 {
     return statsGroupings(entries, {}, {}).frequentSubcategories;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

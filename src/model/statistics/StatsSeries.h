@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 // One point of an income-and-expense series: a day, a week or a month of the period.
 struct IncomeExpenseTrendPoint {
@@ -27,7 +27,7 @@ struct StatsCardBucket {
     QString label;
     QString hint;  // "2 cards · 5 transactions"
     QString icon;
-    std::optional<AdaptiveHex> color;  // none: the accent of the moment
+    std::optional<categories::AdaptiveHex> color;  // none: the accent of the moment
     double total = 0;
     qint64 count = 0;
     bool operator==(const StatsCardBucket&) const = default;
@@ -48,11 +48,11 @@ struct StatsFrequency {
 // the first and last reaching into the neighbouring quarters) and a year (one per month). Entries
 // outside the points are left out; malformed months give no points.
 QList<IncomeExpenseTrendPoint> dailyTrendPoints(const QList<QString>& monthKeys,
-                                                const QList<SpendingDisplayEntry>& entries, const StatsContext& context);
+                                                const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context);
 QList<IncomeExpenseTrendPoint> weeklyTrendPoints(const QList<QString>& monthKeys,
-                                                 const QList<SpendingDisplayEntry>& entries, const StatsContext& context);
+                                                 const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context);
 QList<IncomeExpenseTrendPoint> monthlyTrendPoints(const QList<QString>& monthKeys,
-                                                  const QList<SpendingDisplayEntry>& entries, const StatsContext& context);
+                                                  const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context);
 
 // The groupings of a period's expenses in one pass, each row's texts read once: the page asks for
 // them on every paint, at tens of thousands of entries in a year.
@@ -62,15 +62,15 @@ struct StatsGroupings {
     QList<StatsFrequency> frequentSubcategories;  // at most 6
     // The category with the largest expense sum above 0 (the first to appear among equal sums): the
     // head of the expense category totals.
-    std::optional<SpendingDisplay::CategoryTotal> biggestExpense;
+    std::optional<spending::CategoryTotal> biggestExpense;
 };
-StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
+StatsGroupings statsGroupings(const QList<spending::SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
                               const StatsContext& context);
 
 // The same groupings one at a time.
 // The expenses per bucket, only buckets that hold some. A charge to a card that is gone, to a
 // pay-later or a loan line, and every manual entry count as "other".
-QList<StatsCardBucket> statsCardBuckets(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
+QList<StatsCardBucket> statsCardBuckets(const QList<spending::SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
                                         locale::AppLanguage language);
 QString cardCountText(qint64 n, locale::AppLanguage language);
 QString transactionCountText(qint64 n, locale::AppLanguage language);
@@ -79,8 +79,8 @@ QString transactionCountText(qint64 n, locale::AppLanguage language);
 // three keep their order.
 void sortFrequencies(QList<StatsFrequency>& rows);
 // The four expense categories with the most entries.
-QList<StatsFrequency> categoryFrequencies(const QList<SpendingDisplayEntry>& entries, const StatsContext& context);
+QList<StatsFrequency> categoryFrequencies(const QList<spending::SpendingDisplayEntry>& entries, const StatsContext& context);
 // The six subcategory names with the most expense entries; one name used in two categories is one row.
-QList<StatsFrequency> subcategoryFrequencies(const QList<SpendingDisplayEntry>& entries);
+QList<StatsFrequency> subcategoryFrequencies(const QList<spending::SpendingDisplayEntry>& entries);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

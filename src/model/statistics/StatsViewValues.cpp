@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 StatsSeriesTotals statsSeriesTotals(const QList<IncomeExpenseTrendPoint>& points)
 {
@@ -108,4 +108,4 @@ BudgetPeriod statsBudgetPeriod(StatsPeriodKind kind, const QList<QString>& month
     return BudgetPeriod::containing(start, kind == StatsPeriodKind::quarter ? BudgetCycle::quarterly : BudgetCycle::yearly);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

@@ -11,7 +11,7 @@
 // What the statistics views derive from the figures: the trend chart's totals, domains, axis
 // positions, the point under the pointer and its readout, and the budget period a frequency row
 // opens. Pure, so the views only place what these return.
-namespace pennrook::model {
+namespace pennrook::model::statistics {
 
 struct StatsSeriesTotals {
     double income = 0;
@@ -57,4 +57,4 @@ QString statsPointLabel(const IncomeExpenseTrendPoint& point, locale::AppLanguag
 // first month; the month of today when the period names no month.
 BudgetPeriod statsBudgetPeriod(StatsPeriodKind kind, const QList<QString>& monthKeys, QDate today);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::statistics

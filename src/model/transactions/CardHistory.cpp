@@ -125,9 +125,9 @@ bool matchesSearch(const Transaction& transaction, const CreditLine& line, const
 
 QString historyCategoryLabel(const QString& key)
 {
-    if (!isBuiltInCategory(CategoryKind::expense, key) && isBuiltInCategory(CategoryKind::income, key))
-        return incomeCategoryLabel(key);
-    return expenseCategoryLabel(key);
+    if (!categories::isBuiltInCategory(categories::CategoryKind::expense, key) && categories::isBuiltInCategory(categories::CategoryKind::income, key))
+        return categories::incomeCategoryLabel(key);
+    return categories::expenseCategoryLabel(key);
 }
 
 namespace {

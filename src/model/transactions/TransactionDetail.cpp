@@ -36,8 +36,8 @@ const CreditLine* firstDetailLine(const AppData& data, const QString& id)
 Detail manualDetail(const SpendingEntry& e, const AppData& data, const pennrook::currency::FxRates& rates)
 {
     const QString label =
-        e.type == SpendingType::income ? incomeCategoryLabel(e.category) : expenseCategoryLabel(e.category);
-    const SpendingDisplay::Valuation v = SpendingDisplay::entryValuation(e, rates);
+        e.type == SpendingType::income ? categories::incomeCategoryLabel(e.category) : categories::expenseCategoryLabel(e.category);
+    const spending::SpendingValuation v = spending::entryValuation(e, rates);
     Detail d;
     d.title = e.description && !e.description->isEmpty() ? *e.description : label;
     d.isIncome = e.type == SpendingType::income;
@@ -59,8 +59,8 @@ Detail manualDetail(const SpendingEntry& e, const AppData& data, const pennrook:
 Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& data, const pennrook::currency::FxRates& rates)
 {
     const std::optional<QString> label =
-        t.category ? std::optional(expenseCategoryLabel(*t.category)) : std::nullopt;
-    const SpendingDisplay::Valuation v = SpendingDisplay::cardValuation(t, line, rates);
+        t.category ? std::optional(categories::expenseCategoryLabel(*t.category)) : std::nullopt;
+    const spending::SpendingValuation v = spending::cardValuation(t, line, rates);
     const bool purchase = t.amount > 0;
     const bool reimbursed = purchase && t.reimbursedAmount && *t.reimbursedAmount > 0;
 
@@ -109,8 +109,8 @@ Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& d
 
 Style categoryStyle(SpendingType type, const QString& key)
 {
-    const CategoryKind kind = type == SpendingType::income ? CategoryKind::income : CategoryKind::expense;
-    return {categoryLabel(kind, key), categoryIcon(kind, key), categoryColor(key)};
+    const categories::CategoryKind kind = type == SpendingType::income ? categories::CategoryKind::income : categories::CategoryKind::expense;
+    return {categories::categoryLabel(kind, key), categories::categoryIcon(kind, key), categories::categoryColor(key)};
 }
 
 Style entryCategoryStyle(const Transaction& t)
@@ -118,7 +118,7 @@ Style entryCategoryStyle(const Transaction& t)
     if (t.category == u"credit_card_payment")
         return {detailText(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
     if (t.category && !t.category->isEmpty()) return TransactionDetail::categoryStyle(SpendingType::expense, *t.category);
-    const TransactionIcon icon = cardTransactionIcon(t);
+    const categories::TransactionIcon icon = categories::cardTransactionIcon(t);
     return {detailText(u"spending.other"), icon.symbol, icon.color};
 }
 

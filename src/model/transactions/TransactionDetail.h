@@ -23,7 +23,7 @@ namespace pennrook::model::TransactionDetail {
 struct Style {
     QString label;
     QString systemImage;
-    std::optional<AdaptiveHex> color;
+    std::optional<categories::AdaptiveHex> color;
     bool operator==(const Style&) const = default;
 };
 

@@ -97,7 +97,7 @@ QString partnerInitial(const QString& username)
     return platform::firstCharacter(username).toUpper();
 }
 
-std::optional<QString> entryAmountNote(const SpendingDisplayEntry& e)
+std::optional<QString> entryAmountNote(const spending::SpendingDisplayEntry& e)
 {
     const bool reimbursed = e.reimbursedAmount && *e.reimbursedAmount > 0;
     if (e.reimbursedPending && reimbursed)

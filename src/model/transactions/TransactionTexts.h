@@ -51,6 +51,6 @@ QString accountInitial(const std::optional<QString>& email, const std::optional<
 QString partnerInitial(const QString& username);
 
 // The note under a history row: an awaited payback, else an admin fee, else a received payback.
-std::optional<QString> entryAmountNote(const SpendingDisplayEntry& entry);
+std::optional<QString> entryAmountNote(const spending::SpendingDisplayEntry& entry);
 
 }  // namespace pennrook::model::TransactionTexts

@@ -16,7 +16,7 @@ bool isHorizontalBlank(QChar c)
     return c.isSpace();
 }
 
-bool dateBefore(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
+bool dateBefore(const spending::SpendingDisplayEntry& a, const spending::SpendingDisplayEntry& b)
 {
     if (a.date() != b.date()) return a.date() < b.date();
     return a.createdAt().value_or(QString()) < b.createdAt().value_or(QString());
@@ -41,12 +41,12 @@ bool containsFolded(const QString& text, const QString& query, const QLocale& lo
 // Stable sort of positions by `before`, then the entries in that order: the entries are large and
 // are copied once instead of moved at every merge step.
 template <class Before>
-QList<SpendingDisplayEntry> sortedBy(const QList<SpendingDisplayEntry>& entries, Before before)
+QList<spending::SpendingDisplayEntry> sortedBy(const QList<spending::SpendingDisplayEntry>& entries, Before before)
 {
     QList<qsizetype> order(entries.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(entries[a], entries[b]); });
-    QList<SpendingDisplayEntry> out;
+    QList<spending::SpendingDisplayEntry> out;
     out.reserve(entries.size());
     for (const qsizetype i : order) out.append(entries[i]);
     return out;
@@ -75,7 +75,7 @@ SearchMatcher::SearchMatcher(const QString& search, std::function<QString(Spendi
 
 bool SearchMatcher::contains(const QString& text) const { return containsFolded(text, m_query, m_locale); }
 
-bool SearchMatcher::matches(const SpendingDisplayEntry& entry) const
+bool SearchMatcher::matches(const spending::SpendingDisplayEntry& entry) const
 {
     if (m_query.isEmpty()) return true;
     if (const auto description = entry.description(); description && contains(*description)) return true;
@@ -88,27 +88,27 @@ bool SearchMatcher::matches(const SpendingDisplayEntry& entry) const
     return entry.isCard() && contains(entry.cardName());
 }
 
-QList<SpendingDisplayEntry> sortedEntries(QList<SpendingDisplayEntry> entries, HistorySort sort)
+QList<spending::SpendingDisplayEntry> sortedEntries(QList<spending::SpendingDisplayEntry> entries, HistorySort sort)
 {
     switch (sort) {
-    case HistorySort::dateDesc: return sortedBy(entries, SpendingDisplay::newestFirst);
+    case HistorySort::dateDesc: return sortedBy(entries, spending::newestFirst);
     case HistorySort::dateAsc: return sortedBy(entries, dateBefore);
     case HistorySort::amountDesc:
-        return sortedBy(entries, [](const SpendingDisplayEntry& a, const SpendingDisplayEntry& b) { return a.amount > b.amount; });
+        return sortedBy(entries, [](const spending::SpendingDisplayEntry& a, const spending::SpendingDisplayEntry& b) { return a.amount > b.amount; });
     case HistorySort::amountAsc:
-        return sortedBy(entries, [](const SpendingDisplayEntry& a, const SpendingDisplayEntry& b) { return a.amount < b.amount; });
+        return sortedBy(entries, [](const spending::SpendingDisplayEntry& a, const spending::SpendingDisplayEntry& b) { return a.amount < b.amount; });
     }
     return entries;
 }
 
-HistoryRows::HistoryRows(const QList<SpendingDisplayEntry>& entries, HistorySort sort,
+HistoryRows::HistoryRows(const QList<spending::SpendingDisplayEntry>& entries, HistorySort sort,
                          const std::function<QString(SpendingType, const QString&)>& label, QLocale locale)
     : m_sort(sort), m_locale(std::move(locale)), m_sorted(sortedEntries(entries, sort)), m_label(label)
 {
     QHash<QString, QString> labels;  // type digit + key → the label
     m_folded.reserve(m_sorted.size());
     m_plainAscii.reserve(m_sorted.size());
-    for (const SpendingDisplayEntry& e : std::as_const(m_sorted)) {
+    for (const spending::SpendingDisplayEntry& e : std::as_const(m_sorted)) {
         const QString labelKey = QString::number(int(e.type)) + e.category();
         auto it = labels.constFind(labelKey);
         if (it == labels.cend()) it = labels.insert(labelKey, m_label ? m_label(e.type, e.category()) : QString());
@@ -134,7 +134,7 @@ bool HistoryRows::matches(qsizetype i, const QString& query) const
     // Lower-cased texts decide alone for plain ASCII; anything else also gets the original texts'
     // case-insensitive test, exactly as a search of the entry itself.
     if (plainQuery && m_plainAscii[i] && isAscii(query)) return false;
-    const SpendingDisplayEntry& e = m_sorted[i];
+    const spending::SpendingDisplayEntry& e = m_sorted[i];
     if (const auto description = e.description(); description && containsFolded(*description, query, m_locale))
         return true;
     if (m_label && containsFolded(m_label(e.type, e.category()), query, m_locale)) return true;
@@ -142,11 +142,11 @@ bool HistoryRows::matches(qsizetype i, const QString& query) const
     return e.isCard() && containsFolded(e.cardName(), query, m_locale);
 }
 
-QList<DayGroup> dayGroups(const QList<SpendingDisplayEntry>& sorted, HistorySort sort)
+QList<DayGroup> dayGroups(const QList<spending::SpendingDisplayEntry>& sorted, HistorySort sort)
 {
     QList<DayGroup> groups;
     QHash<QString, qsizetype> at;
-    for (const SpendingDisplayEntry& e : sorted) {
+    for (const spending::SpendingDisplayEntry& e : sorted) {
         auto it = at.constFind(e.date());
         if (it == at.cend()) {
             it = at.insert(e.date(), groups.size());
@@ -176,13 +176,13 @@ double groupShare(double groupTotal, double pageTotal, bool counted)
 
 namespace {
 
-CategoryGroups groupByCategory(const QList<SpendingDisplayEntry>& searched, HistorySort sort, bool alreadySorted,
+CategoryGroups groupByCategory(const QList<spending::SpendingDisplayEntry>& searched, HistorySort sort, bool alreadySorted,
                                const std::optional<QString>& selectedCategory, const QSet<QString>& uncounted,
                                double pageTotal)
 {
     QList<CategoryGroup> groups;
     QHash<QString, qsizetype> at;
-    for (const SpendingDisplayEntry& e : searched) {
+    for (const spending::SpendingDisplayEntry& e : searched) {
         auto it = at.constFind(e.category());
         if (it == at.cend()) {
             it = at.insert(e.category(), groups.size());
@@ -193,7 +193,7 @@ CategoryGroups groupByCategory(const QList<SpendingDisplayEntry>& searched, Hist
     for (CategoryGroup& g : groups) {
         if (!alreadySorted) g.entries = sortedEntries(std::move(g.entries), sort);
         g.total = 0;
-        for (const SpendingDisplayEntry& e : g.entries) g.total += e.amount;
+        for (const spending::SpendingDisplayEntry& e : g.entries) g.total += e.amount;
     }
     std::stable_sort(groups.begin(), groups.end(), [sort](const CategoryGroup& a, const CategoryGroup& b) {
         if (a.total != b.total) return sort == HistorySort::amountAsc ? a.total < b.total : a.total > b.total;
@@ -221,17 +221,17 @@ CategoryGroups groupByCategory(const QList<SpendingDisplayEntry>& searched, Hist
 
 }  // namespace
 
-CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, HistorySort sort,
+CategoryGroups categoryGroups(const QList<spending::SpendingDisplayEntry>& searched, HistorySort sort,
                               const std::optional<QString>& selectedCategory, const QSet<QString>& uncounted,
                               double pageTotal)
 {
     return groupByCategory(searched, sort, false, selectedCategory, uncounted, pageTotal);
 }
 
-double dayNet(const QList<SpendingDisplayEntry>& entries)
+double dayNet(const QList<spending::SpendingDisplayEntry>& entries)
 {
     double net = 0;
-    for (const SpendingDisplayEntry& e : entries) net += e.type == SpendingType::income ? e.amount : -e.amount;
+    for (const spending::SpendingDisplayEntry& e : entries) net += e.type == SpendingType::income ? e.amount : -e.amount;
     return net;
 }
 
@@ -273,10 +273,10 @@ HistoryView buildHistory(const HistoryRows& rows, const HistoryInputs& in)
     HistoryView view;
     view.grouping = in.grouping;
     const QString query = rows.foldedQuery(in.search);
-    const QList<SpendingDisplayEntry>& sorted = rows.sorted();
+    const QList<spending::SpendingDisplayEntry>& sorted = rows.sorted();
     // Filtering the sorted rows keeps the order a sort of the filtered rows would give: the sorts
     // are stable.
-    QList<SpendingDisplayEntry> shown;
+    QList<spending::SpendingDisplayEntry> shown;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         if (in.grouping == HistoryGrouping::byDate && in.selectedCategory && sorted[i].category() != *in.selectedCategory)
             continue;
@@ -293,15 +293,15 @@ HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher)
     HistoryView view;
     view.grouping = in.grouping;
     if (in.grouping == HistoryGrouping::byDate) {
-        QList<SpendingDisplayEntry> shown;
-        for (const SpendingDisplayEntry& e : in.periodEntries) {
+        QList<spending::SpendingDisplayEntry> shown;
+        for (const spending::SpendingDisplayEntry& e : in.periodEntries) {
             if (in.selectedCategory && e.category() != *in.selectedCategory) continue;
             if (matcher.matches(e)) shown.append(e);
         }
         view.days = dayGroups(sortedEntries(std::move(shown), in.sort), in.sort);
     } else {
-        QList<SpendingDisplayEntry> searched;
-        for (const SpendingDisplayEntry& e : in.periodEntries)
+        QList<spending::SpendingDisplayEntry> searched;
+        for (const spending::SpendingDisplayEntry& e : in.periodEntries)
             if (matcher.matches(e)) searched.append(e);
         view.categories = categoryGroups(searched, in.sort, in.selectedCategory, in.uncounted, in.total);
     }

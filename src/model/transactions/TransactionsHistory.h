@@ -38,7 +38,7 @@ public:
     SearchMatcher(const QString& search, std::function<QString(SpendingType, const QString&)> label,
                   QLocale locale = QLocale());
     bool isEmpty() const { return m_query.isEmpty(); }
-    bool matches(const SpendingDisplayEntry& entry) const;
+    bool matches(const spending::SpendingDisplayEntry& entry) const;
 
 private:
     bool contains(const QString& text) const;
@@ -49,7 +49,7 @@ private:
 };
 
 // The entries in the order of `sort` (stable).
-QList<SpendingDisplayEntry> sortedEntries(QList<SpendingDisplayEntry> entries, HistorySort sort);
+QList<spending::SpendingDisplayEntry> sortedEntries(QList<spending::SpendingDisplayEntry> entries, HistorySort sort);
 
 // The history's entries of one page state put in the order of `sort` once, each with the texts a
 // search reads (description, category label, subcategory, card name) lower-cased once in the app
@@ -57,11 +57,11 @@ QList<SpendingDisplayEntry> sortedEntries(QList<SpendingDisplayEntry> entries, H
 class HistoryRows {
 public:
     HistoryRows() = default;
-    HistoryRows(const QList<SpendingDisplayEntry>& entries, HistorySort sort,
+    HistoryRows(const QList<spending::SpendingDisplayEntry>& entries, HistorySort sort,
                 const std::function<QString(SpendingType, const QString&)>& label, QLocale locale = QLocale());
 
     HistorySort sort() const { return m_sort; }
-    const QList<SpendingDisplayEntry>& sorted() const { return m_sorted; }
+    const QList<spending::SpendingDisplayEntry>& sorted() const { return m_sorted; }
     // The search as the rows compare it: trimmed and lower-cased like their texts.
     QString foldedQuery(const QString& search) const;
     // The same test as `SearchMatcher::matches` for the row at `i` of `sorted`.
@@ -70,7 +70,7 @@ public:
 private:
     HistorySort m_sort = HistorySort::dateDesc;
     QLocale m_locale;
-    QList<SpendingDisplayEntry> m_sorted;
+    QList<spending::SpendingDisplayEntry> m_sorted;
     // Per row, its texts lower-cased and joined by a character no typed text holds; a row with a
     // text outside ASCII also keeps the case-insensitive test of the original texts.
     QList<QString> m_folded;
@@ -80,16 +80,16 @@ private:
 
 struct DayGroup {
     QString key;  // the entries' date as stored
-    QList<SpendingDisplayEntry> entries;
+    QList<spending::SpendingDisplayEntry> entries;
     double sum = 0;  // plain sum of the amounts
     bool operator==(const DayGroup&) const = default;
 };
 // Day groups of an already sorted list, ordered by `sort`.
-QList<DayGroup> dayGroups(const QList<SpendingDisplayEntry>& sorted, HistorySort sort);
+QList<DayGroup> dayGroups(const QList<spending::SpendingDisplayEntry>& sorted, HistorySort sort);
 
 struct CategoryGroup {
     QString id;
-    QList<SpendingDisplayEntry> entries;
+    QList<spending::SpendingDisplayEntry> entries;
     double total = 0;
     bool operator==(const CategoryGroup&) const = default;
 };
@@ -100,7 +100,7 @@ struct CategoryGroups {
 };
 // Category groups of the searched entries (not narrowed to the category: the scale is taken over
 // all of them), then narrowed to `selectedCategory`.
-CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, HistorySort sort,
+CategoryGroups categoryGroups(const QList<spending::SpendingDisplayEntry>& searched, HistorySort sort,
                               const std::optional<QString>& selectedCategory, const QSet<QString>& uncounted,
                               double pageTotal);
 
@@ -108,7 +108,7 @@ CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, Histo
 double groupShare(double groupTotal, double pageTotal, bool counted);
 
 // The day's net: income adds, expense subtracts.
-double dayNet(const QList<SpendingDisplayEntry>& entries);
+double dayNet(const QList<spending::SpendingDisplayEntry>& entries);
 
 // ---- The flat list the view draws ---------------------------------------------------------------
 
@@ -138,7 +138,7 @@ struct HistoryView {
 };
 
 struct HistoryInputs {
-    QList<SpendingDisplayEntry> periodEntries;  // of the page's type, narrowed to the selected day
+    QList<spending::SpendingDisplayEntry> periodEntries;  // of the page's type, narrowed to the selected day
     double total = 0;                           // the period total
     QString search;
     std::optional<QString> selectedCategory;

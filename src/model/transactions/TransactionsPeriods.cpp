@@ -96,13 +96,13 @@ QString periodLabel(TxPeriodType type, const QString& periodKey)
     return periodKey;
 }
 
-QSet<QString> entryPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntry>& all)
+QSet<QString> entryPeriodKeys(TxPeriodType type, const QList<spending::SpendingDisplayEntry>& all)
 {
     // Entries come newest first, so runs of one day are long: remember the last day seen instead
     // of re-deriving its key for every row.
     QSet<QString> keys;
     QStringView lastDay;
-    for (const SpendingDisplayEntry& e : all) {
+    for (const spending::SpendingDisplayEntry& e : all) {
         const QStringView day = QStringView(e.date()).left(10);
         if (day == lastDay && !keys.isEmpty()) continue;
         lastDay = day;
@@ -128,7 +128,7 @@ QStringList listedPeriodKeys(QSet<QString> keys, TxPeriodType type, const QStrin
     return out;
 }
 
-QStringList listedPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntry>& all, const QString& today,
+QStringList listedPeriodKeys(TxPeriodType type, const QList<spending::SpendingDisplayEntry>& all, const QString& today,
                              const std::optional<QString>& selected)
 {
     return listedPeriodKeys(entryPeriodKeys(type, all), type, today, selected);
@@ -191,24 +191,24 @@ Change periodChange(SpendingType type, double total, std::optional<double> previ
     return c;
 }
 
-double dayTotal(const QList<SpendingDisplayEntry>& entries, SpendingType type, const QString& today)
+double dayTotal(const QList<spending::SpendingDisplayEntry>& entries, SpendingType type, const QString& today)
 {
     double sum = 0;
-    for (const SpendingDisplayEntry& e : entries)
+    for (const spending::SpendingDisplayEntry& e : entries)
         if (e.type == type && e.date() == today) sum += e.amount;
     return sum;
 }
 
-double amountSum(const QList<SpendingDisplayEntry>& entries)
+double amountSum(const QList<spending::SpendingDisplayEntry>& entries)
 {
     double sum = 0;
-    for (const SpendingDisplayEntry& e : entries) sum += e.amount;
+    for (const spending::SpendingDisplayEntry& e : entries) sum += e.amount;
     return sum;
 }
 
 double averagePerEntry(double total, qsizetype count) { return count == 0 ? 0 : total / double(count); }
 
-double totalOf(const QList<SpendingDisplay::CategoryTotal>& totals)
+double totalOf(const QList<spending::CategoryTotal>& totals)
 {
     double sum = 0;
     for (const auto& t : totals) sum += t.value;
@@ -221,17 +221,17 @@ double donutDiameter(double chartWidth)
     return std::min(d, 236.0);
 }
 
-NotCounted notCounted(const QList<SpendingDisplayEntry>& periodEntries, const QStringList& excluded)
+NotCounted notCounted(const QList<spending::SpendingDisplayEntry>& periodEntries, const QStringList& excluded)
 {
     NotCounted out;
     if (excluded.isEmpty()) return out;
     QSet<QString> present;
-    for (const SpendingDisplayEntry& e : periodEntries) present.insert(e.category());
+    for (const spending::SpendingDisplayEntry& e : periodEntries) present.insert(e.category());
     for (const QString& c : excluded)
         if (present.contains(c) && !out.categories.contains(c)) out.categories.append(c);
     if (out.categories.isEmpty()) return out;
     const QSet<QString> listed(out.categories.cbegin(), out.categories.cend());
-    for (const SpendingDisplayEntry& e : periodEntries)
+    for (const spending::SpendingDisplayEntry& e : periodEntries)
         if (listed.contains(e.category())) out.total += e.amount;
     return out;
 }
@@ -242,11 +242,11 @@ QStringList excludedList(const std::optional<ExcludedCategories>& excluded, Spen
     return type == SpendingType::income ? excluded->income : excluded->expense;
 }
 
-QList<SpendingDisplayEntry> includedEntries(const QList<SpendingDisplayEntry>& periodAll, SpendingType type,
+QList<spending::SpendingDisplayEntry> includedEntries(const QList<spending::SpendingDisplayEntry>& periodAll, SpendingType type,
                                             const std::optional<QString>& selectedDay)
 {
-    QList<SpendingDisplayEntry> out;
-    for (const SpendingDisplayEntry& e : periodAll) {
+    QList<spending::SpendingDisplayEntry> out;
+    for (const spending::SpendingDisplayEntry& e : periodAll) {
         if (e.type != type) continue;
         if (selectedDay && QStringView(e.date()).left(10) != *selectedDay) continue;
         out.append(e);
@@ -260,14 +260,14 @@ QString heatmapWindowEnd(const std::optional<QString>& pinned, const QStringList
     if (pinned) return *pinned;
     const QString first = periodMonths.isEmpty() ? periodKey : periodMonths.first();
     const QString last = periodMonths.isEmpty() ? periodKey : periodMonths.last();
-    return SpendingHeatmap::endMonth(first, last, todayMonth);
+    return spending::SpendingHeatmap::endMonth(first, last, todayMonth);
 }
 
-QList<CurrencySum> currencySums(const QList<SpendingDisplayEntry>& counted, SpendingType type, const QString& display)
+QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& counted, SpendingType type, const QString& display)
 {
     QList<CurrencySum> sums;
     QHash<QString, qsizetype> at;
-    for (const SpendingDisplayEntry& e : counted) {
+    for (const spending::SpendingDisplayEntry& e : counted) {
         if (e.type != type) continue;
         const QString code = e.nativeCurrency.value_or(display);
         auto it = at.find(code);
@@ -294,13 +294,13 @@ QStringList barMonths(const QString& endMonth)
     return out;
 }
 
-QList<MonthBars> incomeExpenseBars(const QList<SpendingDisplayEntry>& entries, const QString& endMonth, double fullHeight)
+QList<MonthBars> incomeExpenseBars(const QList<spending::SpendingDisplayEntry>& entries, const QString& endMonth, double fullHeight)
 {
     QList<MonthBars> bars;
     for (const QString& m : barMonths(endMonth)) bars.append({m});
     // Six months, compared in place: a month key made for each of thousands of entries costs more
     // than the sums.
-    for (const SpendingDisplayEntry& e : entries) {
+    for (const spending::SpendingDisplayEntry& e : entries) {
         const QStringView month = QStringView(e.date()).left(7);
         const auto it = std::find_if(bars.begin(), bars.end(), [month](const MonthBars& b) { return b.month == month; });
         if (it == bars.end()) continue;

@@ -39,12 +39,12 @@ QString periodLabel(TxPeriodType type, const QString& periodKey);
 
 // The periods that hold an entry (any type, counted or not), with today's and the selected one,
 // newest first.
-QStringList listedPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntry>& all, const QString& today,
+QStringList listedPeriodKeys(TxPeriodType type, const QList<spending::SpendingDisplayEntry>& all, const QString& today,
                              const std::optional<QString>& selected);
 // The same from period keys already collected (the page keeps the set of a document's keys).
 QStringList listedPeriodKeys(QSet<QString> keys, TxPeriodType type, const QString& today,
                              const std::optional<QString>& selected);
-QSet<QString> entryPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntry>& all);
+QSet<QString> entryPeriodKeys(TxPeriodType type, const QList<spending::SpendingDisplayEntry>& all);
 // The same from the months that hold an entry ("yyyy-MM", as the first 7 characters of its date):
 // a period is a whole number of months.
 QSet<QString> monthPeriodKeys(TxPeriodType type, const QList<QString>& months);
@@ -85,12 +85,12 @@ struct Change {
 Change periodChange(SpendingType type, double total, std::optional<double> previous);
 
 // The sum of the entries of `type` recorded exactly on `today`.
-double dayTotal(const QList<SpendingDisplayEntry>& entries, SpendingType type, const QString& today);
+double dayTotal(const QList<spending::SpendingDisplayEntry>& entries, SpendingType type, const QString& today);
 // The plain sum of the entries' amounts.
-double amountSum(const QList<SpendingDisplayEntry>& entries);
+double amountSum(const QList<spending::SpendingDisplayEntry>& entries);
 // The period total over the number of counted entries; 0 without entries.
 double averagePerEntry(double total, qsizetype count);
-double totalOf(const QList<SpendingDisplay::CategoryTotal>& totals);
+double totalOf(const QList<spending::CategoryTotal>& totals);
 
 // ---- Chart and the not-counted notice ------------------------------------------------------------
 
@@ -103,12 +103,12 @@ struct NotCounted {
     bool operator==(const NotCounted&) const = default;
 };
 // The excluded categories of the page's type that occur among the period's entries.
-NotCounted notCounted(const QList<SpendingDisplayEntry>& periodEntries, const QStringList& excluded);
+NotCounted notCounted(const QList<spending::SpendingDisplayEntry>& periodEntries, const QStringList& excluded);
 // The excluded list of a type; both lists empty without a document or without the field.
 QStringList excludedList(const std::optional<ExcludedCategories>& excluded, SpendingType type);
 
 // The entries of the page: of `type` and, with a selected day, of that day.
-QList<SpendingDisplayEntry> includedEntries(const QList<SpendingDisplayEntry>& periodAll, SpendingType type,
+QList<spending::SpendingDisplayEntry> includedEntries(const QList<spending::SpendingDisplayEntry>& periodAll, SpendingType type,
                                             const std::optional<QString>& selectedDay);
 
 // The heat map's last month: the pinned one, else the window that shows the period.
@@ -125,7 +125,7 @@ struct CurrencySum {
 };
 // Per currency of the entries of `type` (an entry without its own currency counts under
 // `display`), the larger base sum first and equal sums by code; empty with fewer than two.
-QList<CurrencySum> currencySums(const QList<SpendingDisplayEntry>& counted, SpendingType type, const QString& display);
+QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& counted, SpendingType type, const QString& display);
 
 // ---- Income against expense -----------------------------------------------------------------------
 
@@ -141,7 +141,7 @@ struct MonthBars {
 QStringList barMonths(const QString& endMonth);
 // Their totals from the entries (only those dated in the six months count) and bar heights out of
 // `fullHeight`, at least 3 each.
-QList<MonthBars> incomeExpenseBars(const QList<SpendingDisplayEntry>& entries, const QString& endMonth,
+QList<MonthBars> incomeExpenseBars(const QList<spending::SpendingDisplayEntry>& entries, const QString& endMonth,
                                    double fullHeight = 100);
 
 // ---- Signed money texts -----------------------------------------------------------------------------

@@ -32,14 +32,14 @@ TrayFigures::Credit creditTotals(const QList<CreditLine>& lines, const CreditLin
     return credit;
 }
 
-double spentToday(const QList<SpendingDisplayEntry>& rows, const std::optional<ExcludedCategories>& excluded,
+double spentToday(const QList<spending::SpendingDisplayEntry>& rows, const std::optional<ExcludedCategories>& excluded,
                   QDate today)
 {
     const QString key = dayKey(today);
     const QList<QString> none;
     const QList<QString>& skip = excluded ? excluded->expense : none;
     double sum = 0;
-    for (const SpendingDisplayEntry& row : rows)
+    for (const spending::SpendingDisplayEntry& row : rows)
         if (row.type == SpendingType::expense && row.date() == key && !skip.contains(row.category())) sum += row.amount;
     return sum;
 }
@@ -88,7 +88,7 @@ QString dueText(qint64 days)
 }
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates)
+                 const QList<spending::SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates)
 {
     const QDate today = clock.today();
     TrayFigures figures;

@@ -45,7 +45,7 @@ inline constexpr int kMaxBills = 3;
 // the first line of its group in document order (which takes the group even without a figure).
 TrayFigures::Credit creditTotals(const QList<CreditLine>& lines, const CreditLineFigures& figures);
 // Today's expense rows whose category is counted.
-double spentToday(const QList<SpendingDisplayEntry>& rows, const std::optional<ExcludedCategories>& excluded,
+double spentToday(const QList<spending::SpendingDisplayEntry>& rows, const std::optional<ExcludedCategories>& excluded,
                   QDate today);
 // Days of the month after `today`: 29 on the first of a 30-day month, 0 on its last day.
 int daysLeftInMonth(QDate today);
@@ -59,6 +59,6 @@ QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock&
 QString dueText(qint64 days);
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates);
+                 const QList<spending::SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model::tray

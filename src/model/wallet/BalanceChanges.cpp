@@ -4,7 +4,7 @@
 #include "model/document/CreditLineFigures.h"
 #include "model/document/CreditLineOperations.h"
 
-namespace pennrook::model::BalanceChanges {
+namespace pennrook::model::wallet {
 
 namespace {
 
@@ -75,4 +75,4 @@ AppData settingCardBalance(const AppData& data, const QString& lineId, double ba
     return data.withCreditLines(std::move(lines));
 }
 
-}  // namespace pennrook::model::BalanceChanges
+}  // namespace pennrook::model::wallet

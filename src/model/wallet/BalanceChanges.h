@@ -9,11 +9,10 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::wallet {
 
 // Corrections of what a card line has left to spend, made without entering its transactions one by
 // one. Amounts are in the base currency.
-namespace BalanceChanges {
 
 // The limit in use on the line as the wallet shows it: its (group's) balance plus the installment
 // plans charged to it; 0 for a debit card, whose typed remaining is its balance.
@@ -33,6 +32,4 @@ std::optional<AppData> adjustingBalance(const AppData& data, const QString& line
 // value of its transactions reads `balance`. Unchanged when no line has the id.
 AppData settingCardBalance(const AppData& data, const QString& lineId, double balance, const pennrook::currency::FxRates& rates);
 
-}  // namespace BalanceChanges
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::wallet

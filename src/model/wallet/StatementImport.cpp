@@ -5,13 +5,14 @@
 #include "model/document/CreditLineOperations.h"
 #include "platform/TypedText.h"
 
-namespace pennrook::model::StatementImport {
+namespace pennrook::model::wallet {
 
-QList<Transaction> transactions(const QList<Row>& rows, const QString& createdAt, const std::function<QString()>& newId)
+QList<Transaction> statementTransactions(const QList<StatementRow>& rows, const QString& createdAt,
+                                         const std::function<QString()>& newId)
 {
     QList<Transaction> out;
     out.reserve(rows.size());
-    for (const Row& row : rows) {
+    for (const StatementRow& row : rows) {
         // Spaces and tabs only: a statement's line breaks are part of what the user chose to keep.
         const QString description = platform::trimmedSpacesAndTabs(row.description);
         if (!(row.amount > 0) || description.isEmpty()) continue;
@@ -28,8 +29,8 @@ QList<Transaction> transactions(const QList<Row>& rows, const QString& createdAt
     return out;
 }
 
-AppData importing(const AppData& data, const QString& lineId, const QList<Transaction>& transactions,
-                  const pennrook::currency::FxRates& rates)
+AppData importingStatement(const AppData& data, const QString& lineId, const QList<Transaction>& transactions,
+                           const pennrook::currency::FxRates& rates)
 {
     if (transactions.isEmpty()) return data;
     const auto at = std::find_if(data.creditLines.cbegin(), data.creditLines.cend(),
@@ -47,4 +48,4 @@ AppData importing(const AppData& data, const QString& lineId, const QList<Transa
     return data.withCreditLines(std::move(lines));
 }
 
-}  // namespace pennrook::model::StatementImport
+}  // namespace pennrook::model::wallet

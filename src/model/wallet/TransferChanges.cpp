@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::TransferChanges {
+namespace pennrook::model::wallet {
 
 namespace {
 
@@ -30,14 +30,15 @@ std::optional<double> toBase(double x, const QString& code, const QString& day, 
 
 }  // namespace
 
-std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& request, const pennrook::currency::FxRates& rates,
-                                         const pennrook::currency::MoneyDisplay& display)
+std::expected<PreparedTransfer, TransferRefusal> prepareTransfer(const AppData& data, const TransferRequest& request,
+                                                                 const pennrook::currency::FxRates& rates,
+                                                                 const pennrook::currency::MoneyDisplay& display)
 {
-    if (!(request.amount > 0) || !(request.received > 0)) return std::unexpected(Refusal::notPositive);
-    if (request.fromId == request.toId) return std::unexpected(Refusal::sameLine);
+    if (!(request.amount > 0) || !(request.received > 0)) return std::unexpected(TransferRefusal::notPositive);
+    if (request.fromId == request.toId) return std::unexpected(TransferRefusal::sameLine);
     const CreditLine* from = findTransferLine(data, request.fromId);
     const CreditLine* to = findTransferLine(data, request.toId);
-    if (!from || !to) return std::unexpected(Refusal::unknownLine);
+    if (!from || !to) return std::unexpected(TransferRefusal::unknownLine);
 
     const QString displayCode = display.code.toUpper();
     const QString fromCode = from->currency ? from->currency->toUpper() : displayCode;
@@ -48,13 +49,14 @@ std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& req
     const auto incomingBase = toBase(request.received, toCode, request.day, rates, display);
     std::optional<double> feeBase;
     if (request.fee > 0) feeBase = toBase(request.fee, fromCode, request.day, rates, display);
-    if (!outgoingBase || !incomingBase || (request.fee > 0 && !feeBase)) return std::unexpected(Refusal::noRate);
+    if (!outgoingBase || !incomingBase || (request.fee > 0 && !feeBase))
+        return std::unexpected(TransferRefusal::noRate);
 
     const QString fromName = displayName(*from);
     const QString toName = displayName(*to);
     const bool sameCurrency = fromCode == toCode;
 
-    Prepared out{request.fromId, request.toId, {}, {}};
+    PreparedTransfer out{request.fromId, request.toId, {}, {}};
     Transaction& o = out.outgoing;
     o.id = request.outgoingId;
     o.date = request.day;
@@ -81,7 +83,8 @@ std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& req
     return out;
 }
 
-std::optional<AppData> applying(const AppData& data, const Prepared& transfer, const pennrook::currency::FxRates& rates)
+std::optional<AppData> applyingTransfer(const AppData& data, const PreparedTransfer& transfer,
+                                        const pennrook::currency::FxRates& rates)
 {
     if (!findTransferLine(data, transfer.fromId) || !findTransferLine(data, transfer.toId)) return std::nullopt;
     QList<CreditLine> lines = data.creditLines;
@@ -95,4 +98,4 @@ std::optional<AppData> applying(const AppData& data, const Prepared& transfer, c
     return data.withCreditLines(std::move(lines));
 }
 
-}  // namespace pennrook::model::TransferChanges
+}  // namespace pennrook::model::wallet

@@ -10,16 +10,15 @@
 #include <expected>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::wallet {
 
 // Money moved from one card line to another in one change: a transfer between debit cards, a top-up
 // of a cash wallet, or an exchange between lines in different currencies. The source line gets the
 // outgoing transaction (amount sent plus fee), the destination the incoming one (minus the amount
 // received); neither carries a category, so the move counts neither as spending nor as income.
-namespace TransferChanges {
 
 // What the transfer sheet gives, with the values fixed when the operation starts.
-struct Request {
+struct TransferRequest {
     QString fromId;
     QString toId;
     QString day;        // "yyyy-MM-dd" of the chosen date
@@ -31,14 +30,14 @@ struct Request {
     double received = 0;  // in the destination line's currency
 };
 
-struct Prepared {
+struct PreparedTransfer {
     QString fromId;
     QString toId;
     Transaction outgoing;
     Transaction incoming;
 };
 
-enum class Refusal {
+enum class TransferRefusal {
     notPositive,  // amount or received not above 0
     sameLine,
     unknownLine,
@@ -49,14 +48,14 @@ enum class Refusal {
 
 // Builds both transactions from the document as it is now, the exchange rates and the display
 // currency (a line without a currency of its own counts in the display currency).
-std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& request, const pennrook::currency::FxRates& rates,
-                                         const pennrook::currency::MoneyDisplay& display);
+std::expected<PreparedTransfer, TransferRefusal> prepareTransfer(const AppData& data, const TransferRequest& request,
+                                                                 const pennrook::currency::FxRates& rates,
+                                                                 const pennrook::currency::MoneyDisplay& display);
 
 // Puts both transactions first on their lines, each with its amount in the line's own currency.
 // Nothing (refused) when either line is no longer in the document: half a transfer would create or
 // destroy money.
-std::optional<AppData> applying(const AppData& data, const Prepared& transfer, const pennrook::currency::FxRates& rates);
+std::optional<AppData> applyingTransfer(const AppData& data, const PreparedTransfer& transfer,
+                                        const pennrook::currency::FxRates& rates);
 
-}  // namespace TransferChanges
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::wallet

@@ -19,7 +19,7 @@ namespace pennrook::features::transactions {
 
 using ui::FontWeight;
 
-ui::AdaptiveColor adaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor adaptive(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 ui::AdaptiveColor styleColor(const model::TransactionDetail::Style& style)
 {

@@ -22,7 +22,7 @@ struct RowPiece;
 // choices back.
 namespace pennrook::features::transactions {
 
-ui::AdaptiveColor adaptive(const model::AdaptiveHex& hex);
+ui::AdaptiveColor adaptive(const model::categories::AdaptiveHex& hex);
 // A category style's colour; a style without one takes the accent of the moment.
 ui::AdaptiveColor styleColor(const model::TransactionDetail::Style& style);
 

@@ -137,7 +137,7 @@ void TxCategoryChips::rebuild()
     if (m_category && !m_subcategories.isEmpty()) {
         auto* subs = relaxed(new ui::EntryChips(true));
         subs->setObjectName(QStringLiteral("subcategoryChips"));
-        const ui::AdaptiveColor color = adaptive(model::categoryColor(*m_category));
+        const ui::AdaptiveColor color = adaptive(model::categories::categoryColor(*m_category));
         for (const QString& name : m_subcategories) {
             auto* chip = new ui::EntrySelectChip(name, color, m_subcategory == name, true);
             chip->setObjectName(QStringLiteral("subcategory:") + name);

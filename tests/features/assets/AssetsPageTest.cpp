@@ -128,7 +128,7 @@ TEST_F(AssetsViews, EmptyDocumentInvitesTheFirstAsset)
     // Debit cards alone are holdings: no empty state.
     install(AppData::empty().withCreditLines({debitLine("wallet", 500'000)}));
     EXPECT_FALSE(empty->isVisible());
-    EXPECT_EQ(names(page.categoryCards()), QStringList(model::assetCategoryLabel(QStringLiteral("cash"))));
+    EXPECT_EQ(names(page.categoryCards()), QStringList(model::categories::assetCategoryLabel(QStringLiteral("cash"))));
 }
 
 TEST_F(AssetsViews, CategoriesAndCardsFollowTheSelection)

@@ -59,7 +59,7 @@ TEST_F(BudgetCategorySheetTest, OpensOnTheHandedOverPeriodAndSpendsIt)
     EXPECT_EQ(sheet->openedOn(), week);
     EXPECT_EQ(sheet->shownYear(), 2025);
     // The title leads with the category's icon tile.
-    const QString icon = model::categoryStyle(model::SpendingType::expense, QStringLiteral("foods_groceries")).systemImage;
+    const QString icon = model::categories::categoryStyle(model::SpendingType::expense, QStringLiteral("foods_groceries")).systemImage;
     EXPECT_FALSE(icon.isEmpty());
     EXPECT_EQ(sheet->titleView()->iconSymbol(), icon);
     sheet->close();

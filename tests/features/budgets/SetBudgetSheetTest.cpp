@@ -175,7 +175,7 @@ TEST_F(SetBudgetSheetTest, ZeroRemovesItsBudgetWhileWhatDoesNotReadIsRefused)
         ASSERT_TRUE(issue);
         if (c.refused) {
             EXPECT_FALSE(sheet->canSave());
-            EXPECT_EQ(issue->text(), *locale::labelledIssue(model::expenseCategoryLabel(QStringLiteral("foods_groceries")),
+            EXPECT_EQ(issue->text(), *locale::labelledIssue(model::categories::expenseCategoryLabel(QStringLiteral("foods_groceries")),
                                                             locale::amountIssueText(*c.refused, rule)));
             sheet->save();
             EXPECT_EQ(stored(), QStringList{QStringLiteral("foods_groceries 2025-03 500000")});

@@ -46,8 +46,8 @@ protected:
     {
         locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
         locale::AmountDisplayStore::shared().setReduceMotion(true);
-        model::CategoryIconStore::shared().load();
-        model::CategoryColorStore::shared().load();
+        model::categories::CategoryIconStore::shared().load();
+        model::categories::CategoryColorStore::shared().load();
         client = std::make_unique<server::APIClient>(QUrl(QStringLiteral("http://127.0.0.1:1")), keychain);
         session = std::make_unique<server::SessionStore>(*client);
         model = std::make_unique<app::AppModel>(*client, *session);
@@ -59,9 +59,9 @@ protected:
         model.reset();
         context.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        model::CategoryOverridesStore::shared().setOverrides({});
-        model::CategoryIconStore::shared().load();
-        model::CategoryColorStore::shared().load();
+        model::categories::CategoryOverridesStore::shared().setOverrides({});
+        model::categories::CategoryIconStore::shared().load();
+        model::categories::CategoryColorStore::shared().load();
     }
 
     void install(const model::AppData& document)

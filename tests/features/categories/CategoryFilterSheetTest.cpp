@@ -12,7 +12,7 @@ namespace categoryFilterSheetTest {
 
 using namespace categorytest;
 using namespace pennrook::features::categories;
-using pennrook::model::CategoryFilterEntry;
+using pennrook::model::categories::CategoryFilterEntry;
 using pennrook::model::SpendingType;
 
 namespace {

@@ -20,8 +20,8 @@ namespace categoryManagerTest {
 
 using namespace categorytest;
 using namespace pennrook::features::categories;
-using pennrook::model::CategoryKind;
-using pennrook::model::CategoryTarget;
+using pennrook::model::categories::CategoryKind;
+using pennrook::model::categories::CategoryTarget;
 
 namespace {
 
@@ -149,7 +149,7 @@ TEST_F(CategoryManager, TheCountToggleDimsTheTileAndTheAddSheetAddsOnce)
     sheet->saveButton()->click();
     settle();
     EXPECT_EQ(doc().customCategories.expense.count(QStringLiteral("Coffee")), 1);
-    EXPECT_EQ(model::CategoryColorStore::shared().color(QStringLiteral("Coffee")), 5);
+    EXPECT_EQ(model::categories::CategoryColorStore::shared().color(QStringLiteral("Coffee")), 5);
     EXPECT_FALSE(page->isAdding());
 }
 
@@ -195,7 +195,7 @@ TEST_F(CategoryManager, TheReorderSheetMovesOnePlacePerPress)
 TEST(CategoryTileBadge, SitsInTheTrailingCornerAndWidensOnlyForTwoDigits)
 {
     const auto tileWith = [](int subcategories, bool setByApp) {
-        model::CategoryTile t;
+        model::categories::CategoryTile t;
         t.target = {QStringLiteral("Coffee"), false};
         t.label = QStringLiteral("Coffee");
         t.symbol = QStringLiteral("tag.fill");

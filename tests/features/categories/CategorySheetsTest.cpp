@@ -145,7 +145,7 @@ TEST_F(CategorySheets, TheSubcategorySheetListsMovesRenamesAndDeletes)
               (QList<QString>{QStringLiteral("Lunch"), QStringLiteral("Coffee"), QStringLiteral("Snacks")}));
 
     // The rename sheet starts from the name's current look.
-    model::CategoryColorStore::shared().setSubcategoryColor(5, food, QStringLiteral("Coffee"));
+    model::categories::CategoryColorStore::shared().setSubcategoryColor(5, food, QStringLiteral("Coffee"));
     sheet.openRename(QStringLiteral("Coffee"));
     CategoryEditSheet* rename = sheet.openSheet();
     ASSERT_NE(rename, nullptr);
@@ -157,7 +157,7 @@ TEST_F(CategorySheets, TheSubcategorySheetListsMovesRenamesAndDeletes)
     rename->saveButton()->click();
     settle();
     EXPECT_EQ(doc().customSubcategories.value(food)[1], QStringLiteral("Kopi"));
-    EXPECT_EQ(model::CategoryColorStore::shared().subcategoryColor(food, QStringLiteral("Kopi")), 5);
+    EXPECT_EQ(model::categories::CategoryColorStore::shared().subcategoryColor(food, QStringLiteral("Kopi")), 5);
     EXPECT_FALSE(sheet.editing().has_value());
 
     // The menu deletes without asking.
@@ -178,15 +178,15 @@ TEST_F(CategorySheets, TheSubcategorySheetListsMovesRenamesAndDeletes)
 // Every symbol the category screens may show can be drawn by the kit.
 TEST(CategorySymbols, EveryChoiceAndEveryBuiltInSymbolHasAKitIcon)
 {
-    for (const QString& name : model::categoryIconChoices()) EXPECT_TRUE(ui::hasSymbol(name)) << name.toStdString();
-    for (const model::CategoryKind kind : model::allCategoryKinds()) {
-        for (const model::BuiltInCategory& c : model::builtInCategories(kind)) {
-            const auto symbol = model::defaultCategoryIcon(kind, c.key);
+    for (const QString& name : model::categories::categoryIconChoices()) EXPECT_TRUE(ui::hasSymbol(name)) << name.toStdString();
+    for (const model::categories::CategoryKind kind : model::categories::allCategoryKinds()) {
+        for (const model::categories::BuiltInCategory& c : model::categories::builtInCategories(kind)) {
+            const auto symbol = model::categories::defaultCategoryIcon(kind, c.key);
             ASSERT_TRUE(symbol.has_value()) << c.key.toStdString();
             EXPECT_TRUE(ui::hasSymbol(*symbol)) << symbol->toStdString();
         }
     }
-    for (const QStringList& symbols : model::defaultSubcategorySymbols())
+    for (const QStringList& symbols : model::categories::defaultSubcategorySymbols())
         for (const QString& symbol : symbols) EXPECT_TRUE(ui::hasSymbol(symbol)) << symbol.toStdString();
 }
 

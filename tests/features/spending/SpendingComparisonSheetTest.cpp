@@ -15,7 +15,7 @@ namespace spendingComparisonSheetTest {
 
 using namespace featuretest;
 using features::spending::SpendingComparisonSheet;
-using model::SpendingDisplayEntry;
+using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
 
 namespace {
@@ -54,7 +54,7 @@ protected:
         install(d);
         QList<SpendingDisplayEntry> march;
         QList<SpendingDisplayEntry> february;
-        for (const auto& row : model::SpendingDisplay::entries(d, currency::FxRates{}))
+        for (const auto& row : model::spending::displayEntries(d, currency::FxRates{}))
             (row.date().startsWith(u"2025-03") ? march : february).append(row);
         auto* sheet = features::spending::openComparisonSheet(
             nullptr, areaContext(), march, february, SpendingType::expense,
@@ -120,7 +120,7 @@ TEST_F(ComparisonSheet, DownToTheEntriesAndBackByTheBreadcrumbs)
     EXPECT_EQ(rows(sheet), (QStringList{"Coffee", ""}));
     shown(sheet, QStringLiteral("categoryCrumb"))->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(sheet->selection(), model::SpendingComparison::Selection{});
+    EXPECT_EQ(sheet->selection(), model::spending::ComparisonSelection{});
     EXPECT_EQ(rows(sheet), (QStringList{"foods_groceries", "transportation", "shopping"}));
 }
 

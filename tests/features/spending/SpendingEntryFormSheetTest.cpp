@@ -181,7 +181,7 @@ TEST_F(EntryForm, SectionsComeAndGoWithTheTypeAndTheCard)
     install(testlite::withCategories({testlite::card("k", model::CreditLineType::creditCard)}));
     features::spending::EntryFormSeed seed;
     bool handedOver = false;
-    seed.onMoreCardOptions = [&](const QString& lineId, const model::CardFormSeed& cardSeed) {
+    seed.onMoreCardOptions = [&](const QString& lineId, const model::spending::CardFormSeed& cardSeed) {
         handedOver = lineId == u"k" && cardSeed.amountText == u"20,000";
     };
     SpendingEntryFormSheet* sheet = open(seed);

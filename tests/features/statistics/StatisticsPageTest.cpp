@@ -28,7 +28,7 @@ using namespace featuretest;
 using features::statistics::StatisticsPage;
 using features::statistics::StatsTrendChart;
 using model::SpendingType;
-using model::StatsPeriodKind;
+using model::statistics::StatsPeriodKind;
 
 namespace {
 
@@ -209,7 +209,7 @@ TEST_F(StatisticsPageTest, SavingsRateInEachState)
     }
     // A tiny income against large expenses is held before it becomes an integer.
     open(document(0.01, 1e15));
-    EXPECT_EQ(page->savingsValueText(), QStringLiteral("\u2066-%1%\u2069").arg(model::kStatsWholeLimit));
+    EXPECT_EQ(page->savingsValueText(), QStringLiteral("\u2066-%1%\u2069").arg(model::statistics::kStatsWholeLimit));
 }
 
 TEST_F(StatisticsPageTest, AdminFeesTileOnlyWhenFeesWerePaid)
@@ -288,7 +288,7 @@ TEST_F(StatisticsPageTest, KeptPeriodsServeOnlyWhileTheirSourcesStand)
     page->goPrevious();
     install(document(1'000'000, 100'000));
     page->goNext();
-    const model::StatsFigures fresh = features::statistics::statisticsFigures(store(), StatsPeriodKind::month, 0);
+    const model::statistics::StatsFigures fresh = features::statistics::statisticsFigures(store(), StatsPeriodKind::month, 0);
     EXPECT_EQ(page->figures().expense, 100'000);
     EXPECT_EQ(page->figures().insights, fresh.insights);
     EXPECT_EQ(page->figures().trendPoints, fresh.trendPoints);

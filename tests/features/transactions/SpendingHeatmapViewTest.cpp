@@ -15,7 +15,7 @@ namespace spendingHeatmapViewTest {
 using namespace featuretest;
 using features::spending::HeatmapMonthGrid;
 using features::spending::SpendingHeatmapView;
-using model::SpendingHeatmap;
+using model::spending::SpendingHeatmap;
 
 namespace {
 

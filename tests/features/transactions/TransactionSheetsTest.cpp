@@ -34,7 +34,7 @@ struct CardFormCall {
     QString lineId;
     std::optional<model::Transaction> existing;
     bool isPayment = false;
-    std::optional<model::CardFormSeed> seed;
+    std::optional<model::spending::CardFormSeed> seed;
 };
 
 // The card area with its transaction form stood in for; the rest is the card area's own.
@@ -44,7 +44,7 @@ public:
 
     QDialog* transactionForm(app::AreaContext&, app::DocumentView&, const model::CreditLine& line,
                              const std::optional<model::Transaction>& existing, bool isPayment,
-                             const std::optional<model::CardFormSeed>& seed, QWidget* parent) const override
+                             const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent) const override
     {
         m_calls->append({line.id, existing, isPayment, seed});
         auto* form = new QDialog(parent);

@@ -98,7 +98,7 @@ protected:
             if (a->text() == text) return a;
         return nullptr;
     }
-    const model::SpendingDisplayEntry& entryWithId(const QString& id) const
+    const model::spending::SpendingDisplayEntry& entryWithId(const QString& id) const
     {
         auto* m = page->historyModel();
         for (int r = 0; r < m->rowCount(); ++r)
@@ -288,7 +288,7 @@ TEST_F(TransactionsPageTest, FilterChipsShowTheirSelectionAndClearOnlyTheirOwn)
     EXPECT_EQ(category->title(), QStringLiteral("Only Foods"));
     // The day in the accent, the category in its own colour.
     EXPECT_FALSE(day->tint());
-    const model::AdaptiveHex groceries = model::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).color;
+    const model::categories::AdaptiveHex groceries = model::categories::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).color;
     ASSERT_TRUE(category->tint());
     EXPECT_TRUE(*category->tint() == ui::adaptiveHexColor(groceries.light, groceries.dark));
 
@@ -341,7 +341,7 @@ TEST_F(TransactionsPageTest, SignedAmountsAreIsolatedForRightToLeftText)
         auto* m = page->historyModel();
         int rows = 0;
         for (int r = 0; r < m->rowCount(); ++r) {
-            const model::SpendingDisplayEntry* e = m->entry(r);
+            const model::spending::SpendingDisplayEntry* e = m->entry(r);
             if (!e) continue;
             ++rows;
             const QString amount = features::transactions::historyRowTexts(*e, false, m->context()).amount;
@@ -414,7 +414,7 @@ TEST_F(TransactionsPageTest, DeletingAPartnersRowGoesThroughTheSameOperation)
     model::AppData d = document();
     d.spendingEntries[0].ownerAccountId = 77;
     open(d);
-    const model::SpendingDisplayEntry rice = entryWithId(QStringLiteral("rice"));
+    const model::spending::SpendingDisplayEntry rice = entryWithId(QStringLiteral("rice"));
     std::unique_ptr<QMenu> menu(page->rowMenu(rice, nullptr));
     QStringList names;
     for (QAction* a : menu->actions())

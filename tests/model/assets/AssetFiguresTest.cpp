@@ -116,7 +116,7 @@ TEST(AssetFigures, DetailLines)
     const QStringList details{QStringLiteral("first line\nsecond line"),
                               updatedOn,
                               stockLine,
-                              typeLabel(cash),
+                              categories::typeLabel(cash),
                               pennrook::locale::localize(u"mac.debitCardLast4", {{u"last4", QStringLiteral("1234")}}),
                               pennrook::locale::localize(u"assets.debitCardSubtitle")};
     ASSERT_EQ(f.items.size(), details.size());
@@ -164,10 +164,10 @@ TEST(AssetFigures, HandValuedCardLines)
         std::optional<QString> notes;
         QString line;
     } cases[] = {
-        {std::nullopt, pennrook::model::assetCategoryLabel(QStringLiteral("property"))},
+        {std::nullopt, pennrook::model::categories::assetCategoryLabel(QStringLiteral("property"))},
         {QStringLiteral("\n  \t Flat in Bandung \t\nsecond"), QStringLiteral("Flat in Bandung")},
         {QStringLiteral("Kept\r\nat home"), QStringLiteral("Kept")},
-        {QStringLiteral(" \n\n "), pennrook::model::assetCategoryLabel(QStringLiteral("property"))},
+        {QStringLiteral(" \n\n "), pennrook::model::categories::assetCategoryLabel(QStringLiteral("property"))},
         {QStringLiteral("One\u2028Two"), QStringLiteral("One")},
     };
     for (const Case& c : cases) {

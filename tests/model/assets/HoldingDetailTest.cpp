@@ -157,7 +157,7 @@ TEST(HoldingDetail, FactValuesAndTones)
     EXPECT_EQ(facts[4].value, ltr(u'+' + rp(700)));
     EXPECT_EQ(facts[4].tone, FactTone::positive);
     EXPECT_EQ(facts[5].value, ltr(u'+' + rp(300)));
-    EXPECT_EQ(facts[6].value, assetCategoryLabel(QStringLiteral("stock")));
+    EXPECT_EQ(facts[6].value, categories::assetCategoryLabel(QStringLiteral("stock")));
 
     // No price anywhere; a loss; an even holding has no sign.
     Asset unpriced = market(6'000, mixed);

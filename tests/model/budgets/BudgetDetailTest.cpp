@@ -16,7 +16,7 @@ namespace BD = budgets;
 
 namespace {
 
-SpendingDisplayEntry spentOn(const char* date, double amount, const char* subcategory = nullptr)
+spending::SpendingDisplayEntry spentOn(const char* date, double amount, const char* subcategory = nullptr)
 {
     SpendingEntry r;
     r.id = QString::fromUtf8(date) + QString::number(amount);
@@ -25,7 +25,7 @@ SpendingDisplayEntry spentOn(const char* date, double amount, const char* subcat
     r.amount = amount;
     r.category = QStringLiteral("foods_groceries");
     if (subcategory) r.subcategory = QString::fromUtf8(subcategory);
-    return SpendingDisplay::entryRow(r, {});
+    return spending::entryRow(r, {});
 }
 
 BudgetPeriod month(const char* key) { return *BudgetPeriod::forMonth(QString::fromUtf8(key)); }
@@ -93,7 +93,7 @@ TEST_F(BudgetDetailTest, OverBudgetNoticeOnlyWhileThePeriodRuns)
     food.amount = 1'000'000;
     AppData d;
     d.budgets = {food};
-    const QList<SpendingDisplayEntry> spent = {spentOn("2025-03-02", 1'000'000)};
+    const QList<spending::SpendingDisplayEntry> spent = {spentOn("2025-03-02", 1'000'000)};
     const auto sum = [&](QDate today, const BudgetPeriod& p) {
         return BD::summary(d, QStringLiteral("foods_groceries"), false, BD::entriesInPeriod(spent, p), p, today, {});
     };
@@ -117,7 +117,7 @@ TEST_F(BudgetDetailTest, OverBudgetNoticeOnlyWhileThePeriodRuns)
 
 TEST_F(BudgetDetailTest, SubcategoriesByTotalThenOtherLast)
 {
-    const QList<SpendingDisplayEntry> entries = {spentOn("2025-03-02", 50'000, "Lunch"),
+    const QList<spending::SpendingDisplayEntry> entries = {spentOn("2025-03-02", 50'000, "Lunch"),
                                                  spentOn("2025-03-05", 70'000, "Lunch"),
                                                  spentOn("2025-03-03", 30'000),
                                                  spentOn("2025-03-04", 20'000, "Snacks")};  // not listed
@@ -146,7 +146,7 @@ TEST_F(BudgetDetailTest, SubcategoriesByTotalThenOtherLast)
 
 TEST_F(BudgetDetailTest, YearsAndMonthsTheSheetMovesThrough)
 {
-    const QList<SpendingDisplayEntry> entries = {spentOn("2023-05-01", 1), spentOn("2025-01-01", 1),
+    const QList<spending::SpendingDisplayEntry> entries = {spentOn("2023-05-01", 1), spentOn("2025-01-01", 1),
                                                  spentOn("2025-02-01", 1)};
     EXPECT_EQ(BD::availableYears(entries, 2024), (QList<int>{2025, 2024, 2023}));
     EXPECT_EQ(BD::openedYear({BudgetCycle::monthly, QStringLiteral("x"), QStringLiteral("y")}, QDate(2026, 1, 1)), 2026);
@@ -166,7 +166,7 @@ TEST_F(BudgetDetailTest, YearsAndMonthsTheSheetMovesThrough)
 
 TEST_F(BudgetDetailTest, TrendFocusChangeLineAndScale)
 {
-    const QList<SpendingDisplayEntry> entries = {spentOn("2025-01-10", 90'000), spentOn("2025-02-10", 100'000),
+    const QList<spending::SpendingDisplayEntry> entries = {spentOn("2025-01-10", 90'000), spentOn("2025-02-10", 100'000),
                                                  spentOn("2025-03-10", 150'000), spentOn("2025-04-10", 100'000),
                                                  spentOn("2025-05-10", 100'000), spentOn("2024-12-10", 500'000)};
     const BudgetPeriod march = month("2025-03");

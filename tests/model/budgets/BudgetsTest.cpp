@@ -22,18 +22,18 @@ Budget budget(const char* category, const char* month, double amount)
     return b;
 }
 
-SpendingDisplayEntry row(const char* date, double amount, const char* category)
+spending::SpendingDisplayEntry row(const char* date, double amount, const char* category)
 {
     SpendingEntry r;
     r.date = QString::fromUtf8(date);
     r.amount = amount;
     r.category = QString::fromUtf8(category);
-    return SpendingDisplay::entryRow(r, {});
+    return spending::entryRow(r, {});
 }
 
-SpendingDisplayEntry paidIn(const char* date, double amount, const char* category, const char* currency)
+spending::SpendingDisplayEntry paidIn(const char* date, double amount, const char* category, const char* currency)
 {
-    SpendingDisplayEntry entry = row(date, amount, category);
+    spending::SpendingDisplayEntry entry = row(date, amount, category);
     entry.nativeCurrency = QString::fromUtf8(currency);
     return entry;
 }
@@ -84,7 +84,7 @@ TEST(Budgets, PeriodsOfEveryCycle)
 // bounds; rows and bounds that are plain days are compared by day number, which must agree.
 TEST(Budgets, PeriodSumsPlaceEachRowByTheTextOfItsDay)
 {
-    const QList<SpendingDisplayEntry> rows = {row("2025-03-01", 1, "a"),        row("2025-03-31", 2, "a"),
+    const QList<spending::SpendingDisplayEntry> rows = {row("2025-03-01", 1, "a"),        row("2025-03-31", 2, "a"),
                                               row("2025-02-28", 4, "a"),        row("2025-04-01", 8, "a"),
                                               row("2025-03-31T23:59", 16, "a"), row("2025-03", 32, "a"),
                                               row("2025-3-15", 64, "a")};
@@ -104,7 +104,7 @@ TEST(Budgets, PeriodSumsPlaceEachRowByTheTextOfItsDay)
         EXPECT_EQ(Budgets::totalSpent(rows, c.period, std::nullopt), c.sum);
         EXPECT_EQ(Budgets::spent(rows, QStringLiteral("a"), c.period), c.sum);
         double picked = 0;
-        for (const SpendingDisplayEntry& r : Budgets::expenseRowsIn(rows, c.period)) picked += r.amount;
+        for (const spending::SpendingDisplayEntry& r : Budgets::expenseRowsIn(rows, c.period)) picked += r.amount;
         EXPECT_EQ(picked, c.sum);
     }
 }
@@ -116,13 +116,13 @@ TEST(Budgets, TheRowsOfThePeriodsMonthsGiveTheFiguresOfAllRows)
     const pennrook::currency::FxRates rates;
     AppData document;
     document.customCategories.expense = {QStringLiteral("dining"), QStringLiteral("transport")};
-    const QList<SpendingDisplayEntry> rows = {
+    const QList<spending::SpendingDisplayEntry> rows = {
         row("2025-01-02", 100, "dining"),  row("2024-12-30", 200, "dining"),     row("2024-12-31T23:10", 300, "transport"),
         row("2025-03-31", 400, "dining"),  row("2025-04-01", 500, "transport"),  row("2025-03-30", 600, "dining"),
         row("2025-03", 700, "dining"),     row("2025-03-1", 800, "transport"),   row("2025", 900, "dining"),
         row("2025-06-15", 1000, "dining"), row("2025-02-28", 1100, "transport"), row("", 1200, "dining")};
     QSet<QString> monthSet;
-    for (const SpendingDisplayEntry& r : rows) monthSet.insert(r.date().left(7));
+    for (const spending::SpendingDisplayEntry& r : rows) monthSet.insert(r.date().left(7));
     const QList<QString> months(monthSet.cbegin(), monthSet.cend());
     for (const QDate today : {QDate(2025, 1, 2), QDate(2025, 3, 31), QDate(2024, 12, 31)})
         for (const BudgetCycle cycle :
@@ -131,8 +131,8 @@ TEST(Budgets, TheRowsOfThePeriodsMonthsGiveTheFiguresOfAllRows)
             document.budgets = {budget("dining", Budgets::periodKey(period).toUtf8().constData(), 5'000),
                                 budget("transport", Budgets::periodKey(period).toUtf8().constData(), 5'000)};
             const QList<QString> picked = Budgets::periodMonths(period, months);
-            QList<SpendingDisplayEntry> narrowed;
-            for (const SpendingDisplayEntry& r : rows)
+            QList<spending::SpendingDisplayEntry> narrowed;
+            for (const spending::SpendingDisplayEntry& r : rows)
                 if (picked.contains(r.date().left(7))) narrowed.append(r);
             const BudgetFigures all = BudgetFigures::make(document, rows, period, today, rates);
             EXPECT_EQ(BudgetFigures::make(document, narrowed, period, today, rates), all)
@@ -174,7 +174,7 @@ TEST(Budgets, MonthFiguresSumRowsOrUseTheOverallBudget)
     AppData document;
     document.customCategories.expense = {QStringLiteral("dining"), QStringLiteral("transport"), QStringLiteral("gifts")};
     document.budgets = {budget("dining", "2025-03", 2'000'000), budget("transport", "2025-03", 1'000'000)};
-    const QList<SpendingDisplayEntry> rows = {row("2025-03-20", 500'000, "dining"), row("2025-03-02", 800'000, "transport"),
+    const QList<spending::SpendingDisplayEntry> rows = {row("2025-03-20", 500'000, "dining"), row("2025-03-02", 800'000, "transport"),
                                               row("2025-03-03", 300'000, "gifts"), row("2025-02-28", 999'000, "dining")};
     BudgetFigures f = BudgetFigures::make(document, rows, month, today, rates);
     EXPECT_DOUBLE_EQ(f.budget, 3'000'000);
@@ -323,7 +323,7 @@ TEST(Budgets, FiguresSplitByTheCurrencyPaidIn)
     AppData document;
     document.customCategories.expense = {QStringLiteral("dining"), QStringLiteral("transport"), QStringLiteral("gifts")};
     document.budgets = {budget("dining", "2025-03", 2'000'000), budget("transport", "2025-03", 1'000'000)};
-    const QList<SpendingDisplayEntry> rows = {
+    const QList<spending::SpendingDisplayEntry> rows = {
         paidIn("2025-03-20", 160'000, "dining", "USD"), row("2025-03-02", 300'000, "transport"),
         paidIn("2025-03-03", 300'000, "gifts", "JPY"),   paidIn("2025-03-04", 100'000, "dining", "JPY"),
         row("2025-03-05", 100'000, "dining"),            paidIn("2025-02-28", 999'000, "dining", "USD"),
@@ -344,7 +344,7 @@ TEST(Budgets, FiguresSplitByTheCurrencyPaidIn)
     EXPECT_EQ(rowKeys(f), (QStringList{"transport", "dining"}));  // an excluded category keeps its row
 
     // Equal sums by code; an empty set of categories counts nothing.
-    const QList<SpendingDisplayEntry> even = {paidIn("2025-03-01", 100, "a", "USD"), row("2025-03-01", 300, "a"),
+    const QList<spending::SpendingDisplayEntry> even = {paidIn("2025-03-01", 100, "a", "USD"), row("2025-03-01", 300, "a"),
                                               paidIn("2025-03-01", 100, "a", "JPY")};
     EXPECT_EQ(Budgets::currencySpent(even, month, QStringLiteral("IDR"), std::nullopt, std::nullopt),
               (QList<Budgets::CurrencySpent>{{"IDR", 300}, {"JPY", 100}, {"USD", 100}}));
@@ -363,7 +363,7 @@ TEST(Budgets, FigureRowsAndTheirOrder)
                         budget("Alpha", "2025-03", 1'000), budget("alpha", "2025-03", 1'000),
                         budget("kappa", "weekly", 700), budget("omega", "2025-03", 500),
                         budget("removed", "2025-03", 100), budget("gone", "weekly", 100)};
-    const QList<SpendingDisplayEntry> rows = {row("2025-03-02", 400, "omega"), row("2025-03-03", 800, "zeta")};
+    const QList<spending::SpendingDisplayEntry> rows = {row("2025-03-02", 400, "omega"), row("2025-03-03", 800, "zeta")};
     const BudgetFigures f = BudgetFigures::make(document, rows, month, today, rates);
     // 80 % used twice: more spent first. Nothing spent: by label, case ignored, then by key. A
     // category no longer listed keeps its row while this month has a budget for it; one with only

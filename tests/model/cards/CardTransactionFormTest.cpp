@@ -337,7 +337,7 @@ TEST(CardTransactionForm, ASeedCarriesWhatWasTyped)
 {
     const CreditLine card = line(QStringLiteral("A"));
     const auto in = inputs({card});
-    CardFormSeed seed;
+    spending::CardFormSeed seed;
     seed.amountText = QStringLiteral("1,600,000");
     seed.description = QStringLiteral("Hotel");
     seed.category = QStringLiteral("travel");

@@ -7,7 +7,7 @@
 namespace categoryChangesTest {
 
 using namespace pennrook::model;
-namespace CC = pennrook::model::CategoryChanges;
+namespace CC = pennrook::model::categories;
 
 namespace {
 
@@ -23,14 +23,14 @@ AppData withExpense(QList<QString> list)
 TEST(CategoryList, AddDeleteAndMove)
 {
     AppData d = withExpense({QStringLiteral("A")});
-    EXPECT_EQ(CC::trimmedName(QStringLiteral(" \tPets \t")), QStringLiteral("Pets"));
-    EXPECT_EQ(CC::trimmedName(QStringLiteral("\nPets")), QStringLiteral("\nPets"));
+    EXPECT_EQ(CC::trimmedCategoryName(QStringLiteral(" \tPets \t")), QStringLiteral("Pets"));
+    EXPECT_EQ(CC::trimmedCategoryName(QStringLiteral("\nPets")), QStringLiteral("\nPets"));
 
-    const AppData added = CC::addingCategory(d, QStringLiteral("Pets"), CategoryKind::expense);
+    const AppData added = CC::addingCategory(d, QStringLiteral("Pets"), categories::CategoryKind::expense);
     EXPECT_EQ(added.customCategories.expense, (QList<QString>{QStringLiteral("A"), QStringLiteral("Pets")}));
     EXPECT_EQ(added.builtInCategoryOverrides.expense.value(QStringLiteral("Pets")), QStringLiteral("Pets"));
-    EXPECT_EQ(CC::addingCategory(added, QStringLiteral("Pets"), CategoryKind::expense), added);
-    const AppData asset = CC::addingCategory(d, QStringLiteral("Art"), CategoryKind::asset);
+    EXPECT_EQ(CC::addingCategory(added, QStringLiteral("Pets"), categories::CategoryKind::expense), added);
+    const AppData asset = CC::addingCategory(d, QStringLiteral("Art"), categories::CategoryKind::asset);
     EXPECT_TRUE(asset.builtInCategoryOverrides.asset.isEmpty());
 
     AppData twice = withExpense({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
@@ -38,25 +38,25 @@ TEST(CategoryList, AddDeleteAndMove)
     SpendingEntry e;
     e.category = QStringLiteral("A");
     twice.spendingEntries = {e};
-    const AppData deleted = CC::deletingCategory(twice, QStringLiteral("A"), CategoryKind::expense);
+    const AppData deleted = CC::deletingCategory(twice, QStringLiteral("A"), categories::CategoryKind::expense);
     EXPECT_EQ(deleted.customCategories.expense, QList<QString>{QStringLiteral("B")});
     EXPECT_FALSE(deleted.customSubcategories.contains(QStringLiteral("A")));
     EXPECT_EQ(deleted.spendingEntries, twice.spendingEntries);
 
     const AppData list = withExpense({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("A"), CategoryKind::expense, -1), list);
-    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("C"), CategoryKind::expense, 1), list);
-    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("A"), CategoryKind::expense, 2).customCategories.expense,
+    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("A"), categories::CategoryKind::expense, -1), list);
+    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("C"), categories::CategoryKind::expense, 1), list);
+    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("A"), categories::CategoryKind::expense, 2).customCategories.expense,
               (QList<QString>{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
 }
 
 TEST(CategoryList, BuiltInNamesAndCounting)
 {
     AppData d;
-    const AppData renamed = CC::renamingBuiltInCategory(d, QStringLiteral("food"), QStringLiteral("Makan"), CategoryKind::expense);
+    const AppData renamed = CC::renamingBuiltInCategory(d, QStringLiteral("food"), QStringLiteral("Makan"), categories::CategoryKind::expense);
     EXPECT_EQ(renamed.builtInCategoryOverrides.expense.value(QStringLiteral("food")), QStringLiteral("Makan"));
-    EXPECT_TRUE(CC::resettingBuiltInCategory(renamed, QStringLiteral("food"), CategoryKind::expense).builtInCategoryOverrides.expense.isEmpty());
-    EXPECT_EQ(CC::resettingBuiltInCategory(d, QStringLiteral("food"), CategoryKind::expense), d);
+    EXPECT_TRUE(CC::resettingBuiltInCategory(renamed, QStringLiteral("food"), categories::CategoryKind::expense).builtInCategoryOverrides.expense.isEmpty());
+    EXPECT_EQ(CC::resettingBuiltInCategory(d, QStringLiteral("food"), categories::CategoryKind::expense), d);
 
     AppData counted = CC::settingCategoryCounted(d, QStringLiteral("fun"), SpendingType::expense, false);
     counted = CC::settingCategoryCounted(counted, QStringLiteral("fun"), SpendingType::expense, false);
@@ -92,7 +92,7 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
     d.budgets = {budget};
     d.excludedCategories = ExcludedCategories{{QStringLiteral("A"), QStringLiteral("Z")}, {}};
 
-    const AppData out = CC::renamingCategory(d, CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B"));
+    const AppData out = CC::renamingCategory(d, categories::CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B"));
     EXPECT_EQ(out.customCategories.expense, (QList<QString>{QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_EQ(out.customSubcategories.value(QStringLiteral("B")), (QList<QString>{QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_EQ(out.spendingEntries[0].category, QStringLiteral("B"));
@@ -108,22 +108,22 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
     AppData merge = d;
     merge.customCategories.expense = {QStringLiteral("A"), QStringLiteral("B")};
     merge.customSubcategories.insert(QStringLiteral("B"), {QStringLiteral("y"), QStringLiteral("z")});
-    const AppData merged = CC::renamingCategory(merge, CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B"));
+    const AppData merged = CC::renamingCategory(merge, categories::CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B"));
     EXPECT_EQ(merged.customCategories.expense, QList<QString>{QStringLiteral("B")});
     EXPECT_EQ(merged.customSubcategories.value(QStringLiteral("B")),
               (QList<QString>{QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("x")}));
 
     // Not an own category of that kind: nothing changes.
-    EXPECT_EQ(CC::renamingCategory(d, CategoryKind::asset, QStringLiteral("A"), QStringLiteral("B")), d);
+    EXPECT_EQ(CC::renamingCategory(d, categories::CategoryKind::asset, QStringLiteral("A"), QStringLiteral("B")), d);
     // An own asset category is renamed in its list and its assets; the names map stays as it was.
     AppData assets = d;
     assets.customCategories.asset = {QStringLiteral("Art")};
     assets.assets = {testdocs::asset(QStringLiteral("painting"), QStringLiteral("Art"), 5'000'000)};
-    const AppData assetRenamed = CC::renamingCategory(assets, CategoryKind::asset, QStringLiteral("Art"), QStringLiteral("Paintings"));
+    const AppData assetRenamed = CC::renamingCategory(assets, categories::CategoryKind::asset, QStringLiteral("Art"), QStringLiteral("Paintings"));
     EXPECT_EQ(assetRenamed.customCategories.asset, QList<QString>{QStringLiteral("Paintings")});
     EXPECT_EQ(assetRenamed.assets[0].category, QStringLiteral("Paintings"));
     EXPECT_EQ(assetRenamed.builtInCategoryOverrides, assets.builtInCategoryOverrides);
-    const AppData incomeRenamed = CC::renamingCategory(d, CategoryKind::income, QStringLiteral("A"), QStringLiteral("Pay"));
+    const AppData incomeRenamed = CC::renamingCategory(d, categories::CategoryKind::income, QStringLiteral("A"), QStringLiteral("Pay"));
     EXPECT_EQ(incomeRenamed.spendingEntries[0].category, QStringLiteral("A"));
     EXPECT_EQ(incomeRenamed.spendingEntries[1].category, QStringLiteral("Pay"));
 }

@@ -13,44 +13,44 @@ TEST(CategoryLabels, BuiltInNamesRenamesAndFallbacks)
 {
     const BuiltInCategoryOverrides none;
     struct Case {
-        CategoryKind kind;
+        categories::CategoryKind kind;
         const char* key;
         AppLanguage language;
         const char* label;
     };
     const Case cases[] = {
-        {CategoryKind::expense, "foods_groceries", AppLanguage::en, "Foods"},
-        {CategoryKind::expense, "reward_redemption", AppLanguage::en, "Reward Redemption"},
-        {CategoryKind::income, "business_profit", AppLanguage::en, "Business Profit"},
-        {CategoryKind::expense, "mortgage_payment", AppLanguage::id, "KPR"},
-        {CategoryKind::income, "investment", AppLanguage::id, "Investasi"},
-        {CategoryKind::asset, "investment", AppLanguage::en, "Investment"},
-        {CategoryKind::expense, "My Hobby", AppLanguage::de, "My Hobby"},
-        {CategoryKind::expense, "", AppLanguage::en, ""},
+        {categories::CategoryKind::expense, "foods_groceries", AppLanguage::en, "Foods"},
+        {categories::CategoryKind::expense, "reward_redemption", AppLanguage::en, "Reward Redemption"},
+        {categories::CategoryKind::income, "business_profit", AppLanguage::en, "Business Profit"},
+        {categories::CategoryKind::expense, "mortgage_payment", AppLanguage::id, "KPR"},
+        {categories::CategoryKind::income, "investment", AppLanguage::id, "Investasi"},
+        {categories::CategoryKind::asset, "investment", AppLanguage::en, "Investment"},
+        {categories::CategoryKind::expense, "My Hobby", AppLanguage::de, "My Hobby"},
+        {categories::CategoryKind::expense, "", AppLanguage::en, ""},
         // The other languages read the names from their tables.
-        {CategoryKind::expense, "subscriptions", AppLanguage::ko, "구독"},
+        {categories::CategoryKind::expense, "subscriptions", AppLanguage::ko, "구독"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(categoryLabel(c.kind, QLatin1String(c.key), c.language, none), QString::fromUtf8(c.label)) << c.key;
+        EXPECT_EQ(categories::categoryLabel(c.kind, QLatin1String(c.key), c.language, none), QString::fromUtf8(c.label)) << c.key;
 
     BuiltInCategoryOverrides renames;
     renames.income.insert(QStringLiteral("investment"), QStringLiteral("Dividends"));
     renames.expense.insert(QStringLiteral("foods_groceries"), QStringLiteral("Eats"));
     for (AppLanguage l : {AppLanguage::en, AppLanguage::id, AppLanguage::ja})
-        EXPECT_EQ(categoryLabel(CategoryKind::expense, QStringLiteral("foods_groceries"), l, renames), "Eats");
-    EXPECT_EQ(categoryLabel(CategoryKind::income, QStringLiteral("investment"), AppLanguage::en, renames), "Dividends");
-    EXPECT_EQ(categoryLabel(CategoryKind::asset, QStringLiteral("investment"), AppLanguage::en, renames), "Investment");
+        EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::expense, QStringLiteral("foods_groceries"), l, renames), "Eats");
+    EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::income, QStringLiteral("investment"), AppLanguage::en, renames), "Dividends");
+    EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::asset, QStringLiteral("investment"), AppLanguage::en, renames), "Investment");
 
-    CategoryOverridesStore::shared().setOverrides(renames);
-    EXPECT_EQ(categoryLabel(CategoryKind::expense, QStringLiteral("foods_groceries")), "Eats");
-    CategoryOverridesStore::shared().setOverrides(BuiltInCategoryOverrides::empty());
+    categories::CategoryOverridesStore::shared().setOverrides(renames);
+    EXPECT_EQ(categories::categoryLabel(categories::CategoryKind::expense, QStringLiteral("foods_groceries")), "Eats");
+    categories::CategoryOverridesStore::shared().setOverrides(BuiltInCategoryOverrides::empty());
 }
 
 TEST(CategoryLabels, TheSharedRenamesAnnounceEveryRealChange)
 {
-    auto& shared = CategoryOverridesStore::shared();
+    auto& shared = categories::CategoryOverridesStore::shared();
     shared.setOverrides(BuiltInCategoryOverrides::empty());
-    QSignalSpy changed(&shared, &CategoryOverridesStore::overridesChanged);
+    QSignalSpy changed(&shared, &categories::CategoryOverridesStore::overridesChanged);
     BuiltInCategoryOverrides renames;
     renames.expense.insert(QStringLiteral("transportation"), QStringLiteral("Getting around"));
     shared.setOverrides(renames);
@@ -59,16 +59,16 @@ TEST(CategoryLabels, TheSharedRenamesAnnounceEveryRealChange)
     EXPECT_EQ(changed.count(), 1);
     shared.setOverrides(BuiltInCategoryOverrides::empty());
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(expenseCategoryLabel(QStringLiteral("transportation")), QStringLiteral("Transport"));
+    EXPECT_EQ(categories::expenseCategoryLabel(QStringLiteral("transportation")), QStringLiteral("Transport"));
 }
 
 TEST(CategoryLabels, CardTypesAndFrequencies)
 {
-    EXPECT_EQ(creditLineTypeLabel(QStringLiteral("kta"), AppLanguage::id), "Pinjaman Pribadi");
-    EXPECT_EQ(creditLineTypeShortLabel(QStringLiteral("kta"), AppLanguage::id), "Pinjaman");
-    EXPECT_EQ(creditLineTypeLabel(QStringLiteral("credit_card"), AppLanguage::en), "Credit Card");
-    EXPECT_EQ(billFrequencyLabel(QStringLiteral("monthly"), AppLanguage::id), "Bulanan");
-    EXPECT_EQ(creditLineTypeLabel(QStringLiteral("crypto_wallet"), AppLanguage::en), "crypto_wallet");
+    EXPECT_EQ(categories::creditLineTypeLabel(QStringLiteral("kta"), AppLanguage::id), "Pinjaman Pribadi");
+    EXPECT_EQ(categories::creditLineTypeShortLabel(QStringLiteral("kta"), AppLanguage::id), "Pinjaman");
+    EXPECT_EQ(categories::creditLineTypeLabel(QStringLiteral("credit_card"), AppLanguage::en), "Credit Card");
+    EXPECT_EQ(categories::billFrequencyLabel(QStringLiteral("monthly"), AppLanguage::id), "Bulanan");
+    EXPECT_EQ(categories::creditLineTypeLabel(QStringLiteral("crypto_wallet"), AppLanguage::en), "crypto_wallet");
 }
 
 }  // namespace categoryLabelsTest

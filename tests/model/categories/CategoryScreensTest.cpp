@@ -27,15 +27,15 @@ protected:
     void SetUp() override
     {
         pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
-        CategoryIconStore::shared().load();
-        CategoryColorStore::shared().load();
-        CategoryOverridesStore::shared().setOverrides({});
+        categories::CategoryIconStore::shared().load();
+        categories::CategoryColorStore::shared().load();
+        categories::CategoryOverridesStore::shared().setOverrides({});
     }
     void TearDown() override
     {
-        CategoryIconStore::shared().load();
-        CategoryColorStore::shared().load();
-        CategoryOverridesStore::shared().setOverrides({});
+        categories::CategoryIconStore::shared().load();
+        categories::CategoryColorStore::shared().load();
+        categories::CategoryOverridesStore::shared().setOverrides({});
     }
 };
 
@@ -50,35 +50,35 @@ QStringList strings(std::initializer_list<const char*> items)
 
 TEST(CategoryIconChoices, OneHundredThirtyOneDistinctSymbolsWithTheFallbackFirst)
 {
-    const QStringList& all = categoryIconChoices();
+    const QStringList& all = categories::categoryIconChoices();
     EXPECT_EQ(all.size(), 131);
     EXPECT_EQ(QSet<QString>(all.cbegin(), all.cend()).size(), 131);
     EXPECT_EQ(all.first(), QStringLiteral("tag.fill"));
-    EXPECT_EQ(fallbackCategoryIcon(), QStringLiteral("tag.fill"));
+    EXPECT_EQ(categories::fallbackCategoryIcon(), QStringLiteral("tag.fill"));
 }
 
 TEST(CategoryIconChoices, SearchMatchesWholeNamesInGridOrder)
 {
-    EXPECT_EQ(filteredCategoryIcons(QStringLiteral("car")),
+    EXPECT_EQ(categories::filteredCategoryIcons(QStringLiteral("car")),
               strings({"cart.fill", "car.fill", "car.side", "creditcard.fill"}));
-    EXPECT_EQ(filteredCategoryIcons(QStringLiteral(" \tFIG ")),
+    EXPECT_EQ(categories::filteredCategoryIcons(QStringLiteral(" \tFIG ")),
               strings({"figure.walk", "figure.run", "figure.pool.swim", "figure.hiking", "figure.yoga",
                        "figure.2.and.child.holdinghands"}));
-    EXPECT_EQ(filteredCategoryIcons(QStringLiteral(".fill")).size(), categoryIconChoices().filter(QStringLiteral(".fill")).size());
-    EXPECT_TRUE(filteredCategoryIcons(QStringLiteral("zebra")).isEmpty());
-    EXPECT_EQ(filteredCategoryIcons(QStringLiteral("   ")), categoryIconChoices());
+    EXPECT_EQ(categories::filteredCategoryIcons(QStringLiteral(".fill")).size(), categories::categoryIconChoices().filter(QStringLiteral(".fill")).size());
+    EXPECT_TRUE(categories::filteredCategoryIcons(QStringLiteral("zebra")).isEmpty());
+    EXPECT_EQ(categories::filteredCategoryIcons(QStringLiteral("   ")), categories::categoryIconChoices());
 }
 
 TEST(CategoryIconChoices, PaletteIndicesClampAndSavingNeedsANameAndASymbol)
 {
-    EXPECT_EQ(clampedPaletteIndex(12), 7);
-    EXPECT_EQ(clampedPaletteIndex(-1), 0);
-    EXPECT_EQ(clampedPaletteIndex(3), 3);
-    EXPECT_FALSE(canSaveCategoryEdit(QStringLiteral("  \t "), QStringLiteral("tag.fill"), false));
-    EXPECT_TRUE(canSaveCategoryEdit(QStringLiteral(" Coffee "), QStringLiteral("tag.fill"), false));
-    EXPECT_TRUE(canSaveCategoryEdit(QStringLiteral("\n"), QStringLiteral("tag.fill"), false));  // a line break is text
-    EXPECT_FALSE(canSaveCategoryEdit(QStringLiteral("Coffee"), QString(), false));
-    EXPECT_FALSE(canSaveCategoryEdit(QStringLiteral("Coffee"), QStringLiteral("tag.fill"), true));
+    EXPECT_EQ(categories::clampedPaletteIndex(12), 7);
+    EXPECT_EQ(categories::clampedPaletteIndex(-1), 0);
+    EXPECT_EQ(categories::clampedPaletteIndex(3), 3);
+    EXPECT_FALSE(categories::canSaveCategoryEdit(QStringLiteral("  \t "), QStringLiteral("tag.fill"), false));
+    EXPECT_TRUE(categories::canSaveCategoryEdit(QStringLiteral(" Coffee "), QStringLiteral("tag.fill"), false));
+    EXPECT_TRUE(categories::canSaveCategoryEdit(QStringLiteral("\n"), QStringLiteral("tag.fill"), false));  // a line break is text
+    EXPECT_FALSE(categories::canSaveCategoryEdit(QStringLiteral("Coffee"), QString(), false));
+    EXPECT_FALSE(categories::canSaveCategoryEdit(QStringLiteral("Coffee"), QStringLiteral("tag.fill"), true));
 }
 
 TEST_F(CategoryScreens, TilesOfTheManager)
@@ -90,55 +90,55 @@ TEST_F(CategoryScreens, TilesOfTheManager)
     d.customSubcategories.insert(QStringLiteral("Coffee"), {QStringLiteral("Latte"), QStringLiteral("Tea")});
     d.excludedCategories = ExcludedCategories{{QStringLiteral("Coffee")}, {}};
     d.builtInCategoryOverrides.asset.insert(QStringLiteral("cash"), QStringLiteral("Pocket money"));
-    CategoryOverridesStore::shared().setOverrides(d.builtInCategoryOverrides);
+    categories::CategoryOverridesStore::shared().setOverrides(d.builtInCategoryOverrides);
     const std::optional<AppData> doc = d;
 
-    const QList<CategoryTile> expense = ownCategoryTiles(doc, CategoryKind::expense);
+    const QList<categories::CategoryTile> expense = categories::ownCategoryTiles(doc, categories::CategoryKind::expense);
     ASSERT_EQ(expense.size(), 3);
-    const CategoryTile& coffee = expense[0];
+    const categories::CategoryTile& coffee = expense[0];
     EXPECT_FALSE(coffee.counted);
     EXPECT_EQ(coffee.subcategoryCount, 2);
-    EXPECT_EQ(coffee.badge(), CategoryBadge::subcategoryCount);
+    EXPECT_EQ(coffee.badge(), categories::CategoryBadge::subcategoryCount);
     EXPECT_TRUE(coffee.canDelete());
     EXPECT_EQ(coffee.symbol, QStringLiteral("tag.fill"));
-    EXPECT_EQ(categoryTileAccessibleLabel(coffee), QStringLiteral("Coffee, 2 subcategories"));
+    EXPECT_EQ(categories::categoryTileAccessibleLabel(coffee), QStringLiteral("Coffee, 2 subcategories"));
 
-    const CategoryTile& payment = expense[1];
+    const categories::CategoryTile& payment = expense[1];
     EXPECT_TRUE(payment.setByApp);
-    EXPECT_EQ(payment.badge(), CategoryBadge::setByApp);
+    EXPECT_EQ(payment.badge(), categories::CategoryBadge::setByApp);
     EXPECT_FALSE(payment.canDelete());
     EXPECT_TRUE(payment.pressOpensSubcategories());
     EXPECT_TRUE(payment.offersSubcategories());
-    EXPECT_EQ(categoryTileAccessibleLabel(payment), payment.label + QStringLiteral(", Set by the app"));
+    EXPECT_EQ(categories::categoryTileAccessibleLabel(payment), payment.label + QStringLiteral(", Set by the app"));
 
     // A built-in key in the own list is an own entry: no reset, deletable, the built-in look.
-    const CategoryTile& food = expense[2];
-    EXPECT_EQ(food.label, categoryLabel(CategoryKind::expense, QStringLiteral("foods_groceries")));
+    const categories::CategoryTile& food = expense[2];
+    EXPECT_EQ(food.label, categories::categoryLabel(categories::CategoryKind::expense, QStringLiteral("foods_groceries")));
     EXPECT_EQ(food.symbol, QStringLiteral("fork.knife"));
     EXPECT_FALSE(food.canReset());
     EXPECT_TRUE(food.canDelete());
 
     // Assets: eleven built-in tiles first; a renamed one shows the badge and offers the reset.
-    const QList<CategoryTile> builtIn = builtInAssetTiles(doc);
+    const QList<categories::CategoryTile> builtIn = categories::builtInAssetTiles(doc);
     ASSERT_EQ(builtIn.size(), 11);
     const auto cash = std::find_if(builtIn.cbegin(), builtIn.cend(),
-                                   [](const CategoryTile& t) { return t.target.key == QStringLiteral("cash"); });
+                                   [](const categories::CategoryTile& t) { return t.target.key == QStringLiteral("cash"); });
     ASSERT_NE(cash, builtIn.cend());
     EXPECT_EQ(cash->label, QStringLiteral("Pocket money"));
-    EXPECT_EQ(cash->badge(), CategoryBadge::renamed);
+    EXPECT_EQ(cash->badge(), categories::CategoryBadge::renamed);
     EXPECT_TRUE(cash->canReset());
     EXPECT_FALSE(cash->canDelete());
     EXPECT_FALSE(cash->offersCountToggle());
     EXPECT_FALSE(cash->offersSubcategories());
-    const CategoryTile art = ownCategoryTiles(doc, CategoryKind::asset).first();
+    const categories::CategoryTile art = categories::ownCategoryTiles(doc, categories::CategoryKind::asset).first();
     EXPECT_EQ(art.label, QStringLiteral("Art"));
     EXPECT_EQ(art.symbol, QStringLiteral("tag.fill"));
     EXPECT_TRUE(art.counted);
-    EXPECT_NE(art.target.identity(), (CategoryTarget{QStringLiteral("Art"), true}.identity()));
+    EXPECT_NE(art.target.identity(), (categories::CategoryTarget{QStringLiteral("Art"), true}.identity()));
 
     // Without a document: nothing listed, defaults everywhere.
-    EXPECT_TRUE(ownCategoryTiles(std::nullopt, CategoryKind::expense).isEmpty());
-    const CategoryTile none = categoryTile(std::nullopt, CategoryKind::expense, {QStringLiteral("Coffee"), false});
+    EXPECT_TRUE(categories::ownCategoryTiles(std::nullopt, categories::CategoryKind::expense).isEmpty());
+    const categories::CategoryTile none = categories::categoryTile(std::nullopt, categories::CategoryKind::expense, {QStringLiteral("Coffee"), false});
     EXPECT_TRUE(none.counted);
     EXPECT_EQ(none.subcategoryCount, 0);
     EXPECT_FALSE(none.hasDisplayName);
@@ -147,35 +147,35 @@ TEST_F(CategoryScreens, TilesOfTheManager)
 TEST_F(CategoryScreens, ASubcategoryLooksLikeItsChoicesElseItsWellKnownNameElseTheFallback)
 {
     const QString food = QStringLiteral("foods_groceries");
-    const QString known = defaultSubcategoryNamesEN().value(food).first();
-    EXPECT_EQ(subcategoryIcon(food, known), *defaultSubcategoryIcon(food, known));
-    EXPECT_EQ(subcategoryIcon(food, QStringLiteral("Nothing like it")), QStringLiteral("tag.fill"));
-    EXPECT_EQ(subcategoryColorIndex(food, QStringLiteral("Latte")), categoryColorIndex(food + QStringLiteral("::Latte")));
+    const QString known = categories::defaultSubcategoryNamesEN().value(food).first();
+    EXPECT_EQ(categories::subcategoryIcon(food, known), *categories::defaultSubcategoryIcon(food, known));
+    EXPECT_EQ(categories::subcategoryIcon(food, QStringLiteral("Nothing like it")), QStringLiteral("tag.fill"));
+    EXPECT_EQ(categories::subcategoryColorIndex(food, QStringLiteral("Latte")), categories::categoryColorIndex(food + QStringLiteral("::Latte")));
 
-    CategoryIconStore::shared().setSubcategoryIcon(QStringLiteral("leaf.fill"), food, known);
-    CategoryColorStore::shared().setSubcategoryColor(12, food, known);
-    EXPECT_EQ(subcategoryIcon(food, known), QStringLiteral("leaf.fill"));
-    EXPECT_EQ(subcategoryColorIndex(food, known), 12);               // as stored: the sheet clamps it
-    EXPECT_EQ(subcategoryColor(food, known), categoryPalette().at(7));  // clamped for the row
-    CategoryColorStore::shared().setSubcategoryColor(-3, food, known);
-    EXPECT_EQ(subcategoryColor(food, known), categoryPalette().at(0));
+    categories::CategoryIconStore::shared().setSubcategoryIcon(QStringLiteral("leaf.fill"), food, known);
+    categories::CategoryColorStore::shared().setSubcategoryColor(12, food, known);
+    EXPECT_EQ(categories::subcategoryIcon(food, known), QStringLiteral("leaf.fill"));
+    EXPECT_EQ(categories::subcategoryColorIndex(food, known), 12);               // as stored: the sheet clamps it
+    EXPECT_EQ(categories::subcategoryColor(food, known), categories::categoryPalette().at(7));  // clamped for the row
+    categories::CategoryColorStore::shared().setSubcategoryColor(-3, food, known);
+    EXPECT_EQ(categories::subcategoryColor(food, known), categories::categoryPalette().at(0));
 }
 
 namespace {
 
-CategoryFilterEntry expense(const char* category, double amount)
+categories::CategoryFilterEntry expense(const char* category, double amount)
 {
     return {SpendingType::expense, QString::fromUtf8(category), amount};
 }
 
-CategoryFilterFigures figuresOf(const QList<CategoryFilterEntry>& period, const QList<CategoryFilterEntry>& all,
+categories::CategoryFilterFigures figuresOf(const QList<categories::CategoryFilterEntry>& period, const QList<categories::CategoryFilterEntry>& all,
                                 const std::optional<ExcludedCategories>& excluded, SpendingType kind = SpendingType::expense)
 {
-    return categoryFilterFigures(period, all, excluded, kind, [](const QString& key) { return key; },
+    return categories::categoryFilterFigures(period, all, excluded, kind, [](const QString& key) { return key; },
                                  [](const QString& a, const QString& b) { return QString::compare(a, b); });
 }
 
-QStringList keysOf(const CategoryFilterFigures& f)
+QStringList keysOf(const categories::CategoryFilterFigures& f)
 {
     QStringList keys;
     for (const auto& item : f.items) keys.append(item.key);
@@ -186,10 +186,10 @@ QStringList keysOf(const CategoryFilterFigures& f)
 
 TEST(CategoryFilter, TotalsOrderAndTheCountedFigure)
 {
-    const QList<CategoryFilterEntry> period = {expense("food", 300), expense("rent", 500), expense("food", 200),
+    const QList<categories::CategoryFilterEntry> period = {expense("food", 300), expense("rent", 500), expense("food", 200),
                                                expense("fun", 100), {SpendingType::income, QStringLiteral("salary"), 9000}};
-    const QList<CategoryFilterEntry> all = period + QList<CategoryFilterEntry>{expense("travel", 50), expense("books", 10)};
-    const CategoryFilterFigures f = figuresOf(period, all, ExcludedCategories{{QStringLiteral("fun"), QStringLiteral("gone")}, {}});
+    const QList<categories::CategoryFilterEntry> all = period + QList<categories::CategoryFilterEntry>{expense("travel", 50), expense("books", 10)};
+    const categories::CategoryFilterFigures f = figuresOf(period, all, ExcludedCategories{{QStringLiteral("fun"), QStringLiteral("gone")}, {}});
     // Equal period totals (food and rent: 500) by label; no spending in the period last, by label.
     EXPECT_EQ(keysOf(f), strings({"food", "rent", "fun", "books", "gone", "travel"}));
     EXPECT_DOUBLE_EQ(f.items[0].total, 500);
@@ -201,7 +201,7 @@ TEST(CategoryFilter, TotalsOrderAndTheCountedFigure)
     EXPECT_TRUE(f.anyExcluded);
 
     // Income shown while only expense keys are left out: the reset still applies.
-    const CategoryFilterFigures income = figuresOf(period, all, ExcludedCategories{{QStringLiteral("fun")}, {}}, SpendingType::income);
+    const categories::CategoryFilterFigures income = figuresOf(period, all, ExcludedCategories{{QStringLiteral("fun")}, {}}, SpendingType::income);
     EXPECT_EQ(keysOf(income), strings({"salary"}));
     EXPECT_DOUBLE_EQ(income.counted, income.all);
     EXPECT_TRUE(income.anyExcluded);
@@ -209,14 +209,14 @@ TEST(CategoryFilter, TotalsOrderAndTheCountedFigure)
 
 TEST(CategoryFilter, NothingToListAndNothingLeftOut)
 {
-    const CategoryFilterFigures empty = figuresOf({}, {}, std::nullopt);
+    const categories::CategoryFilterFigures empty = figuresOf({}, {}, std::nullopt);
     EXPECT_TRUE(empty.items.isEmpty());
     EXPECT_DOUBLE_EQ(empty.counted, 0);
     EXPECT_DOUBLE_EQ(empty.all, 0);
     EXPECT_FALSE(empty.anyExcluded);
     EXPECT_FALSE(figuresOf({}, {}, ExcludedCategories{}).anyExcluded);
     // A switched-off key without spending in the period leaves the counted figure equal to all.
-    const CategoryFilterFigures f = figuresOf({expense("food", 40)}, {expense("food", 40), expense("fun", 5)},
+    const categories::CategoryFilterFigures f = figuresOf({expense("food", 40)}, {expense("food", 40), expense("fun", 5)},
                                               ExcludedCategories{{QStringLiteral("fun")}, {}});
     EXPECT_DOUBLE_EQ(f.counted, f.all);
 }

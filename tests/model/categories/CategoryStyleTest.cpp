@@ -16,108 +16,108 @@ using pennrook::platform::UserDefaults;
 
 TEST(CategoryCatalog, BuiltInKeysAndNames)
 {
-    EXPECT_EQ(builtInCategories(CategoryKind::expense).size(), 15);
-    EXPECT_EQ(builtInCategories(CategoryKind::income).size(), 4);
-    ASSERT_EQ(builtInCategories(CategoryKind::asset).size(), 11);
-    EXPECT_EQ(builtInCategories(CategoryKind::asset).first().key, "cash");
-    EXPECT_EQ(builtInCategories(CategoryKind::asset).last().key, "other");
+    EXPECT_EQ(categories::builtInCategories(categories::CategoryKind::expense).size(), 15);
+    EXPECT_EQ(categories::builtInCategories(categories::CategoryKind::income).size(), 4);
+    ASSERT_EQ(categories::builtInCategories(categories::CategoryKind::asset).size(), 11);
+    EXPECT_EQ(categories::builtInCategories(categories::CategoryKind::asset).first().key, "cash");
+    EXPECT_EQ(categories::builtInCategories(categories::CategoryKind::asset).last().key, "other");
 
-    const auto en = BuiltInNames::english;
-    const auto id = BuiltInNames::indonesian;
-    EXPECT_EQ(categoryNames(CategoryKind::expense, en).value("foods_groceries"), "Foods");
-    EXPECT_EQ(categoryNames(CategoryKind::expense, en).value("reward_redemption"), "Reward Redemption");
-    EXPECT_EQ(categoryNames(CategoryKind::expense, id).value("mortgage_payment"), "KPR");
-    EXPECT_EQ(categoryNames(CategoryKind::income, en).value("business_profit"), "Business Profit");
-    EXPECT_EQ(categoryNames(CategoryKind::income, id).value("investment"), "Investasi");
-    EXPECT_EQ(categoryNames(CategoryKind::asset, id).value("investment"), "Investasi");
-    EXPECT_EQ(creditLineTypeNames(id).value("kta"), "Pinjaman Pribadi");
-    EXPECT_EQ(creditLineTypeShortNames(id).value("kta"), "Pinjaman");
-    EXPECT_EQ(creditLineTypeShortNames(en).value("credit_card"), "Credit");
-    EXPECT_EQ(billFrequencyNames(id).value("monthly"), "Bulanan");
-    EXPECT_EQ(categoryLabelPrefix(CategoryKind::asset), "categoryLabel.asset.");
-    EXPECT_TRUE(isBuiltInCategory(CategoryKind::income, QStringLiteral("investment")));
-    EXPECT_FALSE(isBuiltInCategory(CategoryKind::expense, QStringLiteral("investment")));
+    const auto en = categories::BuiltInNames::english;
+    const auto id = categories::BuiltInNames::indonesian;
+    EXPECT_EQ(categories::categoryNames(categories::CategoryKind::expense, en).value("foods_groceries"), "Foods");
+    EXPECT_EQ(categories::categoryNames(categories::CategoryKind::expense, en).value("reward_redemption"), "Reward Redemption");
+    EXPECT_EQ(categories::categoryNames(categories::CategoryKind::expense, id).value("mortgage_payment"), "KPR");
+    EXPECT_EQ(categories::categoryNames(categories::CategoryKind::income, en).value("business_profit"), "Business Profit");
+    EXPECT_EQ(categories::categoryNames(categories::CategoryKind::income, id).value("investment"), "Investasi");
+    EXPECT_EQ(categories::categoryNames(categories::CategoryKind::asset, id).value("investment"), "Investasi");
+    EXPECT_EQ(categories::creditLineTypeNames(id).value("kta"), "Pinjaman Pribadi");
+    EXPECT_EQ(categories::creditLineTypeShortNames(id).value("kta"), "Pinjaman");
+    EXPECT_EQ(categories::creditLineTypeShortNames(en).value("credit_card"), "Credit");
+    EXPECT_EQ(categories::billFrequencyNames(id).value("monthly"), "Bulanan");
+    EXPECT_EQ(categories::categoryLabelPrefix(categories::CategoryKind::asset), "categoryLabel.asset.");
+    EXPECT_TRUE(categories::isBuiltInCategory(categories::CategoryKind::income, QStringLiteral("investment")));
+    EXPECT_FALSE(categories::isBuiltInCategory(categories::CategoryKind::expense, QStringLiteral("investment")));
 }
 
 TEST(CategoryStyle, HashMatchesPublishedFnv1a)
 {
-    EXPECT_EQ(categoryHash(QString()), 5);
-    EXPECT_EQ(categoryHash(QStringLiteral("abc")), 3);
-    EXPECT_EQ(categoryHash(QStringLiteral("credit_card_payment")), 2);
-    EXPECT_EQ(categoryHash(QStringLiteral("mortgage_payment")), 6);
-    EXPECT_EQ(categoryHash(QStringLiteral("installment_payment")), 5);
-    EXPECT_EQ(categoryHash(QStringLiteral("reward_redemption")), 6);
+    EXPECT_EQ(categories::categoryHash(QString()), 5);
+    EXPECT_EQ(categories::categoryHash(QStringLiteral("abc")), 3);
+    EXPECT_EQ(categories::categoryHash(QStringLiteral("credit_card_payment")), 2);
+    EXPECT_EQ(categories::categoryHash(QStringLiteral("mortgage_payment")), 6);
+    EXPECT_EQ(categories::categoryHash(QStringLiteral("installment_payment")), 5);
+    EXPECT_EQ(categories::categoryHash(QStringLiteral("reward_redemption")), 6);
 }
 
 class CategoryStyleOverrides : public testsupport::TempHomeTest {
 protected:
     void SetUp() override
     {
-        CategoryIconStore::shared().setOverrides({});
-        CategoryColorStore::shared().setOverrides({});
+        categories::CategoryIconStore::shared().setOverrides({});
+        categories::CategoryColorStore::shared().setOverrides({});
     }
     void TearDown() override { SetUp(); }
 };
 
 TEST_F(CategoryStyleOverrides, SymbolsAndColoursFallBackThroughTheirRules)
 {
-    EXPECT_EQ(categoryIcon(CategoryKind::expense, QStringLiteral("foods_groceries")), "fork.knife");
-    EXPECT_EQ(categoryIcon(CategoryKind::asset, QStringLiteral("investment")), "chart.line.uptrend.xyaxis");
-    EXPECT_EQ(categoryIcon(CategoryKind::income, QStringLiteral("investment")), "chart.line.uptrend.xyaxis");
-    EXPECT_EQ(categoryIcon(CategoryKind::expense, QStringLiteral("My Hobby")), "tag.fill");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("foods_groceries")), "fork.knife");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::asset, QStringLiteral("investment")), "chart.line.uptrend.xyaxis");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::income, QStringLiteral("investment")), "chart.line.uptrend.xyaxis");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::expense, QStringLiteral("My Hobby")), "tag.fill");
     // "baby_kids" has a fixed colour although its hash would give 7.
-    EXPECT_EQ(categoryHash(QStringLiteral("baby_kids")), 7);
-    EXPECT_EQ(categoryColorIndex(QStringLiteral("baby_kids")), 4);
-    EXPECT_EQ(categoryColorIndex(QStringLiteral("credit_card_payment")), 2);
+    EXPECT_EQ(categories::categoryHash(QStringLiteral("baby_kids")), 7);
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("baby_kids")), 4);
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("credit_card_payment")), 2);
 
-    CategoryIconStore::shared().setIcon(QStringLiteral("cart.fill"), CategoryKind::income, QStringLiteral("salary"));
-    EXPECT_EQ(categoryIcon(CategoryKind::income, QStringLiteral("salary")), "cart.fill");
-    EXPECT_EQ(categoryIcon(CategoryKind::asset, QStringLiteral("salary")), "tag.fill");
+    categories::CategoryIconStore::shared().setIcon(QStringLiteral("cart.fill"), categories::CategoryKind::income, QStringLiteral("salary"));
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::income, QStringLiteral("salary")), "cart.fill");
+    EXPECT_EQ(categories::categoryIcon(categories::CategoryKind::asset, QStringLiteral("salary")), "tag.fill");
 
-    CategoryColorStore::shared().setColor(3, QStringLiteral("salary"));
-    EXPECT_EQ(categoryColor(QStringLiteral("salary")), categoryPalette()[3]);
-    CategoryColorStore::shared().setColor(9, QStringLiteral("k"));
-    EXPECT_EQ(categoryColorIndex(QStringLiteral("k")), 7);
-    CategoryColorStore::shared().setColor(-1, QStringLiteral("k"));
-    EXPECT_EQ(categoryColorIndex(QStringLiteral("k")), 0);
+    categories::CategoryColorStore::shared().setColor(3, QStringLiteral("salary"));
+    EXPECT_EQ(categories::categoryColor(QStringLiteral("salary")), categories::categoryPalette()[3]);
+    categories::CategoryColorStore::shared().setColor(9, QStringLiteral("k"));
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("k")), 7);
+    categories::CategoryColorStore::shared().setColor(-1, QStringLiteral("k"));
+    EXPECT_EQ(categories::categoryColorIndex(QStringLiteral("k")), 0);
 }
 
 TEST(CategoryStyle, DefaultSubcategoryIcons)
 {
     const QString food = QStringLiteral("foods_groceries");
-    EXPECT_EQ(defaultSubcategoryIcon(food, QStringLiteral("Kopi & Jajan")), std::optional<QString>("cup.and.saucer.fill"));
-    EXPECT_EQ(defaultSubcategoryIcon(food, QStringLiteral("Coffee & Snacks")), std::optional<QString>("cup.and.saucer.fill"));
-    EXPECT_EQ(defaultSubcategoryIcon(food, QStringLiteral("coffee & snacks")), std::nullopt);
-    EXPECT_EQ(defaultSubcategoryIcon(QStringLiteral("credit_card_payment"), QStringLiteral("Fuel")), std::nullopt);
-    EXPECT_EQ(defaultSubcategoryIcon(QStringLiteral("Mine"), QStringLiteral("Fuel")), std::nullopt);
-    EXPECT_EQ(defaultSubcategoryNamesEN().size(), 11);
-    EXPECT_EQ(defaultSubcategorySymbols().value(QStringLiteral("transportation")).size(), 6);
+    EXPECT_EQ(categories::defaultSubcategoryIcon(food, QStringLiteral("Kopi & Jajan")), std::optional<QString>("cup.and.saucer.fill"));
+    EXPECT_EQ(categories::defaultSubcategoryIcon(food, QStringLiteral("Coffee & Snacks")), std::optional<QString>("cup.and.saucer.fill"));
+    EXPECT_EQ(categories::defaultSubcategoryIcon(food, QStringLiteral("coffee & snacks")), std::nullopt);
+    EXPECT_EQ(categories::defaultSubcategoryIcon(QStringLiteral("credit_card_payment"), QStringLiteral("Fuel")), std::nullopt);
+    EXPECT_EQ(categories::defaultSubcategoryIcon(QStringLiteral("Mine"), QStringLiteral("Fuel")), std::nullopt);
+    EXPECT_EQ(categories::defaultSubcategoryNamesEN().size(), 11);
+    EXPECT_EQ(categories::defaultSubcategorySymbols().value(QStringLiteral("transportation")).size(), 6);
 }
 
 TEST(CategoryStyle, TemplateMatching)
 {
     const QString t = QStringLiteral("Transfer to {name}");
-    EXPECT_TRUE(textMatchesTemplate(t, QStringLiteral("Transfer to BCA")));
-    EXPECT_FALSE(textMatchesTemplate(t, QStringLiteral("Transfer to    ")));
-    EXPECT_FALSE(textMatchesTemplate(t, QStringLiteral("Transfer to ")));
-    EXPECT_FALSE(textMatchesTemplate(t, QStringLiteral("Payment to BCA")));
-    EXPECT_TRUE(textMatchesTemplate(QStringLiteral("Balance adjustment"), QStringLiteral("Balance adjustment")));
-    EXPECT_FALSE(textMatchesTemplate(QStringLiteral("{name} and {name}"), QStringLiteral("a and b")));
+    EXPECT_TRUE(categories::textMatchesTemplate(t, QStringLiteral("Transfer to BCA")));
+    EXPECT_FALSE(categories::textMatchesTemplate(t, QStringLiteral("Transfer to    ")));
+    EXPECT_FALSE(categories::textMatchesTemplate(t, QStringLiteral("Transfer to ")));
+    EXPECT_FALSE(categories::textMatchesTemplate(t, QStringLiteral("Payment to BCA")));
+    EXPECT_TRUE(categories::textMatchesTemplate(QStringLiteral("Balance adjustment"), QStringLiteral("Balance adjustment")));
+    EXPECT_FALSE(categories::textMatchesTemplate(QStringLiteral("{name} and {name}"), QStringLiteral("a and b")));
 }
 
 class CategoryOverrideStoreTest : public testsupport::TempHomeTest {
 protected:
     UserDefaults defaults{home.path() + QStringLiteral("/d.json")};
-    CategoryIconStore::Suite suite = [this]() -> UserDefaults& { return defaults; };
+    categories::CategoryIconStore::Suite suite = [this]() -> UserDefaults& { return defaults; };
 };
 
 TEST_F(CategoryOverrideStoreTest, SavesPerAccountAndReloadsOnSwitch)
 {
-    CategoryIconStore icons(suite);
-    CategoryColorStore colors(suite);
+    categories::CategoryIconStore icons(suite);
+    categories::CategoryColorStore colors(suite);
     EXPECT_TRUE(icons.overrides().isEmpty());
 
-    icons.setIcon(QStringLiteral("cart.fill"), CategoryKind::expense, QStringLiteral("foods_groceries"));
+    icons.setIcon(QStringLiteral("cart.fill"), categories::CategoryKind::expense, QStringLiteral("foods_groceries"));
     colors.setSubcategoryColor(3, QStringLiteral("foods_groceries"), QStringLiteral("Groceries"));
     const auto stored = defaults.dataValue(QStringLiteral("app.pennrook.categoryIconOverrides.signed-out"));
     ASSERT_TRUE(stored);
@@ -127,25 +127,25 @@ TEST_F(CategoryOverrideStoreTest, SavesPerAccountAndReloadsOnSwitch)
     EXPECT_EQ(colors.color(QStringLiteral("sub::foods_groceries::Groceries")), std::optional<qint64>(3));
 
     // Resetting a key that has no entry still tells observers and rewrites the same map.
-    QSignalSpy spy(&colors, &CategoryOverrideStoreBase::overridesChanged);
+    QSignalSpy spy(&colors, &categories::CategoryOverrideStoreBase::overridesChanged);
     colors.resetColor(QStringLiteral("nothing"));
     EXPECT_EQ(spy.count(), 1);
 
     defaults.setString(QStringLiteral("app.pennrook.activeLocalAccount"), QStringLiteral("acct2"));
     icons.load();
     EXPECT_TRUE(icons.overrides().isEmpty());
-    icons.setIcon(QStringLiteral("star"), CategoryKind::income, QStringLiteral("salary"));
+    icons.setIcon(QStringLiteral("star"), categories::CategoryKind::income, QStringLiteral("salary"));
     defaults.remove(QStringLiteral("app.pennrook.activeLocalAccount"));
     icons.load();
-    EXPECT_EQ(icons.icon(CategoryKind::expense, QStringLiteral("foods_groceries")), std::optional<QString>("cart.fill"));
-    EXPECT_EQ(icons.icon(CategoryKind::income, QStringLiteral("salary")), std::nullopt);
+    EXPECT_EQ(icons.icon(categories::CategoryKind::expense, QStringLiteral("foods_groceries")), std::optional<QString>("cart.fill"));
+    EXPECT_EQ(icons.icon(categories::CategoryKind::income, QStringLiteral("salary")), std::nullopt);
 
     // A stored value of the wrong shape loads as empty.
     defaults.setData(QStringLiteral("app.pennrook.categoryColorOverrides.signed-out"), QByteArray("{\"a\":\"x\"}"));
     colors.load();
     EXPECT_TRUE(colors.overrides().isEmpty());
     // Assigning the same map again tells nobody.
-    QSignalSpy quiet(&icons, &CategoryOverrideStoreBase::overridesChanged);
+    QSignalSpy quiet(&icons, &categories::CategoryOverrideStoreBase::overridesChanged);
     icons.setOverrides(icons.overrides());
     EXPECT_EQ(quiet.count(), 0);
 }
@@ -157,15 +157,15 @@ TEST_F(CategoryStyleOverrides, CardTransactionRows)
         t.amount = amount;
         t.category = std::move(category);
         t.description = QString::fromUtf8(description);
-        return cardTransactionIcon(t);
+        return categories::cardTransactionIcon(t);
     };
-    EXPECT_EQ(row(-100, QStringLiteral("credit_card_payment")), (TransactionIcon{"checkmark", accentBlueColor()}));
+    EXPECT_EQ(row(-100, QStringLiteral("credit_card_payment")), (categories::TransactionIcon{"checkmark", categories::accentBlueColor()}));
     EXPECT_EQ(row(100, QStringLiteral("credit_card_payment")).symbol, "creditcard.fill");
     EXPECT_EQ(row(50, QStringLiteral("foods_groceries")),
-              (TransactionIcon{"fork.knife", categoryPalette()[3]}));
-    EXPECT_EQ(row(-100, std::nullopt), (TransactionIcon{"arrow.down.left", accentBlueColor()}));
-    EXPECT_EQ(row(100, std::nullopt), (TransactionIcon{"tag.fill", categoryPalette()[5]}));
-    EXPECT_EQ(row(100, QString()), (TransactionIcon{"tag.fill", categoryPalette()[5]}));
+              (categories::TransactionIcon{"fork.knife", categories::categoryPalette()[3]}));
+    EXPECT_EQ(row(-100, std::nullopt), (categories::TransactionIcon{"arrow.down.left", categories::accentBlueColor()}));
+    EXPECT_EQ(row(100, std::nullopt), (categories::TransactionIcon{"tag.fill", categories::categoryPalette()[5]}));
+    EXPECT_EQ(row(100, QString()), (categories::TransactionIcon{"tag.fill", categories::categoryPalette()[5]}));
     // Descriptions the program wrote are recognised in any language.
     EXPECT_EQ(row(100, std::nullopt, "Transfer to Gold").symbol, "arrow.up.right");
     EXPECT_EQ(row(100, std::nullopt, "  Transfer ke Emas ").symbol, "arrow.up.right");

@@ -60,22 +60,22 @@ AppData document()
 
 TEST(SubcategoryChanges, NamesAreTrimmedOfSpacesAndTabsOnly)
 {
-    EXPECT_EQ(trimmedSubcategoryName(QStringLiteral("  Coffee ")), kCoffee);
-    EXPECT_EQ(trimmedSubcategoryName(QStringLiteral("\tCoffee\u00A0")), kCoffee);
-    EXPECT_EQ(trimmedSubcategoryName(QStringLiteral("Coffee\n")), QStringLiteral("Coffee\n"));
-    EXPECT_EQ(trimmedSubcategoryName(QStringLiteral(" \t ")), QString());
+    EXPECT_EQ(categories::trimmedSubcategoryName(QStringLiteral("  Coffee ")), kCoffee);
+    EXPECT_EQ(categories::trimmedSubcategoryName(QStringLiteral("\tCoffee\u00A0")), kCoffee);
+    EXPECT_EQ(categories::trimmedSubcategoryName(QStringLiteral("Coffee\n")), QStringLiteral("Coffee\n"));
+    EXPECT_EQ(categories::trimmedSubcategoryName(QStringLiteral(" \t ")), QString());
 }
 
 TEST(SubcategoryChanges, AddingAppendsOnceAndRemovingKeepsTheKey)
 {
     const AppData d = document();
-    const AppData added = addingSubcategory(d, kFood, QStringLiteral("Bakery"));
+    const AppData added = categories::addingSubcategory(d, kFood, QStringLiteral("Bakery"));
     EXPECT_EQ(added.customSubcategories.value(kFood).last(), QStringLiteral("Bakery"));
-    EXPECT_EQ(addingSubcategory(d, kFood, kCoffee), d);  // already there
-    EXPECT_EQ(addingSubcategory(d, QStringLiteral("health"), kCoffee).customSubcategories.value(QStringLiteral("health")),
+    EXPECT_EQ(categories::addingSubcategory(d, kFood, kCoffee), d);  // already there
+    EXPECT_EQ(categories::addingSubcategory(d, QStringLiteral("health"), kCoffee).customSubcategories.value(QStringLiteral("health")),
               QList<QString>{kCoffee});
 
-    const AppData removed = removingSubcategory(removingSubcategory(d, QStringLiteral("transport"), kCoffee),
+    const AppData removed = categories::removingSubcategory(categories::removingSubcategory(d, QStringLiteral("transport"), kCoffee),
                                                 kFood, kCoffee);
     EXPECT_EQ(removed.customSubcategories.value(kFood), (QList<QString>{QStringLiteral("Lunch"), QStringLiteral("Snacks")}));
     ASSERT_TRUE(removed.customSubcategories.contains(QStringLiteral("transport")));
@@ -88,7 +88,7 @@ TEST(SubcategoryChanges, AddingAppendsOnceAndRemovingKeepsTheKey)
 TEST(SubcategoryChanges, RenamingRewritesExpenseRecordsOfTheCategoryOnly)
 {
     const AppData d = document();
-    const AppData renamed = renamingSubcategory(d, kFood, kCoffee, kKopi);
+    const AppData renamed = categories::renamingSubcategory(d, kFood, kCoffee, kKopi);
     EXPECT_EQ(renamed.customSubcategories.value(kFood),
               (QList<QString>{QStringLiteral("Lunch"), kKopi, QStringLiteral("Snacks")}));
     EXPECT_EQ(renamed.customSubcategories.value(QStringLiteral("transport")), QList<QString>{kCoffee});
@@ -113,13 +113,13 @@ TEST(SubcategoryChanges, RenamingOntoAPresentNameMergesAndAMissingNameChangesNot
 {
     AppData d = document();
     d.customSubcategories.insert(kFood, {kKopi, kCoffee});
-    const AppData merged = renamingSubcategory(d, kFood, kCoffee, kKopi);
+    const AppData merged = categories::renamingSubcategory(d, kFood, kCoffee, kKopi);
     EXPECT_EQ(merged.customSubcategories.value(kFood), QList<QString>{kKopi});
     EXPECT_EQ(merged.spendingEntries[0].subcategory, kKopi);
 
-    EXPECT_EQ(renamingSubcategory(d, kFood, QStringLiteral("Tea"), kKopi), d);
+    EXPECT_EQ(categories::renamingSubcategory(d, kFood, QStringLiteral("Tea"), kKopi), d);
     // Letter case counts: a real rename.
-    const AppData upper = renamingSubcategory(document(), kFood, kCoffee, QStringLiteral("COFFEE"));
+    const AppData upper = categories::renamingSubcategory(document(), kFood, kCoffee, QStringLiteral("COFFEE"));
     EXPECT_EQ(upper.customSubcategories.value(kFood)[1], QStringLiteral("COFFEE"));
     EXPECT_EQ(upper.spendingEntries[0].subcategory, QStringLiteral("COFFEE"));
 }
@@ -131,9 +131,9 @@ TEST(SubcategoryChanges, CanonicallyEqualSpellingsAreOneName)
     const QString composed = QStringLiteral("Caf\u00E9");
     const QString decomposed = QStringLiteral("Cafe\u0301");
     ASSERT_NE(composed, decomposed);
-    EXPECT_TRUE(sameSubcategoryName(composed, decomposed));
-    EXPECT_FALSE(sameSubcategoryName(composed, QStringLiteral("caf\u00E9")));
-    EXPECT_FALSE(sameSubcategoryName(composed, QStringLiteral("Cafe")));
+    EXPECT_TRUE(categories::sameSubcategoryName(composed, decomposed));
+    EXPECT_FALSE(categories::sameSubcategoryName(composed, QStringLiteral("caf\u00E9")));
+    EXPECT_FALSE(categories::sameSubcategoryName(composed, QStringLiteral("Cafe")));
 
     AppData d;
     d.customSubcategories.insert(kFood, {QStringLiteral("Lunch"), composed});
@@ -142,14 +142,14 @@ TEST(SubcategoryChanges, CanonicallyEqualSpellingsAreOneName)
     d.creditLines = {line(QStringLiteral("card"), CreditLineType::creditCard, 0,
                           {carrying(QStringLiteral("t1"), 25'000, kFood, decomposed)})};
 
-    EXPECT_EQ(addingSubcategory(d, kFood, decomposed), d);
-    EXPECT_EQ(listedSubcategoryName(d, kFood, decomposed), composed);
-    EXPECT_EQ(listedSubcategoryName(d, kFood, QStringLiteral("Tea")), QStringLiteral("Tea"));
-    EXPECT_EQ(removingSubcategory(d, kFood, decomposed).customSubcategories.value(kFood), QList<QString>{QStringLiteral("Lunch")});
+    EXPECT_EQ(categories::addingSubcategory(d, kFood, decomposed), d);
+    EXPECT_EQ(categories::listedSubcategoryName(d, kFood, decomposed), composed);
+    EXPECT_EQ(categories::listedSubcategoryName(d, kFood, QStringLiteral("Tea")), QStringLiteral("Tea"));
+    EXPECT_EQ(categories::removingSubcategory(d, kFood, decomposed).customSubcategories.value(kFood), QList<QString>{QStringLiteral("Lunch")});
     // Renaming into its own other spelling changes nothing, and loses nothing.
-    EXPECT_EQ(renamingSubcategory(d, kFood, composed, decomposed), d);
+    EXPECT_EQ(categories::renamingSubcategory(d, kFood, composed, decomposed), d);
 
-    const AppData renamed = renamingSubcategory(d, kFood, decomposed, kKopi);
+    const AppData renamed = categories::renamingSubcategory(d, kFood, decomposed, kKopi);
     EXPECT_EQ(renamed.customSubcategories.value(kFood), (QList<QString>{QStringLiteral("Lunch"), kKopi}));
     EXPECT_EQ(renamed.spendingEntries[0].subcategory, kKopi);
     EXPECT_EQ(renamed.spendingEntries[1].subcategory, kKopi);
@@ -158,20 +158,20 @@ TEST(SubcategoryChanges, CanonicallyEqualSpellingsAreOneName)
     // Renaming onto a name listed in the other spelling merges into it.
     AppData two = d;
     two.customSubcategories.insert(kFood, {composed, kKopi});
-    EXPECT_EQ(renamingSubcategory(two, kFood, kKopi, decomposed).customSubcategories.value(kFood), QList<QString>{composed});
+    EXPECT_EQ(categories::renamingSubcategory(two, kFood, kKopi, decomposed).customSubcategories.value(kFood), QList<QString>{composed});
 
     const QList<QString> order{decomposed, QStringLiteral("Lunch")};
-    EXPECT_EQ(orderingSubcategories(d, kFood, order).customSubcategories.value(kFood), order);
+    EXPECT_EQ(categories::orderingSubcategories(d, kFood, order).customSubcategories.value(kFood), order);
 }
 
 TEST(SubcategoryChanges, OrderIsStoredWholeWhileItHoldsTheSameNames)
 {
     const QList<QString> order{QStringLiteral("Snacks"), QStringLiteral("Lunch"), kCoffee};
     const AppData d = document();
-    EXPECT_EQ(orderingSubcategories(d, kFood, order).customSubcategories.value(kFood), order);
+    EXPECT_EQ(categories::orderingSubcategories(d, kFood, order).customSubcategories.value(kFood), order);
     // Worked out before a name came or went: dropped rather than losing or reviving a name.
-    EXPECT_EQ(orderingSubcategories(d, kFood, {kCoffee, QStringLiteral("Lunch")}), d);
-    EXPECT_EQ(orderingSubcategories(d, kFood, {kCoffee, QStringLiteral("Lunch"), QStringLiteral("Tea")}), d);
+    EXPECT_EQ(categories::orderingSubcategories(d, kFood, {kCoffee, QStringLiteral("Lunch")}), d);
+    EXPECT_EQ(categories::orderingSubcategories(d, kFood, {kCoffee, QStringLiteral("Lunch"), QStringLiteral("Tea")}), d);
 }
 
 TEST(SubcategoryChanges, ARenamedCategoryTakesItsSubcategoriesChoicesAlong)
@@ -183,7 +183,7 @@ TEST(SubcategoryChanges, ARenamedCategoryTakesItsSubcategoriesChoicesAlong)
         {QStringLiteral("sub::Coffee::Tea"), QStringLiteral("star.fill")},  // the target's own choice
         {QStringLiteral("expense::Cafe"), QStringLiteral("fork.knife")},
     };
-    const QMap<QString, QString> moved = movingSubcategoryOverrides(icons, QStringLiteral("Cafe"), QStringLiteral("Coffee"));
+    const QMap<QString, QString> moved = categories::movingSubcategoryOverrides(icons, QStringLiteral("Cafe"), QStringLiteral("Coffee"));
     const QMap<QString, QString> expected{
         {QStringLiteral("sub::Coffee::Latte"), QStringLiteral("cup.and.saucer.fill")},
         {QStringLiteral("sub::Coffee::Tea"), QStringLiteral("star.fill")},
@@ -192,7 +192,7 @@ TEST(SubcategoryChanges, ARenamedCategoryTakesItsSubcategoriesChoicesAlong)
     };
     EXPECT_EQ(moved, expected);
     const QMap<QString, qint64> colours{{QStringLiteral("sub::Cafe::Latte"), 3}};
-    EXPECT_EQ(movingSubcategoryOverrides(colours, QStringLiteral("Cafe"), QStringLiteral("Coffee")),
+    EXPECT_EQ(categories::movingSubcategoryOverrides(colours, QStringLiteral("Cafe"), QStringLiteral("Coffee")),
               (QMap<QString, qint64>{{QStringLiteral("sub::Coffee::Latte"), 3}}));
 }
 

@@ -184,7 +184,7 @@ void expectWhole(const QString& what, const TableCheck& c)
 TEST(TranslationTables, EveryLanguageHoldsEveryKeyInItsOwnWordsWithTheEnglishPlaceholders)
 {
     QHash<QString, QString> mainEnglish;
-    const auto keys = model::translationTableKeys();
+    const auto keys = model::categories::translationTableKeys();
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) mainEnglish.insert(it.key(), it->english);
     ASSERT_FALSE(mainEnglish.isEmpty());
     const QHash<QString, QString> overlayEnglish = resource(QStringLiteral("strings-mac-en"));
@@ -231,8 +231,8 @@ TEST(TranslationTables, ADescriptionWrittenInOneLanguageIsRecognisedAfterASwitch
     ASSERT_NE(written, locale::localize(u"cards.paymentToDescription", {{u"name", QStringLiteral("Kartu BCA")}},
                                         AppLanguage::en));
     languages.setLanguage(AppLanguage::ja);
-    EXPECT_TRUE(model::matchesLocalizedText(QStringLiteral("cards.paymentToDescription"), written));
-    EXPECT_FALSE(model::matchesLocalizedText(QStringLiteral("cards.transferToDescription"), written));
+    EXPECT_TRUE(model::categories::matchesLocalizedText(QStringLiteral("cards.paymentToDescription"), written));
+    EXPECT_FALSE(model::categories::matchesLocalizedText(QStringLiteral("cards.transferToDescription"), written));
     languages.setLanguage(before);
 }
 
@@ -251,36 +251,36 @@ QStringList vocabulary(const QHash<QString, QString>& english, QString (*label)(
     return out;
 }
 
-QStringList categoryChoices(model::CategoryKind kind, AppLanguage language)
+QStringList categoryChoices(model::categories::CategoryKind kind, AppLanguage language)
 {
     QStringList out;
-    for (const model::BuiltInCategory& row : model::builtInCategories(kind))
-        out << model::categoryLabel(kind, row.key, language, {});
+    for (const model::categories::BuiltInCategory& row : model::categories::builtInCategories(kind))
+        out << model::categories::categoryLabel(kind, row.key, language, {});
     return out;
 }
 
 const ChoiceSet choiceSets[] = {
     {"card types (switch)",
      [](AppLanguage l) {
-         return vocabulary(model::creditLineTypeShortNames(model::BuiltInNames::english),
-                           &model::creditLineTypeShortLabel, l);
+         return vocabulary(model::categories::creditLineTypeShortNames(model::categories::BuiltInNames::english),
+                           &model::categories::creditLineTypeShortLabel, l);
      }},
     {"card types",
      [](AppLanguage l) {
-         return vocabulary(model::creditLineTypeNames(model::BuiltInNames::english), &model::creditLineTypeLabel, l);
+         return vocabulary(model::categories::creditLineTypeNames(model::categories::BuiltInNames::english), &model::categories::creditLineTypeLabel, l);
      }},
     {"bill frequencies",
      [](AppLanguage l) {
-         return vocabulary(model::billFrequencyNames(model::BuiltInNames::english), &model::billFrequencyLabel, l);
+         return vocabulary(model::categories::billFrequencyNames(model::categories::BuiltInNames::english), &model::categories::billFrequencyLabel, l);
      }},
     {"card pages",
      [](AppLanguage l) {
          return QStringList{locale::localize(u"cards.credit", {}, l), locale::localize(u"cards.debit", {}, l),
                             locale::localize(u"cards.other", {}, l)};
      }},
-    {"expense categories", [](AppLanguage l) { return categoryChoices(model::CategoryKind::expense, l); }},
-    {"income categories", [](AppLanguage l) { return categoryChoices(model::CategoryKind::income, l); }},
-    {"asset categories", [](AppLanguage l) { return categoryChoices(model::CategoryKind::asset, l); }},
+    {"expense categories", [](AppLanguage l) { return categoryChoices(model::categories::CategoryKind::expense, l); }},
+    {"income categories", [](AppLanguage l) { return categoryChoices(model::categories::CategoryKind::income, l); }},
+    {"asset categories", [](AppLanguage l) { return categoryChoices(model::categories::CategoryKind::asset, l); }},
 };
 
 TEST(TranslationTables, TheChoicesOfOnePickerReadDifferentlyInEveryLanguage)

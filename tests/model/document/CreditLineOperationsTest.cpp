@@ -39,14 +39,14 @@ TEST(CreditLineOperations, NamesAndLabels)
     const auto previous = store.language();
     store.setLanguage(pennrook::locale::AppLanguage::en);
     CreditLine wallet = line(CreditLineType::debitCard);
-    EXPECT_EQ(typeLabel(wallet), "Debit Card");
+    EXPECT_EQ(categories::typeLabel(wallet), "Debit Card");
     wallet.cashWallet = true;
     EXPECT_TRUE(isCashWallet(wallet));
     CreditLine flaggedCredit = line();
     flaggedCredit.cashWallet = true;
     EXPECT_FALSE(isCashWallet(flaggedCredit));
     store.setLanguage(pennrook::locale::AppLanguage::id);
-    EXPECT_EQ(typeLabel(line(CreditLineType::kta)), "Pinjaman Pribadi");
+    EXPECT_EQ(categories::typeLabel(line(CreditLineType::kta)), "Pinjaman Pribadi");
     store.setLanguage(previous);
 }
 

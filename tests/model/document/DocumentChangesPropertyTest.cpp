@@ -272,25 +272,25 @@ AppData moneyStep(Generator& g, const AppData& d)
         adjustment.id = RewardRedemptions::newRecordId();
         adjustment.date = g.day();
         adjustment.description = QStringLiteral("Balance adjustment");
-        if (g.chance(50)) return BalanceChanges::adjustingBalance(d, someLine, g.amount() * 10, g.amount(), adjustment, clock.today(), fx).value_or(d);
-        return BalanceChanges::settingCardBalance(d, someLine, g.amount(), fx);
+        if (g.chance(50)) return wallet::adjustingBalance(d, someLine, g.amount() * 10, g.amount(), adjustment, clock.today(), fx).value_or(d);
+        return wallet::settingCardBalance(d, someLine, g.amount(), fx);
     }
     case 2: {  // money moved between lines, perhaps one that was deleted meanwhile
-        TransferChanges::Request r{someLine, g.pick(lineIds(d)), g.day(), clock.nowStamp(),
+        wallet::TransferRequest r{someLine, g.pick(lineIds(d)), g.day(), clock.nowStamp(),
                                    RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId(),
                                    g.amount(), g.chance(30) ? 2'500.0 : 0.0, g.amount()};
-        const auto prepared = TransferChanges::prepare(d, r, fx, {});
+        const auto prepared = wallet::prepareTransfer(d, r, fx, {});
         if (!prepared) return d;
         AppData at = d;
         if (g.chance(20) && at.creditLines.size() > 3) at = TransactionLinks::deleteLine(prepared->toId, at);
-        return TransferChanges::applying(at, *prepared, fx).value_or(at);
+        return wallet::applyingTransfer(at, *prepared, fx).value_or(at);
     }
     case 3: {
-        QList<StatementImport::Row> rows;
+        QList<wallet::StatementRow> rows;
         for (int i = g.below(5); i >= 0; --i)
             rows.append({g.day(), QStringLiteral(" Row "), g.chance(10) ? 0 : g.amount(), g.chance(80),
                          QStringLiteral("groceries"), g.chance(30) ? std::optional(12.5) : std::nullopt});
-        return StatementImport::importing(d, someLine, StatementImport::transactions(rows, clock.nowStamp(), [] {
+        return wallet::importingStatement(d, someLine, wallet::statementTransactions(rows, clock.nowStamp(), [] {
                                               return RewardRedemptions::newRecordId();
                                           }), fx);
     }
@@ -383,7 +383,7 @@ AppData step(Generator& g, const AppData& d)
         return savingCardTransaction(d, prepareCardTransactionSave(draft, clock, {}), fx, clock).value_or(d);
     }
     case 2: {  // a manual entry, new or edited, perhaps turned into a card charge
-        SpendingEntryDraft draft;
+        spending::SpendingEntryDraft draft;
         draft.type = g.chance(50) ? SpendingType::income : SpendingType::expense;
         draft.category = QStringLiteral("groceries");
         draft.amount = g.amount();
@@ -395,8 +395,8 @@ AppData step(Generator& g, const AppData& d)
             draft.typedAmount = 10;
         }
         if (!d.spendingEntries.isEmpty() && g.chance(50)) draft.existing = g.pick(d.spendingEntries);
-        const auto save = prepareSpendingEntrySave(draft, fx, QStringLiteral("IDR"), clock, {});
-        return applyingSpendingSave(d, save, fx).value_or(d);
+        const auto save = spending::prepareSpendingEntrySave(draft, fx, QStringLiteral("IDR"), clock, {});
+        return spending::applyingSpendingSave(d, save, fx).value_or(d);
     }
     case 3: {  // a bill's current period, as a page (perhaps a stale one) shows it
         const Bill& bill = g.pick(d.bills.isEmpty() ? startingDocument().bills : d.bills);

@@ -341,7 +341,7 @@ QList<AmountField> amountFields()
     cardIn.today = kTypedAt.date();
     const auto charge = [=] { return cards::CardTransactionForm::open(visa, std::nullopt, false, std::nullopt, cardIn, usd, kTypedAt); };
 
-    SpendingFormContext spending;
+    spending::SpendingFormContext spending;
     spending.document = AppData{};
     spending.display = pennrook::currency::MoneyDisplay{QStringLiteral("IDR"), 1.0, false, false};
 
@@ -402,13 +402,13 @@ QList<AmountField> amountFields()
          }},
         {"spending entry", true, false,
          [=](const QString& t) {
-             auto f = SpendingEntryForm::make(std::nullopt, SpendingType::expense, std::nullopt, false, spending,
+             auto f = spending::SpendingEntryForm::make(std::nullopt, SpendingType::expense, std::nullopt, false, spending,
                                               std::nullopt, kTypedAt.date());
              f.setAmountText(t, spending);
              return f.amountIssue(spending) ? std::nullopt : f.amountBase(spending);
          },
          [=](const QString& t) {
-             auto f = SpendingEntryForm::make(std::nullopt, SpendingType::expense, std::nullopt, false, spending,
+             auto f = spending::SpendingEntryForm::make(std::nullopt, SpendingType::expense, std::nullopt, false, spending,
                                               std::nullopt, kTypedAt.date());
              f.setAmountText(t, spending);
              return f.amountIssue(spending);

@@ -7,10 +7,10 @@
 
 namespace joinCodeTest {
 
-using pennrook::model::formatCountdown;
-using pennrook::model::formatInviteCode;
-using pennrook::model::joinCodeToSend;
-using pennrook::model::normalizeJoinCode;
+using pennrook::model::household::formatCountdown;
+using pennrook::model::household::formatInviteCode;
+using pennrook::model::household::joinCodeToSend;
+using pennrook::model::household::normalizeJoinCode;
 
 // What the join field keeps of an edit, and what would be sent of the same text.
 TEST(JoinCode, DigitsOfAnyScriptBecomeAsciiAndEverythingElseIsDropped)

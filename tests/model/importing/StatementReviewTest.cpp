@@ -232,7 +232,7 @@ TEST(StatementReview, AmountsShownAndImported)
         EXPECT_TRUE(rows[0].isCharge);
         if (c.typed) SR::editAmount(rows[0], *c.typed);
         EXPECT_EQ(rows[0].amountText, c.shown);
-        const QList<StatementImport::Row> imported = SR::importRows(rows, c.line, c.amounts, rates);
+        const QList<wallet::StatementRow> imported = SR::importRows(rows, c.line, c.amounts, rates);
         ASSERT_EQ(imported.size(), 1);
         EXPECT_DOUBLE_EQ(imported[0].amount, c.imported);
         EXPECT_EQ(imported[0].native.has_value(), c.native.has_value());
@@ -246,7 +246,7 @@ TEST(StatementReview, AmountsShownAndImported)
     EXPECT_FALSE(rows[0].isCharge);
     EXPECT_EQ(rows[0].amountText, u"8");
     rows[1].selected = false;
-    const QList<StatementImport::Row> imported = SR::importRows(rows, card(), {}, {});
+    const QList<wallet::StatementRow> imported = SR::importRows(rows, card(), {}, {});
     ASSERT_EQ(imported.size(), 1);
     EXPECT_EQ(imported[0].description, u"PAYMENT");
     EXPECT_FALSE(imported[0].isCharge);

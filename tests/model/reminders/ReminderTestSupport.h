@@ -21,13 +21,13 @@ struct Rebuild {
     Clock clock;
     pennrook::currency::FxRates rates;
     QList<UpcomingItem> upcoming;
-    QList<SpendingDisplayEntry> spending;
+    QList<spending::SpendingDisplayEntry> spending;
 
     Rebuild(AppData doc, ReminderPreferences prefs, Clock at)
         : document(std::move(doc)), preferences(prefs), clock(std::move(at))
     {
         upcoming = upcomingItems(document, rates, clock);
-        spending = SpendingDisplay::entries(document, rates);
+        spending = spending::displayEntries(document, rates);
     }
     ReminderContext context() const
     {

@@ -8,11 +8,11 @@
 namespace spendingComparisonTest {
 
 using namespace pennrook::model;
-namespace Cmp = pennrook::model::SpendingComparison;
+namespace Cmp = pennrook::model::spending;
 
 namespace {
 
-SpendingDisplayEntry e(const char* id, const char* category, std::optional<QString> sub, double amount,
+spending::SpendingDisplayEntry e(const char* id, const char* category, std::optional<QString> sub, double amount,
                        const char* date = "2025-03-01", std::optional<QString> createdAt = std::nullopt)
 {
     SpendingEntry x;
@@ -22,7 +22,7 @@ SpendingDisplayEntry e(const char* id, const char* category, std::optional<QStri
     x.amount = amount;
     x.date = QLatin1String(date);
     x.createdAt = std::move(createdAt);
-    return SpendingDisplay::entryRow(x, {});
+    return spending::entryRow(x, {});
 }
 
 const auto coffee = std::optional<QString>(QStringLiteral("Coffee"));
@@ -31,44 +31,44 @@ const auto coffee = std::optional<QString>(QStringLiteral("Coffee"));
 
 TEST(SpendingComparison, RowsPerCategoryIncludingThoseOfThePreviousPeriodOnly)
 {
-    const QList<SpendingDisplayEntry> now = {e("a", "food", coffee, 100), e("b", "food", {}, 50), e("c", "rent", {}, 150),
+    const QList<spending::SpendingDisplayEntry> now = {e("a", "food", coffee, 100), e("b", "food", {}, 50), e("c", "rent", {}, 150),
                                              e("d", "fun", {}, 150)};
-    const QList<SpendingDisplayEntry> before = {e("p", "fun", {}, 10), e("q", "rent", {}, 20), e("r", "gifts", {}, 70)};
+    const QList<spending::SpendingDisplayEntry> before = {e("p", "fun", {}, 10), e("q", "rent", {}, 20), e("r", "gifts", {}, 70)};
     const auto rows = Cmp::comparisonRows(now, before, {});
     ASSERT_EQ(rows.size(), 4);
     // Equal sums: the one with the greater previous sum first.
-    EXPECT_EQ(rows[0], (Cmp::Row{QStringLiteral("rent"), 150, 20}));
-    EXPECT_EQ(rows[1], (Cmp::Row{QStringLiteral("fun"), 150, 10}));
-    EXPECT_EQ(rows[2], (Cmp::Row{QStringLiteral("food"), 150 - 0.0, 0}));
-    EXPECT_EQ(rows[3], (Cmp::Row{QStringLiteral("gifts"), 0, 70}));
+    EXPECT_EQ(rows[0], (Cmp::ComparisonRow{QStringLiteral("rent"), 150, 20}));
+    EXPECT_EQ(rows[1], (Cmp::ComparisonRow{QStringLiteral("fun"), 150, 10}));
+    EXPECT_EQ(rows[2], (Cmp::ComparisonRow{QStringLiteral("food"), 150 - 0.0, 0}));
+    EXPECT_EQ(rows[3], (Cmp::ComparisonRow{QStringLiteral("gifts"), 0, 70}));
 
     // Inside a category: one row per subcategory; none and "" share the uncategorised row.
-    const QList<SpendingDisplayEntry> subs = {e("a", "food", coffee, 100), e("b", "food", {}, 50),
+    const QList<spending::SpendingDisplayEntry> subs = {e("a", "food", coffee, 100), e("b", "food", {}, 50),
                                               e("c", "food", QString(), 5), e("x", "rent", {}, 999)};
     const auto inFood = Cmp::comparisonRows(subs, {}, {QStringLiteral("food"), std::nullopt});
     ASSERT_EQ(inFood.size(), 2);
-    EXPECT_EQ(inFood[0], (Cmp::Row{QStringLiteral("Coffee"), 100, 0}));
-    EXPECT_EQ(inFood[1], (Cmp::Row{QString(), 55, 0}));
+    EXPECT_EQ(inFood[0], (Cmp::ComparisonRow{QStringLiteral("Coffee"), 100, 0}));
+    EXPECT_EQ(inFood[1], (Cmp::ComparisonRow{QString(), 55, 0}));
     EXPECT_TRUE(Cmp::comparisonRows({}, {}, {}).isEmpty());
 }
 
 TEST(SpendingComparison, EntryLevelListsTheShownPeriodNewestFirst)
 {
-    const QList<SpendingDisplayEntry> now = {e("old", "food", QString(), 1, "2025-03-01"),
+    const QList<spending::SpendingDisplayEntry> now = {e("old", "food", QString(), 1, "2025-03-01"),
                                              e("stamped", "food", {}, 1, "2025-03-05", QStringLiteral("2025-03-05T10:00:00Z")),
                                              e("plain", "food", {}, 1, "2025-03-05"),
                                              e("coffee", "food", coffee, 1, "2025-03-06")};
     QStringList ids;
-    for (const auto& x : Cmp::entryList(now, {QStringLiteral("food"), QString()})) ids << x.id();
+    for (const auto& x : Cmp::comparisonEntries(now, {QStringLiteral("food"), QString()})) ids << x.id();
     EXPECT_EQ(ids, (QStringList{"stamped", "plain", "old"}));
-    EXPECT_EQ(Cmp::entryList(now, {QStringLiteral("food"), QStringLiteral("Coffee")}).size(), 1);
+    EXPECT_EQ(Cmp::comparisonEntries(now, {QStringLiteral("food"), QStringLiteral("Coffee")}).size(), 1);
     // A subcategory with a previous sum only lists nothing.
-    EXPECT_TRUE(Cmp::entryList(now, {QStringLiteral("food"), QStringLiteral("Tea")}).isEmpty());
+    EXPECT_TRUE(Cmp::comparisonEntries(now, {QStringLiteral("food"), QStringLiteral("Tea")}).isEmpty());
 }
 
 TEST(SpendingComparison, ChangeChipAndBars)
 {
-    using D = Cmp::Change::Direction;
+    using D = Cmp::ComparisonChange::Direction;
     struct Case {
         double value;
         double before;
@@ -82,25 +82,25 @@ TEST(SpendingComparison, ChangeChipAndBars)
         {90, 70, SpendingType::income, D::up, true},
     };
     for (const Case& c : cases) {
-        const auto ch = Cmp::change({QStringLiteral("k"), c.value, c.before}, c.type);
+        const auto ch = Cmp::comparisonChange({QStringLiteral("k"), c.value, c.before}, c.type);
         EXPECT_EQ(ch.direction, c.direction) << c.value << " " << c.before;
         EXPECT_EQ(ch.good, c.good) << c.value << " " << c.before;
     }
-    EXPECT_NEAR(Cmp::change({QStringLiteral("k"), 0, 70}, SpendingType::expense).magnitude, 70, 1e-9);
+    EXPECT_NEAR(Cmp::comparisonChange({QStringLiteral("k"), 0, 70}, SpendingType::expense).magnitude, 70, 1e-9);
 
     // All sums below 1: the scale stays 1, so the bars stay short; a positive sum is at least 4 wide.
-    EXPECT_EQ(Cmp::barScale({{QStringLiteral("a"), 0.2, 0.5}}), 1);
-    EXPECT_EQ(Cmp::barScale({}), 1);
-    EXPECT_EQ(Cmp::barScale({{QStringLiteral("a"), 30, 80}, {QStringLiteral("b"), 50, 10}}), 80);
-    EXPECT_EQ(Cmp::barWidth(0, 200), 0);
-    EXPECT_EQ(Cmp::barWidth(0.001, 200), 4);
-    EXPECT_EQ(Cmp::barWidth(0.5, 200), 100);
-    EXPECT_EQ(Cmp::barWidth(3, 200), 200);
+    EXPECT_EQ(Cmp::comparisonBarScale({{QStringLiteral("a"), 0.2, 0.5}}), 1);
+    EXPECT_EQ(Cmp::comparisonBarScale({}), 1);
+    EXPECT_EQ(Cmp::comparisonBarScale({{QStringLiteral("a"), 30, 80}, {QStringLiteral("b"), 50, 10}}), 80);
+    EXPECT_EQ(Cmp::comparisonBarWidth(0, 200), 0);
+    EXPECT_EQ(Cmp::comparisonBarWidth(0.001, 200), 4);
+    EXPECT_EQ(Cmp::comparisonBarWidth(0.5, 200), 100);
+    EXPECT_EQ(Cmp::comparisonBarWidth(3, 200), 200);
 
     // Levels: a category row picks the category, then a subcategory row picks the subcategory.
-    const Cmp::Selection inFood = Cmp::selecting({}, QStringLiteral("food"));
-    EXPECT_EQ(inFood, (Cmp::Selection{QStringLiteral("food"), std::nullopt}));
-    EXPECT_EQ(Cmp::selecting(inFood, QString()), (Cmp::Selection{QStringLiteral("food"), QString()}));
+    const Cmp::ComparisonSelection inFood = Cmp::selectingComparison({}, QStringLiteral("food"));
+    EXPECT_EQ(inFood, (Cmp::ComparisonSelection{QStringLiteral("food"), std::nullopt}));
+    EXPECT_EQ(Cmp::selectingComparison(inFood, QString()), (Cmp::ComparisonSelection{QStringLiteral("food"), QString()}));
 }
 
 }  // namespace spendingComparisonTest

@@ -40,7 +40,7 @@ TEST(SpendingDisplay, MergesEntriesAndQualifyingChargesNewestFirst)
     d.creditLines = {card};
 
     const pennrook::currency::FxRates rates;  // main IDR: every factor is 1
-    const auto rows = SpendingDisplay::entries(d, rates);
+    const auto rows = spending::displayEntries(d, rates);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].id(), QStringLiteral("card-L-t2"));
     EXPECT_DOUBLE_EQ(rows[0].amount, 0);
@@ -52,22 +52,22 @@ TEST(SpendingDisplay, MergesEntriesAndQualifyingChargesNewestFirst)
     EXPECT_EQ(rows[2].source().name, QStringLiteral("BCA"));
 
     ExcludedCategories excluded{{QStringLiteral("dining")}, {}};
-    EXPECT_TRUE(SpendingDisplay::counted(rows, excluded).isEmpty());
-    EXPECT_EQ(SpendingDisplay::counted(rows, std::nullopt).size(), 3);
+    EXPECT_TRUE(spending::countedEntries(rows, excluded).isEmpty());
+    EXPECT_EQ(spending::countedEntries(rows, std::nullopt).size(), 3);
 }
 
 TEST(SpendingDisplay, RateFactorShowsTheRecordsWorthAtTodaysRate)
 {
     pennrook::currency::FxRates rates;
-    EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000), 1);
+    EXPECT_DOUBLE_EQ(spending::rateFactor(u"2025-03-01", rates, 155'000), 1);
     rates.main = QStringLiteral("USD");
     rates.today = {{QStringLiteral("USD"), 16'000}};
     rates.todayDate = QStringLiteral("2025-03-10");
     rates.days = {{QStringLiteral("USD"), {{QStringLiteral("2025-03-01"), 15'500}}}};
     // Recorded as 10 USD at 15,500: worth 160,000 today.
-    EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000) * 155'000, 160'000);
+    EXPECT_DOUBLE_EQ(spending::rateFactor(u"2025-03-01", rates, 155'000) * 155'000, 160'000);
     // A record that carries its own amount in the main currency.
-    EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000, 10) * 155'000, 160'000);
+    EXPECT_DOUBLE_EQ(spending::rateFactor(u"2025-03-01", rates, 155'000, 10) * 155'000, 160'000);
 }
 
 TEST(SpendingDisplay, RowsCarryTheirDayOnlyForAPlainCalendarDate)
@@ -94,12 +94,12 @@ TEST(SpendingDisplay, RowsCarryTheirDayOnlyForAPlainCalendarDate)
         entry.id = QStringLiteral("e");
         entry.amount = 1;
         entry.date = QString::fromUtf8(c.date);
-        EXPECT_EQ(SpendingDisplay::entryRow(entry, dayRates).julianDay(), c.julianDay);
+        EXPECT_EQ(spending::entryRow(entry, dayRates).julianDay(), c.julianDay);
         Transaction charge;
         charge.id = QStringLiteral("t");
         charge.amount = 1;
         charge.date = QString::fromUtf8(c.date);
-        EXPECT_EQ(SpendingDisplay::chargeRow(charge, card, dayRates).julianDay(), c.julianDay);
+        EXPECT_EQ(spending::chargeRow(charge, card, dayRates).julianDay(), c.julianDay);
     }
 }
 

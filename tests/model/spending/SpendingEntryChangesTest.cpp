@@ -14,9 +14,9 @@ const Clock at = Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15), QTimeZ
 const pennrook::currency::FxRates usd = rates({}, {{"USD", {{"2025-03-01", 16'000}}}}, "2025-03-10");
 const QString idr = QStringLiteral("IDR");
 
-SpendingEntryDraft expense(double amount, std::optional<QString> card = std::nullopt)
+spending::SpendingEntryDraft expense(double amount, std::optional<QString> card = std::nullopt)
 {
-    SpendingEntryDraft d;
+    spending::SpendingEntryDraft d;
     d.category = QStringLiteral("foods_groceries");
     d.amount = amount;
     d.date = QStringLiteral("2025-03-08");
@@ -25,9 +25,9 @@ SpendingEntryDraft expense(double amount, std::optional<QString> card = std::nul
     return d;
 }
 
-SpendingEntryDraft income(double amount, std::optional<QString> depositCard)
+spending::SpendingEntryDraft income(double amount, std::optional<QString> depositCard)
 {
-    SpendingEntryDraft d = expense(amount);
+    spending::SpendingEntryDraft d = expense(amount);
     d.type = SpendingType::income;
     d.category = QStringLiteral("salary");
     d.description.clear();
@@ -36,7 +36,7 @@ SpendingEntryDraft income(double amount, std::optional<QString> depositCard)
 }
 
 // USD 10 with a fee of USD 1, typed in dollars.
-SpendingEntryDraft typedInDollars(SpendingEntryDraft d)
+spending::SpendingEntryDraft typedInDollars(spending::SpendingEntryDraft d)
 {
     d.typedCurrency = QStringLiteral("usd");
     d.typedAmount = 10;
@@ -45,10 +45,10 @@ SpendingEntryDraft typedInDollars(SpendingEntryDraft d)
     return d;
 }
 
-std::optional<AppData> save(const AppData& d, SpendingEntryDraft draft, const pennrook::currency::FxRates& r = usd,
+std::optional<AppData> save(const AppData& d, spending::SpendingEntryDraft draft, const pennrook::currency::FxRates& r = usd,
                             const QString& display = idr)
 {
-    return applyingSpendingSave(d, prepareSpendingEntrySave(std::move(draft), r, display, at, {}), r);
+    return spending::applyingSpendingSave(d, spending::prepareSpendingEntrySave(std::move(draft), r, display, at, {}), r);
 }
 
 AppData cards()
@@ -60,9 +60,9 @@ AppData cards()
 }
 
 // The draft of the form reopened on the stored entry.
-SpendingEntryDraft editOf(const SpendingEntry& e)
+spending::SpendingEntryDraft editOf(const SpendingEntry& e)
 {
-    SpendingEntryDraft d = expense(e.amount);
+    spending::SpendingEntryDraft d = expense(e.amount);
     d.existing = e;
     d.type = e.type;
     d.category = e.category;
@@ -78,21 +78,21 @@ TEST(SpendingEntryChanges, TypedAmountsInTheBaseCurrency)
 {
     struct Case {
         const char* name;
-        SpendingEntryDraft draft;
+        spending::SpendingEntryDraft draft;
         QString display;
         double baseAmount;
         std::optional<double> baseFee;
         double net;
         std::optional<double> typedNet;
     };
-    SpendingEntryDraft rupiah = expense(200'000);
+    spending::SpendingEntryDraft rupiah = expense(200'000);
     rupiah.adminFee = 5'000;
     rupiah.reimbursedAmount = 50'000;
-    SpendingEntryDraft typedIdr = typedInDollars(expense(100));
+    spending::SpendingEntryDraft typedIdr = typedInDollars(expense(100));
     typedIdr.typedCurrency = idr;
-    SpendingEntryDraft noRate = typedInDollars(expense(100));
+    spending::SpendingEntryDraft noRate = typedInDollars(expense(100));
     noRate.typedCurrency = QStringLiteral("CHF");
-    SpendingEntryDraft feeNotGiven = typedInDollars(expense(100));
+    spending::SpendingEntryDraft feeNotGiven = typedInDollars(expense(100));
     feeNotGiven.adminFee.reset();
     const Case cases[] = {
         {"USD 10 + fee 1 at 16,000", typedInDollars(expense(100)), idr, 160'000, 16'000, 176'000, 11.0},
@@ -103,7 +103,7 @@ TEST(SpendingEntryChanges, TypedAmountsInTheBaseCurrency)
         {"typed fee without a fee", feeNotGiven, idr, 160'000, std::nullopt, 160'000, 10.0},
     };
     for (const Case& c : cases) {
-        const SpendingAmounts a = convertSpendingAmounts(c.draft, usd, c.display);
+        const spending::SpendingAmounts a = spending::convertSpendingAmounts(c.draft, usd, c.display);
         EXPECT_EQ(a.baseAmount, c.baseAmount) << c.name;
         EXPECT_EQ(a.baseFee, c.baseFee) << c.name;
         EXPECT_EQ(a.net, c.net) << c.name;
@@ -114,7 +114,7 @@ TEST(SpendingEntryChanges, TypedAmountsInTheBaseCurrency)
 TEST(SpendingEntryChanges, AnExpenseWithACardIsACharge)
 {
     AppData d = cards();
-    SpendingEntryDraft plain = expense(150'000, QStringLiteral("K"));
+    spending::SpendingEntryDraft plain = expense(150'000, QStringLiteral("K"));
     plain.adminFee = 2'500;
     AppData out = *save(d, plain);
     ASSERT_EQ(lineOf(out, "K").transactions.size(), 1);
@@ -136,7 +136,7 @@ TEST(SpendingEntryChanges, AnExpenseWithACardIsACharge)
 
     // Typed in euros on the dollar card: the typed euros are no dollars; the card works its own out.
     const auto euros = rates({}, {{"USD", {{"2025-03-01", 16'000}}}, {"EUR", {{"2025-03-01", 17'600}}}}, "2025-03-10");
-    SpendingEntryDraft inEuros = typedInDollars(expense(100, QStringLiteral("K")));
+    spending::SpendingEntryDraft inEuros = typedInDollars(expense(100, QStringLiteral("K")));
     inEuros.typedCurrency = QStringLiteral("EUR");
     out = *save(d, inEuros, euros);
     EXPECT_EQ(lineOf(out, "K").transactions.first().amount, 193'600);
@@ -159,7 +159,7 @@ TEST(SpendingEntryChanges, AnEntryOutsideTheCards)
     EXPECT_EQ(e.createdAt, std::optional<QString>("2025-03-10T08:15:00Z"));
     EXPECT_EQ(out.creditLines, cards().creditLines);
 
-    SpendingEntryDraft refunded = expense(200'000);
+    spending::SpendingEntryDraft refunded = expense(200'000);
     refunded.adminFee = 5'000;
     refunded.reimbursedAmount = 50'000;
     const SpendingEntry r = save(out, refunded)->spendingEntries.first();
@@ -201,7 +201,7 @@ TEST(SpendingEntryChanges, TheDepositThroughEveryEdit)
         {"expense with card K", SpendingType::expense, std::nullopt, QStringLiteral("K"), false, nullptr, false},
     };
     for (const Row& row : rows) {
-        SpendingEntryDraft draft = editOf(e);
+        spending::SpendingEntryDraft draft = editOf(e);
         draft.type = row.type;
         draft.amount = 4'000'000;
         draft.depositCardId = row.depositCard;
@@ -259,7 +259,7 @@ TEST(SpendingEntryChanges, AnEditKeepsWhatTheFormDoesNotCarry)
     SpendingEntry shown = stored;
     shown.captureSource.reset();
     shown.reimbursedToLineId.reset();
-    SpendingEntryDraft draft = editOf(shown);
+    spending::SpendingEntryDraft draft = editOf(shown);
     draft.reimbursedAmount = 100'000;
     const AppData out = *save(d, draft);
     ASSERT_EQ(out.spendingEntries.size(), 2);

@@ -24,22 +24,22 @@ class SpendingEntryFormTest : public ::testing::Test {
 protected:
     void SetUp() override { pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en); }
 
-    SpendingFormContext context(const AppData& document, FxRates rates = {}) const
+    spending::SpendingFormContext context(const AppData& document, FxRates rates = {}) const
     {
-        SpendingFormContext c;
+        spending::SpendingFormContext c;
         c.document = document;
         c.rates = std::move(rates);
         c.display = MoneyDisplay{QStringLiteral("IDR"), 1.0, false, false};
-        c.usesMultipleCurrencies = usesMultipleCurrencies(c.document, c.displayCode());
+        c.usesMultipleCurrencies = spending::usesMultipleCurrencies(c.document, c.displayCode());
         return c;
     }
 
     // What a save of the form stores, as the model applies it on the day of the form.
-    AppData saved(const AppData& document, const SpendingEntryForm& form, const SpendingFormContext& c) const
+    AppData saved(const AppData& document, const spending::SpendingEntryForm& form, const spending::SpendingFormContext& c) const
     {
-        const SpendingEntrySave save = prepareSpendingEntrySave(form.draft(c), c.rates, c.displayCode(),
+        const spending::SpendingEntrySave save = spending::prepareSpendingEntrySave(form.draft(c), c.rates, c.displayCode(),
                                                                 Clock::atDay(today), pennrook::locale::AppLanguage::en);
-        return applyingSpendingSave(document, save, c.rates).value_or(document);
+        return spending::applyingSpendingSave(document, save, c.rates).value_or(document);
     }
 };
 
@@ -61,10 +61,10 @@ CreditLine card(const char* id, std::optional<QString> currency = std::nullopt,
     return l;
 }
 
-SpendingEntryForm newForm(const SpendingFormContext& c, SpendingType type = SpendingType::expense,
+spending::SpendingEntryForm newForm(const spending::SpendingFormContext& c, SpendingType type = SpendingType::expense,
                           std::optional<QString> lineID = std::nullopt)
 {
-    return SpendingEntryForm::make(std::nullopt, type, lineID, true, c, std::nullopt, today);
+    return spending::SpendingEntryForm::make(std::nullopt, type, lineID, true, c, std::nullopt, today);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ TEST_F(SpendingEntryFormTest, NewcomersPathStoresTheNetAndReopensOnWhatWasTyped)
 {
     const AppData start = withCategories();
     const auto c = context(start);
-    SpendingEntryForm f = newForm(c);
+    spending::SpendingEntryForm f = newForm(c);
     EXPECT_EQ(f.category, QStringLiteral("foods_dining"));
     EXPECT_EQ(f.entryCurrency, QStringLiteral("IDR"));
     EXPECT_FALSE(f.canSave(c));      // nothing typed
@@ -93,7 +93,7 @@ TEST_F(SpendingEntryFormTest, NewcomersPathStoresTheNetAndReopensOnWhatWasTyped)
     EXPECT_EQ(stored.reimbursedAmount, 30'000.0);
 
     // Reopened, the form shows the amount as typed, and saving it untouched changes nothing.
-    SpendingEntryForm edit = SpendingEntryForm::make(stored, SpendingType::expense, std::nullopt, false,
+    spending::SpendingEntryForm edit = spending::SpendingEntryForm::make(stored, SpendingType::expense, std::nullopt, false,
                                                      context(first), std::nullopt, today);
     EXPECT_EQ(edit.amount.text, QStringLiteral("100,000"));
     EXPECT_TRUE(edit.showAdminFee && edit.showReimbursed);
@@ -120,7 +120,7 @@ TEST_F(SpendingEntryFormTest, AnUntouchedAmountKeepsItsStoredValueExactly)
     d.spendingEntries = {e};
     auto c = context(d);
     c.display = MoneyDisplay{QStringLiteral("USD"), 1.0 / 16'000, false, true};
-    SpendingEntryForm f = SpendingEntryForm::make(e, SpendingType::expense, std::nullopt, false, c, std::nullopt, today);
+    spending::SpendingEntryForm f = spending::SpendingEntryForm::make(e, SpendingType::expense, std::nullopt, false, c, std::nullopt, today);
     f.entryCurrency = QStringLiteral("USD");
     EXPECT_EQ(f.amountBase(c), 12'345.678);
     f.amount.text += QStringLiteral("0");
@@ -134,7 +134,7 @@ TEST_F(SpendingEntryFormTest, PayingInAnotherCurrencyThanTheCards)
     for (const auto& [cardCurrency, charged] : {std::pair{"USD", "6.25"}, std::pair{"KRW", "8,333"}}) {
         const AppData start = withCategories({card("C", QLatin1String(cardCurrency))});
         const auto c = context(start, r);
-        SpendingEntryForm f = newForm(c);
+        spending::SpendingEntryForm f = newForm(c);
         f.description = QStringLiteral("Ramen");
         f.setExpenseCard(QStringLiteral("C"), c);
         EXPECT_FALSE(f.paidInOtherCurrency(c));
@@ -177,7 +177,7 @@ TEST_F(SpendingEntryFormTest, AnAmountWithoutAKnownRateIsNeverSavedAsRupiah)
 {
     const AppData start = withCategories({card("C", QStringLiteral("USD"))});
     const auto c = context(start);  // no rates at all
-    SpendingEntryForm f = newForm(c);
+    spending::SpendingEntryForm f = newForm(c);
     f.description = QStringLiteral("Books");
     f.setExpenseCard(QStringLiteral("C"), c);
     f.setAmountText(QStringLiteral("10"), c);
@@ -187,7 +187,7 @@ TEST_F(SpendingEntryFormTest, AnAmountWithoutAKnownRateIsNeverSavedAsRupiah)
     EXPECT_TRUE(f.validationMessage(c)->contains(QStringLiteral("USD")));
 
     // The same without a card, typed in a remembered currency whose rate is gone.
-    SpendingEntryForm plain = newForm(c);
+    spending::SpendingEntryForm plain = newForm(c);
     plain.selectCurrency(QStringLiteral("EUR"), c);
     plain.setAmountText(QStringLiteral("10"), c);
     EXPECT_FALSE(plain.canSave(c));
@@ -216,7 +216,7 @@ TEST_F(SpendingEntryFormTest, WhatOpensAndWhatAChangeOfTypeClears)
     d.spendingEntries = {usd};
     const auto c = context(d, rates({{"USD", 16'000}}));
 
-    const SpendingEntryForm edit = SpendingEntryForm::make(usd, SpendingType::expense, std::nullopt, false, c, std::nullopt, today);
+    const spending::SpendingEntryForm edit = spending::SpendingEntryForm::make(usd, SpendingType::expense, std::nullopt, false, c, std::nullopt, today);
     EXPECT_EQ(edit.entryCurrency, QStringLiteral("USD"));
     EXPECT_EQ(edit.amount.text, QStringLiteral("10"));
     EXPECT_TRUE(edit.amount.initialText.isEmpty());  // read again on save
@@ -229,10 +229,10 @@ TEST_F(SpendingEntryFormTest, WhatOpensAndWhatAChangeOfTypeClears)
     EXPECT_EQ(newForm(c, SpendingType::income, QStringLiteral("D")).depositCreditLineId, QStringLiteral("D"));
     EXPECT_FALSE(newForm(c, SpendingType::expense, QStringLiteral("D")).expenseCreditLineId);
     QStringList offered;
-    for (const CreditLine& l : SpendingEntryForm::expenseLines(c)) offered << l.id;
+    for (const CreditLine& l : spending::SpendingEntryForm::expenseLines(c)) offered << l.id;
     EXPECT_EQ(offered, (QStringList{"K", "D"}));  // no pay-later or loan lines
 
-    SpendingEntryForm f = newForm(c);
+    spending::SpendingEntryForm f = newForm(c);
     f.setAmountText(QStringLiteral("50"), c);
     f.selectCurrency(QStringLiteral("USD"), c);
     f.setExpenseCard(QStringLiteral("K"), c);
@@ -247,9 +247,9 @@ TEST_F(SpendingEntryFormTest, WhatOpensAndWhatAChangeOfTypeClears)
     EXPECT_TRUE(f.subcategoryOptions(c).isEmpty());
 
     // The remembered currency of the last entry counts only while its rate is known.
-    EXPECT_EQ(SpendingEntryForm::initialEntryCurrency(std::nullopt, QStringLiteral("IDR"), QStringLiteral("usd"), c.rates),
+    EXPECT_EQ(spending::SpendingEntryForm::initialEntryCurrency(std::nullopt, QStringLiteral("IDR"), QStringLiteral("usd"), c.rates),
               QStringLiteral("USD"));
-    EXPECT_EQ(SpendingEntryForm::initialEntryCurrency(std::nullopt, QStringLiteral("IDR"), QStringLiteral("CHF"), c.rates),
+    EXPECT_EQ(spending::SpendingEntryForm::initialEntryCurrency(std::nullopt, QStringLiteral("IDR"), QStringLiteral("CHF"), c.rates),
               QStringLiteral("IDR"));
 }
 
@@ -257,7 +257,7 @@ TEST_F(SpendingEntryFormTest, CardExpensesNeedADescriptionAndACategory)
 {
     const AppData d = withCategories({card("K")});
     const auto c = context(d);
-    SpendingEntryForm f = newForm(c);
+    spending::SpendingEntryForm f = newForm(c);
     f.setAmountText(QStringLiteral("20,000"), c);
     EXPECT_TRUE(f.canSave(c));
     EXPECT_EQ(f.descriptionPromptKey(), QStringLiteral("spending.descriptionOptional"));
@@ -281,7 +281,7 @@ TEST_F(SpendingEntryFormTest, CardExpensesNeedADescriptionAndACategory)
     EXPECT_FALSE(f.validationMessage(c));
 
     // An income ignores fee and reimbursement entirely.
-    SpendingEntryForm income = newForm(c, SpendingType::income);
+    spending::SpendingEntryForm income = newForm(c, SpendingType::income);
     income.setAmountText(QStringLiteral("100"), c);
     income.showReimbursed = true;
     income.reimbursed.text = QStringLiteral("999");
@@ -289,7 +289,7 @@ TEST_F(SpendingEntryFormTest, CardExpensesNeedADescriptionAndACategory)
     EXPECT_FALSE(income.draft(c).reimbursedAmount || income.draft(c).typedReimbursed);
 
     for (const char* amount : {"0", "", "2,000,000,000,000,000", "abc"}) {
-        SpendingEntryForm z = newForm(c);
+        spending::SpendingEntryForm z = newForm(c);
         z.setAmountText(QLatin1String(amount), c);
         EXPECT_FALSE(z.canSave(c)) << amount;
         EXPECT_FALSE(z.validationMessage(c)) << amount;
@@ -300,27 +300,27 @@ TEST_F(SpendingEntryFormTest, CurrencyPickerAndHandOverToTheCardForm)
 {
     const AppData idrOnly = withCategories({card("K")});
     auto c = context(idrOnly);
-    SpendingEntryForm f = newForm(c);
+    spending::SpendingEntryForm f = newForm(c);
     EXPECT_FALSE(f.showsCurrencyPicker(c));
     f.entryCurrency = QStringLiteral("USD");
     EXPECT_TRUE(f.showsCurrencyPicker(c));  // typed in another currency than the display one
     const AppData multi = withCategories({card("K"), card("U", QStringLiteral("USD"), CreditLineType::debitCard)});
     EXPECT_TRUE(newForm(context(multi)).showsCurrencyPicker(context(multi)));
-    SpendingEntryForm income = newForm(context(multi), SpendingType::income);
+    spending::SpendingEntryForm income = newForm(context(multi), SpendingType::income);
     income.setDepositCard(QStringLiteral("U"));
     EXPECT_FALSE(income.showsCurrencyPicker(context(multi)));  // a deposit card decides the currency
     EXPECT_EQ(income.accountCurrency(context(multi)), QStringLiteral("USD"));
 
     const auto r = rates({{"JPY", 100}, {"USD", 16'000}});
     c = context(multi, r);
-    SpendingEntryForm e = newForm(c);
+    spending::SpendingEntryForm e = newForm(c);
     e.setExpenseCard(QStringLiteral("U"), c);
     e.selectCurrency(QStringLiteral("JPY"), c);
     e.setAmountText(QStringLiteral("1,000"), c);
     e.description = QStringLiteral("Ramen");
     e.showAdminFee = true;
     e.adminFee.text = QStringLiteral("1");
-    const CardFormSeed seed = e.cardFormSeed(c);
+    const spending::CardFormSeed seed = e.cardFormSeed(c);
     EXPECT_EQ(seed.amountText, QStringLiteral("6.25"));
     EXPECT_EQ(seed.foreignCurrency, QStringLiteral("JPY"));
     EXPECT_EQ(seed.foreignAmountText, QStringLiteral("1,000"));

@@ -7,7 +7,7 @@
 
 namespace spendingHeatmapTest {
 
-using pennrook::model::SpendingHeatmap;
+using pennrook::model::spending::SpendingHeatmap;
 
 namespace {
 

@@ -35,7 +35,7 @@ Transaction charge(const char* id, const char* date, double amount, std::optiona
     return t;
 }
 
-const SpendingDisplayEntry* row(const QList<SpendingDisplayEntry>& rows, const QString& id)
+const spending::SpendingDisplayEntry* row(const QList<spending::SpendingDisplayEntry>& rows, const QString& id)
 {
     for (const auto& r : rows)
         if (r.id() == id) return &r;
@@ -86,7 +86,7 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
                          charge("nan", "2025-03-04", std::nan(""))};
     d.creditLines = {card};
 
-    const auto rows = SpendingDisplay::entries(d, FxRates{});
+    const auto rows = spending::displayEntries(d, FxRates{});
     ASSERT_EQ(rows.size(), 5);
 
     const auto* m1 = row(rows, QStringLiteral("m1"));
@@ -105,7 +105,7 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
     EXPECT_TRUE(t1->reimbursedPending);
     EXPECT_EQ(t1->type, SpendingType::expense);
     EXPECT_EQ(t1->ownerAccountId, 7);
-    EXPECT_EQ(t1->source(), SpendingDisplayEntry::Source::card(QStringLiteral("BCA"), QStringLiteral("L"), QStringLiteral("t1")));
+    EXPECT_EQ(t1->source(), spending::SpendingDisplayEntry::Source::card(QStringLiteral("BCA"), QStringLiteral("L"), QStringLiteral("t1")));
     EXPECT_EQ(t1->description(), QStringLiteral("Shop"));
 
     EXPECT_EQ(row(rows, QStringLiteral("card-L-t2"))->amount, 0);
@@ -114,7 +114,7 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
     EXPECT_FALSE(t3->reimbursedAmount);
     EXPECT_FALSE(t3->reimbursedPending);
 
-    EXPECT_TRUE(SpendingDisplay::entries(AppData{}, FxRates{}).isEmpty());
+    EXPECT_TRUE(spending::displayEntries(AppData{}, FxRates{}).isEmpty());
 }
 
 TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
@@ -130,7 +130,7 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
                      line("B", CreditLineType::debitCard, 0, {charge("tieB", "2025-03-01", 1), stamped})};
 
     QStringList ids;
-    for (const auto& r : SpendingDisplay::entries(d, FxRates{})) ids << r.id();
+    for (const auto& r : spending::displayEntries(d, FxRates{})) ids << r.id();
     // Same day: later stamp first, an unstamped row after the stamped ones; ties keep manual rows
     // before card rows, each in stored order.
     EXPECT_EQ(ids, (QStringList{"late", "card-B-stamped", "unstamped", "tieManual", "card-A-tieA", "card-B-tieB"}));
@@ -139,9 +139,9 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
     for (const char* odd : {"2025-3-5", "2025-03-02T23:00:00Z", "2025-03-0x", "", "2025-03-10 ", "２０２５-03-05"}) {
         AppData mixed = d;
         mixed.spendingEntries.append(entry("odd", odd, 1));
-        const auto rows = SpendingDisplay::entries(mixed, FxRates{});
+        const auto rows = spending::displayEntries(mixed, FxRates{});
         ASSERT_EQ(rows.size(), 7) << odd;
-        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), SpendingDisplay::newestFirst)) << odd;
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), spending::newestFirst)) << odd;
         QStringList order;
         for (const auto& r : rows) order << r.id();
         order.removeOne(QStringLiteral("odd"));
@@ -224,25 +224,25 @@ TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
                                                 std::tuple{"plain days, main USD", false, usd},
                                                 std::tuple{"odd days among them, main USD", true, usd}}) {
         const AppData d = generate(oddDates);
-        QList<SpendingDisplayEntry> expected;
-        for (const SpendingEntry& e : d.spendingEntries) expected.append(SpendingDisplay::entryRow(e, rates));
+        QList<spending::SpendingDisplayEntry> expected;
+        for (const SpendingEntry& e : d.spendingEntries) expected.append(spending::entryRow(e, rates));
         for (const CreditLine& l : d.creditLines)
             for (const Transaction& t : l.transactions)
                 if (t.category != u"credit_card_payment" && t.amount > 0)
-                    expected.append(SpendingDisplay::chargeRow(t, l, rates));
+                    expected.append(spending::chargeRow(t, l, rates));
         std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
             if (a.date() != b.date()) return a.date() > b.date();
             return a.createdAt().value_or(QString()) > b.createdAt().value_or(QString());
         });
 
-        const auto rows = SpendingDisplay::entries(d, rates);
+        const auto rows = spending::displayEntries(d, rates);
         QStringList ids, expectedIds;
         for (const auto& r : rows) ids << r.id();
         for (const auto& r : expected) expectedIds << r.id();
         ASSERT_EQ(ids, expectedIds) << name;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i], expected[i]) << name << " " << ids[i].toStdString();
-            EXPECT_EQ(rows[i].julianDay(), plainDayNumber(rows[i].date())) << name;
+            EXPECT_EQ(rows[i].julianDay(), spending::plainDayNumber(rows[i].date())) << name;
         }
     }
 }
@@ -298,7 +298,7 @@ TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
         {"no rate of the main currency", noUsdRate, withEntry(plain), "plain", 155'000, {}, {}},
     };
     for (const Case& c : cases) {
-        const auto rows = SpendingDisplay::entries(c.document, c.rates);
+        const auto rows = spending::displayEntries(c.document, c.rates);
         const auto* r = row(rows, c.id);
         ASSERT_TRUE(r) << c.name;
         EXPECT_NEAR(r->amount, c.amount, 1e-6) << c.name;
@@ -313,10 +313,10 @@ TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
 TEST(SpendingList, RateFactorIsNeverAnUnusableNumber)
 {
     FxRates r = usdMain();
-    EXPECT_EQ(SpendingDisplay::rateFactor(u"2025-03-01", r, 0), 1);
-    EXPECT_EQ(SpendingDisplay::rateFactor(u"2025-03-01", r, 1e-310, 1e300), 1);  // would overflow
-    EXPECT_EQ(SpendingDisplay::rateFactor(u"2025-03-01", r, 10, std::nan("")), 1);
-    EXPECT_NEAR(SpendingDisplay::rateFactor(u"2025-03-01", r, 155'000) * 155'000, 160'000, 1e-6);
+    EXPECT_EQ(spending::rateFactor(u"2025-03-01", r, 0), 1);
+    EXPECT_EQ(spending::rateFactor(u"2025-03-01", r, 1e-310, 1e300), 1);  // would overflow
+    EXPECT_EQ(spending::rateFactor(u"2025-03-01", r, 10, std::nan("")), 1);
+    EXPECT_NEAR(spending::rateFactor(u"2025-03-01", r, 155'000) * 155'000, 160'000, 1e-6);
 }
 
 TEST(SpendingList, CategoryTotals)
@@ -326,20 +326,20 @@ TEST(SpendingList, CategoryTotals)
         e.category = QLatin1String(category);
         e.amount = amount;
         e.type = type;
-        return SpendingDisplay::entryRow(e, {});
+        return spending::entryRow(e, {});
     };
-    EXPECT_TRUE(SpendingDisplay::categoryTotals({}, SpendingType::expense).isEmpty());
-    const QList<SpendingDisplayEntry> rows = {rowOf("food", 10),  rowOf("rent", 50),
+    EXPECT_TRUE(spending::categoryTotals({}, SpendingType::expense).isEmpty());
+    const QList<spending::SpendingDisplayEntry> rows = {rowOf("food", 10),  rowOf("rent", 50),
                                               rowOf("food", 30),  rowOf("gone", 5),
                                               rowOf("gone", -5),  rowOf("salary", 900, SpendingType::income),
                                               rowOf("fun", 40)};
-    const auto totals = SpendingDisplay::categoryTotals(rows, SpendingType::expense);
+    const auto totals = spending::categoryTotals(rows, SpendingType::expense);
     ASSERT_EQ(totals.size(), 3);
-    EXPECT_EQ(totals[0], (SpendingDisplay::CategoryTotal{QStringLiteral("rent"), 50}));
+    EXPECT_EQ(totals[0], (spending::CategoryTotal{QStringLiteral("rent"), 50}));
     // Equal sums keep the order of first occurrence.
-    EXPECT_EQ(totals[1], (SpendingDisplay::CategoryTotal{QStringLiteral("food"), 40}));
-    EXPECT_EQ(totals[2], (SpendingDisplay::CategoryTotal{QStringLiteral("fun"), 40}));
-    EXPECT_EQ(SpendingDisplay::categoryTotals(rows, SpendingType::income).size(), 1);
+    EXPECT_EQ(totals[1], (spending::CategoryTotal{QStringLiteral("food"), 40}));
+    EXPECT_EQ(totals[2], (spending::CategoryTotal{QStringLiteral("fun"), 40}));
+    EXPECT_EQ(spending::categoryTotals(rows, SpendingType::income).size(), 1);
 }
 
 }  // namespace spendingListTest

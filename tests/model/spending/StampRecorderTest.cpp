@@ -60,7 +60,7 @@ TEST(StampRecorder, AChangeOutsideCardsAndEntriesComesBackAsItIs)
     budget.month = QStringLiteral("2025-03");
     budget.amount = 5;
     const AppData after = before.withBudgets({budget});
-    EXPECT_EQ(stampRecorder(before, after, 7), after);
+    EXPECT_EQ(spending::stampRecorder(before, after, 7), after);
 }
 
 TEST(StampRecorder, NewEntriesTakeTheAccountAndKnownOnesKeepTheirRecorder)
@@ -80,7 +80,7 @@ TEST(StampRecorder, NewEntriesTakeTheAccountAndKnownOnesKeepTheirRecorder)
         {"saved before recorders existed", {entry("e")}, entry("e"), 9, std::nullopt},
     };
     for (const auto& c : cases) {
-        const AppData after = stampRecorder(withEntries(c.before), withEntries({c.changed}), c.account);
+        const AppData after = spending::stampRecorder(withEntries(c.before), withEntries({c.changed}), c.account);
         EXPECT_EQ(after.spendingEntries.at(0).recordedByAccountId, c.expected) << c.name;
     }
 }
@@ -92,13 +92,13 @@ TEST(StampRecorder, RecorderAndSourceFollowARecordThatChangesKind)
     const AppData before = withEntries({}, {line("card", {captured})});
 
     // The charge becomes a spending entry under the same id.
-    const AppData after = stampRecorder(before, withEntries({entry("x")}, {line("card", {})}), 9);
+    const AppData after = spending::stampRecorder(before, withEntries({entry("x")}, {line("card", {})}), 9);
     EXPECT_EQ(after.spendingEntries.at(0).recordedByAccountId, 4);
     EXPECT_EQ(after.spendingEntries.at(0).captureSource, QStringLiteral("receipt"));
 
     // Two previous transactions with the id: no single previous record, and no recorder at all.
     const AppData twice = withEntries({}, {line("a", {charge("d", 1, 1)}), line("b", {charge("d", 2, 2)})});
-    EXPECT_EQ(stampRecorder(twice, withEntries({entry("d")}), 9).spendingEntries.at(0).recordedByAccountId, std::nullopt);
+    EXPECT_EQ(spending::stampRecorder(twice, withEntries({entry("d")}), 9).spendingEntries.at(0).recordedByAccountId, std::nullopt);
 }
 
 TEST(StampRecorder, CardFactsAnEditFormDropsAreCarriedForward)
@@ -115,7 +115,7 @@ TEST(StampRecorder, CardFactsAnEditFormDropsAreCarriedForward)
     Transaction edited = charge("t", 50);
     edited.captureSource = QStringLiteral("typed");
     CreditLine form = line("card", {edited});  // the form lost currency and limit in it
-    AppData after = stampRecorder(before, withEntries({}, {form}), 9);
+    AppData after = spending::stampRecorder(before, withEntries({}, {form}), 9);
     const CreditLine& l = after.creditLines.at(0);
     EXPECT_EQ(l.currency, QStringLiteral("USD"));
     EXPECT_EQ(l.currencyLimit, 70.0);
@@ -131,7 +131,7 @@ TEST(StampRecorder, CardFactsAnEditFormDropsAreCarriedForward)
     changed.billed = false;
     form = line("card", {changed});
     form.totalLimit = 2000;
-    after = stampRecorder(before, withEntries({}, {form}), 9);
+    after = spending::stampRecorder(before, withEntries({}, {form}), 9);
     EXPECT_EQ(after.creditLines.at(0).transactions.at(0).billed, false);
     EXPECT_EQ(after.creditLines.at(0).transactions.at(0).currencyAmount, std::nullopt);
     EXPECT_EQ(after.creditLines.at(0).currencyLimit, std::nullopt);
@@ -141,7 +141,7 @@ TEST(StampRecorder, CardFactsAnEditFormDropsAreCarriedForward)
 TEST(StampRecorder, DeletingAnEntryRestampsNothingElse)
 {
     const AppData before = withEntries({entry("a", 1), entry("b")});
-    const AppData after = stampRecorder(before, withEntries({entry("b")}), 9);
+    const AppData after = spending::stampRecorder(before, withEntries({entry("b")}), 9);
     ASSERT_EQ(after.spendingEntries.size(), 1);
     EXPECT_EQ(after.spendingEntries.at(0), entry("b"));
 }
@@ -155,7 +155,7 @@ TEST(StampRecorder, OnlyChangedCardsAreSettledAndMovedChargesKeepTheirRecorder)
     const AppData changed = withEntries({entry("e")}, {line("a", {charge("k", 6, 3)}),
                                                        line("b", {charge("b1", 7, 3), charge("m", 5), charge("n", 9)}),
                                                        before.creditLines.at(2)});
-    const AppData after = stampRecorder(before, changed, 9);
+    const AppData after = spending::stampRecorder(before, changed, 9);
     const QList<Transaction>& moved = after.creditLines.at(1).transactions;
     EXPECT_EQ(moved.at(1).recordedByAccountId, 3);  // found on the card it came from
     EXPECT_EQ(moved.at(2).recordedByAccountId, 9);  // new to the document
@@ -211,7 +211,7 @@ TEST(StampRecorder, ATouchedChargeIsSettledWhereverTheEditPutsIt)
         const QList<Transaction> card = c.card(withT);
         const QList<Transaction> other = c.other(before.creditLines.at(1).transactions);
         const AppData changed = withEntries({entry("e", 2)}, {line("card", card), line("other", other)});
-        const AppData after = stampRecorder(before, changed, 9);
+        const AppData after = spending::stampRecorder(before, changed, 9);
         const Transaction* t = nullptr;
         for (const auto& l : after.creditLines)
             for (const auto& x : l.transactions)
@@ -241,11 +241,11 @@ TEST(StampRecorder, AnUntouchedRecordIsNotSettledAgain)
     // entry of the same id was recorded.
     const AppData before = withEntries({entry("x", 3)}, {line("card", {charge("x"), charge("y", 5, 1)})});
     const AppData changed = withEntries({entry("x", 3)}, {line("card", {charge("x"), charge("y", 6, 1)})});
-    const AppData after = stampRecorder(before, changed, 9);
+    const AppData after = spending::stampRecorder(before, changed, 9);
     EXPECT_EQ(after.creditLines.at(0).transactions.at(0).recordedByAccountId, std::nullopt);
     // The touched one takes the entry's recorder when it has none of its own.
     const AppData touched = withEntries({entry("x", 3)}, {line("card", {charge("x", 51), charge("y", 5, 1)})});
-    EXPECT_EQ(stampRecorder(before, touched, 9).creditLines.at(0).transactions.at(0).recordedByAccountId, 3);
+    EXPECT_EQ(spending::stampRecorder(before, touched, 9).creditLines.at(0).transactions.at(0).recordedByAccountId, 3);
 }
 
 TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
@@ -315,14 +315,14 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
          }, 3 * perCard + 4 + entryCount},
         {"the previous document unknown: a whole pass", describe(1, 2), entryCount + 1, true},
     };
-    StampMemo memo;
+    spending::StampMemo memo;
     AppData previous = start;
     for (const Step& step : steps) {
-        StampMemo fresh;
-        StampMemo& used = step.freshMemo ? fresh : memo;
+        spending::StampMemo fresh;
+        spending::StampMemo& used = step.freshMemo ? fresh : memo;
         const AppData changed = step.change(previous);
-        const AppData stamped = stampRecorder(previous, changed, 9, used);
-        EXPECT_EQ(stamped, stampRecorder(previous, changed, 9)) << step.name;
+        const AppData stamped = spending::stampRecorder(previous, changed, 9, used);
+        EXPECT_EQ(stamped, spending::stampRecorder(previous, changed, 9)) << step.name;
         EXPECT_LE(used.recordsRead(), step.mostRead) << step.name;
         previous = stamped;
         used.releaseRetired();  // as the store does behind each write

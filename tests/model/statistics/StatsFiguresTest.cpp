@@ -15,27 +15,27 @@ using namespace pennrook::model;
 using namespace statsTestRows;
 using pennrook::locale::AppLanguage;
 
-StatsFigures monthFigures(const QList<SpendingDisplayEntry>& rows, const QList<SpendingDisplayEntry>& previous,
+statistics::StatsFigures monthFigures(const QList<spending::SpendingDisplayEntry>& rows, const QList<spending::SpendingDisplayEntry>& previous,
                           qint64 offset = 0, QDate today = QDate(2025, 4, 10), AppLanguage language = AppLanguage::en)
 {
-    return StatsFigures::build(StatsPeriod::make(StatsPeriodKind::month, offset, today), rows, previous, {},
+    return statistics::StatsFigures::build(statistics::StatsPeriod::make(statistics::StatsPeriodKind::month, offset, today), rows, previous, {},
                                context(today, language));
 }
 
-QStringList textsOf(const StatsFigures& f)
+QStringList textsOf(const statistics::StatsFigures& f)
 {
     QStringList out;
-    for (const StatsInsight& i : f.insights) out << i.text;
+    for (const statistics::StatsInsight& i : f.insights) out << i.text;
     return out;
 }
 
 TEST(StatsFigures, TotalsAndTextsOfTheCurrentAndAnEarlierPeriod)
 {
-    const QList<SpendingDisplayEntry> rows = {entryRow(SpendingType::expense, "foods_groceries", 200, "2025-04-02",
+    const QList<spending::SpendingDisplayEntry> rows = {entryRow(SpendingType::expense, "foods_groceries", 200, "2025-04-02",
                                                        std::nullopt, 2.5),
                                               entryRow(SpendingType::income, "salary", 1000, "2025-04-01", std::nullopt, 1),
                                               expense("transportation", 50, "2025-04-03")};
-    const StatsFigures now = monthFigures(rows, {});
+    const statistics::StatsFigures now = monthFigures(rows, {});
     EXPECT_EQ(now.monthKeys, QList<QString>{QStringLiteral("2025-04")});
     EXPECT_EQ(now.label, QStringLiteral("Apr 2025"));
     EXPECT_EQ(now.income, 1000);
@@ -47,19 +47,19 @@ TEST(StatsFigures, TotalsAndTextsOfTheCurrentAndAnEarlierPeriod)
     EXPECT_EQ(now.phrase, QStringLiteral("this month"));
     EXPECT_EQ(now.emptyText, QStringLiteral("Nothing to show for this month yet."));
 
-    const StatsFigures before = monthFigures({}, {}, -1, QDate(2025, 5, 20));
+    const statistics::StatsFigures before = monthFigures({}, {}, -1, QDate(2025, 5, 20));
     EXPECT_EQ(before.netTitle, QStringLiteral("Net Apr 2025"));
     EXPECT_EQ(before.phrase, QStringLiteral("in Apr 2025"));
     EXPECT_EQ(before.emptyText, QStringLiteral("Nothing recorded in Apr 2025"));
-    const StatsFigures sebelum = monthFigures({}, {}, -1, QDate(2025, 6, 20), AppLanguage::id);
+    const statistics::StatsFigures sebelum = monthFigures({}, {}, -1, QDate(2025, 6, 20), AppLanguage::id);
     EXPECT_EQ(sebelum.netTitle, QStringLiteral("Bersih Mei 2025"));
     EXPECT_EQ(sebelum.phrase, QStringLiteral("di Mei 2025"));
 
-    const auto year = StatsFigures::build(StatsPeriod::make(StatsPeriodKind::year, 0, QDate(2025, 4, 10)), rows, {}, {},
+    const auto year = statistics::StatsFigures::build(statistics::StatsPeriod::make(statistics::StatsPeriodKind::year, 0, QDate(2025, 4, 10)), rows, {}, {},
                                           context(QDate(2025, 4, 10)));
     EXPECT_EQ(year.trendPoints.size(), 12);
     EXPECT_EQ(year.netTitle, QStringLiteral("Net This Year"));
-    const auto quarter = StatsFigures::build(StatsPeriod::make(StatsPeriodKind::quarter, -1, QDate(2025, 4, 10)), {},
+    const auto quarter = statistics::StatsFigures::build(statistics::StatsPeriod::make(statistics::StatsPeriodKind::quarter, -1, QDate(2025, 4, 10)), {},
                                              {}, {}, context(QDate(2025, 4, 10)));
     EXPECT_EQ(quarter.label, QStringLiteral("Q1 2025"));
     EXPECT_EQ(quarter.netTitle, QStringLiteral("Net Q1 2025"));
@@ -68,7 +68,7 @@ TEST(StatsFigures, TotalsAndTextsOfTheCurrentAndAnEarlierPeriod)
 
 TEST(StatsFigures, AnEmptyPeriodShowsOnlyTheFallAgainstTheLastOne)
 {
-    const StatsFigures f = monthFigures({}, {expense("foods_groceries", 400, "2025-03-10")});
+    const statistics::StatsFigures f = monthFigures({}, {expense("foods_groceries", 400, "2025-03-10")});
     EXPECT_TRUE(f.entries.isEmpty());
     EXPECT_EQ(f.income + f.expense + f.adminFees, 0);
     EXPECT_EQ(f.trendPoints.size(), 30);
@@ -77,7 +77,7 @@ TEST(StatsFigures, AnEmptyPeriodShowsOnlyTheFallAgainstTheLastOne)
     EXPECT_TRUE(f.frequentCategories.isEmpty());
     EXPECT_TRUE(f.frequentSubcategories.isEmpty());
     ASSERT_EQ(f.insights.size(), 1);
-    EXPECT_EQ(f.insights[0], (StatsInsight{QStringLiteral("arrow.down.right"), incomeColor(),
+    EXPECT_EQ(f.insights[0], (statistics::StatsInsight{QStringLiteral("arrow.down.right"), categories::incomeColor(),
                                            QStringLiteral("Expenses are down 100% compared to last month.")}));
 
     // With nothing before either, nothing at all.
@@ -87,16 +87,16 @@ TEST(StatsFigures, AnEmptyPeriodShowsOnlyTheFallAgainstTheLastOne)
 TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
 {
     // Groceries 600 of 1,000 on the 10th day, 31 entries in all; last month 800.
-    QList<SpendingDisplayEntry> rows = {expense("foods_groceries", 600, "2025-04-01"), expense("transportation", 371, "2025-04-02")};
+    QList<spending::SpendingDisplayEntry> rows = {expense("foods_groceries", 600, "2025-04-01"), expense("transportation", 371, "2025-04-02")};
     for (int i = 0; i < 29; ++i) rows << expense("transportation", 1, "2025-04-03");
-    const StatsFigures f = monthFigures(rows, {expense("foods_groceries", 800, "2025-03-01")});
+    const statistics::StatsFigures f = monthFigures(rows, {expense("foods_groceries", 800, "2025-03-01")});
     EXPECT_EQ(textsOf(f), (QStringList{"Foods is your biggest expense this month, 60% of the total.",
                                        "Expenses are up 25% compared to last month.",
                                        "You've logged 31 transactions this month, about 3.1 a day."}));
     EXPECT_EQ(f.insights[0].icon, QStringLiteral("flame.fill"));
-    EXPECT_EQ(f.insights[0].color, expenseColor());
+    EXPECT_EQ(f.insights[0].color, categories::expenseColor());
     EXPECT_EQ(f.insights[1].icon, QStringLiteral("arrow.up.right"));
-    EXPECT_EQ(f.insights[1].color, expenseColor());
+    EXPECT_EQ(f.insights[1].color, categories::expenseColor());
     EXPECT_FALSE(f.insights[2].color);  // the accent
 
     struct Case {
@@ -113,17 +113,17 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
         {500, 0, nullptr},
     };
     for (const Case& c : cases) {
-        const QList<SpendingDisplayEntry> previous =
-            c.before > 0 ? QList<SpendingDisplayEntry>{expense("x", c.before, "2025-03-01")} : QList<SpendingDisplayEntry>{};
-        const StatsFigures g = monthFigures({expense("x", c.now, "2025-04-01")}, previous);
+        const QList<spending::SpendingDisplayEntry> previous =
+            c.before > 0 ? QList<spending::SpendingDisplayEntry>{expense("x", c.before, "2025-03-01")} : QList<spending::SpendingDisplayEntry>{};
+        const statistics::StatsFigures g = monthFigures({expense("x", c.now, "2025-04-01")}, previous);
         QStringList trends;
-        for (const StatsInsight& i : g.insights)
+        for (const statistics::StatsInsight& i : g.insights)
             if (i.icon.startsWith(u"arrow")) trends << i.text;
         EXPECT_EQ(trends, c.trend ? QStringList{QString::fromUtf8(c.trend)} : QStringList{}) << c.now << " " << c.before;
     }
 
     // A share of 12.5 % reads 13; 30 entries in 10 days about 3 a day; one on the first day about 1.
-    QList<SpendingDisplayEntry> share = {expense("foods_groceries", 125, "2025-04-01"), expense("rent", 875, "2025-04-01")};
+    QList<spending::SpendingDisplayEntry> share = {expense("foods_groceries", 125, "2025-04-01"), expense("rent", 875, "2025-04-01")};
     for (int i = 0; i < 28; ++i) share << income(1, "2025-04-02");
     const QStringList shareTexts = textsOf(monthFigures(share, {}));
     EXPECT_EQ(shareTexts.last(), QStringLiteral("You've logged 30 transactions this month, about 3 a day."));
@@ -139,7 +139,7 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
     EXPECT_EQ(eighth[1], QStringLiteral("Expenses are down 88% compared to last month."));
 
     // A past April counts its 30 days, whatever today is.
-    QList<SpendingDisplayEntry> april;
+    QList<spending::SpendingDisplayEntry> april;
     for (int i = 0; i < 45; ++i) april << expense("x", 1, "2025-04-15");
     EXPECT_EQ(textsOf(monthFigures(april, {}, -1, QDate(2025, 5, 2))).last(),
               QStringLiteral("You've logged 45 transactions in Apr 2025, about 1.5 a day."));
@@ -161,9 +161,9 @@ TEST(StatsFigures, APaceBelowATenthADayIsToldPerMonth)
     };
     const QDate today(2025, 4, 10);
     for (const auto& c : cases) {
-        QList<SpendingDisplayEntry> rows;
+        QList<spending::SpendingDisplayEntry> rows;
         for (int i = 0; i < c.entries; ++i) rows << expense("x", 1, "2024-06-01");
-        const auto year = StatsFigures::build(StatsPeriod::make(StatsPeriodKind::year, -1, today), rows, {}, {},
+        const auto year = statistics::StatsFigures::build(statistics::StatsPeriod::make(statistics::StatsPeriodKind::year, -1, today), rows, {}, {},
                                               context(today, c.language));
         EXPECT_EQ(textsOf(year).last(), QString::fromUtf8(c.text)) << c.entries;
     }
@@ -172,9 +172,9 @@ TEST(StatsFigures, APaceBelowATenthADayIsToldPerMonth)
 TEST(StatsFigures, PercentagesAgainstATinyBaseAreHeldBeforeTheyBecomeWholeNumbers)
 {
     // One tiny expense last month against a huge one now: the ratio is far beyond any integer.
-    const StatsFigures f = monthFigures({expense("x", 1e300, "2025-04-01")}, {expense("x", 1e-300, "2025-03-01")});
+    const statistics::StatsFigures f = monthFigures({expense("x", 1e300, "2025-04-01")}, {expense("x", 1e-300, "2025-03-01")});
     ASSERT_EQ(f.insights.size(), 3);
-    EXPECT_EQ(f.insights[1].text, QStringLiteral("Expenses are up %1% compared to last month.").arg(kStatsWholeLimit));
+    EXPECT_EQ(f.insights[1].text, QStringLiteral("Expenses are up %1% compared to last month.").arg(statistics::kStatsWholeLimit));
 
     struct Case {
         double value;
@@ -182,9 +182,9 @@ TEST(StatsFigures, PercentagesAgainstATinyBaseAreHeldBeforeTheyBecomeWholeNumber
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {{12.5, 13},    {-12.5, -13}, {0.49, 0},
-                          {1e30, kStatsWholeLimit}, {-1e30, -kStatsWholeLimit}, {inf, kStatsWholeLimit},
-                          {-inf, -kStatsWholeLimit}, {std::numeric_limits<double>::quiet_NaN(), 0}};
-    for (const Case& c : cases) EXPECT_EQ(statsWholeNumber(c.value), c.whole) << c.value;
+                          {1e30, statistics::kStatsWholeLimit}, {-1e30, -statistics::kStatsWholeLimit}, {inf, statistics::kStatsWholeLimit},
+                          {-inf, -statistics::kStatsWholeLimit}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const Case& c : cases) EXPECT_EQ(statistics::statsWholeNumber(c.value), c.whole) << c.value;
 }
 
 TEST(StatsFigures, SavingsRate)
@@ -192,7 +192,7 @@ TEST(StatsFigures, SavingsRate)
     struct Case {
         double income;
         double expense;
-        StatsSavingsRate rate;
+        statistics::StatsSavingsRate rate;
     };
     const Case cases[] = {
         {1000, 250, {true, 0.75, 75, 75}},
@@ -203,12 +203,12 @@ TEST(StatsFigures, SavingsRate)
         {0, 500, {}},
         {-10, 500, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(statsSavingsRate(c.income, c.expense), c.rate) << c.income << " " << c.expense;
-    EXPECT_TRUE(statsSavingsRate(1000, 1250).isNegative());
+    for (const Case& c : cases) EXPECT_EQ(statistics::statsSavingsRate(c.income, c.expense), c.rate) << c.income << " " << c.expense;
+    EXPECT_TRUE(statistics::statsSavingsRate(1000, 1250).isNegative());
     // Income a tiny fraction of expenses.
-    const StatsSavingsRate tiny = statsSavingsRate(1e-300, 1e300);
-    EXPECT_EQ(tiny.percent, -kStatsWholeLimit);
-    EXPECT_EQ(tiny.magnitude, kStatsWholeLimit);
+    const statistics::StatsSavingsRate tiny = statistics::statsSavingsRate(1e-300, 1e300);
+    EXPECT_EQ(tiny.percent, -statistics::kStatsWholeLimit);
+    EXPECT_EQ(tiny.magnitude, statistics::kStatsWholeLimit);
 }
 
 }  // namespace statsFiguresTest

@@ -18,28 +18,28 @@ using pennrook::locale::icu::WeekRule;
 TEST(StatsPeriod, KindsReadOnlyTheirExactRawValues)
 {
     QStringList raws;
-    for (const StatsPeriodKind kind : allStatsPeriodKinds()) {
+    for (const statistics::StatsPeriodKind kind : statistics::allStatsPeriodKinds()) {
         raws << statsPeriodKindRawValue(kind);
-        EXPECT_EQ(statsPeriodKindFromRawValue(statsPeriodKindRawValue(kind)), kind);
+        EXPECT_EQ(statistics::statsPeriodKindFromRawValue(statsPeriodKindRawValue(kind)), kind);
     }
     EXPECT_EQ(raws, (QStringList{"month", "quarter", "year"}));
     for (const char* bad : {"Month", "", "week", " year"})
-        EXPECT_FALSE(statsPeriodKindFromRawValue(QString::fromLatin1(bad))) << bad;
-    EXPECT_EQ(statsPeriodKindTitle(StatsPeriodKind::quarter, AppLanguage::en), QStringLiteral("Quarter"));
-    EXPECT_EQ(statsPeriodKindTitle(StatsPeriodKind::year, AppLanguage::id), QStringLiteral("Tahun"));
+        EXPECT_FALSE(statistics::statsPeriodKindFromRawValue(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(statistics::statsPeriodKindTitle(statistics::StatsPeriodKind::quarter, AppLanguage::en), QStringLiteral("Quarter"));
+    EXPECT_EQ(statistics::statsPeriodKindTitle(statistics::StatsPeriodKind::year, AppLanguage::id), QStringLiteral("Tahun"));
 }
 
 TEST(StatsPeriod, MonthKeysAndLabelsOfEachKind)
 {
     struct Case {
         QDate today;
-        StatsPeriodKind kind;
+        statistics::StatsPeriodKind kind;
         qint64 offset;
         QStringList keys;
         const char* english;
         const char* indonesian;
     };
-    using K = StatsPeriodKind;
+    using K = statistics::StatsPeriodKind;
     const Case cases[] = {
         {{2025, 5, 15}, K::month, 0, {"2025-05"}, "May 2025", "Mei 2025"},
         // The day clamps to the shorter month: 31 March less a month lies in February.
@@ -58,31 +58,31 @@ TEST(StatsPeriod, MonthKeysAndLabelsOfEachKind)
          "2024", "2024"},
     };
     for (const Case& c : cases) {
-        const QList<QString> keys = statsMonthKeys(c.kind, c.offset, c.today);
+        const QList<QString> keys = statistics::statsMonthKeys(c.kind, c.offset, c.today);
         EXPECT_EQ(keys, c.keys) << c.today.toString(Qt::ISODate).toStdString() << " " << c.offset;
-        EXPECT_EQ(statsPeriodLabel(c.kind, keys, AppLanguage::en), QString::fromUtf8(c.english));
-        EXPECT_EQ(statsPeriodLabel(c.kind, keys, AppLanguage::id), QString::fromUtf8(c.indonesian));
+        EXPECT_EQ(statistics::statsPeriodLabel(c.kind, keys, AppLanguage::en), QString::fromUtf8(c.english));
+        EXPECT_EQ(statistics::statsPeriodLabel(c.kind, keys, AppLanguage::id), QString::fromUtf8(c.indonesian));
     }
-    EXPECT_EQ(statsMonthKey(-3, QDate(2025, 5, 31)), QStringLiteral("2025-02"));
-    EXPECT_EQ(statsMonthKey(0, QDate(2025, 5, 31)), QStringLiteral("2025-05"));
+    EXPECT_EQ(statistics::statsMonthKey(-3, QDate(2025, 5, 31)), QStringLiteral("2025-02"));
+    EXPECT_EQ(statistics::statsMonthKey(0, QDate(2025, 5, 31)), QStringLiteral("2025-05"));
 }
 
 TEST(StatsPeriod, MalformedKeysLabelThemselves)
 {
-    for (const StatsPeriodKind kind : allStatsPeriodKinds()) {
-        EXPECT_EQ(statsPeriodLabel(kind, {}, AppLanguage::en), QString());
+    for (const statistics::StatsPeriodKind kind : statistics::allStatsPeriodKinds()) {
+        EXPECT_EQ(statistics::statsPeriodLabel(kind, {}, AppLanguage::en), QString());
         for (const char* bad : {"2025", "2025-xx", "2025-04-01", "abc"})
-            EXPECT_EQ(statsPeriodLabel(kind, {QString::fromLatin1(bad), QStringLiteral("2025-05")}, AppLanguage::en),
+            EXPECT_EQ(statistics::statsPeriodLabel(kind, {QString::fromLatin1(bad), QStringLiteral("2025-05")}, AppLanguage::en),
                       QString::fromLatin1(bad));
     }
     // A quarter also needs a real year and month.
-    EXPECT_EQ(statsPeriodLabel(StatsPeriodKind::quarter, {QStringLiteral("20x5-04")}, AppLanguage::en),
+    EXPECT_EQ(statistics::statsPeriodLabel(statistics::StatsPeriodKind::quarter, {QStringLiteral("20x5-04")}, AppLanguage::en),
               QStringLiteral("20x5-04"));
-    EXPECT_EQ(statsPeriodLabel(StatsPeriodKind::quarter, {QStringLiteral("2025-13")}, AppLanguage::en),
+    EXPECT_EQ(statistics::statsPeriodLabel(statistics::StatsPeriodKind::quarter, {QStringLiteral("2025-13")}, AppLanguage::en),
               QStringLiteral("2025-13"));
-    EXPECT_FALSE(monthStartDate(u"2025-13"));
-    EXPECT_FALSE(monthStartDate(u"2025- 4"));
-    EXPECT_EQ(monthStartDate(u"2025-4"), QDate(2025, 4, 1));
+    EXPECT_FALSE(statistics::monthStartDate(u"2025-13"));
+    EXPECT_FALSE(statistics::monthStartDate(u"2025- 4"));
+    EXPECT_EQ(statistics::monthStartDate(u"2025-4"), QDate(2025, 4, 1));
 }
 
 TEST(StatsPeriod, WeekKeysFollowTheRegionAroundNewYear)
@@ -116,11 +116,11 @@ TEST(StatsPeriod, WeekKeysFollowTheRegionAroundNewYear)
     };
     for (const Case& c : cases) {
         const std::string day = c.day.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(statsWeekKey(c.day, us), QString::fromLatin1(c.us)) << day;
-        EXPECT_EQ(statsWeekKey(c.day, indonesia), QString::fromLatin1(c.indonesia)) << day;
-        EXPECT_EQ(statsWeekKey(c.day, germany), QString::fromLatin1(c.germany)) << day;
+        EXPECT_EQ(statistics::statsWeekKey(c.day, us), QString::fromLatin1(c.us)) << day;
+        EXPECT_EQ(statistics::statsWeekKey(c.day, indonesia), QString::fromLatin1(c.indonesia)) << day;
+        EXPECT_EQ(statistics::statsWeekKey(c.day, germany), QString::fromLatin1(c.germany)) << day;
     }
-    EXPECT_EQ(statsWeekKey(QDate(), us), QStringLiteral("0000-W00"));
+    EXPECT_EQ(statistics::statsWeekKey(QDate(), us), QStringLiteral("0000-W00"));
 }
 
 TEST(StatsPeriod, WeekKeysAgreeWithTheRegionsCalendarOnEveryDay)
@@ -136,7 +136,7 @@ TEST(StatsPeriod, WeekKeysAgreeWithTheRegionsCalendarOnEveryDay)
             calendar->set(day.year(), day.month() - 1, day.day());
             const QString expected = QString::asprintf("%04d-W%02d", calendar->get(UCAL_YEAR_WOY, status),
                                                        calendar->get(UCAL_WEEK_OF_YEAR, status));
-            ASSERT_EQ(statsWeekKey(day, rule), expected) << region << " " << day.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(statistics::statsWeekKey(day, rule), expected) << region << " " << day.toString(Qt::ISODate).toStdString();
         }
     }
 }
@@ -162,7 +162,7 @@ TEST(StatsPeriod, DayCountsOfTheRate)
         {{"bad", "2025-02"}, -1, {2025, 5, 15}, 28},  // a key that gives no month adds nothing
     };
     for (const Case& c : cases)
-        EXPECT_EQ(periodDayCount(c.keys, c.offset, c.today), c.days) << c.keys.join(u',').toStdString();
+        EXPECT_EQ(statistics::periodDayCount(c.keys, c.offset, c.today), c.days) << c.keys.join(u',').toStdString();
 }
 
 }  // namespace statsPeriodTest

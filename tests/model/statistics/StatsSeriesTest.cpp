@@ -13,14 +13,14 @@ using namespace pennrook::model;
 using namespace statsTestRows;
 using pennrook::locale::AppLanguage;
 
-QStringList keysOf(const QList<IncomeExpenseTrendPoint>& points)
+QStringList keysOf(const QList<statistics::IncomeExpenseTrendPoint>& points)
 {
     QStringList out;
     for (const auto& p : points) out << p.key;
     return out;
 }
 
-QStringList labelsOf(const QList<IncomeExpenseTrendPoint>& points)
+QStringList labelsOf(const QList<statistics::IncomeExpenseTrendPoint>& points)
 {
     QStringList out;
     for (const auto& p : points) out << p.label;
@@ -29,35 +29,35 @@ QStringList labelsOf(const QList<IncomeExpenseTrendPoint>& points)
 
 TEST(StatsSeries, DailyPointsCoverEveryDayOfTheMonth)
 {
-    const QList<SpendingDisplayEntry> rows = {
+    const QList<spending::SpendingDisplayEntry> rows = {
         expense("foods_groceries", 40, "2025-04-05"), expense("transportation", 10, "2025-04-05"),
         income(1000, "2025-04-05"), expense("foods_groceries", 7, "2025-04-30"),
         expense("foods_groceries", 99, "2025-04-xx"),  // no day: left out of the series
     };
-    const auto points = dailyTrendPoints({QStringLiteral("2025-04")}, rows, context(QDate(2025, 4, 30)));
+    const auto points = statistics::dailyTrendPoints({QStringLiteral("2025-04")}, rows, context(QDate(2025, 4, 30)));
     ASSERT_EQ(points.size(), 30);
     EXPECT_EQ(points.first().label, QStringLiteral("1"));
     EXPECT_EQ(points.last().label, QStringLiteral("30"));
-    EXPECT_EQ(points[4], (IncomeExpenseTrendPoint{QStringLiteral("2025-04-05"), QStringLiteral("5"), 1000, 50, false}));
+    EXPECT_EQ(points[4], (statistics::IncomeExpenseTrendPoint{QStringLiteral("2025-04-05"), QStringLiteral("5"), 1000, 50, false}));
     EXPECT_EQ(points[29].expense, 7);
     EXPECT_TRUE(points[29].isToday);
     double total = 0;
     for (const auto& p : points) total += p.expense;
     EXPECT_EQ(total, 57);
 
-    EXPECT_EQ(dailyTrendPoints({QStringLiteral("2024-02")}, {}, context()).size(), 29);
-    EXPECT_TRUE(dailyTrendPoints({}, rows, context()).isEmpty());
-    EXPECT_TRUE(dailyTrendPoints({QStringLiteral("2025-4x")}, rows, context()).isEmpty());
+    EXPECT_EQ(statistics::dailyTrendPoints({QStringLiteral("2024-02")}, {}, context()).size(), 29);
+    EXPECT_TRUE(statistics::dailyTrendPoints({}, rows, context()).isEmpty());
+    EXPECT_TRUE(statistics::dailyTrendPoints({QStringLiteral("2025-4x")}, rows, context()).isEmpty());
 }
 
 TEST(StatsSeries, WeeklyPointsRunFromTheFirstToTheLastWeekOfTheQuarter)
 {
     const QList<QString> q2 = {QStringLiteral("2025-04"), QStringLiteral("2025-05"), QStringLiteral("2025-06")};
-    const QList<SpendingDisplayEntry> rows = {expense("foods_groceries", 20, "2025-04-01"),
+    const QList<spending::SpendingDisplayEntry> rows = {expense("foods_groceries", 20, "2025-04-01"),
                                               expense("foods_groceries", 5, "2025-04-05"),
                                               income(300, "2025-04-06"), expense("foods_groceries", 8, "2025-06-30"),
                                               expense("foods_groceries", 1, "2025-06-31")};  // no such day
-    const auto points = weeklyTrendPoints(q2, rows, context(QDate(2025, 5, 15)));
+    const auto points = statistics::weeklyTrendPoints(q2, rows, context(QDate(2025, 5, 15)));
     // Sunday-first: 1 April 2025 (a Tuesday) lies in week 14, 30 June in week 27.
     ASSERT_EQ(points.size(), 14);
     EXPECT_EQ(points.first().key, QStringLiteral("2025-W14"));
@@ -72,29 +72,29 @@ TEST(StatsSeries, WeeklyPointsRunFromTheFirstToTheLastWeekOfTheQuarter)
 
     // Across New Year the last week takes the next week-based year's number.
     const QList<QString> q4 = {QStringLiteral("2025-10"), QStringLiteral("2025-11"), QStringLiteral("2025-12")};
-    const auto endOfYear = weeklyTrendPoints(q4, {expense("foods_groceries", 3, "2025-12-30")}, context());
+    const auto endOfYear = statistics::weeklyTrendPoints(q4, {expense("foods_groceries", 3, "2025-12-30")}, context());
     EXPECT_EQ(endOfYear.last().key, QStringLiteral("2026-W01"));
     EXPECT_EQ(endOfYear.last().expense, 3);
-    const auto monday = weeklyTrendPoints(q4, {}, StatsContext{QDate(2025, 5, 15), {1, 4}, AppLanguage::en, {}});
+    const auto monday = statistics::weeklyTrendPoints(q4, {}, statistics::StatsContext{QDate(2025, 5, 15), {1, 4}, AppLanguage::en, {}});
     EXPECT_EQ(monday.last().key, QStringLiteral("2026-W01"));
     EXPECT_EQ(monday.first().key, QStringLiteral("2025-W40"));
 
-    EXPECT_TRUE(weeklyTrendPoints({}, rows, context()).isEmpty());
-    EXPECT_TRUE(weeklyTrendPoints({QStringLiteral("2025-04"), QStringLiteral("bad")}, rows, context()).isEmpty());
+    EXPECT_TRUE(statistics::weeklyTrendPoints({}, rows, context()).isEmpty());
+    EXPECT_TRUE(statistics::weeklyTrendPoints({QStringLiteral("2025-04"), QStringLiteral("bad")}, rows, context()).isEmpty());
 }
 
 TEST(StatsSeries, MonthlyPointsAreTwelveWhateverTheEntries)
 {
     QList<QString> year;
-    for (int m = 1; m <= 12; ++m) year << statsMonthKey(2025, m);
-    const auto empty = monthlyTrendPoints(year, {}, context());
+    for (int m = 1; m <= 12; ++m) year << statistics::statsMonthKey(2025, m);
+    const auto empty = statistics::monthlyTrendPoints(year, {}, context());
     ASSERT_EQ(empty.size(), 12);
     EXPECT_EQ(labelsOf(empty), (QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
                                             "Nov", "Dec"}));
     EXPECT_TRUE(empty[4].isToday);
     EXPECT_EQ(keysOf(empty), QStringList(year));
 
-    const auto points = monthlyTrendPoints(
+    const auto points = statistics::monthlyTrendPoints(
         year, {expense("foods_groceries", 10, "2025-03-02"), income(50, "2025-03-31"), expense("x", 1, "2024-03-01")},
         context(QDate(2026, 1, 1), AppLanguage::id));
     EXPECT_EQ(points[2].expense, 10);
@@ -104,7 +104,7 @@ TEST(StatsSeries, MonthlyPointsAreTwelveWhateverTheEntries)
 
     // Odd keys still collect the entries whose dates begin with them; a key named twice shows the
     // same figures twice, and a key without a month number is labelled January.
-    const auto odd = monthlyTrendPoints({QStringLiteral("2025-03"), QStringLiteral("2025-xx"), QStringLiteral("2025-03")},
+    const auto odd = statistics::monthlyTrendPoints({QStringLiteral("2025-03"), QStringLiteral("2025-xx"), QStringLiteral("2025-03")},
                                         {expense("x", 4, "2025-03-01"), expense("x", 2, "2025-xx-01")}, context());
     ASSERT_EQ(odd.size(), 3);
     EXPECT_EQ(odd[0].expense, 4);
@@ -122,35 +122,35 @@ TEST(StatsSeries, CardBucketsByTheLineTheExpenseWasPaidFrom)
     // The first line of an identifier decides its kind.
     const QList<CreditLine> lines = {gold, debit, later, line("gold", CreditLineType::kta)};
 
-    const QList<SpendingDisplayEntry> rows = {charge(gold, 100),    charge(gold, 50),   charge(debit, 20),
+    const QList<spending::SpendingDisplayEntry> rows = {charge(gold, 100),    charge(gold, 50),   charge(debit, 20),
                                               charge(later, 7),     charge(gone, 3),    expense("foods_groceries", 1),
                                               income(5000),         entryRow(SpendingType::income, "gift", 9, "2025-04-01")};
-    const auto buckets = statsCardBuckets(rows, lines, AppLanguage::en);
+    const auto buckets = statistics::statsCardBuckets(rows, lines, AppLanguage::en);
     ASSERT_EQ(buckets.size(), 3);
     EXPECT_EQ(buckets[0].id, QStringLiteral("credit"));
     EXPECT_EQ(buckets[0].label, QStringLiteral("Credit Cards"));
     EXPECT_EQ(buckets[0].hint, QStringLiteral("1 card \u00B7 2 transactions"));
     EXPECT_EQ(buckets[0].total, 150);
     EXPECT_FALSE(buckets[0].color);  // the accent
-    EXPECT_EQ(buckets[1], (StatsCardBucket{QStringLiteral("debit"), QStringLiteral("Debit Cards"),
+    EXPECT_EQ(buckets[1], (statistics::StatsCardBucket{QStringLiteral("debit"), QStringLiteral("Debit Cards"),
                                            QStringLiteral("1 card \u00B7 1 transaction"), QStringLiteral("creditcard.fill"),
-                                           AdaptiveHex{QStringLiteral("#1BAF7A"), QStringLiteral("#199E70")}, 20, 1}));
+                                           categories::AdaptiveHex{QStringLiteral("#1BAF7A"), QStringLiteral("#199E70")}, 20, 1}));
     EXPECT_EQ(buckets[2].id, QStringLiteral("other"));
     EXPECT_EQ(buckets[2].hint, QStringLiteral("3 transactions"));
     EXPECT_EQ(buckets[2].total, 11);
     EXPECT_EQ(buckets[2].icon, QStringLiteral("banknote.fill"));
 
     const CreditLine silver = line("silver", CreditLineType::creditCard);
-    const auto two = statsCardBuckets({charge(gold, 1), charge(silver, 1)}, {gold, silver}, AppLanguage::id);
+    const auto two = statistics::statsCardBuckets({charge(gold, 1), charge(silver, 1)}, {gold, silver}, AppLanguage::id);
     ASSERT_EQ(two.size(), 1);
     EXPECT_EQ(two[0].hint, QStringLiteral("2 kartu \u00B7 2 transaksi"));
-    EXPECT_TRUE(statsCardBuckets({income(10)}, lines, AppLanguage::en).isEmpty());
-    EXPECT_TRUE(statsCardBuckets({}, lines, AppLanguage::en).isEmpty());
+    EXPECT_TRUE(statistics::statsCardBuckets({income(10)}, lines, AppLanguage::en).isEmpty());
+    EXPECT_TRUE(statistics::statsCardBuckets({}, lines, AppLanguage::en).isEmpty());
 }
 
 TEST(StatsSeries, FrequentCategoriesBreakTiesByTotalThenLabel)
 {
-    QList<SpendingDisplayEntry> rows;
+    QList<spending::SpendingDisplayEntry> rows;
     const auto add = [&rows](const char* category, int count, double each) {
         for (int i = 0; i < count; ++i) rows << expense(category, each);
     };
@@ -160,26 +160,26 @@ TEST(StatsSeries, FrequentCategoriesBreakTiesByTotalThenLabel)
     add("gamma", 2, 5);  // same count and total: by label
     add("delta", 1, 1000);
     rows << income(99999) << income(99999) << income(99999) << income(99999);
-    const auto top = categoryFrequencies(rows, context());
+    const auto top = statistics::categoryFrequencies(rows, context());
     ASSERT_EQ(top.size(), 4);
-    EXPECT_EQ(top[0], (StatsFrequency{QStringLiteral("alpha"), QStringLiteral("alpha"), 3, 60}));
+    EXPECT_EQ(top[0], (statistics::StatsFrequency{QStringLiteral("alpha"), QStringLiteral("alpha"), 3, 60}));
     EXPECT_EQ(top[1].categoryKey, QStringLiteral("zeta"));
     EXPECT_EQ(top[2].categoryKey, QStringLiteral("beta"));
     EXPECT_EQ(top[3].categoryKey, QStringLiteral("gamma"));
     EXPECT_EQ(top[0].id(), QStringLiteral("alpha|alpha"));
     // A built-in key shows its name in the language asked.
-    EXPECT_EQ(categoryFrequencies({expense("foods_groceries", 1)}, context())[0].label, QStringLiteral("Foods"));
+    EXPECT_EQ(statistics::categoryFrequencies({expense("foods_groceries", 1)}, context())[0].label, QStringLiteral("Foods"));
     // And the person's rename, in any language.
-    StatsContext renamed = context(QDate(2025, 5, 15), AppLanguage::id);
+    statistics::StatsContext renamed = context(QDate(2025, 5, 15), AppLanguage::id);
     renamed.renames.expense.insert(QStringLiteral("foods_groceries"), QStringLiteral("Dapur"));
-    EXPECT_EQ(categoryFrequencies({expense("foods_groceries", 1)}, renamed)[0].label, QStringLiteral("Dapur"));
-    EXPECT_TRUE(categoryFrequencies({income(1)}, context()).isEmpty());
+    EXPECT_EQ(statistics::categoryFrequencies({expense("foods_groceries", 1)}, renamed)[0].label, QStringLiteral("Dapur"));
+    EXPECT_TRUE(statistics::categoryFrequencies({income(1)}, context()).isEmpty());
 
     // Code-point order: a character beyond the basic plane sorts after every one inside it.
-    QList<StatsFrequency> labels = {{QStringLiteral("\U0001F600"), {}, 1, 0}, {QStringLiteral("\uFF21"), {}, 1, 0},
+    QList<statistics::StatsFrequency> labels = {{QStringLiteral("\U0001F600"), {}, 1, 0}, {QStringLiteral("\uFF21"), {}, 1, 0},
                                     {QStringLiteral("b"), {}, 1, 0}, {QStringLiteral("B"), {}, 1, 0},
                                     {QStringLiteral("b"), QStringLiteral("second"), 1, 0}};
-    sortFrequencies(labels);
+    statistics::sortFrequencies(labels);
     QStringList order;
     for (const auto& r : labels) order << r.label + r.categoryKey;
     EXPECT_EQ(order, (QStringList{"B", "b", "bsecond", QStringLiteral("\uFF21"), QStringLiteral("\U0001F600")}));
@@ -188,7 +188,7 @@ TEST(StatsSeries, FrequentCategoriesBreakTiesByTotalThenLabel)
 TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
 {
     const auto sub = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
-    const QList<SpendingDisplayEntry> rows = {
+    const QList<spending::SpendingDisplayEntry> rows = {
         expense("foods_groceries", 5, "2025-04-01", sub("Coffee")), expense("dining", 5, "2025-04-01", sub("Coffee")),
         expense("dining", 5, "2025-04-02", sub("Coffee")),           // Coffee: 3, mostly dining
         expense("transportation", 1, "2025-04-01", sub("Taxi")),      // equal counts order by name
@@ -200,18 +200,18 @@ TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
         expense("x", 1, "2025-04-01", sub("F")), expense("x", 1, "2025-04-01", sub("G")),
         expense("x", 1, "2025-04-01", sub("H")),
     };
-    const auto top = subcategoryFrequencies(rows);
+    const auto top = statistics::subcategoryFrequencies(rows);
     ASSERT_EQ(top.size(), 6);
-    EXPECT_EQ(top[0], (StatsFrequency{QStringLiteral("Coffee"), QStringLiteral("dining"), 3, 0}));
+    EXPECT_EQ(top[0], (statistics::StatsFrequency{QStringLiteral("Coffee"), QStringLiteral("dining"), 3, 0}));
     // Two entries, one in each category: the key first in code-point order.
-    EXPECT_EQ(top[1], (StatsFrequency{QStringLiteral("Shared"), QStringLiteral("a_key"), 2, 0}));
+    EXPECT_EQ(top[1], (statistics::StatsFrequency{QStringLiteral("Shared"), QStringLiteral("a_key"), 2, 0}));
     QStringList rest;
     for (qsizetype i = 2; i < top.size(); ++i) rest << top[i].label;
     EXPECT_EQ(rest, (QStringList{"", "F", "Fuel", "G"}));
-    EXPECT_TRUE(subcategoryFrequencies({expense("x", 1)}).isEmpty());
+    EXPECT_TRUE(statistics::subcategoryFrequencies({expense("x", 1)}).isEmpty());
 
     // Hundreds of distinct names and categories: each still counted under its own name.
-    QList<SpendingDisplayEntry> many;
+    QList<spending::SpendingDisplayEntry> many;
     QStringList mostUsed;
     for (int i = 0; i < 300; ++i) {
         const QString name = QStringLiteral("n%1").arg(i);
@@ -220,14 +220,14 @@ TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
         if (i % 7 == 6) mostUsed << name;
     }
     mostUsed.sort();
-    const auto busiest = subcategoryFrequencies(many);
+    const auto busiest = statistics::subcategoryFrequencies(many);
     ASSERT_EQ(busiest.size(), 6);
     for (qsizetype i = 0; i < 6; ++i) {
         EXPECT_EQ(busiest[i].label, mostUsed[i]);
         EXPECT_EQ(busiest[i].count, 7);
         EXPECT_EQ(busiest[i].categoryKey, QStringLiteral("c") + mostUsed[i].mid(1));
     }
-    const auto busiestCategories = categoryFrequencies(many, context());
+    const auto busiestCategories = statistics::categoryFrequencies(many, context());
     ASSERT_EQ(busiestCategories.size(), 4);
     EXPECT_EQ(busiestCategories[0].count, 7);
     EXPECT_EQ(busiestCategories[0].total, 7);
@@ -235,7 +235,7 @@ TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
 
 TEST(StatsSeries, BiggestExpenseIsTheHeadOfTheCategoryTotals)
 {
-    const QList<QList<SpendingDisplayEntry>> lists = {
+    const QList<QList<spending::SpendingDisplayEntry>> lists = {
         {expense("b", 10), expense("a", 30), expense("b", 20), income(500)},  // equal sums: the first to appear
         {expense("a", 5), expense("b", 7), expense("a", 1)},
         {expense("zero", 0), expense("c", 0.5)},
@@ -244,8 +244,8 @@ TEST(StatsSeries, BiggestExpenseIsTheHeadOfTheCategoryTotals)
         {},
     };
     for (const auto& rows : lists) {
-        const auto totals = SpendingDisplay::categoryTotals(rows, SpendingType::expense);
-        const auto biggest = statsGroupings(rows, {}, context()).biggestExpense;
+        const auto totals = spending::categoryTotals(rows, SpendingType::expense);
+        const auto biggest = statistics::statsGroupings(rows, {}, context()).biggestExpense;
         ASSERT_EQ(biggest.has_value(), !totals.isEmpty()) << rows.size();
         if (biggest) {
             EXPECT_EQ(*biggest, totals.first());

@@ -12,7 +12,7 @@ namespace statsTestRows {
 
 using namespace pennrook::model;
 
-inline SpendingDisplayEntry entryRow(SpendingType type, const char* category, double amount, const char* date,
+inline spending::SpendingDisplayEntry entryRow(SpendingType type, const char* category, double amount, const char* date,
                                      std::optional<QString> subcategory = std::nullopt,
                                      std::optional<double> adminFee = std::nullopt)
 {
@@ -24,16 +24,16 @@ inline SpendingDisplayEntry entryRow(SpendingType type, const char* category, do
     x.amount = amount;
     x.date = QLatin1String(date);
     x.adminFee = adminFee;
-    return SpendingDisplay::entryRow(x, {});
+    return spending::entryRow(x, {});
 }
 
-inline SpendingDisplayEntry expense(const char* category, double amount, const char* date = "2025-04-10",
+inline spending::SpendingDisplayEntry expense(const char* category, double amount, const char* date = "2025-04-10",
                                     std::optional<QString> subcategory = std::nullopt)
 {
     return entryRow(SpendingType::expense, category, amount, date, std::move(subcategory));
 }
 
-inline SpendingDisplayEntry income(double amount, const char* date = "2025-04-10")
+inline spending::SpendingDisplayEntry income(double amount, const char* date = "2025-04-10")
 {
     return entryRow(SpendingType::income, "salary", amount, date);
 }
@@ -48,7 +48,7 @@ inline CreditLine line(const char* id, CreditLineType type)
     return l;
 }
 
-inline SpendingDisplayEntry charge(const CreditLine& on, double amount, const char* date = "2025-04-10",
+inline spending::SpendingDisplayEntry charge(const CreditLine& on, double amount, const char* date = "2025-04-10",
                                    const char* category = "foods_groceries")
 {
     Transaction t;
@@ -56,11 +56,11 @@ inline SpendingDisplayEntry charge(const CreditLine& on, double amount, const ch
     t.date = QLatin1String(date);
     t.amount = amount;
     t.category = QLatin1String(category);
-    return SpendingDisplay::chargeRow(t, on, {});
+    return spending::chargeRow(t, on, {});
 }
 
 // English, 15 May 2025 unless told, Sunday-first weeks, no renames.
-inline StatsContext context(QDate today = QDate(2025, 5, 15),
+inline statistics::StatsContext context(QDate today = QDate(2025, 5, 15),
                             pennrook::locale::AppLanguage language = pennrook::locale::AppLanguage::en)
 {
     return {today, {7, 1}, language, {}};

@@ -13,7 +13,7 @@ namespace statsViewValuesTest {
 using namespace pennrook::model;
 using pennrook::locale::AppLanguage;
 
-IncomeExpenseTrendPoint point(const char* key, double income, double expense, bool today = false,
+statistics::IncomeExpenseTrendPoint point(const char* key, double income, double expense, bool today = false,
                               const char* label = "")
 {
     return {QLatin1String(key), QLatin1String(label), income, expense, today};
@@ -35,23 +35,23 @@ TEST(StatsViewValues, AxisPositionsStepToTheEnd)
         {14, {1, 3, 5, 7, 9, 11, 14}},
         {12, {1, 3, 5, 7, 9, 12}},
     };
-    for (const auto& c : cases) EXPECT_EQ(statsXAxisPositions(c.count), c.positions) << c.count;
+    for (const auto& c : cases) EXPECT_EQ(statistics::statsXAxisPositions(c.count), c.positions) << c.count;
 }
 
 TEST(StatsViewValues, DomainTotalsAndDrawnPoints)
 {
-    EXPECT_EQ(statsYUpperBound({}), 1.0);
-    EXPECT_EQ(statsYUpperBound({point("2025-01", 0, 0), point("2025-02", 0, 0)}), 1.0);
+    EXPECT_EQ(statistics::statsYUpperBound({}), 1.0);
+    EXPECT_EQ(statistics::statsYUpperBound({point("2025-01", 0, 0), point("2025-02", 0, 0)}), 1.0);
     // The largest value counts whether or not it is drawn.
-    const QList<IncomeExpenseTrendPoint> year = {point("2025-04", 100, 80), point("2025-05", 0, 20, true),
+    const QList<statistics::IncomeExpenseTrendPoint> year = {point("2025-04", 100, 80), point("2025-05", 0, 20, true),
                                                  point("2025-06", 500'000, 0)};
-    EXPECT_DOUBLE_EQ(statsYUpperBound(year), 550'000);
-    EXPECT_EQ(statsPlottedCount(year), 2);
-    EXPECT_EQ(statsPlottedCount({point("2024-01", 1, 1), point("2024-02", 1, 1)}), 2);  // a past period
-    EXPECT_EQ(statsSeriesTotals(year), (StatsSeriesTotals{500'100, 100}));
-    EXPECT_EQ(statsYUpperBound({point("2025-01", std::numeric_limits<double>::quiet_NaN(), 4)}), 4.4);
-    EXPECT_EQ(statsPosition(year, QStringLiteral("2025-05")), 2);
-    EXPECT_EQ(statsPosition(year, QStringLiteral("2030-01")), 1);
+    EXPECT_DOUBLE_EQ(statistics::statsYUpperBound(year), 550'000);
+    EXPECT_EQ(statistics::statsPlottedCount(year), 2);
+    EXPECT_EQ(statistics::statsPlottedCount({point("2024-01", 1, 1), point("2024-02", 1, 1)}), 2);  // a past period
+    EXPECT_EQ(statistics::statsSeriesTotals(year), (statistics::StatsSeriesTotals{500'100, 100}));
+    EXPECT_EQ(statistics::statsYUpperBound({point("2025-01", std::numeric_limits<double>::quiet_NaN(), 4)}), 4.4);
+    EXPECT_EQ(statistics::statsPosition(year, QStringLiteral("2025-05")), 2);
+    EXPECT_EQ(statistics::statsPosition(year, QStringLiteral("2030-01")), 1);
 }
 
 // A month on the 10th: right of day 10 reads day 10, left of day 1 reads day 1, halfway reads the
@@ -67,7 +67,7 @@ TEST(StatsViewValues, PositionUnderThePointerSnapsToADrawnPoint)
         {-40, 10, 1}, {0.2, 10, 1}, {1, 10, 1},   {1.49, 10, 1}, {1.5, 10, 2}, {4.5, 10, 5},
         {4.49, 10, 4}, {10, 10, 10}, {27.8, 10, 10}, {1e300, 10, 10}, {nan, 10, std::nullopt}, {3, 0, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(statsPositionIndex(c.value, c.plotted), c.index) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(statistics::statsPositionIndex(c.value, c.plotted), c.index) << c.value;
 }
 
 // A year in May (five drawn months of twelve): the bands of June onwards and the room beside the
@@ -81,20 +81,20 @@ TEST(StatsViewValues, CategoryUnderThePointerOnlyOverADrawnMonth)
         {-0.51, std::nullopt}, {-0.5, 1}, {0, 1}, {0.49, 1}, {0.5, 2}, {4.49, 5}, {4.5, std::nullopt},
         {6, std::nullopt},     {11.49, std::nullopt}, {11.5, std::nullopt}, {std::numeric_limits<double>::infinity(), std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(statsCategoryIndex(c.value, 5, 12), c.index) << c.value;
-    EXPECT_EQ(statsCategoryIndex(11.49, 12, 12), 12);
-    EXPECT_EQ(statsCategoryIndex(0, 0, 0), std::nullopt);
+    for (const auto& c : cases) EXPECT_EQ(statistics::statsCategoryIndex(c.value, 5, 12), c.index) << c.value;
+    EXPECT_EQ(statistics::statsCategoryIndex(11.49, 12, 12), 12);
+    EXPECT_EQ(statistics::statsCategoryIndex(0, 0, 0), std::nullopt);
 }
 
 TEST(StatsViewValues, HoverReadsBeforeThePinAndStaleKeysAreIgnored)
 {
-    const QList<IncomeExpenseTrendPoint> points = {point("2025-03", 1, 1), point("2025-04", 2, 2), point("2025-05", 3, 3)};
+    const QList<statistics::IncomeExpenseTrendPoint> points = {point("2025-03", 1, 1), point("2025-04", 2, 2), point("2025-05", 3, 3)};
     const auto key = [](const char* k) { return std::optional<QString>(QLatin1String(k)); };
-    EXPECT_EQ(statsActivePoint(points, std::nullopt, std::nullopt), std::nullopt);
-    EXPECT_EQ(statsActivePoint(points, std::nullopt, key("2025-03")), 1);
-    EXPECT_EQ(statsActivePoint(points, key("2025-05"), key("2025-03")), 3);
-    EXPECT_EQ(statsActivePoint(points, key("2024-05"), key("2025-04")), 2);
-    EXPECT_EQ(statsActivePoint(points, key("2024-05"), key("2024-06")), std::nullopt);
+    EXPECT_EQ(statistics::statsActivePoint(points, std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(statistics::statsActivePoint(points, std::nullopt, key("2025-03")), 1);
+    EXPECT_EQ(statistics::statsActivePoint(points, key("2025-05"), key("2025-03")), 3);
+    EXPECT_EQ(statistics::statsActivePoint(points, key("2024-05"), key("2025-04")), 2);
+    EXPECT_EQ(statistics::statsActivePoint(points, key("2024-05"), key("2024-06")), std::nullopt);
 }
 
 TEST(StatsViewValues, PointNamesOfWeeksDaysAndMonths)
@@ -112,7 +112,7 @@ TEST(StatsViewValues, PointNamesOfWeeksDaysAndMonths)
         {"2025-03", "Mar", AppLanguage::en, "Mar 2025"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(statsPointLabel(point(c.key, 0, 0, false, c.label), c.language), QString::fromUtf8(c.text)) << c.key;
+        EXPECT_EQ(statistics::statsPointLabel(point(c.key, 0, 0, false, c.label), c.language), QString::fromUtf8(c.text)) << c.key;
 }
 
 TEST(StatsViewValues, BudgetPeriodOfTheShownPeriod)
@@ -123,17 +123,17 @@ TEST(StatsViewValues, BudgetPeriodOfTheShownPeriod)
         for (const char* k : keys) out.append(QLatin1String(k));
         return out;
     };
-    EXPECT_EQ(statsBudgetPeriod(StatsPeriodKind::month, months({"2025-03"}), today),
+    EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::month, months({"2025-03"}), today),
               BudgetPeriod::containing(QDate(2025, 3, 1), BudgetCycle::monthly));
-    EXPECT_EQ(statsBudgetPeriod(StatsPeriodKind::quarter, months({"2025-04", "2025-05", "2025-06"}), today),
+    EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::quarter, months({"2025-04", "2025-05", "2025-06"}), today),
               BudgetPeriod::containing(QDate(2025, 4, 1), BudgetCycle::quarterly));
-    const BudgetPeriod year = statsBudgetPeriod(StatsPeriodKind::year, months({"2024-01", "2024-02"}), today);
+    const BudgetPeriod year = statistics::statsBudgetPeriod(statistics::StatsPeriodKind::year, months({"2024-01", "2024-02"}), today);
     EXPECT_EQ(year.cycle, BudgetCycle::yearly);
     EXPECT_EQ(year.start, QStringLiteral("2024-01-01"));
     EXPECT_EQ(year.end, QStringLiteral("2024-12-31"));
-    EXPECT_EQ(statsBudgetPeriod(StatsPeriodKind::quarter, {}, today),
+    EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::quarter, {}, today),
               BudgetPeriod::containing(today, BudgetCycle::monthly));
-    EXPECT_EQ(statsBudgetPeriod(StatsPeriodKind::year, months({"garbage"}), today),
+    EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::year, months({"garbage"}), today),
               BudgetPeriod::containing(today, BudgetCycle::monthly));
 }
 

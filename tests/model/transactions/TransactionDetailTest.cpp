@@ -147,7 +147,7 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     plain.amount = 1;
     plain.date = QStringLiteral("2025-05-05");
     const auto m = *Detail::detail(documentWith({}, {plain}), TransactionTarget::manual(QStringLiteral("m")), FxRates{});
-    EXPECT_EQ(m.title, expenseCategoryLabel(QStringLiteral("foods_dining")));
+    EXPECT_EQ(m.title, categories::expenseCategoryLabel(QStringLiteral("foods_dining")));
     EXPECT_EQ(m.cardLabel, QStringLiteral("Deposit to"));
 }
 
@@ -178,7 +178,7 @@ TEST_F(TransactionDetailTest, ShowsTheSameAmountAsTheSpendingList)
     const std::optional<AppData> doc = documentWith({usdCard}, {idrTyped, tenUsd, nineEur});
 
     for (const FxRates& r : {FxRates{}, usdMain()}) {
-        for (const auto& row : SpendingDisplay::entries(*doc, r)) {
+        for (const auto& row : spending::displayEntries(*doc, r)) {
             const TransactionTarget target =
                 row.isCard() ? TransactionTarget::card(row.source().lineId, row.source().transactionId)
                              : TransactionTarget::manual(row.id());
@@ -216,7 +216,7 @@ TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
     auto rows = Detail::rows(d, context);
     EXPECT_EQ(kinds(rows), (QList<Kind>{Kind::category, Kind::card, Kind::reimbursed, Kind::receivedIn,
                                         Kind::billingStatus, Kind::added}));
-    EXPECT_EQ(rowOf(rows, Kind::category)->value, expenseCategoryLabel(QStringLiteral("foods_dining")) + QStringLiteral(" \u00B7 Coffee"));
+    EXPECT_EQ(rowOf(rows, Kind::category)->value, categories::expenseCategoryLabel(QStringLiteral("foods_dining")) + QStringLiteral(" \u00B7 Coffee"));
     EXPECT_EQ(rowOf(rows, Kind::receivedIn)->value, QStringLiteral("This card \u00B7 5 May"));
     EXPECT_EQ(rowOf(rows, Kind::added)->value, QStringLiteral("Monday, 5 May 2025, 14:30"));
     EXPECT_FALSE(rowOf(rows, Kind::reimbursed)->pending);

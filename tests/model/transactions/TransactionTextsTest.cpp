@@ -68,7 +68,7 @@ TEST(TransactionTexts, InitialsAndRowNotes)
 
     pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
     const auto note = [](std::optional<double> fee, std::optional<double> back, bool pending) {
-        SpendingDisplayEntry e;
+        spending::SpendingDisplayEntry e;
         e.adminFee = fee;
         e.reimbursedAmount = back;
         e.reimbursedPending = pending;

@@ -28,15 +28,15 @@ SpendingEntry record(const QString& id, const QString& date, double amount, cons
     return e;
 }
 
-SpendingDisplayEntry row(const SpendingEntry& e) { return SpendingDisplay::entryRow(e, {}); }
+spending::SpendingDisplayEntry row(const SpendingEntry& e) { return spending::entryRow(e, {}); }
 
-SpendingDisplayEntry row(const QString& id, const QString& date, double amount, const QString& category = QStringLiteral("food"),
+spending::SpendingDisplayEntry row(const QString& id, const QString& date, double amount, const QString& category = QStringLiteral("food"),
                          SpendingType type = SpendingType::expense)
 {
     return row(record(id, date, amount, category, type));
 }
 
-QStringList ids(const QList<SpendingDisplayEntry>& rows)
+QStringList ids(const QList<spending::SpendingDisplayEntry>& rows)
 {
     QStringList out;
     for (const auto& r : rows) out.append(r.id());
@@ -91,7 +91,7 @@ TEST_F(TransactionsPageFigures, PeriodKeysMonthsAndLabels)
 
 TEST_F(TransactionsPageFigures, ListedPeriodsSkipEmptyMonths)
 {
-    const QList<SpendingDisplayEntry> all{row(QStringLiteral("a"), QStringLiteral("2025-03-02"), 10),
+    const QList<spending::SpendingDisplayEntry> all{row(QStringLiteral("a"), QStringLiteral("2025-03-02"), 10),
                                           row(QStringLiteral("b"), QStringLiteral("2025-01-20"), 10)};
     const QString today = QStringLiteral("2025-03-10");
     const QStringList keys = listedPeriodKeys(TxPeriodType::month, all, today, std::nullopt);
@@ -155,7 +155,7 @@ TEST_F(TransactionsPageFigures, ChangeAgainstThePreviousPeriod)
 
 TEST_F(TransactionsPageFigures, TodayAverageAndDonutSize)
 {
-    const QList<SpendingDisplayEntry> rows{row(QStringLiteral("a"), QStringLiteral("2025-03-10"), 10),
+    const QList<spending::SpendingDisplayEntry> rows{row(QStringLiteral("a"), QStringLiteral("2025-03-10"), 10),
                                            row(QStringLiteral("b"), QStringLiteral("2025-03-10T09:00"), 20),
                                            row(QStringLiteral("c"), QStringLiteral("2025-03-10"), 40, QStringLiteral("pay"),
                                                SpendingType::income)};
@@ -171,7 +171,7 @@ TEST_F(TransactionsPageFigures, TodayAverageAndDonutSize)
 
 TEST_F(TransactionsPageFigures, NotCountedCategoriesOfThePeriod)
 {
-    const QList<SpendingDisplayEntry> rows{row(QStringLiteral("a"), QStringLiteral("2025-03-01"), 10, QStringLiteral("food")),
+    const QList<spending::SpendingDisplayEntry> rows{row(QStringLiteral("a"), QStringLiteral("2025-03-01"), 10, QStringLiteral("food")),
                                            row(QStringLiteral("b"), QStringLiteral("2025-03-02"), 20, QStringLiteral("gifts")),
                                            row(QStringLiteral("c"), QStringLiteral("2025-03-03"), 5, QStringLiteral("gifts")),
                                            row(QStringLiteral("d"), QStringLiteral("2025-03-03"), 7, QStringLiteral("tax"))};
@@ -190,7 +190,7 @@ TEST_F(TransactionsPageFigures, NotCountedCategoriesOfThePeriod)
 TEST_F(TransactionsPageFigures, CurrencyBreakdown)
 {
     auto foreign = [](const char* id, double amount, const char* code, std::optional<double> native) {
-        SpendingDisplayEntry e = row(QLatin1String(id), QStringLiteral("2025-03-01"), amount);
+        spending::SpendingDisplayEntry e = row(QLatin1String(id), QStringLiteral("2025-03-01"), amount);
         e.nativeCurrency = QLatin1String(code);
         e.nativeAmount = native;
         return e;
@@ -244,10 +244,10 @@ TEST_F(TransactionsPageFigures, SearchIgnoresCaseButNotAccents)
 {
     SpendingEntry cafeRecord = record(QStringLiteral("c"), QStringLiteral("2025-03-01"), 1);
     cafeRecord.description = QStringLiteral("morning coffee at cafe");
-    const SpendingDisplayEntry cafe = row(cafeRecord);
+    const spending::SpendingDisplayEntry cafe = row(cafeRecord);
     SpendingEntry accentedRecord = record(QStringLiteral("a"), QStringLiteral("2025-03-01"), 1, QStringLiteral("other"));
     accentedRecord.description = QStringLiteral("Café Batavia");
-    const SpendingDisplayEntry accented = row(accentedRecord);
+    const spending::SpendingDisplayEntry accented = row(accentedRecord);
     CreditLine line;
     line.id = QStringLiteral("l");
     line.productName = QStringLiteral("BCA Everyday");
@@ -256,10 +256,10 @@ TEST_F(TransactionsPageFigures, SearchIgnoresCaseButNotAccents)
     charge.date = QStringLiteral("2025-03-01");
     charge.amount = 1;
     charge.category = QStringLiteral("other");
-    const SpendingDisplayEntry card = SpendingDisplay::chargeRow(charge, line, {});
+    const spending::SpendingDisplayEntry card = spending::chargeRow(charge, line, {});
     SpendingEntry manualRecord = record(QStringLiteral("m"), QStringLiteral("2025-03-01"), 1, QStringLiteral("other"));
     manualRecord.subcategory = QStringLiteral("Parking");
-    const SpendingDisplayEntry manual = row(manualRecord);
+    const spending::SpendingDisplayEntry manual = row(manualRecord);
 
     EXPECT_TRUE(matcher(QStringLiteral("COFFEE")).matches(cafe));
     EXPECT_TRUE(matcher(QStringLiteral("cafe")).matches(cafe));
@@ -280,11 +280,11 @@ TEST_F(TransactionsPageFigures, OrdersAreStableWithTheirTieRules)
 {
     SpendingEntry stampedRecord = record(QStringLiteral("stamped"), QStringLiteral("2025-03-01"), 5);
     stampedRecord.createdAt = QStringLiteral("2025-03-01T10:00:00Z");
-    const SpendingDisplayEntry stamped = row(stampedRecord);
-    const SpendingDisplayEntry bare = row(QStringLiteral("bare"), QStringLiteral("2025-03-01"), 5);
-    const SpendingDisplayEntry older = row(QStringLiteral("older"), QStringLiteral("2025-02-27"), 9);
-    const SpendingDisplayEntry same = row(QStringLiteral("same"), QStringLiteral("2025-02-28"), 5);
-    const QList<SpendingDisplayEntry> in{bare, older, stamped, same};
+    const spending::SpendingDisplayEntry stamped = row(stampedRecord);
+    const spending::SpendingDisplayEntry bare = row(QStringLiteral("bare"), QStringLiteral("2025-03-01"), 5);
+    const spending::SpendingDisplayEntry older = row(QStringLiteral("older"), QStringLiteral("2025-02-27"), 9);
+    const spending::SpendingDisplayEntry same = row(QStringLiteral("same"), QStringLiteral("2025-02-28"), 5);
+    const QList<spending::SpendingDisplayEntry> in{bare, older, stamped, same};
 
     EXPECT_EQ(ids(sortedEntries(in, HistorySort::dateDesc)),
               (QStringList{QStringLiteral("stamped"), QStringLiteral("bare"), QStringLiteral("same"), QStringLiteral("older")}));
@@ -305,7 +305,7 @@ TEST_F(TransactionsPageFigures, OrdersAreStableWithTheirTieRules)
 
 TEST_F(TransactionsPageFigures, CategoryGroupsKeepTheirScaleWhileOneIsSelected)
 {
-    const QList<SpendingDisplayEntry> rows{row(QStringLiteral("f1"), QStringLiteral("2025-03-01"), 60, QStringLiteral("food")),
+    const QList<spending::SpendingDisplayEntry> rows{row(QStringLiteral("f1"), QStringLiteral("2025-03-01"), 60, QStringLiteral("food")),
                                            row(QStringLiteral("t1"), QStringLiteral("2025-03-02"), 30, QStringLiteral("transport")),
                                            row(QStringLiteral("g1"), QStringLiteral("2025-03-03"), 90, QStringLiteral("gifts")),
                                            row(QStringLiteral("b1"), QStringLiteral("2025-03-04"), 30, QStringLiteral("bills"))};
@@ -347,7 +347,7 @@ TEST_F(TransactionsPageFigures, HistoryLimitsAndShowAll)
         return std::count_if(v.items.cbegin(), v.items.cend(), [k](const HistoryItem& i) { return i.kind == k; });
     };
     auto days = [](int count, int perDay) {
-        QList<SpendingDisplayEntry> out;
+        QList<spending::SpendingDisplayEntry> out;
         for (int d = 0; d < count; ++d)
             for (int i = 0; i < perDay; ++i)
                 out.append(row(QStringLiteral("%1-%2").arg(d).arg(i), QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate), 1));
@@ -402,7 +402,7 @@ TEST_F(TransactionsPageFigures, KeptRowsGiveTheHistoryOfAFreshBuild)
     // Entries in no order, with ties of day, stamp and amount, accents, a card name and
     // subcategories: the rows sorted and folded once must give every search, order, grouping and
     // selection exactly what a build from the entries gives.
-    QList<SpendingDisplayEntry> entries;
+    QList<spending::SpendingDisplayEntry> entries;
     const QString descriptions[] = {QStringLiteral("Morning coffee"), QStringLiteral("Café Batavia"), QStringLiteral("TAXI home"),
                                     QString(), QStringLiteral("Groceries")};
     for (int i = 0; i < 40; ++i) {
@@ -425,7 +425,7 @@ TEST_F(TransactionsPageFigures, KeptRowsGiveTheHistoryOfAFreshBuild)
             charge.description = descriptions[i % 5];
             charge.createdAt = createdAt;
             charge.subcategory = subcategory;
-            entries.append(SpendingDisplay::chargeRow(charge, line, {}));
+            entries.append(spending::chargeRow(charge, line, {}));
             continue;
         }
         SpendingEntry e = record(id, date, amount, category);

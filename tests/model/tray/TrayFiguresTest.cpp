@@ -43,7 +43,7 @@ Bill bill(const char* id, qint64 dueDay, QList<QString> paid = {})
     return b;
 }
 
-SpendingDisplayEntry row(const char* date, double amount, const char* category = "dining",
+spending::SpendingDisplayEntry row(const char* date, double amount, const char* category = "dining",
                          SpendingType type = SpendingType::expense)
 {
     SpendingEntry r;
@@ -52,7 +52,7 @@ SpendingDisplayEntry row(const char* date, double amount, const char* category =
     r.amount = amount;
     r.category = QString::fromUtf8(category);
     r.type = type;
-    return SpendingDisplay::entryRow(r, {});
+    return spending::entryRow(r, {});
 }
 
 QStringList ids(const QList<tray::TrayFigures::DueBill>& bills)
@@ -98,7 +98,7 @@ TEST(TrayFigures, CreditTotalsCountASharedLimitOnceAndSkipDebitCards)
 
 TEST(TrayFigures, SpentTodayCountsOnlyTodaysCountedExpenses)
 {
-    const QList<SpendingDisplayEntry> rows = {
+    const QList<spending::SpendingDisplayEntry> rows = {
         row("2025-03-14", 50'000),
         row("2025-03-14", 20'000, "transport"),
         row("2025-03-14", 900'000, "salary", SpendingType::income),
@@ -183,7 +183,7 @@ TEST(TrayFigures, MakeCombinesTheMonthBudgetWithTodaysFigures)
     total.month = QStringLiteral("total:2025-03");
     total.amount = 3'100'000;
     document.budgets = {total};
-    const QList<SpendingDisplayEntry> rows = {row("2025-03-21", 100'000), row("2025-03-02", 900'000, "transport"),
+    const QList<spending::SpendingDisplayEntry> rows = {row("2025-03-21", 100'000), row("2025-03-02", 900'000, "transport"),
                                               row("2025-02-27", 500'000)};
     pennrook::currency::FxRates rates;
     const tray::TrayFigures f = tray::make(document, {}, rows, clock, rates);

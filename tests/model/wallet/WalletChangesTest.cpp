@@ -115,7 +115,7 @@ TEST(BalanceAdjustment, TheAdjustmentMakesTheRemainingLimitReadWhatWasTyped)
 {
     const FxRates none;
     const auto adjust = [&](const AppData& d, double total, double remaining, const FxRates& rates = {}) {
-        return BalanceChanges::adjustingBalance(d, QStringLiteral("card"), total, remaining, adjustmentStamp(), kToday, rates);
+        return wallet::adjustingBalance(d, QStringLiteral("card"), total, remaining, adjustmentStamp(), kToday, rates);
     };
 
     // Limit 10,000,000 with 2,500,000 in use; typed 12,000,000 and 9,000,000.
@@ -176,9 +176,9 @@ TEST(CardBalance, TheLimitIsTheBalancePlusWhatTheLineHolds)
     AppData d;
     d.creditLines = {line(QStringLiteral("wallet"), CreditLineType::debitCard, 0,
                           {tx(QStringLiteral("a"), QStringLiteral("2025-02-01"), 300), tx(QStringLiteral("b"), QStringLiteral("2025-02-02"), -100)})};
-    EXPECT_EQ(BalanceChanges::settingCardBalance(d, QStringLiteral("wallet"), 0, {}).creditLines.first().totalLimit, 200);
-    EXPECT_EQ(BalanceChanges::settingCardBalance(d, QStringLiteral("wallet"), 1000, {}).creditLines.first().totalLimit, 1200);
-    EXPECT_EQ(BalanceChanges::settingCardBalance(d, QStringLiteral("gone"), 1000, {}), d);
+    EXPECT_EQ(wallet::settingCardBalance(d, QStringLiteral("wallet"), 0, {}).creditLines.first().totalLimit, 200);
+    EXPECT_EQ(wallet::settingCardBalance(d, QStringLiteral("wallet"), 1000, {}).creditLines.first().totalLimit, 1200);
+    EXPECT_EQ(wallet::settingCardBalance(d, QStringLiteral("gone"), 1000, {}), d);
 
     CreditLine usd = line(QStringLiteral("usd"), CreditLineType::debitCard);
     usd.currency = QStringLiteral("USD");
@@ -187,16 +187,16 @@ TEST(CardBalance, TheLimitIsTheBalancePlusWhatTheLineHolds)
     usd.transactions = {spent};
     d.creditLines = {usd};
     const CreditLine out =
-        BalanceChanges::settingCardBalance(d, QStringLiteral("usd"), 1'600'000, ratesWith({{"USD", 16000}})).creditLines.first();
+        wallet::settingCardBalance(d, QStringLiteral("usd"), 1'600'000, ratesWith({{"USD", 16000}})).creditLines.first();
     EXPECT_EQ(out.totalLimit, 1'760'000);
     EXPECT_EQ(out.currencyLimit, 110);
 }
 
 namespace {
 
-TransferChanges::Request request(const char* from, const char* to, double amount, double fee, double received)
+wallet::TransferRequest request(const char* from, const char* to, double amount, double fee, double received)
 {
-    TransferChanges::Request r;
+    wallet::TransferRequest r;
     r.fromId = QLatin1String(from);
     r.toId = QLatin1String(to);
     r.day = QStringLiteral("2025-01-10");
@@ -243,9 +243,9 @@ AppData transferDocument()
 TEST(Transfer, BothSidesInOneChange)
 {
     const AppData d = transferDocument();
-    const auto prepared = TransferChanges::prepare(d, request("debit", "wallet", 500'000, 2'500, 500'000), {}, display("IDR"));
+    const auto prepared = wallet::prepareTransfer(d, request("debit", "wallet", 500'000, 2'500, 500'000), {}, display("IDR"));
     ASSERT_TRUE(prepared);
-    const auto out = TransferChanges::applying(d, *prepared, {});
+    const auto out = wallet::applyingTransfer(d, *prepared, {});
     ASSERT_TRUE(out);
     const Transaction& o = out->creditLines[0].transactions.first();
     EXPECT_EQ(o.id, QStringLiteral("OUT"));
@@ -263,7 +263,7 @@ TEST(Transfer, BothSidesInOneChange)
     // One side deleted before the commit: nothing at all.
     AppData gone = d;
     gone.creditLines.removeAt(1);
-    EXPECT_FALSE(TransferChanges::applying(gone, *prepared, {}).has_value());
+    EXPECT_FALSE(wallet::applyingTransfer(gone, *prepared, {}).has_value());
 }
 
 TEST(Transfer, CurrenciesRatesAndRefusals)
@@ -272,10 +272,10 @@ TEST(Transfer, CurrenciesRatesAndRefusals)
     const FxRates usd = ratesWith({{"USD", 16000}});
     struct Case {
         const char* name;
-        TransferChanges::Request request;
+        wallet::TransferRequest request;
         FxRates rates;
         pennrook::currency::MoneyDisplay display;
-        std::optional<TransferChanges::Refusal> refusal;
+        std::optional<wallet::TransferRefusal> refusal;
         double outgoing;
         std::optional<double> outgoingCurrency;
         double incoming;
@@ -295,19 +295,19 @@ TEST(Transfer, CurrenciesRatesAndRefusals)
          FxRates{}, display("EUR", 1 / 17000.0), std::nullopt, 170'000, std::nullopt, -170'000, std::nullopt,
          "Transfer to Cash", "Top Up from BCA Tahapan"},
         {"no USD rate: refused, never stored as rupiah", request("debit", "usd", 1'600'000, 0, 100), FxRates{},
-         display("IDR"), TransferChanges::Refusal::noRate, 0, std::nullopt, 0, std::nullopt, "", ""},
+         display("IDR"), wallet::TransferRefusal::noRate, 0, std::nullopt, 0, std::nullopt, "", ""},
         {"zero received", request("debit", "wallet", 1, 0, 0), FxRates{}, display("IDR"),
-         TransferChanges::Refusal::notPositive, 0, std::nullopt, 0, std::nullopt, "", ""},
-        {"same line", request("debit", "debit", 1, 0, 1), FxRates{}, display("IDR"), TransferChanges::Refusal::sameLine,
+         wallet::TransferRefusal::notPositive, 0, std::nullopt, 0, std::nullopt, "", ""},
+        {"same line", request("debit", "debit", 1, 0, 1), FxRates{}, display("IDR"), wallet::TransferRefusal::sameLine,
          0, std::nullopt, 0, std::nullopt, "", ""},
         {"unknown line", request("debit", "nowhere", 1, 0, 1), FxRates{}, display("IDR"),
-         TransferChanges::Refusal::unknownLine, 0, std::nullopt, 0, std::nullopt, "", ""},
+         wallet::TransferRefusal::unknownLine, 0, std::nullopt, 0, std::nullopt, "", ""},
         {"a negative fee adds to the amount without an admin fee", request("debit", "wallet", 1000, -10, 990), FxRates{},
          display("IDR"), std::nullopt, 990, std::nullopt, -990, std::nullopt, "Transfer to Cash", "Top Up from BCA Tahapan"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto p = TransferChanges::prepare(d, c.request, c.rates, c.display);
+        const auto p = wallet::prepareTransfer(d, c.request, c.rates, c.display);
         if (c.refusal) {
             ASSERT_FALSE(p);
             EXPECT_EQ(p.error(), *c.refusal);
@@ -326,7 +326,7 @@ TEST(Transfer, CurrenciesRatesAndRefusals)
 
 TEST(StatementImport, RowsBecomeTransactionsInOnePass)
 {
-    using Row = StatementImport::Row;
+    using Row = wallet::StatementRow;
     const QList<Row> rows{
         {QStringLiteral("2025-02-01"), QStringLiteral("  Coffee\t"), 50'000, true, QStringLiteral("food"), std::nullopt},
         {QStringLiteral("2025-02-02"), QStringLiteral("Refund"), 20'000, false, QStringLiteral("food"), 12.5},
@@ -336,7 +336,7 @@ TEST(StatementImport, RowsBecomeTransactionsInOnePass)
         {QStringLiteral("2025-02-05"), QStringLiteral("Two\nlines "), 16'000, true, std::nullopt, std::nullopt},
     };
     int next = 0;
-    const auto txs = StatementImport::transactions(rows, QStringLiteral("2025-03-01T00:00:00Z"),
+    const auto txs = wallet::statementTransactions(rows, QStringLiteral("2025-03-01T00:00:00Z"),
                                                    [&] { return QStringLiteral("ID%1").arg(++next); });
     ASSERT_EQ(txs.size(), 3);
     EXPECT_EQ(txs[0].description, QStringLiteral("Coffee"));
@@ -351,7 +351,7 @@ TEST(StatementImport, RowsBecomeTransactionsInOnePass)
     AppData d;
     d.creditLines = {usd, line(QStringLiteral("plain")), line(QStringLiteral("untouched"), CreditLineType::creditCard, 0,
                                                               {tx(QStringLiteral("u"), QStringLiteral("2025-01-01"), 1)})};
-    const AppData out = StatementImport::importing(d, QStringLiteral("usd"), txs, ratesWith({{"USD", 16000}}));
+    const AppData out = wallet::importingStatement(d, QStringLiteral("usd"), txs, ratesWith({{"USD", 16000}}));
     const QList<Transaction>& list = out.creditLines.first().transactions;
     ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].id, QStringLiteral("ID3"));  // the last row first
@@ -361,10 +361,10 @@ TEST(StatementImport, RowsBecomeTransactionsInOnePass)
     EXPECT_EQ(list[1].currencyAmount, -12.5);  // given
     EXPECT_EQ(out.creditLines[2].transactions.constData(), d.creditLines[2].transactions.constData());
 
-    const AppData plain = StatementImport::importing(d, QStringLiteral("plain"), txs, ratesWith({{"USD", 16000}}));
+    const AppData plain = wallet::importingStatement(d, QStringLiteral("plain"), txs, ratesWith({{"USD", 16000}}));
     EXPECT_FALSE(plain.creditLines[1].transactions[0].currencyAmount.has_value());
-    EXPECT_EQ(StatementImport::importing(d, QStringLiteral("gone"), txs, {}), d);
-    EXPECT_EQ(StatementImport::importing(d, QStringLiteral("usd"), {}, {}), d);
+    EXPECT_EQ(wallet::importingStatement(d, QStringLiteral("gone"), txs, {}), d);
+    EXPECT_EQ(wallet::importingStatement(d, QStringLiteral("usd"), {}, {}), d);
 }
 
 TEST(RewardRedemptionRecords, CarryTheIdAndStampFixedBeforeTheChange)

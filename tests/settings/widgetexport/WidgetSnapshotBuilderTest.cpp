@@ -76,7 +76,7 @@ protected:
     QTemporaryDir folder;
     int reloads = 0;
     // The merged spending list the application hands out, and how it was asked for.
-    std::optional<QList<model::SpendingDisplayEntry>> kept;
+    std::optional<QList<model::spending::SpendingDisplayEntry>> kept;
     int keptAsked = 0;
     bool keptAskedForInput = false;
     bool keptAskedWithSharedRates = false;
@@ -172,7 +172,7 @@ TEST_F(WidgetSnapshotBuilderTest, TheSpendingFiguresComeFromTheListTheApplicatio
     const auto rates = currency::FxContext::shared().snapshot();
     QSignalSpy published(builder.get(), &WidgetSnapshotBuilder::published);
 
-    kept = QList<model::SpendingDisplayEntry>{model::SpendingDisplay::entryRow(lunch, *rates)};
+    kept = QList<model::spending::SpendingDisplayEntry>{model::spending::entryRow(lunch, *rates)};
     builder->setInput(document(5'000'000));
     builder->schedule();
     timers.advance(600ms);

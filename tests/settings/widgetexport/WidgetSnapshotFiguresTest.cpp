@@ -91,7 +91,7 @@ model::AppData fixtureDocument()
 WidgetSnapshot snapshotOf(const model::AppData& d, bool hidden = false)
 {
     const currency::FxRates rates;
-    const auto entries = model::SpendingDisplay::entries(d, rates);
+    const auto entries = model::spending::displayEntries(d, rates);
     WidgetSnapshotSettings settings;
     settings.isHidden = hidden;
     return finishWidgetSnapshot(draftWidgetSnapshot(d, entries, rates, todayClock()), d, settings,

@@ -156,18 +156,18 @@ void keepSharedStateOfLinkedLayers()
 
 #ifdef PENNROOK_KEEPS_MODEL
     keep("the category renames", [] {
-        using model::CategoryOverridesStore;
+        using model::categories::CategoryOverridesStore;
         return keepStoreValue(CategoryOverridesStore::shared(), &CategoryOverridesStore::overrides,
                               &CategoryOverridesStore::setOverrides);
     });
     // The maps in memory; their preferences go back with the preference suite.
     keep("the category symbols", [] {
-        using model::CategoryIconStore;
+        using model::categories::CategoryIconStore;
         return keepStoreValue<CategoryIconStore, CategoryIconStore::Map>(
             CategoryIconStore::shared(), &CategoryIconStore::overrides, &CategoryIconStore::setOverrides);
     });
     keep("the category colours", [] {
-        using model::CategoryColorStore;
+        using model::categories::CategoryColorStore;
         return keepStoreValue<CategoryColorStore, CategoryColorStore::Map>(
             CategoryColorStore::shared(), &CategoryColorStore::overrides, &CategoryColorStore::setOverrides);
     });

@@ -34,7 +34,7 @@ public:
     // from the new-transaction sheet in `seed`); not yet shown.
     virtual QDialog* transactionForm(app::AreaContext& app, app::DocumentView& store, const model::CreditLine& line,
                                      const std::optional<model::Transaction>& existing, bool isPayment,
-                                     const std::optional<model::CardFormSeed>& seed, QWidget* parent) const = 0;
+                                     const std::optional<model::spending::CardFormSeed>& seed, QWidget* parent) const = 0;
     // The card form that edits `line`, or adds a credit card without one; not yet shown.
     virtual QDialog* cardForm(app::AreaContext& app, const std::optional<model::CreditLine>& line,
                               QWidget* parent) const = 0;

@@ -30,8 +30,8 @@ public:
                                       QWidget* parent) const = 0;
     // The sheet that picks the categories the transactions page counts, over the period's entries
     // (and, on request, every entry); not yet shown.
-    virtual QDialog* filterSheet(app::AreaContext& app, QList<model::CategoryFilterEntry> periodEntries,
-                                 std::function<QList<model::CategoryFilterEntry>()> allEntries,
+    virtual QDialog* filterSheet(app::AreaContext& app, QList<model::categories::CategoryFilterEntry> periodEntries,
+                                 std::function<QList<model::categories::CategoryFilterEntry>()> allEntries,
                                  const QString& periodLabel, model::SpendingType kind, QWidget* parent) const = 0;
     // The editor of the categories and their order, as settings shows it.
     virtual QWidget* manager(app::AreaContext& app, QWidget* parent) const = 0;

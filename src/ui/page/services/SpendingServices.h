@@ -26,7 +26,7 @@ struct EntryFormSeed {
     std::optional<model::SpendingEntry> entry;
     model::SpendingType type = model::SpendingType::expense;
     std::optional<QString> lineID;
-    std::function<void(const QString& lineId, const model::CardFormSeed& seed)> onMoreCardOptions;
+    std::function<void(const QString& lineId, const model::spending::CardFormSeed& seed)> onMoreCardOptions;
 };
 
 // The texts a spending comparison is titled with.
@@ -46,8 +46,8 @@ public:
     // The manual entry form, not yet shown.
     virtual QDialog* entryForm(app::AreaContext& app, EntryFormSeed seed, QWidget* parent) const = 0;
     // The comparison of a period's entries with the previous period's, shown.
-    virtual QDialog* openComparison(app::AreaContext& app, QList<model::SpendingDisplayEntry> entries,
-                                    QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+    virtual QDialog* openComparison(app::AreaContext& app, QList<model::spending::SpendingDisplayEntry> entries,
+                                    QList<model::spending::SpendingDisplayEntry> previous, model::SpendingType type,
                                     ComparisonLabels labels, QWidget* parent) const = 0;
 };
 

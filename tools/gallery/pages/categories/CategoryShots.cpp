@@ -33,7 +33,7 @@ namespace pennrook::gallery::categoryShots {
 namespace {
 
 using namespace pennrook::features::categories;
-using model::CategoryKind;
+using model::categories::CategoryKind;
 using model::SpendingType;
 
 QString text(const char* s) { return QString::fromUtf8(s); }
@@ -96,8 +96,8 @@ public:
     void reset()
     {
         m_model->store()->replaceState(householdDocument());
-        auto& icons = model::CategoryIconStore::shared();
-        auto& colours = model::CategoryColorStore::shared();
+        auto& icons = model::categories::CategoryIconStore::shared();
+        auto& colours = model::categories::CategoryColorStore::shared();
         icons.setOverrides({{text("expense::Coffee"), text("cup.and.saucer.fill")},
                             {text("expense::Pets"), text("pawprint.fill")},
                             {text("expense::Gifts"), text("gift.fill")},
@@ -171,7 +171,7 @@ public:
         QList<DonutSlice> slices;
         for (const model::SpendingEntry& e : d.spendingEntries) {
             if (e.type != SpendingType::expense) continue;
-            const model::CategoryStyle style = model::categoryStyle(SpendingType::expense, e.category);
+            const model::categories::CategoryStyle style = model::categories::categoryStyle(SpendingType::expense, e.category);
             slices.append({e.category, style.label, e.amount, colorOf(style.color)});
         }
         std::sort(slices.begin(), slices.end(), [](const DonutSlice& a, const DonutSlice& b) { return a.value > b.value; });

@@ -173,7 +173,7 @@ features::spending::SpendingEntryFormSheet* form(features::spending::EntryFormSe
 {
     Fixture& f = fixture();
     // Offered as from the new-transaction sheet, so the hand-over to the card form shows.
-    if (!seed.entry) seed.onMoreCardOptions = [](const QString&, const model::CardFormSeed&) {};
+    if (!seed.entry) seed.onMoreCardOptions = [](const QString&, const model::spending::CardFormSeed&) {};
     return new features::spending::SpendingEntryFormSheet(&f.context, &f.store, std::move(seed));
 }
 
@@ -189,22 +189,22 @@ void type(QLineEdit* field, const QString& text)
     Q_EMIT field->textEdited(text);
 }
 
-model::SpendingHeatmap heatmap()
+model::spending::SpendingHeatmap heatmap()
 {
     QList<std::pair<QString, double>> amounts;
-    for (const auto& row : model::SpendingDisplay::entries(*fixture().store.state()))
+    for (const auto& row : model::spending::displayEntries(*fixture().store.state()))
         if (row.type == SpendingType::expense) amounts.append({row.date(), row.amount});
-    return model::SpendingHeatmap::build(amounts, kToday.toString(QStringLiteral("yyyy-MM")), model::dayKey(kToday));
+    return model::spending::SpendingHeatmap::build(amounts, kToday.toString(QStringLiteral("yyyy-MM")), model::dayKey(kToday));
 }
 
 // The entries of a month and of the month before.
-std::pair<QList<model::SpendingDisplayEntry>, QList<model::SpendingDisplayEntry>> months()
+std::pair<QList<model::spending::SpendingDisplayEntry>, QList<model::spending::SpendingDisplayEntry>> months()
 {
-    QList<model::SpendingDisplayEntry> now;
-    QList<model::SpendingDisplayEntry> before;
+    QList<model::spending::SpendingDisplayEntry> now;
+    QList<model::spending::SpendingDisplayEntry> before;
     const QString thisMonth = kToday.toString(QStringLiteral("yyyy-MM"));
     const QString lastMonth = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
-    for (const auto& row : model::SpendingDisplay::entries(*fixture().store.state())) {
+    for (const auto& row : model::spending::displayEntries(*fixture().store.state())) {
         if (row.type != SpendingType::expense) continue;
         if (row.date().startsWith(thisMonth)) now.append(row);
         else if (row.date().startsWith(lastMonth)) before.append(row);

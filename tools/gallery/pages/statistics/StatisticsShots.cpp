@@ -20,7 +20,7 @@ using model::CreditLine;
 using model::CreditLineType;
 using model::SpendingEntry;
 using model::SpendingType;
-using model::StatsPeriodKind;
+using model::statistics::StatsPeriodKind;
 using model::Transaction;
 using features::statistics::StatisticsPage;
 
