@@ -75,6 +75,7 @@ void AdminErrorLogFiftyPages(benchmark::State& state)
 }
 BENCHMARK(AdminErrorLogFiftyPages)->Unit(benchmark::kMillisecond);
 
+// bodyLines −1: no body (the error log's and the feedback inbox's rows: title, trailing and meta).
 QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
 {
     QList<features::admin::AdminInboxRow> out;
@@ -86,9 +87,11 @@ QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
                     QString::number(i);
         row.unread = i % 3 == 0;
         row.trailing = QStringLiteral("Mar 9, 10:20");
-        row.body = QStringLiteral("The connection was reset by the peer after 30 seconds while the document was on its "
-                                  "way; the app will try again when it is online.");
-        row.bodyLines = bodyLines;
+        if (bodyLines >= 0) {
+            row.body = QStringLiteral("The connection was reset by the peer after 30 seconds while the document was on its "
+                                      "way; the app will try again when it is online.");
+            row.bodyLines = bodyLines;
+        }
         row.meta = QStringLiteral("client:ios \u00B7 @maya \u00B7 3h ago");
         out.append(std::move(row));
     }
@@ -132,6 +135,13 @@ BENCHMARK(AdminErrorListLayout)->Unit(benchmark::kMillisecond);
 
 void AdminErrorListScroll(benchmark::State& state) { scrollList(state, 10000, 2); }
 BENCHMARK(AdminErrorListScroll)->Unit(benchmark::kMillisecond);
+
+// The error log page's own rows, all of one height.
+void AdminErrorPageListLayout(benchmark::State& state) { layOutList(state, 10000, -1); }
+BENCHMARK(AdminErrorPageListLayout)->Unit(benchmark::kMillisecond);
+
+void AdminErrorPageListScroll(benchmark::State& state) { scrollList(state, 10000, -1); }
+BENCHMARK(AdminErrorPageListScroll)->Unit(benchmark::kMillisecond);
 
 void AdminAlertsThousandLayout(benchmark::State& state) { layOutList(state, 1000, 0); }
 BENCHMARK(AdminAlertsThousandLayout)->Unit(benchmark::kMillisecond);
