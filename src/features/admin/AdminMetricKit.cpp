@@ -1,5 +1,6 @@
 #include "features/admin/AdminMetricKit.h"
 
+#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -214,9 +215,7 @@ AdminMetricTile::AdminMetricTile(Spec spec, QWidget* parent) : QWidget(parent), 
         auto* button = new SparkButton(m_spec.trend, m_spec.color, QStringLiteral("Inspect ") + m_spec.title + QStringLiteral(" history"));
         button->setEnabled(!m_spec.history.isEmpty());
         button->setObjectName(QStringLiteral("admin.metric.history"));
-        connect(button, &QAbstractButton::clicked, this, [this] {
-            AdminChartDetailSheet::present(m_spec.title, QStringLiteral("Available daily history"), historyFields(), std::nullopt, this);
-        });
+        connect(button, &QAbstractButton::clicked, this, &AdminMetricTile::presentHistory);
         m_history = button;
         line->addWidget(button, 0, Qt::AlignBottom);
     }
@@ -231,13 +230,13 @@ QString AdminMetricTile::valueText() const
     return m_spec.unit ? m_spec.value + u' ' + *m_spec.unit : m_spec.value;
 }
 
-AdminDetailFields AdminMetricTile::historyFields() const
+QWidget* AdminMetricTile::presentHistory()
 {
-    AdminDetailFields fields;
-    for (auto it = m_spec.history.crbegin(); it != m_spec.history.crend(); ++it)
-        fields.append({QLocale().toString(it->date.toUTC().date(), QLocale::ShortFormat) + QStringLiteral(" \u00b7 UTC"),
-                       m_spec.format ? m_spec.format(it->value) : QLocale().toString(it->value, 'f', 0)});
-    return fields;
+    auto* sheet = new AdminMetricHistorySheet(m_spec.title, QStringLiteral("Available daily history \u00B7 UTC"), m_spec.history,
+                                              m_spec.color, m_spec.money, m_spec.currency, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+    return sheet;
 }
 
 // ---- card header -----------------------------------------------------------------------------------
