@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
+#include "features/admin/AdminSheetKit.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -40,26 +41,6 @@ ThemedLabel* adminText(const QString& text, double size, FontWeight weight, cons
 
 namespace {
 
-// A label and its value on one line of a detail sheet.
-class DetailRow : public QWidget {
-public:
-    DetailRow(const QString& title, const QString& value, QWidget* parent = nullptr) : QWidget(parent)
-    {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 10, 16, 10);
-        row->setSpacing(T::spacing::l);
-        auto* name = adminText(title, T::typeSize::body, FontWeight::regular, T::inkPrimary());
-        auto* shown = adminText(value, T::typeSize::body, FontWeight::regular, T::inkSecondary());
-        shown->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        row->addWidget(name);
-        row->addStretch(1);
-        row->addWidget(shown);
-        setAccessibleName(title);
-        setAccessibleDescription(value);
-    }
-};
-
 // The sparkline as a plain button: no bezel, dimmed while it has nothing to open.
 class SparkButton : public ui::KitButton {
 public:
@@ -89,7 +70,7 @@ AdminChartDetailSheet::AdminChartDetailSheet(const QString& title, const QString
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::m);
     auto* group = new ui::EntryGroup;
-    for (const auto& [name, value] : fields) group->addRow(new DetailRow(name, value));
+    for (const auto& [name, value] : fields) group->addRow(new AdminSheetRow(name, value));
     column->addWidget(group);
     if (note) column->addWidget(new ui::EntryHint(*note));
     (void)title;
@@ -102,6 +83,7 @@ QWidget* AdminChartDetailSheet::present(const QString& title, const QString& sub
     auto* sheet = new ui::DetailSheet(title, subtitle, anchor ? anchor->window() : nullptr, 520, 620);
     sheet->setObjectName(QStringLiteral("admin.detailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    addAdminSheetDone(*sheet);
     sheet->addContent(new AdminChartDetailSheet(title, subtitle, fields, note));
     sheet->present();
     return sheet;

@@ -16,7 +16,9 @@
 #include "features/admin/AdminSheetKit.h"
 #include "model/admin/AdminPurchases.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
 
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QLabel>
 
 namespace adminRevenuePagesTest {
@@ -359,6 +361,13 @@ TEST_F(AdminMoneyPages, TransactionSheetListsTheFactsAndLooksForTheBuyer)
     EXPECT_EQ(titles, (QStringList{"Customer", "Plan", "Source", "Date", "Amount", "Customer paid", "Discount", "Country",
                                    "Reference"}));
     EXPECT_EQ(page.sheet()->rows()[4].second, QStringLiteral("49,000 IDR"));
+    // Only the reference is set in the monospaced family; the sheet closes with Done.
+    const auto sheetRows = page.sheet()->findChildren<AdminSheetRow*>();
+    ASSERT_EQ(sheetRows.size(), 9);
+    for (AdminSheetRow* row : sheetRows)
+        EXPECT_EQ(QFontInfo(row->valueLabel()->font()).fixedPitch(), row->title() == QLatin1String("Reference"))
+            << row->title().toStdString();
+    EXPECT_NE(page.sheet()->findChild<AdminSheetDoneButton*>(), nullptr);
 
     // The first purchase's buyer is not on the product's server any more.
     page.select(activity[0]);
