@@ -146,6 +146,10 @@ const AdminInboxList::Layout& AdminInboxList::layout(int width) const
     }
     m_layout.tops.reserve(m_rows.size() + 1);
     const double textWidth = std::max(40.0, width - 2 * kSideMargin - kTileSize - kGap);
+    // What was measured at this width and font is reused; the rest is measured now.
+    // Texts of rows that are gone are let go once they outnumber the rows.
+    if (m_lineCounts.width != width || m_lineCounts.font != body || m_lineCounts.byBody.size() > 2 * m_rows.size() + 64)
+        m_lineCounts = LineCounts{width, body, {}};
     double y = 0;
     for (const AdminInboxRow& row : m_rows) {
         m_layout.tops.append(y);
@@ -153,7 +157,15 @@ const AdminInboxList::Layout& AdminInboxList::layout(int width) const
             y += *fixed;
             continue;
         }
-        double h = titleHeight + kLineGap + lineCount(body, row.body, textWidth, row.bodyLines) * bodyHeight;
+        std::pair<QString, int> key{row.body, row.bodyLines};
+        qsizetype lines;
+        if (const auto seen = m_lineCounts.byBody.constFind(key); seen != m_lineCounts.byBody.cend()) {
+            lines = *seen;
+        } else {
+            lines = lineCount(body, row.body, textWidth, row.bodyLines);
+            m_lineCounts.byBody.insert(std::move(key), lines);
+        }
+        double h = titleHeight + kLineGap + lines * bodyHeight;
         if (!row.meta.isEmpty()) h += kLineGap + metaHeight;
         y += std::max(h, kTileSize) + 2 * kVerticalMargin;
     }
@@ -308,6 +320,7 @@ void AdminInboxList::changeEvent(QEvent* event)
     // A new text size or language changes every row's height.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
         m_layout.width = -1;
+        m_lineCounts = {};
         updateGeometry();
     }
     QWidget::changeEvent(event);

@@ -4,12 +4,15 @@
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtGui/QFont>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -94,6 +97,15 @@ private:
     std::optional<qsizetype> m_highlighted;
     bool m_clickable = false;
     mutable Layout m_layout;
+    // The line counts of the wrapping bodies at one width and font, kept across new rows: a page
+    // sets its rows again on every change (a selection, a page more, a read mark), and only texts
+    // not seen before are measured.
+    struct LineCounts {
+        int width = -1;
+        QFont font;
+        QHash<std::pair<QString, int>, qsizetype> byBody;  // (body, bodyLines)
+    };
+    mutable LineCounts m_lineCounts;
 };
 
 // The plain full-width button under a paged list: its title, or "Loading…" and no clicks while

@@ -1,5 +1,5 @@
 // The console's painted row list: where its rows lie (rows of one height and rows whose bodies wrap,
-// alone and mixed), what a point picks, and that a new width lays it out again.
+// alone and mixed), what a point picks, and that new rows or a new width lay it out again.
 
 #include "features/FeaturesTestSupport.h"
 
@@ -107,6 +107,27 @@ TEST(AdminInboxListLayout, ANarrowerWidthLaysTheRowsOutAgain)
     list.setRows({row(kLong, 0, true), row({}, 0, true)});
     const int wide = list.heightForWidth(700);
     EXPECT_GT(list.heightForWidth(300), wide);  // the body wraps over more lines
+    EXPECT_EQ(list.heightForWidth(700), wide);
+}
+
+TEST(AdminInboxListLayout, RowsSetAgainFollowTheirNewTextsAtEveryWidth)
+{
+    AdminInboxList list;
+    list.resize(420, 100);
+    list.setRows({row(kLong, 0, true), row(kLong, 0, true)});
+    const int longHeight = list.rowRect(1).height();
+    // The same rows again lie as before; a row whose text changed is measured anew.
+    list.setRows({row(kLong, 0, true), row(kLong, 0, true)});
+    EXPECT_EQ(list.rowRect(1).height(), longHeight);
+    list.setRows({row(kLong, 0, true), row(QStringLiteral("short"), 0, true)});
+    EXPECT_LT(list.rowRect(1).height(), longHeight);
+    // The same text under another line limit is another measure.
+    list.setRows({row(kLong, 0, true), row(kLong, 2, true)});
+    EXPECT_LT(list.rowRect(1).height(), longHeight);
+    // What was measured at one width is not taken for another.
+    list.setRows({row(kLong, 0, true), row(kLong, 0, true)});
+    const int wide = list.heightForWidth(700);
+    EXPECT_GT(list.heightForWidth(300), wide);
     EXPECT_EQ(list.heightForWidth(700), wide);
 }
 
