@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace pennrook;
 
 namespace {
@@ -75,6 +77,7 @@ void AdminErrorLogFiftyPages(benchmark::State& state)
 }
 BENCHMARK(AdminErrorLogFiftyPages)->Unit(benchmark::kMillisecond);
 
+// bodyLines −1: no body (the error log's and the feedback inbox's rows: title, trailing and meta).
 QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
 {
     QList<features::admin::AdminInboxRow> out;
@@ -86,26 +89,41 @@ QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
                     QString::number(i);
         row.unread = i % 3 == 0;
         row.trailing = QStringLiteral("Mar 9, 10:20");
-        row.body = QStringLiteral("The connection was reset by the peer after 30 seconds while the document was on its "
-                                  "way; the app will try again when it is online.");
-        row.bodyLines = bodyLines;
+        if (bodyLines >= 0) {
+            row.body = QStringLiteral("The connection was reset by the peer after %1 seconds while the document was on its "
+                                      "way; the app will try again when it is online.")
+                           .arg(i);
+            row.bodyLines = bodyLines;
+        }
         row.meta = QStringLiteral("client:ios \u00B7 @maya \u00B7 3h ago");
         out.append(std::move(row));
     }
     return out;
 }
 
-// A list laid out at its width (its rows' wrapped texts measured once per width).
-void layOutList(benchmark::State& state, int count, int bodyLines)
+// A list laid out at its width again after its rows were set anew (as a page does on a selection,
+// a page more or a read mark), or, `firstTime`, a new list that has measured nothing yet.
+void layOutList(benchmark::State& state, int count, int bodyLines, bool firstTime = false)
 {
-    features::admin::AdminInboxList list;
-    list.resize(800, 100);
     const auto made = rows(count, bodyLines);
+    auto list = std::make_unique<features::admin::AdminInboxList>();
+    list->resize(800, 100);
+    if (!firstTime) {
+        list->setRows(made);
+        benchmark::DoNotOptimize(list->heightForWidth(800));
+    }
     for (auto _ : state) {
-        list.setRows(made);
-        benchmark::DoNotOptimize(list.heightForWidth(800));
+        if (firstTime) {
+            state.PauseTiming();
+            list = std::make_unique<features::admin::AdminInboxList>();
+            list->resize(800, 100);
+            state.ResumeTiming();
+        }
+        list->setRows(made);
+        benchmark::DoNotOptimize(list->heightForWidth(800));
     }
     state.counters["rows"] = count;
+    state.counters["goal_ms"] = 8;
 }
 
 // A window of 900 points of a laid-out list painted at ten scroll positions: one repaint each.
@@ -130,11 +148,24 @@ void scrollList(benchmark::State& state, int count, int bodyLines)
 void AdminErrorListLayout(benchmark::State& state) { layOutList(state, 10000, 2); }
 BENCHMARK(AdminErrorListLayout)->Unit(benchmark::kMillisecond);
 
+void AdminErrorListFirstLayout(benchmark::State& state) { layOutList(state, 10000, 2, true); }
+BENCHMARK(AdminErrorListFirstLayout)->Unit(benchmark::kMillisecond);
+
 void AdminErrorListScroll(benchmark::State& state) { scrollList(state, 10000, 2); }
 BENCHMARK(AdminErrorListScroll)->Unit(benchmark::kMillisecond);
 
+// The error log page's own rows, all of one height.
+void AdminErrorPageListLayout(benchmark::State& state) { layOutList(state, 10000, -1); }
+BENCHMARK(AdminErrorPageListLayout)->Unit(benchmark::kMillisecond);
+
+void AdminErrorPageListScroll(benchmark::State& state) { scrollList(state, 10000, -1); }
+BENCHMARK(AdminErrorPageListScroll)->Unit(benchmark::kMillisecond);
+
 void AdminAlertsThousandLayout(benchmark::State& state) { layOutList(state, 1000, 0); }
 BENCHMARK(AdminAlertsThousandLayout)->Unit(benchmark::kMillisecond);
+
+void AdminAlertsThousandFirstLayout(benchmark::State& state) { layOutList(state, 1000, 0, true); }
+BENCHMARK(AdminAlertsThousandFirstLayout)->Unit(benchmark::kMillisecond);
 
 void AdminAlertsThousandScroll(benchmark::State& state) { scrollList(state, 1000, 0); }
 BENCHMARK(AdminAlertsThousandScroll)->Unit(benchmark::kMillisecond);

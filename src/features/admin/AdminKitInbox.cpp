@@ -85,7 +85,7 @@ AdminInboxList::AdminInboxList(QWidget* parent) : QWidget(parent)
 void AdminInboxList::setRows(QList<AdminInboxRow> rows)
 {
     m_rows = std::move(rows);
-    m_offsetsWidth = -1;
+    m_layout.width = -1;
     updateGeometry();
     update();
 }
@@ -97,32 +97,87 @@ void AdminInboxList::setHighlighted(std::optional<qsizetype> row)
     update();
 }
 
-double AdminInboxList::rowHeight(const AdminInboxRow& row, double textWidth) const
+namespace {
+
+// A row's height when it needs no text measured; none when its body wraps.
+std::optional<double> fixedRowHeight(const AdminInboxRow& row, double titleHeight, double bodyHeight, double metaHeight)
 {
-    double h = ui::paint::lineHeight(titleFont());
-    if (!row.body.isEmpty())
-        h += kLineGap + lineCount(bodyFont(), row.body, textWidth, row.bodyLines) * ui::paint::lineHeight(bodyFont());
-    if (!row.meta.isEmpty()) h += kLineGap + ui::paint::lineHeight(metaFont());
-    return std::max(h, kTileSize) + 2 * kVerticalMargin;
+    if (!row.body.isEmpty() && row.bodyLines != 1) return std::nullopt;
+    double h = titleHeight;
+    if (!row.body.isEmpty()) h += kLineGap + bodyHeight;
+    if (!row.meta.isEmpty()) h += kLineGap + metaHeight;
+    return std::max(h, AdminInboxList::kTileSize) + 2 * AdminInboxList::kVerticalMargin;
 }
 
-const QList<double>& AdminInboxList::offsets(int width) const
+bool sameShape(const AdminInboxRow& a, const AdminInboxRow& b)
 {
-    if (m_offsetsWidth == width) return m_offsets;
-    m_offsetsWidth = width;
-    m_offsets.clear();
-    m_offsets.reserve(m_rows.size() + 1);
+    return a.body.isEmpty() == b.body.isEmpty() && a.meta.isEmpty() == b.meta.isEmpty();
+}
+
+}  // namespace
+
+qsizetype AdminInboxList::Layout::rowAtY(double y, qsizetype count) const
+{
+    if (uniform) return std::min(count - 1, qsizetype(y / *uniform));
+    const auto it = std::upper_bound(tops.cbegin(), tops.cend(), y);
+    return std::max<qsizetype>(0, qsizetype(it - tops.cbegin()) - 1);
+}
+
+const AdminInboxList::Layout& AdminInboxList::layout(int width) const
+{
+    if (m_layout.width == width) return m_layout;
+    m_layout = Layout{width, std::nullopt, {}};
+    // The fonts are made and measured once per layout, not once per row.
+    const QFont body = bodyFont();
+    const double titleHeight = ui::paint::lineHeight(titleFont());
+    const double bodyHeight = ui::paint::lineHeight(body);
+    const double metaHeight = ui::paint::lineHeight(metaFont());
+    const auto oneHeight = [&]() -> std::optional<double> {
+        if (m_rows.isEmpty()) return 0.0;
+        const auto first = fixedRowHeight(m_rows.front(), titleHeight, bodyHeight, metaHeight);
+        if (!first) return std::nullopt;
+        for (const AdminInboxRow& row : m_rows)
+            if (!sameShape(row, m_rows.front()) || (!row.body.isEmpty() && row.bodyLines != 1)) return std::nullopt;
+        return first;
+    }();
+    if (oneHeight) {
+        m_layout.uniform = oneHeight;
+        return m_layout;
+    }
+    m_layout.tops.reserve(m_rows.size() + 1);
     const double textWidth = std::max(40.0, width - 2 * kSideMargin - kTileSize - kGap);
+    // What was measured at this width and font is reused; the rest is measured now.
+    // Texts of rows that are gone are let go once they outnumber the rows.
+    if (m_lineCounts.width != width || m_lineCounts.font != body || m_lineCounts.byBody.size() > 2 * m_rows.size() + 64)
+        m_lineCounts = LineCounts{width, body, {}};
     double y = 0;
     for (const AdminInboxRow& row : m_rows) {
-        m_offsets.append(y);
-        y += rowHeight(row, textWidth);
+        m_layout.tops.append(y);
+        if (const auto fixed = fixedRowHeight(row, titleHeight, bodyHeight, metaHeight)) {
+            y += *fixed;
+            continue;
+        }
+        std::pair<QString, int> key{row.body, row.bodyLines};
+        qsizetype lines;
+        if (const auto seen = m_lineCounts.byBody.constFind(key); seen != m_lineCounts.byBody.cend()) {
+            lines = *seen;
+        } else {
+            lines = lineCount(body, row.body, textWidth, row.bodyLines);
+            m_lineCounts.byBody.insert(std::move(key), lines);
+        }
+        double h = titleHeight + kLineGap + lines * bodyHeight;
+        if (!row.meta.isEmpty()) h += kLineGap + metaHeight;
+        y += std::max(h, kTileSize) + 2 * kVerticalMargin;
     }
-    m_offsets.append(y);
-    return m_offsets;
+    m_layout.tops.append(y);
+    return m_layout;
 }
 
-int AdminInboxList::heightForWidth(int width) const { return ui::ceilInt(offsets(width).back()); }
+int AdminInboxList::heightForWidth(int width) const
+{
+    const Layout& l = layout(width);
+    return ui::ceilInt(m_rows.isEmpty() ? 0.0 : l.bottom(m_rows.size() - 1));
+}
 
 QSize AdminInboxList::sizeHint() const
 {
@@ -133,16 +188,16 @@ QSize AdminInboxList::sizeHint() const
 QRect AdminInboxList::rowRect(qsizetype row) const
 {
     if (row < 0 || row >= m_rows.size()) return {};
-    const auto& o = offsets(width());
-    return QRectF(0, o[row], width(), o[row + 1] - o[row]).toAlignedRect();
+    const Layout& l = layout(width());
+    return QRectF(0, l.top(row), width(), l.bottom(row) - l.top(row)).toAlignedRect();
 }
 
 std::optional<qsizetype> AdminInboxList::rowAt(QPoint position) const
 {
-    const auto& o = offsets(width());
-    if (m_rows.isEmpty() || position.y() < 0 || position.y() >= o.back()) return std::nullopt;
-    const auto it = std::upper_bound(o.cbegin(), o.cend(), double(position.y()));
-    return qsizetype(it - o.cbegin()) - 1;
+    if (m_rows.isEmpty() || position.y() < 0) return std::nullopt;
+    const Layout& l = layout(width());
+    if (position.y() >= l.bottom(m_rows.size() - 1)) return std::nullopt;
+    return l.rowAtY(position.y(), m_rows.size());
 }
 
 void AdminInboxList::paintEvent(QPaintEvent* event)
@@ -152,15 +207,14 @@ void AdminInboxList::paintEvent(QPaintEvent* event)
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     if (m_rows.isEmpty()) return;
     ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kCardRadius), ctx.color(T::cardSurface()));
-    const auto& o = offsets(width());
+    const Layout& l = layout(width());
     const QRect dirty = event->rect();
     // Only the rows in the dirty rectangle are laid out and drawn.
-    auto first = std::upper_bound(o.cbegin(), o.cend(), double(dirty.top()));
-    qsizetype row = std::max<qsizetype>(0, (first - o.cbegin()) - 1);
+    qsizetype row = l.rowAtY(std::max(0, dirty.top()), m_rows.size());
     painter.save();
     painter.setClipPath(ui::paint::continuousRect(QRectF(rect()), kCardRadius));
-    for (; row < m_rows.size() && o[row] <= dirty.bottom(); ++row)
-        paintRow(painter, m_rows[row], QRectF(0, o[row], width(), o[row + 1] - o[row]), row == 0,
+    for (; row < m_rows.size() && l.top(row) <= dirty.bottom(); ++row)
+        paintRow(painter, m_rows[row], QRectF(0, l.top(row), width(), l.bottom(row) - l.top(row)), row == 0,
                  m_highlighted && *m_highlighted == row, ctx);
     painter.restore();
 }
@@ -265,7 +319,8 @@ void AdminInboxList::changeEvent(QEvent* event)
 {
     // A new text size or language changes every row's height.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
-        m_offsetsWidth = -1;
+        m_layout.width = -1;
+        m_lineCounts = {};
         updateGeometry();
     }
     QWidget::changeEvent(event);

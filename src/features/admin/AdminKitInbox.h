@@ -4,12 +4,15 @@
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtGui/QFont>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -74,17 +77,35 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The tops of every row at `width`, and the total height at the end (cached per width).
-    const QList<double>& offsets(int width) const;
-    double rowHeight(const AdminInboxRow& row, double textWidth) const;
+    // How the rows lie at one width. Rows whose height needs no text measured (no body, or a body
+    // of one line) and that all share one shape are one height: their tops are multiples of it and
+    // nothing is measured. Otherwise `tops` holds every row's top and the total height at the end,
+    // and only the wrapping bodies are measured.
+    struct Layout {
+        int width = -1;
+        std::optional<double> uniform;
+        QList<double> tops;
+        double top(qsizetype row) const { return uniform ? row * *uniform : tops[row]; }
+        double bottom(qsizetype row) const { return uniform ? (row + 1) * *uniform : tops[row + 1]; }
+        qsizetype rowAtY(double y, qsizetype count) const;
+    };
+    const Layout& layout(int width) const;
     void paintRow(QPainter& painter, const AdminInboxRow& row, const QRectF& rect, bool first, bool highlighted,
                   const ui::PaintContext& ctx) const;
 
     QList<AdminInboxRow> m_rows;
     std::optional<qsizetype> m_highlighted;
     bool m_clickable = false;
-    mutable int m_offsetsWidth = -1;
-    mutable QList<double> m_offsets;
+    mutable Layout m_layout;
+    // The line counts of the wrapping bodies at one width and font, kept across new rows: a page
+    // sets its rows again on every change (a selection, a page more, a read mark), and only texts
+    // not seen before are measured.
+    struct LineCounts {
+        int width = -1;
+        QFont font;
+        QHash<std::pair<QString, int>, qsizetype> byBody;  // (body, bodyLines)
+    };
+    mutable LineCounts m_lineCounts;
 };
 
 // The plain full-width button under a paged list: its title, or "Loading…" and no clicks while

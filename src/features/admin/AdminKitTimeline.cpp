@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminButtons.h"
 #include "features/admin/AdminKitCsv.h"
+#include "features/admin/AdminSheetKit.h"
 #include "model/admin/AdminDates.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -194,6 +195,7 @@ AdminMetricHistorySheet::AdminMetricHistorySheet(const QString& title, const QSt
       m_currency(std::move(currency))
 {
     setObjectName(QStringLiteral("admin.metricHistory"));
+    addAdminSheetDone(*this);
     m_hero = new ui::EntryHeroFigure({}, T::inkPrimary());
     addContent(m_hero);
 

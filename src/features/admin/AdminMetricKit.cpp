@@ -1,6 +1,8 @@
 #include "features/admin/AdminMetricKit.h"
 
+#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
+#include "features/admin/AdminSheetKit.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -39,26 +41,6 @@ ThemedLabel* adminText(const QString& text, double size, FontWeight weight, cons
 
 namespace {
 
-// A label and its value on one line of a detail sheet.
-class DetailRow : public QWidget {
-public:
-    DetailRow(const QString& title, const QString& value, QWidget* parent = nullptr) : QWidget(parent)
-    {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 10, 16, 10);
-        row->setSpacing(T::spacing::l);
-        auto* name = adminText(title, T::typeSize::body, FontWeight::regular, T::inkPrimary());
-        auto* shown = adminText(value, T::typeSize::body, FontWeight::regular, T::inkSecondary());
-        shown->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        row->addWidget(name);
-        row->addStretch(1);
-        row->addWidget(shown);
-        setAccessibleName(title);
-        setAccessibleDescription(value);
-    }
-};
-
 // The sparkline as a plain button: no bezel, dimmed while it has nothing to open.
 class SparkButton : public ui::KitButton {
 public:
@@ -88,7 +70,7 @@ AdminChartDetailSheet::AdminChartDetailSheet(const QString& title, const QString
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::m);
     auto* group = new ui::EntryGroup;
-    for (const auto& [name, value] : fields) group->addRow(new DetailRow(name, value));
+    for (const auto& [name, value] : fields) group->addRow(new AdminSheetRow(name, value));
     column->addWidget(group);
     if (note) column->addWidget(new ui::EntryHint(*note));
     (void)title;
@@ -101,6 +83,7 @@ QWidget* AdminChartDetailSheet::present(const QString& title, const QString& sub
     auto* sheet = new ui::DetailSheet(title, subtitle, anchor ? anchor->window() : nullptr, 520, 620);
     sheet->setObjectName(QStringLiteral("admin.detailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    addAdminSheetDone(*sheet);
     sheet->addContent(new AdminChartDetailSheet(title, subtitle, fields, note));
     sheet->present();
     return sheet;
@@ -214,9 +197,7 @@ AdminMetricTile::AdminMetricTile(Spec spec, QWidget* parent) : QWidget(parent), 
         auto* button = new SparkButton(m_spec.trend, m_spec.color, QStringLiteral("Inspect ") + m_spec.title + QStringLiteral(" history"));
         button->setEnabled(!m_spec.history.isEmpty());
         button->setObjectName(QStringLiteral("admin.metric.history"));
-        connect(button, &QAbstractButton::clicked, this, [this] {
-            AdminChartDetailSheet::present(m_spec.title, QStringLiteral("Available daily history"), historyFields(), std::nullopt, this);
-        });
+        connect(button, &QAbstractButton::clicked, this, &AdminMetricTile::presentHistory);
         m_history = button;
         line->addWidget(button, 0, Qt::AlignBottom);
     }
@@ -231,13 +212,13 @@ QString AdminMetricTile::valueText() const
     return m_spec.unit ? m_spec.value + u' ' + *m_spec.unit : m_spec.value;
 }
 
-AdminDetailFields AdminMetricTile::historyFields() const
+QWidget* AdminMetricTile::presentHistory()
 {
-    AdminDetailFields fields;
-    for (auto it = m_spec.history.crbegin(); it != m_spec.history.crend(); ++it)
-        fields.append({QLocale().toString(it->date.toUTC().date(), QLocale::ShortFormat) + QStringLiteral(" \u00b7 UTC"),
-                       m_spec.format ? m_spec.format(it->value) : QLocale().toString(it->value, 'f', 0)});
-    return fields;
+    auto* sheet = new AdminMetricHistorySheet(m_spec.title, QStringLiteral("Available daily history \u00B7 UTC"), m_spec.history,
+                                              m_spec.color, m_spec.money, m_spec.currency, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+    return sheet;
 }
 
 // ---- card header -----------------------------------------------------------------------------------

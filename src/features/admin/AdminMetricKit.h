@@ -92,7 +92,7 @@ private:
 using AdminMetricObservation = model::admin::AdminDailyObservation;
 
 // A key figure with its trend: icon, title, value (and unit) and, with two or more trend values, a
-// sparkline that opens the figure's daily history.
+// sparkline that opens the figure's daily history in the metric history sheet.
 class AdminMetricTile : public QWidget {
     Q_OBJECT
 public:
@@ -104,16 +104,17 @@ public:
         QList<double> trend;
         std::optional<QString> unit;
         QList<AdminMetricObservation> history;
-        // How a history value reads ("49,000", "12").
-        std::function<QString(double)> format;
+        // True when the history holds rupiah amounts, shown in `currency`.
+        bool money = false;
+        model::admin::AdminCurrencyDisplay currency;
     };
     explicit AdminMetricTile(Spec spec, QWidget* parent = nullptr);
     const Spec& spec() const { return m_spec; }
     // The sparkline's button; none with fewer than two trend values.
     ui::KitButton* historyButton() const { return m_history; }
     QString valueText() const;
-    // The history sheet's rows: the days, newest first.
-    AdminDetailFields historyFields() const;
+    // Opens the figure's history sheet on this tile's window, without blocking.
+    QWidget* presentHistory();
 
 private:
     Spec m_spec;

@@ -20,7 +20,6 @@
 #include "ui/entry/EntryRows.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -198,6 +197,7 @@ AdminTransactionSheet::AdminTransactionSheet(app::AdminConsoleAccess& console, A
 {
     setObjectName(QStringLiteral("admin.transactionSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
+    addAdminSheetDone(*this);
     const AdminActivityEvent& e = m_event;
     bool showApp = false;
     if (console.showsAllApps()) showApp = true;
@@ -227,20 +227,7 @@ AdminTransactionSheet::AdminTransactionSheet(app::AdminConsoleAccess& console, A
     if (e.refId) m_rows.append({QStringLiteral("Reference"), *e.refId});
 
     auto* group = new ui::EntryGroup;
-    for (const auto& [title, value] : m_rows) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 10, 16, 10);
-        line->addWidget(adminText(title, T::typeSize::body, FontWeight::regular, T::inkPrimary()));
-        line->addStretch(1);
-        auto* shown = adminText(value, T::typeSize::body, FontWeight::regular, T::inkSecondary());
-        if (title == QLatin1String("Reference")) shown->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        line->addWidget(shown);
-        row->setAccessibleName(title);
-        row->setAccessibleDescription(value);
-        group->addRow(row);
-    }
+    for (const auto& [title, value] : m_rows) group->addRow(new AdminSheetRow(title, value, title == QLatin1String("Reference")));
     addContent(group);
 
     m_hint = new AdminSheetHint(e.appID == model::admin::builtInAppId()

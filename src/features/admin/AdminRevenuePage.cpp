@@ -276,8 +276,6 @@ QWidget* AdminRevenuePage::tiles()
     const auto series = [&](model::admin::AdminDailyField field, bool money) {
         return model::admin::adminDailySeries(days, field, money);
     };
-    const auto money = [display](double v) { return display.format(v); };
-    const auto count = [](double v) { return QLocale().toString(qint64(std::llround(v))); };
     const auto gross = model::admin::periodTotal(report, period.isAllTime());
     const auto mrr = series([](const model::admin::AdminDailyPoint& p) { return p.mrrEstimate; }, true);
     const auto revenue = series([](const model::admin::AdminDailyPoint& p) { return p.revenue; }, true);
@@ -295,16 +293,16 @@ QWidget* AdminRevenuePage::tiles()
     auto* grid = new ui::EvenGrid({230, 16, std::numeric_limits<int>::max(), false}, box);
     grid->addWidget(new AdminMetricTile({QStringLiteral("Monthly Recurring Revenue"), display.format(report.mrrEstimate),
                                          QStringLiteral("dollarsign.circle"), palette.value(2), mrr.trend, unit,
-                                         mrr.history, money}));
+                                         mrr.history, true, display}));
     grid->addWidget(new AdminMetricTile({QStringLiteral("Gross Sales"), gross ? display.format(*gross) : QStringLiteral("Unavailable"),
                                          QStringLiteral("chart.line.uptrend.xyaxis"), palette.value(2), revenue.trend, unit,
-                                         revenue.history, money}));
+                                         revenue.history, true, display}));
     grid->addWidget(new AdminMetricTile({QStringLiteral("Active Subscribers"), QLocale().toString(report.activeSubscribers.total),
                                          QStringLiteral("person.2"), ui::AccentStore::shared().color(), active.trend, std::nullopt,
-                                         active.history, count}));
+                                         active.history}));
     grid->addWidget(new AdminMetricTile({period.isAllTime() ? QStringLiteral("New This Month") : QStringLiteral("New in Period"),
                                          QLocale().toString(report.newSubscribers.thisMonth), QStringLiteral("person.badge.plus"),
-                                         palette.value(1), signups.trend, std::nullopt, signups.history, count}));
+                                         palette.value(1), signups.trend, std::nullopt, signups.history}));
     return box;
 }
 

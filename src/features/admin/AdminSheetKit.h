@@ -1,13 +1,18 @@
 #pragma once
 
 #include "ui/DesignTokens.h"
+#include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
 
+#include <functional>
+
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QLineEdit;
 
 namespace pennrook::ui {
+class DetailSheet;
 class ThemedLabel;
 }
 
@@ -44,5 +49,47 @@ private:
 
 // `content` centred in a row of its own, 2 points below what comes before (a sheet's avatar or icon).
 QWidget* centredInRow(QWidget* content, QWidget* parent);
+// The closing button of a console sheet: "Done" as a small secondary capsule, as wide as its title.
+// Return in its window runs it as a click would, unless the control with the focus takes the key.
+class AdminSheetDoneButton : public ui::PNCapsuleButton {
+    Q_OBJECT
+public:
+    explicit AdminSheetDoneButton(std::function<void()> action, QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchWindow();
+
+    QPointer<QWidget> m_window;
+};
+
+// Puts a Done button at the trailing end of `sheet`'s header; it closes the sheet.
+AdminSheetDoneButton* addAdminSheetDone(ui::DetailSheet& sheet);
+
+// One label and value line of a sheet's detail list: the label on one line in the primary ink, the
+// value at the trailing end in its colour, selectable and wrapping onto lines of its own; padded
+// 15 above and below and 16 at the sides, at least 50 high. Digits of consecutive rows line up
+// (the kit font's digits are all of one width); `mono` sets the value in the monospaced family,
+// a point smaller.
+class AdminSheetRow : public QWidget {
+    Q_OBJECT
+public:
+    AdminSheetRow(const QString& title, const QString& value, bool mono = false,
+                  const ui::AdaptiveColor& valueColor = ui::DesignTokens::inkSecondary(), QWidget* parent = nullptr);
+    QString title() const;
+    QString value() const;
+    ui::ThemedLabel* valueLabel() const { return m_value; }
+
+    static constexpr int kMinimumHeight = 50;
+    static constexpr int kVerticalPadding = 15;
+    static constexpr int kSidePadding = 16;
+
+private:
+    ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_value;
+};
 
 }  // namespace pennrook::features::admin

@@ -176,8 +176,7 @@ void AdminTransactionsPage::rebuild()
         tiles->addWidget(new AdminMetricTile({QString::fromLatin1(t.title), QLocale().toString(t.count), QString::fromLatin1(t.symbol),
                                               t.color, series.trend,
                                               t.count == 1 ? QStringLiteral("purchase") : QStringLiteral("purchases"),
-                                              series.history,
-                                              [](double v) { return QLocale().toString(qint64(std::llround(v))); }}));
+                                              series.history}));
     }
     column->addWidget(tilesBox);
 

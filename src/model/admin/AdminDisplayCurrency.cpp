@@ -166,7 +166,12 @@ std::optional<QString> AdminCurrencyDisplay::formatOriginal(std::optional<double
 
 QString adminShortestDecimal(double value)
 {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Plain digits wherever a spreadsheet reads them as they stand: every whole number a double
+    // holds exactly (below 2^53) and fractions down to 0.0001. The shortest 'g' form would write a
+    // round 100,000 rupiah as "1e+05". Beyond that range the exponent form is the shorter truth.
+    const double magnitude = std::abs(value);
+    const bool plain = value == 0 || (magnitude >= 1e-4 && magnitude < 9007199254740992.0);
+    QString text = QString::number(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
     if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
     return text;
 }

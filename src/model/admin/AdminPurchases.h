@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/admin/AdminChartFigures.h"
 #include "model/admin/AdminChartModel.h"
 #include "model/admin/AdminDisplayCurrency.h"
 #include "model/admin/AdminPeriod.h"
@@ -70,11 +71,8 @@ QList<AdminDailyPoint> adminPeriodDaily(const QList<AdminDailyPoint>& daily, con
 // The last `count` points (all when fewer).
 QList<AdminDailyPoint> adminLastDaily(const QList<AdminDailyPoint>& daily, qsizetype count);
 // One day's value of a tile (00:00 UTC).
-struct AdminDailyObservation {
-    QDateTime date;
-    double value = 0;
-    bool operator==(const AdminDailyObservation&) const = default;
-};
+// One day of a metric's history, as the history sheet shows it.
+using AdminDailyObservation = AdminMetricPoint;
 struct AdminTileSeries {
     QList<double> trend;                   // every present value, in list order
     QList<AdminDailyObservation> history;  // dated and present (finite for money), oldest first

@@ -5,6 +5,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
@@ -132,9 +133,23 @@ void ThemedLabel::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyInk();
 }
 
+void ThemedLabel::setMonospaced(bool monospaced)
+{
+    if (m_monospaced == monospaced) return;
+    m_monospaced = monospaced;
+    restyle();
+}
+
 void ThemedLabel::restyle()
 {
     QFont font = kitFont(m_size, m_weight);
+    if (m_monospaced) {
+        const double points = font.pointSizeF();
+        const QFont::Weight weight = font.weight();
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(points);
+        font.setWeight(weight);
+    }
     if (m_tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, m_tracking);
     setFont(font);
     applyInk();

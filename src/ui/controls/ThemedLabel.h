@@ -36,6 +36,8 @@ public:
     void setDesignSize(double size, FontWeight weight);
     void setTracking(double tracking);
     void setTextOpacity(double opacity);
+    // The system's monospaced family at the same size (identifiers, codes).
+    void setMonospaced(bool monospaced);
 
     // A wrapped label's height at a width, measured once per width: the layouts around it ask for
     // the same few widths many times in one pass, and each answer lays the whole text out anew. A
@@ -85,6 +87,7 @@ private:
     std::function<QColor(const PaintContext&)> m_source;
     double m_tracking = 0;
     double m_opacity = 1;
+    bool m_monospaced = false;
 };
 
 }  // namespace pennrook::ui

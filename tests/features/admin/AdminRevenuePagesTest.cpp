@@ -6,6 +6,8 @@
 
 #include "app/admin/AdminCurrencyStore.h"
 #include "features/admin/AdminContainer.h"
+#include "features/admin/AdminKitCsv.h"
+#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminPurchaseViews.h"
 #include "features/admin/AdminRevenueChart.h"
@@ -14,7 +16,9 @@
 #include "features/admin/AdminSheetKit.h"
 #include "model/admin/AdminPurchases.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
 
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QLabel>
 
 namespace adminRevenuePagesTest {
@@ -207,6 +211,62 @@ TEST_F(AdminMoneyPages, DollarsWithoutARateShowDashesAndTheCsvSaysSo)
     EXPECT_FALSE(texts.contains(QStringLiteral("120,000")));
 }
 
+// Every metric tile of both pages opens the one history sheet: its figure in the display currency
+// for money (a count otherwise), and the export writes the history with the columns of its kind.
+TEST_F(AdminMoneyPages, MetricTilesOpenTheHistorySheetWithItsExport)
+{
+    open(withRevenue(report(120000)));
+    AdminRevenuePage revenue(bridge, navigation(), nullptr, [] { return kNow; });
+    run(console->store->refresh(AdminPage::revenue, false, false));
+    AdminTransactionsPage transactions(bridge, navigation(), nullptr, [] { return kNow; }, QTimeZone(7 * 3600));
+    run(console->store->refresh(AdminPage::transactions, false, false));
+    ASSERT_EQ(revenue.state(), QStringLiteral("shown"));
+    ASSERT_EQ(transactions.state(), QStringLiteral("shown"));
+
+    const struct {
+        QWidget* page;
+        const char* tile;
+        const char* hero;
+        const char* header;
+        const char* lastRow;
+    } cases[] = {
+        {&revenue, "Gross Sales", "100,000 IDR",
+         "\"date_utc\",\"value_idr_estimate\",\"value_display_estimate\",\"display_currency\",\"fx_idr_per_usd\",\"fx_as_of\",\"metric\"",
+         "\"2025-03-19\",\"100000.0\",\"100000.0\",\"IDR\",\"\",\"\",\"Gross Sales\""},
+        {&revenue, "Monthly Recurring Revenue", "120 IDR", "\"date_utc\",\"value_idr_estimate\"",
+         "\"2025-03-19\",\"120.0\",\"120.0\",\"IDR\",\"\",\"\",\"Monthly Recurring Revenue\""},
+        {&transactions, "Yearly Purchases", "2", "\"date_utc\",\"value\",\"metric\"",
+         "\"2025-03-19\",\"2.0\",\"Yearly Purchases\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        AdminMetricTile* tile = nullptr;
+        for (auto* t : c.page->findChildren<AdminMetricTile*>())
+            if (t->spec().title == QString::fromLatin1(c.tile)) tile = t;
+        ASSERT_NE(tile, nullptr);
+        ASSERT_NE(tile->historyButton(), nullptr);
+        ASSERT_TRUE(tile->historyButton()->isEnabled());
+        tile->historyButton()->click();
+        auto* sheet = c.page->findChild<AdminMetricHistorySheet*>(QStringLiteral("admin.metricHistory"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(c.page->findChild<QWidget*>(QStringLiteral("admin.detailSheet")), nullptr);  // not the plain list
+        EXPECT_EQ(sheet->heroText(), QString::fromUtf8(c.hero));
+        EXPECT_EQ(sheet->heroCaption(), QStringLiteral("Mar 19, 2025 \u00B7 UTC"));
+        EXPECT_EQ(sheet->bars()->dates().size(), 2);
+
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("metric-history.csv"));
+        ASSERT_TRUE(run(sheet->exportButton()->exportTo(path)).has_value());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 3);  // the header and both days
+        EXPECT_TRUE(lines[0].trimmed().startsWith(c.header)) << lines[0].toStdString();
+        EXPECT_EQ(lines[2].trimmed(), QByteArray(c.lastRow));
+        delete sheet;
+    }
+}
+
 TEST_F(AdminMoneyPages, AllAppsShowRevenueByAppWithShares)
 {
     open(withRevenue(report(100000)), {QStringLiteral("A"), QStringLiteral("B")}, withRevenue(report(50000, "0", nullptr)));
@@ -301,6 +361,13 @@ TEST_F(AdminMoneyPages, TransactionSheetListsTheFactsAndLooksForTheBuyer)
     EXPECT_EQ(titles, (QStringList{"Customer", "Plan", "Source", "Date", "Amount", "Customer paid", "Discount", "Country",
                                    "Reference"}));
     EXPECT_EQ(page.sheet()->rows()[4].second, QStringLiteral("49,000 IDR"));
+    // Only the reference is set in the monospaced family; the sheet closes with Done.
+    const auto sheetRows = page.sheet()->findChildren<AdminSheetRow*>();
+    ASSERT_EQ(sheetRows.size(), 9);
+    for (AdminSheetRow* row : sheetRows)
+        EXPECT_EQ(QFontInfo(row->valueLabel()->font()).fixedPitch(), row->title() == QLatin1String("Reference"))
+            << row->title().toStdString();
+    EXPECT_NE(page.sheet()->findChild<AdminSheetDoneButton*>(), nullptr);
 
     // The first purchase's buyer is not on the product's server any more.
     page.select(activity[0]);

@@ -111,7 +111,17 @@ TEST(AdminChartFigures, MoneyTextsInTheDisplayCurrency)
     EXPECT_EQ(kIdr.csvColumns(), (QStringList{"IDR", "", ""}));
     EXPECT_EQ((AdminCurrencyDisplay{AdminCurrency::idr, quote(16250)}.csvColumns()), (QStringList{"IDR", "", ""}));
     EXPECT_EQ(kUsd.csvColumns(), (QStringList{"USD", "16250.0", ""}));
-    EXPECT_EQ(adminShortestDecimal(16250.5), QStringLiteral("16250.5"));
+    // The shortest text that reads back to the same number, in plain digits for amounts (a whole
+    // number keeps ".0"), in the exponent form only far outside them.
+    const struct {
+        double value;
+        const char* text;
+    } decimals[] = {
+        {16250.5, "16250.5"}, {100000, "100000.0"}, {3, "3.0"}, {0, "0.0"}, {-2500000, "-2500000.0"},
+        {1234567890123.25, "1234567890123.25"}, {0.1, "0.1"}, {0.0001, "0.0001"}, {1e-5, "1e-05"},
+        {1e16, "1e+16"}, {kNaN, "nan"},
+    };
+    for (const auto& d : decimals) EXPECT_EQ(adminShortestDecimal(d.value), QString::fromLatin1(d.text)) << d.text;
 }
 
 TEST(AdminChartFigures, MetricHistory)

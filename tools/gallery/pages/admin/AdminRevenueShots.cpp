@@ -3,6 +3,7 @@
 
 #include "gallery/Gallery.h"
 #include "AdminGrowthFixture.h"
+#include "gallery/pages/admin/AdminGalleryFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminContainer.h"
@@ -11,10 +12,6 @@
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "model/admin/AdminAccounts.h"
-#include "platform/SecretStore.h"
-#include "platform/SessionKeychain.h"
-#include "server/APIClient.h"
-#include "server/SessionStore.h"
 
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QHBoxLayout>
@@ -198,21 +195,9 @@ private:
     QList<model::admin::AdminDailyPoint> m_daily;
 };
 
-class Fixture : public QObject {
+class Fixture : public admin::AdminGalleryFixture<MoneyConsole> {
 public:
-    Fixture()
-    {
-        model = std::make_unique<app::AppModel>(client, session);
-        model->setDemoAdmin(true);
-    }
-    ~Fixture() override { model.reset(); }
-
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.admin.revenue.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    std::unique_ptr<app::AppModel> model;
-    MoneyConsole console;
+    Fixture() : AdminGalleryFixture(QStringLiteral("gallery.admin.revenue.session")) {}
 };
 
 QWidget* pageOn(AdminPage page, int apps, bool dollars, const std::function<void(MoneyConsole&)>& more = {})
@@ -221,20 +206,7 @@ QWidget* pageOn(AdminPage page, int apps, bool dollars, const std::function<void
     fixture->console.withApps(apps, dollars);
     if (more) more(fixture->console);
     fixture->model->setAdminPage(page);
-    auto* window = new QWidget;
-    window->setFixedSize(1440, 1180);
-    auto* row = new QHBoxLayout(window);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* sidebar = new features::admin::AdminSidebarView(fixture->console, *fixture->model, *fixture->model,
-                                                          *fixture->model, window, [] { return kNow; });
-    sidebar->setFixedWidth(236);
-    row->addWidget(sidebar);
-    row->addWidget(new features::admin::AdminContainer(fixture->console, *fixture->model, *fixture->model, *fixture->model,
-                                                       window, [] { return false; }, [] { return kNow; }),
-                   1);
-    fixture->setParent(window);
-    return window;
+    return admin::adminConsoleWindow(fixture, QSize(1440, 1180), kNow, [] { return kNow; });
 }
 
 QWidget* transactionSheet(bool dollars, int index)

@@ -3,6 +3,7 @@
 
 #include "gallery/Gallery.h"
 #include "AdminGrowthFixture.h"
+#include "gallery/pages/admin/AdminGalleryFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAppSheet.h"
@@ -12,10 +13,6 @@
 #include "features/admin/AdminSidebar.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminAccounts.h"
-#include "platform/SecretStore.h"
-#include "platform/SessionKeychain.h"
-#include "server/APIClient.h"
-#include "server/SessionStore.h"
 #include "ui/entry/EntryRows.h"
 
 #include <QtCore/QTimeZone>
@@ -244,24 +241,14 @@ void GalleryConsole::withInbox()
     inboxErrors[1].context = QStringLiteral(R"({"path": "/api/sync", "status": "500"})");
 }
 
-// The window's navigation, signals and session of a signed-in administrator.
-class Fixture : public QObject {
+// The window's navigation, signals and session of a signed-in administrator, with one app.
+class Fixture : public admin::AdminGalleryFixture<GalleryConsole> {
 public:
-    Fixture()
+    Fixture() : AdminGalleryFixture(QStringLiteral("gallery.admin.session"))
     {
-        model = std::make_unique<app::AppModel>(client, session);
-        model->setDemoAdmin(true);
         console.withApps(1);
         console.withSummary();
     }
-    ~Fixture() override { model.reset(); }
-
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.admin.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    std::unique_ptr<app::AppModel> model;
-    GalleryConsole console;
 };
 
 // The console as the main window shows it: its sidebar beside its page.
@@ -270,20 +257,7 @@ QWidget* consoleOn(AdminPage page, const std::function<void(GalleryConsole&)>& s
     auto* fixture = new Fixture;
     setUp(fixture->console);
     fixture->model->setAdminPage(page);
-    auto* window = new QWidget;
-    window->setFixedSize(1440, 900);
-    auto* row = new QHBoxLayout(window);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* sidebar = new features::admin::AdminSidebarView(fixture->console, *fixture->model, *fixture->model,
-                                                          *fixture->model, window, [] { return kNow; });
-    sidebar->setFixedWidth(236);
-    row->addWidget(sidebar);
-    row->addWidget(new features::admin::AdminContainer(fixture->console, *fixture->model, *fixture->model,
-                                                       *fixture->model, window, [] { return false; }),
-                   1);
-    fixture->setParent(window);
-    return window;
+    return admin::adminConsoleWindow(fixture, QSize(1440, 900), kNow);
 }
 
 QWidget* appSheet(bool reconnect, const std::function<void(features::admin::AdminAppSheet&)>& fill)

@@ -1,0 +1,64 @@
+#pragma once
+
+// What every console shot stands on: the session of a signed-in administrator with the window's
+// navigation and signals, a console in a fixed state, and the console as the main window shows it.
+
+#include "app/AppModel.h"
+#include "features/admin/AdminContainer.h"
+#include "features/admin/AdminSidebar.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace pennrook::gallery::admin {
+
+template <class Console>
+class AdminGalleryFixture : public QObject {
+public:
+    explicit AdminGalleryFixture(const QString& keychainName) : keychain(secrets, keychainName)
+    {
+        model = std::make_unique<app::AppModel>(client, session);
+        model->setDemoAdmin(true);
+    }
+    ~AdminGalleryFixture() override { model.reset(); }
+
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain;
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    std::unique_ptr<app::AppModel> model;
+    Console console;
+};
+
+// The console's sidebar beside its container in a window of `size`, which owns the fixture.
+// `now` is the container's clock (none: the computer's).
+template <class Console>
+QWidget* adminConsoleWindow(AdminGalleryFixture<Console>* fixture, QSize size, const QDateTime& sidebarNow,
+                            std::function<QDateTime()> now = {})
+{
+    auto* window = new QWidget;
+    window->setFixedSize(size);
+    auto* row = new QHBoxLayout(window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sidebar = new features::admin::AdminSidebarView(fixture->console, *fixture->model, *fixture->model,
+                                                          *fixture->model, window, [sidebarNow] { return sidebarNow; });
+    sidebar->setFixedWidth(236);
+    row->addWidget(sidebar);
+    row->addWidget(new features::admin::AdminContainer(fixture->console, *fixture->model, *fixture->model,
+                                                       *fixture->model, window, [] { return false; }, std::move(now)),
+                   1);
+    fixture->setParent(window);
+    return window;
+}
+
+}  // namespace pennrook::gallery::admin
