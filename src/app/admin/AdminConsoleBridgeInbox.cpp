@@ -3,6 +3,7 @@
 
 #include "app/admin/AdminInboxLoader.h"
 #include "app/admin/AdminStore.h"
+#include "app/admin/AdminTestersLoader.h"
 
 namespace pennrook::app::admin {
 
@@ -30,6 +31,7 @@ AdminQueueStats AdminConsoleBridge::queueStats() const
     stats.feedback = inbox.feedbackStats();
     stats.errors = inbox.errorStats();
     stats.unreadAlerts = inbox.unreadAlerts();
+    stats.testers = m_store->testers().stats();
     return stats;
 }
 

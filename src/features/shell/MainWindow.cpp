@@ -14,11 +14,15 @@
 #include "platform/AccountGeneration.h"
 #include "interface/CaptureInbox.h"
 #include "interface/NotificationRoute.h"
+#include "ui/Motion.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
+#include <algorithm>
+
 #include <QtCore/QMimeData>
+#include <QtGui/QPixmap>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
@@ -36,6 +40,48 @@ using namespace std::chrono_literals;
 namespace pennrook::features {
 
 namespace T = ui::DesignTokens;
+
+namespace {
+
+// The console's last picture over the window, fading out on the console's leaving spring while the
+// personal sidebar and pages are already in place underneath. It takes no clicks and goes when the
+// spring has settled.
+class LeavingPicture final : public QWidget {
+public:
+    LeavingPicture(QPixmap picture, QWidget* parent)
+        : QWidget(parent), m_picture(std::move(picture)), m_motion(new ui::Motion(this, T::softSpring()))
+    {
+        setObjectName(QStringLiteral("shell.consoleLeaving"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+        connect(m_motion, &ui::Motion::frame, this, [this] {
+            if (!m_motion->isRunning()) deleteLater();
+        });
+    }
+    bool start()
+    {
+        show();
+        raise();
+        if (m_motion->start()) return true;
+        hide();
+        deleteLater();
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(std::clamp(1.0 - m_motion->progress(), 0.0, 1.0));
+        painter.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    ui::Motion* m_motion;
+};
+
+}  // namespace
 using locale::localize;
 
 namespace {
@@ -296,6 +342,13 @@ void MainWindow::refreshAdmin()
             m_detail->addWidget(m_consolePages);
         }
     } else if (!m_navigation.adminPage()) {
+        // Leaving the console: its picture gives way on a spring (none when motion is reduced or
+        // the window is not on screen).
+        if (m_sidebarStack->currentWidget() != m_sidebar && isVisible() && !ui::Theme::shared().reduceMotion()) {
+            if (m_consoleLeaving) delete m_consoleLeaving.data();
+            auto* leaving = new LeavingPicture(grab(), this);
+            if (leaving->start()) m_consoleLeaving = leaving;
+        }
         // Later: the leaving click is still being handled inside the sidebar.
         for (QPointer<QWidget>* part : {&m_consoleSidebar, &m_consolePages}) {
             if (QWidget* widget = part->data()) {

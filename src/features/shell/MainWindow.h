@@ -35,6 +35,8 @@ public:
     SidebarView* sidebar() const { return m_sidebar; }
     PageContainer* pageContainer() const { return m_pages; }
     QMessageBox* alert() const { return m_alert; }
+    // The console's last picture while it gives way to the personal window, on a spring; none at rest.
+    QWidget* consoleLeaving() const { return m_consoleLeaving; }
     app::DocumentView& store() const { return m_store; }
 
     // The sidebar's second line: offline, syncing, pending or synced.
@@ -75,6 +77,7 @@ private:
     // The console's own sidebar and pages while the console is shown (from the registry).
     QPointer<QWidget> m_consoleSidebar;
     QPointer<QWidget> m_consolePages;
+    QPointer<QWidget> m_consoleLeaving;
     QPointer<QMessageBox> m_alert;
     std::vector<std::unique_ptr<SheetPresenter>> m_sheets;
 };

@@ -1,5 +1,6 @@
 #include "AdminFakeApps.h"
 
+#include "app/admin/AdminConsoleBridge.h"
 #include "app/admin/AdminTestersLoader.h"
 #include "platform/JsonReader.h"
 #include "support/Await.h"
@@ -200,6 +201,20 @@ TEST(AdminTesters, PagingAppendsNewIdsAndFirstPageFailuresSayNotOffered)
     run(testers.loadTesters(false));
     EXPECT_EQ(store.failures().value(QStringLiteral("testers")), QStringLiteral("This server doesn't have Android testers yet."));
     EXPECT_EQ(testers.testers().size(), 6);
+}
+
+// The sidebar's badge falls back on the testers page's own statistics when the summary has none.
+TEST(AdminTesters, TheLoadedStatisticsReachTheConsolesQueueStats)
+{
+    Console console(Server{});
+    AdminStore& store = console.make();
+    pennrook::app::admin::AdminConsoleBridge bridge;
+    bridge.attach(&store);
+    EXPECT_FALSE(bridge.queueStats().testers.has_value());
+    run(store.testers().loadTesters(false));
+    const auto stats = bridge.queueStats().testers;
+    ASSERT_TRUE(stats.has_value());
+    EXPECT_EQ(stats->new_, 3);
 }
 
 TEST(AdminTesters, DeletingLowersTheCountsNeverBelowZero)

@@ -212,6 +212,25 @@ TEST_F(MainWindowTest, TheAdminEntryShowsOnlyForAdministrators)
     EXPECT_EQ(window->commands()->adminAction()->text(), QStringLiteral("Back to Pennrook"));
     window->commands()->adminAction()->trigger();
     EXPECT_FALSE(model->adminPage());
+
+    // Leaving gives the console's picture way on a spring over the personal window, which is in
+    // place underneath and takes the clicks; the picture goes once the spring settles.
+    QWidget* leaving = main()->consoleLeaving();
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_TRUE(leaving->isVisible());
+    EXPECT_EQ(leaving->geometry(), main()->rect());
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(main()->sidebar()->isVisible());
+    EXPECT_TRUE(eventually([&] { return main()->consoleLeaving() == nullptr; }));
+
+    // With motion reduced the window changes at once.
+    window->commands()->adminAction()->trigger();
+    ASSERT_TRUE(model->adminPage());
+    pennrook::locale::AmountDisplayStore::shared().setReduceMotion(true);
+    window->commands()->adminAction()->trigger();
+    EXPECT_FALSE(model->adminPage());
+    EXPECT_EQ(main()->consoleLeaving(), nullptr);
+    pennrook::locale::AmountDisplayStore::shared().setReduceMotion(false);
 }
 
 TEST_F(MainWindowTest, SidebarCountsNamesAndSyncState)
