@@ -76,7 +76,11 @@ int main(int argc, char** argv)
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the shots."));
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("Language code to draw in (default en)."), QStringLiteral("code"));
-    options.addOptions({out, check, only, list, language});
+    // The check of every shot takes minutes on one core: the test suite runs it in shares at once.
+    const QCommandLineOption share(QStringLiteral("share"),
+                                   QStringLiteral("Draw only every Nth shot from the Kth on, given as K/N (K from 1)."),
+                                   QStringLiteral("K/N"));
+    options.addOptions({out, check, only, list, language, share});
     options.process(app);
     // Pages and sheets draw with the other areas' parts and in the main window's frame as in the
     // application: every area is registered the way main() does it.
@@ -97,6 +101,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "pennrook-gallery: no shot named %s (see --list)\n", qPrintable(name));
             return 2;
         }
+    int shareIndex = 0;
+    int shareCount = 1;
+    if (options.isSet(share)) {
+        const QStringList parts = options.value(share).split(QLatin1Char('/'));
+        bool kOk = false;
+        bool nOk = false;
+        if (parts.size() == 2) {
+            shareIndex = parts[0].toInt(&kOk) - 1;
+            shareCount = parts[1].toInt(&nOk);
+        }
+        if (!kOk || !nOk || shareCount < 1 || shareIndex < 0 || shareIndex >= shareCount) {
+            std::fprintf(stderr, "pennrook-gallery: --share wants K/N with 1 <= K <= N\n");
+            return 2;
+        }
+    }
     if (!options.isSet(check) && !options.isSet(out)) {
         std::fprintf(stderr, "pennrook-gallery: give --out FOLDER, or --check\n");
         return 2;
@@ -124,8 +143,10 @@ int main(int argc, char** argv)
         locale::LanguageStore::shared().setLanguage(l);
         // The app's own direction follows its language: sheets and menus a shot opens mirror too.
         QGuiApplication::setLayoutDirection(l.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        for (const gallery::Shot& shot : shots) {
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            const gallery::Shot& shot = shots[i];
             if (!wanted.isEmpty() && !wanted.contains(shot.name)) continue;
+            if (static_cast<int>(i % static_cast<std::size_t>(shareCount)) != shareIndex) continue;
             for (const gallery::Appearance appearance : {gallery::Appearance::light, gallery::Appearance::dark}) {
                 const QString file = gallery::relativeFilePath(shot, appearance);
                 QStringList found;

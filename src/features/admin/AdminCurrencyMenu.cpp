@@ -20,9 +20,9 @@ using ui::FontWeight;
 
 namespace {
 constexpr double kPadding = 11;
-constexpr double kGap = 5;
+constexpr double kMenuGap = 5;
 constexpr double kChevron = 9.5;
-const QFont& titleFont()
+const QFont& menuTitleFont()
 {
     static const QFont font = ui::kitFont(13, FontWeight::semibold);
     return font;
@@ -92,7 +92,7 @@ QMenu* AdminCurrencyMenu::buildMenu(QWidget* parent)
 
 QSize AdminCurrencyMenu::sizeHint() const
 {
-    const double w = kPadding + ui::paint::textWidth(titleFont(), title()) + kGap + ui::symbolBoxSize(ui::scaledSize(kChevron)) + kPadding;
+    const double w = kPadding + ui::paint::textWidth(menuTitleFont(), title()) + kMenuGap + ui::symbolBoxSize(ui::scaledSize(kChevron)) + kPadding;
     return {ui::ceilInt(w), 28};
 }
 
@@ -105,9 +105,9 @@ void AdminCurrencyMenu::paintButton(QPainter& painter, const ui::PaintContext& c
     const QRectF chevronBox(rtl ? r.left() + kPadding : r.right() - kPadding - chevron, r.top(), chevron, r.height());
     ui::paintSymbol(painter, chevronBox, QStringLiteral("chevron.up.chevron.down"), ui::scaledSize(kChevron),
                     FontWeight::semibold, ctx.color(T::inkSecondary()));
-    const double w = std::max(0.0, r.width() - 2 * kPadding - chevron - kGap);
+    const double w = std::max(0.0, r.width() - 2 * kPadding - chevron - kMenuGap);
     const QRectF text(rtl ? r.right() - kPadding - w : r.left() + kPadding, r.top(), w, r.height());
-    ui::paint::drawTextLine(painter, text, title(), titleFont(), ctx.color(T::inkPrimary()),
+    ui::paint::drawTextLine(painter, text, title(), menuTitleFont(), ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
 }
 

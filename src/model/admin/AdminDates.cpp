@@ -1,5 +1,7 @@
 #include "model/admin/AdminDates.h"
 
+#include "model/admin/AdminDisplay.h"
+
 #include "locale/IcuDates.h"
 
 #include <QtCore/QHash>
@@ -96,8 +98,6 @@ QString skeletonText(const QString& skeleton, QDate day, const QString& fallback
 
 QString timeText(const QDateTime& local) { return QLocale().toString(local.time(), QLocale::ShortFormat); }
 
-const QString kDash = QStringLiteral("—");
-
 }  // namespace
 
 std::optional<QDateTime> cachedAdminDate(const QString& text)
@@ -139,7 +139,7 @@ void clearAdminDateMemo()
 QString adminDateTimeText(const std::optional<QString>& text, bool includeTime)
 {
     const auto instant = cachedAdminDate(text);
-    if (!instant) return kDash;
+    if (!instant) return adminMissingFigure();
     const QDateTime local = instant->toLocalTime();
     const QString day = skeletonText(QStringLiteral("yMMMd"), local.date(), QStringLiteral("MMM d, yyyy"));
     return includeTime ? day + QStringLiteral(", ") + timeText(local) : day;
@@ -154,7 +154,7 @@ QString adminTimeText(const std::optional<QString>& text)
 QString adminRelativeTime(const std::optional<QString>& text, const QDateTime& now)
 {
     const auto instant = cachedAdminDate(text);
-    if (!instant) return kDash;
+    if (!instant) return adminMissingFigure();
     const qint64 age = instant->secsTo(now);
     const QDate day = instant->toLocalTime().date();
     const QDate today = now.toLocalTime().date();

@@ -225,4 +225,12 @@ QString adminAlertSymbolName(const std::optional<QString>& destination, const QS
     return QStringLiteral("creditcard");
 }
 
+QString adminMissingFigure() { return QStringLiteral("\u2014"); }
+
+const QLocale& adminUSEnglish()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
 }  // namespace pennrook::model::admin

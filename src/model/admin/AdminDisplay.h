@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 #include <optional>
@@ -12,6 +13,12 @@ namespace pennrook::model::admin {
 
 // An alpha-2 or alpha-3 country code in any case as its alpha-2 code: a two-letter code must be a
 // known region, a longer one a known alpha-3 code (Kosovo's "XKS" gives "XK").
+// What the console shows in place of a figure it does not have.
+QString adminMissingFigure();
+
+// The console writes its numbers and amounts as US English does.
+const QLocale& adminUSEnglish();
+
 std::optional<QString> adminCountryCode(const std::optional<QString>& code);
 // The region's name in the user's locale, else its alpha-2 code; nothing for an unknown code.
 std::optional<QString> countryName(const std::optional<QString>& code);

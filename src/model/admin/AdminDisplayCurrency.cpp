@@ -1,5 +1,7 @@
 #include "model/admin/AdminDisplayCurrency.h"
 
+#include "model/admin/AdminDisplay.h"
+
 #include <QtCore/QLocale>
 
 #include <unicode/numberformatter.h>
@@ -15,22 +17,16 @@ namespace {
 
 const QString kPlaceholder = QStringLiteral("—");
 
-const QLocale& usEnglish()
-{
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
 // Ties to even, as number formatters round by default.
 QString rupiahText(double value)
 {
-    return usEnglish().toString(qint64(std::nearbyint(value)));
+    return adminUSEnglish().toString(qint64(std::nearbyint(value)));
 }
 
 QString dollarText(double value)
 {
     const double cents = std::nearbyint(std::abs(value) * 100.0) / 100.0;
-    const QString digits = usEnglish().toString(cents, 'f', 2);
+    const QString digits = adminUSEnglish().toString(cents, 'f', 2);
     return (value < 0 && cents > 0 ? QStringLiteral("-$") : QStringLiteral("$")) + digits;
 }
 
@@ -156,9 +152,9 @@ std::optional<QString> AdminCurrencyDisplay::formatOriginal(std::optional<double
                                        .unit(unit);
             if (auto text = icuFormat(formatter, *amount)) return text;
         }
-        return usEnglish().toString(*amount, 'f', 2) + u' ' + given;
+        return adminUSEnglish().toString(*amount, 'f', 2) + u' ' + given;
     }
-    QString plain = usEnglish().toString(*amount, 'f', 2);
+    QString plain = adminUSEnglish().toString(*amount, 'f', 2);
     if (plain.endsWith(QLatin1String(".00"))) plain.chop(3);
     else if (plain.contains(u'.') && plain.endsWith(u'0')) plain.chop(1);
     return plain;

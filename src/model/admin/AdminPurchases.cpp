@@ -2,6 +2,7 @@
 
 #include "model/admin/AdminCsv.h"
 #include "model/admin/AdminDates.h"
+#include "model/admin/AdminDisplay.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QMap>
@@ -15,14 +16,6 @@
 namespace pennrook::model::admin {
 
 namespace {
-const QString kDash = QStringLiteral("\u2014");
-
-const QLocale& usEnglish()
-{
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
 // An amount in its own currency, written as US English writes that currency ("$4.99", "¥480").
 std::optional<QString> currencyText(double amount, const QString& code)
 {
@@ -81,7 +74,7 @@ std::optional<QString> adminPriceText(const AdminActivityEvent& event)
     if (!event.originalCurrency || event.originalCurrency->trimmed().isEmpty()) return std::nullopt;
     const QString code = event.originalCurrency->trimmed().toUpper();
     const auto text = currencyText(*event.originalAmount, code);
-    return text.value_or(usEnglish().toString(*event.originalAmount, 'f', 2)) + u' ' + code;
+    return text.value_or(adminUSEnglish().toString(*event.originalAmount, 'f', 2)) + u' ' + code;
 }
 
 QString adminAmountText(const AdminActivityEvent& event, const AdminCurrencyDisplay& display, bool showsCode)
@@ -105,9 +98,9 @@ std::optional<QString> adminPurchaseCountryCode(const AdminActivityEvent& event)
 
 QString adminShareText(double part, double total)
 {
-    if (!(total > 0)) return kDash;
+    if (!(total > 0)) return adminMissingFigure();
     const double percent = std::round(part / total * 100.0);  // half away from zero
-    if (!std::isfinite(percent)) return kDash;
+    if (!std::isfinite(percent)) return adminMissingFigure();
     return QString::number(qint64(percent)) + u'%';
 }
 

@@ -432,10 +432,13 @@ std::expected<void, QString> makeDemoAccounts(DevServer& server, int count)
 {
     if (!server.db().transaction()) return std::unexpected(QStringLiteral("demo accounts: no transaction"));
     const QDateTime now = server.now();
+    // Sign-ups count back from the start of the day, so every server started that day makes the
+    // same accounts (counting from the second it started, two servers a moment apart did not).
+    const QDateTime today = QDateTime(now.toUTC().date(), QTime(0, 0), QTimeZone::utc());
     for (int i = 1; i <= count; ++i) {
         const QString name = QStringLiteral("demo%1").arg(i, 5, 10, QLatin1Char('0'));
         const quint64 h = quint64(i) * 0x9E3779B97F4A7C15ull;
-        const QDateTime joined = now.addSecs(-qint64((h >> 20) % (365ull * 24 * 3600)));
+        const QDateTime joined = today.addSecs(-qint64((h >> 20) % (365ull * 24 * 3600)));
         auto inserted = server.query(QStringLiteral("INSERT OR IGNORE INTO accounts(email, username, created_at) VALUES(?, ?, ?)"),
                                      {QString(name + QStringLiteral("@demo.invalid")), name, DevServer::timeText(joined)});
         if (!inserted) {
