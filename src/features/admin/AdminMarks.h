@@ -59,6 +59,10 @@ public:
     UserAvatar(const QString& name, double size, bool online = false, QWidget* parent = nullptr);
     void setName(const QString& name);
     QString initials() const;
+    // Shows the app's icon (its brand image, or the app symbol without one) instead of the initials.
+    void showApp(std::optional<AdminAppIcon> brand);
+    bool showsApp() const { return m_showsApp; }
+    std::optional<AdminAppIcon> app() const { return m_app; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +71,8 @@ private:
     QString m_name;
     double m_size;
     bool m_online;
+    bool m_showsApp = false;
+    std::optional<AdminAppIcon> m_app;
 };
 
 // The green dot on a mark's bottom-trailing corner, ringed in the card colour.

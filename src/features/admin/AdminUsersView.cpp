@@ -10,6 +10,7 @@
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminUsersAccess.h"
 #include "interface/WindowNavigation.h"
+#include "locale/TextSizeStore.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/Accent.h"
 #include "ui/Typography.h"
@@ -132,6 +133,8 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
         m_userPage = 0;
         rebuild();
     });
+    // The inspector's bounds grow and shrink with the text.
+    connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, &AdminUsersView::placeColumns);
     rebuild();
 }
 
@@ -251,9 +254,9 @@ void AdminUsersView::setClock(std::function<QDateTime()> now)
     rebuild();
 }
 
-int AdminUsersView::inspectorWidth(int contentWidth)
+double AdminUsersView::inspectorWidth(double contentWidth, double textScale)
 {
-    return int(std::clamp((contentWidth - 20) * 0.34, 340.0, 420.0));
+    return std::min(std::max((contentWidth - 20) * 0.34, 340 * textScale), 420 * textScale);
 }
 
 void AdminUsersView::rebuild()
@@ -331,11 +334,14 @@ void AdminUsersView::rebuild()
     // The detail column: the inspected account, the spinner of one being opened, or the placeholder.
     if (inspected) {
         if (!m_inspector || m_inspector->user() != *inspected) {
-            const auto apps = m_console.apps();
-            bool hasUsers = true;
-            for (const auto& app : apps)
-                if (app.id == inspected->appID) hasUsers = app.hasUsers;
-            m_inspector = new AdminUserInspector(m_users, *inspected, isProApp(inspected->appID), hasUsers, now);
+            AdminInspectedApp app{.pro = isProApp(inspected->appID)};
+            for (const auto& a : m_console.apps())
+                if (a.id == inspected->appID) {
+                    app.hasUsers = a.hasUsers;
+                    // Among several apps the avatar says whose account it is.
+                    if (many) app.icon = AdminInspectedApp::Icon{adminAppIconFor(a.id, a.name, a.baseURL)};
+                }
+            m_inspector = new AdminUserInspector(m_users, *inspected, app, m_now);
             connect(m_inspector, &AdminUserInspector::editUsernameRequested, this,
                     [this](const AdminUser& u) { editUsername(u)->present(); });
             connect(m_inspector, &AdminUserInspector::setPasswordRequested, this,
@@ -371,7 +377,7 @@ void AdminUsersView::placeColumns()
 {
     const int w = m_split->width();
     const int h = m_split->height();
-    const int inspector = inspectorWidth(w);
+    const int inspector = int(inspectorWidth(w, locale::scaleFactor(locale::TextSizeStore::shared().preference())));
     m_listColumn->setGeometry(0, 0, std::max(0, w - inspector - 20), h);
     m_detail->setGeometry(w - inspector, 0, inspector, h);
 }
