@@ -480,6 +480,7 @@ TEST_F(AdminMoneyPages, TransactionSheetListsTheFactsAndLooksForTheBuyer)
     EXPECT_EQ(sheet->notFoundHint()->text(), QStringLiteral("No Pennrook account matches this purchase anymore."));
     EXPECT_FALSE(sheet->viewAccountButton()->isEnabled());
     EXPECT_EQ(console->builtIn->requests.last().path, QStringLiteral("/api/console/users/42"));
+    EXPECT_EQ(bridge.actionError(), std::nullopt);  // an account gone is no failure
 
     // "View Account" of a buyer found opens them on the users page.
     model::admin::AdminUser user;
