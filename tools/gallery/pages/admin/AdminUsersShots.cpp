@@ -231,37 +231,40 @@ QWidget* sheetFor(const std::function<void(Fixture&, Sheet&)>& fill)
     return sheet;
 }
 
-// The details of one purchase, as its row opens them.
+// A paying customer's history over a fixture of its own.
+struct HistoryFixture {
+    Fixture* fixture = new Fixture;
+    AdminUser user;
+    HistoryFixture()
+    {
+        user.id = 7;
+        user.username = QStringLiteral("hana7");
+        user.email = QStringLiteral("hana7@example.com");
+        fixture->console.accounts.histories.insert(adminUserRowKey(user), payingHistory());
+    }
+};
+
 // The customer history in its full form: eight rows in the larger type, on a card of the page.
 QWidget* fullHistory()
 {
-    auto* fixture = new Fixture;
-    AdminUser user;
-    user.id = 7;
-    user.username = QStringLiteral("hana7");
-    user.email = QStringLiteral("hana7@example.com");
-    fixture->console.accounts.histories.insert(adminUserRowKey(user), payingHistory());
+    const HistoryFixture f;
     auto* card = new features::admin::AdminCard;
-    fixture->setParent(card);
+    f.fixture->setParent(card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new features::admin::AdminCustomerHistory(fixture->console.accounts, user,
+    column->addWidget(new features::admin::AdminCustomerHistory(f.fixture->console.accounts, f.user,
                                                                 features::admin::AdminCustomerHistory::Form::full));
     card->setFixedWidth(620);
     card->adjustSize();
     return card;
 }
 
+// The details of one purchase, as its row opens them.
 QWidget* eventSheet()
 {
-    auto* fixture = new Fixture;
-    AdminUser user;
-    user.id = 7;
-    user.username = QStringLiteral("hana7");
-    user.email = QStringLiteral("hana7@example.com");
-    fixture->console.accounts.histories.insert(adminUserRowKey(user), payingHistory());
-    auto* history = new features::admin::AdminCustomerHistory(fixture->console.accounts, user);
-    fixture->setParent(history);
+    const HistoryFixture f;
+    auto* history = new features::admin::AdminCustomerHistory(f.fixture->console.accounts, f.user);
+    f.fixture->setParent(history);
     ui::DetailSheet* sheet = history->openEvent(payingHistory().events[4]);
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     // The sheet is the shot; the history it came from goes with it.
