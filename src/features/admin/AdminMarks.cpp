@@ -140,10 +140,9 @@ void UserAvatar::setName(const QString& name)
 
 QString UserAvatar::initials() const { return model::admin::avatarInitials(m_name); }
 
-void UserAvatar::showApp(std::optional<AdminAppIcon> brand)
+void UserAvatar::showApp(const AdminAvatarApp& app)
 {
-    m_showsApp = true;
-    m_app = brand;
+    m_app = app;
     update();
 }
 
@@ -152,9 +151,9 @@ void UserAvatar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    if (m_showsApp) {
+    if (m_app) {
         // The app's icon in place of the initials; it carries the online dot itself.
-        AdminAppIconView::paintIcon(painter, {0, 0}, m_app, m_size, ctx.color(T::chartPalette().value(4)), m_online, ctx);
+        AdminAppIconView::paintIcon(painter, {0, 0}, m_app->brand, m_size, ctx.color(T::chartPalette().value(4)), m_online, ctx);
         return;
     }
     const QColor color = ctx.color(avatarColors()[model::admin::avatarColorIndex(m_name)]);

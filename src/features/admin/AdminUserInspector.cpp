@@ -191,7 +191,7 @@ void AdminUserInspector::buildHeader(const QDateTime& now)
     identity->setSpacing(12);
     auto* avatar = new UserAvatar(m_user.username, 48, m_user.isOnline, header);
     avatar->setObjectName(QStringLiteral("admin.inspector.avatar"));
-    if (m_app.icon) avatar->showApp(m_app.icon->brand);
+    if (m_app.icon) avatar->showApp(*m_app.icon);
     identity->addWidget(avatar);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);

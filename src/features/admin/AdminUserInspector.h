@@ -24,12 +24,8 @@ class AdminCustomerHistory;
 struct AdminInspectedApp {
     bool pro = false;       // its premium plan is called "Pro"
     bool hasUsers = true;   // it keeps accounts (else it only knows customers)
-    // Given when several apps are in view: the avatar is then the app's icon (its brand image, or
-    // the app symbol without one) instead of the initials.
-    struct Icon {
-        std::optional<AdminAppIcon> brand;
-    };
-    std::optional<Icon> icon;
+    // Given when several apps are in view: the avatar is then the app's icon instead of the initials.
+    std::optional<AdminAvatarApp> icon;
 };
 
 // One account on the users page: who it is (avatar, handle, e-mail, badges), what may be done to

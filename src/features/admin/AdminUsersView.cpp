@@ -277,10 +277,17 @@ void AdminUsersView::rebuild()
 
     const bool many = m_console.showsAllApps() && m_console.apps().size() > 1;
     QMap<QString, QString> names;
-    for (const auto& app : m_console.apps()) names.insert(app.id, app.name);
+    QMap<QString, AdminAvatarApp> avatars;  // among several apps a row's avatar is its app's icon
     QSet<QString> pro;
-    for (const auto& app : m_console.apps())
+    for (const auto& app : m_console.apps()) {
+        names.insert(app.id, app.name);
+        if (many) avatars.insert(app.id, AdminAvatarApp{adminAppIconFor(app.id, app.name, app.baseURL)});
         if (isProApp(app.id)) pro.insert(app.id);
+    }
+    m_table->rows().setAvatarApps([avatars](const QString& id) -> std::optional<AdminAvatarApp> {
+        if (const auto it = avatars.constFind(id); it != avatars.cend()) return *it;
+        return std::nullopt;
+    });
     m_table->rows().setRows(rows, inspectedKey, now, [pro](const QString& id) { return pro.contains(id); },
                             [many, names](const QString& id) { return many ? names.value(id) : QString(); });
     m_table->setSort(m_sort);
@@ -339,7 +346,7 @@ void AdminUsersView::rebuild()
                 if (a.id == inspected->appID) {
                     app.hasUsers = a.hasUsers;
                     // Among several apps the avatar says whose account it is.
-                    if (many) app.icon = AdminInspectedApp::Icon{adminAppIconFor(a.id, a.name, a.baseURL)};
+                    if (many) app.icon = AdminAvatarApp{adminAppIconFor(a.id, a.name, a.baseURL)};
                 }
             m_inspector = new AdminUserInspector(m_users, *inspected, app, m_now);
             connect(m_inspector, &AdminUserInspector::editUsernameRequested, this,

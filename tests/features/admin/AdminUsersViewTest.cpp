@@ -325,8 +325,12 @@ TEST_F(AdminUsersViewTest, AmongSeveralAppsTheAvatarIsTheAppsIcon)
         ASSERT_TRUE(view.inspector());
         auto* avatar = view.inspector()->findChild<UserAvatar*>(QStringLiteral("admin.inspector.avatar"));
         ASSERT_NE(avatar, nullptr);
-        EXPECT_EQ(avatar->showsApp(), c.icon);
-        if (c.icon) EXPECT_EQ(avatar->app(), AdminAppIcon::pennrook);
+        const std::optional<AdminAvatarApp> expected =
+            c.icon ? std::optional(AdminAvatarApp{AdminAppIcon::pennrook}) : std::nullopt;
+        EXPECT_EQ(avatar->app(), expected);
+        // The table's rows the same; a row of an app no longer connected keeps its initials.
+        EXPECT_EQ(view.table()->rows().avatarApp(QStringLiteral("pennrook")), expected);
+        EXPECT_EQ(view.table()->rows().avatarApp(QStringLiteral("gone")), std::nullopt);
     }
 }
 
