@@ -244,6 +244,8 @@ TEST_F(AdminUsersViewTest, TheInspectorRedrawsAtEachMinuteOnlyWhileShown)
     ASSERT_TRUE(eventually([&] { return inspector.shownTexts().contains(QStringLiteral("4 min ago")); }));
     EXPECT_TRUE(inspector.minuteTimer()->isActive());  // and again a minute on
 
+    // Once the account's reads are in, nothing but the minute draws it again.
+    ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:3")); }));
     inspector.hide();
     EXPECT_FALSE(inspector.minuteTimer()->isActive());
     const int redraws = inspector.redrawCount();
