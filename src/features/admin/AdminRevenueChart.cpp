@@ -17,7 +17,9 @@
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -344,6 +346,25 @@ bool AdminRevenueChart::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AdminRevenueChart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_followsScrolling) return;
+    // When the page scrolls the bars move from under the pointer: the hover goes (a pin stays).
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area) continue;
+        m_followsScrolling = true;
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (!m_selection.hovered) return;
+            auto next = m_selection;
+            next.hovered.reset();
+            setSelection(next);
+        });
+        break;
+    }
 }
 
 QString AdminRevenueChart::controlsHint() const

@@ -89,6 +89,7 @@ private:
         bool operator==(const Input&) const = default;
     };
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void prepare();
     void redraw();
     // The readout, the bars' strength and the stepping row, after the selection moved.
@@ -109,6 +110,7 @@ private:
     QList<model::admin::AdminRevenueBucket> m_buckets;
     model::admin::AdminChartSelection m_selection;
     bool m_pressed = false;
+    bool m_followsScrolling = false;
     bool m_showData = false;
     int m_prepareCount = 0;
 

@@ -23,6 +23,8 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QLabel>
 
 namespace adminRevenuePagesTest {
@@ -286,6 +288,23 @@ TEST_F(AdminMoneyPages, ChartReadoutFollowsThePointerUntilABarIsPinned)
         EXPECT_EQ(chart->findChild<QWidget*>(QStringLiteral("chart-clear"))->isEnabled(), chart->selected().has_value())
             << step.what;
     }
+    // Scrolling the page takes the hover away; a pin stays.
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    page.resize(1200, 500);
+    QCoreApplication::processEvents();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    send(QEvent::MouseMove, barCentre(27));
+    EXPECT_EQ(chart->readoutText(), QStringLiteral("49,000"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 40);
+    EXPECT_EQ(chart->readoutText(), total);
+    click(barCentre(28));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() - 40);
+    EXPECT_EQ(chart->pinned(), 28);
+    click(barCentre(28));
+    page.resize(1200, 1800);
+    QCoreApplication::processEvents();
+
     // A pointed bar names its period under the figure; a range change lets a pin go.
     send(QEvent::MouseMove, barCentre(28));
     EXPECT_EQ(chart->readoutCaption(), model::admin::adminRevenueBucketLabel(chart->buckets()[28], chart->range()));
