@@ -1,5 +1,6 @@
 #include "interface/AdminConsoleAccess.h"
 
+#include "interface/AdminGrowthAccess.h"
 #include "interface/AdminUsersAccess.h"
 
 namespace pennrook::app {
@@ -34,7 +35,44 @@ public:
     QCoro::Task<bool> deleteUser(model::admin::AdminUser) override { co_return false; }
 };
 
+// No console behind it: no reports, figures or testers, and operations that do nothing.
+class ClosedAdminGrowth final : public AdminGrowthAccess {
+public:
+    std::optional<model::admin::AdminDownloads> downloads() const override { return std::nullopt; }
+    model::admin::AdminDownloadsRange downloadsRange() const override { return model::admin::AdminDownloadsRange::month; }
+    QCoro::Task<> setDownloadsRange(model::admin::AdminDownloadsRange) override { co_return; }
+    std::optional<model::admin::AdminDownloads> countryDownloads(const QString&) const override { return std::nullopt; }
+    QCoro::Task<> loadCountryDownloads(QString) override { co_return; }
+    std::optional<model::admin::AdminRetention> retention() const override { return std::nullopt; }
+    bool growthUnavailable() const override { return false; }
+    QMap<QString, QList<model::admin::AdminDailyPoint>> dailyByApp() const override { return {}; }
+    QList<model::admin::AdminDailyPoint> daily() const override { return {}; }
+    std::optional<model::admin::AdminTierCounts> tierCounts() const override { return std::nullopt; }
+    std::optional<qint64> totalAccounts() const override { return std::nullopt; }
+    std::optional<qint64> online() const override { return std::nullopt; }
+    std::optional<model::admin::AdminRevenue> revenuePage(const QString&) const override { return std::nullopt; }
+    bool hasRevenueForAllApps() const override { return false; }
+    bool overviewRolling() const override { return true; }
+    void setOverviewRolling(bool) override {}
+    model::admin::AdminPeriod period() const override { return model::admin::AdminPeriod::allTime(); }
+    QCoro::Task<> selectPeriod(model::admin::AdminPeriod) override { co_return; }
+    QList<model::admin::AdminTester> testers() const override { return {}; }
+    std::optional<model::admin::AdminTesterStats> testerStats() const override { return std::nullopt; }
+    bool hasMoreTesters() const override { return false; }
+    bool isLoadingMoreTesters() const override { return false; }
+    QCoro::Task<> loadMoreTesters() override { co_return; }
+    QCoro::Task<bool> markTestersAdded(QList<qint64>) override { co_return false; }
+    QCoro::Task<bool> sendInstallEmail(QList<qint64>) override { co_return false; }
+    QCoro::Task<bool> deleteTester(qint64) override { co_return false; }
+};
+
 }  // namespace
+
+AdminGrowthAccess& AdminConsoleAccess::growth()
+{
+    static ClosedAdminGrowth closed;
+    return closed;
+}
 
 AdminUsersAccess& AdminConsoleAccess::users()
 {

@@ -150,7 +150,9 @@ public:
     virtual QCoro::Task<> selectPeriod(model::admin::AdminPeriod) { co_return; }
 
     // ---- the overview, downloads, retention and testers pages ------------------------------------
-    virtual AdminGrowthAccess& growth() = 0;
+    // A console without them answers with a closed one: no reports or testers, operations that do
+    // nothing.
+    virtual AdminGrowthAccess& growth();
 
     // ---- the users page ----------------------------------------------------------------------------
     // The accounts of the apps in scope, one account's detail and history, the account actions.

@@ -142,10 +142,11 @@ public:
     // Web payments the administrator closed the banner on; kept while the store lives.
     const QSet<QString>& dismissedPendingPayments() const { return m_dismissedPending; }
     void dismissPendingPayments(const QSet<QString>& ids);
-    // The account behind a purchase, in its own app only: a loaded user with its id, name or
-    // address, else the server's answer (the product's server by the account's id, another app by
-    // a search for the buyer's name); none when nobody matches. A failed request sets the action
-    // error.
+    // The account behind a purchase ("View Account"; AdminStoreAccounts.cpp), in its own app only:
+    // a listed or opened user with its id, name (with or without its "@" or "#") or address, else
+    // the server's answer (the product's server by the account's id, any app by a search for the
+    // buyer's name); none when nobody matches. A failed request sets the action error; an account
+    // the product's server no longer has does not.
     QCoro::Task<std::optional<model::admin::AdminUser>> findBuyer(model::admin::AdminActivityEvent event);
 
     // ---- the downloads and retention reports, the closed-test testers ----------------------------
@@ -167,8 +168,6 @@ public:
     QCoro::Task<> loadHistory(model::admin::AdminUser user, bool force);
     // An account of the product's own server by id: the listed row, else read from the server.
     QCoro::Task<std::optional<model::admin::AdminUser>> openUser(qint64 id);
-    // The account behind a purchase ("View Account").
-    QCoro::Task<std::optional<model::admin::AdminUser>> findAccount(model::admin::AdminActivityEvent event);
     // The account actions. They act on the product's own server only, so they refuse (with a text
     // in `actionError`) an account of any other app and an administrator's account.
     QCoro::Task<bool> changeUsername(model::admin::AdminUser user, QString username);
@@ -221,6 +220,8 @@ private:
     void applyUserPages();
     QCoro::Task<bool> accountAction(model::admin::AdminUser user, QByteArray method, std::optional<QByteArray> body);
     QCoro::Task<> refreshChangedUser(model::admin::AdminUser user);
+    // An account of the product's own server read by id, kept as opened with its detail.
+    QCoro::Task<std::optional<model::admin::AdminUser>> readBuiltInUser(qint64 id, bool missingIsFailure);
     QCoro::Task<> removeDeletedUser(model::admin::AdminUser user);
     void finishDetailLoad(const QString& key, bool cancelled);
 

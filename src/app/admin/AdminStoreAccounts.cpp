@@ -164,52 +164,90 @@ QCoro::Task<std::optional<AdminUser>> AdminStore::openUser(qint64 id)
     const QString key = builtInAppId() + u':' + QString::number(id);
     if (auto known = knownUser(key)) co_return known;
     if (m_isFixture) co_return std::nullopt;
+    co_return co_await readBuiltInUser(id, true);
+}
+
+QCoro::Task<std::optional<AdminUser>> AdminStore::readBuiltInUser(qint64 id, bool missingIsFailure)
+{
     QPointer<AdminStore> self(this);
+    const platform::CancellationToken token = m_cancel.token();
     AdminConsoleRequest request = AdminConsoleRequest::get(userPath(id));
-    request.cancellation = m_cancel.token();
-    auto detail = co_await m_builtIn->request<AdminUserDetail>(std::move(request));
-    if (!self) co_return std::nullopt;
+    request.cancellation = token;
+    const std::shared_ptr<AdminRequesting> requester = m_builtIn;
+    auto detail = co_await requester->request<AdminUserDetail>(std::move(request));
+    if (!self || token.isCancelled()) co_return std::nullopt;
     if (!detail) {
-        setActionError(adminFailureText(detail.error(), AdminApp::builtIn()));
+        if (!isCancellation(detail.error()) && (missingIsFailure || !isAdminNotFound(detail.error())))
+            setActionError(adminFailureText(detail.error(), AdminApp::builtIn()));
         co_return std::nullopt;
     }
     AdminUser user = userFromDetail(*detail);
     m_details.insert(id, std::move(*detail));
-    m_openedUsers.insert(key, user);
+    m_openedUsers.insert(userKey(user), user);
     Q_EMIT accountsChanged();
     co_return user;
 }
 
-QCoro::Task<std::optional<AdminUser>> AdminStore::findAccount(AdminActivityEvent event)
-{
-    QString handle = event.account;
-    if (handle.startsWith(u'@') || handle.startsWith(u'#')) handle.remove(0, 1);
-    for (const auto& u : m_users) {
-        if (u.appID != event.appID) continue;
-        if ((event.accountId && *event.accountId == u.id) || u.username == handle
-            || (!u.email.isEmpty() && u.email == event.account))
-            co_return u;
-    }
-    if (event.appID != builtInAppId() || m_isFixture) co_return std::nullopt;
-    if (event.accountId) co_return co_await openUser(*event.accountId);
+namespace {
+bool sameHandle(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The purchase's account text without the "@" or "#" it is shown with.
+QString buyerHandle(const AdminActivityEvent& event)
+{
+    QString handle = trimmedOfSpacesAndTabs(event.account);
+    if (handle.startsWith(u'@') || handle.startsWith(u'#')) handle.remove(0, 1);
+    return handle;
+}
+
+bool isBuyer(const AdminUser& user, const AdminActivityEvent& event, const QString& handle)
+{
+    if (user.appID != event.appID) return false;
+    if (event.accountId && user.id == *event.accountId) return true;
+    return sameHandle(user.username, handle) || sameHandle(user.email, handle) || sameHandle(user.email, event.account);
+}
+}  // namespace
+
+QCoro::Task<std::optional<AdminUser>> AdminStore::findBuyer(AdminActivityEvent event)
+{
+    const QString handle = buyerHandle(event);
+    for (const AdminUser& user : std::as_const(m_users))
+        if (isBuyer(user, event, handle)) co_return user;
+    for (const AdminUser& user : std::as_const(m_openedUsers))
+        if (isBuyer(user, event, handle)) co_return user;
+    if (m_isFixture) co_return std::nullopt;
+    std::optional<AdminApp> app;
+    for (const AdminApp& a : m_apps.apps())
+        if (a.id == event.appID) app = a;
+    if (!app) co_return std::nullopt;
+
+    // The product's own server reads an account by its id; a buyer gone from it is no failure.
+    if (app->isBuiltIn() && event.accountId) co_return co_await readBuiltInUser(*event.accountId, false);
+
+    // Otherwise the app is searched for the buyer's name (an id alone names nobody elsewhere).
+    if (handle.isEmpty()) co_return std::nullopt;
     QPointer<AdminStore> self(this);
+    const platform::CancellationToken token = m_cancel.token();
+    QList<AdminApp> one;
+    one.append(*app);
+    const QList<std::shared_ptr<AdminRequesting>> requesting = co_await requesters(std::move(one));
+    if (!self || token.isCancelled() || requesting.isEmpty() || !requesting.front()) co_return std::nullopt;
     AdminConsoleRequest request = AdminConsoleRequest::get(
         QStringLiteral("/api/console/users"),
         {{QStringLiteral("q"), adminSearchQuery(handle, kSearchLimit)}, {QStringLiteral("limit"), QStringLiteral("5")}});
-    request.cancellation = m_cancel.token();
-    auto reply = co_await m_builtIn->request<AdminUsersResponse>(std::move(request));
-    if (!self) co_return std::nullopt;
+    request.cancellation = token;
+    const std::shared_ptr<AdminRequesting> requester = requesting.front();
+    auto reply = co_await requester->request<AdminUsersResponse>(std::move(request));
+    if (!self || token.isCancelled()) co_return std::nullopt;
     if (!reply) {
-        setActionError(adminFailureText(reply.error(), AdminApp::builtIn()));
+        if (!isCancellation(reply.error())) setActionError(adminFailureText(reply.error(), *app));
         co_return std::nullopt;
     }
-    for (auto& u : reply->users) {
-        if (u.username != handle && u.email != event.account) continue;
-        u.appID = builtInAppId();
-        m_openedUsers.insert(userKey(u), u);
+    for (AdminUser& user : reply->users) {
+        user.appID = app->id;
+        if (!isBuyer(user, event, handle)) continue;
+        m_openedUsers.insert(userKey(user), user);
         Q_EMIT accountsChanged();
-        co_return u;
+        co_return user;
     }
     co_return std::nullopt;
 }

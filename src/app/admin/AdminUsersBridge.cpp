@@ -101,7 +101,7 @@ QCoro::Task<> AdminUsersBridge::openUser(qint64 id)
 QCoro::Task<std::optional<AdminUser>> AdminUsersBridge::findAccount(AdminActivityEvent event)
 {
     if (!m_store) co_return std::nullopt;
-    co_return co_await m_store->findAccount(std::move(event));
+    co_return co_await m_store->findBuyer(std::move(event));
 }
 
 bool AdminUsersBridge::canChange(const AdminUser& user) const

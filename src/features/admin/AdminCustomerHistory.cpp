@@ -50,10 +50,37 @@ QString amountText(const AdminHistoryEvent& e)
     return AdminCurrencyDisplay{}.formatOriginal(e.amount, e.currency).value_or(AdminCurrencyDisplay{}.format(e.amount, true));
 }
 
+// The sizes of a row in each form.
+struct RowMetrics {
+    int height;
+    double marker;      // the kind's disc
+    double gap;         // from the disc to the texts
+    double titleSize;
+};
+RowMetrics rowMetrics(AdminCustomerHistory::Form form)
+{
+    if (form == AdminCustomerHistory::Form::compact) return {48, 22, 10, T::typeSize::callout};
+    return {56, 28, 14, T::typeSize::body};
+}
+
+// "Premium" reads "Pro" for such an app, and its "Pro Lifetime" is plain "Lifetime".
+QString proWords(QString text)
+{
+    text.replace(QStringLiteral("Premium"), QStringLiteral("Pro"));
+    text.replace(QStringLiteral("Pro Lifetime"), QStringLiteral("Lifetime"));
+    return text;
+}
+
 class EventDelegate final : public QStyledItemDelegate {
 public:
-    EventDelegate(const AdminHistoryEventModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {option.rect.width(), 48}; }
+    EventDelegate(const AdminHistoryEventModel& model, RowMetrics metrics, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model), m_metrics(metrics)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), m_metrics.height};
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.row() >= m_model.events().size()) return;
@@ -65,7 +92,8 @@ public:
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF r(option.rect);
         // The timeline: a line down from each marker to the next one.
-        const QRectF marker(r.left(), r.top() + 4, 22, 22);
+        const double m = m_metrics.marker;
+        const QRectF marker(r.left(), r.top() + 4, m, m);
         if (index.row() + 1 < m_model.events().size()) {
             p->setPen(QPen(ctx.color(T::divider()), 1.5));
             p->drawLine(QPointF(marker.center().x(), marker.bottom() + 2), QPointF(marker.center().x(), r.bottom()));
@@ -75,24 +103,26 @@ public:
         p->drawEllipse(marker);
         p->setBrush(color);
         p->drawEllipse(QRectF(marker.center().x() - 4, marker.center().y() - 4, 8, 8));
-        const double left = marker.right() + 10;
+        const double left = marker.right() + m_metrics.gap;
         const AdminHistoryTitle title = adminHistoryEventTitle(e.label, e.product);
         const QString amount = amountText(e);
         const QFont amountFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
         const double amountWidth = amount.isEmpty() ? 0 : ui::paint::textWidth(amountFont, amount) + 8;
         const QRectF line(left, r.top() + 4, std::max(0.0, r.right() - left - amountWidth), 20);
-        ui::paint::drawTextLine(*p, line, title.before + title.bold + title.after, ui::kitFont(T::typeSize::callout, FontWeight::medium),
+        ui::paint::drawTextLine(*p, line, title.before + title.bold + title.after, ui::kitFont(m_metrics.titleSize, FontWeight::medium),
                                 ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
         if (!amount.isEmpty())
             ui::paint::drawTextLine(*p, QRectF(r.right() - amountWidth, line.top(), amountWidth, 20), amount, amountFont,
                                     ctx.color(T::inkSecondary()), Qt::AlignRight | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, line.translated(0, 19).adjusted(0, 0, amountWidth, 0), adminDateTimeText(e.at, true),
+        const QString subtitle = adminDateTimeText(e.at, true) + (e.source.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + e.source);
+        ui::paint::drawTextLine(*p, line.translated(0, m_metrics.height / 2.0 - 5).adjusted(0, 0, amountWidth, 0), subtitle,
                                 ui::kitFont(T::typeSize::footnote), ctx.color(T::inkTertiary()), Qt::AlignLeft | Qt::AlignVCenter);
         p->restore();
     }
 
 private:
     const AdminHistoryEventModel& m_model;
+    RowMetrics m_metrics;
 };
 
 QPushButton* linkButton(const QString& text, const char* name, QWidget* parent)
@@ -129,19 +159,24 @@ QVariant AdminHistoryEventModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUser user, QWidget* parent)
-    : QWidget(parent), m_users(users), m_user(std::move(user)), m_key(adminUserRowKey(m_user))
+AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUser user, Form form, bool proApp,
+                                           QWidget* parent)
+    : QWidget(parent), m_users(users), m_user(std::move(user)), m_key(adminUserRowKey(m_user)), m_form(form), m_pro(proApp)
 {
     setObjectName(QStringLiteral("admin.customerHistory"));
+    const bool compact = form == Form::compact;
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 14, 14, 14);
+    const int padding = compact ? 14 : 16;
+    column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new ui::ThemedLabel(QStringLiteral("Customer history"), T::typeSize::body, FontWeight::semibold,
-                                          T::inkPrimary(), ui::TextLines::single, this));
+    auto* title = new ui::ThemedLabel(QStringLiteral("Customer history"), compact ? T::typeSize::body : T::typeSize::headline,
+                                      FontWeight::semibold, T::inkPrimary(), ui::TextLines::single, this);
+    title->setObjectName(QStringLiteral("admin.history.title"));
+    titles->addWidget(title);
     m_count = new ui::ThemedLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, this);
     m_count->setObjectName(QStringLiteral("admin.history.count"));
     titles->addWidget(m_count);
@@ -168,7 +203,7 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("admin.history.events"));
     m_list->setModel(&m_model);
-    m_list->setItemDelegate(new EventDelegate(m_model, m_list));
+    m_list->setItemDelegate(new EventDelegate(m_model, rowMetrics(form), m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setUniformItemSizes(true);
@@ -201,7 +236,13 @@ QList<AdminHistoryEvent> AdminCustomerHistory::filteredEvents() const
 {
     const auto history = m_users.history(m_key);
     if (!history) return {};
-    return adminFilteredHistoryEvents(history->events, m_category);
+    QList<AdminHistoryEvent> events = adminFilteredHistoryEvents(history->events, m_category);
+    if (m_pro)
+        for (AdminHistoryEvent& e : events) {
+            e.label = proWords(e.label);
+            if (e.product) e.product = proWords(*e.product);
+        }
+    return events;
 }
 
 QList<AdminHistoryEvent> AdminCustomerHistory::shownEvents() const { return m_model.events(); }
@@ -210,6 +251,7 @@ void AdminCustomerHistory::setCategory(AdminHistoryCategory category)
 {
     if (m_category == category) return;
     m_category = category;
+    m_showAll = false;  // a new filter starts folded
     refresh();
 }
 
@@ -260,11 +302,11 @@ void AdminCustomerHistory::refresh()
     m_state->setText(state);
     m_state->setVisible(!state.isEmpty());
 
-    const bool limited = events.size() > kCompactLimit;
-    const QList<AdminHistoryEvent> shown = (m_showAll || !limited) ? events : events.mid(0, kCompactLimit);
+    const bool limited = events.size() > limit();
+    const QList<AdminHistoryEvent> shown = (m_showAll || !limited) ? events : events.mid(0, limit());
     m_model.setEvents(state.isEmpty() ? shown : QList<AdminHistoryEvent>());
     m_list->setVisible(state.isEmpty());
-    m_list->setFixedHeight(int(m_model.events().size()) * 48);
+    m_list->setFixedHeight(int(m_model.events().size()) * rowMetrics(m_form).height);
     m_more->setVisible(limited && state.isEmpty());
     m_more->setText(m_showAll ? QStringLiteral("Show fewer") : QStringLiteral("Show all %1 events").arg(events.size()));
     m_export->setVisible(history.has_value());

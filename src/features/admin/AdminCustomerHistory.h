@@ -40,13 +40,17 @@ private:
     QList<AdminHistoryEvent> m_events;
 };
 
-// A customer's history in the inspector: its events by category, the first three until all are
-// asked for, an event's details in a sheet, and the export of the filtered events as CSV. It shows
-// what the store holds for the account; its "Try Again" reads the history again.
+// A customer's history: its events by category, the first few until all are asked for, an event's
+// details in a sheet, and the export of the filtered events as CSV. It shows what the store holds
+// for the account; its "Try Again" reads the history again. The inspector shows it compact (three
+// rows, smaller type); the full form lists eight rows in larger type. For an app whose premium plan
+// is called "Pro", the events' plan words say so.
 class AdminCustomerHistory : public QWidget {
     Q_OBJECT
 public:
-    AdminCustomerHistory(app::AdminUsersAccess& users, model::admin::AdminUser user, QWidget* parent = nullptr);
+    enum class Form { compact, full };
+    AdminCustomerHistory(app::AdminUsersAccess& users, model::admin::AdminUser user, Form form = Form::compact,
+                         bool proApp = false, QWidget* parent = nullptr);
 
     model::admin::AdminHistoryCategory category() const { return m_category; }
     void setCategory(model::admin::AdminHistoryCategory category);
@@ -59,7 +63,10 @@ public:
     QCoro::Task<bool> exportTo(QString path);
     QString exportError() const;
 
+    Form form() const { return m_form; }
+    int limit() const { return m_form == Form::compact ? kCompactLimit : kFullLimit; }
     static constexpr int kCompactLimit = 3;
+    static constexpr int kFullLimit = 8;
 
 private:
     void refresh();
@@ -70,6 +77,8 @@ private:
     app::AdminUsersAccess& m_users;
     model::admin::AdminUser m_user;
     QString m_key;
+    Form m_form;
+    bool m_pro;
     model::admin::AdminHistoryCategory m_category = model::admin::AdminHistoryCategory::all;
     bool m_showAll = false;
     AdminHistoryEventModel m_model;

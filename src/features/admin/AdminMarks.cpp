@@ -140,11 +140,22 @@ void UserAvatar::setName(const QString& name)
 
 QString UserAvatar::initials() const { return model::admin::avatarInitials(m_name); }
 
+void UserAvatar::showApp(const AdminAvatarApp& app)
+{
+    m_app = app;
+    update();
+}
+
 void UserAvatar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
+    if (m_app) {
+        // The app's icon in place of the initials; it carries the online dot itself.
+        AdminAppIconView::paintIcon(painter, {0, 0}, m_app->brand, m_size, ctx.color(T::chartPalette().value(4)), m_online, ctx);
+        return;
+    }
     const QColor color = ctx.color(avatarColors()[model::admin::avatarColorIndex(m_name)]);
     const QRectF disc(0, 0, m_size, m_size);
     painter.setPen(Qt::NoPen);

@@ -30,6 +30,13 @@ const QList<ui::AdaptiveColor>& avatarColors();
 enum class AdminAppIcon { pennrook, tamsel };
 std::optional<AdminAppIcon> adminAppIconFor(const QString& appId, const QString& appName, const QUrl& baseURL);
 
+// The app an avatar stands for when several apps are in view: its brand image, or none for the
+// generic app symbol.
+struct AdminAvatarApp {
+    std::optional<AdminAppIcon> brand;
+    bool operator==(const AdminAvatarApp&) const = default;
+};
+
 // The rounded-square icon of an admin app, with the online dot on its corner when asked.
 class AdminAppIconView : public QWidget {
     Q_OBJECT
@@ -59,6 +66,9 @@ public:
     UserAvatar(const QString& name, double size, bool online = false, QWidget* parent = nullptr);
     void setName(const QString& name);
     QString initials() const;
+    // Shows the app's icon (its brand image, or the app symbol without one) instead of the initials.
+    void showApp(const AdminAvatarApp& app);
+    const std::optional<AdminAvatarApp>& app() const { return m_app; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +77,7 @@ private:
     QString m_name;
     double m_size;
     bool m_online;
+    std::optional<AdminAvatarApp> m_app;
 };
 
 // The green dot on a mark's bottom-trailing corner, ringed in the card colour.

@@ -15,7 +15,11 @@
 #include "ui/entry/FileChooser.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -51,6 +55,34 @@ QCoro::Task<> writeExport(QString path, QByteArray bytes, std::function<void(QSt
     if (!owner) co_return;
     if (!written && failed) failed(QStringLiteral("Couldn't save the file: ") + written.error());
 }
+
+// The row under the chart: what pointing and clicking do, and the buttons that step the pin and let
+// it go. It takes the keyboard too: the arrows step, Escape clears.
+class SteppingRow final : public QWidget {
+public:
+    SteppingRow(std::function<void(int)> step, std::function<void()> clear)
+        : m_step(std::move(step)), m_clear(std::move(clear))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        switch (event->key()) {
+        case Qt::Key_Left: m_step(rtl ? 1 : -1); break;
+        case Qt::Key_Right: m_step(rtl ? -1 : 1); break;
+        case Qt::Key_Escape: m_clear(); break;
+        default: return QWidget::keyPressEvent(event);
+        }
+        event->accept();
+    }
+
+private:
+    std::function<void(int)> m_step;
+    std::function<void()> m_clear;
+};
 
 }  // namespace
 
@@ -108,12 +140,36 @@ AdminRevenueChart::AdminRevenueChart(QWidget* parent, Clock now)
     m_chart->setObjectName(QStringLiteral("admin-revenue-chart"));
     m_chart->setFixedHeight(212);
     column->addWidget(m_chart);
-    connect(m_chart, &ui::charts::ChartView::selectionChanged, this, [this](const ui::charts::ChartSelection& s) {
-        bool ok = false;
-        const int index = s.id ? s.id->toInt(&ok) : -1;
-        m_pinned = ok ? std::optional<int>(index) : std::nullopt;
-        redraw();
-    });
+    // The pointer and the clicks are read here, against the bars' own dates.
+    m_chart->installEventFilter(this);
+
+    auto* stepping = new SteppingRow([this](int offset) { step(offset); }, [this] { clearSelection(); });
+    m_controls = stepping;
+    m_controls->setObjectName(QStringLiteral("admin.revenueChartControls"));
+    auto* steppingRow = new QHBoxLayout(m_controls);
+    steppingRow->setContentsMargins(0, 0, 0, 0);
+    steppingRow->setSpacing(6);
+    m_hint = note({});
+    m_hint->setObjectName(QStringLiteral("admin.revenueChartHint"));
+    steppingRow->addWidget(m_hint, 1);
+    auto stepButton = [this, steppingRow](const char* symbol, const char* label, const char* name) {
+        auto* b = new AdminChipIconButton(QString::fromLatin1(symbol), QString::fromLatin1(label));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(QString::fromLatin1(label));
+        b->setFocusPolicy(Qt::NoFocus);
+        steppingRow->addWidget(b);
+        return b;
+    };
+    auto* previous = stepButton("chevron.left", "Previous data point", "chart-previous");
+    auto* next = stepButton("chevron.right", "Next data point", "chart-next");
+    auto* clear = stepButton("xmark", "Clear chart selection", "chart-clear");
+    connect(previous, &QAbstractButton::clicked, this, [this] { step(-1); });
+    connect(next, &QAbstractButton::clicked, this, [this] { step(1); });
+    connect(clear, &QAbstractButton::clicked, this, &AdminRevenueChart::clearSelection);
+    m_previous = previous;
+    m_next = next;
+    m_clear = clear;
+    column->addWidget(m_controls);
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(T::spacing::m);
@@ -170,7 +226,7 @@ void AdminRevenueChart::setInput(const model::admin::AdminRevenue& report, const
     m_historyComplete = report.revenueSeries.has_value();
     m_scopeTitle = scopeTitle;
     m_currency = currency;
-    if (contextChanged) m_pinned.reset();
+    if (contextChanged) m_selection.clear();
     m_tier->setTitle(model::admin::adminPlanFilterTitle(plan, QStringLiteral("All tiers")));
     m_tier->setCurrent(plan);
     m_source->setTitle(model::admin::adminSourceFilterTitle(source));
@@ -185,7 +241,7 @@ void AdminRevenueChart::setRange(AdminRevenueRange range)
     m_range = range;
     m_input.range = range;
     m_ranges->setSelection(model::admin::rawText(range));
-    m_pinned.reset();
+    m_selection.clear();
     prepare();
     redraw();
 }
@@ -198,20 +254,129 @@ void AdminRevenueChart::prepare()
     m_buckets = model::admin::adminRevenueBuckets(model::admin::adminRevenueChartPoints(m_input.series, m_input.plan, m_input.source),
                                                   m_input.range, period, m_now());
     m_prepared = m_input;
-    m_pinned.reset();
+    m_selection.clear();
     ++m_prepareCount;
+}
+
+QList<QDateTime> AdminRevenueChart::barDates() const
+{
+    QList<QDateTime> dates;
+    dates.reserve(m_buckets.size());
+    for (const auto& b : m_buckets) dates.append(b.date);
+    return dates;
+}
+
+std::optional<int> AdminRevenueChart::indexOf(const std::optional<QDateTime>& date) const
+{
+    if (!date) return std::nullopt;
+    for (qsizetype i = 0; i < m_buckets.size(); ++i)
+        if (m_buckets[i].date == *date) return int(i);
+    return std::nullopt;
+}
+
+std::optional<int> AdminRevenueChart::pinned() const { return indexOf(m_selection.pinned); }
+
+std::optional<int> AdminRevenueChart::selected() const { return indexOf(m_selection.active()); }
+
+void AdminRevenueChart::setSelection(const model::admin::AdminChartSelection& selection)
+{
+    if (selection == m_selection) return;
+    m_selection = selection;
+    showSelection();
 }
 
 void AdminRevenueChart::togglePin(int index)
 {
-    m_pinned = m_pinned == index || index < 0 || index >= m_buckets.size() ? std::nullopt : std::optional<int>(index);
-    redraw();
+    if (index < 0 || index >= m_buckets.size()) return;
+    auto next = m_selection;
+    next.togglePin(m_buckets[index].date);
+    setSelection(next);
+}
+
+void AdminRevenueChart::step(int offset)
+{
+    auto next = m_selection;
+    next.step(offset, barDates());
+    setSelection(next);
+}
+
+void AdminRevenueChart::clearSelection() { setSelection({}); }
+
+std::optional<int> AdminRevenueChart::barAt(QPointF chartPoint) const
+{
+    if (m_buckets.isEmpty() || m_chart->isHidden()) return std::nullopt;
+    const QRectF plot = m_chart->plotArea();
+    if (plot.width() <= 0 || plot.height() <= 0 || !plot.contains(chartPoint)) return std::nullopt;
+    // Bar i stands on x = i: its bucket runs from i - 0.5 to i + 0.5, and a place left of the first
+    // bar still belongs to the first.
+    const double x = m_chart->chartLayout().x.invert(chartPoint.x());
+    return int(std::clamp(std::floor(x + 0.5), 0.0, double(m_buckets.size() - 1)));
+}
+
+bool AdminRevenueChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_chart) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        // A pin holds the readout; otherwise the pointer leads it, and off the bars there is none.
+        if (m_selection.pinned) break;
+        const auto bar = barAt(static_cast<QMouseEvent*>(event)->position());
+        auto next = m_selection;
+        next.hovered = bar ? std::optional<QDateTime>(m_buckets[*bar].date) : std::nullopt;
+        setSelection(next);
+        break;
+    }
+    case QEvent::Leave:
+        if (m_selection.hovered) {
+            auto next = m_selection;
+            next.hovered.reset();
+            setSelection(next);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        m_pressed = true;
+        return true;  // the chart's own click selection is not used here
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !std::exchange(m_pressed, false)) break;
+        if (const auto bar = barAt(mouse->position())) togglePin(*bar);
+        return true;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AdminRevenueChart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_followsScrolling) return;
+    // When the page scrolls the bars move from under the pointer: the hover goes (a pin stays).
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area) continue;
+        m_followsScrolling = true;
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (!m_selection.hovered) return;
+            auto next = m_selection;
+            next.hovered.reset();
+            setSelection(next);
+        });
+        break;
+    }
+}
+
+QString AdminRevenueChart::controlsHint() const
+{
+    return m_selection.pinned ? QStringLiteral("Pinned \u00b7 click again to release")
+                              : QStringLiteral("Hover to inspect \u00b7 click to pin");
 }
 
 QString AdminRevenueChart::readoutText() const
 {
     double total = 0;
-    if (m_pinned) total = m_buckets[*m_pinned].amount;
+    if (const auto index = selected()) total = m_buckets[*index].amount;
     else
         for (const auto& b : m_buckets) total += b.amount;
     return m_currency.format(total);
@@ -219,7 +384,7 @@ QString AdminRevenueChart::readoutText() const
 
 QString AdminRevenueChart::readoutCaption() const
 {
-    if (m_pinned) return model::admin::adminRevenueBucketLabel(m_buckets[*m_pinned], m_range);
+    if (const auto index = selected()) return model::admin::adminRevenueBucketLabel(m_buckets[*index], m_range);
     return m_historyComplete ? QStringLiteral("Total for the visible range")
                              : QStringLiteral("Recorded total \u00b7 partial purchase history");
 }
@@ -249,11 +414,24 @@ QString AdminRevenueChart::csvText() const
                                               m_historyComplete);
 }
 
+void AdminRevenueChart::showSelection()
+{
+    m_figure->setText(readoutText());
+    m_caption->setText(readoutCaption());
+    m_hint->setText(controlsHint());
+    m_controls->setEnabled(!m_buckets.isEmpty());
+    m_clear->setEnabled(m_selection.active().has_value());
+    const auto active = m_selection.active();
+    m_controls->setAccessibleDescription(active ? model::admin::formatAdminDayMonthYear(*active)
+                                                : QStringLiteral("No data point selected"));
+    ui::charts::ChartSelection shown;
+    if (const auto index = selected()) shown.id = QString::number(*index);
+    m_chart->setSelection(shown);
+}
+
 void AdminRevenueChart::redraw()
 {
     m_header->setCaption(headerCaption());
-    m_figure->setText(readoutText());
-    m_caption->setText(readoutCaption());
     const bool empty = showsEmptyText();
     m_empty->setText(m_historyComplete ? QStringLiteral("No purchases in this range.")
                                        : QStringLiteral("No recorded purchases in this range."));
@@ -295,10 +473,8 @@ void AdminRevenueChart::redraw()
         spec.y.tickFormat = [currency](double v, double) { return currency.formatCompact(v); };
         spec.y.valueFormat = [currency](double v) { return currency.formatCompact(v); };
         m_chart->setSpec(spec);
-        C::ChartSelection selection;
-        if (m_pinned) selection.id = QString::number(*m_pinned);
-        m_chart->setSelection(selection);
     }
+    showSelection();
     if (m_showData) rebuildTable();
     m_table->setVisible(m_showData);
 }

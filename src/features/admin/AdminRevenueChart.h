@@ -28,9 +28,10 @@ class AdminChipMenu;
 class AdminSegmented;
 
 // "Revenue over time": the period's revenue as bars per UTC day, 7-day block or month, for a plan
-// and a payment source, with the total (or the pinned bar's amount), the bars' table and their
-// export. Bars are made again only when the series, period, range or a filter changes; pointing
-// and pinning only read them.
+// and a payment source, with the total (or the pointed or pinned bar's amount), the bars' table and
+// their export. Pointing at a bar reads it out; a click pins it (or lets it go), and the stepping
+// row moves the pin bar by bar. Bars are made again only when the series, period, range or a
+// filter changes; pointing and pinning only read them.
 class AdminRevenueChart : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +52,18 @@ public:
     const QList<model::admin::AdminRevenueBucket>& buckets() const { return m_buckets; }
     // Pins a bar (or releases it when it is the pinned one).
     void togglePin(int index);
-    std::optional<int> pinned() const { return m_pinned; }
+    // The pinned bar, and the bar the readout follows (the pinned one, else the pointed one).
+    std::optional<int> pinned() const;
+    std::optional<int> selected() const;
+    const model::admin::AdminChartSelection& selection() const { return m_selection; }
+    // Moves the pin by `offset` bars, held at both ends (nothing pinned: "next" pins the first bar,
+    // "previous" the last); and lets go of both pin and pointer.
+    void step(int offset);
+    void clearSelection();
+    // The bar under a point of the chart's plot, its band counted from its start to the next one's.
+    std::optional<int> barAt(QPointF chartPoint) const;
+    QString controlsHint() const;
+    QWidget* controls() const { return m_controls; }
     QString readoutText() const;
     QString readoutCaption() const;
     QString headerCaption() const;
@@ -76,8 +88,15 @@ private:
         QString plan, source;
         bool operator==(const Input&) const = default;
     };
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void prepare();
     void redraw();
+    // The readout, the bars' strength and the stepping row, after the selection moved.
+    void showSelection();
+    void setSelection(const model::admin::AdminChartSelection& selection);
+    QList<QDateTime> barDates() const;
+    std::optional<int> indexOf(const std::optional<QDateTime>& date) const;
     void rebuildTable();
 
     Clock m_now;
@@ -89,7 +108,9 @@ private:
     QString m_scopeTitle;
     bool m_historyComplete = false;
     QList<model::admin::AdminRevenueBucket> m_buckets;
-    std::optional<int> m_pinned;
+    model::admin::AdminChartSelection m_selection;
+    bool m_pressed = false;
+    bool m_followsScrolling = false;
     bool m_showData = false;
     int m_prepareCount = 0;
 
@@ -99,6 +120,11 @@ private:
     ui::ThemedLabel* m_caption;
     ui::ThemedLabel* m_empty;
     ui::charts::ChartView* m_chart;
+    QWidget* m_controls;
+    ui::ThemedLabel* m_hint;
+    QWidget* m_previous;
+    QWidget* m_next;
+    QWidget* m_clear;
     AdminChipMenu* m_tier;
     AdminChipMenu* m_source;
     AdminChipButton* m_dataButton;

@@ -146,14 +146,18 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const WideColumns cols = wideColumns(inner);
     const QRectF accountCell = wide ? cols.account : QRectF(inner.left() + 16, inner.top(), inner.width() - 32, inner.height());
 
-    // Avatar: initials in the name's colour, with the online dot.
+    // Avatar: the app's icon among several apps, else initials in the name's colour; the online dot.
     const QRectF disc(accountCell.left(), accountCell.center().y() - 16, 32, 32);
-    const QColor avatar = ctx.color(avatarColors()[avatarColorIndex(u.username)]);
-    p->setPen(Qt::NoPen);
-    p->setBrush(ui::withOpacity(avatar, 0.16));
-    p->drawEllipse(disc);
-    ui::paint::drawTextLine(*p, disc, avatarInitials(u.username), ui::kitFont(11, FontWeight::bold), avatar, Qt::AlignCenter);
-    if (u.isOnline) paintOnlineDot(*p, disc, ctx);
+    if (const auto app = m_model.avatarApp(u.appID)) {
+        AdminAppIconView::paintIcon(*p, disc.topLeft(), app->brand, 32, ctx.color(T::chartPalette().value(4)), u.isOnline, ctx);
+    } else {
+        const QColor avatar = ctx.color(avatarColors()[avatarColorIndex(u.username)]);
+        p->setPen(Qt::NoPen);
+        p->setBrush(ui::withOpacity(avatar, 0.16));
+        p->drawEllipse(disc);
+        ui::paint::drawTextLine(*p, disc, avatarInitials(u.username), ui::kitFont(11, FontWeight::bold), avatar, Qt::AlignCenter);
+        if (u.isOnline) paintOnlineDot(*p, disc, ctx);
+    }
 
     const QFont handleFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
     const QFont detailFont = ui::kitFont(T::typeSize::footnote);

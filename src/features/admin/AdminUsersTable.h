@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/AdminMarks.h"
 #include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminUserOrder.h"
 
@@ -35,6 +36,12 @@ public:
     const QDateTime& now() const { return m_now; }
     bool isProApp(const QString& appId) const { return m_proApp && m_proApp(appId); }
     QString appName(const QString& appId) const { return m_appName ? m_appName(appId) : QString(); }
+    // The app a row's avatar shows when several apps are in view (none: the initials).
+    void setAvatarApps(std::function<std::optional<AdminAvatarApp>(const QString&)> avatarApp) { m_avatarApp = std::move(avatarApp); }
+    std::optional<AdminAvatarApp> avatarApp(const QString& appId) const
+    {
+        return m_avatarApp ? m_avatarApp(appId) : std::nullopt;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -45,6 +52,7 @@ private:
     QDateTime m_now;
     std::function<bool(const QString&)> m_proApp;
     std::function<QString(const QString&)> m_appName;
+    std::function<std::optional<AdminAvatarApp>(const QString&)> m_avatarApp;
 };
 
 // Paints a row: the avatar, the handle over the platform (and app), then the plan, join date, last

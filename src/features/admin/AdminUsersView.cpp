@@ -10,6 +10,7 @@
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminUsersAccess.h"
 #include "interface/WindowNavigation.h"
+#include "locale/TextSizeStore.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/Accent.h"
 #include "ui/Typography.h"
@@ -132,6 +133,8 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
         m_userPage = 0;
         rebuild();
     });
+    // The inspector's bounds grow and shrink with the text.
+    connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, &AdminUsersView::placeColumns);
     rebuild();
 }
 
@@ -251,9 +254,9 @@ void AdminUsersView::setClock(std::function<QDateTime()> now)
     rebuild();
 }
 
-int AdminUsersView::inspectorWidth(int contentWidth)
+double AdminUsersView::inspectorWidth(double contentWidth, double textScale)
 {
-    return int(std::clamp((contentWidth - 20) * 0.34, 340.0, 420.0));
+    return std::min(std::max((contentWidth - 20) * 0.34, 340 * textScale), 420 * textScale);
 }
 
 void AdminUsersView::rebuild()
@@ -274,10 +277,17 @@ void AdminUsersView::rebuild()
 
     const bool many = m_console.showsAllApps() && m_console.apps().size() > 1;
     QMap<QString, QString> names;
-    for (const auto& app : m_console.apps()) names.insert(app.id, app.name);
+    QMap<QString, AdminAvatarApp> avatars;  // among several apps a row's avatar is its app's icon
     QSet<QString> pro;
-    for (const auto& app : m_console.apps())
+    for (const auto& app : m_console.apps()) {
+        names.insert(app.id, app.name);
+        if (many) avatars.insert(app.id, AdminAvatarApp{adminAppIconFor(app.id, app.name, app.baseURL)});
         if (isProApp(app.id)) pro.insert(app.id);
+    }
+    m_table->rows().setAvatarApps([avatars](const QString& id) -> std::optional<AdminAvatarApp> {
+        if (const auto it = avatars.constFind(id); it != avatars.cend()) return *it;
+        return std::nullopt;
+    });
     m_table->rows().setRows(rows, inspectedKey, now, [pro](const QString& id) { return pro.contains(id); },
                             [many, names](const QString& id) { return many ? names.value(id) : QString(); });
     m_table->setSort(m_sort);
@@ -331,11 +341,14 @@ void AdminUsersView::rebuild()
     // The detail column: the inspected account, the spinner of one being opened, or the placeholder.
     if (inspected) {
         if (!m_inspector || m_inspector->user() != *inspected) {
-            const auto apps = m_console.apps();
-            bool hasUsers = true;
-            for (const auto& app : apps)
-                if (app.id == inspected->appID) hasUsers = app.hasUsers;
-            m_inspector = new AdminUserInspector(m_users, *inspected, isProApp(inspected->appID), hasUsers, now);
+            AdminInspectedApp app{.pro = isProApp(inspected->appID)};
+            for (const auto& a : m_console.apps())
+                if (a.id == inspected->appID) {
+                    app.hasUsers = a.hasUsers;
+                    // Among several apps the avatar says whose account it is.
+                    if (many) app.icon = AdminAvatarApp{adminAppIconFor(a.id, a.name, a.baseURL)};
+                }
+            m_inspector = new AdminUserInspector(m_users, *inspected, app, m_now);
             connect(m_inspector, &AdminUserInspector::editUsernameRequested, this,
                     [this](const AdminUser& u) { editUsername(u)->present(); });
             connect(m_inspector, &AdminUserInspector::setPasswordRequested, this,
@@ -371,7 +384,7 @@ void AdminUsersView::placeColumns()
 {
     const int w = m_split->width();
     const int h = m_split->height();
-    const int inspector = inspectorWidth(w);
+    const int inspector = int(inspectorWidth(w, locale::scaleFactor(locale::TextSizeStore::shared().preference())));
     m_listColumn->setGeometry(0, 0, std::max(0, w - inspector - 20), h);
     m_detail->setGeometry(w - inspector, 0, inspector, h);
 }

@@ -70,8 +70,9 @@ public:
     void setClock(std::function<QDateTime()> now);
 
     static constexpr int kSearchPauseMs = 250;
-    // The inspector's width for the content's width.
-    static int inspectorWidth(int contentWidth);
+    // The inspector's width for the content's width: a third of it, held between bounds that
+    // grow with the text size's scale.
+    static double inspectorWidth(double contentWidth, double textScale);
 
 protected:
     void showEvent(QShowEvent* event) override;

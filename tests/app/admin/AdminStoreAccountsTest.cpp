@@ -216,20 +216,30 @@ TEST(AdminStoreAccounts, ViewAccountFindsTheBuyer)
         {"the same name in another app", event("@other-ben", "A"), "A:2", {}},
         {"another app's id, not listed", event("@nobody", "A", 77), "", {}},
         {"a built-in id, not listed", event("@nobody", "pennrook", 12), "pennrook:12", {"GET /api/console/users/12"}},
+        {"the same id again, now opened", event("@nobody", "pennrook", 12), "pennrook:12", {}},
         {"a built-in name, not listed", event("@nadia", "pennrook"), "pennrook:40", {"GET /api/console/users"}},
+        {"a listed name in other letters, without its @", event("BEN", "pennrook"), "pennrook:2", {}},
+        {"a name nobody has", event("@zed", "pennrook"), "", {"GET /api/console/users"}},
+        {"an app not connected", event("@ben", "gone"), "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         console.builtIn->requests.clear();
-        const auto found = run(store.findAccount(c.event));
+        const auto found = run(store.findBuyer(c.event));
         EXPECT_EQ(found ? AdminStore::userKey(*found) : QString(), QString::fromLatin1(c.found));
         EXPECT_EQ(sent(*console.builtIn), c.requests);
     }
-    // The lookup by name asks for five rows with the handle.
-    run(store.findAccount(event("@nadia", "pennrook")));
-    EXPECT_EQ(console.builtIn->requests.last().query,
-              (QMap<QString, QString>{{QStringLiteral("limit"), QStringLiteral("5")}, {QStringLiteral("q"), QStringLiteral("nadia")}}));
+    // The lookup by name asks for five rows with the handle (nadia is opened now: her namesake is not).
     EXPECT_TRUE(store.openedUsers().contains(QStringLiteral("pennrook:40")));
+    console.builtIn->requests.clear();
+    run(store.findBuyer(event("@nadia2", "pennrook")));
+    ASSERT_EQ(console.builtIn->requests.size(), 1);
+    EXPECT_EQ(console.builtIn->requests.last().query,
+              (QMap<QString, QString>{{QStringLiteral("limit"), QStringLiteral("5")}, {QStringLiteral("q"), QStringLiteral("nadia2")}}));
+    EXPECT_TRUE(store.openedUsers().contains(QStringLiteral("pennrook:41")));
+    // A failed read is the administrator's to see.
+    EXPECT_FALSE(run(store.findBuyer(event("@x", "pennrook", 7))).has_value());
+    EXPECT_EQ(store.actionError().value_or(QString()), QStringLiteral("Database is locked"));
 }
 
 }  // namespace adminStoreAccountsTest

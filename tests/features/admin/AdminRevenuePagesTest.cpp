@@ -18,7 +18,13 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 
+#include "ui/charts/ChartView.h"
+
 #include <QtGui/QFontInfo>
+#include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QLabel>
 
 namespace adminRevenuePagesTest {
@@ -193,6 +199,122 @@ TEST_F(AdminMoneyPages, ChartBarsAreMadeOnlyWhenTheirInputChanges)
     EXPECT_EQ(chart->csvText().count(QStringLiteral("\r\n")), 14);
     chart->toggleData();
     EXPECT_EQ(page.findChildren<QWidget*>(QStringLiteral("admin.revenueTable.row")).size(), 13);
+}
+
+// The pointer leads the readout and the bars' strength until a click pins a bar; the stepping row
+// and its keys move the pin. Bars 27 and 28 are 18 and 19 March (49,000 and 100,000).
+TEST_F(AdminMoneyPages, ChartReadoutFollowsThePointerUntilABarIsPinned)
+{
+    open(withRevenue(report(120000)));
+    AdminRevenuePage page(bridge, navigation(), nullptr, [] { return kNow; });
+    run(console->store->refresh(AdminPage::revenue, false, false));
+    page.resize(1200, 1800);
+    page.show();
+    QCoreApplication::processEvents();
+    AdminRevenueChart* chart = page.chart();
+    auto* view = chart->findChild<pennrook::ui::charts::ChartView*>(QStringLiteral("admin-revenue-chart"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->plotArea().width(), 0);
+    const QRectF plot = view->plotArea();
+    const QString total = QStringLiteral("149,000");
+    const QString totalCaption = QStringLiteral("Total for the visible range");
+    const QString hoverHint = QStringLiteral("Hover to inspect \u00b7 click to pin");
+    const QString pinnedHint = QStringLiteral("Pinned \u00b7 click again to release");
+    auto hint = [&] { return chart->findChild<QLabel*>(QStringLiteral("admin.revenueChartHint"))->text(); };
+    auto barCentre = [&](int bar) { return QPointF(view->markRect(bar).center().x(), plot.center().y()); };
+    auto send = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &e);
+    };
+    auto leave = [&] {
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(view, &e);
+    };
+    auto click = [&](QPointF at) {
+        send(QEvent::MouseButtonPress, at);
+        send(QEvent::MouseButtonRelease, at);
+    };
+    EXPECT_EQ(hint(), hoverHint);
+    EXPECT_FALSE(chart->findChild<QWidget*>(QStringLiteral("chart-clear"))->isEnabled());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString readout;
+        std::optional<int> pinned;
+        QString hint;
+    };
+    const std::vector<Step> steps{
+        {"pointing at a bar", [&] { send(QEvent::MouseMove, barCentre(28)); }, QStringLiteral("100,000"), std::nullopt, hoverHint},
+        {"pointing at another", [&] { send(QEvent::MouseMove, barCentre(27)); }, QStringLiteral("49,000"), std::nullopt, hoverHint},
+        {"the axis below the plot", [&] { send(QEvent::MouseMove, QPointF(barCentre(27).x(), plot.bottom() + 4)); }, total,
+         std::nullopt, hoverHint},
+        {"left of the first bar, inside the plot", [&] { send(QEvent::MouseMove, QPointF(plot.left() + 1, plot.center().y())); },
+         QStringLiteral("0"), std::nullopt, hoverHint},
+        {"leaving the chart", [&] { send(QEvent::MouseMove, barCentre(28)), leave(); }, total, std::nullopt, hoverHint},
+        {"a click pins", [&] { click(barCentre(27)); }, QStringLiteral("49,000"), 27, pinnedHint},
+        {"pointing elsewhere keeps the pin", [&] { send(QEvent::MouseMove, barCentre(28)), leave(); }, QStringLiteral("49,000"), 27,
+         pinnedHint},
+        {"clicking another bar moves the pin", [&] { click(barCentre(28)); }, QStringLiteral("100,000"), 28, pinnedHint},
+        {"clicking the pinned bar lets go", [&] { click(barCentre(28)); }, total, std::nullopt, hoverHint},
+        {"then the pointer leads again", [&] { send(QEvent::MouseMove, barCentre(27)); }, QStringLiteral("49,000"), std::nullopt,
+         hoverHint},
+        {"a click below the plot changes nothing", [&] { click(QPointF(barCentre(27).x(), plot.bottom() + 4)); },
+         QStringLiteral("49,000"), std::nullopt, hoverHint},
+        {"next with nothing pinned pins the first bar", [&] { chart->clearSelection(), chart->findChild<QAbstractButton*>(QStringLiteral("chart-next"))->click(); },
+         QStringLiteral("0"), 0, pinnedHint},
+        {"previous on the first bar stays there", [&] { chart->findChild<QAbstractButton*>(QStringLiteral("chart-previous"))->click(); },
+         QStringLiteral("0"), 0, pinnedHint},
+        {"Escape clears", [&] { QTest::keyClick(chart->controls(), Qt::Key_Escape); }, total, std::nullopt, hoverHint},
+        {"left arrow with nothing pinned pins the last bar", [&] { QTest::keyClick(chart->controls(), Qt::Key_Left); },
+         QStringLiteral("0"), 29, pinnedHint},
+        {"two steps back", [&] { QTest::keyClick(chart->controls(), Qt::Key_Left), QTest::keyClick(chart->controls(), Qt::Key_Left); },
+         QStringLiteral("49,000"), 27, pinnedHint},
+        {"right arrow steps forward", [&] { QTest::keyClick(chart->controls(), Qt::Key_Right); }, QStringLiteral("100,000"), 28,
+         pinnedHint},
+        {"the clear button", [&] { chart->findChild<QAbstractButton*>(QStringLiteral("chart-clear"))->click(); }, total,
+         std::nullopt, hoverHint},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(chart->readoutText(), step.readout) << step.what;
+        EXPECT_EQ(chart->pinned(), step.pinned) << step.what;
+        EXPECT_EQ(hint(), step.hint) << step.what;
+        // The bright bar is the one read out; none when the total is shown.
+        const auto shown = view->selection().id;
+        if (chart->readoutText() == total) EXPECT_EQ(shown, std::nullopt) << step.what;
+        else EXPECT_EQ(shown, QString::number(*chart->selected())) << step.what;
+        EXPECT_EQ(chart->findChild<QWidget*>(QStringLiteral("chart-clear"))->isEnabled(), chart->selected().has_value())
+            << step.what;
+    }
+    // Scrolling the page takes the hover away; a pin stays.
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    page.resize(1200, 500);
+    QCoreApplication::processEvents();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    send(QEvent::MouseMove, barCentre(27));
+    EXPECT_EQ(chart->readoutText(), QStringLiteral("49,000"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 40);
+    EXPECT_EQ(chart->readoutText(), total);
+    click(barCentre(28));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() - 40);
+    EXPECT_EQ(chart->pinned(), 28);
+    click(barCentre(28));
+    page.resize(1200, 1800);
+    QCoreApplication::processEvents();
+
+    // A pointed bar names its period under the figure; a range change lets a pin go.
+    send(QEvent::MouseMove, barCentre(28));
+    EXPECT_EQ(chart->readoutCaption(), model::admin::adminRevenueBucketLabel(chart->buckets()[28], chart->range()));
+    leave();
+    EXPECT_EQ(chart->readoutCaption(), totalCaption);
+    click(barCentre(28));
+    chart->setRange(model::admin::AdminRevenueRange::week);
+    EXPECT_EQ(chart->pinned(), std::nullopt);
+    EXPECT_EQ(chart->readoutCaption(), totalCaption);
+    EXPECT_EQ(hint(), hoverHint);
 }
 
 TEST_F(AdminMoneyPages, DollarsWithoutARateShowDashesAndTheCsvSaysSo)
@@ -377,6 +499,7 @@ TEST_F(AdminMoneyPages, TransactionSheetListsTheFactsAndLooksForTheBuyer)
     EXPECT_EQ(sheet->notFoundHint()->text(), QStringLiteral("No Pennrook account matches this purchase anymore."));
     EXPECT_FALSE(sheet->viewAccountButton()->isEnabled());
     EXPECT_EQ(console->builtIn->requests.last().path, QStringLiteral("/api/console/users/42"));
+    EXPECT_EQ(bridge.actionError(), std::nullopt);  // an account gone is no failure
 
     // "View Account" of a buyer found opens them on the users page.
     model::admin::AdminUser user;

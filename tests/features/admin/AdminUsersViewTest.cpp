@@ -19,6 +19,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtCore/QTimeZone>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMessageBox>
@@ -163,7 +165,8 @@ TEST_F(AdminUsersViewTest, TheInspectorShowsTheHistoryAndItsCategories)
     EXPECT_EQ(history->shownEvents().front().id, QStringLiteral("e4"));
     history->setCategory(AdminHistoryCategory::account);
     EXPECT_EQ(history->shownEvents().size(), 2);
-    // The subscription and the synced-data counts, once the detail is in.
+    // The subscription and the synced-data counts, once the detail is in and the card unfolded.
+    view.inspector()->syncedToggle()->click();
     const QString renews = QStringLiteral("Renews ") + adminDateTimeText(QStringLiteral("2025-04-01T00:00:00Z"), false);
     EXPECT_TRUE(eventually([&] {
         const QStringList texts = view.inspector()->shownTexts();
@@ -189,8 +192,181 @@ TEST_F(AdminUsersViewTest, AFailedDetailStillShowsTheHistory)
     AdminCustomerHistory* history = view.inspector()->history();
     ASSERT_TRUE(eventually([&] { return history->stateText() == QStringLiteral("No purchases or plan changes yet."); }));
     EXPECT_EQ(bridge.actionError(), QStringLiteral("Database is locked"));
+    view.inspector()->syncedToggle()->click();
     EXPECT_TRUE(eventually(
         [&] { return view.inspector()->shownTexts().contains(QStringLiteral("Couldn't load this account's data.")); }));
+}
+
+TEST(AdminUsersViewLayout, TheInspectorsWidthIsAThirdHeldBetweenBoundsThatFollowTheTextSize)
+{
+    const struct {
+        double content, scale, width;
+    } cases[] = {
+        {1000, 1.0, 340},     // 333.2 raised
+        {1400, 1.0, 420},     // 469.2 lowered
+        {1200, 1.0, 401.2},   // a third of what is left after the gap
+        {1000, 1.16, 394.4},  // larger text: larger bounds
+        {1400, 1.16, 469.2},
+        {1400, 0.93, 390.6},  // smaller text: smaller bounds
+        {1000, 0.93, 333.2},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(AdminUsersView::inspectorWidth(c.content, c.scale), c.width, 1e-9) << c.content << " at " << c.scale;
+}
+
+// An account that was last seen a few minutes before a minute turns over.
+AdminUser seenRecently(const QDateTime& now)
+{
+    AdminUser u;
+    u.id = 3;
+    u.appID = QStringLiteral("pennrook");
+    u.username = QStringLiteral("user3");
+    u.email = QStringLiteral("user3@example.com");
+    u.createdAt = QStringLiteral("2025-01-01T10:00:00Z");
+    u.lastSeenAt = now.addSecs(-180).toString(Qt::ISODateWithMs);
+    u.premiumUntil = QStringLiteral("2025-04-01T00:00:00Z");
+    u.trialEndsAt = QStringLiteral("2025-01-08T00:00:00Z");
+    return u;
+}
+
+TEST_F(AdminUsersViewTest, TheInspectorRedrawsAtEachMinuteOnlyWhileShown)
+{
+    open(accounts(5));
+    QDateTime now(QDate(2025, 3, 20), QTime(12, 3, 59, 900), QTimeZone::utc());
+    AdminUserInspector inspector(bridge.users(), seenRecently(now), {}, [&] { return now; });
+    EXPECT_FALSE(inspector.minuteTimer()->isActive());  // not shown yet
+    EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("3 min ago")));
+
+    inspector.show();
+    ASSERT_TRUE(inspector.minuteTimer()->isActive());
+    EXPECT_LE(inspector.minuteTimer()->remainingTime(), 110);  // the start of the next minute
+    now = now.addSecs(61);
+    ASSERT_TRUE(eventually([&] { return inspector.shownTexts().contains(QStringLiteral("4 min ago")); }));
+    EXPECT_TRUE(inspector.minuteTimer()->isActive());  // and again a minute on
+
+    // Once the account's reads are in, nothing but the minute draws it again.
+    ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:3")); }));
+    inspector.hide();
+    EXPECT_FALSE(inspector.minuteTimer()->isActive());
+    const int redraws = inspector.redrawCount();
+    now = now.addSecs(120);
+    QTest::qWait(150);
+    EXPECT_EQ(inspector.redrawCount(), redraws);
+    EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("4 min ago")));
+    inspector.show();
+    EXPECT_TRUE(inspector.minuteTimer()->isActive());
+}
+
+TEST_F(AdminUsersViewTest, TheAccountDatesAndSyncedDataStartFoldedAndStayAsLeft)
+{
+    open(accounts(5));
+    const QDateTime now(QDate(2025, 3, 20), QTime(12, 0), QTimeZone::utc());
+    const QString premiumUntil = adminDateTimeText(QStringLiteral("2025-04-01T00:00:00Z"), true);
+    const QString trialEnds = adminDateTimeText(QStringLiteral("2025-01-08T00:00:00Z"), false);
+    const struct {
+        const char* what;
+        AdminInspectedApp app;
+        bool lifetime;
+        QString label, value;
+    } cases[] = {
+        {"premium", {}, false, QStringLiteral("Premium until"), premiumUntil},
+        {"an app calling it Pro", {.pro = true}, false, QStringLiteral("Pro until"), premiumUntil},
+        {"lifetime", {}, true, QStringLiteral("Premium until"), QStringLiteral("Lifetime access")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdminUser user = seenRecently(now);
+        user.isLifetime = c.lifetime;
+        AdminUserInspector inspector(bridge.users(), user, c.app, [&] { return now; });
+        inspector.show();
+        ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(adminUserRowKey(user)); }));
+        const QStringList folded = inspector.shownTexts();
+        EXPECT_FALSE(folded.contains(c.label));
+        EXPECT_FALSE(folded.contains(QStringLiteral("Bills")));
+        inspector.datesToggle()->click();
+        QStringList open = inspector.shownTexts();
+        EXPECT_TRUE(open.contains(c.label) && open.contains(c.value)) << open.join(u'|').toStdString();
+        EXPECT_TRUE(open.contains(QStringLiteral("Trial ends")) && open.contains(trialEnds));
+        EXPECT_FALSE(open.contains(QStringLiteral("Bills")));  // the synced data stays folded
+        inspector.syncedToggle()->click();
+        EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("Bills")));
+        // Drawn again (new data, the minute), both stay open; folded again, they stay folded.
+        Q_EMIT bridge.users().accountsChanged();
+        open = inspector.shownTexts();
+        EXPECT_TRUE(open.contains(c.label) && open.contains(QStringLiteral("Bills")));
+        EXPECT_TRUE(inspector.datesToggle()->isChecked() && inspector.syncedToggle()->isChecked());
+        inspector.datesToggle()->click();
+        Q_EMIT bridge.users().accountsChanged();
+        EXPECT_FALSE(inspector.shownTexts().contains(c.label));
+        EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("Bills")));
+    }
+    // Another account starts folded.
+    AdminUsersView& view = page(10);
+    view.selectRow(QStringLiteral("pennrook:3"));
+    view.inspector()->datesToggle()->click();
+    view.selectRow(QStringLiteral("pennrook:2"));
+    EXPECT_FALSE(view.inspector()->datesToggle()->isChecked());
+    EXPECT_FALSE(view.inspector()->syncedToggle()->isChecked());
+}
+
+TEST_F(AdminUsersViewTest, AmongSeveralAppsTheAvatarIsTheAppsIcon)
+{
+    const struct {
+        const char* what;
+        QStringList remotes;
+        bool icon;
+    } cases[] = {{"one app", {}, false}, {"two apps, all in scope", {QStringLiteral("tamsel")}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::admin::AdminStore& store = open(accounts(5), c.remotes);
+        run(store.loadUsers(QString(), false));
+        AdminUsersView view(bridge, navigation());
+        view.resize(1300, 800);
+        view.show();
+        view.selectRow(QStringLiteral("pennrook:3"));
+        ASSERT_TRUE(view.inspector());
+        auto* avatar = view.inspector()->findChild<UserAvatar*>(QStringLiteral("admin.inspector.avatar"));
+        ASSERT_NE(avatar, nullptr);
+        const std::optional<AdminAvatarApp> expected =
+            c.icon ? std::optional(AdminAvatarApp{AdminAppIcon::pennrook}) : std::nullopt;
+        EXPECT_EQ(avatar->app(), expected);
+        // The table's rows the same; a row of an app no longer connected keeps its initials.
+        EXPECT_EQ(view.table()->rows().avatarApp(QStringLiteral("pennrook")), expected);
+        EXPECT_EQ(view.table()->rows().avatarApp(QStringLiteral("gone")), std::nullopt);
+    }
+}
+
+// The inspector's history is compact: three rows until all are asked for; the full form lists
+// eight. A new filter folds the list again, and an app that calls its plan "Pro" says so.
+TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
+{
+    AdminUsersView& view = page(10);
+    view.selectRow(QStringLiteral("pennrook:3"));
+    AdminUser user = *view.inspectedUser();
+    ASSERT_TRUE(eventually([&] { return bridge.users().history(adminUserRowKey(user)).has_value(); }));
+    const struct {
+        const char* what;
+        AdminCustomerHistory::Form form;
+        int rows;
+        bool showAll;
+    } cases[] = {{"compact", AdminCustomerHistory::Form::compact, 3, true}, {"full", AdminCustomerHistory::Form::full, 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdminCustomerHistory history(bridge.users(), user, c.form);
+        history.show();
+        EXPECT_EQ(history.shownEvents().size(), c.rows);
+        EXPECT_EQ(history.findChild<QPushButton*>(QStringLiteral("admin.history.showAll"))->isVisible(), c.showAll);
+        history.setShowAll(true);
+        EXPECT_EQ(history.shownEvents().size(), 5);
+        history.setCategory(AdminHistoryCategory::account);
+        history.setCategory(AdminHistoryCategory::all);
+        EXPECT_EQ(history.shownEvents().size(), c.rows);  // folded again by the change of filter
+    }
+    AdminCustomerHistory pro(bridge.users(), user, AdminCustomerHistory::Form::full, true);
+    QStringList labels;
+    for (const auto& e : pro.shownEvents()) labels << e.label;
+    EXPECT_TRUE(labels.contains(QStringLiteral("Bought Pro Monthly"))) << labels.join(u'|').toStdString();
+    EXPECT_FALSE(labels.join(u'|').contains(QStringLiteral("Premium")));
 }
 
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)

@@ -2,12 +2,12 @@
 // with three, with an app that failed, and the transaction sheet.
 
 #include "gallery/Gallery.h"
-#include "AdminGrowthFixture.h"
 #include "gallery/pages/admin/AdminGalleryFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminContainer.h"
 #include "features/admin/AdminPurchaseViews.h"
+#include "features/admin/AdminRevenueChart.h"
 #include "features/admin/AdminSidebar.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminCurrencyAccess.h"
@@ -185,10 +185,7 @@ public:
     std::optional<QString> failure;
     std::optional<AdminRevenue> m_revenue;
 
-    app::AdminGrowthAccess& growth() override { return m_growth; }
-
 private:
-    adminShots::GalleryGrowth m_growth;
     mutable GalleryCurrency m_currency;
     QList<app::AdminAppEntry> m_apps;
     QList<AppRevenue> m_byApp;
@@ -238,6 +235,12 @@ void addShots(Registry& r)
     }
     r.addScreen(QStringLiteral("admin"), QStringLiteral("transactionSheet"), QStringLiteral("unpriced"), {},
                 [] { return transactionSheet(false, 4); });
+    // A pinned bar: its amount and period in the readout, the other bars faint.
+    r.addScreen(QStringLiteral("admin"), QStringLiteral("revenue"), QStringLiteral("pinnedBar"), {}, [] {
+        QWidget* window = pageOn(AdminPage::revenue, 1, false);
+        if (auto* chart = window->findChild<features::admin::AdminRevenueChart*>()) chart->togglePin(int(chart->buckets().size()) - 4);
+        return window;
+    });
     r.addScreen(QStringLiteral("admin"), QStringLiteral("revenue"), QStringLiteral("failedApp"), {}, [] {
         return pageOn(AdminPage::revenue, 3, false, [](MoneyConsole& c) {
             c.failure = QStringLiteral("Couldn't reach Ledgerly. Check its server address and your connection.");

@@ -2,11 +2,12 @@
 // account, a search that finds nothing, and the account sheets with their refusals.
 
 #include "gallery/Gallery.h"
-#include "AdminGrowthFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAccountSheets.h"
+#include "features/admin/AdminCard.h"
 #include "features/admin/AdminCustomerHistory.h"
+#include "features/admin/AdminUserInspector.h"
 #include "features/admin/AdminUsersView.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminUsersAccess.h"
@@ -18,6 +19,7 @@
 #include "ui/entry/EntrySheet.h"
 
 #include <QtCore/QTimeZone>
+#include <QtWidgets/QVBoxLayout>
 
 #include <memory>
 
@@ -134,11 +136,9 @@ public:
     }
     QCoro::Task<bool> removeApp(QString) override { co_return false; }
     app::AdminUsersAccess& users() override { return accounts; }
-    app::AdminGrowthAccess& growth() override { return growthFigures; }
 
     GalleryUsers accounts;
     std::optional<QString> error;
-    adminShots::GalleryGrowth growthFigures;
 };
 
 AdminUserHistory payingHistory()
@@ -231,17 +231,40 @@ QWidget* sheetFor(const std::function<void(Fixture&, Sheet&)>& fill)
     return sheet;
 }
 
+// A paying customer's history over a fixture of its own.
+struct HistoryFixture {
+    Fixture* fixture = new Fixture;
+    AdminUser user;
+    HistoryFixture()
+    {
+        user.id = 7;
+        user.username = QStringLiteral("hana7");
+        user.email = QStringLiteral("hana7@example.com");
+        fixture->console.accounts.histories.insert(adminUserRowKey(user), payingHistory());
+    }
+};
+
+// The customer history in its full form: eight rows in the larger type, on a card of the page.
+QWidget* fullHistory()
+{
+    const HistoryFixture f;
+    auto* card = new features::admin::AdminCard;
+    f.fixture->setParent(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new features::admin::AdminCustomerHistory(f.fixture->console.accounts, f.user,
+                                                                features::admin::AdminCustomerHistory::Form::full));
+    card->setFixedWidth(620);
+    card->adjustSize();
+    return card;
+}
+
 // The details of one purchase, as its row opens them.
 QWidget* eventSheet()
 {
-    auto* fixture = new Fixture;
-    AdminUser user;
-    user.id = 7;
-    user.username = QStringLiteral("hana7");
-    user.email = QStringLiteral("hana7@example.com");
-    fixture->console.accounts.histories.insert(adminUserRowKey(user), payingHistory());
-    auto* history = new features::admin::AdminCustomerHistory(fixture->console.accounts, user);
-    fixture->setParent(history);
+    const HistoryFixture f;
+    auto* history = new features::admin::AdminCustomerHistory(f.fixture->console.accounts, f.user);
+    f.fixture->setParent(history);
     ui::DetailSheet* sheet = history->openEvent(payingHistory().events[4]);
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     // The sheet is the shot; the history it came from goes with it.
@@ -274,6 +297,12 @@ void addShots(Registry& r)
             page.selectRow(adminUserRowKey(fresh));
         });
     });
+    r.addScreen(area, view, QStringLiteral("payingCustomerUnfolded"), {}, [] {
+        return usersPage([](Fixture&, features::admin::AdminUsersView& page) {
+            page.inspector()->datesToggle()->click();
+            page.inspector()->syncedToggle()->click();
+        });
+    });
     r.addScreen(area, view, QStringLiteral("noMatch"), {}, [] {
         return usersPage([](Fixture& f, features::admin::AdminUsersView& page) {
             // The search the list was loaded with, as the field shows it when the page appears.
@@ -291,6 +320,7 @@ void addShots(Registry& r)
         });
     });
     r.addScreen(area, QStringLiteral("historyEvent"), QStringLiteral("renewal"), {}, [] { return eventSheet(); });
+    r.addScreen(area, QStringLiteral("customerHistory"), QStringLiteral("full"), {}, [] { return fullHistory(); });
     r.addScreen(area, QStringLiteral("usernameSheet"), QStringLiteral("taken"), {}, [] {
         return sheetFor<features::admin::AdminUsernameSheet>([](Fixture& f, features::admin::AdminUsernameSheet& s) {
             s.setUsername(QStringLiteral("Anna Lee"));
