@@ -54,7 +54,9 @@ TEST(AdminFigureCard, ShowsOnlyThePartsItIsGiven)
         card.resize(320, 160);
         EXPECT_EQ(card.valueView()->text(), c.spec.value);
         EXPECT_EQ(card.unitView() != nullptr, c.spec.unit.has_value());
-        if (c.spec.unit) EXPECT_EQ(card.unitView()->text(), *c.spec.unit);
+        if (c.spec.unit) {
+            EXPECT_EQ(card.unitView()->text(), *c.spec.unit);
+        }
         EXPECT_EQ(card.captionView() != nullptr, c.spec.caption.has_value());
         EXPECT_EQ(card.trend() != nullptr, c.trend);
         EXPECT_NE(card.icon(), nullptr);
