@@ -77,8 +77,9 @@ void AdminErrorLogFiftyPages(benchmark::State& state)
 }
 BENCHMARK(AdminErrorLogFiftyPages)->Unit(benchmark::kMillisecond);
 
-// bodyLines −1: no body (the error log's and the feedback inbox's rows: title, trailing and meta).
-QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
+// bodyLines −1: no body (the error log's and the feedback inbox's rows: title, trailing and meta);
+// titleLines 2: the message as those pages show it, over two lines at most.
+QList<features::admin::AdminInboxRow> rows(int count, int bodyLines, int titleLines = 1)
 {
     QList<features::admin::AdminInboxRow> out;
     out.reserve(count);
@@ -88,6 +89,7 @@ QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
         row.title = QStringLiteral("Sync failed: the server closed the connection before the document was sent ") +
                     QString::number(i);
         row.unread = i % 3 == 0;
+        row.titleLines = titleLines;
         row.trailing = QStringLiteral("Mar 9, 10:20");
         if (bodyLines >= 0) {
             row.body = QStringLiteral("The connection was reset by the peer after %1 seconds while the document was on its "
@@ -103,9 +105,9 @@ QList<features::admin::AdminInboxRow> rows(int count, int bodyLines)
 
 // A list laid out at its width again after its rows were set anew (as a page does on a selection,
 // a page more or a read mark), or, `firstTime`, a new list that has measured nothing yet.
-void layOutList(benchmark::State& state, int count, int bodyLines, bool firstTime = false)
+void layOutList(benchmark::State& state, int count, int bodyLines, bool firstTime = false, int titleLines = 1)
 {
-    const auto made = rows(count, bodyLines);
+    const auto made = rows(count, bodyLines, titleLines);
     auto list = std::make_unique<features::admin::AdminInboxList>();
     list->resize(800, 100);
     if (!firstTime) {
@@ -127,10 +129,10 @@ void layOutList(benchmark::State& state, int count, int bodyLines, bool firstTim
 }
 
 // A window of 900 points of a laid-out list painted at ten scroll positions: one repaint each.
-void scrollList(benchmark::State& state, int count, int bodyLines)
+void scrollList(benchmark::State& state, int count, int bodyLines, int titleLines = 1)
 {
     features::admin::AdminInboxList list;
-    list.setRows(rows(count, bodyLines));
+    list.setRows(rows(count, bodyLines, titleLines));
     const int height = list.heightForWidth(800);
     list.resize(800, height);
     QImage image(800, 900, QImage::Format_ARGB32_Premultiplied);
@@ -160,6 +162,13 @@ BENCHMARK(AdminErrorPageListLayout)->Unit(benchmark::kMillisecond);
 
 void AdminErrorPageListScroll(benchmark::State& state) { scrollList(state, 10000, -1); }
 BENCHMARK(AdminErrorPageListScroll)->Unit(benchmark::kMillisecond);
+
+// The same rows with their messages over two lines, as the error log and feedback pages show them.
+void AdminErrorPageTwoLineFirstLayout(benchmark::State& state) { layOutList(state, 10000, -1, true, 2); }
+BENCHMARK(AdminErrorPageTwoLineFirstLayout)->Unit(benchmark::kMillisecond);
+
+void AdminErrorPageTwoLineScroll(benchmark::State& state) { scrollList(state, 10000, -1, 2); }
+BENCHMARK(AdminErrorPageTwoLineScroll)->Unit(benchmark::kMillisecond);
 
 void AdminAlertsThousandLayout(benchmark::State& state) { layOutList(state, 1000, 0); }
 BENCHMARK(AdminAlertsThousandLayout)->Unit(benchmark::kMillisecond);

@@ -59,7 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 9: decode<AdminFeedbackResponse>(body); break;
     case 10: decode<AdminErrorResponse>(body); break;
     case 11: decode<AdminAlertsResponse>(body); break;
-    case 12: decode<AdminOK>(body); break;
+    case 12:
+        // Where the flag is required, a reply has it exactly when the lenient reading found it.
+        if (const auto r = decode<AdminOK>(body)) {
+            const auto flag = r->required();
+            PENNROOK_FUZZ_CHECK(flag.has_value() == r->ok.has_value());
+            PENNROOK_FUZZ_CHECK(flag || !flag.error().message().isEmpty());
+        }
+        break;
     case 13: decode<AdminTester>(body); break;
     case 14:
         // A stored app is held to the address rule: what decodes is an address the rule gives.

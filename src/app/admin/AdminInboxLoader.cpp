@@ -18,18 +18,17 @@ const QString kAlertsPath = QStringLiteral("/api/console/alerts");
 const QString kFeedbackPath = QStringLiteral("/api/console/feature-requests");
 const QString kErrorsPath = QStringLiteral("/api/console/error-log");
 
-// The reply of marking alerts read and of the test alert: a Boolean "ok" it must carry (a reply
-// without one, or with null, counts as a failed request).
-struct AlertsOK {
-    bool ok = false;
-    static std::expected<AlertsOK, platform::DecodeError> decode(const platform::JsonReader& reader)
-    {
-        platform::JsonObjectReader o(reader);
-        AlertsOK r;
-        r.ok = o.required<bool>("ok");
-        return o.finish(r);
-    }
-};
+// The reply of marking alerts read and of the test alert, with the "ok" flag it must carry: a reply
+// without one, or with null, is as unreadable as one that is not JSON.
+QCoro::Task<std::expected<bool, AdminRequestError>> acknowledged(std::shared_ptr<AdminRequesting> server,
+                                                                  AdminConsoleRequest request)
+{
+    auto reply = co_await server->request<AdminOK>(std::move(request));
+    if (!reply) co_return std::unexpected(reply.error());
+    auto flag = reply->required();
+    if (!flag) co_return std::unexpected(server->unreadable(flag.error()));
+    co_return *flag;
+}
 
 AdminConsoleRequest requestOf(QByteArray method, QString path, std::optional<QByteArray> body = std::nullopt)
 {
@@ -123,7 +122,7 @@ QCoro::Task<> AdminInboxLoader::markShownAlertsRead()
         }
         AdminConsoleRequest request = requestOf("PATCH", kAlertsPath, idsBody(batch));
         request.cancellation = token;
-        auto reply = co_await m_store.m_builtIn->request<AlertsOK>(std::move(request));
+        auto reply = co_await acknowledged(m_store.m_builtIn, std::move(request));
         if (!self) co_return;
         if (reply && token.isCancelled()) reply = std::unexpected(AdminRequestError(platform::Cancelled{}));
         if (!reply) {
@@ -146,7 +145,7 @@ QCoro::Task<bool> AdminInboxLoader::sendTestAlert()
     const platform::CancellationToken token = m_store.m_cancel.token();
     AdminConsoleRequest request = requestOf("POST", kAlertsPath + QStringLiteral("/test"));
     request.cancellation = token;
-    auto reply = co_await m_store.m_builtIn->request<AlertsOK>(std::move(request));
+    auto reply = co_await acknowledged(m_store.m_builtIn, std::move(request));
     if (!self) co_return false;
     if (reply && token.isCancelled()) reply = std::unexpected(AdminRequestError(platform::Cancelled{}));
     if (!reply) {
@@ -154,7 +153,7 @@ QCoro::Task<bool> AdminInboxLoader::sendTestAlert()
         co_return false;
     }
     co_await loadAlerts(false);
-    co_return reply->ok;
+    co_return *reply;
 }
 
 // ---- the paged lists -----------------------------------------------------------------------------

@@ -297,6 +297,8 @@ void AdminErrorLogPage::refresh()
         row.symbol = sourceSymbol(label);
         row.tint = [tint = sourceTint(label)](const ui::PaintContext& ctx) { return ctx.color(tint); };
         row.title = entry.message;
+        row.titleLines = 2;  // the message, over two lines at most
+        row.titleWeight = ui::FontWeight::medium;
         row.trailing = label;
         row.trailingTint = row.tint;
         row.meta = entry.source + QStringLiteral(" \u00B7 ") + userText(entry.username) + QStringLiteral(" \u00B7 ") +

@@ -172,6 +172,8 @@ void AdminFeedbackPage::refresh()
         row.symbol = isIssue(item) ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("lightbulb.fill");
         row.tint = [color = kindColor(item)](const ui::PaintContext& ctx) { return ctx.color(color); };
         row.title = item.message;
+        row.titleLines = 2;  // the message, over two lines at most
+        row.titleWeight = ui::FontWeight::medium;
         row.trailing = isOpen(item) ? QStringLiteral("Open") : QStringLiteral("\u2713 Done");
         if (isOpen(item)) row.trailingTint = [](const ui::PaintContext& ctx) { return ctx.accentFill(); };
         else row.trailingTint = [](const ui::PaintContext& ctx) { return ctx.color(T::inkSecondary()); };

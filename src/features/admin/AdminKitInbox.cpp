@@ -15,8 +15,10 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+#include <QtCore/QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pennrook::features::admin {
 
@@ -58,17 +60,7 @@ QStringList wrappedLines(const QFont& font, const QString& text, double width, i
     return lines;
 }
 
-// How many lines `text` takes at `width`, at most `maxLines` (0: all): a text narrower than the
-// width is one line, a wider one with room for two at most is two, without laying it out.
-qsizetype lineCount(const QFont& font, const QString& text, double width, int maxLines)
-{
-    if (text.isEmpty()) return 0;
-    if (!text.contains(u'\n') && QFontMetricsF(font).horizontalAdvance(text) <= width) return 1;
-    if (maxLines == 1 || maxLines == 2) return maxLines;
-    return wrappedLines(font, text, width, maxLines).size();
-}
-
-QFont titleFont() { return ui::kitFont(kTitleSize, FontWeight::semibold); }
+QFont titleFont(FontWeight weight = FontWeight::semibold) { return ui::kitFont(kTitleSize, weight); }
 QFont bodyFont() { return ui::kitFont(kBodySize); }
 QFont metaFont() { return ui::kitFont(kMetaSize); }
 
@@ -99,84 +91,211 @@ void AdminInboxList::setHighlighted(std::optional<qsizetype> row)
 
 namespace {
 
-// A row's height when it needs no text measured; none when its body wraps.
-std::optional<double> fixedRowHeight(const AdminInboxRow& row, double titleHeight, double bodyHeight, double metaHeight)
+bool titleWraps(const AdminInboxRow& row) { return !row.title.isEmpty() && row.titleLines != 1; }
+bool bodyWraps(const AdminInboxRow& row) { return !row.body.isEmpty() && row.bodyLines != 1; }
+
+// A row's height from its line counts.
+double rowHeight(const AdminInboxRow& row, qsizetype titleLines, qsizetype bodyLines, double titleHeight,
+                 double bodyHeight, double metaHeight)
 {
-    if (!row.body.isEmpty() && row.bodyLines != 1) return std::nullopt;
-    double h = titleHeight;
-    if (!row.body.isEmpty()) h += kLineGap + bodyHeight;
+    double h = std::max<qsizetype>(1, titleLines) * titleHeight;
+    if (!row.body.isEmpty()) h += kLineGap + bodyLines * bodyHeight;
     if (!row.meta.isEmpty()) h += kLineGap + metaHeight;
     return std::max(h, AdminInboxList::kTileSize) + 2 * AdminInboxList::kVerticalMargin;
 }
 
 bool sameShape(const AdminInboxRow& a, const AdminInboxRow& b)
 {
-    return a.body.isEmpty() == b.body.isEmpty() && a.meta.isEmpty() == b.meta.isEmpty();
+    return a.body.isEmpty() == b.body.isEmpty() && a.meta.isEmpty() == b.meta.isEmpty() &&
+           a.titleWeight == b.titleWeight;
 }
 
 }  // namespace
 
 qsizetype AdminInboxList::Layout::rowAtY(double y, qsizetype count) const
 {
-    if (uniform) return std::min(count - 1, qsizetype(y / *uniform));
+    if (uniform) return std::clamp<qsizetype>(qsizetype(y / *uniform), 0, count - 1);
     const auto it = std::upper_bound(tops.cbegin(), tops.cend(), y);
-    return std::max<qsizetype>(0, qsizetype(it - tops.cbegin()) - 1);
+    return std::clamp<qsizetype>(qsizetype(it - tops.cbegin()) - 1, 0, count - 1);
+}
+
+double AdminInboxList::titleRoom(const AdminInboxRow& row, double textWidth) const
+{
+    if (row.trailing.isEmpty()) return textWidth;
+    // The trailing texts repeat ("Open", a source's label): each is measured once.
+    auto known = m_lines.trailingWidths.constFind(row.trailing);
+    if (known == m_lines.trailingWidths.cend())
+        known = m_lines.trailingWidths.insert(row.trailing, ui::paint::textWidth(m_lines.meta, row.trailing));
+    const double trailing = std::min(textWidth / 2, *known + 1);
+    return std::max(0.0, textWidth - trailing - 8);
+}
+
+const QStringList& AdminInboxList::lines(const QString& text, int maxLines, double width,
+                                         std::optional<ui::FontWeight> title) const
+{
+    TextKey key{text, maxLines, int(width), title ? int(*title) + 1 : 0};
+    if (const auto seen = m_lines.byText.constFind(key); seen != m_lines.byText.cend()) return *seen;
+    QStringList wrapped = wrappedLines(title ? m_lines.titles[size_t(*title)] : m_lines.body, text, std::floor(width), maxLines);
+    // Every line but the last is full: they teach how many characters a line holds.
+    for (qsizetype i = 0; i + 1 < wrapped.size(); ++i) {
+        m_lines.fullLineChars += wrapped[i].size();
+        m_lines.fullLines += 1;
+    }
+    return *m_lines.byText.insert(std::move(key), std::move(wrapped));
+}
+
+double AdminInboxList::estimatedHeight(const AdminInboxRow& row) const
+{
+    const TextLines& lh = m_lines;
+    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
+    // Characters per line: learned from the lines laid out so far, else from the font's average
+    // character; a title's semibold letters are taken as a tenth wider.
+    const double perLine = m_lines.fullLines > 0
+                               ? m_lines.fullLineChars / m_lines.fullLines
+                               : textWidth / m_lines.averageChar;
+    const auto estimate = [&](const QString& text, int maxLines, double room) -> qsizetype {
+        if (text.isEmpty()) return 0;
+        if (maxLines == 1) return 1;
+        const qsizetype n = qsizetype(std::ceil(text.size() / std::max(1.0, perLine * room / textWidth))) + text.count(u'\n');
+        return std::clamp<qsizetype>(n, 1, maxLines > 0 ? maxLines : n);
+    };
+    const qsizetype titleLines = titleWraps(row) ? estimate(row.title, row.titleLines, textWidth * 0.9) : 1;
+    return rowHeight(row, titleLines, estimate(row.body, row.bodyLines, textWidth), lh.titleHeight, lh.bodyHeight, lh.metaHeight);
+}
+
+double AdminInboxList::measureRow(qsizetype index) const
+{
+    const AdminInboxRow& row = m_rows[index];
+    const TextLines& lh = m_lines;
+    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
+    const qsizetype titleLines =
+        titleWraps(row) ? lines(row.title, row.titleLines, titleRoom(row, textWidth), row.titleWeight).size() : 1;
+    const qsizetype bodyLines =
+        row.body.isEmpty() ? 0 : row.bodyLines == 1 ? 1 : lines(row.body, row.bodyLines, textWidth, std::nullopt).size();
+    return rowHeight(row, titleLines, bodyLines, lh.titleHeight, lh.bodyHeight, lh.metaHeight);
 }
 
 const AdminInboxList::Layout& AdminInboxList::layout(int width) const
 {
     if (m_layout.width == width) return m_layout;
-    m_layout = Layout{width, std::nullopt, {}};
-    // The fonts are made and measured once per layout, not once per row.
+    m_layout = Layout{width, std::nullopt, {}, {}, {}};
     const QFont body = bodyFont();
-    const double titleHeight = ui::paint::lineHeight(titleFont());
-    const double bodyHeight = ui::paint::lineHeight(body);
-    const double metaHeight = ui::paint::lineHeight(metaFont());
-    const auto oneHeight = [&]() -> std::optional<double> {
-        if (m_rows.isEmpty()) return 0.0;
-        const auto first = fixedRowHeight(m_rows.front(), titleHeight, bodyHeight, metaHeight);
-        if (!first) return std::nullopt;
-        for (const AdminInboxRow& row : m_rows)
-            if (!sameShape(row, m_rows.front()) || (!row.body.isEmpty() && row.bodyLines != 1)) return std::nullopt;
-        return first;
-    }();
+    // What was laid out at this width and font is reused; the rest is estimated now and laid out
+    // when it comes near the view. Texts of rows that are gone are let go once they outnumber the rows.
+    if (m_lines.width != width || m_lines.body != body || m_lines.byText.size() > 2 * m_rows.size() + 64) {
+        m_lines = TextLines{};
+        m_lines.width = width;
+        m_lines.body = body;
+        m_lines.meta = metaFont();
+        for (const FontWeight weight : {FontWeight::regular, FontWeight::medium, FontWeight::semibold, FontWeight::bold})
+            m_lines.titles[size_t(weight)] = titleFont(weight);
+        m_lines.titleHeight = ui::paint::lineHeight(titleFont());
+        m_lines.bodyHeight = ui::paint::lineHeight(body);
+        m_lines.metaHeight = ui::paint::lineHeight(m_lines.meta);
+        m_lines.averageChar = std::max(1.0, QFontMetricsF(body).averageCharWidth());
+    }
+    const TextLines& lh = m_lines;
+    const auto fixed = [&](const AdminInboxRow& row) -> std::optional<double> {
+        if (titleWraps(row) || bodyWraps(row)) return std::nullopt;
+        return rowHeight(row, 1, row.body.isEmpty() ? 0 : 1, lh.titleHeight, lh.bodyHeight, lh.metaHeight);
+    };
+    const bool oneHeight = m_rows.isEmpty() || std::all_of(m_rows.cbegin(), m_rows.cend(), [&](const AdminInboxRow& row) {
+                               return sameShape(row, m_rows.front()) && !titleWraps(row) && !bodyWraps(row);
+                           });
     if (oneHeight) {
-        m_layout.uniform = oneHeight;
+        m_layout.uniform = m_rows.isEmpty() ? 0.0 : *fixed(m_rows.front());
         return m_layout;
     }
-    m_layout.tops.reserve(m_rows.size() + 1);
     const double textWidth = std::max(40.0, width - 2 * kSideMargin - kTileSize - kGap);
-    // What was measured at this width and font is reused; the rest is measured now.
-    // Texts of rows that are gone are let go once they outnumber the rows.
-    if (m_lineCounts.width != width || m_lineCounts.font != body || m_lineCounts.byBody.size() > 2 * m_rows.size() + 64)
-        m_lineCounts = LineCounts{width, body, {}};
+    m_layout.heights.reserve(m_rows.size());
+    m_layout.measured.assign(m_rows.size(), false);
+    m_layout.tops.reserve(m_rows.size() + 1);
     double y = 0;
-    for (const AdminInboxRow& row : m_rows) {
-        m_layout.tops.append(y);
-        if (const auto fixed = fixedRowHeight(row, titleHeight, bodyHeight, metaHeight)) {
-            y += *fixed;
-            continue;
-        }
-        std::pair<QString, int> key{row.body, row.bodyLines};
-        qsizetype lines;
-        if (const auto seen = m_lineCounts.byBody.constFind(key); seen != m_lineCounts.byBody.cend()) {
-            lines = *seen;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const AdminInboxRow& row = m_rows[i];
+        double h;
+        if (const auto f = fixed(row)) {
+            h = *f;
+            m_layout.measured[i] = true;
         } else {
-            lines = lineCount(body, row.body, textWidth, row.bodyLines);
-            m_lineCounts.byBody.insert(std::move(key), lines);
+            // A row whose texts were all laid out before is measured already.
+            const bool titleSeen = !titleWraps(row) ||
+                                   m_lines.byText.contains(TextKey{row.title, row.titleLines,
+                                                                   int(titleRoom(row, textWidth)), int(row.titleWeight) + 1});
+            const bool bodySeen = !bodyWraps(row) || m_lines.byText.contains(TextKey{row.body, row.bodyLines, int(textWidth), 0});
+            m_layout.measured[i] = titleSeen && bodySeen;
+            h = m_layout.measured[i] ? measureRow(i) : estimatedHeight(row);
         }
-        double h = titleHeight + kLineGap + lines * bodyHeight;
-        if (!row.meta.isEmpty()) h += kLineGap + metaHeight;
-        y += std::max(h, kTileSize) + 2 * kVerticalMargin;
+        m_layout.tops.append(y);
+        m_layout.heights.append(h);
+        y += h;
     }
     m_layout.tops.append(y);
     return m_layout;
 }
 
+double AdminInboxList::measureBetween(double from, double to, bool fromAnchor) const
+{
+    if (m_layout.uniform || m_rows.isEmpty()) return 0;
+    Layout& l = m_layout;
+    const qsizetype count = m_rows.size();
+    const qsizetype anchor = l.rowAtY(std::max(0.0, from), count);
+    const double anchorTop = l.tops[anchor];
+    qsizetype row = fromAnchor ? anchor : l.rowAtY(std::max(0.0, from - kMeasureAhead), count);
+    qsizetype firstChanged = -1;
+    double y = l.tops[row];
+    // The rows are measured one by one from the first, each top following the heights above it,
+    // until the rows reach past `to`.
+    for (; row < count && y <= to + kMeasureAhead; ++row) {
+        l.tops[row] = y;
+        if (!l.measured[row]) {
+            l.measured[row] = true;
+            const double h = measureRow(row);
+            if (h != l.heights[row] && firstChanged < 0) firstChanged = row;
+            l.heights[row] = h;
+        }
+        y += l.heights[row];
+    }
+    if (firstChanged < 0) return 0;
+    for (; row < count; ++row) {
+        l.tops[row] = y;
+        y += l.heights[row];
+    }
+    l.tops[count] = y;
+    return l.tops[anchor] - anchorTop;
+}
+
+bool AdminInboxList::isMeasured(qsizetype row) const
+{
+    if (row < 0 || row >= m_rows.size()) return false;
+    const Layout& l = layout(width());
+    return l.uniform || l.measured[row];
+}
+
+QScrollArea* AdminInboxList::enclosingScrollArea() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(this))
+            return area;
+    return nullptr;
+}
+
+std::optional<QRect> AdminInboxList::viewedRect() const
+{
+    if (!m_view) return std::nullopt;
+    const QWidget* viewport = m_view->viewport();
+    return QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+}
+
 int AdminInboxList::heightForWidth(int width) const
 {
     const Layout& l = layout(width);
-    return ui::ceilInt(m_rows.isEmpty() ? 0.0 : l.bottom(m_rows.size() - 1));
+    if (m_rows.isEmpty()) return 0;
+    // The rows in view (or the first screens of a list without one) are laid out; the rows above
+    // them are left for when they are scrolled to, so that what is shown does not move.
+    const QRect viewed = viewedRect().value_or(QRect(0, 0, width, int(kUnviewedWindow)));
+    measureBetween(std::max(0, viewed.top()), viewed.bottom(), true);
+    return ui::ceilInt(l.bottom(m_rows.size() - 1));
 }
 
 QSize AdminInboxList::sizeHint() const
@@ -189,6 +308,7 @@ QRect AdminInboxList::rowRect(qsizetype row) const
 {
     if (row < 0 || row >= m_rows.size()) return {};
     const Layout& l = layout(width());
+    if (!l.uniform && !l.measured[row]) measureBetween(l.top(row), l.top(row), true);
     return QRectF(0, l.top(row), width(), l.bottom(row) - l.top(row)).toAlignedRect();
 }
 
@@ -200,35 +320,96 @@ std::optional<qsizetype> AdminInboxList::rowAt(QPoint position) const
     return l.rowAtY(position.y(), m_rows.size());
 }
 
+void AdminInboxList::followView()
+{
+    QScrollArea* area = enclosingScrollArea();
+    if (area == m_view) return;
+    if (m_view) {
+        m_view->verticalScrollBar()->disconnect(this);
+        m_view->viewport()->removeEventFilter(this);
+    }
+    m_view = area;
+    if (!area) return;
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &AdminInboxList::viewMoved);
+    connect(area, &QObject::destroyed, this, [this] { m_view = nullptr; });
+    area->viewport()->installEventFilter(this);
+}
+
+void AdminInboxList::viewMoved()
+{
+    const auto viewed = viewedRect();
+    if (!viewed || m_settling || m_rows.isEmpty()) return;
+    layout(width());
+    const double before = m_layout.uniform ? 0 : m_layout.tops.back();
+    const double moved = measureBetween(std::max(0, viewed->top()), viewed->bottom(), false);
+    if (m_layout.uniform || m_layout.tops.back() == before) return;
+    // Rows above the view measured taller or shorter than estimated: the view follows them, so the
+    // row at its top stays where it was on the screen.
+    if (const int by = int(std::lround(moved)); by != 0) {
+        QScrollBar* bar = m_view->verticalScrollBar();
+        const QScopedValueRollback settling(m_settling, true);
+        bar->setMaximum(std::max(bar->maximum(), bar->value() + by));
+        bar->setValue(bar->value() + by);
+    }
+    updateGeometry();
+    update();
+}
+
+bool AdminInboxList::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followView();
+    return QWidget::event(event);
+}
+
+bool AdminInboxList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &AdminInboxList::viewMoved, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
 void AdminInboxList::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     if (m_rows.isEmpty()) return;
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kCardRadius), ctx.color(T::cardSurface()));
-    const Layout& l = layout(width());
     const QRect dirty = event->rect();
-    // Only the rows in the dirty rectangle are laid out and drawn.
+    const QRectF card(rect());
+    // The card's corners lie at its ends: a repaint away from them is a plain rectangle.
+    const bool nearCorners = dirty.top() < kCardRadius || dirty.bottom() > height() - kCardRadius;
+    const QPainterPath outline = nearCorners ? ui::paint::continuousRect(card, kCardRadius) : QPainterPath();
+    if (nearCorners) ui::paint::fillPath(painter, outline, ctx.color(T::cardSurface()));
+    else painter.fillRect(QRectF(dirty).intersected(card), ctx.color(T::cardSurface()));
+    const Layout& l = layout(width());
+    // The rows in the dirty rectangle are laid out (any not yet) and drawn; rows under them that
+    // moved are drawn again, and the list takes its new height.
+    const double before = l.uniform ? 0 : l.tops.back();
+    measureBetween(std::max(0, dirty.top()), dirty.bottom(), true);
+    if (!l.uniform && l.tops.back() != before) {
+        updateGeometry();
+        update(QRect(0, dirty.bottom(), width(), height() - dirty.bottom()));
+    }
     qsizetype row = l.rowAtY(std::max(0, dirty.top()), m_rows.size());
     painter.save();
-    painter.setClipPath(ui::paint::continuousRect(QRectF(rect()), kCardRadius));
+    if (nearCorners) painter.setClipPath(outline);
     for (; row < m_rows.size() && l.top(row) <= dirty.bottom(); ++row)
-        paintRow(painter, m_rows[row], QRectF(0, l.top(row), width(), l.bottom(row) - l.top(row)), row == 0,
+        paintRow(painter, row, QRectF(0, l.top(row), width(), l.bottom(row) - l.top(row)), row == 0,
                  m_highlighted && *m_highlighted == row, ctx);
     painter.restore();
 }
 
-void AdminInboxList::paintRow(QPainter& painter, const AdminInboxRow& row, const QRectF& rect, bool first,
-                              bool highlighted, const ui::PaintContext& ctx) const
+void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& rect, bool first, bool highlighted,
+                              const ui::PaintContext& ctx) const
 {
+    const AdminInboxRow& row = m_rows[index];
     const bool rtl = ctx.rightToLeft();
     // The selected row: the accent at 18 % behind it, in corners of 14.
     if (highlighted)
         ui::paint::fillPath(painter, ui::paint::continuousRect(rect.adjusted(4, 2, -4, -2), 14),
                             ui::withOpacity(ctx.accentFill(), 0.18));
     const QRectF inner = rect.adjusted(kSideMargin, kVerticalMargin, -kSideMargin, -kVerticalMargin);
-    const double textWidth = std::max(40.0, inner.width() - kTileSize - kGap);
+    const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
     const double textLeft = rtl ? inner.left() : inner.left() + kTileSize + kGap;
     if (!first) {
         // The divider starts where the text column starts and stops short by the side margin.
@@ -241,59 +422,76 @@ void AdminInboxList::paintRow(QPainter& painter, const AdminInboxRow& row, const
                       kTileSize);
     ui::IconTile::paintTile(painter, tile, row.symbol, tint, 9, ctx.direction);
 
+    // The lines laid out when the row was measured.
+    const QStringList noLines;
+    const QStringList& titleLines =
+        titleWraps(row) ? lines(row.title, row.titleLines, titleRoom(row, textWidth), row.titleWeight) : noLines;
+    const QStringList& bodyLines = bodyWraps(row) ? lines(row.body, row.bodyLines, textWidth, std::nullopt) : noLines;
+
     // The title line: the title, the unread dot, the subtitle, and the trailing text at the end.
-    const QFont tf = titleFont();
-    const double lh = ui::paint::lineHeight(tf);
+    const QFont& tf = m_lines.titles[size_t(row.titleWeight)];
+    const double lh = m_lines.titleHeight;
+    const QFont& bf = m_lines.body;
+    const double bh = m_lines.bodyHeight;
+    const QFont& mf = m_lines.meta;
     double y = inner.top();
     const double contentHeight = rect.height() - 2 * kVerticalMargin;
-    double textHeight = lh;
-    if (!row.body.isEmpty())
-        textHeight += kLineGap + lineCount(bodyFont(), row.body, textWidth, row.bodyLines) * ui::paint::lineHeight(bodyFont());
-    if (!row.meta.isEmpty()) textHeight += kLineGap + ui::paint::lineHeight(metaFont());
+    double textHeight = std::max<qsizetype>(1, titleLines.size()) * lh;
+    if (!row.body.isEmpty()) textHeight += kLineGap + (row.bodyLines == 1 ? 1 : bodyLines.size()) * bh;
+    if (!row.meta.isEmpty()) textHeight += kLineGap + m_lines.metaHeight;
     y += std::max(0.0, (contentHeight - textHeight) / 2);
 
-    const QFont mf = metaFont();
     const double trailingWidth = row.trailing.isEmpty() ? 0 : std::min(textWidth / 2, ui::paint::textWidth(mf, row.trailing) + 1);
     const QColor trailingColor = row.trailingTint ? row.trailingTint(ctx) : ctx.color(T::inkTertiary());
     if (trailingWidth > 0)
         ui::paint::drawTextLine(painter, QRectF(rtl ? textLeft : textLeft + textWidth - trailingWidth, y, trailingWidth, lh),
                                 row.trailing, mf, trailingColor, Qt::AlignTrailing | Qt::AlignVCenter);
-    const double room = std::max(0.0, textWidth - trailingWidth - (trailingWidth > 0 ? 8 : 0));
-    const double dotRoom = row.unread ? 14 : 0;
-    const double subtitleWidth = row.subtitle.isEmpty() ? 0 : std::min(room / 3, ui::paint::textWidth(mf, row.subtitle) + 1);
-    const double titleWidth = std::min(ui::paint::textWidth(tf, row.title) + 1,
-                                       std::max(0.0, room - dotRoom - (subtitleWidth > 0 ? subtitleWidth + 6 : 0)));
-    const double titleX = rtl ? textLeft + textWidth - titleWidth : textLeft;
-    ui::paint::drawTextLine(painter, QRectF(titleX, y, titleWidth, lh), row.title, tf, ctx.color(T::inkPrimary()),
-                            Qt::AlignLeading | Qt::AlignVCenter);
-    double after = titleWidth + 5;
-    if (row.unread) {
-        const double cx = rtl ? titleX - 5 - 3.5 : titleX + titleWidth + 5 + 3.5;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ctx.accentFill());
-        painter.drawEllipse(QPointF(cx, y + lh * 0.35), 3.5, 3.5);
-        after += dotRoom;
-    }
-    if (subtitleWidth > 0) {
-        const double sx = rtl ? textLeft + textWidth - after - subtitleWidth : textLeft + after;
-        ui::paint::drawTextLine(painter, QRectF(sx, y, subtitleWidth, lh), row.subtitle, mf, ctx.color(T::inkTertiary()),
+    if (titleWraps(row)) {
+        const double room = titleRoom(row, textWidth);
+        const double x = rtl ? textLeft + textWidth - room : textLeft;
+        for (const QString& line : titleLines) {
+            ui::paint::drawTextLine(painter, QRectF(x, y, room, lh), line, tf, ctx.color(T::inkPrimary()),
+                                    Qt::AlignLeading | Qt::AlignVCenter);
+            y += lh;
+        }
+    } else {
+        const double room = std::max(0.0, textWidth - trailingWidth - (trailingWidth > 0 ? 8 : 0));
+        const double dotRoom = row.unread ? 14 : 0;
+        const double subtitleWidth = row.subtitle.isEmpty() ? 0 : std::min(room / 3, ui::paint::textWidth(mf, row.subtitle) + 1);
+        const double titleWidth = std::min(ui::paint::textWidth(tf, row.title) + 1,
+                                           std::max(0.0, room - dotRoom - (subtitleWidth > 0 ? subtitleWidth + 6 : 0)));
+        const double titleX = rtl ? textLeft + textWidth - titleWidth : textLeft;
+        ui::paint::drawTextLine(painter, QRectF(titleX, y, titleWidth, lh), row.title, tf, ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
+        double after = titleWidth + 5;
+        if (row.unread) {
+            const double cx = rtl ? titleX - 5 - 3.5 : titleX + titleWidth + 5 + 3.5;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ctx.accentFill());
+            painter.drawEllipse(QPointF(cx, y + lh * 0.35), 3.5, 3.5);
+            after += dotRoom;
+        }
+        if (subtitleWidth > 0) {
+            const double sx = rtl ? textLeft + textWidth - after - subtitleWidth : textLeft + after;
+            ui::paint::drawTextLine(painter, QRectF(sx, y, subtitleWidth, lh), row.subtitle, mf, ctx.color(T::inkTertiary()),
+                                    Qt::AlignLeading | Qt::AlignVCenter);
+        }
+        y += lh;
     }
-    y += lh;
 
     if (!row.body.isEmpty()) {
         y += kLineGap;
-        const QFont bf = bodyFont();
-        const double bh = ui::paint::lineHeight(bf);
-        for (const QString& line : wrappedLines(bf, row.body, textWidth, row.bodyLines)) {
+        const auto drawBody = [&](const QString& line) {
             ui::paint::drawTextLine(painter, QRectF(textLeft, y, textWidth, bh), line, bf, ctx.color(T::inkSecondary()),
                                     Qt::AlignLeading | Qt::AlignVCenter);
             y += bh;
-        }
+        };
+        if (row.bodyLines == 1) drawBody(row.body);
+        else for (const QString& line : bodyLines) drawBody(line);
     }
     if (!row.meta.isEmpty()) {
         y += kLineGap;
-        ui::paint::drawTextLine(painter, QRectF(textLeft, y, textWidth, ui::paint::lineHeight(mf)), row.meta, mf,
+        ui::paint::drawTextLine(painter, QRectF(textLeft, y, textWidth, m_lines.metaHeight), row.meta, mf,
                                 ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
     }
 }
@@ -320,7 +518,7 @@ void AdminInboxList::changeEvent(QEvent* event)
     // A new text size or language changes every row's height.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
         m_layout.width = -1;
-        m_lineCounts = {};
+        m_lines = {};
         updateGeometry();
     }
     QWidget::changeEvent(event);

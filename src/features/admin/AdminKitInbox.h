@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Typography.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QHash>
@@ -10,9 +11,11 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -27,7 +30,9 @@ namespace pennrook::features::admin {
 struct AdminInboxRow {
     QString symbol;
     std::function<QColor(const ui::PaintContext&)> tint;
-    QString title;              // semibold, one line
+    QString title;              // one line unless titleLines says more
+    int titleLines = 1;         // 0: as many as it needs; a wrapping title leaves the unread dot and subtitle out
+    ui::FontWeight titleWeight = ui::FontWeight::semibold;
     bool unread = false;        // a dot in the accent colour after the title
     QString subtitle;           // after the title, smaller and fainter
     QString trailing;           // at the trailing end of the title line
@@ -41,6 +46,13 @@ struct AdminInboxRow {
 // dividers between rows from the text column on. Drawn by the list itself (a thousand rows are one
 // widget), each row as high as its wrapped texts at the list's width. Rows may be clickable (a
 // click picks one) and highlighted; a right click asks for the row's menu.
+//
+// The work follows what is shown, not the length of the list: only the texts of the rows in and
+// near the view (the enclosing scroll area's viewport, else the first screens) are laid out; the
+// other rows' heights are estimated from their texts' lengths, the estimate corrected by what was
+// measured, and measured when they come near the view. When rows above the view turn out taller
+// or shorter than estimated, the view is scrolled by the difference so what is shown stays put.
+// The lines laid out are kept and painted as they are.
 class AdminInboxList : public QWidget {
     Q_OBJECT
 public:
@@ -52,9 +64,11 @@ public:
     std::optional<qsizetype> highlighted() const { return m_highlighted; }
     void setClickable(bool clickable) { m_clickable = clickable; }
 
-    // A row's rectangle at the current width (for tests and the walk).
+    // A row's rectangle at the current width, the row measured first (for tests and the walk).
     QRect rowRect(qsizetype row) const;
     std::optional<qsizetype> rowAt(QPoint position) const;
+    // Whether a row's texts have been laid out at the current width (rows of one height need none).
+    bool isMeasured(qsizetype row) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -64,6 +78,10 @@ public:
     static constexpr double kTileSize = 32;
     static constexpr double kSideMargin = 14;
     static constexpr double kVerticalMargin = 12;
+    // How far beyond the view rows are measured ahead, in points.
+    static constexpr double kMeasureAhead = 600;
+    // The part of a list without a view that is measured at once.
+    static constexpr double kUnviewedWindow = 1600;
 
 Q_SIGNALS:
     void rowClicked(qsizetype row);
@@ -75,37 +93,74 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How the rows lie at one width. Rows whose height needs no text measured (no body, or a body
-    // of one line) and that all share one shape are one height: their tops are multiples of it and
-    // nothing is measured. Otherwise `tops` holds every row's top and the total height at the end,
-    // and only the wrapping bodies are measured.
+    // How the rows lie at one width. Rows whose height needs no text measured (no wrapping title
+    // or body) and that all share one shape are one height: their tops are multiples of it and
+    // nothing is measured. Otherwise every row has a height, measured or estimated, and `tops`
+    // holds every row's top and the total height at the end.
     struct Layout {
         int width = -1;
         std::optional<double> uniform;
+        QList<double> heights;
         QList<double> tops;
+        std::vector<bool> measured;
         double top(qsizetype row) const { return uniform ? row * *uniform : tops[row]; }
         double bottom(qsizetype row) const { return uniform ? (row + 1) * *uniform : tops[row + 1]; }
         qsizetype rowAtY(double y, qsizetype count) const;
     };
+    // The lines of one wrapping text as laid out at a width.
+    struct TextKey {
+        QString text;
+        int maxLines = 0;
+        int width = 0;
+        int weight = 0;  // 0: the body's font, else the title's weight
+        friend bool operator==(const TextKey&, const TextKey&) = default;
+        friend size_t qHash(const TextKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.maxLines, key.width, key.weight);
+        }
+    };
     const Layout& layout(int width) const;
-    void paintRow(QPainter& painter, const AdminInboxRow& row, const QRectF& rect, bool first, bool highlighted,
+    // Lays out the rows not measured yet between `from` and `to` (points of the list) at the
+    // current layout's width; with `fromAnchor`, none above the row at `from`. Returns how far
+    // the row at `from` moved.
+    double measureBetween(double from, double to, bool fromAnchor) const;
+    double measureRow(qsizetype row) const;
+    double estimatedHeight(const AdminInboxRow& row) const;
+    const QStringList& lines(const QString& text, int maxLines, double width, std::optional<ui::FontWeight> title) const;
+    double titleRoom(const AdminInboxRow& row, double textWidth) const;
+    // The part of the list its view shows, in its own points; none without a view.
+    std::optional<QRect> viewedRect() const;
+    class QScrollArea* enclosingScrollArea() const;
+    void followView();
+    void viewMoved();
+    void paintRow(QPainter& painter, qsizetype index, const QRectF& rect, bool first, bool highlighted,
                   const ui::PaintContext& ctx) const;
 
     QList<AdminInboxRow> m_rows;
     std::optional<qsizetype> m_highlighted;
     bool m_clickable = false;
+    bool m_settling = false;
+    class QScrollArea* m_view = nullptr;
     mutable Layout m_layout;
-    // The line counts of the wrapping bodies at one width and font, kept across new rows: a page
-    // sets its rows again on every change (a selection, a page more, a read mark), and only texts
-    // not seen before are measured.
-    struct LineCounts {
+    // The wrapped lines of the texts measured at one width and font size, kept across new rows: a
+    // page sets its rows again on every change (a selection, a page more, a read mark), and only
+    // texts not seen before are laid out. `perLine` learns how many characters fill a line.
+    struct TextLines {
         int width = -1;
-        QFont font;
-        QHash<std::pair<QString, int>, qsizetype> byBody;  // (body, bodyLines)
+        // The fonts and their line heights, made once per layout rather than once per row.
+        QFont body, meta;
+        std::array<QFont, 4> titles;  // by weight
+        double titleHeight = 0, bodyHeight = 0, metaHeight = 0, averageChar = 1;
+        QHash<TextKey, QStringList> byText;
+        QHash<QString, double> trailingWidths;
+        double fullLineChars = 0;
+        double fullLines = 0;
     };
-    mutable LineCounts m_lineCounts;
+    mutable TextLines m_lines;
 };
 
 // The plain full-width button under a paged list: its title, or "Loading…" and no clicks while

@@ -3,6 +3,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/controls/Figures.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 
@@ -74,6 +75,86 @@ void AdminInfoCard::paintEvent(QPaintEvent*)
 QWidget* adminFootnote(const QString& text, QWidget* parent)
 {
     return new ui::ThemedLabel(text, 12.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+}
+
+// ---- figure card -----------------------------------------------------------------------------------
+
+AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidget* parent)
+    : QWidget(parent), m_icon(icon)
+{
+    setObjectName(QStringLiteral("admin.figureCard"));
+    setAccessibleName(spec.title);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->setSpacing(8);
+    if (icon) titleLine->addWidget(icon, 0, Qt::AlignVCenter);
+    auto* title = new ui::ThemedLabel(spec.title, 13.5, FontWeight::medium, T::inkSecondary(), ui::TextLines::single, body);
+    title->setObjectName(QStringLiteral("admin.figureCard.title"));
+    titleLine->addWidget(title, 1, Qt::AlignVCenter);
+    auto* titleRow = new QWidget(body);
+    titleRow->setLayout(titleLine);
+    titleRow->setMinimumHeight(28);
+    column->addWidget(titleRow);
+    column->addSpacing(12);
+
+    // The value group keeps its width before the trend; a flexible space takes what is left.
+    m_valueLine = new QHBoxLayout;
+    m_valueLine->setContentsMargins(0, 0, 0, 0);
+    m_valueLine->setSpacing(8);
+    auto* group = new QHBoxLayout;
+    group->setSpacing(4);
+    m_value = new ui::Figure(spec.value, kValueSize, body);
+    m_value->setObjectName(QStringLiteral("admin.figureCard.value"));
+    m_value->setColor(spec.valueColor);
+    m_value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    group->addWidget(m_value, 1, Qt::AlignBottom);
+    if (spec.unit) {
+        m_unit = new ui::ThemedLabel(*spec.unit, 13.5, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, body);
+        m_unit->setObjectName(QStringLiteral("admin.figureCard.unit"));
+        m_unit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        group->addWidget(m_unit, 0, Qt::AlignBottom);
+    }
+    m_valueLine->addLayout(group, 1);
+    m_valueLine->addStretch(0);
+    column->addLayout(m_valueLine);
+    setTrend(trend);
+
+    if (spec.caption) {
+        column->addSpacing(3);
+        m_caption = new ui::ThemedLabel(*spec.caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, body);
+        m_caption->setObjectName(QStringLiteral("admin.figureCard.caption"));
+        // Two lines at most, always given their full height.
+        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(13))) + 1);
+        column->addWidget(m_caption);
+    }
+    column->addStretch(1);
+    outer->addWidget(new ui::Tile(body, 16, 20, true, this));
+}
+
+void AdminFigureCard::setTrend(QWidget* trend)
+{
+    if (m_trend == trend) return;
+    if (m_trend) m_trend->deleteLater();
+    m_trend = trend;
+    if (!trend) return;
+    trend->setParent(m_value->parentWidget());
+    m_valueLine->addWidget(trend, 0, Qt::AlignBottom);
+}
+
+void AdminFigureCard::setValue(const QString& value) { m_value->setText(value); }
+
+QWidget* adminFigureIcon(const QString& systemImage, const ui::AdaptiveColor& color, QWidget* parent)
+{
+    auto* icon = new ui::IconTile(systemImage, color, 28, 8, parent);
+    icon->setObjectName(QStringLiteral("admin.figureIcon"));
+    return icon;
 }
 
 }  // namespace pennrook::features::admin

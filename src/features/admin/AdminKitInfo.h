@@ -1,8 +1,19 @@
 #pragma once
 
+#include "ui/DesignTokens.h"
+
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
+class QHBoxLayout;
 class QVBoxLayout;
+
+namespace pennrook::ui {
+class Figure;
+class ThemedLabel;
+}  // namespace pennrook::ui
 
 namespace pennrook::features::admin {
 
@@ -28,5 +39,47 @@ private:
 
 // A full-width note in small secondary text.
 QWidget* adminFootnote(const QString& text, QWidget* parent);
+
+// The console's card for one key figure: an icon and the title on the first line; the value in
+// large digits with its unit and, at the line's trailing end, a trend view (a sparkline, a change
+// badge, or none); an optional caption of two lines at most below. The caller formats the texts
+// and makes the icon and trend views; the card lays them out on a filled tile that takes the
+// height offered, its content at the top. The value keeps its full width before the trend does and
+// shrinks to 60 % only when the line is narrower than it; the title shrinks to 80 %.
+class AdminFigureCard : public QWidget {
+    Q_OBJECT
+public:
+    struct Spec {
+        QString title;
+        QString value;
+        std::optional<QString> unit;
+        std::optional<QString> caption;
+        ui::AdaptiveColor valueColor = ui::DesignTokens::inkPrimary();
+    };
+    // `icon` and `trend` become the card's; either may be none.
+    AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidget* parent = nullptr);
+
+    QWidget* icon() const { return m_icon; }
+    QWidget* trend() const { return m_trend; }
+    ui::Figure* valueView() const { return m_value; }
+    ui::ThemedLabel* unitView() const { return m_unit; }
+    ui::ThemedLabel* captionView() const { return m_caption; }
+    // Puts another trend view at the end of the value line (none leaves it empty).
+    void setTrend(QWidget* trend);
+    void setValue(const QString& value);
+
+    static constexpr double kValueSize = 30;
+
+private:
+    QPointer<QWidget> m_icon;
+    QPointer<QWidget> m_trend;
+    ui::Figure* m_value;
+    ui::ThemedLabel* m_unit = nullptr;
+    ui::ThemedLabel* m_caption = nullptr;
+    QHBoxLayout* m_valueLine;
+};
+
+// The figure card's icon: a 28-point square of `color` at 15 % with the symbol in `color`.
+QWidget* adminFigureIcon(const QString& systemImage, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
 
 }  // namespace pennrook::features::admin

@@ -5,6 +5,7 @@
 #include "features/admin/AdminSheetKit.h"
 #include "model/admin/AdminDates.h"
 #include "ui/Theme.h"
+#include "ui/charts/ChartCursor.h"
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
@@ -26,120 +27,97 @@ using model::admin::AdminErrorDay;
 
 // ---- the bars ------------------------------------------------------------------------------------
 
-AdminDayBars::AdminDayBars(const ui::AdaptiveColor& color, double strong, double faint, QWidget* parent)
-    : QWidget(parent), m_color(color), m_strong(strong), m_faint(faint)
+AdminDayBars::AdminDayBars(const ui::AdaptiveColor& color, double strong, QWidget* parent)
+    : QWidget(parent),
+      m_color(ui::adaptiveColor(ui::withOpacity(color.light, strong), ui::withOpacity(color.dark, strong))),
+      m_chart(new ui::charts::ChartView(this)),
+      m_cursor(new ui::charts::ChartCursor(m_chart))
 {
     setObjectName(QStringLiteral("admin.dayBars"));
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(kPlotHeight + kAxisHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::followTheme(this);
+    setFocusProxy(m_chart);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_chart);
+    m_chart->setObjectName(QStringLiteral("admin.dayBars.chart"));
+    m_chart->setFixedHeight(kPlotHeight + kAxisHeight);
+    connect(m_cursor, &ui::charts::ChartCursor::hoverChanged, this, [this](std::optional<int> day) {
+        const std::optional<QDateTime> hovered = day ? std::optional(m_dates.value(*day)) : std::nullopt;
+        if (hovered == m_selection.hovered) return;
+        m_selection.hovered = hovered;
+        follow();
+    });
+    connect(m_cursor, &ui::charts::ChartCursor::pinRequested, this, [this](std::optional<int> day) {
+        m_selection.togglePin(day ? std::optional(m_dates.value(*day)) : std::nullopt);
+        follow();
+    });
+    connect(m_cursor, &ui::charts::ChartCursor::stepRequested, this, &AdminDayBars::step);
+    connect(m_cursor, &ui::charts::ChartCursor::clearRequested, this, [this] {
+        if (m_selection.active()) clearSelection();
+    });
 }
 
 void AdminDayBars::setBars(const QList<QDateTime>& dates, const QList<double>& values)
 {
+    namespace C = ui::charts;
     m_dates = dates;
     m_values = values;
     m_values.resize(m_dates.size());
-    update();
+    C::ChartSeries series;
+    series.kind = C::MarkKind::bar;
+    series.color = m_color;
+    series.cornerRadius = 3;
+    for (qsizetype i = 0; i < m_dates.size(); ++i) {
+        C::ChartPoint point;
+        point.x = double(i);
+        point.y = std::max(0.0, m_values[i]);
+        point.id = QString::number(i);
+        point.label = model::admin::formatAdminDayMonthYear(m_dates[i]);
+        series.points.append(point);
+    }
+    C::ChartSpec spec;
+    spec.series = {series};
+    spec.x = C::categoryAxis();
+    spec.x.gridLines = false;
+    // The labels stand under the days the axis marks pick, each at the middle of its day.
+    QList<std::pair<double, QString>> ticks;
+    for (const auto& mark : model::admin::adminDateAxisMarks(m_dates, 5))
+        if (const qsizetype index = m_dates.indexOf(mark.tick); index >= 0) ticks.append({double(index), mark.label});
+    spec.x.ticks = ticks;
+    spec.y.kind = C::AxisKind::hidden;
+    spec.y.gridLines = false;
+    spec.hoverRule = false;
+    // Drawn on whatever holds the bars (a card, a sheet): faded bars are translucent.
+    spec.backdrop = std::nullopt;
+    m_chart->setSpec(std::move(spec));
+    follow();
+}
+
+void AdminDayBars::follow()
+{
+    const auto active = m_selection.active();
+    const qsizetype day = active ? m_dates.indexOf(*active) : -1;
+    m_cursor->showActive(day >= 0 ? std::optional<int>(int(day)) : std::nullopt);
+    Q_EMIT selectionChanged();
 }
 
 void AdminDayBars::step(int offset)
 {
     m_selection.step(offset, m_dates);
-    update();
-    Q_EMIT selectionChanged();
+    follow();
 }
 
 void AdminDayBars::clearSelection()
 {
     m_selection.clear();
-    update();
-    Q_EMIT selectionChanged();
+    follow();
 }
 
 QRectF AdminDayBars::barRect(int day) const
 {
-    if (day < 0 || day >= m_dates.size()) return {};
-    const double slot = double(width()) / m_dates.size();
-    double top = 0;
-    for (double v : m_values) top = std::max(top, v);
-    if (top <= 0) top = 1;
-    const double h = kPlotHeight * std::max(0.0, m_values[day]) / top;
-    // The middle 80 % of the day.
-    return QRectF(slot * (day + 0.1), kPlotHeight - h, slot * 0.8, h);
-}
-
-std::optional<int> AdminDayBars::dayAt(QPointF position) const
-{
-    if (m_dates.isEmpty() || position.y() < 0 || position.y() > kPlotHeight) return std::nullopt;
-    const int day = int(position.x() / (double(width()) / m_dates.size()));
-    if (day < 0 || day >= m_dates.size()) return std::nullopt;
-    return day;
-}
-
-void AdminDayBars::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const auto active = m_selection.active();
-    const QColor color = ctx.color(m_color);
-    painter.fillRect(QRectF(0, kPlotHeight, width(), 1), ctx.color(T::divider()));
-    for (int i = 0; i < m_dates.size(); ++i) {
-        const QRectF bar = barRect(i);
-        if (bar.height() <= 0) continue;
-        const bool strong = !active || *active == m_dates[i];
-        ui::paint::fillPath(painter, ui::paint::continuousRect(bar, 3), ui::withOpacity(color, strong ? m_strong : m_faint));
-    }
-    const QFont font = ui::kitFont(11);
-    for (const auto& mark : model::admin::adminDateAxisMarks(m_dates, 5)) {
-        // The label stands at the middle of its day (the tick is the day itself).
-        const qsizetype index = m_dates.indexOf(mark.tick);
-        if (index < 0) continue;
-        const QRectF bar = barRect(int(index));
-        const double w = ui::paint::textWidth(font, mark.label) + 2;
-        const double x = std::clamp(bar.center().x() - w / 2, 0.0, std::max(0.0, width() - w));
-        ui::paint::drawTextLine(painter, QRectF(x, kPlotHeight + 4, w, kAxisHeight - 4), mark.label, font,
-                                ctx.color(T::inkTertiary()), Qt::AlignCenter);
-    }
-}
-
-void AdminDayBars::mouseMoveEvent(QMouseEvent* event)
-{
-    const auto day = dayAt(event->position());
-    const std::optional<QDateTime> hovered = day ? std::optional(m_dates[*day]) : std::nullopt;
-    if (hovered == m_selection.hovered) return;
-    m_selection.hovered = hovered;
-    update();
-    Q_EMIT selectionChanged();
-}
-
-void AdminDayBars::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    const auto day = dayAt(event->position());
-    m_selection.togglePin(day ? std::optional(m_dates[*day]) : std::nullopt);
-    update();
-    Q_EMIT selectionChanged();
-}
-
-void AdminDayBars::keyPressEvent(QKeyEvent* event)
-{
-    const int offset = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-    if (offset != 0) return step(layoutDirection() == Qt::RightToLeft ? -offset : offset);
-    if (event->key() == Qt::Key_Escape && m_selection.active()) return clearSelection();
-    QWidget::keyPressEvent(event);
-}
-
-void AdminDayBars::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    if (!m_selection.hovered) return;
-    m_selection.hovered.reset();
-    update();
-    Q_EMIT selectionChanged();
+    if (day < 0 || day >= m_dates.size() || day >= m_chart->markCount()) return {};
+    return m_chart->markRect(day).translated(m_chart->pos());
 }
 
 // ---- the error timeline --------------------------------------------------------------------------
@@ -161,7 +139,7 @@ AdminErrorTimeline::AdminErrorTimeline(std::function<void(QString)> exportFailed
     m_export->setObjectName(QStringLiteral("admin.errorTimelineExport"));
     head->addWidget(m_export);
     column->addLayout(head);
-    m_bars = new AdminDayBars(T::negative(), 0.85, 0.3, this);
+    m_bars = new AdminDayBars(T::negative(), 0.85, this);
     column->addWidget(m_bars);
     connect(m_bars, &AdminDayBars::selectionChanged, this, [this] { m_readout->setText(readout()); });
     setCounts({});
@@ -203,7 +181,7 @@ AdminMetricHistorySheet::AdminMetricHistorySheet(const QString& title, const QSt
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 16, 16, 16);
     cardColumn->setSpacing(12);
-    m_bars = new AdminDayBars(color, 1.0, 0.35, card);
+    m_bars = new AdminDayBars(color, 1.0, card);
     QList<QDateTime> dates;
     QList<double> values;
     for (const auto& p : model::admin::adminMetricBars(m_points, m_money, m_currency)) {

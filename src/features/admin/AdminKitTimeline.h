@@ -14,19 +14,25 @@
 namespace pennrook::ui {
 class EntryHeroFigure;
 class ThemedLabel;
-}
+namespace charts {
+class ChartCursor;
+class ChartView;
+}  // namespace charts
+}  // namespace pennrook::ui
 
 namespace pennrook::features::admin {
 
 class AdminCsvExportButton;
 
-// One bar per UTC day, the selected day at full strength and the others faint, with date labels
-// under their days. Hovering points at a day, a click pins it or lets it go, the arrow keys step
-// the pin and Escape clears it; the selection is the chart's own.
+// One bar per UTC day on the chart layer, the selected day at full strength and the others faded,
+// with date labels under their days. The chart's cursor does the pointing: hovering points at a day,
+// a click pins it or lets it go, the arrow keys step the pin and Escape clears it; the selection is
+// the bars' own.
 class AdminDayBars : public QWidget {
     Q_OBJECT
 public:
-    AdminDayBars(const ui::AdaptiveColor& color, double strong, double faint, QWidget* parent = nullptr);
+    // `strong`: the opacity of the bars at full strength.
+    AdminDayBars(const ui::AdaptiveColor& color, double strong, QWidget* parent = nullptr);
 
     void setBars(const QList<QDateTime>& dates, const QList<double>& values);
     const QList<QDateTime>& dates() const { return m_dates; }
@@ -36,6 +42,8 @@ public:
     void clearSelection();
     // The bar of a day, in this widget's coordinates.
     QRectF barRect(int day) const;
+    ui::charts::ChartView* chart() const { return m_chart; }
+    ui::charts::ChartCursor* cursor() const { return m_cursor; }
     QSize sizeHint() const override { return {480, kPlotHeight + kAxisHeight}; }
 
     static constexpr int kPlotHeight = 120;
@@ -44,21 +52,15 @@ public:
 Q_SIGNALS:
     void selectionChanged();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
 private:
-    std::optional<int> dayAt(QPointF position) const;
+    void follow();
 
     ui::AdaptiveColor m_color;
-    double m_strong, m_faint;
     QList<QDateTime> m_dates;
     QList<double> m_values;
     model::admin::AdminChartSelection m_selection;
+    ui::charts::ChartView* m_chart;
+    ui::charts::ChartCursor* m_cursor;
 };
 
 // The error log's 30-day timeline: the readout of the pointed day (or of all days), the CSV export

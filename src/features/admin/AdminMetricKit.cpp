@@ -1,5 +1,7 @@
 #include "features/admin/AdminMetricKit.h"
 
+#include "features/admin/AdminKitInfo.h"
+
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminSheetKit.h"
@@ -7,6 +9,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/SearchCapsule.h"
@@ -175,34 +178,23 @@ void AdminSparkline::paintEvent(QPaintEvent*)
 AdminMetricTile::AdminMetricTile(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
 {
     setObjectName(QStringLiteral("admin.metric"));
-    auto* tile = new ui::Tile(nullptr, 16, 20, true, this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(tile);
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(T::spacing::m);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(T::spacing::m);
-    top->addWidget(new ui::IconTile(m_spec.systemImage, m_spec.color, 28, 8));
-    top->addWidget(adminText(m_spec.title, T::typeSize::footnote, FontWeight::medium, T::inkSecondary()), 1);
-    column->addLayout(top);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(T::spacing::s);
-    m_value = adminText(valueText(), T::typeSize::headline + 5, FontWeight::bold, T::inkPrimary());
-    m_value->setObjectName(QStringLiteral("admin.metric.value"));
-    line->addWidget(m_value, 1, Qt::AlignBottom);
+    // A figure card whose trend is the sparkline, a button that opens the history.
+    QWidget* trend = nullptr;
     if (m_spec.trend.size() >= 2) {
         auto* button = new SparkButton(m_spec.trend, m_spec.color, QStringLiteral("Inspect ") + m_spec.title + QStringLiteral(" history"));
         button->setEnabled(!m_spec.history.isEmpty());
         button->setObjectName(QStringLiteral("admin.metric.history"));
         connect(button, &QAbstractButton::clicked, this, &AdminMetricTile::presentHistory);
         m_history = button;
-        line->addWidget(button, 0, Qt::AlignBottom);
+        trend = button;
     }
-    column->addLayout(line);
-    tile->setContent(body);
+    auto* card = new AdminFigureCard({m_spec.title, m_spec.value, m_spec.unit, std::nullopt, T::inkPrimary()},
+                                     adminFigureIcon(m_spec.systemImage, m_spec.color), trend, this);
+    m_value = card->valueView();
+    m_value->setObjectName(QStringLiteral("admin.metric.value"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
     setAccessibleName(m_spec.title);
     setAccessibleDescription(valueText());
 }

@@ -118,7 +118,7 @@ public:
 
 private:
     Spec m_spec;
-    ui::ThemedLabel* m_value;
+    QWidget* m_value;
     ui::KitButton* m_history = nullptr;
 };
 

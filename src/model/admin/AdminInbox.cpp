@@ -201,6 +201,13 @@ std::expected<AdminOK, DecodeError> AdminOK::decode(const JsonReader& reader)
     return o.finish(r);
 }
 
+std::expected<bool, DecodeError> AdminOK::required() const
+{
+    if (ok) return *ok;
+    return std::unexpected(DecodeError{DecodeError::Kind::keyNotFound, QStringLiteral("ok"),
+                                       QStringLiteral("The reply carries no \"ok\" flag.")});
+}
+
 std::expected<AdminSummary, DecodeError> AdminSummary::decode(const JsonReader& reader)
 {
     JsonObjectReader o(reader);

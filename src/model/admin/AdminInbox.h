@@ -160,6 +160,9 @@ struct AdminOK {
     std::optional<bool> ok;
 
     static std::expected<AdminOK, DecodeError> decode(const JsonReader& reader);
+    // The flag, for the replies that must carry it (marking alerts read, the test alert): a reply
+    // without "ok", or with null, is unreadable there.
+    std::expected<bool, DecodeError> required() const;
     bool operator==(const AdminOK&) const = default;
 };
 

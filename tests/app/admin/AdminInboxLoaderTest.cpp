@@ -198,6 +198,10 @@ TEST(AdminInboxAlerts, TheTestAlertReloadsAndReportsTheServersAnswer)
         {"accepted", 200, R"({"ok": true})", true, true, false},
         {"ok false", 200, R"({"ok": false})", false, true, false},
         {"refused", 500, R"({"error": "No push"})", false, false, true},
+        // The flag must be there: without it the reply is unreadable, as a failure.
+        {"no flag", 200, "{}", false, false, true},
+        {"null flag", 200, R"({"ok": null})", false, false, true},
+        {"flag as text", 200, R"({"ok": "true"})", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

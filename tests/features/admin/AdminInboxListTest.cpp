@@ -7,6 +7,9 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
 
 namespace adminInboxListTest {
 
@@ -145,6 +148,97 @@ TEST(AdminInboxListPaint, PaintingAnyPartOfALongListOfOneHeightDrawsWithoutWarni
         painter.end();
         EXPECT_NE(image.pixel(400, 150), QColor(Qt::transparent).rgba()) << top;
     }
+}
+
+// A long list of rows whose bodies wrap, their lengths varied so that estimates miss.
+QList<AdminInboxRow> variedRows(int count)
+{
+    QList<AdminInboxRow> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append(row(i % 3 == 0 ? kLong + kLong : i % 3 == 1 ? QStringLiteral("short %1").arg(i) : kLong, 0, i % 2 == 0));
+    return rows;
+}
+
+TEST(AdminInboxListLayout, OnlyTheRowsNearWhatIsShownAreLaidOutAndPaintingMeasuresWhatItDraws)
+{
+    AdminInboxList list;
+    list.resize(420, 100);
+    list.setRows(variedRows(3000));
+    const int estimated = list.heightForWidth(420);
+    EXPECT_TRUE(list.isMeasured(0));
+    EXPECT_FALSE(list.isMeasured(2999));
+    qsizetype measured = 0;
+    for (qsizetype i = 0; i < 3000; ++i) measured += list.isMeasured(i);
+    EXPECT_LT(measured, 200);
+    // Painting the far end lays out the rows drawn there.
+    list.resize(420, estimated);
+    const QRect far = list.rowRect(2500);
+    QImage image(420, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    list.render(&painter, QPoint(), QRegion(0, far.top() + 40, 420, 300));
+    painter.end();
+    EXPECT_TRUE(list.isMeasured(2501));
+    // Measured one by one, the rows lie as a list measured whole does: every height is its own.
+    AdminInboxList whole;
+    whole.resize(420, 100);
+    whole.setRows(variedRows(3000));
+    for (qsizetype i = 0; i < 3000; ++i) (void)whole.rowRect(i);
+    for (const qsizetype i : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(2500), qsizetype(2501)})
+        EXPECT_EQ(list.rowRect(i).height(), whole.rowRect(i).height()) << i;
+    expectContiguous(whole);
+}
+
+TEST(AdminInboxListLayout, RowsMeasuredAboveTheViewDoNotMoveWhatIsShown)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* list = new AdminInboxList(inner);
+    column->addWidget(list);
+    area.setWidget(inner);
+    area.resize(460, 600);
+    list->setRows(variedRows(3000));
+    area.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 20000);
+    // Each step lands on rows not measured yet, and the row at the top of the view stays where the
+    // step put it, however the rows above it measured.
+    for (const int step : {bar->maximum() / 2, -3000, -2000, -700, 5000}) {
+        SCOPED_TRACE(step);
+        const int target = std::clamp(bar->value() + step, 0, bar->maximum());
+        const QPoint viewTop = list->mapFrom(area.viewport(), QPoint(10, 0));
+        const qsizetype anchor = *list->rowAt(viewTop + QPoint(0, target - bar->value()));
+        const int offset = list->rowRect(anchor).top() - (viewTop.y() + target - bar->value());
+        bar->setValue(target);
+        QCoreApplication::processEvents();
+        const int shown = list->rowRect(anchor).top() - list->mapFrom(area.viewport(), QPoint(0, 0)).y();
+        EXPECT_NEAR(shown, offset, 1);
+        EXPECT_TRUE(list->isMeasured(anchor));
+    }
+}
+
+TEST(AdminInboxListLayout, AMessageTitleWrapsOverTwoLinesAtMost)
+{
+    AdminInboxList list;
+    list.resize(420, 100);
+    const auto titled = [](const QString& title) {
+        AdminInboxRow r = row({}, 0, true);
+        r.title = title;
+        r.titleLines = 2;
+        r.titleWeight = pennrook::ui::FontWeight::medium;
+        return r;
+    };
+    list.setRows({titled(QStringLiteral("Short")), titled(kLong), titled(kLong + kLong), row({}, 0, true)});
+    const int oneLine = list.rowRect(0).height();
+    EXPECT_EQ(list.rowRect(3).height(), oneLine);
+    EXPECT_GT(list.rowRect(1).height(), oneLine);
+    EXPECT_EQ(list.rowRect(2).height(), list.rowRect(1).height());  // cut at two lines
+    expectContiguous(list);
 }
 
 }  // namespace adminInboxListTest

@@ -102,6 +102,8 @@ protected:
     {
         QStringList out;
         for (auto* l : root->findChildren<QLabel*>()) out << l->text();
+        // A tile's value is a figure beside its unit, not a label.
+        for (auto* t : root->findChildren<AdminMetricTile*>()) out << t->valueText();
         return out;
     }
 

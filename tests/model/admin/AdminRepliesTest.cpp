@@ -323,4 +323,23 @@ TEST(AdminReplies, InboxPagesAndSummary)
     EXPECT_FALSE(decodeJson<AdminOK>("{}")->ok.has_value());
 }
 
+TEST(AdminReplies, AnAcknowledgementThatMustCarryItsFlag)
+{
+    const struct {
+        const char* reply;
+        std::optional<bool> flag;  // none: unreadable where the flag is required
+    } cases[] = {
+        {R"({"ok": true})", true}, {R"({"ok": false})", false}, {R"({"ok": null})", std::nullopt},
+        {"{}", std::nullopt},      {R"({"okay": true})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const auto decoded = decodeJson<AdminOK>(c.reply);
+        ASSERT_TRUE(decoded.has_value());  // every one is a readable acknowledgement where the flag is optional
+        const auto flag = decoded->required();
+        EXPECT_EQ(flag ? std::optional<bool>(*flag) : std::nullopt, c.flag);
+        if (!flag) EXPECT_FALSE(flag.error().message().isEmpty());
+    }
+}
+
 }  // namespace adminRepliesTest
