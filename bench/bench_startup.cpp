@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -313,12 +314,15 @@ struct StartFigures {
     bool fromCache = false;  // the document shown came from the seeded cache, before the first pull answered
 };
 
-// One start of the program; none when it painted no main window with the document in time.
-std::optional<StartFigures> startProgramOnce(const StartComputer& computer)
+// One start of the program in `environment` (the computer's when none); none when it painted no
+// main window with the document in time. `whileShown` runs once it shows the document, before the
+// program is stopped.
+std::optional<StartFigures> startProgramOnce(const StartComputer& computer, std::optional<QProcessEnvironment> environment = {},
+                                             const std::function<void(const QProcess&)>& whileShown = {})
 {
     // A start after the last instance quit: its socket went with it.
     QFile::remove(computer.socketFile());
-    QProcessEnvironment env = computer.environment();
+    QProcessEnvironment env = environment.value_or(computer.environment());
     env.insert(QStringLiteral("PENNROOK_STARTUP_PROBE"), QStringLiteral("1"));
     QProcess program;
     program.setProcessEnvironment(env);
@@ -347,6 +351,7 @@ std::optional<StartFigures> startProgramOnce(const StartComputer& computer)
             }
         }
     }
+    if (done && whileShown) whileShown(program);
     stopChild(program);
     if (!done) return std::nullopt;
     return f;
@@ -401,5 +406,96 @@ void BM_FreshProcessStartToFirstPaintedMainWindow(benchmark::State& state)
     state.counters["load_avg"] = loadAverageNow();
 }
 BENCHMARK(BM_FreshProcessStartToFirstPaintedMainWindow)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- memory of the running program
+
+// The resident set of the process `pid` and its anonymous part (the heap, not the mapped program
+// and libraries), in MB, as the system counts them.
+struct Resident {
+    double totalMB = -1;
+    double anonymousMB = -1;
+};
+
+Resident residentOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return {};
+    Resident r;
+    const auto megabytes = [](const QByteArray& line, qsizetype from) {
+        return line.mid(from).trimmed().split(' ').value(0).toDouble() / 1024;
+    };
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) r.totalMB = megabytes(line, 6);
+        else if (line.startsWith("RssAnon:")) r.anonymousMB = megabytes(line, 8);
+    }
+    return r;
+}
+
+// The running program's memory on the 40,000-transaction document: after its start has settled
+// (the first pull answered), after each page a link of the application's scheme opens was shown
+// (a later start hands the link to the running one, as the desktop does; the other pages have no
+// link), and after a second round of them, which should add nothing. The page shown is given a
+// second to be made and painted. Goal: under 200 MB after every page.
+void BM_RunningProgramResident(benchmark::State& state)
+{
+    StartComputer computer;
+    if (!computer.error().isEmpty()) {
+        state.SkipWithError(qPrintable(computer.error()));
+        return;
+    }
+    QProcessEnvironment env = computer.environment();
+    const QString scheme = QStringLiteral("pennrook-bench-links");
+    env.insert(QStringLiteral("PENNROOK_URL_SCHEME"), scheme);
+    const QStringList places = {QStringLiteral("spending"), QStringLiteral("bills"), QStringLiteral("budget"),
+                                QStringLiteral("cards"), QStringLiteral("dashboard")};
+    constexpr unsigned long kSettleMs = 1000;
+    const auto open = [&](const QString& place) {
+        QProcess link;
+        link.setProcessEnvironment(env);
+        link.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        link.start(QStringLiteral(PENNROOK_PROGRAM_PATH), {scheme + QStringLiteral("://") + place});
+        if (!link.waitForFinished(20'000)) stopChild(link);
+        QThread::msleep(kSettleMs);
+    };
+    for (auto _ : state) {
+        Resident started;
+        Resident visited;
+        Resident again;
+        double largestMB = 0;
+        std::string largest;
+        const auto figures = startProgramOnce(computer, env, [&](const QProcess& program) {
+            QThread::msleep(3 * kSettleMs);
+            started = residentOf(program.processId());
+            for (const QString& place : places) {
+                const double before = residentOf(program.processId()).totalMB;
+                open(place);
+                const double added = residentOf(program.processId()).totalMB - before;
+                state.counters["+" + place.toStdString()] = added;
+                if (added > largestMB) {
+                    largestMB = added;
+                    largest = place.toStdString();
+                }
+            }
+            visited = residentOf(program.processId());
+            for (const QString& place : places) open(place);
+            again = residentOf(program.processId());
+        });
+        if (!figures) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
+                                           computer.logFile()));
+            return;
+        }
+        state.counters["transactions"] = double(figures->transactions);
+        state.counters["startMB"] = started.totalMB;
+        state.counters["startAnonMB"] = started.anonymousMB;
+        state.counters["pagesMB"] = visited.totalMB;
+        state.counters["pagesAnonMB"] = visited.anonymousMB;
+        state.counters["secondRoundMB"] = again.totalMB;
+        state.counters["goal_MB"] = 200;
+        state.counters["load_avg"] = loadAverageNow();
+        state.SetLabel("largest growth: " + largest);
+    }
+}
+BENCHMARK(BM_RunningProgramResident)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

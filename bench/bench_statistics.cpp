@@ -2,7 +2,7 @@
 // 2025. Each paint asks for the counted entries of the period and of the one before (served by the
 // data store's slice cache, or cut afresh from its month index) and builds the figures from them.
 //
-// Budget: a year's figures under 16 ms.
+// Goal: a year's figures under 8 ms (the counter goal_ms beside each figure).
 
 #include "support/DocumentGenerator.h"
 
@@ -58,6 +58,7 @@ void FiguresWarm(benchmark::State& state, statistics::StatsPeriodKind kind)
         rows = entries.size();
     }
     state.counters["rows"] = double(rows);
+    state.counters["goal_ms"] = 8;
 }
 BENCHMARK_CAPTURE(FiguresWarm, Year, statistics::StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FiguresWarm, Quarter, statistics::StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
@@ -91,6 +92,7 @@ void YearFiguresFreshSlices(benchmark::State& state)
         rows = entries.size();
     }
     state.counters["rows"] = double(rows);
+    state.counters["goal_ms"] = 8;
 }
 BENCHMARK(YearFiguresFreshSlices)->Unit(benchmark::kMillisecond);
 

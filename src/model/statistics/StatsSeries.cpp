@@ -103,7 +103,9 @@ QList<IncomeExpenseTrendPoint> dailyTrendPoints(const QList<QString>& monthKeys,
     if (days < 1) return {};
     std::array<StatsSums, 32> sums{};
     for (const spending::SpendingDisplayEntry& e : entries) {
-        const std::optional<qint64> day = statsReadInteger(QStringView(e.date()).right(2));
+        // A row's day number stands for its plain date, whose last two digits are that day's.
+        const std::optional<qint64> day = e.julianDay() != 0 ? std::optional<qint64>(QDate::fromJulianDay(e.julianDay()).day())
+                                                             : statsReadInteger(QStringView(e.date()).right(2));
         if (day && *day >= 1 && *day <= days) sums[size_t(*day)].add(e);
     }
     const QString today = dayKey(context.today);
@@ -177,16 +179,31 @@ QList<IncomeExpenseTrendPoint> monthlyTrendPoints(const QList<QString>& monthKey
         else byText.insert(monthKeys[i], i);
     }
     QList<StatsSums> sums(monthKeys.size());
-    // Entries come newest first: neighbours nearly always share their month.
+    // Entries come newest first: neighbours nearly always share their month. A row with a day
+    // number has a plain "yyyy-MM-dd" date, whose month is that of the day: the days of the last
+    // month met are kept as a range, so such rows never read their date's text (which lies two
+    // pointers away from the row).
     int lastNumber = -1;
     qsizetype lastIndex = -1;
+    qint64 lastFirstDay = 0;
+    qint64 lastEndDay = 0;
     for (const spending::SpendingDisplayEntry& e : entries) {
-        const QStringView month = QStringView(e.date()).left(7);
         qsizetype index = -1;
-        if (const std::optional<int> number = statsMonthNumber(month)) {
+        if (const qint64 day = e.julianDay(); day != 0) {
+            if (day < lastFirstDay || day >= lastEndDay) {
+                const QDate date = QDate::fromJulianDay(day);
+                const QDate first(date.year(), date.month(), 1);
+                lastFirstDay = first.toJulianDay();
+                lastEndDay = lastFirstDay + first.daysInMonth();
+                lastNumber = date.year() * 100 + date.month();
+                lastIndex = byNumber.value(lastNumber, -1);
+            }
+            index = lastIndex;
+        } else if (const QStringView month = QStringView(e.date()).left(7); const std::optional<int> number = statsMonthNumber(month)) {
             if (*number != lastNumber) {
                 lastNumber = *number;
                 lastIndex = byNumber.value(*number, -1);
+                lastFirstDay = lastEndDay = 0;
             }
             index = lastIndex;
         } else if (!byText.isEmpty()) {
@@ -270,7 +287,22 @@ StatsGroupings statsGroupings(const QList<spending::SpendingDisplayEntry>& entri
     };
     QList<Name> names;
 
-    for (const spending::SpendingDisplayEntry& e : entries) {
+    // A row's category and subcategory are held by its record, each in a small block of its own,
+    // all far from the row and from every other row's: without help the pass waits on memory twice
+    // a row. The record's place of the two is asked for some rows ahead, and the blocks themselves
+    // (whose addresses are then at hand) a few rows ahead.
+    constexpr qsizetype farAhead = 16;
+    constexpr qsizetype nearAhead = 8;
+    const spending::SpendingDisplayEntry* rows = entries.constData();
+    const qsizetype rowCount = entries.size();
+    for (qsizetype r = 0; r < rowCount; ++r) {
+        if (r + farAhead < rowCount) __builtin_prefetch(&rows[r + farAhead].subcategory());
+        if (r + nearAhead < rowCount) {
+            const spending::SpendingDisplayEntry& soon = rows[r + nearAhead];
+            __builtin_prefetch(&soon.category());
+            if (const OptionalText& sub = soon.subcategory()) __builtin_prefetch(&*sub);
+        }
+        const spending::SpendingDisplayEntry& e = rows[r];
         if (e.type != SpendingType::expense) continue;
 
         const QString& lineId = e.lineId();

@@ -4,8 +4,11 @@
 #include "model/statistics/StatsFigures.h"
 
 #include "model/statistics/StatsTestRows.h"
+#include "sample/SampleDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QHash>
 
 #include <limits>
 
@@ -64,6 +67,59 @@ TEST(StatsFigures, TotalsAndTextsOfTheCurrentAndAnEarlierPeriod)
     EXPECT_EQ(quarter.label, QStringLiteral("Q1 2025"));
     EXPECT_EQ(quarter.netTitle, QStringLiteral("Net Q1 2025"));
     EXPECT_EQ(quarter.trendPoints.first().key, QStringLiteral("2025-W01"));
+}
+
+// A generated household's year, from the rows the store hands the page: every figure is its rows
+// added one after another in the store's order, to the last bit.
+TEST(StatsFigures, AYearOfTheSampleDocumentSumsItsRowsInTheStoresOrder)
+{
+    pennrook::sample::DocumentShape shape;
+    shape.cards = 6;
+    shape.transactions = 6000;
+    shape.spendingEntries = 800;
+    shape.historyDays = 365;
+    shape.lastDay = QDate(2025, 12, 31);
+    const AppData document = pennrook::sample::generateDocument(shape);
+    const QList<spending::SpendingDisplayEntry> counted =
+        spending::countedEntries(spending::displayEntries(document), document.excludedCategories);
+    const QDate today(2025, 12, 31);
+    const statistics::StatsPeriod period = statistics::StatsPeriod::make(statistics::StatsPeriodKind::year, 0, today);
+    QList<spending::SpendingDisplayEntry> rows;
+    for (const auto& e : counted)
+        if (period.monthKeys.contains(e.date().left(7))) rows << e;
+    ASSERT_GT(rows.size(), 3000);
+
+    const statistics::StatsFigures f = statistics::StatsFigures::build(period, rows, {}, document.creditLines, context(today));
+    double income = 0;
+    double expense = 0;
+    QHash<QString, double> monthIncome;
+    QHash<QString, double> monthExpense;
+    QHash<QString, double> categoryTotal;
+    QHash<QString, qint64> categoryCount;
+    for (const auto& e : rows) {
+        const QString month = e.date().left(7);
+        if (e.type == SpendingType::income) {
+            income += e.amount;
+            monthIncome[month] += e.amount;
+        } else {
+            expense += e.amount;
+            monthExpense[month] += e.amount;
+            categoryTotal[e.category()] += e.amount;
+            ++categoryCount[e.category()];
+        }
+    }
+    EXPECT_EQ(f.income, income);
+    EXPECT_EQ(f.expense, expense);
+    ASSERT_EQ(f.trendPoints.size(), 12);
+    for (const auto& p : f.trendPoints) {
+        EXPECT_EQ(p.income, monthIncome.value(p.key)) << p.key.toStdString();
+        EXPECT_EQ(p.expense, monthExpense.value(p.key)) << p.key.toStdString();
+    }
+    ASSERT_EQ(f.frequentCategories.size(), 4);
+    for (const auto& c : f.frequentCategories) {
+        EXPECT_EQ(c.total, categoryTotal.value(c.categoryKey)) << c.categoryKey.toStdString();
+        EXPECT_EQ(c.count, categoryCount.value(c.categoryKey)) << c.categoryKey.toStdString();
+    }
 }
 
 TEST(StatsFigures, AnEmptyPeriodShowsOnlyTheFallAgainstTheLastOne)

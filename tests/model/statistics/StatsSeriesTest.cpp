@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace statsSeriesTest {
 
 using namespace pennrook::model;
@@ -111,6 +113,58 @@ TEST(StatsSeries, MonthlyPointsAreTwelveWhateverTheEntries)
     EXPECT_EQ(odd[2].expense, 4);
     EXPECT_EQ(odd[1].expense, 2);
     EXPECT_EQ(odd[1].label, QStringLiteral("Jan"));
+}
+
+// The sum of each point is that of its rows in the order given: sums of decimal amounts differ in
+// their last bits when added in another order (per month first, then the months).
+double sumInOrder(const QList<spending::SpendingDisplayEntry>& rows, const std::function<bool(const QString&)>& belongs,
+                  SpendingType type)
+{
+    double sum = 0;
+    for (const auto& e : rows)
+        if (e.type == type && belongs(e.date())) sum += e.amount;
+    return sum;
+}
+
+TEST(StatsSeries, EachPointSumsItsRowsInTheirOrder)
+{
+    // Month edges, a leap day, a step back into a month already left, a day that does not exist
+    // (its month still collects it by its text, its day is none of the month's) and dates not in
+    // the plain form.
+    const char* dates[] = {"2024-12-31", "2025-01-01", "2025-01-31", "2025-02-01", "2025-01-15", "2025-02-28",
+                           "2025-02-30", "2025-02-14", "2025-2-14",  "2024-02-29", "2025-03-01", "2025-12-31",
+                           "2025-02-01T10:00", "2025-02-1"};
+    const double amounts[] = {0.1, 0.7, 1e16, 0.3, 2.675, 1.1, 0.2, 3.3, 9.99, 0.01, 4.4, 7.77, 0.6, 5.5};
+    QList<spending::SpendingDisplayEntry> rows;
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < std::size(dates); ++i) {
+            const double amount = amounts[(i + size_t(round)) % std::size(amounts)] * (round + 1);
+            rows << (i % 3 == 2 ? income(amount, dates[i]) : expense("x", amount, dates[i]));
+        }
+
+    QList<QString> year;
+    for (int m = 1; m <= 12; ++m) year << statistics::statsMonthKey(2025, m);
+    const auto months = statistics::monthlyTrendPoints(year, rows, context());
+    ASSERT_EQ(months.size(), 12);
+    for (qsizetype m = 0; m < 12; ++m) {
+        const auto inMonth = [&](const QString& date) { return QStringView(date).left(7) == year[m]; };
+        EXPECT_EQ(months[m].expense, sumInOrder(rows, inMonth, SpendingType::expense)) << year[m].toStdString();
+        EXPECT_EQ(months[m].income, sumInOrder(rows, inMonth, SpendingType::income)) << year[m].toStdString();
+    }
+
+    const QList<spending::SpendingDisplayEntry> february = [&] {
+        QList<spending::SpendingDisplayEntry> out;
+        for (const auto& e : rows)
+            if (e.date().startsWith(u"2025-02")) out << e;
+        return out;
+    }();
+    const auto days = statistics::dailyTrendPoints({QStringLiteral("2025-02")}, february, context());
+    ASSERT_EQ(days.size(), 28);
+    for (qsizetype d = 0; d < 28; ++d) {
+        const auto onDay = [&](const QString& date) { return date.size() >= 2 && date.right(2).toInt() == d + 1; };
+        EXPECT_EQ(days[d].expense, sumInOrder(february, onDay, SpendingType::expense)) << d + 1;
+        EXPECT_EQ(days[d].income, sumInOrder(february, onDay, SpendingType::income)) << d + 1;
+    }
 }
 
 TEST(StatsSeries, CardBucketsByTheLineTheExpenseWasPaidFrom)
