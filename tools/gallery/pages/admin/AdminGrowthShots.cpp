@@ -255,6 +255,11 @@ void addShots(Registry& r)
         return console;
     });
     r.addScreen(admin, QStringLiteral("countrySheet"), QStringLiteral("indonesia"), {}, [] { return countrySheet(); });
+    // Another admin app alone: its figures since launch beside the chart.
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("sinceLaunch"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 2, QStringLiteral("5B1D"),
+                                 [](GalleryGrowth& g) { g.downloadsReport = downloadsReport(30, 30); });
+    });
     // The overview scrolled to its revenue row: the growth chart beside the subscription mix, a plan pinned.
     r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("subscriptionMix"), {}, [] {
         return consoleWithGrowth(AdminPage::overview, 3, QStringLiteral("all"), [](GalleryGrowth& g) { fillOverview(g, 3, 60); });
