@@ -45,6 +45,8 @@ using ui::FontWeight;
 
 namespace {
 
+// What the key figures' history sheets say above their days.
+const QString kHistoryCaption = QStringLiteral("Available daily history \u00B7 UTC");
 
 QList<AdminScopeApp> overviewScopeApps(const QList<app::AdminAppEntry>& apps)
 {
@@ -513,7 +515,7 @@ void AdminOverviewPage::rebuild()
         GrowthTileData tile{m.id, m.title, m.value, m.caption, m.trend, overviewTint(int(m.color))};
         tile.dates = tileDates;
         tile.money = m.id == u"mrr" || m.id == u"revenue" || m.id == u"refunds";
-        tile.historyCaption = QStringLiteral("Available daily history \u00B7 UTC");
+        tile.historyCaption = kHistoryCaption;
         tile.flat = GrowthFlatTrend::overview;
         tiles.append(std::move(tile));
     }
@@ -530,7 +532,12 @@ void AdminOverviewPage::rebuild()
         growthInputs.range = m_growth.downloadsRange();
         growthInputs.currentAppName = growthCurrentApp(m_console).name;
         QList<GrowthTileData> downloadTiles;
-        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs)) downloadTiles.append(growthTileOf(g));
+        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs)) {  // shown as the key figures are
+            GrowthTileData tile = growthTileOf(g);
+            tile.historyCaption = kHistoryCaption;
+            tile.flat = GrowthFlatTrend::overview;
+            downloadTiles.append(std::move(tile));
+        }
         m_downloadTiles->setTiles(downloadTiles);
         QList<GrowthBarRow> rows;
         m_topCodes.clear();

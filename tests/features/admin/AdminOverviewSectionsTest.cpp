@@ -345,4 +345,32 @@ TEST_F(AdminOverviewSections, TheBuiltInAppsFiguresCardIsTheFunnelAndItsLinkAsks
     EXPECT_EQ(asked.size(), 1);
 }
 
+TEST_F(AdminOverviewSections, ADownloadsTileNamesItsHistoryAsItsPageDoes)
+{
+    app::admin::AdminStore& store = open([](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/downloads")) return {200, ownDownloads(r)};
+        return summaryOnly(r);
+    });
+    featuretest::run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage overview(bridge, navigation());
+    AdminDownloadsPage downloads(bridge);
+    const struct {
+        QWidget* page;
+        const char* tile;
+        const char* caption;
+    } cases[] = {
+        {&overview, "overview.download.downloads", "Available daily history · UTC"},
+        {&downloads, "downloads.metric.downloads", "Pennrook · Last 30 days · UTC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        GrowthTile* tile = nullptr;
+        ASSERT_TRUE(featuretest::eventually([&] { return (tile = named<GrowthTile>(c.page, QString::fromLatin1(c.tile))); }));
+        EXPECT_EQ(tile->data().historyCaption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(tile->data().dates.size(), 3);  // the report's days
+        ASSERT_NE(tile->historyButton(), nullptr);
+        EXPECT_TRUE(tile->historyButton()->isEnabled());
+    }
+}
+
 }  // namespace adminOverviewSectionsTest
