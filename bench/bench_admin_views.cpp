@@ -10,6 +10,8 @@
 #include "features/admin/AdminContainer.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminSidebar.h"
+#include "model/admin/AdminChartFigures.h"
+#include "model/admin/AdminOverviewPage.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -18,6 +20,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 #include <QtWidgets/QHBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -129,5 +132,56 @@ void AdminConsolePageSwitch(benchmark::State& state)
     state.counters["goal_ms"] = 16;
 }
 BENCHMARK(AdminConsolePageSwitch)->Unit(benchmark::kMillisecond);
+
+// The overview's twelve key figures as the page builds them on every store change: five apps of
+// 730 daily points each (two years) gathered into the figures' inputs (one date index per app),
+// the twelve figures with their nine trends, and the days their tiles' histories open on. Over
+// the last 30 days, a month, and all time (whose trends run over the combined series' days).
+void AdminOverviewKeyFigures(benchmark::State& state)
+{
+    using namespace model::admin;
+    const QDateTime now(QDate(2025, 3, 20), QTime(12, 0), QTimeZone::utc());
+    AdminOverviewState base;
+    base.now = now;
+    base.showsAllApps = true;
+    QList<QList<AdminDailyPoint>> perApp;
+    for (int a = 0; a < 5; ++a) {
+        QList<AdminDailyPoint> days;
+        for (int i = 729; i >= 0; --i) {
+            AdminDailyPoint d;
+            d.date = now.date().addDays(-i).toString(Qt::ISODate);
+            d.newSignups = (i * 13 + a) % 40;
+            d.totalUsers = 10000 - i;
+            d.free = 8000 - i;
+            d.trial = 40 + i % 7;
+            d.lifetime = 300;
+            d.activeSubscribers = 900 + i % 11;
+            d.mrrEstimate = 4.5e7;
+            d.revenue = 1.5e6 + i;
+            d.refundsEstimate = 1e4;
+            days.append(d);
+        }
+        perApp.append(days);
+        base.apps.append({QStringLiteral("app%1").arg(a), QStringLiteral("App %1").arg(a), days, std::nullopt});
+    }
+    base.daily = AdminDailyPoint::mergedByDate(perApp);
+    base.tiers = AdminTierCounts{};
+    base.totalAccounts = 50000;
+    const int which = int(state.range(0));
+    base.rolling = which == 0;
+    base.period = which == 1 ? AdminPeriod::monthOf(2025, 2) : AdminPeriod::allTime();
+    qsizetype trendDays = 0;
+    for (auto _ : state) {
+        const AdminOverviewInputs in = adminOverviewInputs(base);
+        const auto metrics = adminOverviewMetrics(in);
+        const auto dates = adminTrendDates(in.windowDates);
+        trendDays = metrics.front().trend.size();
+        benchmark::DoNotOptimize(metrics.size() + dates.size());
+    }
+    state.SetLabel(which == 0 ? "last 30 days" : which == 1 ? "one month" : "all time");
+    state.counters["trend_days"] = double(trendDays);
+    state.counters["goal_ms"] = 8;
+}
+BENCHMARK(AdminOverviewKeyFigures)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminTestersPage.h"
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
@@ -485,6 +486,27 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
             record(QStringLiteral("console ") + name + QStringLiteral(": menu ") + menu->objectName(),
                    QStringLiteral("console.") + menu->objectName(), !eventually([&] { return menu->menu()->isVisible(); }));
             menu->menu()->close();
+        }
+        if (qobject_cast<pennrook::features::admin::AdminOverviewPage*>(page)) {  // a key figure's history
+            // The walk's console has no server behind it, so no daily figures: the first tile is
+            // given two days of its own, and its sparkline opens the history sheet.
+            auto* tile = page->findChild<pennrook::features::admin::GrowthTile*>(QStringLiteral("overview.metric.users"));
+            if (tile) {
+                auto data = tile->data();
+                const QDateTime day(QDate(2025, 3, 1), QTime(0, 0), QTimeZone::utc());
+                data.trend = {1, 2};
+                data.dates = {day, day.addDays(1)};
+                tile->setData(data);
+            }
+            QAbstractButton* spark = tile ? tile->historyButton() : nullptr;
+            if (spark) click(spark);
+            QWidget* history = nullptr;
+            const bool opened = spark && eventually([&] {
+                history = page->window()->findChild<QWidget*>(QStringLiteral("admin.metricHistory"));
+                return history && history->isVisible();
+            });
+            record(QStringLiteral("console overview: key figure history"), QStringLiteral("console.metricHistory"), !opened);
+            if (history) history->close();
         }
         if (auto* downloads = qobject_cast<pennrook::features::admin::AdminDownloadsPage*>(page)) {
             downloads->openCountry(QStringLiteral("ID"));

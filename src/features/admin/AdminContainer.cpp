@@ -3,6 +3,7 @@
 #include "features/admin/AdminAlertsPage.h"
 #include "features/admin/AdminErrorLogPage.h"
 #include "features/admin/AdminFeedbackPage.h"
+#include "features/admin/AdminDownloadsFigures.h"
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminPages.h"
@@ -89,7 +90,12 @@ QWidget* AdminContainer::makePageView(app::AdminPage page)
     if (page == app::AdminPage::feedback) return new AdminFeedbackPage(m_console, this);
     if (page == app::AdminPage::errors) return new AdminErrorLogPage(m_console, this);
     if (page == app::AdminPage::overview) return new AdminOverviewPage(m_console, m_navigation, this);
-    if (page == app::AdminPage::downloads) return new AdminDownloadsPage(m_console, this);
+    if (page == app::AdminPage::downloads) {
+        auto* downloads = new AdminDownloadsPage(m_console, this);
+        for (auto* card : downloads->findChildren<AdminDownloadsFiguresCard*>())  // "See who stays active"
+            connect(card, &AdminDownloadsFiguresCard::retentionAsked, this, [this] { m_navigation.setAdminPage(app::AdminPage::retention); });
+        return downloads;
+    }
     if (page == app::AdminPage::retention) return new AdminRetentionPage(m_console, this);
     if (page == app::AdminPage::testers) return new AdminTestersPage(m_console, this);
     if (page == app::AdminPage::users) return new AdminUsersView(m_console, m_navigation, this);

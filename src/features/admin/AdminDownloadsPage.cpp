@@ -1,5 +1,6 @@
 #include "features/admin/AdminDownloadsPage.h"
 
+#include "features/admin/AdminDownloadsFigures.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMarks.h"
 #include "interface/AdminConsoleAccess.h"
@@ -410,14 +411,10 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     connect(m_chart, &AdminDownloadsChart::pickedChanged, this, &AdminDownloadsPage::rebuildFigures);
     row->addWidget(chartCard, 62);
 
-    m_figures = new GrowthCard(QStringLiteral("Figures"), m_sections);
+    m_figures = new GrowthCard({}, m_sections);
     m_figures->setObjectName(QStringLiteral("downloads.figures"));
-    m_figureLine = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), m_figures, QStringLiteral("downloads.figureLine"));
-    m_figures->body()->addWidget(m_figureLine);
-    m_appSplit = new GrowthBars(m_figures);
-    m_appSplit->setObjectName(QStringLiteral("downloads.appSplit"));
-    m_figures->body()->addWidget(m_appSplit);
-    m_figures->body()->addStretch(1);
+    m_figuresCard = new AdminDownloadsFiguresCard(m_figures);
+    m_figures->body()->addWidget(m_figuresCard, 1);
     row->addWidget(m_figures, 38);
     sections->addLayout(row);
 
@@ -528,9 +525,10 @@ void AdminDownloadsPage::rebuild()
                                                 retention ? std::optional<qint64>(retention->users) : std::nullopt, signupDays);
     if (const auto page = m_growth.revenuePage(current.id)) inputs.payingCustomers = page->activeSubscribers.total;
     QList<GrowthTileData> tiles;
-    for (const auto& g : adminDownloadsGrowthMetrics(*m_scope, inputs))
-        tiles.append({g.id, g.title, g.value, g.caption, g.trend, growthTint(int(g.color), g.paletteIndex)});
+    for (const auto& g : adminDownloadsGrowthMetrics(*m_scope, inputs)) tiles.append(growthTileOf(g));
     m_tiles->setTiles(tiles);
+    m_figuresCard->setFigures(adminDownloadsFigures(*m_scope, inputs.range, m_console.showsAllApps() ? QStringLiteral("All Apps") : current.name,
+                                                    inputs.signups));
 
     m_chart->setScope(&*m_scope);
     auto* legend = static_cast<QHBoxLayout*>(m_legend->layout());
@@ -574,25 +572,6 @@ void AdminDownloadsPage::rebuildFigures()
     } else {
         m_picked->setText(QStringLiteral("Click a day for its figures"));
     }
-    qint64 best = 0;
-    std::optional<QDateTime> bestDay;
-    for (const auto& day : m_scope->days) {
-        const qint64 n = m_scope->dayTotal(day);
-        if (!bestDay || n > best) {
-            best = n;
-            bestDay = day.date;
-        }
-    }
-    const double average = m_scope->days.isEmpty() ? 0 : double(m_scope->total) / double(m_scope->days.size());
-    m_figureLine->setText(bestDay ? QStringLiteral("Best day ") + formatAdminDayMonth(*bestDay) + QStringLiteral(": ") + growthGrouped(best) +
-                                        QStringLiteral(" · daily average ") + QLocale().toString(average, 'f', 1)
-                                  : QStringLiteral("No downloads in this range"));
-    QList<GrowthBarRow> rows;
-    for (const auto& app : m_scope->apps)
-        rows.append({adminScopeAppName(*m_scope, app), growthGrouped(app.downloads),
-                     m_scope->total > 0 ? double(app.downloads) / double(m_scope->total) : 0,
-                     growthPaletteColor(adminDownloadsAppPaletteIndex(app.appleId, m_scope->data.apps))});
-    m_appSplit->setRows(rows);
 }
 
 void AdminDownloadsPage::rebuildCountries()

@@ -154,8 +154,7 @@ private:
     QWidget* m_table;
     GrowthExportButton* m_export;
     GrowthCard* m_figures;
-    GrowthBars* m_appSplit;
-    ui::ThemedLabel* m_figureLine;
+    class AdminDownloadsFiguresCard* m_figuresCard;
     GrowthCard* m_countries;
     ui::ThemedLabel* m_focusLine;
     AdminCountryTileMap* m_map;

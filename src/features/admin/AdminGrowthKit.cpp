@@ -1,6 +1,10 @@
 #include "features/admin/AdminGrowthKit.h"
 
+#include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
+#include "model/admin/AdminChartFigures.h"
+#include "model/admin/AdminDownloadsGrowth.h"
+#include "ui/controls/KitButton.h"
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
@@ -21,6 +25,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFileDialog>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -163,6 +168,60 @@ QWidget* growthFootnote(const QString& text, QWidget* parent)
 
 // ---- metric tile ---------------------------------------------------------------------------------
 
+// The trend as a small filled area under its line; a press opens the figure's history.
+class GrowthSparkButton : public ui::KitButton {
+public:
+    explicit GrowthSparkButton(QWidget* parent) : KitButton(parent) { setFixedSize(72, 30); }
+    void setTrend(QList<double> trend, ui::AdaptiveColor color, GrowthFlatTrend flat)
+    {
+        m_trend = std::move(trend);
+        m_color = std::move(color);
+        m_flat = flat;
+        update();
+    }
+
+protected:
+    double shapeRadius() const override { return 6; }
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QRectF area(rect());
+        const QList<QPointF> points = GrowthTile::sparkline(m_trend, area, m_flat);
+        if (points.isEmpty()) return;
+        painter.setOpacity(isEnabled() ? 1.0 : 0.4);  // nothing to open
+        const QColor tint = ctx.color(m_color);
+        QPainterPath line(points.front());
+        for (qsizetype i = 1; i < points.size(); ++i) line.lineTo(points[i]);
+        QPainterPath fill = line;
+        fill.lineTo(points.back().x(), area.bottom());
+        fill.lineTo(points.front().x(), area.bottom());
+        fill.closeSubpath();
+        QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+        gradient.setColorAt(0, ui::withOpacity(tint, 0.3));
+        gradient.setColorAt(1, ui::withOpacity(tint, 0.02));
+        painter.fillPath(fill, gradient);
+        QPen pen(tint, 1.5);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+    }
+
+private:
+    QList<double> m_trend;
+    ui::AdaptiveColor m_color;
+    GrowthFlatTrend m_flat = GrowthFlatTrend::middle;
+};
+
+GrowthTileData growthTileOf(const model::admin::AdminGrowthMetric& m)
+{
+    GrowthTileData tile{m.id, m.title, m.value, m.caption, m.trend, growthTint(int(m.color), m.paletteIndex)};
+    tile.dates = m.dates;
+    tile.historyCaption = m.caption + QStringLiteral(" \u00B7 UTC");
+    return tile;
+}
+
 GrowthTile::GrowthTile(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -174,19 +233,64 @@ void GrowthTile::setData(GrowthTileData data)
     if (m_data == data) return;
     m_data = std::move(data);
     setToolTip(m_data.title + QStringLiteral(": ") + m_data.value);
+    if (m_data.trend.size() >= 2) {
+        if (!m_spark) {
+            m_spark = new GrowthSparkButton(this);
+            m_spark->setObjectName(QStringLiteral("admin.metric.history"));
+            connect(m_spark, &QAbstractButton::clicked, this, &GrowthTile::presentHistory);
+        }
+        m_spark->setTrend(m_data.trend, m_data.color, m_data.flat);
+        m_spark->setLabel(QStringLiteral("Inspect ") + m_data.title + QStringLiteral(" history"));
+        m_spark->setEnabled(m_data.dates.size() == m_data.trend.size());
+        m_spark->show();
+        placeButton();
+    } else if (m_spark) {
+        m_spark->hide();
+    }
     update();
 }
 
-QList<QPointF> GrowthTile::sparkline(const QList<double>& trend, const QRectF& area)
+QAbstractButton* GrowthTile::historyButton() const { return m_spark && !m_spark->isHidden() ? m_spark : nullptr; }
+
+QWidget* GrowthTile::presentHistory()
+{
+    const auto points = model::admin::adminTrendHistory(m_data.dates, m_data.trend);
+    if (!historyButton() || points.isEmpty()) return nullptr;
+    auto* sheet = new AdminMetricHistorySheet(m_data.title, m_data.historyCaption, points, m_data.color, m_data.money, m_currency,
+                                              window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+    return sheet;
+}
+
+void GrowthTile::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeButton();
+}
+
+void GrowthTile::placeButton()
+{
+    if (!m_spark) return;
+    const QRectF inner = QRectF(rect()).adjusted(14, 12, -14, -12);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    m_spark->move(int(rtl ? inner.left() : inner.right() - m_spark->width()), int(inner.top() + 23));
+}
+
+QList<QPointF> GrowthTile::sparkline(const QList<double>& trend, const QRectF& area, GrowthFlatTrend flat)
 {
     QList<QPointF> points;
     if (trend.size() < 2) return points;
     const auto [low, high] = std::minmax_element(trend.cbegin(), trend.cend());
     const double span = *high - *low;
+    const double w = area.width(), h = area.height();
     for (qsizetype i = 0; i < trend.size(); ++i) {
-        const double x = area.left() + area.width() * double(i) / double(trend.size() - 1);
-        const double t = span > 0 ? (trend[i] - *low) / span : 0.5;
-        points.append({x, area.bottom() - t * area.height()});
+        const double x = area.left() + w * double(i) / double(trend.size() - 1);
+        double y;
+        if (span > 0) y = h * (0.9 - 0.85 * (trend[i] - *low) / span);
+        else if (flat == GrowthFlatTrend::overview) y = *high == 0 ? h : 0.4 * h;
+        else y = 0.5 * h;
+        points.append({x, area.top() + y});
     }
     return points;
 }
@@ -205,25 +309,10 @@ void GrowthTile::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(inner.left(), inner.top() + 4, 8, 8));
     ui::paint::drawTextLine(painter, QRectF(inner.left() + 14, inner.top(), inner.width() - 14, 18), m_data.title,
                             ui::kitFont(12.5, FontWeight::medium), ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
-    ui::paint::drawTextLine(painter, QRectF(inner.left(), inner.top() + 22, inner.width(), 32), m_data.value,
+    // The value keeps the line but the sparkline's end of it.
+    const double room = historyButton() ? 72 + 8 : 0;
+    ui::paint::drawTextLine(painter, QRectF(inner.left(), inner.top() + 22, std::max(0.0, inner.width() - room), 32), m_data.value,
                             ui::kitFont(24, FontWeight::semibold), ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-    const QRectF spark(inner.left(), inner.top() + 58, inner.width(), 18);
-    const QList<QPointF> points = sparkline(m_data.trend, spark);
-    if (!points.isEmpty()) {
-        QPainterPath line;
-        line.moveTo(points.front());
-        for (qsizetype i = 1; i < points.size(); ++i) line.lineTo(points[i]);
-        QPainterPath area = line;
-        area.lineTo(spark.right(), spark.bottom());
-        area.lineTo(spark.left(), spark.bottom());
-        area.closeSubpath();
-        QColor fill = tint;
-        fill.setAlphaF(0.16);
-        painter.fillPath(area, fill);
-        painter.setPen(QPen(tint, 1.6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(line);
-    }
     ui::paint::drawTextLine(painter, QRectF(inner.left(), inner.bottom() - 16, inner.width(), 16), m_data.caption,
                             ui::kitFont(11.5), ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
@@ -233,6 +322,12 @@ GrowthTileGrid::GrowthTileGrid(int columns, QString prefix, QWidget* parent)
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(12);
+}
+
+void GrowthTileGrid::setCurrency(const model::admin::AdminCurrencyDisplay& currency)
+{
+    m_currency = currency;
+    for (GrowthTile* tile : m_tiles) tile->setCurrency(currency);
 }
 
 void GrowthTileGrid::setTiles(const QList<GrowthTileData>& tiles)
@@ -246,6 +341,7 @@ void GrowthTileGrid::setTiles(const QList<GrowthTileData>& tiles)
     }
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         m_tiles[i]->setObjectName(m_prefix + u'.' + tiles[i].id);
+        m_tiles[i]->setCurrency(m_currency);
         m_tiles[i]->setData(tiles[i]);
     }
 }

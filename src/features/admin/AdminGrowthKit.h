@@ -1,7 +1,10 @@
 #pragma once
 
+#include "model/admin/AdminDisplayCurrency.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
+
+#include <QtCore/QDateTime>
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -9,6 +12,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QLayout;
 class QMenu;
 
@@ -17,6 +21,7 @@ class AdminConsoleAccess;
 }
 namespace pennrook::model::admin {
 struct AdminScopeApp;
+struct AdminGrowthMetric;
 }
 class QVBoxLayout;
 class QGridLayout;
@@ -50,7 +55,12 @@ private:
 // A heading above a section, with an optional caption after it.
 QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent);
 
-// One figure: title, value, caption and a sparkline of its trend (none for fewer than two points).
+// Where a flat trend lies: half way up, or (the overview's key figures) 0.4 of the height down,
+// and on the bottom edge when it is all zeros.
+enum class GrowthFlatTrend { middle, overview };
+
+// One figure: title, value, caption and a sparkline of its trend (none for fewer than two points)
+// that opens the figure's daily history: one day of `dates` per trend value.
 struct GrowthTileData {
     QString id;
     QString title;
@@ -58,8 +68,14 @@ struct GrowthTileData {
     QString caption;
     QList<double> trend;
     ui::AdaptiveColor color;
+    QList<QDateTime> dates;
+    bool money = false;       // the history holds rupiah, shown in the display currency
+    QString historyCaption;   // the history sheet's caption
+    GrowthFlatTrend flat = GrowthFlatTrend::middle;
     bool operator==(const GrowthTileData&) const = default;
 };
+// A growth figure's tile: its caption followed by " · UTC" above the history, counts only.
+GrowthTileData growthTileOf(const model::admin::AdminGrowthMetric& metric);
 
 class GrowthTile : public QWidget {
     Q_OBJECT
@@ -67,18 +83,30 @@ public:
     explicit GrowthTile(QWidget* parent = nullptr);
     void setData(GrowthTileData data);
     const GrowthTileData& data() const { return m_data; }
+    void setCurrency(model::admin::AdminCurrencyDisplay currency) { m_currency = std::move(currency); }
     QSize sizeHint() const override { return {220, 118}; }
     QSize minimumSizeHint() const override { return {150, 118}; }
 
-    // The sparkline's points in `area`: the trend scaled between its lowest and highest value (a
-    // flat trend lies in the middle).
-    static QList<QPointF> sparkline(const QList<double>& trend, const QRectF& area);
+    // The sparkline's button (72 by 30 at the end of the value line); none below two trend values.
+    // It is disabled while the dates do not match the trend one for one.
+    QAbstractButton* historyButton() const;
+    // Opens the figure's daily history on this tile's window without blocking; none without one.
+    QWidget* presentHistory();
+
+    // The sparkline's points in `area`: x across the whole width; y from 0.05 of the height below
+    // the top (the largest value) to 0.9 (the smallest); a flat trend as `flat` says.
+    static QList<QPointF> sparkline(const QList<double>& trend, const QRectF& area,
+                                    GrowthFlatTrend flat = GrowthFlatTrend::middle);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeButton();
     GrowthTileData m_data;
+    model::admin::AdminCurrencyDisplay m_currency;
+    class GrowthSparkButton* m_spark = nullptr;
 };
 
 // Tiles in rows of `columns`, each tile named "<prefix>.<id>" for tests.
@@ -88,8 +116,11 @@ public:
     GrowthTileGrid(int columns, QString prefix, QWidget* parent = nullptr);
     void setTiles(const QList<GrowthTileData>& tiles);
     int count() const { return int(m_tiles.size()); }
+    // The currency the money histories are shown in.
+    void setCurrency(const model::admin::AdminCurrencyDisplay& currency);
 
 private:
+    model::admin::AdminCurrencyDisplay m_currency;
     int m_columns;
     QString m_prefix;
     QGridLayout* m_grid;

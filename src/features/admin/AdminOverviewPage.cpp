@@ -3,15 +3,23 @@
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMarks.h"
+#include "features/admin/AdminMetricKit.h"
+#include "features/admin/AdminRevenuePage.h"
+#include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminScaffold.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminGrowthAccess.h"
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminDownloadsGrowth.h"
+#include "model/admin/AdminChartFigures.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "model/admin/AdminGrowthChart.h"
 #include "model/admin/AdminOverviewPage.h"
+#include "model/admin/AdminSubscriptionMix.h"
+#include "model/admin/AdminPurchases.h"
+#include "interface/AdminCurrencyAccess.h"
+#include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -37,6 +45,8 @@ using ui::FontWeight;
 
 namespace {
 
+// What the key figures' history sheets say above their days.
+const QString kHistoryCaption = QStringLiteral("Available daily history \u00B7 UTC");
 
 QList<AdminScopeApp> overviewScopeApps(const QList<app::AdminAppEntry>& apps)
 {
@@ -348,10 +358,31 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_growthCard->body()->addWidget(m_growthReadout);
     m_growthCard->body()->addWidget(m_growthChart);
     m_growthCard->body()->addWidget(m_growthExport, 0, Qt::AlignTrailing);
-    m_mix = new GrowthCard(QStringLiteral("Subscription mix"), this);
+    m_mix = new GrowthCard({}, this);
     m_mix->setObjectName(QStringLiteral("overview.mix"));
-    m_mixBars = new GrowthBars(m_mix);
-    m_mix->body()->addWidget(m_mixBars);
+    m_mixHeader = new AdminCardHeader(QStringLiteral("Subscription mix"), {}, nullptr, m_mix);
+    m_mix->body()->addWidget(m_mixHeader);
+    m_mixUnavailable = growthLabel(QStringLiteral("Subscription data unavailable."), 13.5, FontWeight::regular, T::inkSecondary(), m_mix,
+                                   QStringLiteral("overview.mixUnavailable"));
+    static_cast<QLabel*>(m_mixUnavailable)->setAlignment(Qt::AlignCenter);
+    m_mixUnavailable->setMinimumHeight(180);
+    m_mix->body()->addWidget(m_mixUnavailable);
+    m_mixFigures = new QWidget(m_mix);
+    auto* mixColumn = new QVBoxLayout(m_mixFigures);
+    mixColumn->setContentsMargins(0, 0, 0, 0);
+    mixColumn->setSpacing(0);
+    m_mixChart = new AdminSubscriptionMixChart(m_mixFigures);
+    mixColumn->addWidget(m_mixChart);
+    mixColumn->addStretch(1);
+    m_appStore = new AdminSourceRow(QStringLiteral("apple.logo"), QStringLiteral("App Store"), m_mixFigures);
+    m_appStore->setObjectName(QStringLiteral("overview.source.apple"));
+    m_web = new AdminSourceRow(QStringLiteral("link"), model::admin::adminWebCheckoutName(), m_mixFigures);
+    m_web->setObjectName(QStringLiteral("overview.source.web"));
+    for (QWidget* row : {static_cast<QWidget*>(m_appStore), static_cast<QWidget*>(m_web)}) {
+        mixColumn->addWidget(new ui::PNDivider(0, 0, m_mixFigures));
+        mixColumn->addWidget(row);
+    }
+    m_mix->body()->addWidget(m_mixFigures, 1);
     m_revenueHeading = growthHeading(QStringLiteral("Revenue & growth"), {}, this);
     addContent(m_revenueHeading);
     auto* revenueRow = new QWidget(this);
@@ -390,6 +421,8 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     connect(&console, &app::AdminConsoleAccess::dataChanged, this, &AdminOverviewPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminOverviewPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::progressChanged, this, [this] { m_periodMenu->setMenuEnabled(!m_console.isRefreshing()); });
+    // Money follows the display currency without reloading anything.
+    if (auto* currencies = console.currencies()) connect(currencies, &app::AdminCurrencyAccess::changed, this, &AdminOverviewPage::rebuild);
 
     // A month chosen on another page while this one showed the last 30 days is shown as that month.
     if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
@@ -472,11 +505,21 @@ void AdminOverviewPage::rebuild()
     state.tiers = m_growth.tierCounts();
     state.totalAccounts = m_growth.totalAccounts();
     state.online = m_growth.online();
+    state.currency = adminDisplayOf(m_console);
     const AdminOverviewInputs inputs = adminOverviewInputs(state);
 
+    // Each figure's trend over the window's days opens its daily history.
+    const QList<QDateTime> tileDates = adminTrendDates(inputs.windowDates);
     QList<GrowthTileData> tiles;
-    for (const auto& m : adminOverviewMetrics(inputs))
-        tiles.append({m.id, m.title, m.value, m.caption, m.trend, overviewTint(int(m.color))});
+    for (const auto& m : adminOverviewMetrics(inputs)) {
+        GrowthTileData tile{m.id, m.title, m.value, m.caption, m.trend, overviewTint(int(m.color))};
+        tile.dates = tileDates;
+        tile.money = m.id == u"mrr" || m.id == u"revenue" || m.id == u"refunds";
+        tile.historyCaption = kHistoryCaption;
+        tile.flat = GrowthFlatTrend::overview;
+        tiles.append(std::move(tile));
+    }
+    m_metrics->setCurrency(inputs.currency);
     m_metrics->setTiles(tiles);
 
     // Downloads and activity: only with a report the server offers.
@@ -489,8 +532,12 @@ void AdminOverviewPage::rebuild()
         growthInputs.range = m_growth.downloadsRange();
         growthInputs.currentAppName = growthCurrentApp(m_console).name;
         QList<GrowthTileData> downloadTiles;
-        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs))
-            downloadTiles.append({g.id, g.title, g.value, g.caption, g.trend, growthTint(int(g.color), g.paletteIndex)});
+        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs)) {  // shown as the key figures are
+            GrowthTileData tile = growthTileOf(g);
+            tile.historyCaption = kHistoryCaption;
+            tile.flat = GrowthFlatTrend::overview;
+            downloadTiles.append(std::move(tile));
+        }
         m_downloadTiles->setTiles(downloadTiles);
         QList<GrowthBarRow> rows;
         m_topCodes.clear();
@@ -524,12 +571,24 @@ void AdminOverviewPage::rebuild()
         m_growthReadout->setText(m_growthChart->readout());
         m_growthExport->setAvailable(n > 0);
     }
-    if (hasRevenue) {
-        const auto& s = state.revenue->activeSubscribers;
-        const qint64 total = std::max<qint64>(1, s.monthly + s.yearly + s.lifetime);
-        m_mixBars->setRows({{QStringLiteral("Monthly"), growthGrouped(s.monthly), double(s.monthly) / double(total), growthPaletteColor(0)},
-                            {QStringLiteral("Yearly"), growthGrouped(s.yearly), double(s.yearly) / double(total), growthPaletteColor(1)},
-                            {QStringLiteral("Lifetime"), growthGrouped(s.lifetime), double(s.lifetime) / double(total), growthPaletteColor(2)}});
+    // The plan mix of the current paid subscribers and the revenue of each payment source.
+    const bool hasMix = inputs.revenue.has_value() && state.revenue.has_value();
+    m_mixHeader->setCaption(adminSubscriptionMixCaption(hasMix, state.rolling, inputs.period).value_or(QString()));
+    m_mixUnavailable->setVisible(!hasMix);
+    m_mixFigures->setVisible(hasMix);
+    if (hasMix) {
+        static const ui::AdaptiveColor indigo = ui::adaptiveHexColor(u"#5856D6", u"#5E5CE6");
+        static const ui::AdaptiveColor purple = ui::adaptiveHexColor(u"#AF52DE", u"#BF5AF2");
+        const QList<ui::AdaptiveColor> colours{ui::AccentStore::shared().color(), indigo, purple};
+        QList<AdminMixPlan> plans;
+        const auto parts = adminSubscriptionMixParts(state.revenue->activeSubscribers);
+        for (qsizetype i = 0; i < parts.size(); ++i) plans.append({parts[i], colours.value(i)});
+        m_mixChart->setPlans(plans);
+        const auto revenueTotal = adminOverviewRevenueTotal(inputs);
+        for (const auto& [row, source] : {std::pair{m_appStore, AdminPaymentSource::appStore}, std::pair{m_web, AdminPaymentSource::web}}) {
+            const auto amount = adminOverviewSourceRevenue(inputs, source);
+            row->setFigures(amount ? inputs.currency.format(*amount) : QStringLiteral("\u2014"), adminSourceShareText(amount, revenueTotal));
+        }
     }
 
     const auto summary = m_console.summary();

@@ -22,6 +22,9 @@ class GrowthExportButton;
 class GrowthCard;
 class GrowthMenuButton;
 class GrowthTileGrid;
+class AdminCardHeader;
+class AdminSourceRow;
+class AdminSubscriptionMixChart;
 
 // The console's first page: the key figures of the apps in scope for the last 30 days, a month or
 // all time; downloads and activity; the subscription mix; the operations queues; cohort retention
@@ -52,7 +55,12 @@ private:
     GrowthTileGrid* m_downloadTiles;
     GrowthBars* m_topCountries;
     GrowthCard* m_mix;
-    GrowthBars* m_mixBars;
+    AdminCardHeader* m_mixHeader;
+    QWidget* m_mixUnavailable;
+    QWidget* m_mixFigures;
+    AdminSubscriptionMixChart* m_mixChart;
+    AdminSourceRow* m_appStore;
+    AdminSourceRow* m_web;
     QWidget* m_operationsHeading;
     class OperationsRow* m_operations;
     GrowthCard* m_cohorts;

@@ -43,7 +43,7 @@ ui::AdaptiveColor insightTint(AdminInsightColor c)
 QList<GrowthTileData> tilesOf(const QList<AdminGrowthMetric>& metrics)
 {
     QList<GrowthTileData> tiles;
-    for (const auto& m : metrics) tiles.append({m.id, m.title, m.value, m.caption, m.trend, growthTint(int(m.color), m.paletteIndex)});
+    for (const auto& m : metrics) tiles.append(growthTileOf(m));
     return tiles;
 }
 

@@ -10,6 +10,25 @@
 
 namespace pennrook::model::admin {
 
+QList<QDateTime> adminTrendDates(const QStringList& dayTexts)
+{
+    QList<QDateTime> dates;
+    dates.reserve(dayTexts.size());
+    for (const QString& text : dayTexts)
+        if (const auto day = adminUTCDay(text)) dates.append(adminUTCStart(*day));
+    return dates;
+}
+
+QList<AdminMetricPoint> adminTrendHistory(const QList<QDateTime>& dates, const QList<double>& trend)
+{
+    QList<AdminMetricPoint> points;
+    if (dates.size() != trend.size()) return points;
+    points.reserve(dates.size());
+    for (qsizetype i = 0; i < dates.size(); ++i) points.append({dates[i], trend[i]});
+    return points;
+}
+
+
 std::optional<AdminMetricPoint> adminDisplayedPoint(const QList<AdminMetricPoint>& points,
                                                     const AdminChartSelection& selection)
 {

@@ -21,6 +21,11 @@ struct AdminMetricPoint {
     bool operator==(const AdminMetricPoint&) const = default;
 };
 
+// The days of a tile's trend: each "yyyy-MM-dd" text as 00:00 UTC, unreadable texts left out.
+QList<QDateTime> adminTrendDates(const QStringList& dayTexts);
+// A tile's history: each day with its trend value, in order; none unless both lists are as long.
+QList<AdminMetricPoint> adminTrendHistory(const QList<QDateTime>& dates, const QList<double>& trend);
+
 // The point the hero figure shows: the one of the selection's active date, else the latest.
 std::optional<AdminMetricPoint> adminDisplayedPoint(const QList<AdminMetricPoint>& points,
                                                     const AdminChartSelection& selection);

@@ -29,6 +29,8 @@ std::optional<double> adminDayValue(const AdminDayFigures& d, AdminDayField fiel
     case AdminDayField::mrrEstimate: return d.mrrEstimate;
     case AdminDayField::revenue: return d.revenue;
     case AdminDayField::refundsEstimate: return d.refundsEstimate;
+    case AdminDayField::appleRevenue: return d.appleRevenue;
+    case AdminDayField::lynkRevenue: return d.lynkRevenue;
     }
     return std::nullopt;
 }

@@ -20,9 +20,13 @@ struct AdminDayFigures {
     QString date;  // "yyyy-MM-dd"
     std::optional<qint64> newSignups, totalUsers, free, trial, lifetime, activeSubscribers;
     std::optional<double> mrrEstimate, revenue, refundsEstimate;
+    std::optional<double> appleRevenue, lynkRevenue;  // the day's revenue by payment source
 };
 
-enum class AdminDayField { newSignups, totalUsers, free, trial, lifetime, activeSubscribers, mrrEstimate, revenue, refundsEstimate };
+enum class AdminDayField {
+    newSignups, totalUsers, free, trial, lifetime, activeSubscribers, mrrEstimate, revenue, refundsEstimate, appleRevenue,
+    lynkRevenue
+};
 std::optional<double> adminDayValue(const AdminDayFigures& day, AdminDayField field);
 
 // One app's daily list with its date index (the first point of a date counts, later ones are ignored).
@@ -57,6 +61,9 @@ struct AdminOverviewRevenue {
     std::optional<qint64> churnRatePercent;
     std::optional<double> summaryRefunds;  // present when the report has a summary
     QList<AdminChartAmount> seriesPoints;
+    // The same points of each payment source, and each source's revenue of the report's period.
+    QList<AdminChartAmount> appleSeriesPoints, webSeriesPoints;
+    std::optional<double> periodApple, periodWeb;
 };
 
 struct AdminOverviewInputs {

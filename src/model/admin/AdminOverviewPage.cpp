@@ -36,6 +36,8 @@ AdminDayFigures adminDayFigures(const AdminDailyPoint& p)
     d.mrrEstimate = p.mrrEstimate;
     d.revenue = p.revenue;
     d.refundsEstimate = p.refundsEstimate;
+    d.appleRevenue = p.appleRevenue;
+    d.lynkRevenue = p.lynkRevenue;
     return d;
 }
 
@@ -73,7 +75,15 @@ AdminOverviewInputs adminOverviewInputs(const AdminOverviewState& s)
         r.trialConversionPercent = s.revenue->trial.conversionPercent;
         r.churnRatePercent = s.revenue->churn.ratePercent;
         if (s.revenue->revenueSummary) r.summaryRefunds = s.revenue->revenueSummary->refundsEstimate;
-        for (const auto& point : seriesPoints(*s.revenue)) r.seriesPoints.append({point.date, point.amount});
+        for (const auto& point : seriesPoints(*s.revenue)) {
+            r.seriesPoints.append({point.date, point.amount});
+            if (point.source == QLatin1String("apple")) r.appleSeriesPoints.append({point.date, point.amount});
+            else if (point.source == QLatin1String("lynk")) r.webSeriesPoints.append({point.date, point.amount});
+        }
+        if (s.revenue->periodRevenue) {
+            r.periodApple = s.revenue->periodRevenue->apple;
+            r.periodWeb = s.revenue->periodRevenue->lynk;
+        }
         in.revenue = std::move(r);
     }
     in.hasRevenueForAllApps = s.hasRevenueForAllApps;

@@ -112,6 +112,9 @@ struct ChartSpec {
     SelectionKind selection = SelectionKind::none;
     // A rule follows the pointer over line, area and bar charts, with the values at that place.
     bool hoverRule = true;
+    // Sectors and bars: the mark under the pointer is the chart's hovered mark, shown as a selected
+    // one is while nothing is selected (see `ChartView::hoveredMark`).
+    bool hoverMarks = false;
     QString title;  // the chart's accessible name
     // What the chart is drawn on (a card's surface). Dimmed marks are mixed towards it and drawn
     // opaque, which looks the same as translucency on that colour and costs the raster engine far

@@ -182,6 +182,12 @@ void ChartView::setSpec(ChartSpec spec)
         m_from.reset();
         m_spec = std::move(spec);
     }
+    if (m_hoveredMark) {  // a mark that is gone is no longer pointed at
+        bool present = false;
+        for (const ChartSeries& s : m_spec.series)
+            for (const ChartPoint& p : s.points) present = present || p.id == *m_hoveredMark;
+        if (!present) setHoveredMark(std::nullopt);
+    }
     forgetAccessibleMarks();
     invalidateLayout();
     if (animate) m_move->start();
@@ -191,12 +197,29 @@ void ChartView::setSpec(ChartSpec spec)
 void ChartView::setSelection(const ChartSelection& selection)
 {
     if (selection == m_selection) return;
-    applySelection(selection);
+    applySelection(selection, shownSelection());
 }
 
-void ChartView::applySelection(const ChartSelection& selection)
+void ChartView::setHoveredMark(const std::optional<QString>& id)
 {
-    m_previousSelection = m_selection;
+    if (id == m_hoveredMark) return;
+    m_hoveredMark = id;
+    update();
+    Q_EMIT hoveredMarkChanged(m_hoveredMark);
+}
+
+ChartSelection ChartView::shownSelection() const
+{
+    if (m_selection.id || !m_hoveredMark) return m_selection;
+    ChartSelection shown = m_selection;
+    shown.id = m_hoveredMark;
+    return shown;
+}
+
+void ChartView::applySelection(const ChartSelection& selection, const ChartSelection& shownBefore)
+{
+    // The fade starts from what the marks showed, a hovered mark included.
+    m_previousSelection = shownBefore;
     m_selection = selection;
     m_fade->stop();
     if (isVisible() && !Theme::shared().reduceMotion()) m_fade->start();
@@ -238,7 +261,7 @@ bool ChartView::isAnimating() const
 ChartPaintState ChartView::paintState() const
 {
     ChartPaintState state;
-    state.selection = m_selection;
+    state.selection = shownSelection();
     state.previousSelection = m_previousSelection;
     state.selectionProgress = m_fade->state() == QAbstractAnimation::Running ? m_fade->currentValue().toDouble() : 1.0;
     state.hoverX = m_hoverX;
@@ -395,19 +418,31 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
         const auto hit = markAt(m_spec, layout, event->position());
         if (!hit) return;
         next.id = toggledSelection(m_selection.id, m_spec.series[hit->series].points[hit->point].id);
+        if (m_spec.hoverMarks) {
+            const ChartSelection shown = shownSelection();
+            setHoveredMark(std::nullopt);
+            if (next == m_selection) return;
+            applySelection(next, shown);
+            Q_EMIT selectionChanged(next);
+            return;
+        }
     } else {
         const auto x = nearestX(m_spec, layout, event->position());
         if (!x) return;
         next.x = m_selection.x && std::abs(*m_selection.x - *x) < 1e-9 ? std::nullopt : x;
     }
     if (next == m_selection) return;
-    applySelection(next);
+    applySelection(next, shownSelection());
     Q_EMIT selectionChanged(next);
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
+    if (m_spec.hoverMarks && !m_selection.id) {
+        const auto hit = markAt(m_spec, chartLayout(), event->position());
+        setHoveredMark(hit ? std::optional<QString>(m_spec.series[hit->series].points[hit->point].id) : std::nullopt);
+    }
     if (!m_spec.hoverRule || m_spec.isSector()) return;
     const auto x = nearestX(m_spec, chartLayout(), event->position());
     if (x != m_hoverX) {
@@ -419,6 +454,7 @@ void ChartView::mouseMoveEvent(QMouseEvent* event)
 void ChartView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    if (m_spec.hoverMarks) setHoveredMark(std::nullopt);
     if (m_hoverX) {
         m_hoverX.reset();
         update();

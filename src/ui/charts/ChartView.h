@@ -37,6 +37,14 @@ public:
     void setSelection(const ChartSelection& selection);
     std::optional<double> hoverX() const { return m_hoverX; }
 
+    // The mark pointed at (by the pointer in a chart with `hoverMarks`, or by the page, from a
+    // legend row): it shows as the selection does while nothing is selected. While a mark is
+    // selected the pointer leaves it as it is; a click on a mark clears it, and so does leaving.
+    const std::optional<QString>& hoveredMark() const { return m_hoveredMark; }
+    void setHoveredMark(const std::optional<QString>& id);
+    // What the marks show: the selection, else the hovered mark.
+    ChartSelection shownSelection() const;
+
     // The layout for the current size and settings.
     const ChartLayout& chartLayout() const;
     QRectF plotArea() const { return chartLayout().plot; }
@@ -63,6 +71,7 @@ public:
 Q_SIGNALS:
     // A click changed the selection.
     void selectionChanged(const pennrook::ui::charts::ChartSelection& selection);
+    void hoveredMarkChanged(const std::optional<QString>& id);
     void plotAreaChanged(const QRectF& plot);
 
 protected:
@@ -77,7 +86,7 @@ protected:
 private:
     friend class ChartAccessible;
     void invalidateLayout();
-    void applySelection(const ChartSelection& selection);
+    void applySelection(const ChartSelection& selection, const ChartSelection& shownBefore);
     void forgetAccessibleMarks();
     QAccessibleInterface* accessibleMark(int index) const;
 
@@ -88,6 +97,7 @@ private:
     ChartSelection m_selection;
     ChartSelection m_previousSelection;
     std::optional<double> m_hoverX;
+    std::optional<QString> m_hoveredMark;
     QVariantAnimation* m_fade;
     QVariantAnimation* m_move;
     std::optional<QPointF> m_pressedAt;

@@ -88,6 +88,65 @@ TEST_F(ChartViewTest, ClickingASectorSelectsItAndClickingItAgainClearsIt)
     EXPECT_FALSE(view.selection().id.has_value());
 }
 
+TEST_F(ChartViewTest, AHoveredSectorShowsAsSelectedUntilOneIsPinnedAndAClickClearsIt)
+{
+    ChartView view;
+    view.resize(240, 240);
+    ChartSpec spec = donut();
+    spec.hoverMarks = true;
+    spec.hoverRule = false;
+    view.setSpec(spec);
+    view.show();
+    QSignalSpy hovered(&view, &ChartView::hoveredMarkChanged);
+    const auto shown = [&] { return view.paintState().selection.id; };
+
+    QTest::mouseMove(&view, onRing(view, 0.83, 0.25));  // food
+    EXPECT_EQ(view.hoveredMark(), QStringLiteral("food"));
+    EXPECT_EQ(shown(), QStringLiteral("food"));
+    EXPECT_FALSE(view.selection().id.has_value());  // hovering selects nothing
+    QTest::mouseMove(&view, onRing(view, 0.3, 0.25));  // the hole
+    EXPECT_FALSE(view.hoveredMark().has_value());
+    EXPECT_FALSE(shown().has_value());
+
+    // A click on the hovered sector pins it and lets the hover go.
+    QTest::mouseMove(&view, onRing(view, 0.83, 0.85));  // transport
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onRing(view, 0.83, 0.85));
+    EXPECT_EQ(view.selection().id, QStringLiteral("transport"));
+    EXPECT_FALSE(view.hoveredMark().has_value());
+    // While one is pinned, the pointer over another changes nothing.
+    QTest::mouseMove(&view, onRing(view, 0.83, 0.25));
+    EXPECT_FALSE(view.hoveredMark().has_value());
+    EXPECT_EQ(shown(), QStringLiteral("transport"));
+    // The page may point at a mark itself (a legend row); the pin keeps precedence.
+    view.setHoveredMark(QStringLiteral("food"));
+    EXPECT_EQ(shown(), QStringLiteral("transport"));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onRing(view, 0.83, 0.85));  // unpinned
+    EXPECT_FALSE(view.selection().id.has_value());
+    EXPECT_FALSE(shown().has_value());
+
+    // Leaving the chart, or a chart without the mark, lets the hover go.
+    view.setHoveredMark(QStringLiteral("food"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.hoveredMark().has_value());
+    view.setHoveredMark(QStringLiteral("food"));
+    spec.series[0].points.removeFirst();
+    view.setSpec(spec);
+    EXPECT_FALSE(view.hoveredMark().has_value());
+    EXPECT_GE(hovered.size(), 6);
+}
+
+TEST_F(ChartViewTest, WithoutMarkHoverThePointerLeavesSectorsAsTheyAre)
+{
+    ChartView view;
+    view.resize(240, 240);
+    view.setSpec(donut());
+    view.show();
+    QTest::mouseMove(&view, onRing(view, 0.83, 0.25));
+    EXPECT_FALSE(view.hoveredMark().has_value());
+    EXPECT_FALSE(view.paintState().selection.id.has_value());
+}
+
 TEST_F(ChartViewTest, ClicksOnALineSelectTheNearestDayAndThePointerMovesTheRule)
 {
     ChartView view;

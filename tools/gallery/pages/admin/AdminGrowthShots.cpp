@@ -6,9 +6,13 @@
 #include "AdminGrowthFixture.h"
 
 #include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminOverviewPage.h"
+#include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminTestersPage.h"
 
 #include <QtCore/QTimeZone>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <cmath>
 
@@ -251,6 +255,21 @@ void addShots(Registry& r)
         return console;
     });
     r.addScreen(admin, QStringLiteral("countrySheet"), QStringLiteral("indonesia"), {}, [] { return countrySheet(); });
+    // Another admin app alone: its figures since launch beside the chart.
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("sinceLaunch"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 2, QStringLiteral("5B1D"),
+                                 [](GalleryGrowth& g) { g.downloadsReport = downloadsReport(30, 30); });
+    });
+    // The overview scrolled to its revenue row: the growth chart beside the subscription mix, a plan pinned.
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("subscriptionMix"), {}, [] {
+        return consoleWithGrowth(AdminPage::overview, 3, QStringLiteral("all"), [](GalleryGrowth& g) { fillOverview(g, 3, 60); });
+    }).prepare = [](QWidget* w) {
+        if (auto* mix = w->findChild<features::admin::AdminSubscriptionMixChart*>()) mix->togglePin(QStringLiteral("Yearly"));
+        auto* row = w->findChild<QWidget*>(QStringLiteral("overview.mix"));
+        auto* page = w->findChild<features::admin::AdminOverviewPage*>();
+        if (row && page && page->scrollArea())
+            page->scrollArea()->verticalScrollBar()->setValue(row->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 60);
+    };
     const struct {
         const char* state;
         AdminTesterStatus status;
