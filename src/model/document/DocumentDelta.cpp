@@ -42,11 +42,18 @@ DecodeError refused(const JsonReader& at, const QString& why)
 // The part both lists share at their start and at their end (equal lists share it all); a card's
 // transactions are walked once for all who look into the same edit.
 template <class T>
+bool sameRecord(const T& old, const T& now)
+{
+    if constexpr (std::is_same_v<T, CreditLine>) return sameCard(old, now);
+    else return old == now;
+}
+
+template <class T>
 std::pair<qsizetype, qsizetype> listEnds(const QList<T>& old, const QList<T>& now)
 {
     CommonEnds ends;
     if constexpr (std::is_same_v<T, Transaction>) ends = transactionEnds(old, now);
-    else ends = commonEnds(old, now);
+    else ends = commonEnds(old, now, sameRecord<T>);
     return {ends.prefix, ends.suffix};
 }
 
@@ -167,7 +174,7 @@ void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now)
             std::vector<std::pair<qsizetype, qsizetype>> replaced;  // (old, new) positions
             for (qsizetype i = prefix; i < nowEnd; ++i) {
                 const auto found = oldAt.constFind(now.at(i).id);
-                if (found != oldAt.cend() && !(old.at(*found) == now.at(i))) replaced.emplace_back(*found, i);
+                if (found != oldAt.cend() && !sameRecord(old.at(*found), now.at(i))) replaced.emplace_back(*found, i);
             }
             if (!removed.empty()) {
                 w.key("remove");
@@ -459,7 +466,11 @@ void write(JsonWriter& w, const AppData& old, const AppData& now)
         using Field = std::remove_cvref_t<decltype(f)>;
         const auto& a = old.*f.member;
         const auto& b = now.*f.member;
-        if (a == b) return;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(a)>, QList<CreditLine>>) {
+            if (sameCards(a, b)) return;
+        } else if (a == b) {
+            return;
+        }
         w.key(f.key);
         if constexpr (isPlainList<Field>()) {
             writeListChange(w, a, b);

@@ -260,8 +260,14 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
 {
     StampMemo::Kept& kept = memo.kept();
     kept.read = 0;
+    // Where the walks are remembered, the cards' lists are walked once, for this test and the
+    // settling below (a card keeps its place unless cards were added, removed or moved).
+    if (ListComparisons::isOpen()) {
+        for (qsizetype li = 0; li < std::min(previous.creditLines.size(), changed.creditLines.size()); ++li)
+            transactionEnds(previous.creditLines.at(li).transactions, changed.creditLines.at(li).transactions);
+    }
     // Changes that touch neither card lines nor entries (budgets, bills, settings) cost nothing here.
-    if (changed.creditLines == previous.creditLines && changed.spendingEntries == previous.spendingEntries)
+    if (sameCards(previous.creditLines, changed.creditLines) && changed.spendingEntries == previous.spendingEntries)
         return changed;
 
     // Each line's previous version, and which of its transactions need settling: those the change

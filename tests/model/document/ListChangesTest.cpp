@@ -1,4 +1,5 @@
 #include "model/document/ListChanges.h"
+#include "model/document/AppData.h"
 #include "model/document/Transaction.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,55 @@ TEST(ListChanges, AnInnerScopeIsUsedWhileOpenAndTheOuterOneAfter)
     }
     transactionEnds(before, after);
     EXPECT_EQ(outer.walks(), 1);
+}
+
+TEST(ListChanges, CardsAndDocumentsCompareAsTheirEqualityDoesWithTheWalkOrWithout)
+{
+    CreditLine card;
+    card.id = QStringLiteral("card");
+    card.bankName = QStringLiteral("Bank");
+    card.totalLimit = 1000;
+    card.transactions = charges(10);
+    CreditLine other = card;
+    other.id = QStringLiteral("other");
+    const QList<CreditLine> before = {card, other};
+    struct CardCase {
+        const char* name;
+        std::function<void(CreditLine&)> edit;
+    };
+    const CardCase cardCases[] = {
+        {"left as it was", [](CreditLine&) {}},
+        {"its transactions copied", [](CreditLine& l) {
+             QList<Transaction> copy;
+             for (const Transaction& t : l.transactions) copy.append(t);
+             l.transactions = copy;
+         }},
+        {"its last transaction edited", [](CreditLine& l) { l.transactions[9].amount = 1; }},
+        {"its first transaction edited", [](CreditLine& l) { l.transactions[0].amount = 1; }},
+        {"a transaction added", [](CreditLine& l) { l.transactions.append(charge(30)); }},
+        {"its limit changed", [](CreditLine& l) { l.totalLimit = 5; }},
+        {"its limit changed and a transaction edited", [](CreditLine& l) {
+             l.totalLimit = 5;
+             l.transactions[3].amount = 1;
+         }},
+    };
+    for (const CardCase& c : cardCases) {
+        QList<CreditLine> after = before;
+        c.edit(after[1]);
+        const AppData was = AppData::empty().withCreditLines(before);
+        const AppData is = AppData::empty().withCreditLines(after);
+        ListComparisons scope;
+        // Before the edited card's transactions are walked, and after: the walk answers then.
+        for (int walked = 0; walked < 2; ++walked) {
+            EXPECT_EQ(sameCard(before.at(1), after.at(1)), before.at(1) == after.at(1)) << c.name << walked;
+            EXPECT_EQ(sameCards(before, after), before == after) << c.name << walked;
+            EXPECT_EQ(sameDocument(was, is), was == is) << c.name << walked;
+            EXPECT_FALSE(sameCards(before, after.mid(0, 1))) << c.name;
+            EXPECT_EQ(sameDocument(was, is.withBills({Bill{}})), false) << c.name;
+            transactionEnds(before.at(1).transactions, after.at(1).transactions);
+        }
+        EXPECT_LE(scope.walks(), 1) << c.name;
+    }
 }
 
 }  // namespace listChangesTest
