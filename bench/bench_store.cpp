@@ -294,13 +294,15 @@ struct Computer {
 };
 
 // One edit as a page makes it: a new description for one transaction of the first card.
-AppDataStore::Change editOneTransaction(int round)
+// One transaction of the first card edited: its first, or its last, which every comparison of the
+// card's two versions from the front reaches only at the end.
+AppDataStore::Change editOneTransaction(int round, bool last = false)
 {
-    return [round](const AppData& d) {
+    return [round, last](const AppData& d) {
         auto lines = d.creditLines;
         auto& line = lines.first();
         auto transactions = line.transactions;
-        transactions.first().description = QStringLiteral("Edited %1").arg(round);
+        (last ? transactions.last() : transactions.first()).description = QStringLiteral("Edited %1").arg(round);
         line.transactions = transactions;
         return d.withCreditLines(lines);
     };
@@ -466,7 +468,7 @@ void reportAgainstOtherCommits(benchmark::State& state, double ms)
 // due every millisecond: the longest wait for it (wall time, which on a loaded machine includes the
 // scheduler's waits) and the most CPU the thread spent between two of its ticks (the thread's own
 // work in one block).
-void BM_Commit(benchmark::State& state)
+void commitToDurable(benchmark::State& state, bool editLast)
 {
     const int transactions = int(state.range(0));
     const AppData& doc = document(transactions);
@@ -488,7 +490,7 @@ void BM_Commit(benchmark::State& state)
         const qint64 bytesBefore = diskBytes();
         const qint64 cpu0 = threadCpuNs();
         const qint64 t0 = wallNs();
-        const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++)));
+        const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++, editLast)));
         const qint64 committed = wallNs();
         const qint64 bytesAfter = diskBytes();
         // A rewrite of the whole file writes all of it.
@@ -510,7 +512,7 @@ void BM_Commit(benchmark::State& state)
     std::map<std::string, int> longBlocksAfter;
     for (int i = 0; i < int(state.iterations()); ++i) {
         GuiBusyMeter meter;
-        const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++)));
+        const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++, editLast)));
         QCoro::waitFor(awaitTask(store->pushTask()));
         meter.finish();
         PhaseTimes::take();
@@ -542,7 +544,13 @@ void BM_Commit(benchmark::State& state)
     state.counters["real_keyring"] = computer.realKeyring() ? 1 : 0;
     state.counters["load_avg"] = loadAverage();
 }
+void BM_Commit(benchmark::State& state) { commitToDurable(state, false); }
 BENCHMARK(BM_Commit)
+    ->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)
+    ->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same with the card's last transaction edited.
+void BM_CommitEditingTheLast(benchmark::State& state) { commitToDurable(state, true); }
+BENCHMARK(BM_CommitEditingTheLast)
     ->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)
     ->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "store/AppDataStore.h"
 
 #include "currency/FxContext.h"
+#include "model/document/ListChanges.h"
 #include "platform/AccountGeneration.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -153,7 +154,10 @@ bool differs(const std::optional<model::AppData>& a, const std::optional<model::
         if constexpr (requires(const V& v) { v.has_value(); }) return field(present).has_value();
         else return true;
     }
-    return !(field(*a) == field(*b));
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field(*a))>, QList<model::CreditLine>>)
+        return !model::sameCards(field(*a), field(*b));
+    else
+        return !(field(*a) == field(*b));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The commit pipeline: one edit of the document, from the change to the push that sends it.
 #include "store/AppDataStore.h"
 
+#include "model/document/ListChanges.h"
 #include "model/spending/StampRecorder.h"
 #include "platform/PhaseProbe.h"
 #include "store/StoreDependencies.h"
@@ -113,6 +114,9 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     auto work = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock,
                  dailySnapshots = m_dailySnapshots, stampMemo = m_stampMemo, rest = std::move(rest), tooLarge, language, gate,
                  journal = m_journal, memo = m_encodedMemo, path = m_cacheFile]() mutable {
+        // The stamp, today's entries, the check and the journal record each look for what changed in
+        // the edited cards: the first walks them, the others are told.
+        model::ListComparisons comparisons;
         model::AppData stamped;
         {
             platform::PhaseProbe::Scope phase("writer.stamp");

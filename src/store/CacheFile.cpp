@@ -213,9 +213,10 @@ CacheRestore restoreCache(const QString& path, const QDateTime& now)
 
 EncodedDocumentMemo::Entry* EncodedDocumentMemo::find(const model::AppData& document)
 {
-    // Equal documents usually share their storage, which makes these tests cheap.
+    // Equal documents usually share their storage, which makes these tests cheap; an edited card
+    // is told apart by the walk the commit made of it.
     for (Entry& entry : m_entries)
-        if (entry.document && *entry.document == document) return &entry;
+        if (entry.document && model::sameDocument(*entry.document, document)) return &entry;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "store/CacheJournal.h"
 
 #include "model/document/DocumentDelta.h"
+#include "model/document/ListChanges.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
@@ -99,7 +100,7 @@ std::expected<QByteArray, QString> recordOf(const Cache& before, const Cache& no
     w.beginObject();
     w.field("generation", generation);
     w.field("revision", revision);
-    if (!(before.state == now.state)) {
+    if (!model::sameDocument(before.state, now.state)) {
         w.key("state");
         model::DocumentDelta::write(w, before.state, now.state);
     }
@@ -458,7 +459,10 @@ std::expected<void, QString> CacheJournal::append(const QByteArray& payload)
         if (const int error = m_hooks->failAppend()) written = std::unexpected(systemText(error));
     }
     // Through to the disk before the edit counts as saved.
-    if (written && ::fdatasync(m_fd) != 0) written = std::unexpected(systemText(errno));
+    if (written) {
+        platform::PhaseProbe::Scope sync("writer.journalSync");
+        if (::fdatasync(m_fd) != 0) written = std::unexpected(systemText(errno));
+    }
     if (!written) {
         // What reached the file of this record goes again, so that the next one follows the last
         // whole record. Should that fail too, nothing more is appended after it: the next write goes

@@ -2,6 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "model/document/CreditLineOperations.h"
+#include "model/document/ListChanges.h"
 
 #include <QtCore/QHash>
 
@@ -233,7 +234,10 @@ bool sameNetWorthInputs(const AppData& a, const AppData& b)
         yLine.transactions = {};
         if (!(xLine == yLine)) return false;
         if (xs.constData() == ys.constData()) continue;
-        for (qsizetype k = 0; k < xs.size(); ++k) {
+        // Records equal in place outside the stretch where the two differ (asked as the commit's other
+        // checks ask, the earlier list first).
+        const CommonEnds ends = transactionEnds(ys, xs);
+        for (qsizetype k = ends.prefix; k < xs.size() - ends.suffix; ++k) {
             const Transaction& s = xs.at(k);
             const Transaction& t = ys.at(k);
             if (s.amount != t.amount || s.currencyAmount != t.currencyAmount || s.date != t.date) return false;

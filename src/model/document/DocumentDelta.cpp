@@ -1,5 +1,6 @@
 #include "model/document/DocumentDelta.h"
 
+#include "model/document/ListChanges.h"
 #include "model/document/RecordFields.h"
 #include "platform/JsonWriter.h"
 
@@ -38,17 +39,22 @@ DecodeError refused(const JsonReader& at, const QString& why)
     return at.error(DecodeError::Kind::dataCorrupted, why);
 }
 
-// The part both lists share at their start and at their end (equal lists share it all), found by
-// comparing records, which costs little where the two share storage.
+// The part both lists share at their start and at their end (equal lists share it all); a card's
+// transactions are walked once for all who look into the same edit.
 template <class T>
-std::pair<qsizetype, qsizetype> commonEnds(const QList<T>& old, const QList<T>& now)
+bool sameRecord(const T& old, const T& now)
 {
-    const qsizetype shorter = std::min(old.size(), now.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && old.at(prefix) == now.at(prefix)) ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && old.at(old.size() - 1 - suffix) == now.at(now.size() - 1 - suffix)) ++suffix;
-    return {prefix, suffix};
+    if constexpr (std::is_same_v<T, CreditLine>) return sameCard(old, now);
+    else return old == now;
+}
+
+template <class T>
+std::pair<qsizetype, qsizetype> listEnds(const QList<T>& old, const QList<T>& now)
+{
+    CommonEnds ends;
+    if constexpr (std::is_same_v<T, Transaction>) ends = transactionEnds(old, now);
+    else ends = commonEnds(old, now, sameRecord<T>);
+    return {ends.prefix, ends.suffix};
 }
 
 // A replaced record: whole, except a card, whose transactions say only what changed among them.
@@ -72,7 +78,9 @@ void writePut<CreditLine>(JsonWriter& w, const CreditLine& old, const CreditLine
     w.beginObject();
     w.field("id", now.id);
     if (!(oldRest == nowRest)) w.field("line", nowRest);
-    if (!(old.transactions == now.transactions)) {
+    // Equal lists share all of their start.
+    const qsizetype same = listEnds(old.transactions, now.transactions).first;
+    if (old.transactions.size() != now.transactions.size() || same != now.transactions.size()) {
         w.key("transactions");
         writeListChange(w, old.transactions, now.transactions);
     }
@@ -115,7 +123,7 @@ bool idOutside(const QList<T>& list, qsizetype from, qsizetype to, const QString
 template <class T>
 void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now)
 {
-    const auto [prefix, suffix] = commonEnds(old, now);
+    const auto [prefix, suffix] = listEnds(old, now);
     const qsizetype oldEnd = old.size() - suffix;
     const qsizetype nowEnd = now.size() - suffix;
     w.beginObject();
@@ -166,7 +174,7 @@ void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now)
             std::vector<std::pair<qsizetype, qsizetype>> replaced;  // (old, new) positions
             for (qsizetype i = prefix; i < nowEnd; ++i) {
                 const auto found = oldAt.constFind(now.at(i).id);
-                if (found != oldAt.cend() && !(old.at(*found) == now.at(i))) replaced.emplace_back(*found, i);
+                if (found != oldAt.cend() && !sameRecord(old.at(*found), now.at(i))) replaced.emplace_back(*found, i);
             }
             if (!removed.empty()) {
                 w.key("remove");
@@ -458,7 +466,11 @@ void write(JsonWriter& w, const AppData& old, const AppData& now)
         using Field = std::remove_cvref_t<decltype(f)>;
         const auto& a = old.*f.member;
         const auto& b = now.*f.member;
-        if (a == b) return;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(a)>, QList<CreditLine>>) {
+            if (sameCards(a, b)) return;
+        } else if (a == b) {
+            return;
+        }
         w.key(f.key);
         if constexpr (isPlainList<Field>()) {
             writeListChange(w, a, b);

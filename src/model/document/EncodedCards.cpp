@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/document/DocumentChecker.h"
+#include "model/document/ListChanges.h"
 #include "model/document/RecordFields.h"
 #include "platform/JsonListInParallel.h"
 
@@ -544,11 +545,7 @@ std::optional<qsizetype> EncodedCards::checkChangedTransactions(const AppData& d
         if (qsizetype(kept.transactions.size()) != old.size() || qsizetype(kept.facts.transactionIds.size()) != old.size()
             || now.size() > maxListElements || !sameButTransactions(kept.line, line))
             return std::nullopt;
-        const qsizetype shorter = std::min(old.size(), now.size());
-        qsizetype prefix = 0;
-        while (prefix < shorter && old[prefix] == now[prefix]) ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
+        const auto [prefix, suffix] = transactionEnds(old, now);
         if (prefix == old.size() && prefix == now.size()) continue;  // equal, in storage of their own
         changed.push_back({&kept, &line, prefix, old.size() - suffix, now.size() - suffix});
     }

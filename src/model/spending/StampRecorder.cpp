@@ -1,5 +1,7 @@
 #include "model/spending/StampRecorder.h"
 
+#include "model/document/ListChanges.h"
+
 #include <QtCore/QHash>
 
 #include <algorithm>
@@ -129,36 +131,48 @@ struct Touched {
 };
 
 // The records of `now` that are not unchanged from `before`, found by walking both lists side by
-// side: a record is unchanged when it equals the one in its place, or the one after it (a record
-// was removed before it). An edit touches one record, an addition or a deletion one place; after
-// a larger reordering every later record counts as touched, which settles them as if they were
-// new to the list and is only slower.
+// side over the stretch where they differ (`ends`): a record is unchanged when it equals the one in
+// its place, or the one after it (a record was removed before it). An edit touches one record, an
+// addition or a deletion one place; after a larger reordering every later record of the stretch
+// counts as touched, which settles them as if they were new to the list and is only slower.
 template <class Record>
-std::vector<Touched<Record>> touchedRecords(const QList<Record>& before, const QList<Record>& now)
+std::vector<Touched<Record>> touchedRecords(const QList<Record>& before, const QList<Record>& now, CommonEnds ends)
 {
     std::vector<Touched<Record>> touched;
     if (before.constData() == now.constData() && before.size() == now.size()) return touched;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < now.size(); ++i) {
+    const qsizetype beforeEnd = before.size() - ends.suffix;
+    const qsizetype nowEnd = now.size() - ends.suffix;
+    qsizetype next = ends.prefix;
+    for (qsizetype i = ends.prefix; i < nowEnd; ++i) {
         const Record& r = now.at(i);
-        if (next < before.size() && r == before.at(next)) {
+        if (next < beforeEnd && r == before.at(next)) {
             ++next;
             continue;
         }
-        if (next + 1 < before.size() && r == before.at(next + 1)) {
+        if (next + 1 < beforeEnd && r == before.at(next + 1)) {
             next += 2;
             continue;
         }
         const Record* same = nullptr;
         // `r` was added here when the next record is the one in its place; else it is that one changed.
-        const bool added = next < before.size() && i + 1 < now.size() && now.at(i + 1) == before.at(next);
-        if (!added && next < before.size()) {
+        const bool added = next < beforeEnd && i + 1 < nowEnd && now.at(i + 1) == before.at(next);
+        if (!added && next < beforeEnd) {
             if (before.at(next).id == r.id) same = &before.at(next);
             ++next;
         }
         touched.push_back({i, same});
     }
     return touched;
+}
+
+std::vector<Touched<Transaction>> touchedRecords(const QList<Transaction>& before, const QList<Transaction>& now)
+{
+    return touchedRecords(before, now, transactionEnds(before, now));
+}
+
+std::vector<Touched<SpendingEntry>> touchedRecords(const QList<SpendingEntry>& before, const QList<SpendingEntry>& now)
+{
+    return touchedRecords(before, now, commonEnds(before, now));
 }
 
 // The ids asked about, with a summary of one bit per id from a few of its characters: a pass over
@@ -246,8 +260,14 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
 {
     StampMemo::Kept& kept = memo.kept();
     kept.read = 0;
+    // Where the walks are remembered, the cards' lists are walked once, for this test and the
+    // settling below (a card keeps its place unless cards were added, removed or moved).
+    if (ListComparisons::isOpen()) {
+        for (qsizetype li = 0; li < std::min(previous.creditLines.size(), changed.creditLines.size()); ++li)
+            transactionEnds(previous.creditLines.at(li).transactions, changed.creditLines.at(li).transactions);
+    }
     // Changes that touch neither card lines nor entries (budgets, bills, settings) cost nothing here.
-    if (changed.creditLines == previous.creditLines && changed.spendingEntries == previous.spendingEntries)
+    if (sameCards(previous.creditLines, changed.creditLines) && changed.spendingEntries == previous.spendingEntries)
         return changed;
 
     // Each line's previous version, and which of its transactions need settling: those the change

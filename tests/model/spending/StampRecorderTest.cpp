@@ -1,7 +1,10 @@
 #include "model/spending/StampRecorder.h"
 
+#include "model/document/ListChanges.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace stampRecorderTest {
@@ -324,6 +327,18 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
         const AppData stamped = spending::stampRecorder(previous, changed, 9, used);
         EXPECT_EQ(stamped, spending::stampRecorder(previous, changed, 9)) << step.name;
         EXPECT_LE(used.recordsRead(), step.mostRead) << step.name;
+        {
+            // As a commit stamps: the edited cards' lists compared once for everything that follows,
+            // which then asks about them without walking them again; the result is the same.
+            ListComparisons comparisons;
+            for (qsizetype li = 0; li < std::min(previous.creditLines.size(), changed.creditLines.size()); ++li)
+                transactionEnds(previous.creditLines.at(li).transactions, changed.creditLines.at(li).transactions);
+            const int walked = comparisons.walks();
+            EXPECT_EQ(spending::stampRecorder(previous, changed, 9), stamped) << step.name;
+            // Only a card that moved to another place in the list is compared anew.
+            if (previous.creditLines.size() == changed.creditLines.size())
+                EXPECT_EQ(comparisons.walks(), walked) << step.name;
+        }
         previous = stamped;
         used.releaseRetired();  // as the store does behind each write
     }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QtCore/QList>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace pennrook::model {
+
+struct AppData;
+struct CreditLine;
+struct Transaction;
+
+// Where two versions of a list differ: both hold equal records in their first `prefix` places and
+// in their last `suffix` places, and nothing outside the stretch between can have changed. Equal
+// lists share it all (`prefix` is their size).
+struct CommonEnds {
+    qsizetype prefix = 0;
+    qsizetype suffix = 0;
+    bool operator==(const CommonEnds&) const = default;
+};
+
+// Found by comparing records from either end (with `same`, equality unless given), which costs
+// little where the two share storage.
+template <class T, class Same = std::equal_to<T>>
+CommonEnds commonEnds(const QList<T>& old, const QList<T>& now, Same same = {})
+{
+    if (old.constData() == now.constData() && old.size() == now.size()) return {old.size(), 0};
+    const qsizetype shorter = std::min(old.size(), now.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && same(old.at(prefix), now.at(prefix))) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && same(old.at(old.size() - 1 - suffix), now.at(now.size() - 1 - suffix))) ++suffix;
+    return {prefix, suffix};
+}
+
+// `commonEnds` of two versions of a card's transactions. While a `ListComparisons` is open on this
+// thread, each pair is walked once and its ends remembered: one commit's stamp, check, net-worth
+// comparison and journal record all look for what changed in the same edited card, and on a card
+// of thousands of transactions every one of those walks costs more than the rest of the commit.
+CommonEnds transactionEnds(const QList<Transaction>& old, const QList<Transaction>& now);
+
+// Whether two versions of a card are equal, and of a document's cards: where a commit asks whether
+// a card changed after its transactions were walked (the earlier version first), the walk answers.
+// A pair not walked yet is compared as plain equality does, up to its first difference.
+bool sameCard(const CreditLine& old, const CreditLine& now);
+bool sameCards(const QList<CreditLine>& old, const QList<CreditLine>& now);
+// Whether two versions of the document are equal, their cards compared as `sameCards` does.
+bool sameDocument(const AppData& old, const AppData& now);
+
+// The scope of that memory: open it around the work of one commit, on the thread that does it.
+// The lists it compared are kept while it is open, so that a list found again by its storage is
+// the same list, unchanged. Scopes nest; the inner one is used.
+class ListComparisons {
+public:
+    ListComparisons();
+    ~ListComparisons();
+    ListComparisons(const ListComparisons&) = delete;
+    ListComparisons& operator=(const ListComparisons&) = delete;
+
+    // How many pairs were walked while this scope was open (a pair asked about again is not).
+    int walks() const;
+    // Whether one is open on this thread.
+    static bool isOpen();
+
+    struct Kept;
+    Kept& kept() { return *m_kept; }
+
+private:
+    std::unique_ptr<Kept> m_kept;
+    ListComparisons* m_outer = nullptr;
+};
+
+}  // namespace pennrook::model
