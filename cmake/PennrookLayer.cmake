@@ -16,6 +16,15 @@ function(pennrook_pch target)
   target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 
+# The test, benchmark and fuzz programs and the tools beside the app are compiled without debug
+# information in a debug build: a failing check names its file and line by itself, and the app's
+# own layers, where a backtrace leads, keep theirs. PENNROOK_FULL_DEBUG_INFO=ON gives them the full.
+function(pennrook_no_debug_info target)
+  if(NOT PENNROOK_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g0>)
+  endif()
+endfunction()
+
 # Compiles the target's sources in unity batches (see the top-level list).
 function(pennrook_unity target)
   if(PENNROOK_UNITY)
@@ -114,6 +123,7 @@ function(pennrook_tests)
   target_link_libraries(${target} PRIVATE pennrook_testsupport ${T_LINKS})
   target_precompile_headers(${target} REUSE_FROM pennrook_test_pch)
   pennrook_unity(${target})
+  pennrook_no_debug_info(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

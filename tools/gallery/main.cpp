@@ -137,6 +137,9 @@ int main(int argc, char** argv)
 
     ui::Theme::shared().applyToApplication();
     const QString folder = options.value(out);
+    // Pictures are kept at twice their size; a check that keeps none draws at the size shown,
+    // which finds the same missing texts and warnings in a quarter of the pixels.
+    const double pixelRatio = folder.isEmpty() ? 1.0 : 2.0;
     QStringList problems;
     int written = 0;
     for (const locale::AppLanguage l : languages) {
@@ -150,7 +153,7 @@ int main(int argc, char** argv)
             for (const gallery::Appearance appearance : {gallery::Appearance::light, gallery::Appearance::dark}) {
                 const QString file = gallery::relativeFilePath(shot, appearance);
                 QStringList found;
-                const QImage image = gallery::renderShot(shot, appearance, 2.0, &found);
+                const QImage image = gallery::renderShot(shot, appearance, pixelRatio, &found);
                 for (const QString& p : found) problems.append(l.code() + QStringLiteral(" ") + p);
                 // Only the first language's pictures are kept: the files are named without it.
                 if (folder.isEmpty() || l != languages.first()) continue;
