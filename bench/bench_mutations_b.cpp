@@ -316,7 +316,7 @@ void BM_CaptureSaved(benchmark::State& state)
 {
     const AppData& d = document();
     const QString lineId = d.creditLines[firstOfType(d, CreditLineType::debitCard)].id;
-    CapturedTransaction c;
+    capture::CapturedTransaction c;
     c.id = QStringLiteral("CAP");
     c.kind = SpendingType::income;
     c.amount = 250'000;

@@ -196,7 +196,7 @@ public:
 
     // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
     // nothing was saved.
-    QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) override;
+    QCoro::Task<std::optional<QString>> saveCapture(model::capture::CapturedTransaction capture) override;
 
     QCoro::Task<bool> addCategory(QString name, model::categories::CategoryKind kind, QString iconName, qint64 colorIndex) override;
     QCoro::Task<bool> deleteCategory(QString name, model::categories::CategoryKind kind) override;

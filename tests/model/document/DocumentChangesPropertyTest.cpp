@@ -323,7 +323,7 @@ AppData moneyStep(Generator& g, const AppData& d)
         return InstallmentSchedule::setRowsPaid(row, QStringLiteral("phone"), d, clock.nowStamp(), fx, clock).value_or(d);
     }
     case 6: {  // a capture saved, perhaps for the second time
-        CapturedTransaction c;
+        capture::CapturedTransaction c;
         c.id = QStringLiteral("C%1").arg(g.below(6));
         c.kind = g.chance(50) ? SpendingType::income : SpendingType::expense;
         c.amount = g.amount();
