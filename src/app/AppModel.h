@@ -246,7 +246,7 @@ public:
     QCoro::Task<bool> deleteBill(model::Bill bill) override;
 
     // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
-    QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
+    QCoro::Task<bool> setBudget(model::budgets::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                 QHash<QString, double> amounts, QList<QString> categories) override;
 
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;

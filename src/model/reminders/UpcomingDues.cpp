@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 namespace {
 
@@ -211,4 +211,4 @@ QList<UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency:
     return items;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

@@ -433,14 +433,14 @@ AppData step(Generator& g, const AppData& d)
         if (d.spendingEntries.isEmpty()) return d;
         return deletingSpendingEntry(d, g.pick(d.spendingEntries).id);
     case 10: {
-        BudgetPeriodSave save;
-        save.periodKey = budgetPeriodKey(BudgetCycle::monthly, g.day());
-        save.overallKey = overallBudgetKey(save.periodKey);
+        budgets::BudgetPeriodSave save;
+        save.periodKey = budgets::budgetPeriodKey(budgets::BudgetCycle::monthly, g.day());
+        save.overallKey = budgets::overallBudgetKey(save.periodKey);
         save.overallAmount = g.chance(70) ? g.amount() : 0;
         save.categories = {QStringLiteral("food"), QStringLiteral("fun")};
         save.amounts = {{QStringLiteral("food"), g.chance(50) ? g.amount() : 0}};
         save.newIds = {RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId()};
-        return settingBudgets(d, save);
+        return budgets::settingBudgets(d, save);
     }
     case 11:
         if (g.chance(50)) return removingMortgage(d, g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b")).value_or(d);

@@ -323,10 +323,10 @@ QList<AmountField> budgetAndRewardFields()
     return {
         {"budget", true, false,
          [](const QString& t) -> std::optional<double> {
-             const auto v = readBudgetSheetAmount(t, std::nullopt, QString(), kRupiahShown);
+             const auto v = budgets::readBudgetSheetAmount(t, std::nullopt, QString(), kRupiahShown);
              return v ? std::optional(*v) : std::nullopt;
          },
-         [](const QString& t) { return budgetSheetAmountIssue(t, std::nullopt, QString(), kRupiahShown); }},
+         [](const QString& t) { return budgets::budgetSheetAmountIssue(t, std::nullopt, QString(), kRupiahShown); }},
         {"cashback to redeem", true, false, [=](const QString& t) { return cashback(t).sourceAmount; },
          [=](const QString& t) { return cashback(t).amountIssue; }},
     };
