@@ -23,7 +23,7 @@ QCoro::Task<bool> AppModel::setBudget(model::budgets::BudgetCycle cycle, QString
     const QString main = rates->main.toUpper();
     if (main != model::AppData::baseCurrencyCode())
         if (const auto rate = rates->currentRate(main); rate && *rate > 0) save.currency = model::budgets::BudgetCurrency{main, *rate};
-    for (qsizetype i = 0; i <= save.categories.size(); ++i) save.newIds.append(model::RewardRedemptions::newRecordId());
+    for (qsizetype i = 0; i <= save.categories.size(); ++i) save.newIds.append(model::rewards::newRedemptionId());
     Change change = [save](const model::AppData& d) { return model::budgets::settingBudgets(d, save); };
     co_return co_await applyChange(std::move(change));
 }

@@ -55,7 +55,7 @@ void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<Rem
     const QString& expiry = *program.manualExpiryDate;
     const qint64 days = calendar::daysUntilDayKey(expiry, clock);
     const double points = program.manualExpiryAmount ? *program.manualExpiryAmount
-                                                     : Rewards::earnedPoints(line, clock.today());
+                                                     : rewards::earnedPoints(line, clock.today());
     const QString figure = pointsFigureText(points);
     for (const qint64 before : {qint64(7), qint64(1)}) {
         if (days < before) continue;

@@ -145,7 +145,7 @@ std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock
     if (days < 0) return std::nullopt;
     const double points = line.pointsProgram->manualExpiryAmount
                               ? *line.pointsProgram->manualExpiryAmount
-                              : Rewards::earnedPoints(line, clock.today());
+                              : rewards::earnedPoints(line, clock.today());
     return UpcomingItem{line.id + UpcomingIdSuffix::pointsExpiry,
                         upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.pointsExpiringLabel"),
                         UpcomingCategory::pointsExpiry,
