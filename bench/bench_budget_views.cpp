@@ -51,7 +51,7 @@ const AppData& budgetViewDocument()
         }
         Budget total;
         total.id = QStringLiteral("total");
-        total.categoryKey = Budgets::kTotalCategory;
+        total.categoryKey = budgets::kTotalCategory;
         total.month = QStringLiteral("total:2025-03");
         total.amount = 40'000'000;
         budgets.append(total);
@@ -85,7 +85,7 @@ void OpenCategoryDetailSheet(benchmark::State& state)
 {
     BudgetViewSetup s;
     const QList<QString> keys = budgetViewDocument().customCategories.expense;
-    const BudgetPeriod march = *BudgetPeriod::forMonth(QStringLiteral("2025-03"));
+    const budgets::BudgetPeriod march = *budgets::BudgetPeriod::forMonth(QStringLiteral("2025-03"));
     qsizetype i = 0;
     for (auto _ : state) {
         const QString key = keys.at(i++ % keys.size());

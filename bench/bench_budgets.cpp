@@ -93,33 +93,33 @@ const QList<spending::SpendingDisplayEntry>& budgetBenchRows()
 // The figures of one period of each cycle, as the budget page draws them.
 void BudgetFiguresOfAPeriod(benchmark::State& state)
 {
-    const auto cycle = BudgetCycle(state.range(0));
-    const BudgetPeriod period = BudgetPeriod::containing(kBudgetBenchToday, cycle);
+    const auto cycle = budgets::BudgetCycle(state.range(0));
+    const budgets::BudgetPeriod period = budgets::BudgetPeriod::containing(kBudgetBenchToday, cycle);
     const std::optional<AppData> doc = budgetBenchDocument();
     const QList<spending::SpendingDisplayEntry>& rows = budgetBenchRows();
     qsizetype shown = 0;
     for (auto _ : state) {
-        const BudgetFigures figures = BudgetFigures::make(doc, rows, period, kBudgetBenchToday, budgetBenchRates());
+        const budgets::BudgetFigures figures = budgets::BudgetFigures::make(doc, rows, period, kBudgetBenchToday, budgetBenchRates());
         shown = figures.rows.size();
         benchmark::DoNotOptimize(figures);
     }
-    state.SetLabel(rawCycleName(cycle).toStdString());
+    state.SetLabel(budgets::rawCycleName(cycle).toStdString());
     state.counters["rows"] = double(shown);
     state.counters["entries"] = double(rows.size());
 }
 BENCHMARK(BudgetFiguresOfAPeriod)
-    ->DenseRange(int(BudgetCycle::daily), int(BudgetCycle::yearly))
+    ->DenseRange(int(budgets::BudgetCycle::daily), int(budgets::BudgetCycle::yearly))
     ->Unit(benchmark::kMillisecond);
 
 // One budget of the month typed in and saved, then the month's figures drawn again.
 void BudgetFiguresAfterABudgetChange(benchmark::State& state)
 {
-    const BudgetPeriod month = BudgetPeriod::containing(kBudgetBenchToday, BudgetCycle::monthly);
+    const budgets::BudgetPeriod month = budgets::BudgetPeriod::containing(kBudgetBenchToday, budgets::BudgetCycle::monthly);
     const AppData& doc = budgetBenchDocument();
     const QList<spending::SpendingDisplayEntry>& rows = budgetBenchRows();
-    BudgetPeriodSave save;
-    save.periodKey = Budgets::periodKey(month);
-    save.overallKey = Budgets::totalKey(month);
+    budgets::BudgetPeriodSave save;
+    save.periodKey = budgets::periodKey(month);
+    save.overallKey = budgets::totalKey(month);
     save.overallAmount = std::nullopt;
     save.categories = {doc.customCategories.expense[1]};
     save.newIds = {QStringLiteral("bench-new-0"), QStringLiteral("bench-new-1")};
@@ -127,8 +127,8 @@ void BudgetFiguresAfterABudgetChange(benchmark::State& state)
     for (auto _ : state) {
         amount += 1'000;
         save.amounts = {{save.categories.first(), amount}};
-        const std::optional<AppData> changed = settingBudgets(doc, save);
-        const BudgetFigures figures = BudgetFigures::make(changed, rows, month, kBudgetBenchToday, budgetBenchRates());
+        const std::optional<AppData> changed = budgets::settingBudgets(doc, save);
+        const budgets::BudgetFigures figures = budgets::BudgetFigures::make(changed, rows, month, kBudgetBenchToday, budgetBenchRates());
         benchmark::DoNotOptimize(figures);
     }
 }

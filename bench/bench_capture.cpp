@@ -67,7 +67,7 @@ void BM_ParseThousandBankMessages(benchmark::State& state)
         int drafted = 0;
         for (const QString& m : messages)
             if (model::capture::isBankMessage(m)
-                && model::capture::draft(m, model::CaptureSource::bankSMS, cards, categories, clock))
+                && model::capture::draft(m, model::capture::CaptureSource::bankSMS, cards, categories, clock))
                 ++drafted;
         benchmark::DoNotOptimize(drafted);
     }
@@ -148,11 +148,11 @@ struct CaptureBurstInbox {
         p.accountFolder = [this](const QString& key) -> QString { return dir.path() + u'/' + key; };
         return p;
     }
-    static model::CapturedTransaction burstCapture(const QString& id)
+    static model::capture::CapturedTransaction burstCapture(const QString& id)
     {
-        model::CapturedTransaction c;
+        model::capture::CapturedTransaction c;
         c.id = id;
-        c.source = model::CaptureSource::shortcut;
+        c.source = model::capture::CaptureSource::shortcut;
         c.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
         c.date = QStringLiteral("2026-03-05");
         c.amount = 45'000;

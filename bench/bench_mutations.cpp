@@ -211,16 +211,16 @@ void BM_RecordBillPayment(benchmark::State& state)
 
 void BM_SetBudget(benchmark::State& state)
 {
-    model::BudgetPeriodSave save;
-    save.periodKey = model::budgetPeriodKey(model::BudgetCycle::monthly, QStringLiteral("2025-04-01"));
-    save.overallKey = model::overallBudgetKey(save.periodKey);
+    model::budgets::BudgetPeriodSave save;
+    save.periodKey = model::budgets::budgetPeriodKey(model::budgets::BudgetCycle::monthly, QStringLiteral("2025-04-01"));
+    save.overallKey = model::budgets::overallBudgetKey(save.periodKey);
     save.overallAmount = 20'000'000;
     save.categories = {QStringLiteral("dining"), QStringLiteral("transport"), QStringLiteral("shopping")};
     save.amounts = {{QStringLiteral("dining"), 3'000'000}, {QStringLiteral("transport"), 1'000'000}};
     save.newIds = {QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N4")};
     Touches touches;
     touches.budgets = true;
-    runChange(state, [&](const AppData& d) { return model::settingBudgets(d, save); }, touches);
+    runChange(state, [&](const AppData& d) { return model::budgets::settingBudgets(d, save); }, touches);
 }
 
 void BM_SetStatementPaid_SharedLimit(benchmark::State& state)

@@ -100,7 +100,7 @@ void BM_RewardTotal(benchmark::State& state)
     const AppData& d = document();
     const QString id = d.creditLines[firstOfType(d, CreditLineType::creditCard)].id;
     measure(state, d, [&](const AppData& doc) {
-        return RewardProgrammeChanges::settingRewardTotal(doc, id, RewardSource::points, 5000, kToday);
+        return rewards::settingRewardTotal(doc, id, RewardSource::points, 5000, kToday);
     }, {id});
 }
 CHANGE_BENCHMARK(BM_RewardTotal);
@@ -217,9 +217,9 @@ void BM_RedeemMiles(benchmark::State& state)
 {
     const AppData& d = document();
     const QString id = d.creditLines[0].id;
-    const RewardRedemptions::NewRecord record{QStringLiteral("R"), kStamp};
+    const rewards::NewRedemptionRecord record{QStringLiteral("R"), kStamp};
     measure(state, d, [&](const AppData& doc) {
-        return RewardRedemptions::redeemMiles(doc, id, RewardSource::points, QStringLiteral("krisflyer"),
+        return rewards::redeemMiles(doc, id, RewardSource::points, QStringLiteral("krisflyer"),
                                               QStringLiteral("2025-03-31"), 1000, record, kClock);
     }, {id});
 }
@@ -228,9 +228,9 @@ CHANGE_BENCHMARK(BM_RedeemMiles);
 void BM_LoyaltyBalance(benchmark::State& state)
 {
     const AppData& d = document();
-    const RewardRedemptions::NewRecord record{QStringLiteral("R"), kStamp};
+    const rewards::NewRedemptionRecord record{QStringLiteral("R"), kStamp};
     measure(state, d, [&](const AppData& doc) {
-        return RewardRedemptions::setLoyaltyBalance(doc, QStringLiteral("hilton"), QStringLiteral("2025-03-31"), 10, record);
+        return rewards::setLoyaltyBalance(doc, QStringLiteral("hilton"), QStringLiteral("2025-03-31"), 10, record);
     }, {});
 }
 CHANGE_BENCHMARK(BM_LoyaltyBalance);
@@ -239,7 +239,7 @@ void BM_MilesPrograms(benchmark::State& state)
 {
     const AppData& d = document();
     const QString id = d.creditLines[0].id;
-    measure(state, d, [&](const AppData& doc) { return RewardProgrammeChanges::settingMilesPrograms(doc, id, {}, 2.0); }, {id});
+    measure(state, d, [&](const AppData& doc) { return rewards::settingMilesPrograms(doc, id, {}, 2.0); }, {id});
 }
 CHANGE_BENCHMARK(BM_MilesPrograms);
 
@@ -316,7 +316,7 @@ void BM_CaptureSaved(benchmark::State& state)
 {
     const AppData& d = document();
     const QString lineId = d.creditLines[firstOfType(d, CreditLineType::debitCard)].id;
-    CapturedTransaction c;
+    capture::CapturedTransaction c;
     c.id = QStringLiteral("CAP");
     c.kind = SpendingType::income;
     c.amount = 250'000;

@@ -44,9 +44,9 @@ app::ReminderScheduler::Inputs remindersInputs()
     return {{}, {}, model::Clock::fixed(kRemindersBenchNow, QTimeZone::utc()), QStringLiteral("local-1")};
 }
 
-model::ReminderPreferences remindersOnPreferences()
+model::reminders::ReminderPreferences remindersOnPreferences()
 {
-    model::ReminderPreferences preferences;
+    model::reminders::ReminderPreferences preferences;
     preferences.reminders.isEnabled = true;
     preferences.notifications.paydayDay = 25;
     return preferences;
@@ -58,10 +58,10 @@ void BM_ReminderRebuildOnWorker(benchmark::State& state)
     const auto inputs = remindersInputs();
     const auto preferences = remindersOnPreferences();
     const std::optional<QDateTime> firstSeen = kRemindersBenchNow.addDays(-400);
-    const model::ReminderEvents::SentEvents sent{{}, true};
+    const model::reminders::SentEvents sent{{}, true};
     qsizetype requests = 0;
     for (auto _ : state) {
-        const model::ReminderPlan plan = app::ReminderScheduler::buildPlan(data, inputs, preferences, firstSeen, sent);
+        const model::reminders::ReminderPlan plan = app::ReminderScheduler::buildPlan(data, inputs, preferences, firstSeen, sent);
         requests = plan.requests.size();
         benchmark::DoNotOptimize(plan);
     }
@@ -74,17 +74,17 @@ void BM_ReminderRebuildParts(benchmark::State& state)
 {
     const model::AppData data = remindersHousehold();
     const auto inputs = remindersInputs();
-    const auto upcoming = model::upcomingItems(data, inputs.rates, inputs.clock);
+    const auto upcoming = model::reminders::upcomingItems(data, inputs.rates, inputs.clock);
     const auto spending = model::spending::displayEntries(data, inputs.rates);
-    const model::ReminderContext context{data, upcoming, spending, inputs.rates, remindersOnPreferences(), inputs.clock, inputs.money};
+    const model::reminders::ReminderContext context{data, upcoming, spending, inputs.rates, remindersOnPreferences(), inputs.clock, inputs.money};
     for (auto _ : state) {
         switch (state.range(0)) {
-        case 0: benchmark::DoNotOptimize(model::upcomingItems(data, inputs.rates, inputs.clock)); break;
+        case 0: benchmark::DoNotOptimize(model::reminders::upcomingItems(data, inputs.rates, inputs.clock)); break;
         case 1: benchmark::DoNotOptimize(model::spending::displayEntries(data, inputs.rates)); break;
-        case 2: benchmark::DoNotOptimize(model::DueReminders::dueReminders(context)); break;
-        case 3: benchmark::DoNotOptimize(model::DueReminders::confirmPaidReminders(context)); break;
-        case 4: benchmark::DoNotOptimize(model::HabitReminders::habitReminders(context, kRemindersBenchNow.addDays(-400))); break;
-        default: benchmark::DoNotOptimize(model::ReminderEvents::budgetEvents(context));
+        case 2: benchmark::DoNotOptimize(model::reminders::dueReminders(context)); break;
+        case 3: benchmark::DoNotOptimize(model::reminders::confirmPaidReminders(context)); break;
+        case 4: benchmark::DoNotOptimize(model::reminders::habitReminders(context, kRemindersBenchNow.addDays(-400))); break;
+        default: benchmark::DoNotOptimize(model::reminders::budgetEvents(context));
         }
     }
     static const char* const labels[] = {"due items", "spending list", "due reminders", "payment checks", "habit notes",
@@ -101,20 +101,20 @@ void BM_ReminderRebuildGuiThreadPart(benchmark::State& state)
     remindersOnPreferences().notifications.write(defaults);
     const model::AppData data = remindersHousehold();
     const auto inputs = remindersInputs();
-    const model::ReminderPlan plan = app::ReminderScheduler::buildPlan(
-        data, inputs, remindersOnPreferences(), kRemindersBenchNow.addDays(-400), model::ReminderEvents::SentEvents{{}, true});
+    const model::reminders::ReminderPlan plan = app::ReminderScheduler::buildPlan(
+        data, inputs, remindersOnPreferences(), kRemindersBenchNow.addDays(-400), model::reminders::SentEvents{{}, true});
     for (auto _ : state) {
         // Before the worker: the inputs and a copy of the document.
         const model::AppData copy = data;
-        const auto preferences = model::ReminderPreferences::read(defaults);
-        const auto firstSeen = model::ReminderEvents::firstSeenDate(defaults, inputs.account, inputs.clock);
-        const auto sent = model::ReminderEvents::readSentEvents(defaults, inputs.account);
+        const auto preferences = model::reminders::ReminderPreferences::read(defaults);
+        const auto firstSeen = model::reminders::firstSeenDate(defaults, inputs.account, inputs.clock);
+        const auto sent = model::reminders::readSentEvents(defaults, inputs.account);
         // After it: the hand-over's requests in their bus form, then the ledger.
         const QList<platform::AgentRequest> requests = app::ReminderScheduler::forAgent(plan.requests);
         QList<QVariantMap> maps;
         maps.reserve(requests.size());
         for (const platform::AgentRequest& request : requests) maps.append(request.toMap());
-        model::ReminderEvents::writeSentEvents(defaults, inputs.account, plan.sent);
+        model::reminders::writeSentEvents(defaults, inputs.account, plan.sent);
         benchmark::DoNotOptimize(copy);
         benchmark::DoNotOptimize(preferences);
         benchmark::DoNotOptimize(firstSeen);

@@ -71,12 +71,12 @@ void BM_RewardsPageFiguresCold(benchmark::State& state)
 {
     const AppData d = rewardsHousehold(20, int(state.range(0)));
     for (auto _ : state) {
-        const QList<CreditLine> perks = RewardsOverview::perkCards(&d);
-        const QList<RewardsOverview::Card> cards = RewardsOverview::cards(
-            perks, [](const CreditLine& line) { return Rewards::figures(line, kRewardsBenchToday); }, kRewardsBenchClock);
-        benchmark::DoNotOptimize(RewardsOverview::ordered(cards));
-        benchmark::DoNotOptimize(RewardsOverview::summary(cards));
-        benchmark::DoNotOptimize(LoyaltyFigures::totals(&d));
+        const QList<CreditLine> perks = rewards::perkCards(&d);
+        const QList<rewards::RewardCard> cards = rewards::rewardCards(
+            perks, [](const CreditLine& line) { return rewards::rewardFigures(line, kRewardsBenchToday); }, kRewardsBenchClock);
+        benchmark::DoNotOptimize(rewards::orderedRewardCards(cards));
+        benchmark::DoNotOptimize(rewards::rewardsSummary(cards));
+        benchmark::DoNotOptimize(rewards::loyaltyTotals(&d));
     }
     state.SetLabel("20 cards");
 }
@@ -86,15 +86,15 @@ BENCHMARK(BM_RewardsPageFiguresCold)->Arg(10'000)->Unit(benchmark::kMillisecond)
 void BM_RewardsPageFiguresCached(benchmark::State& state)
 {
     const AppData d = rewardsHousehold(20, int(state.range(0)));
-    QHash<QString, Rewards::Figures> kept;
-    for (const CreditLine& line : d.creditLines) kept.insert(line.id, Rewards::figures(line, kRewardsBenchToday));
+    QHash<QString, rewards::RewardFigures> kept;
+    for (const CreditLine& line : d.creditLines) kept.insert(line.id, rewards::rewardFigures(line, kRewardsBenchToday));
     for (auto _ : state) {
-        const QList<CreditLine> perks = RewardsOverview::perkCards(&d);
-        const QList<RewardsOverview::Card> cards = RewardsOverview::cards(
+        const QList<CreditLine> perks = rewards::perkCards(&d);
+        const QList<rewards::RewardCard> cards = rewards::rewardCards(
             perks, [&kept](const CreditLine& line) { return kept.value(line.id); }, kRewardsBenchClock);
-        benchmark::DoNotOptimize(RewardsOverview::ordered(cards));
-        benchmark::DoNotOptimize(RewardsOverview::summary(cards));
-        benchmark::DoNotOptimize(LoyaltyFigures::totals(&d));
+        benchmark::DoNotOptimize(rewards::orderedRewardCards(cards));
+        benchmark::DoNotOptimize(rewards::rewardsSummary(cards));
+        benchmark::DoNotOptimize(rewards::loyaltyTotals(&d));
     }
 }
 BENCHMARK(BM_RewardsPageFiguresCached)->Arg(10'000)->Unit(benchmark::kMicrosecond);

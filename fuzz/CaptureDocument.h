@@ -42,7 +42,7 @@ inline const model::Clock& captureClock()
 
 // What every capture in the inbox must be: a real day, an amount above zero when it has one, and
 // a card and a category of the document.
-inline bool isInboxCapture(const model::CapturedTransaction& capture, const model::AppData& document)
+inline bool isInboxCapture(const model::capture::CapturedTransaction& capture, const model::AppData& document)
 {
     if (!QDate::fromString(capture.date, QStringLiteral("yyyy-MM-dd")).isValid()) return false;
     if (capture.amount && !(std::isfinite(*capture.amount) && *capture.amount > 0)) return false;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto document = platform::JsonDocument::parse(bytes)) {
         const platform::JsonReader root = document->root();
         root.member("inbox").forEachElement([&](const platform::JsonReader& element) {
-            const auto capture = model::CapturedTransaction::decode(element);
+            const auto capture = model::capture::CapturedTransaction::decode(element);
             if (!capture) return;
             PENNROOK_FUZZ_CHECK(fuzz::writesAndReadsBack(*capture));
             unsafe = unsafe || !CaptureStore::isSafeFileName(capture->id) || ids.contains(capture->id);
@@ -43,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             addReceipt(files, capture->receiptFile);
         });
         root.member("records").forEachMember([&](std::string_view key, const platform::JsonReader& value) {
-            const auto record = model::CaptureRecord::decode(value);
+            const auto record = model::capture::CaptureRecord::decode(value);
             if (!record) return;
             PENNROOK_FUZZ_CHECK(fuzz::writesAndReadsBack(*record));
             unsafe = unsafe || !CaptureStore::isSafeFileName(QString::fromUtf8(key.data(), qsizetype(key.size())));
             addReceipt(files, record->receiptFile);
         });
-        if (const auto settings = model::AutomationSettings::decode(root.member("settings")))
+        if (const auto settings = model::capture::AutomationSettings::decode(root.member("settings")))
             PENNROOK_FUZZ_CHECK(fuzz::writesAndReadsBack(*settings));
     }
 

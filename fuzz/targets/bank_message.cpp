@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     (void)TP::isBankMessage(text);
     for (const double amount : TP::suffixAmounts(text)) PENNROOK_FUZZ_CHECK(std::isfinite(amount) && amount >= 0);
-    if (const auto code = model::detectCurrencyCode(text)) PENNROOK_FUZZ_CHECK(!code->isEmpty());
+    if (const auto code = model::capture::detectCurrencyCode(text)) PENNROOK_FUZZ_CHECK(!code->isEmpty());
 
     const auto message = TP::parse(text, fuzz::captureClock());
     if (message) {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const model::AppData& document = fuzz::captureDocument();
-    const auto capture = TP::draft(text, model::CaptureSource::bankSMS, document.creditLines,
+    const auto capture = TP::draft(text, model::capture::CaptureSource::bankSMS, document.creditLines,
                                    document.customCategories.expense, fuzz::captureClock());
     PENNROOK_FUZZ_CHECK(capture.has_value() == message.has_value());
     if (!capture) return 0;

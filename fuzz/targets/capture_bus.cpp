@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto argument = [&arguments](qsizetype i) { return arguments.value(i); };
     const model::AppData& document = fuzz::captureDocument();
 
-    model::CapturedTransaction capture;
+    model::capture::CapturedTransaction capture;
     if (data[0] % 2 == 0) {
         platform::CaptureBusTransaction t;
         bool number = false;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         capture = app::loggedTransactionCapture(t, document, fuzz::captureClock());
         PENNROOK_FUZZ_CHECK(capture.amount == t.amount);
-        PENNROOK_FUZZ_CHECK(capture.source == model::CaptureSource::shortcut);
+        PENNROOK_FUZZ_CHECK(capture.source == model::capture::CaptureSource::shortcut);
     } else {
         const QString message = argument(0);
         const QString sender = argument(1);

@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RP::ReceiptSummary summary = RP::parse(lines);
     if (summary.total) PENNROOK_FUZZ_CHECK(std::isfinite(*summary.total) && *summary.total > 0);
     if (summary.date) PENNROOK_FUZZ_CHECK(QDate::fromString(*summary.date, QStringLiteral("yyyy-MM-dd")).isValid());
-    for (const model::ReceiptItem& item : summary.items)
+    for (const model::capture::ReceiptItem& item : summary.items)
         PENNROOK_FUZZ_CHECK(std::isfinite(item.amount) && item.amount > 0 && !item.name.isEmpty());
 
     static const model::Clock clock = model::Clock::atDay(QDate(2026, 3, 5));
     const QList<QString> categories{QStringLiteral("food"), QStringLiteral("groceries"), QStringLiteral("transport")};
-    const model::CapturedTransaction capture =
-        RP::makeCapture(summary, lines.join(u'\n'), categories, model::CaptureSource::receipt, clock);
+    const model::capture::CapturedTransaction capture =
+        RP::makeCapture(summary, lines.join(u'\n'), categories, model::capture::CaptureSource::receipt, clock);
     PENNROOK_FUZZ_CHECK(capture.amount == summary.total);
     PENNROOK_FUZZ_CHECK(QDate::fromString(capture.date, QStringLiteral("yyyy-MM-dd")).isValid());
     PENNROOK_FUZZ_CHECK(!capture.category || categories.contains(*capture.category));

@@ -196,7 +196,7 @@ public:
 
     // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
     // nothing was saved.
-    QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) override;
+    QCoro::Task<std::optional<QString>> saveCapture(model::capture::CapturedTransaction capture) override;
 
     QCoro::Task<bool> addCategory(QString name, model::categories::CategoryKind kind, QString iconName, qint64 colorIndex) override;
     QCoro::Task<bool> deleteCategory(QString name, model::categories::CategoryKind kind) override;
@@ -246,7 +246,7 @@ public:
     QCoro::Task<bool> deleteBill(model::Bill bill) override;
 
     // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
-    QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
+    QCoro::Task<bool> setBudget(model::budgets::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                 QHash<QString, double> amounts, QList<QString> categories) override;
 
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;

@@ -9,12 +9,12 @@ namespace pennrook::app {
 
 using Change = store::AppDataStore::Change;
 
-QCoro::Task<bool> AppModel::setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
+QCoro::Task<bool> AppModel::setBudget(model::budgets::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                       QHash<QString, double> amounts, QList<QString> categories)
 {
-    model::BudgetPeriodSave save;
-    save.periodKey = model::budgetPeriodKey(cycle, periodStart);
-    save.overallKey = model::overallBudgetKey(save.periodKey);
+    model::budgets::BudgetPeriodSave save;
+    save.periodKey = model::budgets::budgetPeriodKey(cycle, periodStart);
+    save.overallKey = model::budgets::overallBudgetKey(save.periodKey);
     save.overallAmount = overallAmount;
     save.amounts = std::move(amounts);
     save.categories = std::move(categories);
@@ -22,9 +22,9 @@ QCoro::Task<bool> AppModel::setBudget(model::BudgetCycle cycle, QString periodSt
     const auto rates = currency::FxContext::shared().snapshot();
     const QString main = rates->main.toUpper();
     if (main != model::AppData::baseCurrencyCode())
-        if (const auto rate = rates->currentRate(main); rate && *rate > 0) save.currency = model::BudgetCurrency{main, *rate};
-    for (qsizetype i = 0; i <= save.categories.size(); ++i) save.newIds.append(model::RewardRedemptions::newRecordId());
-    Change change = [save](const model::AppData& d) { return model::settingBudgets(d, save); };
+        if (const auto rate = rates->currentRate(main); rate && *rate > 0) save.currency = model::budgets::BudgetCurrency{main, *rate};
+    for (qsizetype i = 0; i <= save.categories.size(); ++i) save.newIds.append(model::rewards::newRedemptionId());
+    Change change = [save](const model::AppData& d) { return model::budgets::settingBudgets(d, save); };
     co_return co_await applyChange(std::move(change));
 }
 

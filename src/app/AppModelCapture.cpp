@@ -20,7 +20,7 @@ constexpr double kLargestCapture = 1e15;
 
 }  // namespace
 
-QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::CapturedTransaction capture)
+QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::capture::CapturedTransaction capture)
 {
     if (!canEdit()) co_return std::nullopt;
     const platform::AccountGenerationGuard generation;

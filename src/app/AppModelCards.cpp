@@ -41,7 +41,7 @@ QCoro::Task<bool> AppModel::adjustPoints(QString lineId, double total)
     const auto line = creditLine(lineId);
     if (!line || !line->pointsProgram || !std::isfinite(total)) co_return false;
     Change change = [lineId, total, asOf = m_clock.today()](const model::AppData& d) {
-        return model::RewardProgrammeChanges::settingRewardTotal(d, lineId, model::RewardSource::points, total, asOf);
+        return model::rewards::settingRewardTotal(d, lineId, model::RewardSource::points, total, asOf);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -52,7 +52,7 @@ QCoro::Task<bool> AppModel::adjustCashback(QString lineId, double total)
     const auto line = creditLine(lineId);
     if (!line || !line->cashbackProgram || !std::isfinite(total)) co_return false;
     Change change = [lineId, total, asOf = m_clock.today()](const model::AppData& d) {
-        return model::RewardProgrammeChanges::settingRewardTotal(d, lineId, model::RewardSource::cashback, total, asOf);
+        return model::rewards::settingRewardTotal(d, lineId, model::RewardSource::cashback, total, asOf);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -150,8 +150,8 @@ QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QS
     if (!(amount > 0)) co_return false;
     const model::Clock clock = frozenClock();
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    const QString outgoingId = model::RewardRedemptions::newRecordId();
-    const QString paymentId = model::RewardRedemptions::newRecordId();
+    const QString outgoingId = model::rewards::newRedemptionId();
+    const QString paymentId = model::rewards::newRedemptionId();
     const QString cardName = card.bankName + u' ' + card.productName;
     const model::StatementPayment payment = model::prepareStatementPayment(
         card, payingLineId, amount, paymentId, outgoingId, locale::localize(u"cards.fullPaymentDescription", {}, language),

@@ -15,9 +15,9 @@ QCoro::Task<bool> AppModel::redeemMiles(QString lineId, model::RewardSource sour
 {
     // What the card holds is worked out when the change runs, on the day the operation started.
     const model::Clock clock = model::Clock::fixed(m_clock.now(), m_clock.timeZone());
-    const model::RewardRedemptions::NewRecord record{newRecordId(), clock.nowStamp()};
+    const model::rewards::NewRedemptionRecord record{newRecordId(), clock.nowStamp()};
     Change change = [lineId, source, catalogId, amount, record, clock](const model::AppData& d) {
-        return model::RewardRedemptions::redeemMiles(d, lineId, source, catalogId, model::dayKey(clock.today()), amount,
+        return model::rewards::redeemMiles(d, lineId, source, catalogId, model::dayKey(clock.today()), amount,
                                                      record, clock);
     };
     co_return co_await applyChange(std::move(change));
@@ -25,7 +25,7 @@ QCoro::Task<bool> AppModel::redeemMiles(QString lineId, model::RewardSource sour
 
 QCoro::Task<bool> AppModel::deleteRedemption(model::RewardRedemption redemption)
 {
-    Change change = [redemption](const model::AppData& d) { return model::RewardRedemptions::remove(redemption, d); };
+    Change change = [redemption](const model::AppData& d) { return model::rewards::removingRedemption(redemption, d); };
     co_return co_await applyChange(std::move(change));
 }
 
@@ -33,9 +33,9 @@ QCoro::Task<bool> AppModel::setLoyaltyBalance(QString catalogId, double amount)
 {
     // The sheets send what they could read; a balance is never negative or unreadable.
     const double kept = std::isfinite(amount) && amount > 0 ? amount : 0.0;
-    const model::RewardRedemptions::NewRecord record{newRecordId(), m_clock.nowStamp()};
+    const model::rewards::NewRedemptionRecord record{newRecordId(), m_clock.nowStamp()};
     Change change = [catalogId, kept, record, day = model::dayKey(m_clock.today())](const model::AppData& d) {
-        return model::RewardRedemptions::setLoyaltyBalance(d, catalogId, day, kept, record);
+        return model::rewards::setLoyaltyBalance(d, catalogId, day, kept, record);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -47,7 +47,7 @@ QCoro::Task<bool> AppModel::setLoyaltyBalances(QList<std::pair<QString, double>>
     struct Write {
         QString catalogId;
         double kept = 0;
-        model::RewardRedemptions::NewRecord record;
+        model::rewards::NewRedemptionRecord record;
     };
     QList<Write> writes;
     const QString stamp = m_clock.nowStamp();
@@ -55,7 +55,7 @@ QCoro::Task<bool> AppModel::setLoyaltyBalances(QList<std::pair<QString, double>>
         writes.append({catalogId, std::isfinite(amount) && amount > 0 ? amount : 0.0, {newRecordId(), stamp}});
     Change change = [writes, day = model::dayKey(m_clock.today())](const model::AppData& d) {
         model::AppData next = d;
-        for (const Write& w : writes) next = model::RewardRedemptions::setLoyaltyBalance(next, w.catalogId, day, w.kept, w.record);
+        for (const Write& w : writes) next = model::rewards::setLoyaltyBalance(next, w.catalogId, day, w.kept, w.record);
         return next;
     };
     co_return co_await applyChange(std::move(change));
@@ -64,7 +64,7 @@ QCoro::Task<bool> AppModel::setLoyaltyBalances(QList<std::pair<QString, double>>
 QCoro::Task<bool> AppModel::deleteLoyaltyBalance(QString catalogId)
 {
     Change change = [catalogId](const model::AppData& d) {
-        return model::RewardRedemptions::deleteLoyaltyBalance(d, catalogId);
+        return model::rewards::deleteLoyaltyBalance(d, catalogId);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -73,7 +73,7 @@ QCoro::Task<bool> AppModel::saveMilesPrograms(QString lineId, QList<model::CardM
                                               std::optional<double> rupiahPerPoint)
 {
     Change change = [lineId, programs, rupiahPerPoint](const model::AppData& d) {
-        return model::RewardProgrammeChanges::settingMilesPrograms(d, lineId, programs, rupiahPerPoint);
+        return model::rewards::settingMilesPrograms(d, lineId, programs, rupiahPerPoint);
     };
     co_return co_await applyChange(std::move(change));
 }

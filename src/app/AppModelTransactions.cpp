@@ -42,7 +42,7 @@ QCoro::Task<bool> AppModel::setReimbursementDestination(model::ReimbursementDest
 {
     const model::Clock clock = frozenClock();
     const QString day = model::dayKey(clock.today());
-    const model::TransactionLinks::NewPayback payback{model::RewardRedemptions::newRecordId(), clock.nowStamp(),
+    const model::TransactionLinks::NewPayback payback{model::rewards::newRedemptionId(), clock.nowStamp(),
                                                       locale::LanguageStore::shared().language()};
     const auto rates = currency::FxContext::shared().snapshot();
     Change change = [destination, transactionId, lineId, day, payback, rates](const model::AppData& d) {

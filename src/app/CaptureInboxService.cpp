@@ -30,23 +30,23 @@ public:
         connect(&store, &store::CaptureStore::settingsChanged, this, &CaptureInbox::settingsChanged);
     }
 
-    const QList<model::CapturedTransaction>& inbox() const override { return m_store.inbox(); }
-    std::optional<model::CapturedTransaction> inboxItem(const QString& captureId) const override
+    const QList<model::capture::CapturedTransaction>& inbox() const override { return m_store.inbox(); }
+    std::optional<model::capture::CapturedTransaction> inboxItem(const QString& captureId) const override
     {
         return m_store.inboxItem(captureId);
     }
-    void addToInbox(const model::CapturedTransaction& capture) override { m_store.addToInbox(capture); }
+    void addToInbox(const model::capture::CapturedTransaction& capture) override { m_store.addToInbox(capture); }
     bool isFull() const override { return m_store.isInboxFull(); }
-    void update(const model::CapturedTransaction& capture) override { m_store.update(capture); }
+    void update(const model::capture::CapturedTransaction& capture) override { m_store.update(capture); }
     void removeFromInbox(const QString& captureId) override { m_store.removeFromInbox(captureId); }
-    void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId) override
+    void recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId) override
     {
         m_store.recordConfirmed(capture, transactionId, model::Clock::system().nowStamp());
     }
-    const model::AutomationSettings& settings() const override { return m_store.settings(); }
+    const model::capture::AutomationSettings& settings() const override { return m_store.settings(); }
     void setSavesRightAway(bool on) override
     {
-        model::AutomationSettings next = m_store.settings();
+        model::capture::AutomationSettings next = m_store.settings();
         next.autoSave = on;
         m_store.setSettings(next);
     }
@@ -54,7 +54,7 @@ public:
     {
         // Nobody signed in: no account file to keep the choice in, and nothing to allow.
         if (!m_store.loadedAccountKey()) return;
-        model::AutomationSettings next = m_store.settings();
+        model::capture::AutomationSettings next = m_store.settings();
         next.allowsBusRequests = on;
         m_store.setSettings(next);
     }
@@ -71,7 +71,7 @@ public:
         co_return std::move(*lines);
     }
 
-    std::optional<model::CaptureRecord> record(const QString& transactionId) const override
+    std::optional<model::capture::CaptureRecord> record(const QString& transactionId) const override
     {
         return m_store.record(transactionId);
     }

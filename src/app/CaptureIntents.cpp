@@ -37,16 +37,16 @@ const model::AppData* intentDocument(AppModel& model)
 
 }  // namespace
 
-model::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& doc,
+model::capture::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& doc,
                                                     const model::Clock& dayClock)
 {
-    model::CapturedTransaction capture;
-    capture.id = model::newCaptureId();
-    capture.source = model::CaptureSource::shortcut;
+    model::capture::CapturedTransaction capture;
+    capture.id = model::capture::newCaptureId();
+    capture.source = model::capture::CaptureSource::shortcut;
     capture.createdAt = model::Clock::system().nowStamp();
     capture.amount = t.amount;
     capture.description = !t.merchant.isEmpty() ? t.merchant : t.note;
-    capture.date = model::todayDayKey(dayClock);
+    capture.date = model::capture::todayDayKey(dayClock);
     if (!t.cardId.isEmpty() && t.cardId != kCashCardId) {
         // Only a card of this document: an id from elsewhere is no card.
         for (const model::CreditLine& line : doc.creditLines)
@@ -60,20 +60,20 @@ model::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTr
     return capture;
 }
 
-model::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& doc,
+model::capture::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& doc,
                                               const model::Clock& dayClock)
 {
     const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
-    const model::CaptureSource source =
-        sender.contains(u'@') ? model::CaptureSource::bankEmail : model::CaptureSource::bankSMS;
+    const model::capture::CaptureSource source =
+        sender.contains(u'@') ? model::capture::CaptureSource::bankEmail : model::capture::CaptureSource::bankSMS;
     auto drafted = model::capture::draft(text, source, doc.creditLines, doc.customCategories.expense, dayClock);
     if (drafted) return std::move(*drafted);
-    model::CapturedTransaction capture;
-    capture.id = model::newCaptureId();
-    capture.source = model::CaptureSource::bankEmail;
+    model::capture::CapturedTransaction capture;
+    capture.id = model::capture::newCaptureId();
+    capture.source = model::capture::CaptureSource::bankEmail;
     capture.createdAt = model::Clock::system().nowStamp();
     capture.description = sender;
-    capture.date = model::todayDayKey(dayClock);
+    capture.date = model::capture::todayDayKey(dayClock);
     capture.rawText = text;
     return capture;
 }
@@ -123,7 +123,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logTransa
         if (!amount) co_return std::unexpected(amountRefusal(*t.amount, amount.error()));
         t.amount = *amount;
     }
-    model::CapturedTransaction capture = loggedTransactionCapture(t, *intentDocument(m_model), m_model.store()->dayClock());
+    model::capture::CapturedTransaction capture = loggedTransactionCapture(t, *intentDocument(m_model), m_model.store()->dayClock());
     // "How much?": nobody can be asked on the bus, so the transaction waits in the inbox for its
     // amount, and the answer asks the question.
     const bool asksAmount = !capture.amount;
@@ -139,7 +139,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logBankMe
     if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     if (message.trimmed().isEmpty())
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
-    model::CapturedTransaction capture = bankMessageCapture(message, sender, *intentDocument(m_model), m_model.store()->dayClock());
+    model::capture::CapturedTransaction capture = bankMessageCapture(message, sender, *intentDocument(m_model), m_model.store()->dayClock());
     auto delivering = deliverCapture(std::move(capture));
     co_return co_await delivering;
 }
@@ -160,13 +160,13 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
     const QString text = lines->join(u'\n');
     const model::AppData& doc = *intentDocument(m_model);
     const model::Clock& clock = m_model.store()->dayClock();
-    std::optional<model::CapturedTransaction> capture;
+    std::optional<model::capture::CapturedTransaction> capture;
     if (model::capture::isBankMessage(text))
-        capture = model::capture::draft(text, model::CaptureSource::screenshot, doc.creditLines,
+        capture = model::capture::draft(text, model::capture::CaptureSource::screenshot, doc.creditLines,
                                                   doc.customCategories.expense, clock);
     if (!capture)
         capture = model::importing::makeCapture(model::importing::parse(*lines), text,
-                                                    doc.customCategories.expense, model::CaptureSource::receipt, clock);
+                                                    doc.customCategories.expense, model::capture::CaptureSource::receipt, clock);
     auto storing = m_captures.storeReceiptImage(*picture, capture->id);
     capture->receiptFile = co_await storing;
     if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
@@ -241,7 +241,7 @@ CaptureBusRefusal CaptureIntents::amountRefusal(double amount, locale::AmountIss
             locale::localize(u"automation.amountRefused", {{u"amount", shown}, {u"reason", reason}})};
 }
 
-QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCapture(model::CapturedTransaction capture)
+QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCapture(model::capture::CapturedTransaction capture)
 {
     if (!m_model.canEdit()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
     const platform::AccountGenerationGuard generation;

@@ -12,7 +12,7 @@ class CaptureStore;
 
 namespace pennrook::model {
 struct AppData;
-struct CapturedTransaction;
+namespace capture { struct CapturedTransaction; }
 class Clock;
 }
 
@@ -23,9 +23,9 @@ class AppModel;
 // The capture a script's request makes in `document`, for today on `dayClock`: a transaction it
 // logs (a card or category the document does not have is left out), or a bank message it passes on
 // with its sender (an e-mail address says it came by mail), read as the capture sheet reads one.
-model::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& document,
+model::capture::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& document,
                                                     const model::Clock& dayClock);
-model::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& document,
+model::capture::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& document,
                                               const model::Clock& dayClock);
 
 // The application's side of the capture requests that scripts and automation tools send over the
@@ -52,7 +52,7 @@ public:
     // Into the inbox, then saved at once when automatic saving applies; the dialog text. "To Review"
     // is answered only once the inbox holding the capture is on the disk, so a capture answered so
     // outlives a crash right after the answer.
-    QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> deliverCapture(model::CapturedTransaction capture);
+    QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> deliverCapture(model::capture::CapturedTransaction capture);
 
     // A logged amount (in the base currency) held to the rule of typed amounts: written out in
     // plain digits, as a person would type it, and read as the forms read what is typed, so what a

@@ -106,11 +106,11 @@ void NotificationResponder::onReminderClick(const QString& account, const QStrin
 {
     if (!m_reminders || account.isEmpty() || account != m_reminders->currentAccount()) return;
     using Kind = NotificationRoute::Kind;
-    if (action == model::ReminderIds::snoozeAction) {
+    if (action == model::reminders::snoozeAction) {
         m_reminders->snooze(account, request);
         return;
     }
-    if (action == model::ReminderIds::markPaidAction) {
+    if (action == model::reminders::markPaidAction) {
         PendingRoute::shared().handOver(request.pay ? NotificationRoute{Kind::markPaid, *request.pay}
                                                     : NotificationRoute{Kind::notifications, {}});
         return;

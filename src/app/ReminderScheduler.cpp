@@ -27,7 +27,7 @@ ReminderScheduler::ReminderScheduler(ReminderAgentClient& agent, platform::UserD
     // A preference of the reminders changed (the settings page, a restored backup): rebuild over
     // the document the last rebuild had.
     connect(&m_defaults, &platform::UserDefaults::changed, this, [this](const QString& key) {
-        if (m_document && model::ReminderPreferences::affectsReminders(key)) schedule(*m_document);
+        if (m_document && model::reminders::ReminderPreferences::affectsReminders(key)) schedule(*m_document);
     });
 }
 
@@ -42,7 +42,7 @@ ReminderScheduler::Inputs ReminderScheduler::currentInputs() const
 
 QStringList ReminderScheduler::replacedPrefixes()
 {
-    return {model::ReminderIds::reminderPrefix, model::ReminderIds::legacyDaily};
+    return {model::reminders::reminderPrefix, model::reminders::legacyDailyReminderId};
 }
 
 void ReminderScheduler::schedule(model::AppData document)
@@ -58,30 +58,30 @@ void ReminderScheduler::startRebuild()
     rebuild(QPointer<ReminderScheduler>(this), ++m_serial, *m_document);
 }
 
-model::ReminderPlan ReminderScheduler::buildPlan(const model::AppData& document, const Inputs& inputs,
-                                                 const model::ReminderPreferences& preferences,
+model::reminders::ReminderPlan ReminderScheduler::buildPlan(const model::AppData& document, const Inputs& inputs,
+                                                 const model::reminders::ReminderPreferences& preferences,
                                                  const std::optional<QDateTime>& firstSeen,
-                                                 const model::ReminderEvents::SentEvents& sent)
+                                                 const model::reminders::SentEvents& sent)
 {
-    const QList<model::UpcomingItem> upcoming = model::upcomingItems(document, inputs.rates, inputs.clock);
+    const QList<model::UpcomingItem> upcoming = model::reminders::upcomingItems(document, inputs.rates, inputs.clock);
     const QList<model::spending::SpendingDisplayEntry> spending = model::spending::displayEntries(document, inputs.rates);
-    const model::ReminderContext context{document, upcoming, spending, inputs.rates, preferences, inputs.clock,
+    const model::reminders::ReminderContext context{document, upcoming, spending, inputs.rates, preferences, inputs.clock,
                                          inputs.money};
-    return model::planReminders(context, firstSeen, sent);
+    return model::reminders::planReminders(context, firstSeen, sent);
 }
 
 QStringList ReminderScheduler::payableActions()
 {
-    return {model::ReminderIds::markPaidAction, locale::localize(u"notifications.actionMarkPaid"),
-            model::ReminderIds::snoozeAction, locale::localize(u"notifications.actionSnooze")};
+    return {model::reminders::markPaidAction, locale::localize(u"notifications.actionMarkPaid"),
+            model::reminders::snoozeAction, locale::localize(u"notifications.actionSnooze")};
 }
 
-QList<platform::AgentRequest> ReminderScheduler::forAgent(const QList<model::ReminderRequest>& requests)
+QList<platform::AgentRequest> ReminderScheduler::forAgent(const QList<model::reminders::ReminderRequest>& requests)
 {
     const QStringList actions = payableActions();
     QList<platform::AgentRequest> out;
     out.reserve(requests.size());
-    for (const model::ReminderRequest& request : requests) {
+    for (const model::reminders::ReminderRequest& request : requests) {
         platform::AgentRequest handed;
         handed.id = request.id;
         handed.fireAt = request.fireAt.toUTC();
@@ -101,15 +101,15 @@ QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint
     const platform::AccountGenerationGuard account;
     const Inputs inputs = self->currentInputs();
     if (inputs.account.isEmpty()) co_return;
-    const model::ReminderPreferences preferences = model::ReminderPreferences::read(self->m_defaults);
+    const model::reminders::ReminderPreferences preferences = model::reminders::ReminderPreferences::read(self->m_defaults);
     const std::optional<QDateTime> firstSeen =
-        model::ReminderEvents::firstSeenDate(self->m_defaults, inputs.account, inputs.clock);
-    const model::ReminderEvents::SentEvents sent = model::ReminderEvents::readSentEvents(self->m_defaults, inputs.account);
+        model::reminders::firstSeenDate(self->m_defaults, inputs.account, inputs.clock);
+    const model::reminders::SentEvents sent = model::reminders::readSentEvents(self->m_defaults, inputs.account);
 
     auto build = [document = std::move(document), inputs, preferences, firstSeen, sent] {
         return buildPlan(document, inputs, preferences, firstSeen, sent);
     };
-    model::ReminderPlan plan = co_await platform::runInPool(self->m_worker, std::move(build));
+    model::reminders::ReminderPlan plan = co_await platform::runInPool(self->m_worker, std::move(build));
     if (!self || serial != self->m_serial || !account.isCurrent()) co_return;
 
     if (!self->m_firstHandOverDone && self->m_beforeFirstHandOver) {
@@ -124,7 +124,7 @@ QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint
     // The agent has the notices: only now do their moments count as told (and only for the account
     // they were built for, which signing out would have cleared).
     if (handedOver && account.isCurrent())
-        model::ReminderEvents::writeSentEvents(self->m_defaults, inputs.account, plan.sent);
+        model::reminders::writeSentEvents(self->m_defaults, inputs.account, plan.sent);
     if (!handedOver) qWarning("Pennrook: the reminders agent did not take the reminders: %s", qPrintable(handedOver.error()));
     Q_EMIT self->rebuilt(handedOver.has_value());
 }
@@ -134,7 +134,7 @@ void ReminderScheduler::reset()
     m_debounce.reset();
     ++m_serial;
     m_document.reset();
-    model::ReminderEvents::removeSentEvents(m_defaults);
+    model::reminders::removeSentEvents(m_defaults);
     clearAgent(QPointer<ReminderScheduler>(this));
 }
 
@@ -148,10 +148,10 @@ QCoro::Task<> ReminderScheduler::clearAgent(QPointer<ReminderScheduler> self)
 void ReminderScheduler::snooze(const QString& account, const platform::AgentRequest& clicked)
 {
     const model::Clock clock = currentInputs().clock;
-    const auto fireAt = model::ReminderTimes::atLocalHour(clock.today().addDays(1), kSnoozeHour, clock.timeZone());
+    const auto fireAt = model::reminders::atLocalHour(clock.today().addDays(1), kSnoozeHour, clock.timeZone());
     if (!fireAt || account.isEmpty()) return;
     platform::AgentRequest copy = clicked;
-    copy.id = model::ReminderIds::snoozePrefix + clicked.id;
+    copy.id = model::reminders::snoozePrefix + clicked.id;
     copy.fireAt = fireAt->toUTC();
     // The copy offers both actions again, as the reminder did.
     copy.actions = copy.pay ? payableActions() : QStringList();

@@ -74,13 +74,13 @@ public:
     void snooze(const QString& account, const platform::AgentRequest& clicked);
 
     // The pure part of a rebuild, as the worker runs it.
-    static model::ReminderPlan buildPlan(const model::AppData& document, const Inputs& inputs,
-                                         const model::ReminderPreferences& preferences,
+    static model::reminders::ReminderPlan buildPlan(const model::AppData& document, const Inputs& inputs,
+                                         const model::reminders::ReminderPreferences& preferences,
                                          const std::optional<QDateTime>& firstSeen,
-                                         const model::ReminderEvents::SentEvents& sent);
+                                         const model::reminders::SentEvents& sent);
     // The builders' requests as the agent takes them: payable ones carry the two actions, in the
     // application's language.
-    static QList<platform::AgentRequest> forAgent(const QList<model::ReminderRequest>& requests);
+    static QList<platform::AgentRequest> forAgent(const QList<model::reminders::ReminderRequest>& requests);
     // Mark paid and snooze, with their labels.
     static QStringList payableActions();
     // What a rebuild replaces at the agent.

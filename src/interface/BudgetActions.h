@@ -8,7 +8,7 @@
 #include <optional>
 
 namespace pennrook::model {
-enum class BudgetCycle;
+namespace budgets { enum class BudgetCycle; }
 }
 
 namespace pennrook::app {
@@ -21,7 +21,7 @@ public:
     // The overall and category budgets of the period of `cycle` that starts on `periodStart`: the
     // listed categories are set (or removed where `amounts` has none); no overall amount leaves the
     // overall budget as it is, so a save never undoes one that arrived by sync meanwhile.
-    virtual QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
+    virtual QCoro::Task<bool> setBudget(model::budgets::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                         QHash<QString, double> amounts, QList<QString> categories) = 0;
 };
 

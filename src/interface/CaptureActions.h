@@ -6,7 +6,7 @@
 #include <optional>
 
 namespace pennrook::model {
-struct CapturedTransaction;
+namespace capture { struct CapturedTransaction; }
 }
 
 namespace pennrook::app {
@@ -18,7 +18,7 @@ public:
 
     // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
     // nothing was saved.
-    virtual QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) = 0;
+    virtual QCoro::Task<std::optional<QString>> saveCapture(model::capture::CapturedTransaction capture) = 0;
 };
 
 }  // namespace pennrook::app

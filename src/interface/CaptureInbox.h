@@ -28,27 +28,27 @@ public:
     static CaptureInbox& shared();
 
     // Newest first.
-    virtual const QList<model::CapturedTransaction>& inbox() const = 0;
-    virtual std::optional<model::CapturedTransaction> inboxItem(const QString& captureId) const = 0;
-    virtual void addToInbox(const model::CapturedTransaction& capture) = 0;
+    virtual const QList<model::capture::CapturedTransaction>& inbox() const = 0;
+    virtual std::optional<model::capture::CapturedTransaction> inboxItem(const QString& captureId) const = 0;
+    virtual void addToInbox(const model::capture::CapturedTransaction& capture) = 0;
     // Whether the inbox holds as many captures as it takes: nothing more is added.
     virtual bool isFull() const { return false; }
     // Replaces the inbox capture with the same id; nothing when it is no longer there.
-    virtual void update(const model::CapturedTransaction& capture) = 0;
+    virtual void update(const model::capture::CapturedTransaction& capture) = 0;
     // Dismisses a capture and deletes its receipt picture.
     virtual void removeFromInbox(const QString& captureId) = 0;
     // After the capture was saved as `transactionId`: keeps its provenance and takes it out of the
     // inbox.
-    virtual void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId) = 0;
+    virtual void recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId) = 0;
 
     // The provenance kept for a transaction or entry saved from a capture; none for any other.
-    virtual std::optional<model::CaptureRecord> record(const QString& transactionId) const
+    virtual std::optional<model::capture::CaptureRecord> record(const QString& transactionId) const
     {
         Q_UNUSED(transactionId);
         return std::nullopt;
     }
 
-    virtual const model::AutomationSettings& settings() const = 0;
+    virtual const model::capture::AutomationSettings& settings() const = 0;
     // Whether complete captures from automation requests are saved at once.
     virtual void setSavesRightAway(bool on) = 0;
     // Whether scripts and automation tools of the session may send capture requests over the bus.

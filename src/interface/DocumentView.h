@@ -71,7 +71,7 @@ public:
 
     // ---- Derived figures, computed on first use and kept until their inputs change ------------
     virtual model::CreditLineFigures creditLineFigures() = 0;
-    virtual model::Rewards::Figures rewardFigures(const model::CreditLine& line) = 0;
+    virtual model::rewards::RewardFigures rewardFigures(const model::CreditLine& line) = 0;
     virtual bool isUnbilled(const QString& lineId, const QString& transactionId) = 0;
     virtual QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage) = 0;
     // A plan's months as of today, kept per plan while the plan and the day stay the same.

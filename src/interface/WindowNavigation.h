@@ -41,7 +41,7 @@ struct CaptureRequest {
 // when it closes.
 struct PendingBudgetPeriod {
     QString categoryKey;
-    model::BudgetPeriod period;
+    model::budgets::BudgetPeriod period;
     bool operator==(const PendingBudgetPeriod&) const = default;
 };
 

@@ -40,8 +40,8 @@ NotificationSettings::NotificationSettings(app::AreaContext& app, platform::User
       m_app(app),
       m_defaults(defaults),
       m_centre(centre),
-      m_reminders(model::ReminderSettings::read(defaults)),
-      m_prefs(model::NotificationPrefs::read(defaults))
+      m_reminders(model::reminders::ReminderSettings::read(defaults)),
+      m_prefs(model::reminders::NotificationPrefs::read(defaults))
 {
     setObjectName(QStringLiteral("notificationSettings"));
     build();
@@ -71,7 +71,7 @@ QList<model::UpcomingItem> NotificationSettings::dueSoonItems(const app::Documen
 {
     if (!document || !document->state()) return {};
     QList<model::UpcomingItem> soon;
-    for (auto& item : model::upcomingItems(*document->state(), currency::FxContext::shared().rates(), document->dayClock()))
+    for (auto& item : model::reminders::upcomingItems(*document->state(), currency::FxContext::shared().rates(), document->dayClock()))
         if (item.daysLeft < 8) soon.append(std::move(item));
     return soon;
 }
@@ -165,11 +165,11 @@ void NotificationSettings::build()
     auto* bills = new SettingsBlock(locale::localize(u"notifications.billsCardsSection"));
     bills->setObjectName(QStringLiteral("billsCardsBlock"));
     prefToggle(bills, "confirmPaid", u"notifications.prefConfirmPaid", u"notifications.prefConfirmPaidHint",
-               &model::NotificationPrefs::confirmPaid);
+               &model::reminders::NotificationPrefs::confirmPaid);
     prefToggle(bills, "statementClosing", u"notifications.prefStatement", u"notifications.prefStatementHint",
-               &model::NotificationPrefs::statementClosing);
+               &model::reminders::NotificationPrefs::statementClosing);
     prefToggle(bills, "limitAndBudget", u"notifications.prefLimitBudget", u"notifications.prefLimitBudgetHint",
-               &model::NotificationPrefs::limitAndBudget);
+               &model::reminders::NotificationPrefs::limitAndBudget);
     addWidget(bills);
     m_reminderBlocks.append(bills);
 
@@ -177,20 +177,20 @@ void NotificationSettings::build()
     auto* habits = new SettingsBlock(locale::localize(u"notifications.habitsSection"));
     habits->setObjectName(QStringLiteral("habitsBlock"));
     m_dailyRow = prefToggle(habits, "dailyReminder", u"notifications.prefDaily", u"notifications.prefDailyHint",
-                            &model::NotificationPrefs::dailyReminder);
+                            &model::reminders::NotificationPrefs::dailyReminder);
     QList<SettingsOption> hours;
-    for (const qint64 hour : model::NotificationPrefs::dailyHourChoices) hours.append({QVariant(hour), hourLabel(hour)});
+    for (const qint64 hour : model::reminders::NotificationPrefs::dailyHourChoices) hours.append({QVariant(hour), hourLabel(hour)});
     m_hourRow = new SettingsPickerRow(locale::localize(u"notifications.prefDailyTime"), hours, QVariant(m_prefs.dailyHour),
                                       accent);
     m_hourRow->setObjectName(QStringLiteral("dailyHourRow"));
     connect(m_hourRow->menu(), &SettingsMenuButton::chosen, this, [this](const QVariant& value) {
-        writePrefs([&](model::NotificationPrefs& p) { p.dailyHour = value.toLongLong(); });
+        writePrefs([&](model::reminders::NotificationPrefs& p) { p.dailyHour = value.toLongLong(); });
     });
     habits->addRow(m_hourRow);
     prefToggle(habits, "recaps", u"notifications.prefRecaps", u"notifications.prefRecapsHint",
-               &model::NotificationPrefs::recaps);
+               &model::reminders::NotificationPrefs::recaps);
     prefToggle(habits, "milestones", u"notifications.prefMilestones", u"notifications.prefMilestonesHint",
-               &model::NotificationPrefs::milestones);
+               &model::reminders::NotificationPrefs::milestones);
     QList<SettingsOption> paydays{{QVariant(qint64(0)), locale::localize(u"notifications.paydayOff")}};
     for (qint64 day = 1; day <= 31; ++day)
         paydays.append({QVariant(day), locale::localize(u"notifications.paydayDay", {{u"day", QString::number(day)}})});
@@ -198,7 +198,7 @@ void NotificationSettings::build()
                                          QVariant(m_prefs.paydayDay), accent);
     payday->setObjectName(QStringLiteral("paydayRow"));
     connect(payday->menu(), &SettingsMenuButton::chosen, this, [this](const QVariant& value) {
-        writePrefs([&](model::NotificationPrefs& p) { p.paydayDay = value.toLongLong(); });
+        writePrefs([&](model::reminders::NotificationPrefs& p) { p.paydayDay = value.toLongLong(); });
     });
     habits->addRow(payday);
     addWidget(habits);
@@ -208,28 +208,28 @@ void NotificationSettings::build()
     auto* privacy = new SettingsBlock(locale::localize(u"notifications.privacySection"));
     privacy->setObjectName(QStringLiteral("privacyBlock"));
     prefToggle(privacy, "hideAmounts", u"notifications.prefHideAmounts", u"notifications.prefHideAmountsHint",
-               &model::NotificationPrefs::hideAmounts);
+               &model::reminders::NotificationPrefs::hideAmounts);
     privacy->setFooter(notificationHint(u"notifications.quietHoursNote", T::inkSecondary()));
     addWidget(privacy);
     m_reminderBlocks.append(privacy);
 }
 
 SettingsToggleRow* NotificationSettings::prefToggle(SettingsBlock* block, const char* name, const char16_t* title,
-                                                    const char16_t* subtitle, bool model::NotificationPrefs::*field)
+                                                    const char16_t* subtitle, bool model::reminders::NotificationPrefs::*field)
 {
     auto* row = new SettingsToggleRow(locale::localize(title), locale::localize(subtitle), m_prefs.*field,
                                       ui::AccentStore::shared().color());
     row->setObjectName(QStringLiteral("pref.") + QLatin1String(name));
     connect(row->toggle(), &QAbstractButton::clicked, this,
-            [this, field](bool on) { writePrefs([&](model::NotificationPrefs& p) { p.*field = on; }); });
+            [this, field](bool on) { writePrefs([&](model::reminders::NotificationPrefs& p) { p.*field = on; }); });
     block->addRow(row);
     return row;
 }
 
-void NotificationSettings::writePrefs(const std::function<void(model::NotificationPrefs&)>& change)
+void NotificationSettings::writePrefs(const std::function<void(model::reminders::NotificationPrefs&)>& change)
 {
     // Read afresh: another window may have changed another preference meanwhile.
-    m_prefs = model::NotificationPrefs::read(m_defaults);
+    m_prefs = model::reminders::NotificationPrefs::read(m_defaults);
     change(m_prefs);
     m_prefs.write(m_defaults);
     settingChanged();
@@ -319,7 +319,7 @@ QCoro::Task<> NotificationSettings::changeRemindersEnabled(QPointer<Notification
         }
     }
     page->m_permissionDenied = false;
-    page->m_reminders = model::ReminderSettings::read(page->m_defaults);
+    page->m_reminders = model::reminders::ReminderSettings::read(page->m_defaults);
     page->m_reminders.isEnabled = on;
     page->m_reminders.write(page->m_defaults);
     page->settingChanged();

@@ -60,15 +60,15 @@ private:
     void refresh();
     void refreshDue();
     void settingChanged();
-    void writePrefs(const std::function<void(model::NotificationPrefs&)>& change);
+    void writePrefs(const std::function<void(model::reminders::NotificationPrefs&)>& change);
     SettingsToggleRow* prefToggle(SettingsBlock* block, const char* name, const char16_t* title,
-                                  const char16_t* subtitle, bool model::NotificationPrefs::*field);
+                                  const char16_t* subtitle, bool model::reminders::NotificationPrefs::*field);
 
     app::AreaContext& m_app;
     platform::UserDefaults& m_defaults;
     NotificationCentre& m_centre;
-    model::ReminderSettings m_reminders;
-    model::NotificationPrefs m_prefs;
+    model::reminders::ReminderSettings m_reminders;
+    model::reminders::NotificationPrefs m_prefs;
     bool m_permissionDenied = false;
     bool m_testSent = false;
     bool m_shownOnce = false;

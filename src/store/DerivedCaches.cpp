@@ -157,13 +157,13 @@ model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<mo
     return *m_figures;
 }
 
-model::Rewards::Figures DerivedCaches::rewardFigures(const model::CreditLine& line, const model::Clock& clock)
+model::rewards::RewardFigures DerivedCaches::rewardFigures(const model::CreditLine& line, const model::Clock& clock)
 {
     const QDate today = clock.today();
     const QString day = model::dayKey(today);
     const auto it = m_rewardFigures.constFind(line.id);
     if (it != m_rewardFigures.cend() && it->day == day && it->line == line) return it->figures;
-    auto figures = model::Rewards::figures(line, today);
+    auto figures = model::rewards::rewardFigures(line, today);
     m_rewardFigures.insert(line.id, RewardEntry{line, day, figures});
     return figures;
 }

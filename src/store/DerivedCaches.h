@@ -41,7 +41,7 @@ public:
     // The limit figures of every line, for the month of the clock's today.
     model::CreditLineFigures creditLineFigures(const std::optional<model::AppData>& document, const model::Clock& clock);
     // One card's points and cashback, for today.
-    model::Rewards::Figures rewardFigures(const model::CreditLine& line, const model::Clock& clock);
+    model::rewards::RewardFigures rewardFigures(const model::CreditLine& line, const model::Clock& clock);
     // Whether a charge of a credit card is not billed yet (after the last statement cut-off).
     bool isUnbilled(const std::optional<model::AppData>& document, const QString& lineId, const QString& transactionId,
                     const model::Clock& clock);
@@ -95,7 +95,7 @@ private:
     struct RewardEntry {
         model::CreditLine line;
         QString day;
-        model::Rewards::Figures figures;
+        model::rewards::RewardFigures figures;
     };
     struct MortgageEntry {
         model::Mortgage mortgage;

@@ -103,7 +103,7 @@ void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const 
               const model::Clock& clock)
 {
     const QDate today = clock.today();
-    for (const model::UpcomingItem& item : model::upcomingItems(document, rates, clock)) {
+    for (const model::UpcomingItem& item : model::reminders::upcomingItems(document, rates, clock)) {
         if (draft.snapshot.dues.size() >= kMaxWidgetDues) break;
         if (item.category == model::UpcomingCategory::statementClosing ||
             item.category == model::UpcomingCategory::pointsExpiry || item.daysLeft < 0 || !(item.amount > 0))
@@ -143,18 +143,18 @@ void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const 
 
 std::optional<WidgetSnapshot::Budget> monthBudget(const model::AppData& document,
                                                   const QList<model::spending::SpendingDisplayEntry>& entries,
-                                                  const model::BudgetPeriod& period, QDate today,
+                                                  const model::budgets::BudgetPeriod& period, QDate today,
                                                   const currency::FxRates& rates)
 {
     const auto budgetOf = [&](const QString& key) {
-        return model::Budgets::budgetAmount(document.budgets, key, period, today, rates);
+        return model::budgets::budgetAmount(document.budgets, key, period, today, rates);
     };
     WidgetSnapshot::Budget budget;
     budget.periodEnd = period.end;
     budget.periodStart = period.start;
-    if (const std::optional<model::Budgets::Amount> total = budgetOf(kTotalBudgetKey)) {
+    if (const std::optional<model::budgets::BudgetAmount> total = budgetOf(kTotalBudgetKey)) {
         budget.total = total->amount;
-        budget.spent = model::Budgets::totalSpent(entries, period, document.excludedCategories);
+        budget.spent = model::budgets::totalSpent(entries, period, document.excludedCategories);
         return budget;
     }
     // Without a month total: the categories that have a budget this month, set or derived.
@@ -163,14 +163,14 @@ std::optional<WidgetSnapshot::Budget> monthBudget(const model::AppData& document
     for (const model::Budget& b : document.budgets)
         if (b.month == month) keys.append(b.categoryKey);
     keys.removeDuplicates();
-    const QList<model::spending::SpendingDisplayEntry> rows = model::Budgets::expenseRowsIn(entries, period);
+    const QList<model::spending::SpendingDisplayEntry> rows = model::budgets::expenseRowsIn(entries, period);
     bool any = false;
     for (const QString& key : keys) {
-        const std::optional<model::Budgets::Amount> amount = budgetOf(key);
+        const std::optional<model::budgets::BudgetAmount> amount = budgetOf(key);
         if (!amount) continue;
         any = true;
         budget.total += amount->amount;
-        budget.spent += model::Budgets::spent(rows, key, period);
+        budget.spent += model::budgets::spent(rows, key, period);
     }
     if (!any) return std::nullopt;
     return budget;
@@ -178,23 +178,23 @@ std::optional<WidgetSnapshot::Budget> monthBudget(const model::AppData& document
 
 std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& document,
                                                       const QList<model::spending::SpendingDisplayEntry>& entries,
-                                                      const model::BudgetPeriod& period,
+                                                      const model::budgets::BudgetPeriod& period,
                                                       std::optional<QString>& topCategoryKey)
 {
     // Every figure below reads the counted expenses of this month and the two before it: they are
     // picked out in one pass, in list order, and the sums then walk only them, adding the same rows
     // in the same order as over the whole list.
-    model::BudgetPeriod window = period;
+    model::budgets::BudgetPeriod window = period;
     window.start = period.shifted(-2).start;
     const QList<model::spending::SpendingDisplayEntry> kept = model::spending::countedEntries(
-        model::Budgets::expenseRowsIn(entries, window), document.excludedCategories);
-    const model::BudgetPeriod previous = period.shifted(-1);
+        model::budgets::expenseRowsIn(entries, window), document.excludedCategories);
+    const model::budgets::BudgetPeriod previous = period.shifted(-1);
     WidgetSnapshot::Spending spending;
-    spending.spent = model::Budgets::totalSpent(kept, period, std::nullopt);
-    spending.lastMonthSpent = model::Budgets::totalSpent(kept, previous, std::nullopt);
+    spending.spent = model::budgets::totalSpent(kept, period, std::nullopt);
+    spending.lastMonthSpent = model::budgets::totalSpent(kept, previous, std::nullopt);
     if (!(spending.spent > 0) && !(spending.lastMonthSpent > 0)) return std::nullopt;
 
-    const QList<model::spending::SpendingDisplayEntry> monthRows = model::Budgets::expenseRowsIn(kept, period);
+    const QList<model::spending::SpendingDisplayEntry> monthRows = model::budgets::expenseRowsIn(kept, period);
     const QList<model::spending::CategoryTotal> totals =
         model::spending::categoryTotals(monthRows, model::SpendingType::expense);
     if (!totals.isEmpty()) {
@@ -205,7 +205,7 @@ std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& docu
     spending.daily = dailySpending(monthRows, period.start, period.end);
     QList<WidgetSnapshot::Spending::Month> earlier;
     for (const int back : {-2, -1}) {
-        const model::BudgetPeriod shifted = period.shifted(back);
+        const model::budgets::BudgetPeriod shifted = period.shifted(back);
         earlier.append({shifted.start.left(7), dailySpending(kept, shifted.start, shifted.end)});
     }
     spending.earlier = std::move(earlier);
@@ -319,8 +319,8 @@ const QList<QString>& defaultDueFace() { return model::cardThemeFace(model::Card
 
 QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& rows, const QString& first, const QString& last)
 {
-    const QDate from = model::Budgets::parseDayKey(first);
-    const QDate to = model::Budgets::parseDayKey(last);
+    const QDate from = model::budgets::parseDayKey(first);
+    const QDate to = model::budgets::parseDayKey(last);
     if (!from.isValid() || !to.isValid() || to < from) return {};
     // Summed by the row's day number, read once when the row was made; a row whose date is not a
     // plain day falls on none of the days.
@@ -345,7 +345,7 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
     fillCards(snapshot, document, rates, clock);
     fillDues(draft, document, rates, clock);
     const QDate today = clock.today();
-    const model::BudgetPeriod month = model::BudgetPeriod::containing(today, model::BudgetCycle::monthly);
+    const model::budgets::BudgetPeriod month = model::budgets::BudgetPeriod::containing(today, model::budgets::BudgetCycle::monthly);
     snapshot.budget = monthBudget(document, entries, month, today, rates);
     snapshot.spending = monthSpending(document, entries, month, draft.topCategoryKey);
     snapshot.netWorth = netWorthFigures(document, rates, clock);

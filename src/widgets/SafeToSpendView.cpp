@@ -296,7 +296,7 @@ std::optional<SafeToSpendFigures> safeToSpendFigures(const Snapshot::Budget& bud
     f.left = budget.total - budget.spent > 0 ? budget.total - budget.spent : 0;
     f.isLastDay = *d == 0;
     // The application's budget page and menu-bar panel take the same figure.
-    f.perDay = model::dailyAllowance(budget.total, budget.spent, *d).value_or(0);
+    f.perDay = model::budgets::dailyAllowance(budget.total, budget.spent, *d).value_or(0);
     f.daysLeft = *d;
     f.usedFraction = budget.total > 0 ? std::clamp(budget.spent / budget.total, 0.0, 1.0) : 0;
     if (!std::isfinite(f.usedFraction)) f.usedFraction = 0;

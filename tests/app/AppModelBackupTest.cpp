@@ -53,7 +53,7 @@ protected:
         receipt.fill(Qt::white);
         const auto stored = run(captures->storeReceiptImage(receipt, QStringLiteral("receipt-1")));
         ASSERT_TRUE(stored.has_value());
-        CapturedTransaction capture;
+        capture::CapturedTransaction capture;
         capture.id = QStringLiteral("6F1C2C1E-2D6B-4D43-9B11-6B0E1C2F3A4B");
         capture.amount = 12'000;
         capture.date = QStringLiteral("2025-02-04");
@@ -98,7 +98,7 @@ protected:
 TEST_F(AppModelBackup, AnExportRestoredGivesBackTheDocumentAndTheCaptureFiles)
 {
     const AppData original = doc();
-    const QList<CapturedTransaction> inbox = captures->inbox();
+    const QList<capture::CapturedTransaction> inbox = captures->inbox();
     const QString receipt = *inbox.first().receiptFile;
     const QByteArray bytes = exported();
     ASSERT_FALSE(bytes.isEmpty());
@@ -160,7 +160,7 @@ TEST_F(AppModelBackup, ADamagedBackupIsRefusedWithNothingChanged)
 {
     const QByteArray bytes = exported();
     const AppData before = doc();
-    const QList<CapturedTransaction> inbox = captures->inbox();
+    const QList<capture::CapturedTransaction> inbox = captures->inbox();
     QByteArray escaping = bytes;
     escaping.replace("\"Receipts/", "\"Receipts/../");
     // A receipt whose bytes are no picture, under the name the capture gives it.
@@ -186,7 +186,7 @@ TEST_F(AppModelBackup, ARestoreThatFailsPartWayPutsTheCaptureFilesBack)
     auto archive = run(model->readBackup(exported()));
     ASSERT_TRUE(archive.has_value());
     const AppData before = doc();
-    const QList<CapturedTransaction> inbox = captures->inbox();
+    const QList<capture::CapturedTransaction> inbox = captures->inbox();
     const QString receiptsFolder = folder.path() + QStringLiteral("/account/Receipts/");
 
     // The backup brings a second receipt whose place is taken by a folder: installing it fails after

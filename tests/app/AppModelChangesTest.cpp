@@ -99,7 +99,7 @@ TEST_F(AppModelChanges, CategoriesCountAgainAndALoyaltyBalanceIsNeverNegative)
     EXPECT_TRUE(store().state()->excludedCategories->expense.isEmpty());
 
     ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("krisflyer"), -5)));
-    EXPECT_EQ(pennrook::model::RewardRedemptions::loyaltyBalance(store().state()->rewardRedemptions,
+    EXPECT_EQ(pennrook::model::rewards::loyaltyBalance(store().state()->rewardRedemptions,
                                                                  QStringLiteral("krisflyer")),
               0.0);
     ASSERT_TRUE(run(model->deleteLoyaltyBalance(QStringLiteral("krisflyer"))));
@@ -108,7 +108,7 @@ TEST_F(AppModelChanges, CategoriesCountAgainAndALoyaltyBalanceIsNeverNegative)
 
 TEST_F(AppModelChanges, SeveralLoyaltyBalancesAreOneChange)
 {
-    using pennrook::model::RewardRedemptions::loyaltyBalance;
+    using pennrook::model::rewards::loyaltyBalance;
     const auto balance = [&](const char* id) {
         return loyaltyBalance(store().state()->rewardRedemptions, QString::fromUtf8(id));
     };

@@ -61,9 +61,9 @@ CreditLine card(const char* id, CreditLineType type = CreditLineType::debitCard)
     return c;
 }
 
-CapturedTransaction incomeCapture()
+capture::CapturedTransaction incomeCapture()
 {
-    CapturedTransaction c;
+    capture::CapturedTransaction c;
     c.id = QStringLiteral("6F1C2C1E-2D6B-4D43-9B11-6B0E1C2F3A4B");
     c.kind = SpendingType::income;
     c.amount = 250'000;
@@ -97,7 +97,7 @@ TEST_F(AppModelMoneyOperations, ACaptureSavedTwiceAtOnceAddsOneEntryAndOneDeposi
 TEST_F(AppModelMoneyOperations, AForeignCaptureIsConvertedWithARefreshedRateOrRefused)
 {
     ASSERT_TRUE(apply([](const AppData& d) { return d.withCreditLines({card("credit", CreditLineType::creditCard)}); }));
-    CapturedTransaction c = incomeCapture();
+    capture::CapturedTransaction c = incomeCapture();
     c.kind = SpendingType::expense;
     c.lineId = QStringLiteral("credit");
     c.currency = QStringLiteral("usd");

@@ -335,14 +335,14 @@ TEST_F(AppModelOperations, BillsBudgetsStatementsAndCategories)
     EXPECT_EQ(store().state()->bills.first().paidPeriods, std::optional(QList<QString>{"2025-03-05"}));
     EXPECT_EQ(store().state()->spendingEntries.size(), 1);
 
-    ASSERT_TRUE(run(model->setBudget(model::BudgetCycle::monthly, QStringLiteral("2025-03-01"), 900,
+    ASSERT_TRUE(run(model->setBudget(model::budgets::BudgetCycle::monthly, QStringLiteral("2025-03-01"), 900,
                                      {{QStringLiteral("food"), 500}}, {QStringLiteral("food")})));
     ASSERT_EQ(store().state()->budgets.size(), 2);
     EXPECT_EQ(store().state()->budgets[0].month, "total:2025-03");
     EXPECT_EQ(store().state()->budgets[1].month, "2025-03");
     // A save with no overall amount (its field was empty when the sheet opened) leaves the
     // overall budget that is there alone.
-    ASSERT_TRUE(run(model->setBudget(model::BudgetCycle::monthly, QStringLiteral("2025-03-01"), std::nullopt,
+    ASSERT_TRUE(run(model->setBudget(model::budgets::BudgetCycle::monthly, QStringLiteral("2025-03-01"), std::nullopt,
                                      {{QStringLiteral("food"), 600}}, {QStringLiteral("food")})));
     ASSERT_EQ(store().state()->budgets.size(), 2);
     EXPECT_EQ(store().state()->budgets[0].month, "total:2025-03");

@@ -73,7 +73,7 @@ protected:
 
     void allowAutomation(bool allowed, bool saveRightAway = true)
     {
-        AutomationSettings s = captures->settings();
+        capture::AutomationSettings s = captures->settings();
         s.allowsBusRequests = allowed;
         s.autoSave = saveRightAway;
         captures->setSettings(s);
@@ -283,9 +283,9 @@ TEST_F(CaptureIntentsBus, ACaptureThatCannotBeKeptIsAnsweredSoNeverWithToReview)
 
     // A full inbox takes nothing more, and says what to do.
     while (!captures->isInboxFull()) {
-        CapturedTransaction waiting;
-        waiting.id = newCaptureId();
-        waiting.source = CaptureSource::shortcut;
+        capture::CapturedTransaction waiting;
+        waiting.id = capture::newCaptureId();
+        waiting.source = capture::CaptureSource::shortcut;
         waiting.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
         waiting.date = QStringLiteral("2026-03-05");
         captures->addToInbox(waiting);

@@ -33,7 +33,7 @@ namespace {
 
 const QString kAccount = QStringLiteral("local-1");
 const QDateTime kNow(QDate(2026, 3, 10), QTime(8, 0), QTimeZone::utc());
-const model::ReminderEvents::SentEvents kSeeded{{}, true};
+const model::reminders::SentEvents kSeeded{{}, true};
 
 // A rent bill due in four days and a savings goal already reached (a once-only notice).
 model::AppData household(bool withRent = true)
@@ -75,13 +75,13 @@ protected:
         scheduler->setInputs([] {
             return ReminderScheduler::Inputs{{}, {}, model::Clock::fixed(kNow, QTimeZone::utc()), kAccount};
         });
-        model::ReminderSettings{true, 1}.write(defaults);
-        model::NotificationPrefs quiet;
+        model::reminders::ReminderSettings{true, 1}.write(defaults);
+        model::reminders::NotificationPrefs quiet;
         quiet.dailyReminder = false;
         quiet.recaps = false;
         quiet.write(defaults);
         // An account seen here before: its moments already true were recorded on its first rebuild.
-        model::ReminderEvents::writeSentEvents(defaults, kAccount, kSeeded);
+        model::reminders::writeSentEvents(defaults, kAccount, kSeeded);
     }
 
     void startAgent() { ASSERT_TRUE(running.start(bus, agentTimers, home.dataHome() + QStringLiteral("/agent"))); }
@@ -97,7 +97,7 @@ protected:
         return rebuilt.first().first().toBool();
     }
 
-    model::ReminderEvents::SentEvents ledger() const { return model::ReminderEvents::readSentEvents(defaults, kAccount); }
+    model::reminders::SentEvents ledger() const { return model::reminders::readSentEvents(defaults, kAccount); }
 
     PrivateBus bus;
     QDBusConnection appBus{QString()};
@@ -134,8 +134,8 @@ TEST_F(ReminderSchedulerTest, ABurstMakesOneRebuildOverTheLastDocumentThatReplac
     EXPECT_EQ(due->pay, QStringLiteral("bill:rent"));
     EXPECT_EQ(due->actions, ReminderScheduler::payableActions());
     // The goal's notice was handed over, so its moment now counts as told, for this account only.
-    EXPECT_EQ(ledger(), (model::ReminderEvents::SentEvents{{QStringLiteral("goal|g")}, true}));
-    EXPECT_FALSE(model::ReminderEvents::readSentEvents(defaults, QStringLiteral("local-2")).seeded);
+    EXPECT_EQ(ledger(), (model::reminders::SentEvents{{QStringLiteral("goal|g")}, true}));
+    EXPECT_FALSE(model::reminders::readSentEvents(defaults, QStringLiteral("local-2")).seeded);
 
     // Writing the ledger and the first-seen day is no change of a preference: nothing more runs.
     QSignalSpy again(scheduler.get(), &ReminderScheduler::rebuilt);
@@ -156,7 +156,7 @@ TEST_F(ReminderSchedulerTest, TheSentListStaysUnwrittenWhenTheAgentDoesNotTakeTh
     scheduler->schedule(household());
     EXPECT_EQ(rebuildNow(), true);
     EXPECT_TRUE(ids(agent->pending(kAccount)).contains(QStringLiteral("pennrook.event.goal|g")));
-    EXPECT_EQ(ledger(), (model::ReminderEvents::SentEvents{{QStringLiteral("goal|g")}, true}));
+    EXPECT_EQ(ledger(), (model::reminders::SentEvents{{QStringLiteral("goal|g")}, true}));
 }
 
 TEST_F(ReminderSchedulerTest, SignOutStopsAWaitingRebuildAndRemovesPendingAndShownReminders)
@@ -173,7 +173,7 @@ TEST_F(ReminderSchedulerTest, SignOutStopsAWaitingRebuildAndRemovesPendingAndSho
     scheduler->reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return agent->pending(kAccount).isEmpty() && !server->closeRequests.isEmpty(); }, 20000));
     EXPECT_EQ(server->closeRequests, QList<uint>{shown});
-    EXPECT_EQ(ledger(), model::ReminderEvents::SentEvents{});
+    EXPECT_EQ(ledger(), model::reminders::SentEvents{});
 
     QSignalSpy rebuilt(scheduler.get(), &ReminderScheduler::rebuilt);
     timers.advance(ReminderScheduler::kDebounce);
@@ -189,7 +189,7 @@ TEST_F(ReminderSchedulerTest, AChangedReminderPreferenceRebuildsOverTheLastDocum
     ASSERT_EQ(rebuildNow(), true);
     ASSERT_TRUE(ids(agent->pending(kAccount)).contains(QStringLiteral("pennrook.reminder.confirm.rent")));
 
-    model::NotificationPrefs prefs = model::NotificationPrefs::read(defaults);
+    model::reminders::NotificationPrefs prefs = model::reminders::NotificationPrefs::read(defaults);
     prefs.confirmPaid = false;
     prefs.write(defaults);
     EXPECT_EQ(rebuildNow(), true);

@@ -17,8 +17,8 @@ namespace notificationSettingsTest {
 
 using namespace apptest;
 using namespace pennrook::settings;
-using pennrook::model::NotificationPrefs;
-using pennrook::model::ReminderSettings;
+using pennrook::model::reminders::NotificationPrefs;
+using pennrook::model::reminders::ReminderSettings;
 
 namespace {
 

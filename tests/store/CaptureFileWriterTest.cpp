@@ -22,7 +22,7 @@ CaptureFileWriter::Contents withCaptures(int count)
 {
     CaptureFileWriter::Contents contents;
     for (int n = 0; n < count; ++n) {
-        model::CapturedTransaction c;
+        model::capture::CapturedTransaction c;
         c.id = QStringLiteral("C%1").arg(n);
         contents.inbox.append(c);
     }

@@ -49,11 +49,11 @@ struct CaptureStoreFixture {
     }
 };
 
-model::CapturedTransaction storeCapture(const QString& id, std::optional<QString> receipt = std::nullopt)
+model::capture::CapturedTransaction storeCapture(const QString& id, std::optional<QString> receipt = std::nullopt)
 {
-    model::CapturedTransaction c;
+    model::capture::CapturedTransaction c;
     c.id = id;
-    c.source = model::CaptureSource::receipt;
+    c.source = model::capture::CaptureSource::receipt;
     c.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
     c.date = QStringLiteral("2026-03-05");
     c.amount = 25'000;
@@ -312,7 +312,7 @@ TEST(CaptureStore, TheInboxTakesNoMoreThanItsLimitAndKeepsAFileThatHoldsMore)
     EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-1"))), CaptureStore::InboxAddition::full);
     EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("OLD-3"))), CaptureStore::InboxAddition::alreadyKept);
     // What waits can still be completed, confirmed and dismissed.
-    model::CapturedTransaction completed = *store.inboxItem(QStringLiteral("OLD-0"));
+    model::capture::CapturedTransaction completed = *store.inboxItem(QStringLiteral("OLD-0"));
     completed.amount = 12'000;
     store.update(completed);
     EXPECT_EQ(store.inboxItem(QStringLiteral("OLD-0"))->amount, 12'000);

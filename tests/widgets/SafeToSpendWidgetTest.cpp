@@ -95,8 +95,8 @@ TEST(SafeToSpendFigures, TheWidgetTheBudgetPageAndTheMenuBarAgreeAcrossMonthEnds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
-        const model::BudgetPeriod month = model::BudgetPeriod::containing(c.today, model::BudgetCycle::monthly);
-        model::BudgetFigures page;
+        const model::budgets::BudgetPeriod month = model::budgets::BudgetPeriod::containing(c.today, model::budgets::BudgetCycle::monthly);
+        model::budgets::BudgetFigures page;
         page.budget = c.total;
         page.spent = c.spent;
         const auto tile = model::budgets::dailyFigures(page, month, c.today);

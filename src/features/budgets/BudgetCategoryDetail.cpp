@@ -54,11 +54,11 @@ constexpr double kSubcategoryRowMinHeight = 54;
 constexpr double kShareBadgeHeight = 22;
 constexpr double kShareBadgeMinWidth = 34;
 
-model::BudgetPeriod detailOpeningPeriod(const app::WindowNavigation& model, const QString& key, QDate today)
+model::budgets::BudgetPeriod detailOpeningPeriod(const app::WindowNavigation& model, const QString& key, QDate today)
 {
     if (const auto& pending = model.pendingBudgetPeriod(); pending && pending->categoryKey == key)
         return pending->period;
-    return model::BudgetPeriod::containing(today, model::BudgetCycle::monthly);
+    return model::budgets::BudgetPeriod::containing(today, model::budgets::BudgetCycle::monthly);
 }
 
 // The rounded card behind the subcategory lines.
@@ -326,7 +326,7 @@ void BudgetCategoryDetailSheet::selectYear(int year)
     if (m_selectedYear == year) return;
     m_selectedYear = year;
     // A sheet opened on a month moves to that month of the new year; other cycles move only the trend.
-    if (m_openedOn.cycle == model::BudgetCycle::monthly) m_selectedPeriod = BD::periodForYear(m_openedOn, year);
+    if (m_openedOn.cycle == model::budgets::BudgetCycle::monthly) m_selectedPeriod = BD::periodForYear(m_openedOn, year);
     rebuild();
 }
 
@@ -399,7 +399,7 @@ void BudgetCategoryDetailSheet::rebuild()
     const QDate today = m_store.dayClock().today();
     const auto& document = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
-    const model::BudgetPeriod period = currentPeriod();
+    const model::budgets::BudgetPeriod period = currentPeriod();
     m_income = BD::isIncomeCategory(document, m_key);
     const QList<model::spending::SpendingDisplayEntry> all = m_store.spendingSlice(
         std::nullopt, m_key, m_income ? model::SpendingType::income : model::SpendingType::expense, false);
@@ -412,7 +412,7 @@ void BudgetCategoryDetailSheet::rebuild()
     m_years = BD::availableYears(all, opened);
     m_currencyNote.reset();
     if (!m_income) {
-        const auto spent = model::Budgets::currencySpent(m_store.spendingDisplay(), period,
+        const auto spent = model::budgets::currencySpent(m_store.spendingDisplay(), period,
                                                          currency::displayCurrencyCode().toUpper(), std::nullopt,
                                                          QSet<QString>{m_key});
         if (spent.size() >= 2) {
@@ -483,7 +483,7 @@ QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
     of->setColor(T::inkSecondary());
     figures->addWidget(of);
     figures->addSpacing(6);
-    auto* pill = new ui::StatusPill(model::budgetPaceText(s.pace, s.spent, s.budget), pace, inner);
+    auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(s.pace, s.spent, s.budget), pace, inner);
     pill->setObjectName(QStringLiteral("detailPace"));
     figures->addWidget(pill, 0, Qt::AlignLeading);
     top->addLayout(figures);

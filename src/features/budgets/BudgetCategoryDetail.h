@@ -93,8 +93,8 @@ public:
     ~BudgetCategoryDetailSheet() override;
 
     const QString& categoryKey() const { return m_key; }
-    const model::BudgetPeriod& openedOn() const { return m_openedOn; }
-    model::BudgetPeriod currentPeriod() const { return m_selectedPeriod.value_or(m_openedOn); }
+    const model::budgets::BudgetPeriod& openedOn() const { return m_openedOn; }
+    model::budgets::BudgetPeriod currentPeriod() const { return m_selectedPeriod.value_or(m_openedOn); }
     int shownYear() const;
     bool isIncome() const { return m_income; }
     const model::budgets::Summary& summary() const { return m_summary; }
@@ -128,9 +128,9 @@ private:
     QPointer<app::AppEvents> m_app;
     app::DocumentView& m_store;
     QString m_key;
-    model::BudgetPeriod m_openedOn;
+    model::budgets::BudgetPeriod m_openedOn;
     std::optional<int> m_selectedYear;
-    std::optional<model::BudgetPeriod> m_selectedPeriod;
+    std::optional<model::budgets::BudgetPeriod> m_selectedPeriod;
     QSet<QString> m_expanded;
     // The share the summary's gauge showed last, for the next one to spring from.
     std::optional<double> m_shownGaugeShare;

@@ -36,12 +36,12 @@ QPen budgetArcPen(const QColor& color, double lineWidth, Qt::PenCapStyle cap)
 
 }  // namespace
 
-const ui::AdaptiveColor& paceColor(model::Budgets::PaceState pace)
+const ui::AdaptiveColor& paceColor(model::budgets::PaceState pace)
 {
     switch (pace) {
-    case model::Budgets::PaceState::good: return T::positive();
-    case model::Budgets::PaceState::warning: return T::warning();
-    case model::Budgets::PaceState::critical: return T::negative();
+    case model::budgets::PaceState::good: return T::positive();
+    case model::budgets::PaceState::warning: return T::warning();
+    case model::budgets::PaceState::critical: return T::negative();
     }
     return T::positive();
 }
@@ -143,7 +143,7 @@ void BudgetParagraph::alignToDirection()
 
 BudgetGaugeView::BudgetGaugeView(double size, double lineWidth, double figureSize, QWidget* parent)
     : QWidget(parent), m_size(size), m_lineWidth(lineWidth), m_figureSize(figureSize), m_color(T::positive()),
-      m_percent(model::budgetPercentText(0)), m_motion(new ui::Motion(this, T::quickSpring()))
+      m_percent(model::budgets::budgetPercentText(0)), m_motion(new ui::Motion(this, T::quickSpring()))
 {
     setObjectName(QStringLiteral("budgetGauge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -155,7 +155,7 @@ void BudgetGaugeView::setValue(double fraction, const ui::AdaptiveColor& color, 
     m_fraction = fraction;
     m_color = color;
     m_over = over;
-    m_percent = model::budgetPercentText(fraction);
+    m_percent = model::budgets::budgetPercentText(fraction);
     setAccessibleName(m_percent + QStringLiteral(" ") + locale::localize(u"budget.spent"));
     update();
 }

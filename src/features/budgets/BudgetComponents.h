@@ -19,7 +19,7 @@ class Motion;
 namespace pennrook::features::budgets {
 
 // Good, warning and critical: green, amber and red.
-const ui::AdaptiveColor& paceColor(model::Budgets::PaceState pace);
+const ui::AdaptiveColor& paceColor(model::budgets::PaceState pace);
 
 // The share of a ring or gauge filled: at most all of it, and never less than a short stub, so an
 // untouched budget still shows where it starts.

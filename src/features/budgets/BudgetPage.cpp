@@ -50,7 +50,7 @@ namespace pennrook::features::budgets {
 
 namespace T = ui::DesignTokens;
 using locale::localize;
-using model::BudgetCycle;
+using model::budgets::BudgetCycle;
 using ui::FontWeight;
 
 namespace {
@@ -64,7 +64,7 @@ constexpr double kBudgetTileMinWidth = 180;
 constexpr double kSummaryGaugeSize = 170;
 constexpr double kSummaryGaugeLine = 14;
 
-QString cycleTitleLower(BudgetCycle cycle) { return model::budgetCycleTitle(cycle).toLower(); }
+QString cycleTitleLower(BudgetCycle cycle) { return model::budgets::budgetCycleTitle(cycle).toLower(); }
 
 QWidget* budgetCaption(const QString& text, QWidget* parent)
 {
@@ -177,7 +177,7 @@ protected:
 
 // ---- BudgetCategoryTile
 
-BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent)
+BudgetCategoryTile::BudgetCategoryTile(const model::budgets::BudgetFigures::Row& row, QWidget* parent)
     : ui::KitButton(parent), m_row(row), m_name(model::categories::expenseCategoryLabel(row.key)),
       m_icon(model::categories::categoryIcon(model::categories::CategoryKind::expense, row.key)),
       m_color(features::transactions::adaptive(model::categories::categoryColor(row.key))), m_ring(new ui::Motion(this, T::quickSpring()))
@@ -198,7 +198,7 @@ BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWi
 
 QString BudgetCategoryTile::percentText() const
 {
-    return model::budgetPercentText(m_row.budget > 0 ? m_row.spent / m_row.budget : 0);
+    return model::budgets::budgetPercentText(m_row.budget > 0 ? m_row.spent / m_row.budget : 0);
 }
 
 QString BudgetCategoryTile::amountText() const
@@ -207,7 +207,7 @@ QString BudgetCategoryTile::amountText() const
                     {{u"spent", currency::formatMoney(m_row.spent)}, {u"budget", currency::formatMoney(m_row.budget)}});
 }
 
-QString BudgetCategoryTile::paceText() const { return model::budgetPaceText(m_row.pace, m_row.spent, m_row.budget); }
+QString BudgetCategoryTile::paceText() const { return model::budgets::budgetPaceText(m_row.pace, m_row.spent, m_row.budget); }
 
 double BudgetCategoryTile::share() const { return m_row.budget > 0 ? m_row.spent / m_row.budget : 0; }
 
@@ -296,7 +296,7 @@ BudgetPage::BudgetPage(app::BudgetActions& budgets, app::WindowNavigation& navig
                        app::DocumentView& store, QWidget* parent)
     : PageScaffold(localize(u"budget.title"), navigation, events, parent), m_budgets(budgets), m_navigation(navigation),
       m_events(events), m_store(store),
-      m_period(model::BudgetPeriod::containing(store.dayClock().today(), BudgetCycle::monthly))
+      m_period(model::budgets::BudgetPeriod::containing(store.dayClock().today(), BudgetCycle::monthly))
 {
     setObjectName(QStringLiteral("page.budget"));
     buildHeader();
@@ -315,11 +315,11 @@ QDate BudgetPage::today() const { return m_store.dayClock().today(); }
 void BudgetPage::buildHeader()
 {
     QStringList titles;
-    for (BudgetCycle c : model::allBudgetCycles) titles.append(model::budgetCycleTitle(c));
+    for (BudgetCycle c : model::budgets::allBudgetCycles) titles.append(model::budgets::budgetCycleTitle(c));
     m_cycles = new ui::GlassSegmented(titles, {}, this);
     m_cycles->setObjectName(QStringLiteral("budgetCycles"));
     connect(m_cycles, &ui::GlassSegmented::activated, this,
-            [this](int index) { selectCycle(model::allBudgetCycles[std::size_t(std::clamp(index, 0, 4))]); });
+            [this](int index) { selectCycle(model::budgets::allBudgetCycles[std::size_t(std::clamp(index, 0, 4))]); });
     addTrailing(m_cycles);
 
     m_cycleMenu = new QMenu(this);
@@ -348,7 +348,7 @@ void BudgetPage::buildHeader()
 
 void BudgetPage::selectCycle(BudgetCycle cycle)
 {
-    m_period = model::BudgetPeriod::containing(today(), cycle);
+    m_period = model::budgets::BudgetPeriod::containing(today(), cycle);
     refresh();
 }
 
@@ -358,7 +358,7 @@ void BudgetPage::shiftPeriod(int steps)
     refresh();
 }
 
-void BudgetPage::selectPeriod(const model::BudgetPeriod& period)
+void BudgetPage::selectPeriod(const model::budgets::BudgetPeriod& period)
 {
     m_period = period;
     refresh();
@@ -421,26 +421,26 @@ void BudgetPage::setCompact(bool compact)
 
 void BudgetPage::rebuildPeriodMenu()
 {
-    m_cycles->setSelection(int(std::find(model::allBudgetCycles.begin(), model::allBudgetCycles.end(), m_period.cycle) -
-                               model::allBudgetCycles.begin()));
+    m_cycles->setSelection(int(std::find(model::budgets::allBudgetCycles.begin(), model::budgets::allBudgetCycles.end(), m_period.cycle) -
+                               model::budgets::allBudgetCycles.begin()));
     m_cycleMenu->clear();
-    for (BudgetCycle c : model::allBudgetCycles)
-        ui::addMenuChoice(m_cycleMenu, model::budgetCycleTitle(c), c == m_period.cycle, [this, c] { selectCycle(c); });
-    m_cycleMenuButton->setTitle(model::budgetCycleTitle(m_period.cycle));
+    for (BudgetCycle c : model::budgets::allBudgetCycles)
+        ui::addMenuChoice(m_cycleMenu, model::budgets::budgetCycleTitle(c), c == m_period.cycle, [this, c] { selectCycle(c); });
+    m_cycleMenuButton->setTitle(model::budgets::budgetCycleTitle(m_period.cycle));
 
     // The header keeps its geometry whatever the cycle and the period: the buttons keep the room
     // of their widest titles, so nothing beside them moves under the pointer.
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     QStringList cycleTitles;
-    for (BudgetCycle c : model::allBudgetCycles) cycleTitles.append(model::budgetCycleTitle(c));
+    for (BudgetCycle c : model::budgets::allBudgetCycles) cycleTitles.append(model::budgets::budgetCycleTitle(c));
     m_cycleMenuButton->setReservedTitles(cycleTitles);
-    m_periodButton->setReservedTitles(model::BudgetPeriod::labelsOfYear(today().year(), language));
+    m_periodButton->setReservedTitles(model::budgets::BudgetPeriod::labelsOfYear(today().year(), language));
     const QString label = m_period.label(language);
     m_navigator->setTitle(label);
     m_periodButton->setTitle(label);
     m_periodMenu->clear();
     const QList<model::Budget> budgets = m_store.state() ? m_store.state()->budgets : QList<model::Budget>();
-    for (const model::BudgetPeriod& choice : model::Budgets::periodChoices(m_period, budgets, today()))
+    for (const model::budgets::BudgetPeriod& choice : model::budgets::periodChoices(m_period, budgets, today()))
         ui::addMenuChoice(m_periodMenu, choice.label(), choice == m_period, [this, choice] { selectPeriod(choice); });
     ui::fitMenuTitles(m_periodMenu);
 }
@@ -450,8 +450,8 @@ void BudgetPage::refresh()
     const auto rates = currency::FxContext::shared().snapshot();
     // Only the period's months are read (the store keeps their slice), not every row of the document.
     const QList<model::spending::SpendingDisplayEntry> rows = m_store.spendingSlice(
-        model::Budgets::periodMonths(m_period, m_store.spendingMonths()), std::nullopt, model::SpendingType::expense, false);
-    m_figures = model::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
+        model::budgets::periodMonths(m_period, m_store.spendingMonths()), std::nullopt, model::SpendingType::expense, false);
+    m_figures = model::budgets::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
     m_daily = model::budgets::dailyFigures(m_figures, m_period, today());
     rebuildPeriodMenu();
 
@@ -541,8 +541,8 @@ QWidget* BudgetPage::makeSummaryRow()
 
 QWidget* BudgetPage::makeSummaryCard()
 {
-    const model::BudgetFigures& f = m_figures;
-    const auto pace = model::Budgets::pace(f.spent, f.budget, m_period, today());
+    const model::budgets::BudgetFigures& f = m_figures;
+    const auto pace = model::budgets::pace(f.spent, f.budget, m_period, today());
     const bool over = f.budget > 0 && f.spent >= f.budget;
 
     auto* inner = new QWidget;
@@ -573,7 +573,7 @@ QWidget* BudgetPage::makeSummaryCard()
     line->setMinimumScale(0.8);
     figures->addWidget(line);
     figures->addSpacing(6);
-    auto* pill = new ui::StatusPill(model::budgetPaceText(pace, f.spent, f.budget), paceColor(pace), inner);
+    auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(pace, f.spent, f.budget), paceColor(pace), inner);
     pill->setObjectName(QStringLiteral("summaryPace"));
     figures->addWidget(pill, 0, Qt::AlignLeading);
     if (f.derivedFrom) {
@@ -629,7 +629,7 @@ QWidget* BudgetPage::makeCategorySection()
     auto* grid = new BudgetWidthHost(m_body);
     grid->setObjectName(QStringLiteral("budgetCategoryGrid"));
     auto* layout = new ui::EvenGrid(ui::geometry::EvenGridParams{kBudgetTileMinWidth, 12, 4, false}, grid);
-    for (const model::BudgetFigures::Row& row : m_figures.rows) {
+    for (const model::budgets::BudgetFigures::Row& row : m_figures.rows) {
         auto* tile = new BudgetCategoryTile(row, grid);
         if (const auto shown = m_shownShares.constFind(row.key); shown != m_shownShares.cend()) tile->springFrom(*shown);
         m_shownShares.insert(row.key, tile->share());

@@ -40,8 +40,8 @@ class SetBudgetSheet;
 class BudgetCategoryTile : public ui::KitButton {
     Q_OBJECT
 public:
-    explicit BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent = nullptr);
-    const model::BudgetFigures::Row& row() const { return m_row; }
+    explicit BudgetCategoryTile(const model::budgets::BudgetFigures::Row& row, QWidget* parent = nullptr);
+    const model::budgets::BudgetFigures::Row& row() const { return m_row; }
     QString name() const { return m_name; }
     QString percentText() const;
     QString amountText() const;
@@ -62,7 +62,7 @@ protected:
     double shapeRadius() const override;
 
 private:
-    model::BudgetFigures::Row m_row;
+    model::budgets::BudgetFigures::Row m_row;
     QString m_name;
     QString m_icon;
     ui::AdaptiveColor m_color;
@@ -80,12 +80,12 @@ public:
     BudgetPage(app::BudgetActions& budgets, app::WindowNavigation& navigation, app::AppEvents& events,
                app::DocumentView& store, QWidget* parent = nullptr);
 
-    const model::BudgetPeriod& period() const { return m_period; }
-    const model::BudgetFigures& figures() const { return m_figures; }
+    const model::budgets::BudgetPeriod& period() const { return m_period; }
+    const model::budgets::BudgetFigures& figures() const { return m_figures; }
     // Any cycle lands on its period that holds today, also the cycle shown.
-    void selectCycle(model::BudgetCycle cycle);
+    void selectCycle(model::budgets::BudgetCycle cycle);
     void shiftPeriod(int steps);
-    void selectPeriod(const model::BudgetPeriod& period);
+    void selectPeriod(const model::budgets::BudgetPeriod& period);
     void presentSetBudget();
     // Hands the page's period to the category's detail sheet, then asks for the sheet.
     void openCategory(const QString& key);
@@ -119,8 +119,8 @@ private:
     app::WindowNavigation& m_navigation;
     app::AppEvents& m_events;
     app::DocumentView& m_store;
-    model::BudgetPeriod m_period;
-    model::BudgetFigures m_figures;
+    model::budgets::BudgetPeriod m_period;
+    model::budgets::BudgetFigures m_figures;
     model::budgets::DailyFigures m_daily;
     bool m_compact = false;
     // What the rings and the gauge showed last, for the next ones to spring from.

@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& events, app::DocumentView& store,
-                               const model::BudgetPeriod& period, QWidget* parent)
+                               const model::budgets::BudgetPeriod& period, QWidget* parent)
     : ui::EntrySheet(parent, 560, 680), m_budgets(budgets), m_app(&events), m_period(period)
 {
     setObjectName(QStringLiteral("setBudgetSheet"));
@@ -80,7 +80,7 @@ SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& even
     if (const auto& document = store.state()) {
         m_categories = document->customCategories.expense;
         for (const QString& key : std::as_const(m_categories)) {
-            const auto amount = model::Budgets::budgetAmount(document->budgets, key, period, today, *rates);
+            const auto amount = model::budgets::budgetAmount(document->budgets, key, period, today, *rates);
             if (!amount) continue;
             if (amount->derivedFrom) {
                 m_derivedAmounts.insert(key, amount->amount);
@@ -91,20 +91,20 @@ SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& even
                 m_seedTexts.insert(key, typed.value(key));
             }
         }
-        const auto total = model::Budgets::budgetAmount(document->budgets, model::Budgets::kTotalCategory, period, today, *rates);
+        const auto total = model::budgets::budgetAmount(document->budgets, model::budgets::kTotalCategory, period, today, *rates);
         if (total && total->derivedFrom) m_derivedTotal = total->amount;
-        if (const auto own = model::Budgets::totalBudget(document->budgets, period.cycle, period.start, *rates)) {
+        if (const auto own = model::budgets::totalBudget(document->budgets, period.cycle, period.start, *rates)) {
             totalText = groupedInput(*own);
             m_totalPrefilled = true;
-            m_seeds.insert(model::Budgets::kTotalCategory, *own);
-            m_seedTexts.insert(model::Budgets::kTotalCategory, totalText);
+            m_seeds.insert(model::budgets::kTotalCategory, *own);
+            m_seedTexts.insert(model::budgets::kTotalCategory, totalText);
         }
     }
 
     // Header: the cycle, and the month of a monthly period.
     auto* tokens = new ui::EntryTokens(true, this);
-    tokens->addWidget(new ui::EntryToken(model::budgetCycleTitle(period.cycle), QStringLiteral("repeat"), tokens));
-    if (period.cycle == model::BudgetCycle::monthly)
+    tokens->addWidget(new ui::EntryToken(model::budgets::budgetCycleTitle(period.cycle), QStringLiteral("repeat"), tokens));
+    if (period.cycle == model::budgets::BudgetCycle::monthly)
         tokens->addWidget(new ui::EntryToken(period.label(), QStringLiteral("calendar"), tokens));
     for (auto* token : tokens->findChildren<ui::EntryToken*>()) token->setFocusPolicy(Qt::NoFocus);
     addContent(tokens);
@@ -150,9 +150,9 @@ SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& even
 
     // Hints: every cycle but the monthly one holds for each of its periods; grey amounts are derived.
     const bool derived = !m_derivedAmounts.isEmpty() || m_derivedTotal.has_value();
-    if (period.cycle != model::BudgetCycle::monthly)
+    if (period.cycle != model::budgets::BudgetCycle::monthly)
         m_hints.append(new ui::EntryHint(
-            localize(u"budget.recurringHint", {{u"unit", model::budgetCycleUnitLabel(period.cycle)}}), Qt::AlignCenter, this));
+            localize(u"budget.recurringHint", {{u"unit", model::budgets::budgetCycleUnitLabel(period.cycle)}}), Qt::AlignCenter, this));
     if (derived) m_hints.append(new ui::EntryHint(localize(u"budget.derivedHint"), Qt::AlignCenter, this));
     for (ui::EntryHint* hint : std::as_const(m_hints)) addContent(hint);
 
@@ -222,7 +222,7 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
 std::optional<double> SetBudgetSheet::typedAmount(const QString& key, const QString& text) const
 {
     const auto seed = m_seeds.constFind(key);
-    const auto amount = model::readBudgetSheetAmount(text, seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+    const auto amount = model::budgets::readBudgetSheetAmount(text, seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
                                                      m_seedTexts.value(key), currency::MoneyDisplay::current());
     if (!amount || !(*amount > 0)) return std::nullopt;
     return *amount;
@@ -230,9 +230,9 @@ std::optional<double> SetBudgetSheet::typedAmount(const QString& key, const QStr
 
 std::optional<QString> SetBudgetSheet::totalIssue() const
 {
-    const QString key = model::Budgets::kTotalCategory;
+    const QString key = model::budgets::kTotalCategory;
     const auto seed = m_seeds.constFind(key);
-    return model::budgetSheetAmountIssue(m_total->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+    return model::budgets::budgetSheetAmountIssue(m_total->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
                                          m_seedTexts.value(key), currency::MoneyDisplay::current());
 }
 
@@ -242,7 +242,7 @@ std::optional<QString> SetBudgetSheet::categoriesIssue() const
         const QLineEdit* field = m_fields.value(key);
         if (!field) continue;
         const auto seed = m_seeds.constFind(key);
-        if (auto issue = model::budgetSheetAmountIssue(field->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+        if (auto issue = model::budgets::budgetSheetAmountIssue(field->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
                                                        m_seedTexts.value(key), currency::MoneyDisplay::current()))
             return locale::labelledIssue(model::categories::expenseCategoryLabel(key), issue);
     }
@@ -271,7 +271,7 @@ QString SetBudgetSheet::totalPrompt() const
 
 bool SetBudgetSheet::isOverAllocated() const
 {
-    const auto total = typedAmount(model::Budgets::kTotalCategory, m_total->text());
+    const auto total = typedAmount(model::budgets::kTotalCategory, m_total->text());
     return total && *total < allocated();
 }
 
@@ -294,7 +294,7 @@ void SetBudgetSheet::refreshAllocation()
     m_totalIssue->setIssue(totalWhy);
     if (m_categoriesIssue) m_categoriesIssue->setIssue(categoriesWhy);
     setCanSave(!totalWhy && !categoriesWhy);
-    const auto total = typedAmount(model::Budgets::kTotalCategory, m_total->text());
+    const auto total = typedAmount(model::budgets::kTotalCategory, m_total->text());
     m_underTotal->setCurrentWidget(total ? m_allocation : static_cast<QWidget*>(m_totalHint));
     // The stack measures the wrapping hint for its width; the allocation's one line and bar count
     // as its least height.
@@ -315,19 +315,19 @@ void SetBudgetSheet::refreshAllocation()
 void SetBudgetSheet::save()
 {
     if (isSaving() || totalIssue() || categoriesIssue()) return;
-    model::BudgetSheetFields fields;
+    model::budgets::BudgetSheetFields fields;
     fields.categories = m_categories;
     fields.prefilled = m_prefilled;
     for (const QString& key : std::as_const(m_categories))
         if (const auto typed = typedAmount(key, m_fields.value(key)->text())) fields.typed.insert(key, *typed);
     fields.totalPrefilled = m_totalPrefilled;
-    fields.typedTotal = typedAmount(model::Budgets::kTotalCategory, m_total->text());
-    const model::BudgetSheetSave result = model::budgetSheetSave(fields);
+    fields.typedTotal = typedAmount(model::budgets::kTotalCategory, m_total->text());
+    const model::budgets::BudgetSheetSave result = model::budgets::budgetSheetSave(fields);
     setSaving(true);
     runSave(m_period.cycle, m_period.start, result.overallAmount, result.amounts, result.categories);
 }
 
-QCoro::Task<> SetBudgetSheet::runSave(model::BudgetCycle cycle, QString start, std::optional<double> overall,
+QCoro::Task<> SetBudgetSheet::runSave(model::budgets::BudgetCycle cycle, QString start, std::optional<double> overall,
                                       QHash<QString, double> amounts, QList<QString> categories)
 {
     QPointer<SetBudgetSheet> self(this);

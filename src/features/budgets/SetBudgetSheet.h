@@ -39,9 +39,9 @@ class SetBudgetSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
     SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& events, app::DocumentView& store,
-                   const model::BudgetPeriod& period, QWidget* parent = nullptr);
+                   const model::budgets::BudgetPeriod& period, QWidget* parent = nullptr);
 
-    const model::BudgetPeriod& period() const { return m_period; }
+    const model::budgets::BudgetPeriod& period() const { return m_period; }
     const QList<QString>& categories() const { return m_categories; }
     QLineEdit* categoryField(const QString& key) const { return m_fields.value(key); }
     ui::EntryHeroAmount* totalField() const { return m_total; }
@@ -60,12 +60,12 @@ Q_SIGNALS:
     void saved(bool ok);
 
 private:
-    QCoro::Task<> runSave(model::BudgetCycle cycle, QString start, std::optional<double> overall,
+    QCoro::Task<> runSave(model::budgets::BudgetCycle cycle, QString start, std::optional<double> overall,
                           QHash<QString, double> amounts, QList<QString> categories);
     QWidget* makeRow(const QString& key, const QString& placeholder);
     void refreshAllocation();
     // A field's amount when it counts (read, above 0); `key` names its seed, the total's being
-    // `model::Budgets::kTotalCategory`. Why a field cannot be saved, with the category's name.
+    // `model::budgets::kTotalCategory`. Why a field cannot be saved, with the category's name.
     std::optional<double> typedAmount(const QString& key, const QString& text) const;
     std::optional<QString> totalIssue() const;
     std::optional<QString> categoriesIssue() const;
@@ -73,7 +73,7 @@ private:
     app::BudgetActions& m_budgets;
     // Goes with the application: a save that outlives it is not handed on.
     QPointer<app::AppEvents> m_app;
-    model::BudgetPeriod m_period;
+    model::budgets::BudgetPeriod m_period;
     QList<QString> m_categories;
     QHash<QString, double> m_derivedAmounts;
     std::optional<double> m_derivedTotal;

@@ -206,7 +206,7 @@ void AutomationPanel::setBusHelpShown(bool shown) { m_busHelp->setVisible(shown)
 void AutomationPanel::refresh()
 {
     m_refreshing = true;
-    const model::AutomationSettings& settings = m_inbox.settings();
+    const model::capture::AutomationSettings& settings = m_inbox.settings();
     m_saveRightAway->setOn(settings.autoSave);
     m_busRequests->setOn(settings.allowsBusRequests.value_or(false));
     m_refreshing = false;

@@ -46,7 +46,7 @@
 namespace pennrook::features::capture {
 
 using locale::localize;
-using model::CapturedTransaction;
+using model::capture::CapturedTransaction;
 using model::SpendingType;
 namespace T = ui::DesignTokens;
 namespace CR = model::capture;
@@ -394,9 +394,9 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
     sourceLine->setSpacing(8);
     const auto& palette = T::chartPalette();
     sourceLine->addWidget(new ui::IconTile(captureSourceSymbol(capture.source),
-                                           palette[model::captureSourcePaletteIndex(capture.source) % palette.size()], 26, 7));
+                                           palette[model::capture::captureSourcePaletteIndex(capture.source) % palette.size()], 26, 7));
     const QString time = CR::timeLabel(capture.createdAt, m_store.dayClock().now(), m_store.dayClock().timeZone());
-    QString sourceText = model::captureSourceLabel(capture.source);
+    QString sourceText = model::capture::captureSourceLabel(capture.source);
     if (!time.isEmpty()) sourceText += QStringLiteral(" · ") + time;
     auto* source = new ui::ThemedLabel(sourceText, T::typeSize::subheadline, ui::FontWeight::regular, T::inkSecondary());
     source->setObjectName(QStringLiteral("sourceLine"));

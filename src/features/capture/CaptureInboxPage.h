@@ -61,7 +61,7 @@ class CaptureCategoryChip : public ui::KitButton {
     Q_OBJECT
 public:
     CaptureCategoryChip(QMenu* menu, QWidget* parent = nullptr);
-    void setCapture(const model::CapturedTransaction& capture);
+    void setCapture(const model::capture::CapturedTransaction& capture);
     QString title() const;
     bool needsCategory() const;
     bool showsGuessed() const { return m_capture.categoryGuessed && m_capture.category; }
@@ -76,7 +76,7 @@ private:
     QList<ui::RowPiece> pieces(const ui::PaintContext& ctx) const;
 
     QPointer<QMenu> m_menu;
-    model::CapturedTransaction m_capture;
+    model::capture::CapturedTransaction m_capture;
 };
 
 // The page of the capture inbox: the captures that wait for a check, each completed in place (card,
@@ -90,18 +90,18 @@ public:
     ~CaptureInboxPage() override;
 
     // The captures of the inbox that are ready to be saved, in inbox order.
-    QList<model::CapturedTransaction> readyCaptures() const;
+    QList<model::capture::CapturedTransaction> readyCaptures() const;
     // Saves the ready captures of `captures` one after the other. A capture no longer in the inbox
     // when its turn comes (dismissed or saved meanwhile) is skipped; the routine stops when editing
     // is no longer allowed or the account changed, and a save that saved nothing leaves its capture
     // waiting and stops the run, which then names it.
-    QCoro::Task<> saveCaptures(QList<model::CapturedTransaction> captures);
+    QCoro::Task<> saveCaptures(QList<model::capture::CapturedTransaction> captures);
     void saveReady();
     void dismiss(const QString& captureId);
-    void edit(const model::CapturedTransaction& capture);
-    void chooseCard(const model::CapturedTransaction& capture, const std::optional<QString>& lineId);
-    void chooseDate(const model::CapturedTransaction& capture, const QDate& day);
-    void chooseCategory(const model::CapturedTransaction& capture, const QString& key);
+    void edit(const model::capture::CapturedTransaction& capture);
+    void chooseCard(const model::capture::CapturedTransaction& capture, const std::optional<QString>& lineId);
+    void chooseDate(const model::capture::CapturedTransaction& capture, const QDate& day);
+    void chooseCategory(const model::capture::CapturedTransaction& capture, const QString& key);
 
     const QSet<QString>& savingIds() const { return m_savingIds; }
 
@@ -116,8 +116,8 @@ public:
 
 private:
     void rebuild();
-    QWidget* makeRow(const model::CapturedTransaction& capture);
-    QWidget* makeAmountBlock(const model::CapturedTransaction& capture);
+    QWidget* makeRow(const model::capture::CapturedTransaction& capture);
+    QWidget* makeAmountBlock(const model::capture::CapturedTransaction& capture);
     QList<model::CreditLine> cardLines() const;
 
     app::AreaContext& m_app;

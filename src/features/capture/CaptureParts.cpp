@@ -39,9 +39,9 @@ std::optional<QString> firstLocalFile(const QMimeData* data)
 
 }  // namespace
 
-QString captureSourceSymbol(model::CaptureSource source)
+QString captureSourceSymbol(model::capture::CaptureSource source)
 {
-    using S = model::CaptureSource;
+    using S = model::capture::CaptureSource;
     switch (source) {
     case S::bankSMS: return QStringLiteral("message.fill");
     case S::bankEmail: return QStringLiteral("envelope.fill");
@@ -98,7 +98,7 @@ CaptureSourceBadge::CaptureSourceBadge(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void CaptureSourceBadge::setSource(model::CaptureSource source)
+void CaptureSourceBadge::setSource(model::capture::CaptureSource source)
 {
     m_source = source;
     setAccessibleName(text());
@@ -106,7 +106,7 @@ void CaptureSourceBadge::setSource(model::CaptureSource source)
     update();
 }
 
-QString CaptureSourceBadge::text() const { return model::captureSourceLabel(m_source); }
+QString CaptureSourceBadge::text() const { return model::capture::captureSourceLabel(m_source); }
 
 QSize CaptureSourceBadge::sizeHint() const
 {

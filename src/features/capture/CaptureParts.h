@@ -14,7 +14,7 @@ class PNCapsuleButton;
 namespace pennrook::features::capture {
 
 // The symbol of a capture's source.
-QString captureSourceSymbol(model::CaptureSource source);
+QString captureSourceSymbol(model::capture::CaptureSource source);
 
 // The leading symbol of a token, drawn as the token draws its own.
 ui::EntryToken::Leading captureTokenSymbol(const QString& systemImage);
@@ -48,7 +48,7 @@ class CaptureSourceBadge : public QWidget {
     Q_OBJECT
 public:
     explicit CaptureSourceBadge(QWidget* parent = nullptr);
-    void setSource(model::CaptureSource source);
+    void setSource(model::capture::CaptureSource source);
     QString text() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -57,7 +57,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    model::CaptureSource m_source = model::CaptureSource::bankSMS;
+    model::capture::CaptureSource m_source = model::capture::CaptureSource::bankSMS;
 };
 
 // Where a receipt photo or a screenshot is dropped, with the buttons that choose a file or paste a

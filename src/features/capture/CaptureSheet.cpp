@@ -49,7 +49,7 @@
 namespace pennrook::features::capture {
 
 using locale::localize;
-using model::CaptureSource;
+using model::capture::CaptureSource;
 using model::SpendingType;
 namespace T = ui::DesignTokens;
 namespace CR = model::capture;
@@ -87,7 +87,7 @@ CaptureSheet::Start CaptureSheet::Start::ofRequest(const app::CaptureRequest& re
     return s;
 }
 
-CaptureSheet::Start CaptureSheet::Start::ofCapture(const model::CapturedTransaction& capture, quint64 generation)
+CaptureSheet::Start CaptureSheet::Start::ofCapture(const model::capture::CapturedTransaction& capture, quint64 generation)
 {
     Start s;
     s.mode = capture.source == CaptureSource::receipt || capture.source == CaptureSource::screenshot ? Mode::receipt
@@ -429,7 +429,7 @@ QCoro::Task<> CaptureSheet::readImage(QImage image, CaptureSource source)
     const auto* store = m_app.document();
     const model::Clock& clock = store ? store->dayClock() : model::Clock::system();
     const QStringList categories = documentCategories(SpendingType::expense);
-    std::optional<model::CapturedTransaction> capture;
+    std::optional<model::capture::CapturedTransaction> capture;
     if (model::capture::isBankMessage(text)) {
         const CaptureSource screenSource = source == CaptureSource::screenshot ? CaptureSource::screenshot : CaptureSource::receipt;
         capture = model::capture::draft(text, screenSource, documentCards(), categories, clock);
@@ -524,7 +524,7 @@ void CaptureSheet::openFileChooser()
     chooser->open();
 }
 
-void CaptureSheet::showCapture(model::CapturedTransaction capture)
+void CaptureSheet::showCapture(model::capture::CapturedTransaction capture)
 {
     // A capture read again in a sheet opened from the inbox stays that inbox capture.
     if (m_initialCapture) {
@@ -589,7 +589,7 @@ bool CaptureSheet::canSaveNow() const
 QCoro::Task<> CaptureSheet::saveNow()
 {
     if (m_saving || !canSaveNow()) co_return;
-    model::CapturedTransaction copy = *m_item;
+    model::capture::CapturedTransaction copy = *m_item;
     copy.amount = CR::amountFromText(m_amountText);
     copy.date = captureDayKey(m_date);
     QPointer<CaptureSheet> self(this);
@@ -616,7 +616,7 @@ QCoro::Task<> CaptureSheet::saveNow()
 void CaptureSheet::sendToInbox()
 {
     if (!isCurrent() || m_app.session().isDemo() || !m_item) return;
-    model::CapturedTransaction copy = *m_item;
+    model::capture::CapturedTransaction copy = *m_item;
     copy.amount = CR::amountFromText(m_amountText);
     copy.date = captureDayKey(m_date);
     copy.heldForReview = true;
@@ -655,7 +655,7 @@ void CaptureSheet::refresh()
 
 void CaptureSheet::refreshReview()
 {
-    const model::CapturedTransaction& item = *m_item;
+    const model::capture::CapturedTransaction& item = *m_item;
     const QString code = CR::currencyCode(item);
     const QString symbol = currency::currencySymbol(code);
     m_sourceBadge->setSource(item.source);
@@ -709,7 +709,7 @@ void CaptureSheet::refreshReview()
         m_itemRows->addWidget(new ui::EntrySectionTitle(localize(u"mac.items")));
         auto* group = new ui::EntryGroup;
         const bool foreign = code != u"IDR";
-        for (const model::ReceiptItem& line : *item.items) {
+        for (const model::capture::ReceiptItem& line : *item.items) {
             auto* row = new ui::EntryRow(line.name);
             const QString amount = foreign ? code + u' ' + model::currency::decimalInputText(line.amount)
                                            : currency::formatMoney(line.amount, currency::MoneyDisplay::current());

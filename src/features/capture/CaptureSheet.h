@@ -64,10 +64,10 @@ public:
         Mode mode = Mode::message;
         QString text;
         QImage image;
-        std::optional<model::CapturedTransaction> initialCapture;
+        std::optional<model::capture::CapturedTransaction> initialCapture;
         quint64 generation = 0;
         static Start ofRequest(const app::CaptureRequest& request, quint64 generation);
-        static Start ofCapture(const model::CapturedTransaction& capture, quint64 generation);
+        static Start ofCapture(const model::capture::CapturedTransaction& capture, quint64 generation);
     };
 
     // It follows whichever document the application holds and its category chips open the categories
@@ -77,7 +77,7 @@ public:
 
     Mode mode() const { return m_mode; }
     QString text() const { return m_text; }
-    const std::optional<model::CapturedTransaction>& item() const { return m_item; }
+    const std::optional<model::capture::CapturedTransaction>& item() const { return m_item; }
     QString amountText() const { return m_amountText; }
     QDate date() const { return m_date; }
     bool isReading() const { return m_readings > 0; }
@@ -89,7 +89,7 @@ public:
     void setMode(Mode mode);
     void setText(const QString& text);
     void readMessage();
-    QCoro::Task<> readImage(QImage image, model::CaptureSource source);
+    QCoro::Task<> readImage(QImage image, model::capture::CaptureSource source);
     QCoro::Task<> importFile(QString path);
     void pasteText();
     void pasteImage();
@@ -123,7 +123,7 @@ private:
     QWidget* buildReview();
     void refresh();
     void refreshReview();
-    void showCapture(model::CapturedTransaction capture);
+    void showCapture(model::capture::CapturedTransaction capture);
     void clearReview();
     bool isCurrent() const;
     QList<model::CreditLine> documentCards() const;
@@ -133,14 +133,14 @@ private:
     app::CaptureInbox& m_inbox;
     Mode m_mode;
     QString m_text;
-    std::optional<model::CapturedTransaction> m_item;
+    std::optional<model::capture::CapturedTransaction> m_item;
     QString m_amountText;
     QDate m_date;
     int m_readings = 0;
     bool m_saving = false;
     std::optional<QString> m_problem;
     QImage m_initialImage;
-    std::optional<model::CapturedTransaction> m_initialCapture;
+    std::optional<model::capture::CapturedTransaction> m_initialCapture;
     quint64 m_generation;
     bool m_refreshing = false;
 

@@ -89,7 +89,7 @@ int CardHistoryModel::rowHeight(int row) const
                           line.currency->toUpper() != m_in.rates->main.toUpper();
     if (!mainLine) return kRowHeight;
     const bool notes = (t.foreignCurrency && t.foreignAmount) ||
-                       model::Rewards::transactionPoints(t, line.pointsProgram).points > 0 ||
+                       model::rewards::transactionPoints(t, line.pointsProgram).points > 0 ||
                        model::cards::rowCashback(t, line, m_in.rows.rewards).value_or(model::cards::RowCashback{}).counts;
     return notes ? kTallRowHeight : kRowHeight;
 }

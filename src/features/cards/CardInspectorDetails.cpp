@@ -56,7 +56,7 @@ ui::AdaptiveColor detailRowColor(int index) { return DesignTokens::chartPalette(
 QWidget* CardInspector::buildDetailsCard()
 {
     const model::AppData* d = document();
-    const model::Rewards::Figures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::Rewards::Figures{};
+    const model::rewards::RewardFigures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::rewards::RewardFigures{};
     QList<QWidget*> rows;
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("detailsCard"));

@@ -73,7 +73,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
     const model::AppData* d = document();
     const auto f = figure();
     const QString name = model::displayName(m_line);
-    const model::Rewards::Figures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::Rewards::Figures{};
+    const model::rewards::RewardFigures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::rewards::RewardFigures{};
     app::AreaContext* model = m_context.app;
     const QString id = m_line.id;
     switch (sheet) {

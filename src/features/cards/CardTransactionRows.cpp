@@ -73,7 +73,7 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
     if (tx.foreignCurrency && tx.foreignAmount)
         f.foreign = cards::foreignAmountText(*tx.foreignCurrency, *tx.foreignAmount);
     QStringList notes;
-    const auto points = model::Rewards::transactionPoints(tx, line.pointsProgram);
+    const auto points = model::rewards::transactionPoints(tx, line.pointsProgram);
     if (points.points > 0)
         notes.append(localize(u"cards.ptsSuffix", {{u"points", cards::pointsText(points.points)}}) +
                      (points.overridden ? localize(u"cards.manualSuffix") : QString()));

@@ -33,7 +33,7 @@ struct TransactionRowFacts {
 
 struct TransactionRowInputs {
     const model::AppData* document = nullptr;
-    model::Rewards::Figures rewards;
+    model::rewards::RewardFigures rewards;
     bool showDate = false;
     std::optional<bool> unbilled;
     const currency::FxRates* rates = nullptr;

@@ -30,13 +30,13 @@ LoyaltyBadgeView::LoyaltyBadgeView(const QString& programId, double size, QWidge
     ui::followTheme(this);
 }
 
-QString LoyaltyBadgeView::text() const { return model::LoyaltyBadge::badgeText(m_programId); }
+QString LoyaltyBadgeView::text() const { return model::rewards::loyaltyBadgeText(m_programId); }
 
 ui::AdaptiveColor LoyaltyBadgeView::color() const { return colorOf(m_programId); }
 
 ui::AdaptiveColor LoyaltyBadgeView::colorOf(const QString& programId)
 {
-    const auto index = model::LoyaltyBadge::badgeColorIndex(programId);
+    const auto index = model::rewards::loyaltyBadgeColorIndex(programId);
     const QList<ui::AdaptiveColor>& palette = T::chartPalette();
     if (index && *index >= 0 && *index < palette.size()) return palette.at(*index);
     return T::inkSecondary();
@@ -52,8 +52,8 @@ void LoyaltyBadgeView::paint(QPainter& painter, const QRectF& rect, const QStrin
     painter.setRenderHint(QPainter::Antialiasing);
     ui::paint::fillPath(painter, ui::paint::continuousRect(rect, size * kBadgeCornerShare),
                         ui::withOpacity(color, kBadgeFillOpacity));
-    const QString text = model::LoyaltyBadge::badgeText(programId);
-    const QFont font = ui::kitFont(size * model::LoyaltyBadge::textFactor(text), ui::FontWeight::bold);
+    const QString text = model::rewards::loyaltyBadgeText(programId);
+    const QFont font = ui::kitFont(size * model::rewards::loyaltyBadgeTextFactor(text), ui::FontWeight::bold);
     ui::paint::drawTextLine(painter, rect.adjusted(kBadgeSidePadding, 0, -kBadgeSidePadding, 0), text, font, color,
                             Qt::AlignCenter, kBadgeMinimumScale);
     painter.restore();

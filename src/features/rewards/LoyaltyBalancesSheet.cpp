@@ -27,8 +27,8 @@ namespace pennrook::features::rewards {
 
 namespace T = ui::DesignTokens;
 using locale::localize;
-using model::LoyaltyBalanceEdits;
-using model::LoyaltyFigures::Row;
+using model::rewards::LoyaltyBalanceEdits;
+using model::rewards::LoyaltyRow;
 using ui::FontWeight;
 
 namespace {
@@ -105,15 +105,15 @@ LoyaltyBalancesSheet::LoyaltyBalancesSheet(app::RewardActions& rewards, app::App
     connect(this, &ui::EntrySheet::saveRequested, this, &LoyaltyBalancesSheet::save);
     connect(&store, &app::DocumentView::stateChanged, this, &LoyaltyBalancesSheet::onDocumentChanged);
     const model::AppData* data = store.state() ? &*store.state() : nullptr;
-    m_rows = model::LoyaltyFigures::airlineRows(data) + model::LoyaltyFigures::hotelRows(data);
+    m_rows = model::rewards::airlineRows(data) + model::rewards::hotelRows(data);
     m_edits.seed(m_rows, false);
-    for (const Row& r : std::as_const(m_rows)) m_amounts.append(r.amount);
+    for (const LoyaltyRow& r : std::as_const(m_rows)) m_amounts.append(r.amount);
     rebuild();
 }
 
-const Row* LoyaltyBalancesSheet::row(const QString& programId) const
+const LoyaltyRow* LoyaltyBalancesSheet::row(const QString& programId) const
 {
-    for (const Row& r : m_rows)
+    for (const LoyaltyRow& r : m_rows)
         if (r.id == programId) return &r;
     return nullptr;
 }
@@ -124,11 +124,11 @@ void LoyaltyBalancesSheet::onDocumentChanged()
 {
     if (!m_store) return;
     const model::AppData* data = m_store->state() ? &*m_store->state() : nullptr;
-    const QList<Row> rows = model::LoyaltyFigures::airlineRows(data) + model::LoyaltyFigures::hotelRows(data);
+    const QList<LoyaltyRow> rows = model::rewards::airlineRows(data) + model::rewards::hotelRows(data);
     QList<double> amounts;
-    for (const Row& r : rows) amounts.append(r.amount);
+    for (const LoyaltyRow& r : rows) amounts.append(r.amount);
     const bool listChanged = rows.size() != m_rows.size() ||
-                             !std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), [](const Row& a, const Row& b) {
+                             !std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), [](const LoyaltyRow& a, const LoyaltyRow& b) {
                                  return a.id == b.id && a.hasManualBalance == b.hasManualBalance;
                              });
     const bool amountsChanged = amounts != m_amounts;
@@ -141,10 +141,10 @@ void LoyaltyBalancesSheet::onDocumentChanged()
 
 void LoyaltyBalancesSheet::rebuild()
 {
-    QList<Row> airlineRows, hotelRows;
-    for (const Row& r : std::as_const(m_rows)) (r.isHotel ? hotelRows : airlineRows).append(r);
+    QList<LoyaltyRow> airlineRows, hotelRows;
+    for (const LoyaltyRow& r : std::as_const(m_rows)) (r.isHotel ? hotelRows : airlineRows).append(r);
     const model::AppData* data = m_store && m_store->state() ? &*m_store->state() : nullptr;
-    const auto [miles, hotelPoints] = model::LoyaltyFigures::totals(data);
+    const auto [miles, hotelPoints] = model::rewards::loyaltyTotals(data);
     m_totals->setFigures(LoyaltyBalanceEdits::figureText(miles), LoyaltyBalanceEdits::figureText(hotelPoints));
 
     auto* layout = static_cast<QVBoxLayout*>(m_sections->layout());
@@ -163,12 +163,12 @@ void LoyaltyBalancesSheet::rebuild()
         m_airlineEmpty = airlineContent;
     } else {
         auto* group = new ui::EntryGroup(std::nullopt, m_sections);
-        for (const Row& r : std::as_const(airlineRows)) group->addRow(makeRow(r, group));
+        for (const LoyaltyRow& r : std::as_const(airlineRows)) group->addRow(makeRow(r, group));
         airlineContent = group;
     }
     layout->addWidget(balanceSection(localize(u"rewards.airlineMiles"), airlineContent, m_sections));
     auto* hotels = new ui::EntryGroup(std::nullopt, m_sections);
-    for (const Row& r : std::as_const(hotelRows)) hotels->addRow(makeRow(r, hotels));
+    for (const LoyaltyRow& r : std::as_const(hotelRows)) hotels->addRow(makeRow(r, hotels));
     layout->addWidget(balanceSection(localize(u"rewards.hotelPoints"), hotels, m_sections));
     refreshIssue();
 }
@@ -179,7 +179,7 @@ void LoyaltyBalancesSheet::refreshIssue()
     setCanSave(m_edits.canSave());
 }
 
-QWidget* LoyaltyBalancesSheet::makeRow(const Row& r, QWidget* parent)
+QWidget* LoyaltyBalancesSheet::makeRow(const LoyaltyRow& r, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("balanceRow.") + r.id);
@@ -229,7 +229,7 @@ QWidget* LoyaltyBalancesSheet::makeRow(const Row& r, QWidget* parent)
 
 QMenu* LoyaltyBalancesSheet::rowMenu(const QString& programId)
 {
-    const Row* r = row(programId);
+    const LoyaltyRow* r = row(programId);
     if (!r) return nullptr;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("balanceRowMenu"));
@@ -247,7 +247,7 @@ QMenu* LoyaltyBalancesSheet::rowMenu(const QString& programId)
 
 QDialog* LoyaltyBalancesSheet::openEditor(const QString& programId)
 {
-    const Row* r = row(programId);
+    const LoyaltyRow* r = row(programId);
     if (!r || !m_app) return nullptr;
     auto* editor = new LoyaltyBalanceEditor(m_rewards, *m_app, *r, this);
     editor->setLayoutDirection(layoutDirection());
@@ -257,7 +257,7 @@ QDialog* LoyaltyBalancesSheet::openEditor(const QString& programId)
 
 void LoyaltyBalancesSheet::confirmDelete(const QString& programId)
 {
-    const Row* r = row(programId);
+    const LoyaltyRow* r = row(programId);
     if (!r) return;
     const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(
         this, localize(u"rewards.deleteBalanceTitle"), localize(u"rewards.deleteBalanceMessage", {{u"name", r->name}}),
@@ -301,7 +301,7 @@ QCoro::Task<> LoyaltyBalancesSheet::runSave(QList<std::pair<QString, double>> ch
 
 // ---- The editor of one balance
 
-LoyaltyBalanceEditor::LoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events, const Row& row,
+LoyaltyBalanceEditor::LoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events, const LoyaltyRow& row,
                                            QWidget* parent)
     : ui::EntrySheet(parent, 520, 700), m_rewards(rewards), m_app(&events), m_row(row)
 {

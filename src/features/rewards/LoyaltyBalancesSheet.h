@@ -33,7 +33,7 @@ public:
     LoyaltyBalancesSheet(app::RewardActions& rewards, app::AppEvents& events,
                          app::DocumentView& store, QWidget* parent = nullptr);
 
-    const model::LoyaltyBalanceEdits& edits() const { return m_edits; }
+    const model::rewards::LoyaltyBalanceEdits& edits() const { return m_edits; }
     QStringList rowIds() const { return m_rowIds; }
     QLineEdit* field(const QString& programId) const { return m_fields.value(programId); }
     // The row's context menu, built as it opens.
@@ -56,16 +56,16 @@ private:
     // Says which typed balance cannot be saved, and holds Save back until none.
     void refreshIssue();
     void onDocumentChanged();
-    QWidget* makeRow(const model::LoyaltyFigures::Row& row, QWidget* parent);
+    QWidget* makeRow(const model::rewards::LoyaltyRow& row, QWidget* parent);
     void restyleField(QLineEdit* field);
-    const model::LoyaltyFigures::Row* row(const QString& programId) const;
+    const model::rewards::LoyaltyRow* row(const QString& programId) const;
 
     app::RewardActions& m_rewards;
     // Goes with the application: a change that outlives it is not handed on.
     QPointer<app::AppEvents> m_app;
     QPointer<app::DocumentView> m_store;
-    model::LoyaltyBalanceEdits m_edits;
-    QList<model::LoyaltyFigures::Row> m_rows;
+    model::rewards::LoyaltyBalanceEdits m_edits;
+    QList<model::rewards::LoyaltyRow> m_rows;
     QList<double> m_amounts;
     QStringList m_rowIds;
     QHash<QString, QLineEdit*> m_fields;
@@ -79,7 +79,7 @@ private:
 class LoyaltyBalanceEditor : public ui::EntrySheet {
     Q_OBJECT
 public:
-    LoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events, const model::LoyaltyFigures::Row& row,
+    LoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& events, const model::rewards::LoyaltyRow& row,
                          QWidget* parent = nullptr);
     QLineEdit* field() const;
     void save();
@@ -93,7 +93,7 @@ private:
     app::RewardActions& m_rewards;
     // Goes with the application: a change that outlives it is not handed on.
     QPointer<app::AppEvents> m_app;
-    model::LoyaltyFigures::Row m_row;
+    model::rewards::LoyaltyRow m_row;
     ui::BareLineEdit* m_field;
     ui::EntryIssueLine* m_issue = nullptr;
 };

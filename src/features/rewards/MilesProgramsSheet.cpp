@@ -105,20 +105,20 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
       m_store(&store),
       m_line(line),
       m_inputRate(currency::displayRate()),
-      m_edit(model::MilesProgramsEdit::start(line, m_inputRate))
+      m_edit(model::rewards::MilesProgramsEdit::start(line, m_inputRate))
 {
     setObjectName(QStringLiteral("milesProgramsSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCenter(new ui::EntrySheetTitle(localize(u"rewards.milesProgramsTitle"), {}, this));
     setCanSave(true);
-    const bool earnsPoints = model::MilesProgramsEdit::earnsPoints(line);
+    const bool earnsPoints = model::rewards::MilesProgramsEdit::earnsPoints(line);
 
     m_form = new QWidget(this);
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(14);
     const double points = store.rewardFigures(line).totalPoints;
-    form->addWidget(new MilesCardHeader(line, model::milesProgramsCardSubtitle(line, points), m_form));
+    form->addWidget(new MilesCardHeader(line, model::rewards::milesProgramsCardSubtitle(line, points), m_form));
 
     // The value of one point, for a card that earns points.
     if (earnsPoints) {
@@ -222,9 +222,9 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
 QStringList MilesProgramsSheet::programRows() const
 {
     QStringList rows;
-    const bool points = model::MilesProgramsEdit::earnsPoints(m_line);
+    const bool points = model::rewards::MilesProgramsEdit::earnsPoints(m_line);
     for (const model::CardMilesProgram& p : m_edit.programs)
-        rows << model::loyaltyProgramName(p.catalogId) + QStringLiteral(" · ") + model::milesRateText(points, p.unitsPerMile);
+        rows << model::rewards::loyaltyProgramName(p.catalogId) + QStringLiteral(" · ") + model::rewards::milesRateText(points, p.unitsPerMile);
     return rows;
 }
 
@@ -245,7 +245,7 @@ void MilesProgramsSheet::rebuildPrograms()
         layout->addWidget(note);
         return;
     }
-    const bool points = model::MilesProgramsEdit::earnsPoints(m_line);
+    const bool points = model::rewards::MilesProgramsEdit::earnsPoints(m_line);
     auto* group = new ui::EntryGroup(std::nullopt, m_programsBox);
     group->setObjectName(QStringLiteral("milesProgramsList"));
     for (const model::CardMilesProgram& program : m_edit.programs) {
@@ -257,9 +257,9 @@ void MilesProgramsSheet::rebuildPrograms()
         line->addWidget(makeProgramBadge(program.catalogId, 32, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new ui::KitLabel(model::loyaltyProgramName(program.catalogId), T::typeSize::body,
+        texts->addWidget(new ui::KitLabel(model::rewards::loyaltyProgramName(program.catalogId), T::typeSize::body,
                                           FontWeight::regular, T::inkPrimary(), row));
-        texts->addWidget(new ui::KitLabel(model::milesRateText(points, program.unitsPerMile), T::typeSize::footnote,
+        texts->addWidget(new ui::KitLabel(model::rewards::milesRateText(points, program.unitsPerMile), T::typeSize::footnote,
                                           FontWeight::regular, T::inkSecondary(), row));
         line->addLayout(texts, 1);
         line->addSpacing(8);
@@ -278,7 +278,7 @@ void MilesProgramsSheet::refreshAdd()
     const QList<QString> available = m_edit.availablePrograms();
     m_addSection->setVisible(m_adding && !available.isEmpty());
     m_addChip->setVisible(!m_adding && !available.isEmpty());
-    m_programLabel->setTitle(model::loyaltyProgramName(m_edit.newCatalogId));
+    m_programLabel->setTitle(model::rewards::loyaltyProgramName(m_edit.newCatalogId));
     const bool canAdd = m_edit.newRate().has_value();
     m_rateIssue->setIssue(m_edit.newRateIssue());
     m_addButton->setEnabled(canAdd);
@@ -289,11 +289,11 @@ void MilesProgramsSheet::refreshAdd()
     for (const bool hotels : {false, true}) {
         QList<QString> ids;
         for (const QString& id : available)
-            if ((model::HotelLoyaltyProgram::find(id) != nullptr) == hotels) ids.append(id);
+            if ((model::rewards::HotelLoyaltyProgram::find(id) != nullptr) == hotels) ids.append(id);
         if (ids.isEmpty()) continue;
         m_programMenu->addSection(localize(hotels ? u"rewards.hotelPoints" : u"rewards.airlineMiles"));
         for (const QString& id : ids) {
-            QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::loyaltyProgramName(id)));
+            QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::rewards::loyaltyProgramName(id)));
             action->setCheckable(true);
             action->setChecked(id == m_edit.newCatalogId);
             connect(action, &QAction::triggered, this, [this, id](bool on) {
@@ -317,7 +317,7 @@ void MilesProgramsSheet::chooseNewProgram(const QString& catalogId)
 
 void MilesProgramsSheet::addProgram()
 {
-    if (!m_edit.addProgram(model::RewardRedemptions::newRecordId)) return;
+    if (!m_edit.addProgram(model::rewards::newRedemptionId)) return;
     m_rateRow->setText(QString());
     rebuildPrograms();
     refreshAdd();
@@ -354,7 +354,7 @@ void MilesProgramsSheet::refreshIssues()
 void MilesProgramsSheet::save()
 {
     if (isSaving() || m_gone || m_edit.pointValueIssue()) return;
-    QList<model::CardMilesProgram> list = m_edit.programsWithPending(model::RewardRedemptions::newRecordId);
+    QList<model::CardMilesProgram> list = m_edit.programsWithPending(model::rewards::newRedemptionId);
     // Read the card as the document holds it now: the stored value a save keeps is today's.
     model::CreditLine current = m_line;
     if (m_store && m_store->state())

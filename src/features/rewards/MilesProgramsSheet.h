@@ -35,7 +35,7 @@ public:
                        app::DocumentView& store, const model::CreditLine& line,
                        QWidget* parent = nullptr);
 
-    const model::MilesProgramsEdit& edit() const { return m_edit; }
+    const model::rewards::MilesProgramsEdit& edit() const { return m_edit; }
     QStringList programRows() const;  // "name · rate" per programme row
     bool showsValueOfOnePoint() const;
     bool showsAddSection() const;
@@ -67,7 +67,7 @@ private:
     QPointer<app::DocumentView> m_store;
     model::CreditLine m_line;
     double m_inputRate = 1;
-    model::MilesProgramsEdit m_edit;
+    model::rewards::MilesProgramsEdit m_edit;
     bool m_adding = false;
     bool m_gone = false;
 

@@ -27,7 +27,7 @@
 namespace pennrook::features::rewards {
 
 namespace T = ui::DesignTokens;
-namespace RMF = model::RedeemMilesFigures;
+namespace RMF = model::rewards;
 using locale::localize;
 using ui::FontWeight;
 
@@ -130,20 +130,20 @@ RMF::FiguresOf RedeemMilesSheet::figuresOf() const
 {
     QPointer<app::DocumentView> store = m_store;
     return [store](const model::CreditLine& line) {
-        return store ? store->rewardFigures(line) : model::Rewards::Figures{};
+        return store ? store->rewardFigures(line) : model::rewards::RewardFigures{};
     };
 }
 
 QList<RedeemMilesSheet::Entry> RedeemMilesSheet::entries() const
 {
     if (!m_store) return {};
-    return RMF::entries(m_store->state(), figuresOf());
+    return RMF::redeemEntries(m_store->state(), figuresOf());
 }
 
-RMF::Result RedeemMilesSheet::figures() const
+RMF::RedeemResult RedeemMilesSheet::figures() const
 {
     const auto& data = m_store ? m_store->state() : std::optional<model::AppData>{};
-    return RMF::work(data ? &*data : nullptr, m_selection, m_inputRate, figuresOf());
+    return RMF::workRedemption(data ? &*data : nullptr, m_selection, m_inputRate, figuresOf());
 }
 
 void RedeemMilesSheet::initialSelection()
@@ -212,7 +212,7 @@ void RedeemMilesSheet::focusAmount()
 
 void RedeemMilesSheet::refresh()
 {
-    const RMF::Result r = figures();
+    const RMF::RedeemResult r = figures();
     const bool cashback = m_selection.source == model::RewardSource::cashback;
     const QString code = currency::displayCurrencyCode();
     const QString symbol = currency::currencySymbol(code);
@@ -222,8 +222,8 @@ void RedeemMilesSheet::refresh()
     m_result->setVisible(showResult);
     if (showResult)
         m_result->setText(QStringLiteral("= ") +
-                          localize(u"rewards.milesValue", {{u"miles", model::rewardFigureText(r.milesResult)}}) +
-                          QStringLiteral(" · ") + model::loyaltyProgramName(r.program->catalogId));
+                          localize(u"rewards.milesValue", {{u"miles", model::rewards::rewardFigureText(r.milesResult)}}) +
+                          QStringLiteral(" · ") + model::rewards::loyaltyProgramName(r.program->catalogId));
 
     rebuildChips(r);
 
@@ -248,7 +248,7 @@ void RedeemMilesSheet::refresh()
     }
     const bool hasPrograms = r.line && r.line->milesPrograms && !r.line->milesPrograms->isEmpty();
     m_programToken->setVisible(hasPrograms);
-    m_programToken->setTitle(r.program ? model::loyaltyProgramName(r.program->catalogId) : localize(u"rewards.stepChooseProgram"));
+    m_programToken->setTitle(r.program ? model::rewards::loyaltyProgramName(r.program->catalogId) : localize(u"rewards.stepChooseProgram"));
     if (r.program) {
         const QString programId = r.program->catalogId;
         m_programToken->setLeading([programId](const ui::PaintContext& ctx) {
@@ -268,7 +268,7 @@ void RedeemMilesSheet::refresh()
     QString caption;
     if (hasPrograms) {
         caption = RMF::availabilityText(m_selection.source.value_or(model::RewardSource::points), r.available);
-        if (r.program) caption += QStringLiteral(" · ") + model::milesRateText(!cashback, r.program->unitsPerMile);
+        if (r.program) caption += QStringLiteral(" · ") + model::rewards::milesRateText(!cashback, r.program->unitsPerMile);
     } else {
         caption = localize(u"rewards.redeemEmptyBody");
     }
@@ -279,7 +279,7 @@ void RedeemMilesSheet::refresh()
     setCanSave(r.canRedeem);
 }
 
-void RedeemMilesSheet::rebuildChips(const RMF::Result& r)
+void RedeemMilesSheet::rebuildChips(const RMF::RedeemResult& r)
 {
     for (QWidget* chip : m_chips->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete chip;
     m_chipTitles.clear();
@@ -288,13 +288,13 @@ void RedeemMilesSheet::rebuildChips(const RMF::Result& r)
     if (!show) return;
     const ui::AdaptiveColor accent = ui::AccentStore::shared().color();
     const std::optional<double> typed =
-        locale::parseTypedNumber(m_selection.amountText, RMF::amountRule(m_selection.source));
+        locale::parseTypedNumber(m_selection.amountText, RMF::redeemAmountRule(m_selection.source));
     for (const double value : RMF::quickAmounts(m_selection.source, r.available)) {
         const QString title = currency::MoneyNumberFormatters::format(value, 0);
         auto* chip = new ui::EntrySelectChip(title, accent, typed && *typed == value, true, m_chips);
         chip->setObjectName(QStringLiteral("redeemQuickAmount"));
         connect(chip, &QAbstractButton::clicked, this, [this, value] {
-            const QString text = model::formatRewardAmount(0, value);
+            const QString text = model::rewards::formatRewardAmount(0, value);
             m_amount->setText(text);
             setAmountText(text);
             focusAmount();
@@ -326,7 +326,7 @@ void RedeemMilesSheet::rebuildCardMenu()
     for (const Entry& entry : entries()) {
         const model::CreditLine* line = redeemLine(data, entry.lineId);
         if (!line) continue;
-        const double available = RMF::available(line, entry.source, figuresOf());
+        const double available = RMF::availableToRedeem(line, entry.source, figuresOf());
         QAction* action = m_cardMenu->addAction(ui::withoutMnemonics(model::displayName(*line) + QStringLiteral(" · ") +
                                                 RMF::availabilityText(entry.source, available)));
         action->setCheckable(true);
@@ -340,12 +340,12 @@ void RedeemMilesSheet::rebuildCardMenu()
 void RedeemMilesSheet::rebuildProgramMenu()
 {
     m_programMenu->clear();
-    const RMF::Result r = figures();
+    const RMF::RedeemResult r = figures();
     if (!r.line || !r.line->milesPrograms) return;
     const bool points = m_selection.source != model::RewardSource::cashback;
     for (const model::CardMilesProgram& program : *r.line->milesPrograms) {
-        QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::loyaltyProgramName(program.catalogId) + QStringLiteral(" · ") +
-                                                   model::milesRateText(points, program.unitsPerMile)));
+        QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::rewards::loyaltyProgramName(program.catalogId) + QStringLiteral(" · ") +
+                                                   model::rewards::milesRateText(points, program.unitsPerMile)));
         action->setCheckable(true);
         action->setChecked(m_selection.catalogId == program.catalogId);
         const QString catalogId = program.catalogId;
@@ -364,7 +364,7 @@ void RedeemMilesSheet::showEvent(QShowEvent* event)
 void RedeemMilesSheet::redeem()
 {
     if (isSaving()) return;
-    const RMF::Result r = figures();
+    const RMF::RedeemResult r = figures();
     if (!r.canRedeem) return;
     if (!m_selection.lineId || !m_selection.source || !m_selection.catalogId || !r.sourceAmount) return;
     setSaving(true);

@@ -32,10 +32,10 @@ public:
                      app::DocumentView& store, const QString& initialLineId,
                      QWidget* parent = nullptr);
 
-    using Entry = model::RedeemMilesFigures::Entry;
+    using Entry = model::rewards::RedeemEntry;
     QList<Entry> entries() const;
-    const model::RedeemMilesFigures::Selection& selection() const { return m_selection; }
-    model::RedeemMilesFigures::Result figures() const;
+    const model::rewards::RedeemSelection& selection() const { return m_selection; }
+    model::rewards::RedeemResult figures() const;
 
     // What the user does.
     void select(const Entry& entry);
@@ -62,12 +62,12 @@ protected:
 
 private:
     QCoro::Task<> runRedeem(QString lineId, model::RewardSource source, QString catalogId, double amount);
-    model::RedeemMilesFigures::FiguresOf figuresOf() const;
+    model::rewards::FiguresOf figuresOf() const;
     void initialSelection();
     void refresh();
     void rebuildCardMenu();
     void rebuildProgramMenu();
-    void rebuildChips(const model::RedeemMilesFigures::Result& r);
+    void rebuildChips(const model::rewards::RedeemResult& r);
     void focusAmount();
 
     app::RewardActions& m_rewards;
@@ -76,7 +76,7 @@ private:
     QPointer<app::DocumentView> m_store;
     QString m_initialLineId;
     double m_inputRate = 1;
-    model::RedeemMilesFigures::Selection m_selection;
+    model::rewards::RedeemSelection m_selection;
 
     ui::BareLineEdit* m_amount;
     ui::EntryIssueLine* m_issue = nullptr;

@@ -29,7 +29,7 @@
 namespace pennrook::features::rewards {
 
 namespace T = ui::DesignTokens;
-namespace RH = model::RedemptionHistory;
+namespace RH = model::rewards;
 using locale::localize;
 using ui::FontWeight;
 
@@ -136,10 +136,10 @@ void RedemptionHistorySheet::rebuild()
     m_days->setVisible(!visible.isEmpty());
     if (visible.isEmpty()) return;
 
-    const RH::Totals totals = RH::totals(visible);
-    m_totals->setFigures(model::rewardFigureText(totals.miles), currency::formatMoney(totals.paid));
+    const RH::RedemptionTotals totals = RH::redemptionTotals(visible);
+    m_totals->setFigures(model::rewards::rewardFigureText(totals.miles), currency::formatMoney(totals.paid));
     const QDateTime now = m_store->dayClock().now();
-    for (const RH::DayGroup& group : RH::dayGroups(visible)) {
+    for (const RH::RedemptionDayGroup& group : RH::redemptionDayGroups(visible)) {
         auto* section = new QWidget(m_days);
         auto* stack = new QVBoxLayout(section);
         stack->setContentsMargins(0, 0, 0, 0);
@@ -164,13 +164,13 @@ QWidget* RedemptionHistorySheet::makeRow(const model::AppData& data, const model
     line->setSpacing(12);
     const bool miles = r.kind == model::RewardRedemptionKind::miles;
     const ui::AdaptiveColor tint = miles ? ui::AccentStore::shared().color() : T::positive();
-    line->addWidget(new ui::IconTile(RH::symbol(r), tint, 32, 9, row));
+    line->addWidget(new ui::IconTile(RH::redemptionSymbol(r), tint, 32, 9, row));
 
-    const model::CreditLine* card = RH::line(data, r);
-    const QString title = RH::titleText(r);
+    const model::CreditLine* card = RH::redemptionLine(data, r);
+    const QString title = RH::redemptionTitleText(r);
     const QString cardText = card ? model::displayName(*card) : localize(u"mac.rewardsRemovedCard");
-    const QString value = RH::valueText(r);
-    const QString spent = RH::spentText(r);
+    const QString value = RH::redemptionValueText(r);
+    const QString spent = RH::redemptionSpentText(r);
     m_rowTexts.append({title, cardText, value, spent});
 
     auto* left = new QVBoxLayout;
@@ -213,7 +213,7 @@ QDialog* RedemptionHistorySheet::askDelete(const QString& redemptionId)
     if (it == data.rewardRedemptions.cend()) return nullptr;
     const model::RewardRedemption redemption = *it;
     const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(this, localize(u"rewards.deleteRedemptionTitle"),
-                                                                  RH::undoMessage(data, redemption), localize(u"common.delete"));
+                                                                  RH::redemptionUndoMessage(data, redemption), localize(u"common.delete"));
     ask.box->setObjectName(QStringLiteral("deleteRedemptionQuestion"));
     connect(ask.remove, &QPushButton::clicked, this, [this, redemption] { runDelete(redemption); });
     ask.box->open();

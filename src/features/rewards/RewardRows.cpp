@@ -25,7 +25,7 @@
 namespace pennrook::features::rewards {
 
 namespace T = ui::DesignTokens;
-namespace overview = model::RewardsOverview;
+namespace overview = model::rewards;
 using locale::localize;
 using ui::FontWeight;
 
@@ -241,7 +241,7 @@ void WaiverProgressView::paintEvent(QPaintEvent*)
 
 // ---- RewardCardRow
 
-RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::Rewards::Figures& figures, qint64 daysUntilFee,
+RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::rewards::RewardFigures& figures, qint64 daysUntilFee,
                              QWidget* parent)
     : QWidget(parent), m_line(line), m_feeNear(overview::feeIsNear(daysUntilFee))
 {

@@ -86,7 +86,7 @@ private:
 class RewardCardRow : public QWidget {
     Q_OBJECT
 public:
-    RewardCardRow(const model::CreditLine& line, const model::Rewards::Figures& figures, qint64 daysUntilFee,
+    RewardCardRow(const model::CreditLine& line, const model::rewards::RewardFigures& figures, qint64 daysUntilFee,
                   QWidget* parent = nullptr);
 
     const model::CreditLine& line() const { return m_line; }

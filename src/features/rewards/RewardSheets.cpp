@@ -16,7 +16,7 @@ QDialog* makeRedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& event
                               app::DocumentView& store, const QString& lineId, QWidget* parent)
 {
     const auto figures = [&store](const model::CreditLine& line) { return store.rewardFigures(line); };
-    if (model::RedeemMilesFigures::entries(store.state(), figures).isEmpty()) {
+    if (model::rewards::redeemEntries(store.state(), figures).isEmpty()) {
         auto* sheet = new ui::DetailSheet(localize(u"rewards.redeemToMilesTitle"), {}, parent, 520, 700);
         sheet->setObjectName(QStringLiteral("redeemMilesSheet"));
         sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -49,7 +49,7 @@ QDialog* makeLoyaltyBalanceEditor(app::RewardActions& rewards, app::AppEvents& e
                                   QWidget* parent)
 {
     const model::AppData* data = store.state() ? &*store.state() : nullptr;
-    for (const auto& row : model::LoyaltyFigures::airlineRows(data) + model::LoyaltyFigures::hotelRows(data))
+    for (const auto& row : model::rewards::airlineRows(data) + model::rewards::hotelRows(data))
         if (row.id == programId) return new LoyaltyBalanceEditor(rewards, events, row, parent);
     return nullptr;
 }

@@ -35,7 +35,7 @@
 namespace pennrook::features::rewards {
 
 namespace T = ui::DesignTokens;
-namespace overview = model::RewardsOverview;
+namespace overview = model::rewards;
 using locale::localize;
 
 namespace {
@@ -90,8 +90,8 @@ void RewardsPage::refresh()
 
     // Each card's figures are asked for once here; the order, the totals and the rows share them.
     app::DocumentView* store = &m_store;
-    const QList<overview::Card> cards =
-        overview::cards(perks, [store](const model::CreditLine& line) { return store->rewardFigures(line); }, m_store.dayClock());
+    const QList<overview::RewardCard> cards =
+        overview::rewardCards(perks, [store](const model::CreditLine& line) { return store->rewardFigures(line); }, m_store.dayClock());
 
     if (m_body) {
         // Out of sight at once: it goes with the next turn of the event loop.
@@ -116,7 +116,7 @@ void RewardsPage::refresh()
         column->addWidget(empty);
     } else {
         column->addWidget(buildSummary(cards, earning));
-        column->addWidget(buildCardList(overview::ordered(cards)));
+        column->addWidget(buildCardList(overview::orderedRewardCards(cards)));
     }
     column->addStretch(1);
     addContent(m_body, 1);
@@ -128,9 +128,9 @@ void RewardsPage::refresh()
             }
 }
 
-QWidget* RewardsPage::buildSummary(const QList<overview::Card>& cards, bool earning)
+QWidget* RewardsPage::buildSummary(const QList<overview::RewardCard>& cards, bool earning)
 {
-    const overview::Summary s = overview::summary(cards);
+    const overview::RewardsSummary s = overview::rewardsSummary(cards);
     auto* holder = new QWidget(m_body);
     holder->setObjectName(QStringLiteral("rewardsSummary"));
     auto* layout = new RewardsSummaryRow(
@@ -161,7 +161,7 @@ QWidget* RewardsPage::buildSummary(const QList<overview::Card>& cards, bool earn
 QWidget* RewardsPage::buildLoyaltyBlock()
 {
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
-    const auto [miles, hotelPoints] = model::LoyaltyFigures::totals(data);
+    const auto [miles, hotelPoints] = model::rewards::loyaltyTotals(data);
     const overview::RedemptionsSeen seen = overview::redemptionsSeen(data);
     const QList<ui::AdaptiveColor>& palette = T::chartPalette();
 
@@ -204,7 +204,7 @@ QWidget* RewardsPage::buildLoyaltyBlock()
     return panel;
 }
 
-QWidget* RewardsPage::buildCardList(const QList<overview::Card>& cards)
+QWidget* RewardsPage::buildCardList(const QList<overview::RewardCard>& cards)
 {
     auto* section = new QWidget(m_body);
     auto* column = new QVBoxLayout(section);
@@ -215,7 +215,7 @@ QWidget* RewardsPage::buildCardList(const QList<overview::Card>& cards)
     column->addWidget(heading);
     auto* list = new ui::TileList(16, section);
     list->setObjectName(QStringLiteral("rewardsCardList"));
-    for (const overview::Card& card : cards) {
+    for (const overview::RewardCard& card : cards) {
         auto* row = new RewardCardRow(card.line, card.figures, card.daysUntilFee, list);
         row->setObjectName(QStringLiteral("rewardCard-") + card.line.id);
         const QString id = card.line.id;

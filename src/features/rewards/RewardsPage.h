@@ -76,9 +76,9 @@ public:
     void refresh();
 
 private:
-    QWidget* buildSummary(const QList<model::RewardsOverview::Card>& cards, bool earning);
+    QWidget* buildSummary(const QList<model::rewards::RewardCard>& cards, bool earning);
     QWidget* buildLoyaltyBlock();
-    QWidget* buildCardList(const QList<model::RewardsOverview::Card>& cards);
+    QWidget* buildCardList(const QList<model::rewards::RewardCard>& cards);
     void present(const QString& identifier, const RewardsSheetOpeners::Opener& opener, const QString& lineId);
 
     app::RewardActions& m_rewards;

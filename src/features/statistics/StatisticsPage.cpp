@@ -148,7 +148,7 @@ void StatisticsPage::setOffset(qint64 offset)
 
 void StatisticsPage::openBudgetDetail(const model::statistics::StatsFrequency& frequency)
 {
-    const model::BudgetPeriod period =
+    const model::budgets::BudgetPeriod period =
         model::statistics::statsBudgetPeriod(m_figures.kind, m_figures.monthKeys, m_store.dayClock().today());
     m_navigation.setPendingBudgetPeriod(app::PendingBudgetPeriod{frequency.categoryKey, period});
     m_navigation.setSheet(app::SheetRoute::budgetCategory(frequency.categoryKey));

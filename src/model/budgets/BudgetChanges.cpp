@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 QString rawCycleName(BudgetCycle cycle)
 {
@@ -136,4 +136,4 @@ BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields)
     return save;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

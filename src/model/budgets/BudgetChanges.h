@@ -16,7 +16,7 @@ namespace pennrook::currency {
 struct MoneyDisplay;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 enum class BudgetCycle { daily, weekly, monthly, quarterly, yearly };
 
@@ -103,4 +103,4 @@ struct BudgetSheetSave {
 };
 BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

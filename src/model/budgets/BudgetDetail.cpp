@@ -91,9 +91,9 @@ Summary summary(const std::optional<AppData>& document, const QString& key, bool
     Summary s;
     for (const spending::SpendingDisplayEntry& e : periodEntries) s.spent += e.amount;
     if (!income && document)
-        if (const auto amount = Budgets::budgetAmount(document->budgets, key, period, today, rates))
+        if (const auto amount = budgetAmount(document->budgets, key, period, today, rates))
             s.budget = amount->amount;
-    s.pace = Budgets::pace(s.spent, s.budget, period, today);
+    s.pace = pace(s.spent, s.budget, period, today);
     s.dayCount = period.dayCount();
     const QString todayKey = model::dayKey(today);
     s.containsToday = !(todayKey < period.start) && !(todayKey > period.end);
@@ -180,7 +180,7 @@ std::optional<BudgetPeriod> selectedTrendMonth(const BudgetPeriod& openedOn, con
 {
     if (openedOn.cycle != BudgetCycle::monthly) return selected;
     if (!monthKey) return std::nullopt;
-    const QDate day = Budgets::parseDayKey(QString(*monthKey + QStringLiteral("-01")));
+    const QDate day = parseDayKey(QString(*monthKey + QStringLiteral("-01")));
     if (!day.isValid()) return std::nullopt;
     return BudgetPeriod::containing(day, BudgetCycle::monthly);
 }

@@ -47,7 +47,7 @@ QList<spending::SpendingDisplayEntry> entriesInPeriod(const QList<spending::Spen
 struct Summary {
     double budget = 0;
     double spent = 0;
-    Budgets::PaceState pace = Budgets::PaceState::good;
+    PaceState pace = PaceState::good;
     int dayCount = 1;
     int daysLeft = 0;
     bool containsToday = false;

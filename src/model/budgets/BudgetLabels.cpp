@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 namespace {
 
@@ -47,12 +47,12 @@ QString budgetCycleUnitLabel(BudgetCycle cycle, locale::AppLanguage language)
     return {};
 }
 
-QString budgetPaceKey(Budgets::PaceState state)
+QString budgetPaceKey(PaceState state)
 {
     switch (state) {
-    case Budgets::PaceState::good: return QStringLiteral("budget.paceGood");
-    case Budgets::PaceState::warning: return QStringLiteral("budget.paceWarning");
-    case Budgets::PaceState::critical: return QStringLiteral("budget.paceCritical");
+    case PaceState::good: return QStringLiteral("budget.paceGood");
+    case PaceState::warning: return QStringLiteral("budget.paceWarning");
+    case PaceState::critical: return QStringLiteral("budget.paceCritical");
     }
     return QStringLiteral("budget.paceGood");
 }
@@ -64,12 +64,12 @@ QString budgetPercentText(double fraction)
     return QString::number(qint64(std::trunc(percent))) + u'%';
 }
 
-QString budgetPaceText(Budgets::PaceState state, double spent, double budget)
+QString budgetPaceText(PaceState state, double spent, double budget)
 {
     return budgetPaceText(state, spent, budget, pennrook::currency::MoneyDisplay::current(), budgetLabelLanguage());
 }
 
-QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,
+QString budgetPaceText(PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,
                        locale::AppLanguage language)
 {
     if (budget > 0 && spent >= budget)
@@ -77,4 +77,4 @@ QString budgetPaceText(Budgets::PaceState state, double spent, double budget, co
     return locale::localize(budgetPaceKey(state), {}, language);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

@@ -11,7 +11,7 @@ struct MoneyDisplay;
 
 // The short texts every budget screen shows. The forms without a language read the app language
 // and the display settings (main thread).
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 // "Monthly", "Bulanan": the cycle's name; and "month", "bulan": its unit in a sentence.
 QString budgetCycleTitle(BudgetCycle cycle);
@@ -20,7 +20,7 @@ QString budgetCycleUnitLabel(BudgetCycle cycle);
 QString budgetCycleUnitLabel(BudgetCycle cycle, locale::AppLanguage language);
 
 // The text key of a pace: "budget.paceGood", "budget.paceWarning" or "budget.paceCritical".
-QString budgetPaceKey(Budgets::PaceState state);
+QString budgetPaceKey(PaceState state);
 
 // The share of a budget used, as "45%": whole percent cut toward zero (0.29 shows 28%, as its
 // product in floating point is 28.999...), "0%" for a share that is 0 or less or no number, and
@@ -28,8 +28,8 @@ QString budgetPaceKey(Budgets::PaceState state);
 QString budgetPercentText(double fraction);
 
 // "Over by Rp20,000" once the spending reaches a budget above 0, else the pace's own text.
-QString budgetPaceText(Budgets::PaceState state, double spent, double budget);
-QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,
+QString budgetPaceText(PaceState state, double spent, double budget);
+QString budgetPaceText(PaceState state, double spent, double budget, const pennrook::currency::MoneyDisplay& display,
                        locale::AppLanguage language);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 namespace {
 
@@ -44,7 +44,7 @@ BudgetPeriod BudgetPeriod::containing(QDate d, BudgetCycle cycle)
 
 BudgetPeriod BudgetPeriod::shifted(int n) const
 {
-    const QDate s = Budgets::parseDayKey(start);
+    const QDate s = parseDayKey(start);
     if (!s.isValid()) return *this;
     QDate moved;
     switch (cycle) {
@@ -59,8 +59,8 @@ BudgetPeriod BudgetPeriod::shifted(int n) const
 
 int BudgetPeriod::dayCount() const
 {
-    const QDate s = Budgets::parseDayKey(start);
-    const QDate e = Budgets::parseDayKey(end);
+    const QDate s = parseDayKey(start);
+    const QDate e = parseDayKey(end);
     if (!s.isValid() || !e.isValid()) return 1;
     return int(s.daysTo(e)) + 1;
 }
@@ -70,7 +70,7 @@ int BudgetPeriod::elapsedDays(QDate day) const
     const QString t = dayKey(day);
     if (t < start) return 0;
     if (end < t) return dayCount();
-    const QDate s = Budgets::parseDayKey(start);
+    const QDate s = parseDayKey(start);
     if (!s.isValid() || !day.isValid()) return dayCount();
     return int(s.daysTo(day)) + 1;
 }
@@ -90,8 +90,8 @@ QString BudgetPeriod::label() const { return label(locale::LanguageStore::shared
 
 QString BudgetPeriod::label(locale::AppLanguage language) const
 {
-    const QDate s = Budgets::parseDayKey(start);
-    const QDate e = Budgets::parseDayKey(end);
+    const QDate s = parseDayKey(start);
+    const QDate e = parseDayKey(end);
     if (!s.isValid() || !e.isValid()) return start;
     const auto month = [language](QDate d) { return locale::shortMonthSymbol(d.month(), language); };
     const auto day = [](QDate d) { return QString::number(d.day()); };
@@ -136,12 +136,10 @@ QList<QString> BudgetPeriod::labelsOfYear(int year, locale::AppLanguage language
 std::optional<BudgetPeriod> BudgetPeriod::forMonth(const QString& monthKey)
 {
     const QString firstDay = monthKey + QStringLiteral("-01");
-    const QDate first = Budgets::parseDayKey(firstDay);
+    const QDate first = parseDayKey(firstDay);
     if (!first.isValid()) return std::nullopt;
     return containing(first, BudgetCycle::monthly);
 }
-
-namespace Budgets {
 
 QDate parseDayKey(QStringView text)
 {
@@ -213,6 +211,4 @@ QList<BudgetPeriod> periodChoices(const BudgetPeriod& selected, const QList<Budg
     return unique;
 }
 
-}  // namespace Budgets
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

@@ -11,7 +11,7 @@
 #include <array>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 // The cycles in the order that measures their distance from one another.
 inline constexpr std::array<BudgetCycle, 5> allBudgetCycles{BudgetCycle::daily, BudgetCycle::weekly,
@@ -56,8 +56,6 @@ struct BudgetPeriod {
 // Periods hash by all three fields, as they compare.
 size_t qHash(const BudgetPeriod& period, size_t seed = 0);
 
-namespace Budgets {
-
 // The day named by the first ten characters of a "yyyy-MM-dd" text (pieces split at "-", no
 // leading zeros needed), or an invalid date.
 QDate parseDayKey(QStringView text);
@@ -73,6 +71,4 @@ QString totalKey(const BudgetPeriod& period);
 // the selected period itself.
 QList<BudgetPeriod> periodChoices(const BudgetPeriod& selected, const QList<Budget>& budgets, QDate today);
 
-}  // namespace Budgets
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

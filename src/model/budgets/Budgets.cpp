@@ -10,9 +10,7 @@
 #include <vector>
 #include <cmath>
 
-namespace pennrook::model {
-
-namespace Budgets {
+namespace pennrook::model::budgets {
 
 namespace {
 
@@ -77,11 +75,11 @@ double effectiveAmount(const Budget& budget, const pennrook::currency::FxRates& 
     return rate ? *budget.currencyAmount * *rate : budget.amount;
 }
 
-std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
+std::optional<BudgetAmount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
                                    QDate today, const pennrook::currency::FxRates& rates)
 {
     if (const Budget* exact = find(budgets, categoryKey, lookupMonth(categoryKey, period)))
-        return Amount{effectiveAmount(*exact, rates), std::nullopt};
+        return BudgetAmount{effectiveAmount(*exact, rates), std::nullopt};
 
     QDate reference = today;
     if (!period.contains(today)) {
@@ -97,7 +95,7 @@ std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& 
             if (const auto rate = rates.currentRate(*b->currency)) value = *b->currencyAmount * *rate;
         if (!(value > 0)) continue;
         const double scaled = value / source.dayCount() * period.dayCount();
-        return Amount{std::round(scaled), c};
+        return BudgetAmount{std::round(scaled), c};
     }
     return std::nullopt;
 }
@@ -185,8 +183,6 @@ PaceState pace(double spent, double budget, const BudgetPeriod& period, QDate to
     return used >= 90 ? PaceState::warning : PaceState::good;
 }
 
-}  // namespace Budgets
-
 namespace {
 
 // The share of its budget a row has used; 0 without a budget, and 0 for a sum that is no number,
@@ -223,7 +219,7 @@ void sortBudgetRows(QList<BudgetFigures::Row>& rows)
 
 }  // namespace
 
-QList<QString> Budgets::periodMonths(const BudgetPeriod& period, const QList<QString>& months)
+QList<QString> periodMonths(const BudgetPeriod& period, const QList<QString>& months)
 {
     // A day within the period has its first seven characters within those of the period's ends
     // (cutting two strings to one length keeps their order), whatever its form.
@@ -252,41 +248,41 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
         }
     };
     for (const QString& key : d.customCategories.expense) consider(key);
-    const QString month = Budgets::periodKey(period);
+    const QString month = periodKey(period);
     for (const Budget& b : d.budgets)
         if (b.month == month) consider(b.categoryKey);
 
     // The period's expenses, found in one pass over the whole list: the sums below then walk only
     // these, each in list order as the single-category sums add them.
     QList<spending::SpendingDisplayEntry> periodExpenses;
-    const Budgets::PeriodTest inPeriod(period);
+    const PeriodTest inPeriod(period);
     for (const spending::SpendingDisplayEntry& entry : rows)
         if (entry.type == SpendingType::expense && inPeriod.contains(entry)) periodExpenses.append(entry);
     QHash<QString, double> spentByCategory;
     for (const spending::SpendingDisplayEntry& entry : std::as_const(periodExpenses)) spentByCategory[entry.category()] += entry.amount;
 
     for (const QString& key : keys) {
-        const auto amount = Budgets::budgetAmount(d.budgets, key, period, today, rates);
+        const auto amount = budgetAmount(d.budgets, key, period, today, rates);
         if (!amount) continue;
         Row row;
         row.key = key;
         row.budget = amount->amount;
         row.derivedFrom = amount->derivedFrom;
         row.spent = spentByCategory.value(key, 0.0);
-        row.pace = Budgets::pace(row.spent, row.budget, period, today);
+        row.pace = pace(row.spent, row.budget, period, today);
         figures.rows.append(row);
     }
     sortBudgetRows(figures.rows);
     const QString defaultCode = rates.main.toUpper();
 
-    if (const auto total = Budgets::budgetAmount(d.budgets, Budgets::kTotalCategory, period, today, rates)) {
+    if (const auto total = budgetAmount(d.budgets, kTotalCategory, period, today, rates)) {
         figures.budget = total->amount;
         figures.derivedFrom = total->derivedFrom;
         figures.hasBudget = true;
-        figures.spent = Budgets::totalSpent(periodExpenses, period, d.excludedCategories);
+        figures.spent = totalSpent(periodExpenses, period, d.excludedCategories);
         std::optional<QStringList> excluded;
         if (d.excludedCategories) excluded = d.excludedCategories->expense;
-        figures.currencies = Budgets::currencySpent(periodExpenses, period, defaultCode, excluded, std::nullopt);
+        figures.currencies = currencySpent(periodExpenses, period, defaultCode, excluded, std::nullopt);
         return figures;
     }
     for (const Row& row : figures.rows) {
@@ -304,8 +300,8 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
     }
     QSet<QString> budgeted;
     for (const Row& row : figures.rows) budgeted.insert(row.key);
-    figures.currencies = Budgets::currencySpent(periodExpenses, period, defaultCode, std::nullopt, budgeted);
+    figures.currencies = currencySpent(periodExpenses, period, defaultCode, std::nullopt, budgeted);
     return figures;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

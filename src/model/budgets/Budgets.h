@@ -12,19 +12,17 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 // The budget of a category (or of all spending) in a period, and what was spent against it.
-namespace Budgets {
-
 inline const QString kTotalCategory = QStringLiteral("__total__");
 
 // A budget amount in the base currency, and the cycle it was derived from (none when it was set
 // for the period's own cycle).
-struct Amount {
+struct BudgetAmount {
     double amount = 0;
     std::optional<BudgetCycle> derivedFrom;
-    bool operator==(const Amount&) const = default;
+    bool operator==(const BudgetAmount&) const = default;
 };
 
 enum class PaceState { good, warning, critical };
@@ -43,7 +41,7 @@ double effectiveAmount(const Budget& budget, const pennrook::currency::FxRates& 
 // The budget of `categoryKey` ("__total__" for the overall budget) in `period`: the one stored for
 // the period, else one derived from the nearest other cycle, scaled by days. `today` decides the
 // reference day of a period that contains it.
-std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
+std::optional<BudgetAmount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
                                    QDate today, const pennrook::currency::FxRates& rates);
 
 // The overall budget set for exactly the period of `cycle` that starts on `periodStart` (never a
@@ -79,15 +77,13 @@ QList<CurrencySpent> currencySpent(const QList<spending::SpendingDisplayEntry>& 
 // points, critical above 20); otherwise warning from 90 %. A budget that is not above 0 is good.
 PaceState pace(double spent, double budget, const BudgetPeriod& period, QDate today);
 
-}  // namespace Budgets
-
 // The budget of one period: its budgeted categories and the overall budget and spending.
 struct BudgetFigures {
     struct Row {
         QString key;
         double spent = 0;
         double budget = 0;
-        Budgets::PaceState pace = Budgets::PaceState::good;
+        PaceState pace = PaceState::good;
         std::optional<BudgetCycle> derivedFrom;
         bool operator==(const Row&) const = default;
     };
@@ -97,7 +93,7 @@ struct BudgetFigures {
     QList<Row> rows;
     bool hasBudget = false;
     std::optional<BudgetCycle> derivedFrom;
-    QList<Budgets::CurrencySpent> currencies;
+    QList<CurrencySpent> currencies;
 
     bool operator==(const BudgetFigures&) const = default;
 
@@ -108,4 +104,4 @@ struct BudgetFigures {
                               const BudgetPeriod& period, QDate today, const pennrook::currency::FxRates& rates);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 std::optional<double> dailyAllowance(double budget, double spent, int daysAfterToday)
 {
@@ -10,4 +10,4 @@ std::optional<double> dailyAllowance(double budget, double spent, int daysAfterT
     return std::max(budget - spent, 0.0) / daysAfterToday;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

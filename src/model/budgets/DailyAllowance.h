@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::budgets {
 
 // What may still be spent a day of a running budget period: what is left of `budget` after
 // `spent` (never below 0) spread over the days after today, `daysAfterToday` (the calendar days
@@ -14,4 +14,4 @@ namespace pennrook::model {
 // it from here, so they never disagree.
 std::optional<double> dailyAllowance(double budget, double spent, int daysAfterToday);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::budgets

@@ -4,8 +4,8 @@
 #include "platform/JsonWriter.h"
 
 template <>
-struct pennrook::platform::JsonFields<pennrook::model::CaptureRecord> {
-    using R = pennrook::model::CaptureRecord;
+struct pennrook::platform::JsonFields<pennrook::model::capture::CaptureRecord> {
+    using R = pennrook::model::capture::CaptureRecord;
     static constexpr auto fields = JsonFieldTable{
         field::required("source", &R::source),
         field::required("capturedAt", &R::capturedAt),
@@ -23,8 +23,8 @@ struct pennrook::platform::JsonFields<pennrook::model::CaptureRecord> {
 };
 
 template <>
-struct pennrook::platform::JsonFields<pennrook::model::AutomationSettings> {
-    using R = pennrook::model::AutomationSettings;
+struct pennrook::platform::JsonFields<pennrook::model::capture::AutomationSettings> {
+    using R = pennrook::model::capture::AutomationSettings;
     static bool on() { return true; }
     static constexpr auto fields = JsonFieldTable{
         field::orDefault("saveRightAway", &R::autoSave, &on),
@@ -38,7 +38,7 @@ struct pennrook::platform::JsonFields<pennrook::model::AutomationSettings> {
     };
 };
 
-namespace pennrook::model {
+namespace pennrook::model::capture {
 
 CaptureRecord CaptureRecord::of(const CapturedTransaction& capture, const QString& confirmedAt,
                                 const std::optional<QString>& receiptFile)
@@ -73,4 +73,4 @@ std::expected<AutomationSettings, DecodeError> AutomationSettings::decode(const 
 
 void AutomationSettings::encode(JsonWriter& writer) const { platform::encodeRecord(writer, *this); }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture

@@ -4,7 +4,7 @@
 
 #include <QtCore/QMap>
 
-namespace pennrook::model {
+namespace pennrook::model::capture {
 
 // The provenance of a confirmed capture, kept under the id of the transaction it became.
 struct CaptureRecord {
@@ -50,4 +50,4 @@ struct AutomationSettings {
     void encode(JsonWriter& writer) const;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture

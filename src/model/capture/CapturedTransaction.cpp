@@ -8,7 +8,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QUuid>
 
-namespace pennrook::model {
+namespace pennrook::model::capture {
 
 namespace {
 
@@ -18,11 +18,11 @@ QString captureDefaultDate() { return todayDayKey(Clock::system()); }
 
 }  // namespace
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture
 
 template <>
-struct pennrook::platform::JsonFields<pennrook::model::ReceiptItem> {
-    using R = pennrook::model::ReceiptItem;
+struct pennrook::platform::JsonFields<pennrook::model::capture::ReceiptItem> {
+    using R = pennrook::model::capture::ReceiptItem;
     static constexpr auto fields = JsonFieldTable{
         field::required("name", &R::name),
         field::required("amount", &R::amount),
@@ -30,16 +30,16 @@ struct pennrook::platform::JsonFields<pennrook::model::ReceiptItem> {
 };
 
 template <>
-struct pennrook::platform::JsonFields<pennrook::model::CapturedTransaction> {
-    using R = pennrook::model::CapturedTransaction;
+struct pennrook::platform::JsonFields<pennrook::model::capture::CapturedTransaction> {
+    using R = pennrook::model::capture::CapturedTransaction;
     static constexpr auto fields = JsonFieldTable{
-        field::orDefault("id", &R::id, &pennrook::model::captureDefaultId),
+        field::orDefault("id", &R::id, &pennrook::model::capture::captureDefaultId),
         field::orDefault("source", &R::source),
-        field::orDefault("createdAt", &R::createdAt, &pennrook::model::captureDefaultCreatedAt),
+        field::orDefault("createdAt", &R::createdAt, &pennrook::model::capture::captureDefaultCreatedAt),
         field::orDefault("kind", &R::kind),
         field::optional("amount", &R::amount),
         field::orDefault("description", &R::description),
-        field::orDefault("date", &R::date, &pennrook::model::captureDefaultDate),
+        field::orDefault("date", &R::date, &pennrook::model::capture::captureDefaultDate),
         field::optional("lineId", &R::lineId),
         field::optional("category", &R::category),
         field::orDefault("categoryGuessed", &R::categoryGuessed),
@@ -55,7 +55,7 @@ struct pennrook::platform::JsonFields<pennrook::model::CapturedTransaction> {
     };
 };
 
-namespace pennrook::model {
+namespace pennrook::model::capture {
 
 QString captureSourceLabel(CaptureSource source)
 {
@@ -101,4 +101,4 @@ std::optional<QString> dayKeyFromParts(int year, int month, int day)
 
 QString todayDayKey(const Clock& clock) { return dayKey(clock.today()); }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture

@@ -9,24 +9,26 @@
 #include <optional>
 
 namespace pennrook::model {
-
 class Clock;
+}
+
+namespace pennrook::model::capture {
 
 // Where a captured transaction came from.
 enum class CaptureSource { bankSMS, bankEmail, bankNotification, applePay, receipt, voice, screenshot, shortcut };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture
 
 template <>
-struct pennrook::platform::JsonEnumTable<pennrook::model::CaptureSource> {
-    using E = pennrook::model::CaptureSource;
+struct pennrook::platform::JsonEnumTable<pennrook::model::capture::CaptureSource> {
+    using E = pennrook::model::capture::CaptureSource;
     static constexpr std::pair<E, std::string_view> entries[] = {
         {E::bankSMS, "sms_bank"},   {E::bankEmail, "email_bank"}, {E::bankNotification, "notification_bank"},
         {E::applePay, "apple_pay"}, {E::receipt, "receipt"},      {E::voice, "voice"},
         {E::screenshot, "screenshot"}, {E::shortcut, "shortcut"}};
 };
 
-namespace pennrook::model {
+namespace pennrook::model::capture {
 
 // The source's name in the current language ("automation.source." and its stored text).
 QString captureSourceLabel(CaptureSource source);
@@ -86,4 +88,4 @@ std::optional<QString> dayKeyFromParts(int year, int month, int day);
 // Today's day key on `clock`.
 QString todayDayKey(const Clock& clock);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture

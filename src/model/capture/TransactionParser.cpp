@@ -11,7 +11,7 @@
 #include <charconv>
 #include <vector>
 
-namespace pennrook::model {
+namespace pennrook::model::capture {
 
 namespace {
 
@@ -164,8 +164,6 @@ int letterCount(const QString& text)
 }
 
 }  // namespace
-
-namespace capture {
 
 const QStringList& knownBanks()
 {
@@ -322,8 +320,6 @@ std::optional<CapturedTransaction> draft(const QString& text, CaptureSource sour
     return capture;
 }
 
-}  // namespace capture
-
 std::optional<QString> detectCurrencyCode(const QString& text)
 {
     const auto m = bankMessagePatterns().currencyToken.match(text);
@@ -365,4 +361,4 @@ QString sha256Hex(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture

@@ -57,10 +57,6 @@ std::optional<CapturedTransaction> draft(const QString& text, CaptureSource sour
 std::optional<CapturedTransaction> draft(const QString& text, CaptureSource source, const QList<CreditLine>& lines,
                                          const QList<QString>& categories);
 
-}  // namespace pennrook::model::capture
-
-namespace pennrook::model {
-
 // The ISO code of the first currency token before an amount ("US$ 12.50" USD, "RM 25" MYR, "Rp"
 // IDR); nothing for none, or for a bare "$".
 std::optional<QString> detectCurrencyCode(const QString& text);
@@ -76,4 +72,4 @@ QString sha256Hex(const QString& text);
 // The shortest text that reads back as the same double, a whole number with ".0" ("150000.0").
 QString shortestRoundTripText(double value);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::capture

@@ -315,19 +315,19 @@ bool dailyRateMissing(const CardFormState& state, const CardFormContext& context
     return state.currency && !context.rates->currentRate(*state.currency);
 }
 
-const RewardsCatalogEntry* matchedRewardsEntry(const CardFormState& state)
+const rewards::RewardsCatalogEntry* matchedRewardsEntry(const CardFormState& state)
 {
     if (!state.matchedRewardsCardId) return nullptr;
-    return RewardsCatalogEntry::byID(*state.matchedRewardsCardId);
+    return rewards::RewardsCatalogEntry::byID(*state.matchedRewardsCardId);
 }
 
 bool showsRewardsHint(const CardFormState& state)
 {
     if (state.isEditing()) return false;
-    const RewardsCatalogEntry* entry = matchedRewardsEntry(state);
+    const rewards::RewardsCatalogEntry* entry = matchedRewardsEntry(state);
     if (!entry) return false;
     return entry->pointsPerAmount || entry->cashbackRatePercent ||
-           !MilesRewardsCatalogEntry::presets(entry->id).isEmpty();
+           !rewards::MilesRewardsCatalogEntry::presets(entry->id).isEmpty();
 }
 
 ChipsRow chipsRow(const CardFormState& state)
@@ -421,7 +421,7 @@ std::optional<QString> amountIssue(const CardFormState& s, const CardFormContext
     return std::nullopt;
 }
 
-std::optional<double> annualFeeValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+std::optional<double> annualFeeValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& s,
                                      const CardFormContext& context)
 {
     if (preset && preset->annualFeeIDR && *preset->annualFeeIDR > 0) return preset->annualFeeIDR;
@@ -431,7 +431,7 @@ std::optional<double> annualFeeValue(const RewardsCatalogEntry* preset, const Ca
     return std::nullopt;
 }
 
-std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+std::optional<PointsProgram> pointsProgramValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& s,
                                                 const CardFormContext& context)
 {
     const std::optional<PointsProgram> edited = s.existing ? s.existing->pointsProgram : std::nullopt;
@@ -468,7 +468,7 @@ std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* prese
     return p;
 }
 
-std::optional<CashbackProgram> cashbackProgramValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+std::optional<CashbackProgram> cashbackProgramValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& s,
                                                     const CardFormContext& context)
 {
     if (preset && preset->cashbackRatePercent && *preset->cashbackRatePercent > 0) {
@@ -496,11 +496,11 @@ std::optional<CashbackProgram> cashbackProgramValue(const RewardsCatalogEntry* p
     return c;
 }
 
-std::optional<QList<CardMilesProgram>> milesProgramsValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+std::optional<QList<CardMilesProgram>> milesProgramsValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& s,
                                                           const std::function<QString()>& newId)
 {
     if (preset) {
-        const auto presets = MilesRewardsCatalogEntry::presets(preset->id);
+        const auto presets = rewards::MilesRewardsCatalogEntry::presets(preset->id);
         if (!presets.isEmpty()) {
             QList<CardMilesProgram> out;
             for (const auto& entry : presets) out.append(CardMilesProgram{newId(), entry.catalogId, entry.unitsPerMile});
@@ -550,7 +550,7 @@ std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext&
         }
     }
 
-    const RewardsCatalogEntry* preset =
+    const rewards::RewardsCatalogEntry* preset =
         !s.isEditing() && s.type == CreditLineType::creditCard ? matchedRewardsEntry(s) : nullptr;
     const CreditLine* edited = s.existing ? &*s.existing : nullptr;
 

@@ -129,7 +129,7 @@ void removeArt(CardFormState& state);
 bool pickCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode);
 std::optional<QString> effectiveCurrency(const CardFormState& state);
 bool dailyRateMissing(const CardFormState& state, const CardFormContext& context);
-const RewardsCatalogEntry* matchedRewardsEntry(const CardFormState& state);
+const rewards::RewardsCatalogEntry* matchedRewardsEntry(const CardFormState& state);
 bool showsRewardsHint(const CardFormState& state);
 
 struct ChipsRow {
@@ -146,13 +146,13 @@ bool canSave(const CardFormState& state, const CardFormContext& context);
 // Why a money field the form shows does not read (a limit below zero, decimals in rupiah, "1.2.3"),
 // the first in the form's order; none while every one reads or waits empty.
 std::optional<QString> amountIssue(const CardFormState& state, const CardFormContext& context);
-std::optional<double> annualFeeValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+std::optional<double> annualFeeValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
                                      const CardFormContext& context);
-std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+std::optional<PointsProgram> pointsProgramValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
                                                 const CardFormContext& context);
-std::optional<CashbackProgram> cashbackProgramValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+std::optional<CashbackProgram> cashbackProgramValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
                                                     const CardFormContext& context);
-std::optional<QList<CardMilesProgram>> milesProgramsValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+std::optional<QList<CardMilesProgram>> milesProgramsValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
                                                           const std::function<QString()>& newId);
 // The line (and group) a save stores; nothing when the form cannot be saved right now.
 std::optional<CardSave> buildSave(const CardFormState& state, const CardFormContext& context,

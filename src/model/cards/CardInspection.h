@@ -110,6 +110,6 @@ QString pointsText(double points);
 QString waiverPercentText(double fraction);
 
 // The name of an airline or hotel programme a card's rewards move to, its id when unknown.
-using ::pennrook::model::milesProgramName;
+using ::pennrook::model::rewards::milesProgramName;
 
 }  // namespace pennrook::model::cards

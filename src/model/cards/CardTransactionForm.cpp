@@ -401,14 +401,14 @@ double CardTransactionForm::pointsAvailable(const Inputs& in) const
 {
     const CreditLine selected = selectedLine(in);
     if (!selected.pointsProgram || !selected.pointsProgram->enabled) return 0;
-    return Rewards::earnedPoints(selected, in.today);
+    return rewards::earnedPoints(selected, in.today);
 }
 
 double CardTransactionForm::cashbackAvailable(const Inputs& in) const
 {
     const CreditLine selected = selectedLine(in);
     if (!selected.cashbackProgram || !selected.cashbackProgram->enabled) return 0;
-    return Rewards::earnedCashback(selected, in.today);
+    return rewards::earnedCashback(selected, in.today);
 }
 
 bool CardTransactionForm::canPayWithPoints(const Inputs& in) const

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::RewardRedemptions {
+namespace pennrook::model::rewards {
 
 qsizetype lineIndex(const AppData& data, const QString& lineId)
 {
@@ -22,7 +22,7 @@ CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delt
     return out;
 }
 
-AppData remove(const RewardRedemption& redemption, const AppData& data)
+AppData removingRedemption(const RewardRedemption& redemption, const AppData& data)
 {
     const auto same = [&](const RewardRedemption& r) { return r.id == redemption.id; };
     if (std::none_of(data.rewardRedemptions.cbegin(), data.rewardRedemptions.cend(), same)) return data;
@@ -54,4 +54,4 @@ AppData remove(const RewardRedemption& redemption, const AppData& data)
     return out.withRewardRedemptions(redemptions);
 }
 
-}  // namespace pennrook::model::RewardRedemptions
+}  // namespace pennrook::model::rewards

@@ -4,7 +4,7 @@
 
 #include <QtCore/QString>
 
-namespace pennrook::model::RewardRedemptions {
+namespace pennrook::model::rewards {
 
 // The category of the transactions a redemption writes onto its card.
 inline const QString redemptionCategory = QStringLiteral("reward_redemption");
@@ -17,6 +17,6 @@ qsizetype lineIndex(const AppData& data, const QString& lineId);
 CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta);
 
 // Deletes a redemption: its reward goes back to the card and a payment's settling credit leaves it.
-AppData remove(const RewardRedemption& redemption, const AppData& data);
+AppData removingRedemption(const RewardRedemption& redemption, const AppData& data);
 
-}  // namespace pennrook::model::RewardRedemptions
+}  // namespace pennrook::model::rewards

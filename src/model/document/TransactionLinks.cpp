@@ -129,7 +129,7 @@ AppData deleteCardTransaction(const QString& transactionId, const QString& lineI
     // charge is found by its id alone.
     for (const RewardRedemption& r : data.rewardRedemptions) {
         if (r.transactionId == transactionId || (r.lineId == lineId && r.settlementTransactionId == transactionId))
-            out = RewardRedemptions::remove(r, out);
+            out = rewards::removingRedemption(r, out);
     }
 
     QList<SpendingEntry> entries = out.spendingEntries;

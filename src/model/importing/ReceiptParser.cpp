@@ -212,7 +212,7 @@ ReceiptSummary parse(const QStringList& rawLines)
         for (const QChar c : name) letters += c.isLetter() ? 1 : 0;
         if (letters < 2) continue;
         if (summary.total && *amount > *summary.total) continue;
-        summary.items << ReceiptItem{locale::tidyMerchant(name), *amount};
+        summary.items << capture::ReceiptItem{locale::tidyMerchant(name), *amount};
     }
     // Without a total line, a lone item of the total's amount was the total itself.
     if (!summary.totalFromKeyword && summary.items.size() == 1 && summary.total
@@ -221,17 +221,17 @@ ReceiptSummary parse(const QStringList& rawLines)
     return summary;
 }
 
-CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& text, const QList<QString>& categories,
-                                CaptureSource source, const Clock& clock)
+capture::CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& text, const QList<QString>& categories,
+                                capture::CaptureSource source, const Clock& clock)
 {
-    CapturedTransaction capture;
-    capture.id = newCaptureId();
+    capture::CapturedTransaction capture;
+    capture.id = capture::newCaptureId();
     capture.source = source;
     capture.createdAt = clock.nowStamp();
     capture.kind = SpendingType::expense;
     capture.amount = summary.total;
     capture.description = summary.merchant.value_or(QString());
-    capture.date = summary.date.value_or(todayDayKey(clock));
+    capture.date = summary.date.value_or(capture::todayDayKey(clock));
     capture.category = capture::guessCategory(capture.description, categories);
     capture.categoryGuessed = capture.category.has_value();
     capture.rawText = text;

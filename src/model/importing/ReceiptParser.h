@@ -20,7 +20,7 @@ struct ReceiptSummary {
     std::optional<QString> merchant;
     std::optional<double> total;  // as written on the receipt, in its own units
     std::optional<QString> date;  // "yyyy-MM-dd", a real calendar day
-    QList<ReceiptItem> items;
+    QList<capture::ReceiptItem> items;
     bool totalFromKeyword = false;  // false when the total is the largest amount, or absent
 
     bool operator==(const ReceiptSummary&) const = default;
@@ -33,7 +33,7 @@ ReceiptSummary parse(const QStringList& lines);
 // (absent when none was found), the merchant as description, the receipt's day (else today on
 // `clock`), its items, an expense category guessed from the description among `categories` and
 // the whole recognised `text`. It has no currency: the total is in the base currency.
-CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& text, const QList<QString>& categories,
-                                CaptureSource source, const Clock& clock);
+capture::CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& text, const QList<QString>& categories,
+                                capture::CaptureSource source, const Clock& clock);
 
 }  // namespace pennrook::model::importing

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::DueReminders {
+namespace pennrook::model::reminders {
 
 namespace {
 
@@ -37,7 +37,7 @@ ReminderRequest dueReminderRequest(const UpcomingItem& item, const QDateTime& at
     const ItemRoute target = routeForItem(item.id, context.document, context.clock);
     const QString amount = context.moneyText(item.amount);
     ReminderRequest r;
-    r.id = ReminderIds::reminderPrefix + QStringLiteral("due.") + item.id;
+    r.id = reminderPrefix + QStringLiteral("due.") + item.id;
     r.fireAt = at;
     r.title = item.name;
     r.body = leadDay == 0 ? locale::localize(u"notifications.reminderBodyToday", {{u"amount", amount}})
@@ -55,14 +55,14 @@ void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<Rem
     const QString& expiry = *program.manualExpiryDate;
     const qint64 days = calendar::daysUntilDayKey(expiry, clock);
     const double points = program.manualExpiryAmount ? *program.manualExpiryAmount
-                                                     : Rewards::earnedPoints(line, clock.today());
+                                                     : rewards::earnedPoints(line, clock.today());
     const QString figure = pointsFigureText(points);
     for (const qint64 before : {qint64(7), qint64(1)}) {
         if (days < before) continue;
-        const auto at = aheadOfNow(ReminderTimes::fireDate(days - before, kMorningHour, clock), clock);
+        const auto at = aheadOfNow(fireDate(days - before, kMorningHour, clock), clock);
         if (!at) continue;
         ReminderRequest r;
-        r.id = ReminderIds::reminderPrefix + QStringLiteral("points.") + line.id + QLatin1Char('.') +
+        r.id = reminderPrefix + QStringLiteral("points.") + line.id + QLatin1Char('.') +
                QString::number(before);
         r.fireAt = *at;
         r.title = before == 7 ? locale::localize(u"notifications.pointsTitle", {{u"points", figure},
@@ -81,10 +81,10 @@ void appendStatementReminder(const CreditLine& line, const Clock& clock, QList<R
     const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
     const qint64 days = calendar::daysUntilDayKey(closing, clock);
     if (days < 1) return;
-    const auto at = aheadOfNow(ReminderTimes::fireDate(days - 1, kMorningHour, clock), clock);
+    const auto at = aheadOfNow(fireDate(days - 1, kMorningHour, clock), clock);
     if (!at) return;
     ReminderRequest r;
-    r.id = ReminderIds::reminderPrefix + QStringLiteral("statement.") + line.id;
+    r.id = reminderPrefix + QStringLiteral("statement.") + line.id;
     r.fireAt = *at;
     r.title = locale::localize(u"notifications.statementTitle",
                                {{u"card", line.bankName + QLatin1Char(' ') + line.productName}});
@@ -130,7 +130,7 @@ QList<ReminderRequest> dueReminders(const ReminderContext& context)
         // The list is sorted by days left, so the cap keeps the soonest dues.
         for (const UpcomingItem& item : context.upcoming) {
             if (dueIsWatchedOnly(item) || item.daysLeft < leadDay || item.daysLeft > kDueHorizonDays) continue;
-            if (const auto at = aheadOfNow(ReminderTimes::fireDate(item.daysLeft - leadDay, kMorningHour, clock), clock))
+            if (const auto at = aheadOfNow(fireDate(item.daysLeft - leadDay, kMorningHour, clock), clock))
                 out.append(dueReminderRequest(item, *at, leadDay, context));
             if (out.size() >= kMaxDueReminders) break;
         }
@@ -159,10 +159,10 @@ QList<ReminderRequest> confirmPaidReminders(const ReminderContext& context)
             // The bank takes an automatic debit by itself; asking would only nag.
             if (bill != context.document.bills.cend() && bill->autoDebit) continue;
         }
-        const auto at = aheadOfNow(ReminderTimes::fireDate(item.daysLeft, kPaymentCheckHour, clock), clock);
+        const auto at = aheadOfNow(fireDate(item.daysLeft, kPaymentCheckHour, clock), clock);
         if (!at) continue;
         ReminderRequest r;
-        r.id = ReminderIds::reminderPrefix + QStringLiteral("confirm.") + item.id;
+        r.id = reminderPrefix + QStringLiteral("confirm.") + item.id;
         r.fireAt = *at;
         r.title = locale::localize(u"notifications.confirmPaidTitle", {{u"name", item.name}});
         r.body = locale::localize(u"notifications.confirmPaidBody", {{u"amount", context.moneyText(item.amount)}});
@@ -175,4 +175,4 @@ QList<ReminderRequest> confirmPaidReminders(const ReminderContext& context)
     return out;
 }
 
-}  // namespace pennrook::model::DueReminders
+}  // namespace pennrook::model::reminders

@@ -8,11 +8,10 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 // Reminders about money that falls due: warnings ahead of payments, expiring points and closing
 // statements, and the evening check on a due day that asks whether it was paid.
-namespace DueReminders {
 
 inline constexpr int kMaxDueReminders = 30;
 inline constexpr int kMaxPaymentChecks = 8;
@@ -40,6 +39,4 @@ QList<ReminderRequest> dueReminders(const ReminderContext& context);
 // check whether they were paid, at most 8.
 QList<ReminderRequest> confirmPaidReminders(const ReminderContext& context);
 
-}  // namespace DueReminders
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

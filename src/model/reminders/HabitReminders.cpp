@@ -12,7 +12,7 @@
 #include <iterator>
 #include <limits>
 
-namespace pennrook::model::HabitReminders {
+namespace pennrook::model::reminders {
 
 namespace {
 
@@ -34,12 +34,12 @@ public:
 
     void offer(HabitCandidate candidate)
     {
-        const auto at = ReminderTimes::fireDate(candidate.slot, candidate.hour, m_clock);
+        const auto at = fireDate(candidate.slot, candidate.hour, m_clock);
         if (!at || !(*at > m_clock.now())) return;
         const auto held = m_slots.constFind(candidate.slot);
         if (held != m_slots.cend() && held->priority >= candidate.priority) return;
         ReminderRequest r;
-        r.id = ReminderIds::reminderPrefix + candidate.key;
+        r.id = reminderPrefix + candidate.key;
         r.fireAt = *at;
         r.title = std::move(candidate.title);
         r.body = std::move(candidate.body);
@@ -168,7 +168,7 @@ void offerDailyReminders(const ReminderContext& context, HabitSlots& slots)
             c.body = locale::localize(u"notifications.dailyReminderBody");
         }
     };
-    for (qint64 i = 0; i < kDaysAhead; ++i) {
+    for (qint64 i = 0; i < kHabitDaysAhead; ++i) {
         HabitCandidate c{i, 1, QStringLiteral("daily.") + QString::number(i), int(context.preferences.notifications.dailyHour),
                          {}, {}, QStringLiteral("addEntry")};
         if (i == 0) {
@@ -209,7 +209,7 @@ void offerWinBack(const ReminderContext& context, HabitSlots& slots)
 void offerRecaps(const ReminderContext& context, HabitSlots& slots)
 {
     const QDate today = context.clock.today();
-    const BudgetPeriod week = BudgetPeriod::containing(today, BudgetCycle::weekly);
+    const budgets::BudgetPeriod week = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::weekly);
     const bool spentThisWeek = std::any_of(context.spending.cbegin(), context.spending.cend(), [&](const auto& row) {
         if (row.type != SpendingType::expense) return false;
         const QString day = row.date().left(10);
@@ -270,7 +270,7 @@ void offerActivation(const ReminderContext& context, const std::optional<QDateTi
     for (const Step& step : steps) {
         if (!step.applies || since == std::numeric_limits<qint64>::max()) continue;
         const qint64 offset = step.day - since;
-        if (offset < 0 || offset >= kDaysAhead) continue;
+        if (offset < 0 || offset >= kHabitDaysAhead) continue;
         slots.offer({offset, 6, QStringLiteral("activation.") + QString::number(step.day),
                      int(context.preferences.notifications.dailyHour), locale::localize(step.title),
                      locale::localize(step.body), QString::fromLatin1(step.route)});
@@ -316,4 +316,4 @@ QList<ReminderRequest> habitReminders(const ReminderContext& context, const std:
     return slots.requests();
 }
 
-}  // namespace pennrook::model::HabitReminders
+}  // namespace pennrook::model::reminders

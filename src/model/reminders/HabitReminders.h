@@ -10,14 +10,13 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 // The notes that keep a user recording: a daily entry reminder (a streak reminder when a streak is
 // at stake), a win-back note, weekly and monthly recaps, a payday note and three first-days notes.
 // At most one of them per day: on each of the coming days the kind with the highest priority wins.
-namespace HabitReminders {
 
-inline constexpr int kDaysAhead = 7;
+inline constexpr int kHabitDaysAhead = 7;
 inline constexpr qint64 kMaxStreak = 365;
 
 // The days ("yyyy-MM-dd") on which the user recorded a spending entry or a card transaction: the
@@ -32,6 +31,4 @@ qint64 streakLength(qint64 startOffset, const QSet<QString>& days, const Clock& 
 // first seen on this computer (none: no first-days notes).
 QList<ReminderRequest> habitReminders(const ReminderContext& context, const std::optional<QDateTime>& firstSeen);
 
-}  // namespace HabitReminders
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

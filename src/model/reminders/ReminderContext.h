@@ -13,8 +13,10 @@ struct FxRates;
 }
 
 namespace pennrook::model {
-
 namespace spending { class SpendingDisplayEntry; }
+}
+
+namespace pennrook::model::reminders {
 
 // What one rebuild of the reminders reads: a copy of the document and everything computed from it
 // once, the preferences as they stand, the moment and zone, and how money is written. The builders
@@ -36,4 +38,4 @@ struct ReminderContext {
     }
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-namespace pennrook::model::ReminderEvents {
+namespace pennrook::model::reminders {
 
 namespace {
 
@@ -32,11 +32,11 @@ qint64 eventPercent(double ratio)
     return qint64(std::clamp(percent, -kLimit, kLimit));
 }
 
-void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
+void appendBudgetEvents(const ReminderContext& context, QList<ReminderEvent>& out)
 {
     const AppData& doc = context.document;
     const QDate today = context.clock.today();
-    const BudgetPeriod month = BudgetPeriod::containing(today, BudgetCycle::monthly);
+    const budgets::BudgetPeriod month = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly);
     const QString monthLabel = month.start.left(7);
     const qint64 daysLeft = month.dayCount() - month.elapsedDays(today) + 1;
     const bool on = context.preferences.notifications.limitAndBudget;
@@ -47,13 +47,13 @@ void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
     std::sort(keys.begin(), keys.end());
     // Every budget sums over the same month: its rows are picked out once, not once per budget.
     const QList<spending::SpendingDisplayEntry> monthRows = keys.isEmpty() ? QList<spending::SpendingDisplayEntry>()
-                                                                 : Budgets::expenseRowsIn(context.spending, month);
+                                                                 : budgets::expenseRowsIn(context.spending, month);
     for (const QString& key : keys) {
-        const auto amount = Budgets::budgetAmount(doc.budgets, key, month, today, context.rates);
+        const auto amount = budgets::budgetAmount(doc.budgets, key, month, today, context.rates);
         if (!amount || !(amount->amount > 0)) continue;
-        const bool total = key == Budgets::kTotalCategory;
-        const double spent = total ? Budgets::totalSpent(monthRows, month, doc.excludedCategories)
-                                   : Budgets::spent(monthRows, key, month);
+        const bool total = key == budgets::kTotalCategory;
+        const double spent = total ? budgets::totalSpent(monthRows, month, doc.excludedCategories)
+                                   : budgets::spent(monthRows, key, month);
         const QString name = total ? locale::localize(u"notifications.budgetTotalName") : categories::expenseCategoryLabel(key);
         const double ratio = spent / amount->amount;
         const QString prefix = QStringLiteral("budget|") + monthLabel + QLatin1Char('|') + key + QLatin1Char('|');
@@ -75,7 +75,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
     }
 }
 
-void appendLimitEvents(const ReminderContext& context, QList<Event>& out)
+void appendLimitEvents(const ReminderContext& context, QList<ReminderEvent>& out)
 {
     const AppData& doc = context.document;
     const QString monthLabel = dayKey(context.clock.today()).left(7);
@@ -111,7 +111,7 @@ void appendLimitEvents(const ReminderContext& context, QList<Event>& out)
     }
 }
 
-void appendInstallmentEvents(const ReminderContext& context, QList<Event>& out)
+void appendInstallmentEvents(const ReminderContext& context, QList<ReminderEvent>& out)
 {
     const bool on = context.preferences.notifications.milestones;
     for (const Installment& plan : context.document.installments) {
@@ -129,7 +129,7 @@ void appendInstallmentEvents(const ReminderContext& context, QList<Event>& out)
     }
 }
 
-void appendGoalEvents(const ReminderContext& context, QList<Event>& out)
+void appendGoalEvents(const ReminderContext& context, QList<ReminderEvent>& out)
 {
     const AppData& doc = context.document;
     for (const Goal& goal : doc.goals) {
@@ -158,9 +158,9 @@ void appendGoalEvents(const ReminderContext& context, QList<Event>& out)
 
 }  // namespace
 
-QList<Event> budgetEvents(const ReminderContext& context)
+QList<ReminderEvent> budgetEvents(const ReminderContext& context)
 {
-    QList<Event> out;
+    QList<ReminderEvent> out;
     appendBudgetEvents(context, out);
     appendLimitEvents(context, out);
     appendInstallmentEvents(context, out);
@@ -168,21 +168,21 @@ QList<Event> budgetEvents(const ReminderContext& context)
     return out;
 }
 
-Outcome eventNotifications(const QList<Event>& events, const SentEvents& sent, const Clock& clock)
+EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const Clock& clock)
 {
-    Outcome outcome{{}, sent};
+    EventOutcome outcome{{}, sent};
     if (!sent.seeded) {
-        for (const Event& e : events) outcome.sent.keys.insert(e.key);
+        for (const ReminderEvent& e : events) outcome.sent.keys.insert(e.key);
         outcome.sent.seeded = true;
         return outcome;
     }
-    const QDateTime at = clock.now().addMSecs(qint64(ReminderTimes::eventDelay(clock) * 1000));
-    for (const Event& e : events) {
+    const QDateTime at = clock.now().addMSecs(qint64(eventDelay(clock) * 1000));
+    for (const ReminderEvent& e : events) {
         if (outcome.sent.keys.contains(e.key)) continue;
         outcome.sent.keys.insert(e.key);
         if (!e.enabled) continue;
         ReminderRequest r;
-        r.id = ReminderIds::eventPrefix + e.key;
+        r.id = eventPrefix + e.key;
         r.fireAt = at;
         r.title = e.title;
         r.body = e.body;
@@ -231,4 +231,4 @@ std::optional<QDateTime> firstSeenDate(platform::UserDefaults& defaults, const Q
     return QDateTime::fromString(stamp, Qt::ISODate);
 }
 
-}  // namespace pennrook::model::ReminderEvents
+}  // namespace pennrook::model::reminders

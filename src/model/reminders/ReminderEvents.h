@@ -14,27 +14,26 @@ namespace pennrook::platform {
 class UserDefaults;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 // Moments that deserve one notice and never a second: a budget of this month at 80 % or over, a
 // card with 80 % of its limit in use (once a month), an installment plan with one payment left or
 // paid off, a savings goal reached. Each moment has a stable key; a key once handled is never
 // notified again.
-namespace ReminderEvents {
 
 // One moment as found in the document.
-struct Event {
+struct ReminderEvent {
     QString key;
     bool enabled = false;  // false: recorded as handled without a notice (its switch is off)
     QString title;
     QString body;
     QString route;
-    bool operator==(const Event&) const = default;
+    bool operator==(const ReminderEvent&) const = default;
 };
 
 // The events of the document now: budgets (by category key), then limits, installments and goals,
 // each in document order.
-QList<Event> budgetEvents(const ReminderContext& context);
+QList<ReminderEvent> budgetEvents(const ReminderContext& context);
 
 // The keys already handled for one account. A fresh ledger is not yet seeded: its first run only
 // records the moments already true, so old situations never notify.
@@ -44,16 +43,16 @@ struct SentEvents {
     bool operator==(const SentEvents&) const = default;
 };
 
-struct Outcome {
+struct EventOutcome {
     QList<ReminderRequest> requests;  // in event order
     SentEvents sent;                  // to keep once the requests were handed over
-    bool operator==(const Outcome&) const = default;
+    bool operator==(const EventOutcome&) const = default;
 };
 
 // The notices of the events not handled before, each shown after `eventDelay`, and the ledger that
 // includes them. Nothing is stored here: the caller keeps `sent` only after the requests were
 // handed over, so a rebuild cut short never loses a moment.
-Outcome eventNotifications(const QList<Event>& events, const SentEvents& sent, const Clock& clock);
+EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const Clock& clock);
 
 // The ledger of one local account in the preferences suite; an unreadable value reads as empty.
 SentEvents readSentEvents(const platform::UserDefaults& defaults, const QString& accountKey);
@@ -65,6 +64,4 @@ void removeSentEvents(platform::UserDefaults& defaults);
 // without an account.
 std::optional<QDateTime> firstSeenDate(platform::UserDefaults& defaults, const QString& accountKey, const Clock& clock);
 
-}  // namespace ReminderEvents
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

@@ -3,17 +3,17 @@
 #include "model/reminders/DueReminders.h"
 #include "model/reminders/HabitReminders.h"
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 ReminderPlan planReminders(const ReminderContext& context, const std::optional<QDateTime>& firstSeen,
-                           const ReminderEvents::SentEvents& sent)
+                           const SentEvents& sent)
 {
     ReminderPlan plan;
-    plan.requests = DueReminders::dueReminders(context);
-    plan.requests += DueReminders::confirmPaidReminders(context);
-    plan.requests += HabitReminders::habitReminders(context, firstSeen);
-    ReminderEvents::Outcome events =
-        ReminderEvents::eventNotifications(ReminderEvents::budgetEvents(context), sent, context.clock);
+    plan.requests = dueReminders(context);
+    plan.requests += confirmPaidReminders(context);
+    plan.requests += habitReminders(context, firstSeen);
+    EventOutcome events =
+        eventNotifications(budgetEvents(context), sent, context.clock);
     plan.requests += events.requests;
     plan.sent = std::move(events.sent);
     return plan;
@@ -21,7 +21,7 @@ ReminderPlan planReminders(const ReminderContext& context, const std::optional<Q
 
 bool replacedByRebuild(const QString& requestId)
 {
-    return requestId.startsWith(ReminderIds::reminderPrefix) || requestId == ReminderIds::legacyDaily;
+    return requestId.startsWith(reminderPrefix) || requestId == legacyDailyReminderId;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

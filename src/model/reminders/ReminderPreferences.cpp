@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 namespace {
 
@@ -137,4 +137,4 @@ bool ReminderPreferences::affectsReminders(const QString& key)
     return key.startsWith(NotificationPrefs::keyPrefix) && names.contains(key.mid(NotificationPrefs::keyPrefix.size()));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

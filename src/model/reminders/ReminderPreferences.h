@@ -8,7 +8,7 @@ namespace pennrook::platform {
 class UserDefaults;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 // The user's choices about local reminders and notifications. They belong to this computer, not
 // to the synced document, so every account signed in here shares them. Each field has its own key
@@ -81,4 +81,4 @@ struct ReminderPreferences {
     bool operator==(const ReminderPreferences&) const = default;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

@@ -5,22 +5,20 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 // The identifiers and action names every local notification of the app is known by. A rebuild
 // replaces everything under `reminderPrefix`; once-only events and snoozed copies live under their
 // own prefixes so a rebuild leaves them alone.
-namespace ReminderIds {
 inline const QString reminderPrefix = QStringLiteral("pennrook.reminder.");
 inline const QString eventPrefix = QStringLiteral("pennrook.event.");
 inline const QString snoozePrefix = QStringLiteral("pennrook.snooze.");
-inline const QString test = QStringLiteral("pennrook.test");
+inline const QString testReminderId = QStringLiteral("pennrook.test");
 // Made by older versions; a rebuild removes it when still pending.
-inline const QString legacyDaily = QStringLiteral("pennrook.dailyTransactionReminder");
+inline const QString legacyDailyReminderId = QStringLiteral("pennrook.dailyTransactionReminder");
 inline const QString payableCategory = QStringLiteral("pennrook.payable");
 inline const QString markPaidAction = QStringLiteral("pennrook.markPaid");
 inline const QString snoozeAction = QStringLiteral("pennrook.snooze");
-}  // namespace ReminderIds
 
 // One notification to show at a given moment, as the builders hand it to whatever delivers it.
 // The delivery side owns how it is posted; this record only says what and when.
@@ -39,4 +37,4 @@ struct ReminderRequest {
     bool operator==(const ReminderRequest&) const = default;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

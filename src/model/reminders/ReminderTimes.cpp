@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::ReminderTimes {
+namespace pennrook::model::reminders {
 
 std::optional<QDateTime> atLocalHour(QDate day, int hour, const QTimeZone& zone)
 {
@@ -52,4 +52,4 @@ double eventDelay(const Clock& clock)
     return std::max(kShortEventDelay, double(now.secsTo(*at)));
 }
 
-}  // namespace pennrook::model::ReminderTimes
+}  // namespace pennrook::model::reminders

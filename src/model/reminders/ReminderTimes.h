@@ -7,10 +7,9 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 // The wall-clock moments of reminders, in the clock's time zone.
-namespace ReminderTimes {
 
 // `hour`:00 on `day`. A time the zone skips (the hour a clock springs forward) gives the first
 // moment after the gap; a time that occurs twice gives the first. None when no moment can be formed.
@@ -24,6 +23,4 @@ std::optional<QDateTime> fireDate(qint64 days, int hour, const Clock& clock);
 // next 08:00, at least 2.
 double eventDelay(const Clock& clock);
 
-}  // namespace ReminderTimes
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 namespace {
 
@@ -145,7 +145,7 @@ std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock
     if (days < 0) return std::nullopt;
     const double points = line.pointsProgram->manualExpiryAmount
                               ? *line.pointsProgram->manualExpiryAmount
-                              : Rewards::earnedPoints(line, clock.today());
+                              : rewards::earnedPoints(line, clock.today());
     return UpcomingItem{line.id + UpcomingIdSuffix::pointsExpiry,
                         upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.pointsExpiringLabel"),
                         UpcomingCategory::pointsExpiry,
@@ -211,4 +211,4 @@ QList<UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency:
     return items;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

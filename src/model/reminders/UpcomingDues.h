@@ -12,7 +12,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::reminders {
 
 // The list of upcoming dues, computed afresh from the document and today; nothing is kept. Every
 // qualifying record gives an item, overdue ones and those far ahead included: each reader applies
@@ -51,4 +51,4 @@ QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock = 
 UpcomingItem mortgageDueItem(const Mortgage& mortgage, const Clock& clock = Clock::system());
 UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock = Clock::system());
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::reminders

@@ -1,6 +1,6 @@
 #include "model/rewards/HotelLoyaltyProgram.h"
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 const QList<HotelLoyaltyProgram>& HotelLoyaltyProgram::all()
 {
@@ -20,4 +20,4 @@ const HotelLoyaltyProgram* HotelLoyaltyProgram::find(const QString& id)
     return nullptr;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

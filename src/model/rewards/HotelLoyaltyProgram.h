@@ -3,7 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // The hotel loyalty programmes into which card rewards can be converted and whose balances the
 // user keeps by hand. Fixed in the program; their ids appear in the document as the `catalogId`
@@ -20,4 +20,4 @@ struct HotelLoyaltyProgram {
     static const HotelLoyaltyProgram* find(const QString& id);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
-void LoyaltyBalanceEdits::seed(const QList<LoyaltyFigures::Row>& rows, bool keepEdits)
+void LoyaltyBalanceEdits::seed(const QList<LoyaltyRow>& rows, bool keepEdits)
 {
-    for (const LoyaltyFigures::Row& row : rows) {
+    for (const LoyaltyRow& row : rows) {
         const QString text = amountText(row.amount);
         const auto typed = texts.constFind(row.id);
         const auto seeded = initial.constFind(row.id);
@@ -64,9 +64,9 @@ std::optional<QString> LoyaltyBalanceEdits::issueOf(const QString& text)
 
 bool LoyaltyBalanceEdits::isMuted(const QString& text) { return readBalance(text) == 0; }
 
-std::optional<QString> LoyaltyBalanceEdits::firstIssue(const QList<LoyaltyFigures::Row>& rows) const
+std::optional<QString> LoyaltyBalanceEdits::firstIssue(const QList<LoyaltyRow>& rows) const
 {
-    for (const LoyaltyFigures::Row& row : rows)
+    for (const LoyaltyRow& row : rows)
         if (auto issue = issueOf(texts.value(row.id))) return locale::labelledIssue(row.name, issue);
     return std::nullopt;
 }
@@ -76,4 +76,4 @@ bool LoyaltyBalanceEdits::canSave() const
     return std::all_of(texts.cbegin(), texts.cend(), [](const QString& text) { return reading(text).has_value(); });
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // The balance fields of the loyalty balances sheet: what each row shows, what the user typed over
 // it, and which typed balances a save writes.
@@ -22,7 +22,7 @@ struct LoyaltyBalanceEdits {
 
     // Fills the rows' fields from their amounts. With `keepEdits`, a field the user typed into keeps
     // its text and only learns the new stored text; rows no longer listed keep their entries.
-    void seed(const QList<LoyaltyFigures::Row>& rows, bool keepEdits);
+    void seed(const QList<LoyaltyRow>& rows, bool keepEdits);
     // The rows whose text differs from what their amount gave, as (programme id, balance), by id.
     QList<std::pair<QString, double>> changes() const;
 
@@ -42,9 +42,9 @@ struct LoyaltyBalanceEdits {
     static bool isMuted(const QString& text);
 
     // The first field, in the order of `rows`, whose text cannot be saved, named by its programme.
-    std::optional<QString> firstIssue(const QList<LoyaltyFigures::Row>& rows) const;
+    std::optional<QString> firstIssue(const QList<LoyaltyRow>& rows) const;
     // Every field's text reads.
     bool canSave() const;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

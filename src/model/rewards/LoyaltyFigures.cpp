@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 namespace {
 
@@ -61,28 +61,26 @@ QString loyaltyGroupedWhole(double value)
 
 }  // namespace
 
-namespace LoyaltyFigures {
-
-QList<Row> airlineRows(const AppData* data)
+QList<LoyaltyRow> airlineRows(const AppData* data)
 {
-    QList<Row> rows;
+    QList<LoyaltyRow> rows;
     if (!data) return rows;
     for (const MilesProgramOption& option : MilesProgramOption::all()) {
         if (!loyaltyAirlineInUse(*data, option.id)) continue;
         rows.append({option.id, option.name, option.airline,
-                     RewardRedemptions::loyaltyBalance(data->rewardRedemptions, option.id), false,
+                     loyaltyBalance(data->rewardRedemptions, option.id), false,
                      hasManualLoyaltyBalance(data->rewardRedemptions, option.id)});
     }
     return rows;
 }
 
-QList<Row> hotelRows(const AppData* data)
+QList<LoyaltyRow> hotelRows(const AppData* data)
 {
-    QList<Row> rows;
+    QList<LoyaltyRow> rows;
     for (const HotelLoyaltyProgram& hotel : HotelLoyaltyProgram::all()) {
-        Row row{hotel.id, hotel.name, hotel.brand, 0, true, false};
+        LoyaltyRow row{hotel.id, hotel.name, hotel.brand, 0, true, false};
         if (data) {
-            row.amount = RewardRedemptions::loyaltyBalance(data->rewardRedemptions, hotel.id);
+            row.amount = loyaltyBalance(data->rewardRedemptions, hotel.id);
             row.hasManualBalance = hasManualLoyaltyBalance(data->rewardRedemptions, hotel.id);
         }
         rows.append(row);
@@ -90,16 +88,14 @@ QList<Row> hotelRows(const AppData* data)
     return rows;
 }
 
-std::pair<double, double> totals(const AppData* data)
+std::pair<double, double> loyaltyTotals(const AppData* data)
 {
     double miles = 0;
-    for (const Row& row : airlineRows(data)) miles += row.amount;
+    for (const LoyaltyRow& row : airlineRows(data)) miles += row.amount;
     double points = 0;
-    for (const Row& row : hotelRows(data)) points += row.amount;
+    for (const LoyaltyRow& row : hotelRows(data)) points += row.amount;
     return {miles, points};
 }
-
-}  // namespace LoyaltyFigures
 
 const QList<LoyaltyProgramChoice>& loyaltyProgramChoices()
 {
@@ -112,24 +108,20 @@ const QList<LoyaltyProgramChoice>& loyaltyProgramChoices()
     return choices;
 }
 
-namespace LoyaltyBadge {
-
-QString badgeText(const QString& programId)
+QString loyaltyBadgeText(const QString& programId)
 {
     if (const LoyaltyBadgeStyle* style = loyaltyBadgeStyle(programId)) return QString::fromUtf16(style->text);
     if (HotelLoyaltyProgram::find(programId)) return QStringLiteral("H");
     return QString(QChar(0x2726));
 }
 
-std::optional<int> badgeColorIndex(const QString& programId)
+std::optional<int> loyaltyBadgeColorIndex(const QString& programId)
 {
     if (const LoyaltyBadgeStyle* style = loyaltyBadgeStyle(programId)) return style->colorIndex;
     return std::nullopt;
 }
 
-double textFactor(const QString& text) { return text.size() < 3 ? 0.36 : 0.3; }
-
-}  // namespace LoyaltyBadge
+double loyaltyBadgeTextFactor(const QString& text) { return text.size() < 3 ? 0.36 : 0.3; }
 
 QString formatRewardAmount(int digits, double value)
 {
@@ -184,4 +176,4 @@ QString milesRateText(bool isPoints, double value)
     return locale::localize(u"rewards.rupiahPerMile", {{u"units", pennrook::currency::formatMoney(value)}});
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

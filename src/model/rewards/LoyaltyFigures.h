@@ -8,29 +8,25 @@
 #include <optional>
 #include <utility>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // The airline-miles and hotel-points balances the rewards screens show, worked out from the
 // document's redemptions and hand-kept balances. An airline programme is listed only once a card
 // points at it or miles were moved into it; the four hotel programmes are always listed.
-namespace LoyaltyFigures {
-
-struct Row {
+struct LoyaltyRow {
     QString id;
     QString name;
     QString subtitle;  // the airline, or the hotel brand
     double amount = 0;
     bool isHotel = false;
     bool hasManualBalance = false;
-    bool operator==(const Row&) const = default;
+    bool operator==(const LoyaltyRow&) const = default;
 };
 
-QList<Row> airlineRows(const AppData* data);
-QList<Row> hotelRows(const AppData* data);
+QList<LoyaltyRow> airlineRows(const AppData* data);
+QList<LoyaltyRow> hotelRows(const AppData* data);
 // (airline miles, hotel points), each summed in row order.
-std::pair<double, double> totals(const AppData* data);
-
-}  // namespace LoyaltyFigures
+std::pair<double, double> loyaltyTotals(const AppData* data);
 
 // Every programme a card's miles programme can point at: the airlines, then the hotels.
 struct LoyaltyProgramChoice {
@@ -42,13 +38,10 @@ const QList<LoyaltyProgramChoice>& loyaltyProgramChoices();
 
 // The square badge of a programme: its short code and the index of its colour in the shared
 // eight-colour palette (none for an unknown programme, which is drawn in the neutral ink).
-namespace LoyaltyBadge {
-QString badgeText(const QString& programId);
-std::optional<int> badgeColorIndex(const QString& programId);
+QString loyaltyBadgeText(const QString& programId);
+std::optional<int> loyaltyBadgeColorIndex(const QString& programId);
 // Three-letter codes are set smaller than two-letter ones so that both fit the same square.
-double textFactor(const QString& text);
-}  // namespace LoyaltyBadge
-
+double loyaltyBadgeTextFactor(const QString& text);
 // A points, miles or cashback number without currency: halves away from zero to `digits`
 // decimals, "," groups, trailing zeros dropped; "" for no number, "-" past 1e18.
 QString formatRewardAmount(int digits, double value);
@@ -58,4 +51,4 @@ QString formatTypedRewardAmount(const QString& text, int maxFractionDigits);
 // A card's rate of conversion into miles: points per mile, or money per mile for cashback.
 QString milesRateText(bool isPoints, double value);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

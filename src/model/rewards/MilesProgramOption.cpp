@@ -2,7 +2,7 @@
 
 #include "model/rewards/HotelLoyaltyProgram.h"
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 const QList<MilesProgramOption>& MilesProgramOption::all()
 {
@@ -37,4 +37,4 @@ QString milesProgramName(const QString& catalogId)
     return catalogId;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

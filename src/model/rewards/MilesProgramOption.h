@@ -3,7 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // One of the airline miles programmes that card points can be moved to.
 struct MilesProgramOption {
@@ -22,4 +22,4 @@ struct MilesProgramOption {
 // The name of an airline or hotel programme a card's rewards move to, its id when unknown.
 QString milesProgramName(const QString& catalogId);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 namespace {
 
@@ -130,4 +130,4 @@ QString milesProgramsCardSubtitle(const CreditLine& line, double points)
     return {};
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // The working copy the miles programmes sheet edits for one card: its programmes, the programme
 // and rate being added, and the value of one point. Nothing reaches the document until the sheet
@@ -59,4 +59,4 @@ struct MilesProgramsEdit {
 // The line under the card's name: its points balance, "Cashback", or nothing.
 QString milesProgramsCardSubtitle(const CreditLine& line, double points);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -2,7 +2,7 @@
 
 #include <QtCore/QHash>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 using namespace Qt::StringLiterals;
 
@@ -88,4 +88,4 @@ QList<MilesRewardsCatalogEntry> MilesRewardsCatalogEntry::presets(const QString&
     return milesTable().value(cardId);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -3,7 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // A miles conversion preset of a known card product: the loyalty programme its rewards convert into
 // and the preset rate (points per mile with a points programme, else rupiah per mile).
@@ -17,4 +17,4 @@ struct MilesRewardsCatalogEntry {
     static QList<MilesRewardsCatalogEntry> presets(const QString& cardId);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::RedeemMilesFigures {
+namespace pennrook::model::rewards {
 
 namespace {
 
@@ -28,31 +28,31 @@ const CreditLine* findLine(const AppData* data, const std::optional<QString>& id
 
 }  // namespace
 
-QString Entry::id() const
+QString RedeemEntry::id() const
 {
     return lineId + (source == RewardSource::points ? QStringLiteral("-points") : QStringLiteral("-cashback"));
 }
 
-QList<Entry> entries(const std::optional<AppData>& data, const FiguresOf& figures)
+QList<RedeemEntry> redeemEntries(const std::optional<AppData>& data, const FiguresOf& figures)
 {
-    QList<Entry> list;
+    QList<RedeemEntry> list;
     if (!data) return list;
     for (const CreditLine& line : data->creditLines) {
         if (!line.milesPrograms || line.milesPrograms->isEmpty()) continue;
         const bool points = sourceEnabled(line, RewardSource::points);
         const bool cashback = sourceEnabled(line, RewardSource::cashback);
         if (!points && !cashback) continue;
-        const Rewards::Figures f = figures(line);
+        const RewardFigures f = figures(line);
         if (points && f.totalPoints > 0) list.append({line.id, RewardSource::points});
         if (cashback && f.totalCashback > 0) list.append({line.id, RewardSource::cashback});
     }
     return list;
 }
 
-double available(const CreditLine* line, std::optional<RewardSource> source, const FiguresOf& figures)
+double availableToRedeem(const CreditLine* line, std::optional<RewardSource> source, const FiguresOf& figures)
 {
     if (!line || !source || !sourceEnabled(*line, *source)) return 0;
-    const Rewards::Figures f = figures(*line);
+    const RewardFigures f = figures(*line);
     return *source == RewardSource::points ? f.totalPoints : f.totalCashback;
 }
 
@@ -75,7 +75,7 @@ QString availableText(double available, std::optional<RewardSource> source, doub
     return formatRewardAmount(2, available);
 }
 
-locale::AmountRule amountRule(std::optional<RewardSource> source)
+locale::AmountRule redeemAmountRule(std::optional<RewardSource> source)
 {
     locale::AmountRule rule = locale::AmountRule::number(1e15, false);
     rule.decimals = source == RewardSource::cashback ? 0 : 2;
@@ -91,8 +91,8 @@ std::expected<double, locale::AmountIssue> amountReading(const QString& amountTe
 {
     // "Use max" spends the whole balance, not the rounded figure it shows.
     if (!amountText.isEmpty() && amountText == availableText) return available;
-    if (source != RewardSource::cashback) return locale::readTypedAmount(amountText, amountRule(source));
-    return locale::readTypedAmount(amountText, inputRate, amountRule(source));
+    if (source != RewardSource::cashback) return locale::readTypedAmount(amountText, redeemAmountRule(source));
+    return locale::readTypedAmount(amountText, inputRate, redeemAmountRule(source));
 }
 
 }  // namespace
@@ -111,9 +111,9 @@ QString availabilityText(RewardSource source, double available)
     return locale::localize(u"rewards.pointsAvailable", {{u"amount", rewardFigureText(available)}});
 }
 
-Result work(const AppData* data, const Selection& selection, double inputRate, const FiguresOf& figures)
+RedeemResult workRedemption(const AppData* data, const RedeemSelection& selection, double inputRate, const FiguresOf& figures)
 {
-    Result r;
+    RedeemResult r;
     r.line = findLine(data, selection.lineId);
     if (r.line && selection.catalogId && r.line->milesPrograms) {
         for (const CardMilesProgram& p : *r.line->milesPrograms)
@@ -122,11 +122,11 @@ Result work(const AppData* data, const Selection& selection, double inputRate, c
                 break;
             }
     }
-    r.available = available(r.line, selection.source, figures);
+    r.available = availableToRedeem(r.line, selection.source, figures);
     r.availableText = availableText(r.available, selection.source, inputRate);
     const auto reading = amountReading(selection.amountText, r.availableText, r.available, selection.source, inputRate);
     r.sourceAmount = reading ? std::optional(*reading) : std::nullopt;
-    r.amountIssue = locale::amountIssueMessage(reading, amountRule(selection.source));
+    r.amountIssue = locale::amountIssueMessage(reading, redeemAmountRule(selection.source));
     r.exceedsAvailable = r.sourceAmount.value_or(0) > r.available;
     if (r.sourceAmount && *r.sourceAmount > 0 && r.program && r.program->unitsPerMile > 0)
         r.milesResult = std::min(r.available, *r.sourceAmount) / r.program->unitsPerMile;
@@ -135,4 +135,4 @@ Result work(const AppData* data, const Selection& selection, double inputRate, c
     return r;
 }
 
-}  // namespace pennrook::model::RedeemMilesFigures
+}  // namespace pennrook::model::rewards

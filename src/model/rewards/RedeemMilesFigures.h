@@ -12,43 +12,41 @@
 #include <functional>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // What the redeem-to-miles sheet offers and works out from its choices: the cards and sources that
 // can be redeemed, how much is available, what a typed amount means and how many miles it gives.
-namespace RedeemMilesFigures {
-
 // A card's reward figures, as the data store keeps them for today.
-using FiguresOf = std::function<Rewards::Figures(const CreditLine&)>;
+using FiguresOf = std::function<RewardFigures(const CreditLine&)>;
 
 // One card and source the user can redeem from.
-struct Entry {
+struct RedeemEntry {
     QString lineId;
     RewardSource source = RewardSource::points;
     // The card's id followed by "-points" or "-cashback".
     QString id() const;
-    bool operator==(const Entry&) const = default;
+    bool operator==(const RedeemEntry&) const = default;
 };
 
 // Every card with miles programmes, points before cashback, where the source's programme is on and
 // its balance above 0, in the document's order.
-QList<Entry> entries(const std::optional<AppData>& data, const FiguresOf& figures);
+QList<RedeemEntry> redeemEntries(const std::optional<AppData>& data, const FiguresOf& figures);
 
 // The balance of the source on the card (0 without card, source or enabled programme).
-double available(const CreditLine* line, std::optional<RewardSource> source, const FiguresOf& figures);
+double availableToRedeem(const CreditLine* line, std::optional<RewardSource> source, const FiguresOf& figures);
 
 // The quick amounts offered below the available points (none for cashback).
 QList<double> quickAmounts(std::optional<RewardSource> source, double available);
 
 // The choices of the sheet.
-struct Selection {
+struct RedeemSelection {
     std::optional<QString> lineId;
     std::optional<RewardSource> source;
     std::optional<QString> catalogId;
     QString amountText;
 };
 
-struct Result {
+struct RedeemResult {
     const CreditLine* line = nullptr;           // into the document given
     const CardMilesProgram* program = nullptr;  // into the document given
     double available = 0;
@@ -63,13 +61,13 @@ struct Result {
 
 // `inputRate` is display-currency units per rupiah: cashback is typed in the display currency.
 // The result points into `data`, which must outlive it.
-Result work(const AppData* data, const Selection& selection, double inputRate, const FiguresOf& figures);
+RedeemResult workRedemption(const AppData* data, const RedeemSelection& selection, double inputRate, const FiguresOf& figures);
 
 // The text "Use max" writes for an available amount.
 QString availableText(double available, std::optional<RewardSource> source, double inputRate);
 // How an amount to redeem reads, by the one reading of typed amounts: points above zero with at
 // most two decimals, or cashback above zero in whole units of the display currency.
-locale::AmountRule amountRule(std::optional<RewardSource> source);
+locale::AmountRule redeemAmountRule(std::optional<RewardSource> source);
 // The amount a text stands for, in points or rupiah: exactly the balance when the text is the
 // "Use max" text, else the typed number (cashback divided by the rate); none when it does not read.
 std::optional<double> sourceAmount(const QString& amountText, const QString& availableText, double available,
@@ -77,6 +75,4 @@ std::optional<double> sourceAmount(const QString& amountText, const QString& ava
 // "12,345 points available" / "Rp 1,500 cashback available".
 QString availabilityText(RewardSource source, double available);
 
-}  // namespace RedeemMilesFigures
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

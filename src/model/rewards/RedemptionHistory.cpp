@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::RedemptionHistory {
+namespace pennrook::model::rewards {
 
 using locale::localize;
 
@@ -22,21 +22,21 @@ QList<RewardRedemption> visibleRedemptions(const std::optional<AppData>& data)
     return list;
 }
 
-QList<DayGroup> dayGroups(const QList<RewardRedemption>& redemptions)
+QList<RedemptionDayGroup> redemptionDayGroups(const QList<RewardRedemption>& redemptions)
 {
-    QList<DayGroup> groups;
+    QList<RedemptionDayGroup> groups;
     for (const RewardRedemption& r : redemptions) {
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const DayGroup& g) { return g.date == r.date; });
-        if (group == groups.end()) groups.append(DayGroup{r.date, {r}});
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const RedemptionDayGroup& g) { return g.date == r.date; });
+        if (group == groups.end()) groups.append(RedemptionDayGroup{r.date, {r}});
         else group->items.append(r);
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const DayGroup& a, const DayGroup& b) { return a.date > b.date; });
+    std::stable_sort(groups.begin(), groups.end(), [](const RedemptionDayGroup& a, const RedemptionDayGroup& b) { return a.date > b.date; });
     return groups;
 }
 
-Totals totals(const QList<RewardRedemption>& redemptions)
+RedemptionTotals redemptionTotals(const QList<RewardRedemption>& redemptions)
 {
-    Totals t;
+    RedemptionTotals t;
     for (const RewardRedemption& r : redemptions) {
         if (r.kind == RewardRedemptionKind::miles && r.miles) t.miles += *r.miles;
         if (r.kind == RewardRedemptionKind::payment && r.coveredAmount) t.paid += *r.coveredAmount;
@@ -44,14 +44,14 @@ Totals totals(const QList<RewardRedemption>& redemptions)
     return t;
 }
 
-const CreditLine* line(const AppData& data, const RewardRedemption& redemption)
+const CreditLine* redemptionLine(const AppData& data, const RewardRedemption& redemption)
 {
     for (const CreditLine& l : data.creditLines)
         if (l.id == redemption.lineId) return &l;
     return nullptr;
 }
 
-QString titleText(const RewardRedemption& redemption)
+QString redemptionTitleText(const RewardRedemption& redemption)
 {
     switch (redemption.kind) {
     case RewardRedemptionKind::miles:
@@ -63,7 +63,7 @@ QString titleText(const RewardRedemption& redemption)
     return {};
 }
 
-QString valueText(const RewardRedemption& redemption)
+QString redemptionValueText(const RewardRedemption& redemption)
 {
     switch (redemption.kind) {
     case RewardRedemptionKind::miles:
@@ -74,27 +74,27 @@ QString valueText(const RewardRedemption& redemption)
     return {};
 }
 
-QString spentText(const RewardRedemption& redemption)
+QString redemptionSpentText(const RewardRedemption& redemption)
 {
     if (redemption.source == RewardSource::cashback)
         return localize(u"mac.rewardsCashbackAmount", {{u"amount", pennrook::currency::formatMoney(redemption.sourceAmount)}});
     return localize(u"mac.rewardsPointsAmount", {{u"amount", rewardFigureText(redemption.sourceAmount)}});
 }
 
-QString symbol(const RewardRedemption& redemption)
+QString redemptionSymbol(const RewardRedemption& redemption)
 {
     if (redemption.kind != RewardRedemptionKind::miles) return QStringLiteral("creditcard");
     if (redemption.catalogId && HotelLoyaltyProgram::find(*redemption.catalogId)) return QStringLiteral("building.2");
     return QStringLiteral("airplane");
 }
 
-QString undoMessage(const AppData& data, const RewardRedemption& redemption)
+QString redemptionUndoMessage(const AppData& data, const RewardRedemption& redemption)
 {
-    const CreditLine* card = line(data, redemption);
+    const CreditLine* card = redemptionLine(data, redemption);
     if (!card) return localize(u"mac.rewardsUndoNoCard");
-    QString message = localize(u"mac.rewardsUndoMessage", {{u"card", displayName(*card)}, {u"amount", spentText(redemption)}});
+    QString message = localize(u"mac.rewardsUndoMessage", {{u"card", displayName(*card)}, {u"amount", redemptionSpentText(redemption)}});
     if (redemption.kind == RewardRedemptionKind::payment) message += u' ' + localize(u"mac.rewardsUndoPaymentNote");
     return message;
 }
 
-}  // namespace pennrook::model::RedemptionHistory
+}  // namespace pennrook::model::rewards

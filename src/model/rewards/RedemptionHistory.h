@@ -7,38 +7,34 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // What the redemption history lists: the redemptions (without the hand-kept balances) by day,
 // newest day first, their totals and the texts of each row.
-namespace RedemptionHistory {
-
 QList<RewardRedemption> visibleRedemptions(const std::optional<AppData>& data);
 
-struct DayGroup {
+struct RedemptionDayGroup {
     QString date;  // "yyyy-MM-dd"
     QList<RewardRedemption> items;
-    bool operator==(const DayGroup&) const = default;
+    bool operator==(const RedemptionDayGroup&) const = default;
 };
 // One group per day, newest first; within a day the document's order.
-QList<DayGroup> dayGroups(const QList<RewardRedemption>& redemptions);
+QList<RedemptionDayGroup> redemptionDayGroups(const QList<RewardRedemption>& redemptions);
 
-struct Totals {
+struct RedemptionTotals {
     double miles = 0;  // of the miles redemptions
     double paid = 0;   // covered by payments with rewards
 };
-Totals totals(const QList<RewardRedemption>& redemptions);
+RedemptionTotals redemptionTotals(const QList<RewardRedemption>& redemptions);
 
-const CreditLine* line(const AppData& data, const RewardRedemption& redemption);
+const CreditLine* redemptionLine(const AppData& data, const RewardRedemption& redemption);
 
-QString titleText(const RewardRedemption& redemption);
-QString valueText(const RewardRedemption& redemption);
-QString spentText(const RewardRedemption& redemption);
+QString redemptionTitleText(const RewardRedemption& redemption);
+QString redemptionValueText(const RewardRedemption& redemption);
+QString redemptionSpentText(const RewardRedemption& redemption);
 // The row's symbol: a building for a hotel programme, an aeroplane for other miles, else a card.
-QString symbol(const RewardRedemption& redemption);
+QString redemptionSymbol(const RewardRedemption& redemption);
 // What the confirmation says will be given back.
-QString undoMessage(const AppData& data, const RewardRedemption& redemption);
+QString redemptionUndoMessage(const AppData& data, const RewardRedemption& redemption);
 
-}  // namespace RedemptionHistory
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

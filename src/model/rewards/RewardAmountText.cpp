@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 QString rewardFigureText(double value)
 {
@@ -43,4 +43,4 @@ bool isLoyaltyProgramChoice(const QString& id)
     return std::any_of(choices.cbegin(), choices.cend(), [&](const LoyaltyProgramChoice& c) { return c.id == id; });
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -2,16 +2,16 @@
 
 #include "model/rewards/Rewards.h"
 
-namespace pennrook::model::RewardProgrammeChanges {
+namespace pennrook::model::rewards {
 
 double rulesPart(const CreditLine& line, RewardSource source, QDate asOf)
 {
     if (source == RewardSource::points) {
         if (!line.pointsProgram || !line.pointsProgram->enabled) return 0;
-        return Rewards::earnedPoints(line, asOf) - line.pointsProgram->adjustment.value_or(0);
+        return earnedPoints(line, asOf) - line.pointsProgram->adjustment.value_or(0);
     }
     if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
-    return Rewards::earnedCashback(line, asOf) - line.cashbackProgram->adjustment.value_or(0);
+    return earnedCashback(line, asOf) - line.cashbackProgram->adjustment.value_or(0);
 }
 
 AppData settingRewardTotal(const AppData& data, const QString& lineId, RewardSource source, double total, QDate asOf)
@@ -47,4 +47,4 @@ AppData settingMilesPrograms(const AppData& data, const QString& lineId, const Q
     return data.withCreditLines(std::move(lines));
 }
 
-}  // namespace pennrook::model::RewardProgrammeChanges
+}  // namespace pennrook::model::rewards

@@ -9,11 +9,9 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // Edits of a card's reward programmes that the card inspector's sheets make.
-namespace RewardProgrammeChanges {
-
 // Makes the card show `total` points (or base-currency cashback) on `asOf` by rewriting only the
 // programme's `adjustment`: what the rules give for the card's purchases then, worked out on the
 // document this change runs on, plus the adjustment equals the total. No transaction changes, and
@@ -30,6 +28,4 @@ double rulesPart(const CreditLine& line, RewardSource source, QDate asOf);
 AppData settingMilesPrograms(const AppData& data, const QString& lineId, const QList<CardMilesProgram>& programs,
                              std::optional<double> rupiahPerPoint);
 
-}  // namespace RewardProgrammeChanges
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::RewardRedemptions {
+namespace pennrook::model::rewards {
 
 namespace {
 
@@ -32,7 +32,7 @@ AppData replacingLine(const AppData& data, const QString& lineId, const CreditLi
 
 // A new record of what was taken from a card (or, for a balance, from nowhere).
 RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
-                               const QString& date, const NewRecord& record)
+                               const QString& date, const NewRedemptionRecord& record)
 {
     RewardRedemption r;
     r.id = record.id;
@@ -52,29 +52,29 @@ bool isBalanceOf(const RewardRedemption& r, const QString& catalogId)
 
 }  // namespace
 
-QString newRecordId()
+QString newRedemptionId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-double available(const CreditLine& line, RewardSource source, const Clock& clock)
+double availableReward(const CreditLine& line, RewardSource source, const Clock& clock)
 {
     if (source == RewardSource::points) {
         if (!line.pointsProgram || !line.pointsProgram->enabled) return 0;
-        return Rewards::earnedPoints(line, clock.today());
+        return earnedPoints(line, clock.today());
     }
     if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
-    return Rewards::earnedCashback(line, clock.today());
+    return earnedCashback(line, clock.today());
 }
 
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const Clock& clock)
 {
-    return redeemMiles(data, lineId, source, catalogId, date, amount, NewRecord{newRecordId(), clock.nowStamp()}, clock);
+    return redeemMiles(data, lineId, source, catalogId, date, amount, NewRedemptionRecord{newRedemptionId(), clock.nowStamp()}, clock);
 }
 
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
-                    const QString& date, double amount, const NewRecord& record, const Clock& clock)
+                    const QString& date, double amount, const NewRedemptionRecord& record, const Clock& clock)
 {
     const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
@@ -85,7 +85,7 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
     if (programme == programmes.cend()) return data;
     const double unitsPerMile = programme->unitsPerMile;
     if (!(unitsPerMile > 0)) return data;
-    const double used = amountUsed(amount, available(line, source, clock));
+    const double used = amountUsed(amount, availableReward(line, source, clock));
     if (!(used > 0)) return data;
 
     RewardRedemption r = newRedemption(RewardRedemptionKind::miles, lineId, source, used, date, record);
@@ -98,7 +98,7 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
 
 RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language)
 {
-    return {QStringLiteral("reward-payment-") + newRecordId(), newRecordId(), clock.nowStamp(), language};
+    return {QStringLiteral("reward-payment-") + newRedemptionId(), newRedemptionId(), clock.nowStamp(), language};
 }
 
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
@@ -116,7 +116,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
     const CreditLine& line = data.creditLines[at];
-    const double used = amountUsed(amount, available(line, source, clock));
+    const double used = amountUsed(amount, availableReward(line, source, clock));
     if (!(used > 0)) return data;
     double value = used;
     if (source == RewardSource::points) {
@@ -160,11 +160,11 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock)
 {
-    return setLoyaltyBalance(data, catalogId, date, balance, NewRecord{newRecordId(), clock.nowStamp()});
+    return setLoyaltyBalance(data, catalogId, date, balance, NewRedemptionRecord{newRedemptionId(), clock.nowStamp()});
 }
 
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
-                          const NewRecord& record)
+                          const NewRedemptionRecord& record)
 {
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
     redemptions.removeIf([&](const RewardRedemption& r) { return isBalanceOf(r, catalogId); });
@@ -203,4 +203,4 @@ double loyaltyBalance(const QList<RewardRedemption>& redemptions, const QString&
     return sum;
 }
 
-}  // namespace pennrook::model::RewardRedemptions
+}  // namespace pennrook::model::rewards

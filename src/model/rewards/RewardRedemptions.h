@@ -12,7 +12,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // Spending a card's points or cashback and taking it back, and the hand-kept balances of loyalty
 // programmes. Redemptions are created whole and deleted whole, never edited: spending lowers the
@@ -22,16 +22,14 @@ namespace pennrook::model {
 // Every document operation returns the document unchanged when its condition is not met (unknown
 // line, nothing to spend, no usable rate): amounts are clamped, never refused. Taking a redemption
 // back (`remove`) lives with the document, which undoes it whenever its card transaction goes.
-namespace RewardRedemptions {
-
 // The marker `lineId` of a hand-kept balance record (no card has it).
 inline const QString loyaltyBalanceLineId = QStringLiteral("__loyalty_balance__");
 
 // The card's spendable points or cashback as of today (0 without an enabled programme).
-double available(const CreditLine& line, RewardSource source, const Clock& clock = Clock::system());
+double availableReward(const CreditLine& line, RewardSource source, const Clock& clock = Clock::system());
 
 // The id and creation stamp of a record a change writes, fixed before the change runs.
-struct NewRecord {
+struct NewRedemptionRecord {
     QString id;
     QString createdAt;
 };
@@ -41,7 +39,7 @@ struct NewRecord {
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const Clock& clock = Clock::system());
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
-                    const QString& date, double amount, const NewRecord& record, const Clock& clock);
+                    const QString& date, double amount, const NewRedemptionRecord& record, const Clock& clock);
 // Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock = Clock::system());
@@ -61,7 +59,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock = Clock::system());
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
-                          const NewRecord& record);
+                          const NewRedemptionRecord& record);
 AppData deleteLoyaltyBalance(const AppData& data, const QString& catalogId);
 // The balance of a loyalty programme: the typed balance plus the miles redeemed into it after it was
 // typed (all of them without a typed balance).
@@ -69,8 +67,6 @@ double loyaltyBalance(const QList<RewardRedemption>& redemptions, const QString&
 bool countsTowardBalance(const RewardRedemption& miles, const RewardRedemption* base);
 
 // A new record identifier: a random UUID in upper case.
-QString newRecordId();
+QString newRedemptionId();
 
-}  // namespace RewardRedemptions
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

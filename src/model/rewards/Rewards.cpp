@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-namespace pennrook::model::Rewards {
+namespace pennrook::model::rewards {
 
 namespace {
 
@@ -170,7 +170,7 @@ bool isPending(const Transaction& transaction, const CreditLine& line, const std
     return isUnbilled(transaction, line, cutoff);
 }
 
-Points transactionPoints(const Transaction& t, const std::optional<PointsProgram>& program)
+RewardPoints transactionPoints(const Transaction& t, const std::optional<PointsProgram>& program)
 {
     if (!program || !program->enabled) return {};
     if (t.pointsOverride) {
@@ -208,7 +208,7 @@ double pendingPoints(const CreditLine& line, QDate asOf) { return pendingPointsO
 double earnedCashback(const CreditLine& line, QDate asOf) { return earnedCashbackOf(line, split(line, asOf)); }
 double pendingCashback(const CreditLine& line, QDate asOf) { return pendingCashbackOf(line, split(line, asOf).pending); }
 
-Figures figures(const CreditLine& line, QDate asOf)
+RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
 {
     // One pass over the purchases decides which are billed and gathers what the four figures and
     // the monthly spend need; every sum adds in the order the single figures add in.
@@ -219,7 +219,7 @@ Figures figures(const CreditLine& line, QDate asOf)
     const bool cashbackOn = cashback && cashback->enabled;
     const bool tracksSpend = cashbackOn && cashback->minMonthlySpend;
 
-    Figures f;
+    RewardFigures f;
     double earnedPoints = points ? points->adjustment.value_or(0) : 0;
     double pendingPoints = 0;
     RewardMonthGroups earnedByMonth;
@@ -251,4 +251,4 @@ Figures figures(const CreditLine& line, QDate asOf)
     return f;
 }
 
-}  // namespace pennrook::model::Rewards
+}  // namespace pennrook::model::rewards

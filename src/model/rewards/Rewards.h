@@ -8,22 +8,20 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // A card's points and cashback computed from its transactions. Nothing is stored: a card's
 // programme adjustments (hand corrections and redemptions) are added on top of what its purchases
 // earn. Purchases the bank has not billed yet as of the given day are pending (see
 // `statementCutoff`) and count apart.
-namespace Rewards {
-
-struct Points {
+struct RewardPoints {
     double points = 0;
     bool overridden = false;  // the transaction's own `pointsOverride` was used
     bool doubled = false;
-    bool operator==(const Points&) const = default;
+    bool operator==(const RewardPoints&) const = default;
 };
 
-struct Figures {
+struct RewardFigures {
     double totalPoints = 0;
     double totalCashback = 0;
     double pendingPoints = 0;
@@ -32,13 +30,13 @@ struct Figures {
     // ("yyyy-MM"); absent and empty without an enabled programme that has a minimum.
     std::optional<double> threshold;
     QMap<QString, double> monthlySpend;
-    bool operator==(const Figures&) const = default;
+    bool operator==(const RewardFigures&) const = default;
 };
 
 // Whether a transaction of the line is a purchase not yet billed, given the line's cut-off.
 bool isPending(const Transaction& transaction, const CreditLine& line, const std::optional<QString>& cutoff);
 
-Points transactionPoints(const Transaction& transaction, const std::optional<PointsProgram>& program);
+RewardPoints transactionPoints(const Transaction& transaction, const std::optional<PointsProgram>& program);
 bool earnsCashback(const Transaction& transaction, const CashbackProgram& program);
 // The cashback of one month's transactions: minimum spend, overrides, per-purchase rounding to
 // cents and the monthly cap.
@@ -48,8 +46,6 @@ double earnedPoints(const CreditLine& line, QDate asOf);
 double pendingPoints(const CreditLine& line, QDate asOf);
 double earnedCashback(const CreditLine& line, QDate asOf);
 double pendingCashback(const CreditLine& line, QDate asOf);
-Figures figures(const CreditLine& line, QDate asOf);
+RewardFigures rewardFigures(const CreditLine& line, QDate asOf);
 
-}  // namespace Rewards
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 namespace {
 
@@ -143,4 +143,4 @@ const RewardsCatalogEntry* RewardsCatalogEntry::byID(const QString& id)
     return index.value(id, nullptr);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

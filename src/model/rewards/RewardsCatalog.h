@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // A built-in reward preset of a catalogue card: what the card form fills in when the user picks
 // that card. Amounts are in rupiah. An explicit annual fee of 0 means "no fee" and differs from an
@@ -30,4 +30,4 @@ struct RewardsCatalogEntry {
     static const RewardsCatalogEntry* byID(const QString& id);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

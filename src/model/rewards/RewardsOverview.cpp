@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::RewardsOverview {
+namespace pennrook::model::rewards {
 
 using locale::localize;
 
@@ -39,19 +39,19 @@ qint64 daysUntilFee(const CreditLine& line, const Clock& clock)
 
 bool feeIsNear(qint64 days) { return days <= 30; }
 
-QList<Card> cards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const Clock& clock)
+QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const Clock& clock)
 {
-    QList<Card> list;
+    QList<RewardCard> list;
     list.reserve(perkCards.size());
     for (const CreditLine& line : perkCards) list.append({line, figuresOf(line), daysUntilFee(line, clock)});
     return list;
 }
 
-QList<Card> ordered(QList<Card> cards)
+QList<RewardCard> orderedRewardCards(QList<RewardCard> cards)
 {
     // The figures travel with the cards, so a comparison reads them instead of working them out:
     // a card's figures walk all its transactions.
-    std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
+    std::stable_sort(cards.begin(), cards.end(), [](const RewardCard& a, const RewardCard& b) {
         if (a.daysUntilFee != b.daysUntilFee) return a.daysUntilFee < b.daysUntilFee;
         const bool aCashback = earnsCashback(a.line);
         const bool bCashback = earnsCashback(b.line);
@@ -62,10 +62,10 @@ QList<Card> ordered(QList<Card> cards)
     return cards;
 }
 
-Summary summary(const QList<Card>& cards)
+RewardsSummary rewardsSummary(const QList<RewardCard>& cards)
 {
-    Summary s;
-    for (const Card& card : cards) {
+    RewardsSummary s;
+    for (const RewardCard& card : cards) {
         if (earnsCashback(card.line)) {
             s.totalCashback += card.figures.totalCashback;
             ++s.cashbackCards;
@@ -147,4 +147,4 @@ QString milesChipText(const QStringList& names)
     return names.first() + QStringLiteral(" +") + QString::number(names.size() - 1);
 }
 
-}  // namespace pennrook::model::RewardsOverview
+}  // namespace pennrook::model::rewards

@@ -12,13 +12,11 @@
 #include <limits>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::rewards {
 
 // What the rewards page shows, worked out from the document: the credit cards that earn points or
 // cashback or carry an annual fee, their order, the fee and cashback totals, the redemption count,
 // and the short texts of its tiles and rows.
-namespace RewardsOverview {
-
 // The days of a card without a fee date: after every real date.
 inline constexpr qint64 kNoFeeDate = std::numeric_limits<qint64>::max();
 
@@ -37,19 +35,19 @@ qint64 daysUntilFee(const CreditLine& line, const Clock& clock);
 bool feeIsNear(qint64 days);
 
 // One listed card with its figures, asked for once.
-struct Card {
+struct RewardCard {
     CreditLine line;
-    Rewards::Figures figures;
+    RewardFigures figures;
     qint64 daysUntilFee = kNoFeeDate;
 };
-using FiguresOf = std::function<Rewards::Figures(const CreditLine&)>;
+using FiguresOf = std::function<RewardFigures(const CreditLine&)>;
 // The cards in document order, each card's figures asked of `figuresOf` exactly once.
-QList<Card> cards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const Clock& clock);
+QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const Clock& clock);
 // The list order: nearer fee first; then cashback cards; then more cashback; then more points.
 // Cards that compare equal keep their order.
-QList<Card> ordered(QList<Card> cards);
+QList<RewardCard> orderedRewardCards(QList<RewardCard> cards);
 
-struct Summary {
+struct RewardsSummary {
     double totalFees = 0;
     int feeCards = 0;
     double totalCashback = 0;
@@ -58,7 +56,7 @@ struct Summary {
     qint64 nearestFeeDays = kNoFeeDate;
 };
 // Over the cards in document order: the first card with the fewest days wins a tie.
-Summary summary(const QList<Card>& cards);
+RewardsSummary rewardsSummary(const QList<RewardCard>& cards);
 
 // The miles and payment redemptions (balance records do not count) and the latest of their days.
 struct RedemptionsSeen {
@@ -77,6 +75,4 @@ QStringList milesProgramNames(const CreditLine& line);
 // The first name, with " +n" for the others.
 QString milesChipText(const QStringList& names);
 
-}  // namespace RewardsOverview
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::rewards

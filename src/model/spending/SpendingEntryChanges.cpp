@@ -79,8 +79,8 @@ SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const pennr
     s.amounts = convertSpendingAmounts(draft, rates, displayCurrencyCode);
     s.draft = std::move(draft);
     s.now = clock.nowStamp();
-    s.newEntryId = RewardRedemptions::newRecordId();
-    s.newRecordId = RewardRedemptions::newRecordId();
+    s.newEntryId = rewards::newRedemptionId();
+    s.newRecordId = rewards::newRedemptionId();
     s.language = language;
     return s;
 }

@@ -96,16 +96,16 @@ QString statsPointLabel(const IncomeExpenseTrendPoint& point, locale::AppLanguag
     return locale::monthYearLabel(point.key, language);
 }
 
-BudgetPeriod statsBudgetPeriod(StatsPeriodKind kind, const QList<QString>& monthKeys, QDate today)
+budgets::BudgetPeriod statsBudgetPeriod(StatsPeriodKind kind, const QList<QString>& monthKeys, QDate today)
 {
-    const BudgetPeriod current = BudgetPeriod::containing(today, BudgetCycle::monthly);
+    const budgets::BudgetPeriod current = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly);
     if (monthKeys.isEmpty()) return current;
-    const std::optional<BudgetPeriod> first = BudgetPeriod::forMonth(monthKeys.first());
+    const std::optional<budgets::BudgetPeriod> first = budgets::BudgetPeriod::forMonth(monthKeys.first());
     if (!first) return current;
     if (kind == StatsPeriodKind::month) return *first;
-    const QDate start = Budgets::parseDayKey(first->start);
+    const QDate start = budgets::parseDayKey(first->start);
     if (!start.isValid()) return *first;
-    return BudgetPeriod::containing(start, kind == StatsPeriodKind::quarter ? BudgetCycle::quarterly : BudgetCycle::yearly);
+    return budgets::BudgetPeriod::containing(start, kind == StatsPeriodKind::quarter ? budgets::BudgetCycle::quarterly : budgets::BudgetCycle::yearly);
 }
 
 }  // namespace pennrook::model::statistics

@@ -55,6 +55,6 @@ QString statsPointLabel(const IncomeExpenseTrendPoint& point, locale::AppLanguag
 
 // The budget period that matches a statistics period: its month, the quarter or year holding its
 // first month; the month of today when the period names no month.
-BudgetPeriod statsBudgetPeriod(StatsPeriodKind kind, const QList<QString>& monthKeys, QDate today);
+budgets::BudgetPeriod statsBudgetPeriod(StatsPeriodKind kind, const QList<QString>& monthKeys, QDate today);
 
 }  // namespace pennrook::model::statistics

@@ -372,14 +372,14 @@ QString foreignAmountText(const QString& code, double amount)
 }
 
 std::optional<RowCashback> rowCashback(const Transaction& transaction, const CreditLine& line,
-                                       const Rewards::Figures& rewards)
+                                       const rewards::RewardFigures& rewards)
 {
     if (!line.cashbackProgram || !line.cashbackProgram->enabled) return std::nullopt;
     if (transaction.cashbackOverride) {
         const double amount = std::max(0.0, *transaction.cashbackOverride);
         return RowCashback{amount, true, amount > 0};
     }
-    if (!Rewards::earnsCashback(transaction, *line.cashbackProgram)) return std::nullopt;
+    if (!rewards::earnsCashback(transaction, *line.cashbackProgram)) return std::nullopt;
     const double amount =
         pennrook::currency::roundHalfAwayFromZero(transaction.amount * line.cashbackProgram->ratePercent / 100, 2);
     bool counts = amount > 0;

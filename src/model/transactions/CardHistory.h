@@ -102,7 +102,7 @@ struct RowCashback {
     bool counts = false;
 };
 std::optional<RowCashback> rowCashback(const Transaction& transaction, const CreditLine& line,
-                                       const Rewards::Figures& rewards);
+                                       const rewards::RewardFigures& rewards);
 
 // "Assets", with the lot's units and unit word when the transaction moved a lot.
 QString assetLinkText(const AppData& data, const Transaction& transaction);

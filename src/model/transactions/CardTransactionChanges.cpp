@@ -63,7 +63,7 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
     s.now = clock.nowStamp();
 
     Transaction& t = s.transaction;
-    t.id = existing ? existing->id : RewardRedemptions::newRecordId();
+    t.id = existing ? existing->id : rewards::newRedemptionId();
     t.date = draft.date;
     t.createdAt = existing && existing->createdAt ? existing->createdAt : std::optional(s.now);
     t.description = draft.description;
@@ -112,9 +112,9 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
     s.day = draft.date;
     s.destination = draft.destination;
     s.rewardSource = draft.rewardSource;
-    s.newFundingTransactionId = RewardRedemptions::newRecordId();
-    s.payback = {RewardRedemptions::newRecordId(), s.now, language};
-    s.rewardRecords = RewardRedemptions::newRewardPaymentRecords(clock, language);
+    s.newFundingTransactionId = rewards::newRedemptionId();
+    s.payback = {rewards::newRedemptionId(), s.now, language};
+    s.rewardRecords = rewards::newRewardPaymentRecords(clock, language);
     return s;
 }
 
@@ -186,7 +186,7 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
     AppData out = data.withCreditLines(std::move(lines));
     if (s.existing) out = AssetTransfers::adjustingPlainAsset(*s.existing, t, out, s.now);
     if (s.rewardAmount > 0)
-        out = RewardRedemptions::payWithReward(out, s.selectedLineId, t.id, s.rewardSource, s.day, s.rewardAmount,
+        out = rewards::payWithReward(out, s.selectedLineId, t.id, s.rewardSource, s.day, s.rewardAmount,
                                                s.rewardRecords, rates, clock);
     return out;
 }

@@ -62,7 +62,7 @@ struct CardTransactionSave {
     RewardSource rewardSource = RewardSource::points;
     QString newFundingTransactionId;
     TransactionLinks::NewPayback payback;
-    RewardRedemptions::RewardPaymentRecords rewardRecords;
+    rewards::RewardPaymentRecords rewardRecords;
 };
 
 CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft, const Clock& clock,

@@ -88,7 +88,7 @@ Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& d
     d.card = line;
     d.cardLabel = purchase ? detailText(u"spending.paidWith") : detailText(u"spending.chargeToCardLabel");
     if (purchase && line.type == CreditLineType::creditCard)
-        d.points = Rewards::transactionPoints(t, line.pointsProgram).points;
+        d.points = rewards::transactionPoints(t, line.pointsProgram).points;
     d.adminFee = detailTimes(v.factor, t.adminFee);
     d.reimbursed = detailTimes(v.factor, t.reimbursedAmount);
     if (t.foreignCurrency) d.foreign = foreignText(*t.foreignCurrency, t);

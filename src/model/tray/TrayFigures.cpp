@@ -46,7 +46,7 @@ double spentToday(const QList<spending::SpendingDisplayEntry>& rows, const std::
 
 int daysLeftInMonth(QDate today)
 {
-    const BudgetPeriod month = BudgetPeriod::containing(today, BudgetCycle::monthly);
+    const budgets::BudgetPeriod month = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly);
     if (!month.contains(today)) return 0;
     return month.dayCount() - month.elapsedDays(today);
 }
@@ -54,7 +54,7 @@ int daysLeftInMonth(QDate today)
 std::optional<double> safeToSpendPerDay(double budget, double spent, int daysLeft)
 {
     if (!(budget > 0)) return std::nullopt;
-    return dailyAllowance(budget, spent, daysLeft);
+    return budgets::dailyAllowance(budget, spent, daysLeft);
 }
 
 QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock& clock)
@@ -94,8 +94,8 @@ TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
     TrayFigures figures;
     figures.credit = creditTotals(document.creditLines, lineFigures);
     figures.spentToday = spentToday(displayRows, document.excludedCategories, today);
-    const BudgetPeriod month = BudgetPeriod::containing(today, BudgetCycle::monthly);
-    const BudgetFigures budget = BudgetFigures::make(document, displayRows, month, today, rates);
+    const budgets::BudgetPeriod month = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly);
+    const budgets::BudgetFigures budget = budgets::BudgetFigures::make(document, displayRows, month, today, rates);
     figures.daysLeft = daysLeftInMonth(today);
     figures.safePerDay = safeToSpendPerDay(budget.budget, budget.spent, figures.daysLeft);
     figures.bills = upcomingBills(document.bills, clock);

@@ -31,9 +31,9 @@ namespace pennrook::store {
 class CaptureFileWriter {
 public:
     struct Contents {
-        QList<model::CapturedTransaction> inbox;
-        QMap<QString, model::CaptureRecord> records;
-        model::AutomationSettings settings;
+        QList<model::capture::CapturedTransaction> inbox;
+        QMap<QString, model::capture::CaptureRecord> records;
+        model::capture::AutomationSettings settings;
     };
     // The bytes of the file for some contents; none when they cannot be encoded. Runs on the pool.
     using Encode = std::function<std::optional<QByteArray>(const Contents&)>;

@@ -32,9 +32,9 @@ const QString kReceiptsFolder = QStringLiteral("Receipts");
 
 // The file as read: what could be read, and whether anything could not.
 struct CaptureFileReading {
-    QList<model::CapturedTransaction> inbox;
-    QMap<QString, model::CaptureRecord> records;
-    model::AutomationSettings settings;
+    QList<model::capture::CapturedTransaction> inbox;
+    QMap<QString, model::capture::CaptureRecord> records;
+    model::capture::AutomationSettings settings;
     bool damaged = false;
 };
 
@@ -57,7 +57,7 @@ CaptureFileReading readCaptureFile(const QByteArray& bytes)
         return out;
     }
     inbox.forEachElement([&](const platform::JsonReader& element) {
-        auto capture = model::CapturedTransaction::decode(element);
+        auto capture = model::capture::CapturedTransaction::decode(element);
         if (!capture || !CaptureStore::isSafeFileName(capture->id)
             || (capture->receiptFile && !CaptureStore::isSafeFileName(*capture->receiptFile))) {
             out.damaged = true;
@@ -67,7 +67,7 @@ CaptureFileReading readCaptureFile(const QByteArray& bytes)
     });
     records.forEachMember([&](std::string_view key, const platform::JsonReader& value) {
         const QString id = QString::fromUtf8(key.data(), qsizetype(key.size()));
-        auto record = model::CaptureRecord::decode(value);
+        auto record = model::capture::CaptureRecord::decode(value);
         if (!record || !CaptureStore::isSafeFileName(id)
             || (record->receiptFile && !CaptureStore::isSafeFileName(*record->receiptFile))) {
             out.damaged = true;
@@ -75,16 +75,16 @@ CaptureFileReading readCaptureFile(const QByteArray& bytes)
         }
         out.records.insert(id, std::move(*record));
     });
-    if (auto decoded = model::AutomationSettings::decode(settings))
+    if (auto decoded = model::capture::AutomationSettings::decode(settings))
         out.settings = std::move(*decoded);
     else
         out.damaged = true;
     return out;
 }
 
-std::expected<QByteArray, platform::EncodeError> encodeCaptureFile(const QList<model::CapturedTransaction>& inbox,
-                                                                   const QMap<QString, model::CaptureRecord>& records,
-                                                                   const model::AutomationSettings& settings)
+std::expected<QByteArray, platform::EncodeError> encodeCaptureFile(const QList<model::capture::CapturedTransaction>& inbox,
+                                                                   const QMap<QString, model::capture::CaptureRecord>& records,
+                                                                   const model::capture::AutomationSettings& settings)
 {
     platform::JsonWriter w;
     w.beginObject();
@@ -175,21 +175,21 @@ bool CaptureStore::isLoadedForActiveAccount() const
     return m_loadedAccount && m_places.activeAccount() == m_loadedAccount;
 }
 
-void CaptureStore::setInbox(QList<model::CapturedTransaction> inbox)
+void CaptureStore::setInbox(QList<model::capture::CapturedTransaction> inbox)
 {
     if (inbox == m_inbox) return;
     m_inbox = std::move(inbox);
     Q_EMIT inboxChanged();
 }
 
-void CaptureStore::setRecords(QMap<QString, model::CaptureRecord> records)
+void CaptureStore::setRecords(QMap<QString, model::capture::CaptureRecord> records)
 {
     if (records == m_records) return;
     m_records = std::move(records);
     Q_EMIT recordsChanged();
 }
 
-void CaptureStore::assignSettings(const model::AutomationSettings& settings)
+void CaptureStore::assignSettings(const model::capture::AutomationSettings& settings)
 {
     if (settings == m_settings) return;
     m_settings = settings;
@@ -197,7 +197,7 @@ void CaptureStore::assignSettings(const model::AutomationSettings& settings)
     save();
 }
 
-void CaptureStore::setSettings(const model::AutomationSettings& settings) { assignSettings(settings); }
+void CaptureStore::setSettings(const model::capture::AutomationSettings& settings) { assignSettings(settings); }
 
 void CaptureStore::clearImageCache()
 {
@@ -265,9 +265,9 @@ void CaptureStore::pruneOrphanReceipts()
     if (m_hasPruned) return;
     m_hasPruned = true;
     QSet<QString> named;
-    for (const model::CapturedTransaction& c : std::as_const(m_inbox))
+    for (const model::capture::CapturedTransaction& c : std::as_const(m_inbox))
         if (c.receiptFile) named.insert(*c.receiptFile);
-    for (const model::CaptureRecord& r : std::as_const(m_records))
+    for (const model::capture::CaptureRecord& r : std::as_const(m_records))
         if (r.receiptFile) named.insert(*r.receiptFile);
     const QString receipts = receiptsDirectory();
     if (receipts.isEmpty()) return;
@@ -307,14 +307,14 @@ QCoro::Task<bool> CaptureStore::whenWritten()
     co_return co_await waiting;
 }
 
-CaptureStore::InboxAddition CaptureStore::addToInbox(const model::CapturedTransaction& capture)
+CaptureStore::InboxAddition CaptureStore::addToInbox(const model::capture::CapturedTransaction& capture)
 {
     if (!isLoadedForActiveAccount()) return InboxAddition::refused;
     if (!isSafeFileName(capture.id) || (capture.receiptFile && !isSafeFileName(*capture.receiptFile)))
         return InboxAddition::refused;
-    for (const model::CapturedTransaction& c : std::as_const(m_inbox))
+    for (const model::capture::CapturedTransaction& c : std::as_const(m_inbox))
         if (c.id == capture.id) return InboxAddition::alreadyKept;
-    for (const model::CaptureRecord& r : std::as_const(m_records))
+    for (const model::capture::CaptureRecord& r : std::as_const(m_records))
         if (r.captureId == capture.id) return InboxAddition::alreadyKept;
     if (isInboxFull()) return InboxAddition::full;
     // In place, and no comparison of the whole list: a burst changes it one capture at a time.
@@ -325,7 +325,7 @@ CaptureStore::InboxAddition CaptureStore::addToInbox(const model::CapturedTransa
     return InboxAddition::added;
 }
 
-void CaptureStore::update(const model::CapturedTransaction& capture)
+void CaptureStore::update(const model::capture::CapturedTransaction& capture)
 {
     if (!isLoadedForActiveAccount()) return;
     if (capture.receiptFile && !isSafeFileName(*capture.receiptFile)) return;
@@ -351,24 +351,24 @@ void CaptureStore::removeReceiptFile(const QString& name)
 void CaptureStore::removeFromInbox(const QString& captureId)
 {
     if (const auto item = inboxItem(captureId); item && item->receiptFile) removeReceiptFile(*item->receiptFile);
-    if (m_inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == captureId; }) == 0) return;
+    if (m_inbox.removeIf([&](const model::capture::CapturedTransaction& c) { return c.id == captureId; }) == 0) return;
     Q_EMIT inboxChanged();
     save();
 }
 
-std::optional<model::CapturedTransaction> CaptureStore::inboxItem(const QString& captureId) const
+std::optional<model::capture::CapturedTransaction> CaptureStore::inboxItem(const QString& captureId) const
 {
-    for (const model::CapturedTransaction& c : m_inbox)
+    for (const model::capture::CapturedTransaction& c : m_inbox)
         if (c.id == captureId) return c;
     return std::nullopt;
 }
 
-void CaptureStore::recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId,
+void CaptureStore::recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId,
                                    const QString& confirmedAt)
 {
     if (!isLoadedForActiveAccount() || !isSafeFileName(transactionId)) return;
     const auto leaveInbox = [&] {
-        if (m_inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == capture.id; }) > 0)
+        if (m_inbox.removeIf([&](const model::capture::CapturedTransaction& c) { return c.id == capture.id; }) > 0)
             Q_EMIT inboxChanged();
     };
     takeBackUnwritten();
@@ -390,7 +390,7 @@ void CaptureStore::recordConfirmed(const model::CapturedTransaction& capture, co
             m_imageOrder.removeAll(*capture.receiptFile);
         }
     }
-    model::CaptureRecord record = model::CaptureRecord::of(capture, confirmedAt, receipt);
+    model::capture::CaptureRecord record = model::capture::CaptureRecord::of(capture, confirmedAt, receipt);
     record.bankFingerprint.reset();
     record.notificationApp.reset();
     record.items.reset();
@@ -405,13 +405,13 @@ void CaptureStore::removeRecord(const QString& transactionId)
     const auto it = m_records.constFind(transactionId);
     if (it == m_records.constEnd()) return;
     if (it->receiptFile) removeReceiptFile(*it->receiptFile);
-    QMap<QString, model::CaptureRecord> records = m_records;
+    QMap<QString, model::capture::CaptureRecord> records = m_records;
     records.remove(transactionId);
     setRecords(std::move(records));
     save();
 }
 
-std::optional<model::CaptureRecord> CaptureStore::record(const QString& transactionId) const
+std::optional<model::capture::CaptureRecord> CaptureStore::record(const QString& transactionId) const
 {
     const auto it = m_records.constFind(transactionId);
     return it == m_records.constEnd() ? std::nullopt : std::optional(*it);
@@ -529,9 +529,9 @@ bool isReceiptPicture(const QByteArray& bytes)
 
 QCoro::Task<std::expected<CaptureStore::BackupFiles, CaptureStore::BackupFailure>> CaptureStore::exportBackupFiles(bool includeReceipts)
 {
-    QList<model::CapturedTransaction> inbox = m_inbox;
-    QMap<QString, model::CaptureRecord> records = m_records;
-    const model::AutomationSettings settings = m_settings;
+    QList<model::capture::CapturedTransaction> inbox = m_inbox;
+    QMap<QString, model::capture::CaptureRecord> records = m_records;
+    const model::capture::AutomationSettings settings = m_settings;
     const QString folder = receiptsDirectory();
     QSet<QString> named;
     for (const auto& c : inbox)
@@ -616,7 +616,7 @@ std::expected<void, CaptureStore::BackupFailure> CaptureStore::restoreBackupFile
     m_writer->waitForFile(account + u'/' + kAutomationFile);
     BackupFiles files = checked.files();
     if (files.isEmpty()) {
-        auto empty = encodeCaptureFile({}, {}, model::AutomationSettings{});
+        auto empty = encodeCaptureFile({}, {}, model::capture::AutomationSettings{});
         if (!empty) return std::unexpected(empty.error().message());
         files.insert(kAutomationFile, *empty);
     }

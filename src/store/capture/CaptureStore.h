@@ -62,11 +62,11 @@ public:
     // The process's store, created on first use.
     static CaptureStore& shared();
 
-    const QList<model::CapturedTransaction>& inbox() const { return m_inbox; }
-    const QMap<QString, model::CaptureRecord>& records() const { return m_records; }
-    const model::AutomationSettings& settings() const { return m_settings; }
+    const QList<model::capture::CapturedTransaction>& inbox() const { return m_inbox; }
+    const QMap<QString, model::capture::CaptureRecord>& records() const { return m_records; }
+    const model::capture::AutomationSettings& settings() const { return m_settings; }
     // Saves when the value differs.
-    void setSettings(const model::AutomationSettings& settings);
+    void setSettings(const model::capture::AutomationSettings& settings);
 
     // Follows a change of the active account (nothing when it did not change).
     void reloadForActiveAccount();
@@ -86,20 +86,20 @@ public:
         refused,      // nobody signed in, or an id or receipt name that is no safe file name
     };
     // A new capture at the front.
-    InboxAddition addToInbox(const model::CapturedTransaction& capture);
+    InboxAddition addToInbox(const model::capture::CapturedTransaction& capture);
     bool isInboxFull() const { return m_inbox.size() >= kInboxLimit; }
     // Replaces the inbox capture with the same id, in place.
-    void update(const model::CapturedTransaction& capture);
+    void update(const model::capture::CapturedTransaction& capture);
     // Dismisses a capture and deletes its receipt image.
     void removeFromInbox(const QString& captureId);
-    std::optional<model::CapturedTransaction> inboxItem(const QString& captureId) const;
+    std::optional<model::capture::CapturedTransaction> inboxItem(const QString& captureId) const;
     // After the capture was saved as `transactionId`: keeps its provenance, renames its receipt image
     // after the transaction and takes it out of the inbox.
-    void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId,
+    void recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId,
                          const QString& confirmedAt);
     // Forgets the record of a deleted transaction and deletes its receipt image.
     void removeRecord(const QString& transactionId);
-    std::optional<model::CaptureRecord> record(const QString& transactionId) const;
+    std::optional<model::capture::CaptureRecord> record(const QString& transactionId) const;
 
     // Writes `image` as JPEG into "Receipts" as `name` + ".jpg"; the stored file name, or nothing
     // when the name is unsafe, the JPEG is larger than allowed, the write failed or the account
@@ -162,9 +162,9 @@ Q_SIGNALS:
 
 private:
     bool isLoadedForActiveAccount() const;
-    void setInbox(QList<model::CapturedTransaction> inbox);
-    void setRecords(QMap<QString, model::CaptureRecord> records);
-    void assignSettings(const model::AutomationSettings& settings);
+    void setInbox(QList<model::capture::CapturedTransaction> inbox);
+    void setRecords(QMap<QString, model::capture::CaptureRecord> records);
+    void assignSettings(const model::capture::AutomationSettings& settings);
     void writeFile();
     // Before a change in place that a save follows.
     void takeBackUnwritten();
@@ -173,9 +173,9 @@ private:
     void removeReceiptFile(const QString& name);
 
     Places m_places;
-    QList<model::CapturedTransaction> m_inbox;
-    QMap<QString, model::CaptureRecord> m_records;
-    model::AutomationSettings m_settings;
+    QList<model::capture::CapturedTransaction> m_inbox;
+    QMap<QString, model::capture::CaptureRecord> m_records;
+    model::capture::AutomationSettings m_settings;
     // QCache bounds the cost only; the count is bounded by hand.
     QCache<QString, QImage> m_images{kImageCacheCost};
     QList<QString> m_imageOrder;

@@ -21,8 +21,8 @@ namespace budgetCategorySheetTest {
 using namespace budgetstest;
 using features::budgets::BudgetCategoryDetailSheet;
 using features::budgets::BudgetTransactionLine;
-using model::BudgetCycle;
-using model::BudgetPeriod;
+using model::budgets::BudgetCycle;
+using model::budgets::BudgetPeriod;
 
 const BudgetPeriod kMarch = *BudgetPeriod::forMonth(QStringLiteral("2025-03"));
 

@@ -22,8 +22,8 @@ namespace budgetPageTest {
 using namespace budgetstest;
 using features::budgets::BudgetCategoryTile;
 using features::budgets::BudgetPage;
-using model::BudgetCycle;
-using model::BudgetPeriod;
+using model::budgets::BudgetCycle;
+using model::budgets::BudgetPeriod;
 
 class BudgetPageTest : public BudgetViewTest {
 protected:
@@ -193,7 +193,7 @@ TEST_F(BudgetPageTest, TheHeaderStaysPutWhateverTheCycleAndPeriod)
                                   "periodNext", "budgetSetButton"};
         QList<QRect> first;
         for (const char* name : controls) first.append(place(name));
-        for (const BudgetCycle cycle : model::allBudgetCycles) {
+        for (const BudgetCycle cycle : model::budgets::allBudgetCycles) {
             page->selectCycle(cycle);
             for (int step : {-1, -1, -1, 5}) {
                 page->shiftPeriod(step);

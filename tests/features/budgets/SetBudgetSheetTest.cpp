@@ -17,8 +17,8 @@ namespace setBudgetSheetTest {
 
 using namespace budgetstest;
 using features::budgets::SetBudgetSheet;
-using model::BudgetCycle;
-using model::BudgetPeriod;
+using model::budgets::BudgetCycle;
+using model::budgets::BudgetPeriod;
 
 class SetBudgetSheetTest : public BudgetViewTest {
 protected:

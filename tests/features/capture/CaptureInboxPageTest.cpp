@@ -25,7 +25,7 @@ using namespace featuretest;
 using features::capture::AutomationPanel;
 using features::capture::CaptureInboxPage;
 using fakeCaptureInbox::FakeCaptureInbox;
-using model::CapturedTransaction;
+using model::capture::CapturedTransaction;
 
 namespace {
 
@@ -34,7 +34,7 @@ CapturedTransaction waiting(const QString& id, std::optional<double> amount, std
 {
     CapturedTransaction c;
     c.id = id;
-    c.source = model::CaptureSource::bankSMS;
+    c.source = model::capture::CaptureSource::bankSMS;
     c.createdAt = QStringLiteral("2025-03-05T02:00:00Z");
     c.amount = amount;
     c.description = QStringLiteral("Warung ") + id;

@@ -67,7 +67,7 @@ TEST_F(CaptureSheetTest, APastedBankMessageIsReadIntoTheReviewForm)
     ASSERT_TRUE(sheet->item());
     EXPECT_EQ(sheet->item()->amount, 150'000.0);
     EXPECT_EQ(sheet->item()->lineId, QStringLiteral("bca"));
-    EXPECT_EQ(sheet->item()->source, model::CaptureSource::bankSMS);
+    EXPECT_EQ(sheet->item()->source, model::capture::CaptureSource::bankSMS);
     EXPECT_EQ(sheet->amountText(), QStringLiteral("150,000"));
     EXPECT_EQ(sheet->date(), QDate(2024, 3, 5));
     EXPECT_FALSE(sheet->problem());
@@ -124,7 +124,7 @@ TEST_F(CaptureSheetTest, APictureIsReadWhileTheDropAreaShowsItIsBusy)
     inbox.nextReading = QStringList{QStringLiteral("TOKO MAJU JAYA"), QStringLiteral("Teh botol 8.000"),
                                     QStringLiteral("TOTAL 23.500"), QStringLiteral("12/03/2025")};
     QImage picture(40, 40, QImage::Format_RGB32);
-    auto reading = sheet->readImage(picture, model::CaptureSource::receipt);
+    auto reading = sheet->readImage(picture, model::capture::CaptureSource::receipt);
     EXPECT_TRUE(sheet->isReading());
     EXPECT_TRUE(sheet->dropArea()->isReading());
     EXPECT_EQ(sheet->dropArea()->title(), locale::localize(u"mac.readingReceipt"));
@@ -136,7 +136,7 @@ TEST_F(CaptureSheetTest, APictureIsReadWhileTheDropAreaShowsItIsBusy)
     ASSERT_TRUE(eventually([&] { return !sheet->isReading(); }));
     ASSERT_TRUE(sheet->item());
     EXPECT_EQ(sheet->item()->amount, 23'500.0);
-    EXPECT_EQ(sheet->item()->source, model::CaptureSource::receipt);
+    EXPECT_EQ(sheet->item()->source, model::capture::CaptureSource::receipt);
     EXPECT_EQ(sheet->dropArea()->symbol(), QStringLiteral("doc.text.viewfinder"));
     // Demonstration mode keeps no pictures.
     EXPECT_TRUE(inbox.storedPictures.isEmpty());
@@ -159,7 +159,7 @@ TEST_F(CaptureSheetTest, APictureThatCannotBeReadSaysSoAndShowsNoReview)
     for (const Case& c : cases) {
         auto sheet = open(Mode::receipt);
         inbox.nextReading = c.reading;
-        auto reading = sheet->readImage(QImage(20, 20, QImage::Format_RGB32), model::CaptureSource::screenshot);
+        auto reading = sheet->readImage(QImage(20, 20, QImage::Format_RGB32), model::capture::CaptureSource::screenshot);
         inbox.release();
         ASSERT_TRUE(eventually([&] { return !sheet->isReading(); }));
         EXPECT_EQ(sheet->problem(), c.problem);
@@ -168,7 +168,7 @@ TEST_F(CaptureSheetTest, APictureThatCannotBeReadSaysSoAndShowsNoReview)
         EXPECT_FALSE(sheet->canSaveNow());
         if (c.reviewed) {
             EXPECT_EQ(sheet->amountText(), QString());
-            EXPECT_EQ(sheet->item()->source, model::CaptureSource::screenshot);
+            EXPECT_EQ(sheet->item()->source, model::capture::CaptureSource::screenshot);
         }
     }
 }
@@ -262,7 +262,7 @@ TEST_F(CaptureSheetTest, AnotherAccountDropsTheReadingWithoutAWord)
 {
     auto sheet = open(Mode::receipt);
     inbox.nextReading = QStringList{QStringLiteral("TOTAL 23.500")};
-    auto reading = sheet->readImage(QImage(20, 20, QImage::Format_RGB32), model::CaptureSource::receipt);
+    auto reading = sheet->readImage(QImage(20, 20, QImage::Format_RGB32), model::capture::CaptureSource::receipt);
     platform::advanceAccountGeneration();
     inbox.release();
     ASSERT_TRUE(eventually([&] { return !sheet->isReading(); }));

@@ -16,19 +16,19 @@ using namespace pennrook;
 class FakeCaptureInbox final : public app::CaptureInbox {
     Q_OBJECT
 public:
-    const QList<model::CapturedTransaction>& inbox() const override { return captures; }
-    std::optional<model::CapturedTransaction> inboxItem(const QString& id) const override
+    const QList<model::capture::CapturedTransaction>& inbox() const override { return captures; }
+    std::optional<model::capture::CapturedTransaction> inboxItem(const QString& id) const override
     {
         for (const auto& c : captures)
             if (c.id == id) return c;
         return std::nullopt;
     }
-    void addToInbox(const model::CapturedTransaction& capture) override
+    void addToInbox(const model::capture::CapturedTransaction& capture) override
     {
         captures.prepend(capture);
         Q_EMIT inboxChanged();
     }
-    void update(const model::CapturedTransaction& capture) override
+    void update(const model::capture::CapturedTransaction& capture) override
     {
         for (auto& c : captures)
             if (c.id == capture.id) c = capture;
@@ -37,16 +37,16 @@ public:
     void removeFromInbox(const QString& id) override
     {
         dismissed.append(id);
-        captures.removeIf([&](const model::CapturedTransaction& c) { return c.id == id; });
+        captures.removeIf([&](const model::capture::CapturedTransaction& c) { return c.id == id; });
         Q_EMIT inboxChanged();
     }
-    void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId) override
+    void recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId) override
     {
         confirmed.append(transactionId);
-        captures.removeIf([&](const model::CapturedTransaction& c) { return c.id == capture.id; });
+        captures.removeIf([&](const model::capture::CapturedTransaction& c) { return c.id == capture.id; });
         Q_EMIT inboxChanged();
     }
-    const model::AutomationSettings& settings() const override { return automation; }
+    const model::capture::AutomationSettings& settings() const override { return automation; }
     void setSavesRightAway(bool on) override
     {
         automation.autoSave = on;
@@ -71,8 +71,8 @@ public:
     // Ends the readings waiting now with `nextReading`.
     void release() { Q_EMIT released(); }
 
-    QList<model::CapturedTransaction> captures;
-    model::AutomationSettings automation;
+    QList<model::capture::CapturedTransaction> captures;
+    model::capture::AutomationSettings automation;
     std::expected<QStringList, QString> nextReading = QStringList{};
     QStringList dismissed;
     QStringList confirmed;

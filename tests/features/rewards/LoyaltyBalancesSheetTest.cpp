@@ -75,7 +75,7 @@ TEST_F(LoyaltyBalancesSheetTest, ListsProgrammesInUseAndEveryHotel)
 
     // The cards' programmes list their airlines; a typed balance shows in its row and the totals.
     model::AppData d = rewardsHousehold();
-    d = model::RewardRedemptions::setLoyaltyBalance(d, QStringLiteral("hilton_honors"), QStringLiteral("2025-03-01"), 1'234.5);
+    d = model::rewards::setLoyaltyBalance(d, QStringLiteral("hilton_honors"), QStringLiteral("2025-03-01"), 1'234.5);
     sheet = open(d);
     EXPECT_FALSE(sheet->showsAirlineEmpty());
     EXPECT_EQ(sheet->rowIds().mid(0, 3), (QStringList{"krisflyer", "garudamiles", "asiamiles"}));
@@ -162,8 +162,8 @@ TEST_F(LoyaltyBalancesSheetTest, TypedRowsSurviveAChangeOfTheDocument)
 {
     LoyaltyBalancesSheet* sheet = open(rewardsHousehold());
     type(sheet, "krisflyer", "10");
-    install(model::RewardRedemptions::setLoyaltyBalance(
-        model::RewardRedemptions::setLoyaltyBalance(*store().state(), QStringLiteral("krisflyer"), QStringLiteral("2025-03-02"), 99),
+    install(model::rewards::setLoyaltyBalance(
+        model::rewards::setLoyaltyBalance(*store().state(), QStringLiteral("krisflyer"), QStringLiteral("2025-03-02"), 99),
         QStringLiteral("garudamiles"), QStringLiteral("2025-03-02"), 40));
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "10");

@@ -83,7 +83,7 @@ TEST_F(MilesProgramsSheetTest, ASaveKeepsAStoredValueOfOnePointTheUserDidNotEdit
     QTest::keyClicks(field, QStringLiteral("-20"));  // kept as typed, and refused: a value is never below zero
     EXPECT_EQ(field->text(), "-20");
     EXPECT_EQ(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("valueOfOnePointIssue"))->text(),
-              locale::amountIssueText(locale::AmountIssue::negative, model::MilesProgramsEdit::pointValueRule()));
+              locale::amountIssueText(locale::AmountIssue::negative, model::rewards::MilesProgramsEdit::pointValueRule()));
     EXPECT_FALSE(sheet->canSave());
     field->clear();
     QTest::keyClicks(field, QStringLiteral("20"));

@@ -28,7 +28,7 @@ protected:
     // Two redemptions on 18 March and one, recorded later, on 5 March; and a hand-kept balance.
     model::AppData redeemed()
     {
-        namespace RR = model::RewardRedemptions;
+        namespace RR = model::rewards;
         const auto at = [](const char* day) { return model::Clock::atDay(QDate::fromString(QString::fromUtf8(day), Qt::ISODate)); };
         model::AppData d = rewardsHousehold();
         d = RR::redeemMiles(d, QStringLiteral("points"), model::RewardSource::points, QStringLiteral("krisflyer"),
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(RedemptionHistorySheetTest, ShowsDaysNewestFirstAndEmptyWithoutRedemptions)
 {
-    RedemptionHistorySheet* sheet = open(model::RewardRedemptions::setLoyaltyBalance(
+    RedemptionHistorySheet* sheet = open(model::rewards::setLoyaltyBalance(
         rewardsHousehold(), QStringLiteral("hilton_honors"), QStringLiteral("2025-03-01"), 500));
     EXPECT_TRUE(sheet->showsEmptyState());
     sheet->close();

@@ -76,7 +76,7 @@ protected:
     }
     double balance(const char* programme)
     {
-        return model::RewardRedemptions::loyaltyBalance(store().state()->rewardRedemptions, QString::fromUtf8(programme));
+        return model::rewards::loyaltyBalance(store().state()->rewardRedemptions, QString::fromUtf8(programme));
     }
 
 private:

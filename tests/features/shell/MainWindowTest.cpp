@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, SidebarCountsNamesAndSyncState)
     EXPECT_EQ(main()->sidebar()->row(Page::bills)->badgeText(), QString());
 
     // The inbox's own count: what waits in the account's capture inbox.
-    pennrook::model::CapturedTransaction capture;
+    pennrook::model::capture::CapturedTransaction capture;
     capture.id = QStringLiteral("sidebar-count");
     pennrook::app::CaptureInbox::shared().addToInbox(capture);
     EXPECT_EQ(main()->sidebar()->row(Page::captureInbox)->badgeText(), QStringLiteral("1"));

@@ -236,14 +236,14 @@ TEST_F(StatisticsPageTest, FrequencyRowOpensItsBudgetOnTheShownPeriod)
     ASSERT_TRUE(model->pendingBudgetPeriod());
     EXPECT_EQ(model->pendingBudgetPeriod()->categoryKey, QStringLiteral("transportation"));
     EXPECT_EQ(model->pendingBudgetPeriod()->period,
-              model::BudgetPeriod::containing(QDate(2025, 1, 1), model::BudgetCycle::quarterly));
+              model::budgets::BudgetPeriod::containing(QDate(2025, 1, 1), model::budgets::BudgetCycle::quarterly));
 
     // A second tap on another category replaces the hand-over.
     page->setKind(StatsPeriodKind::month);
     page->openBudgetDetail({QStringLiteral("foods_groceries"), QStringLiteral("foods_groceries"), 1, 150'000});
     EXPECT_EQ(model->pendingBudgetPeriod()->categoryKey, QStringLiteral("foods_groceries"));
     EXPECT_EQ(model->pendingBudgetPeriod()->period,
-              model::BudgetPeriod::containing(QDate(2025, 3, 1), model::BudgetCycle::monthly));
+              model::budgets::BudgetPeriod::containing(QDate(2025, 3, 1), model::budgets::BudgetCycle::monthly));
 }
 
 TEST_F(StatisticsPageTest, FiguresAreBuiltOncePerChangeNotPerPaint)

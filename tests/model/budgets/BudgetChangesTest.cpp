@@ -22,12 +22,12 @@ Budget budget(const char* id, const char* category, const char* month, double am
     return b;
 }
 
-BudgetPeriodSave period(BudgetCycle cycle, const char* start, double overall, QHash<QString, double> amounts,
+budgets::BudgetPeriodSave period(budgets::BudgetCycle cycle, const char* start, double overall, QHash<QString, double> amounts,
                         QList<QString> categories)
 {
-    BudgetPeriodSave s;
-    s.periodKey = budgetPeriodKey(cycle, QLatin1String(start));
-    s.overallKey = overallBudgetKey(s.periodKey);
+    budgets::BudgetPeriodSave s;
+    s.periodKey = budgets::budgetPeriodKey(cycle, QLatin1String(start));
+    s.overallKey = budgets::overallBudgetKey(s.periodKey);
     s.overallAmount = overall;
     s.amounts = std::move(amounts);
     s.categories = std::move(categories);
@@ -39,10 +39,10 @@ BudgetPeriodSave period(BudgetCycle cycle, const char* start, double overall, QH
 
 TEST(BudgetChanges, PeriodKeys)
 {
-    EXPECT_EQ(budgetPeriodKey(BudgetCycle::monthly, QStringLiteral("2025-03-01")), "2025-03");
-    EXPECT_EQ(overallBudgetKey(budgetPeriodKey(BudgetCycle::monthly, QStringLiteral("2025-03-01"))), "total:2025-03");
-    EXPECT_EQ(budgetPeriodKey(BudgetCycle::weekly, QStringLiteral("2025-03-10")), "weekly");
-    EXPECT_EQ(budgetPeriodKey(BudgetCycle::quarterly, QStringLiteral("2025-01-01")), "quarterly");
+    EXPECT_EQ(budgets::budgetPeriodKey(budgets::BudgetCycle::monthly, QStringLiteral("2025-03-01")), "2025-03");
+    EXPECT_EQ(budgets::overallBudgetKey(budgets::budgetPeriodKey(budgets::BudgetCycle::monthly, QStringLiteral("2025-03-01"))), "total:2025-03");
+    EXPECT_EQ(budgets::budgetPeriodKey(budgets::BudgetCycle::weekly, QStringLiteral("2025-03-10")), "weekly");
+    EXPECT_EQ(budgets::budgetPeriodKey(budgets::BudgetCycle::quarterly, QStringLiteral("2025-01-01")), "quarterly");
 }
 
 TEST(BudgetChanges, OnePeriodSetInOneStep)
@@ -53,7 +53,7 @@ TEST(BudgetChanges, OnePeriodSetInOneStep)
     d.budgets[0].ownerAccountId = 4;
     // food set, fun removed (0), transport missing from the amounts (removed: nothing there),
     // travel not listed (kept even though the amounts name it).
-    const AppData out = settingBudgets(d, period(BudgetCycle::monthly, "2025-03-01", 900,
+    const AppData out = budgets::settingBudgets(d, period(budgets::BudgetCycle::monthly, "2025-03-01", 900,
                                                  {{"food", 500}, {"fun", 0}, {"travel", 7}},
                                                  {"food", "fun", "transport"}));
     QStringList seen;
@@ -63,45 +63,45 @@ TEST(BudgetChanges, OnePeriodSetInOneStep)
     EXPECT_EQ(out.budgets[0].ownerAccountId, std::optional<qint64>(4));
 
     // The same period again updates in place: same ids, no new budgets.
-    const AppData again = settingBudgets(out, period(BudgetCycle::monthly, "2025-03-15", 950, {{"food", 600}}, {"food"}));
+    const AppData again = budgets::settingBudgets(out, period(budgets::BudgetCycle::monthly, "2025-03-15", 950, {{"food", 600}}, {"food"}));
     EXPECT_EQ(again.budgets.size(), out.budgets.size());
     EXPECT_EQ(again.budgets.last().id, "N0");
     EXPECT_EQ(again.budgets.last().amount, 950);
     EXPECT_EQ(again.budgets.first().amount, 600);
 
     // Nothing positive: the period's overall and listed budgets go.
-    const AppData cleared = settingBudgets(again, period(BudgetCycle::monthly, "2025-03-01", 0, {}, {"food"}));
+    const AppData cleared = budgets::settingBudgets(again, period(budgets::BudgetCycle::monthly, "2025-03-01", 0, {}, {"food"}));
     EXPECT_EQ(cleared.budgets.size(), 2);
-    EXPECT_EQ(settingBudgets(cleared, period(BudgetCycle::monthly, "2025-03-01", -1, {}, {"food"})), cleared);
+    EXPECT_EQ(budgets::settingBudgets(cleared, period(budgets::BudgetCycle::monthly, "2025-03-01", -1, {}, {"food"})), cleared);
 }
 
 TEST(BudgetChanges, TheMainCurrencyBeside)
 {
-    BudgetPeriodSave s = period(BudgetCycle::weekly, "2025-03-10", 100'000, {}, {});
-    s.currency = BudgetCurrency{QStringLiteral("USD"), 16'000};
-    const AppData out = settingBudgets(AppData{}, s);
+    budgets::BudgetPeriodSave s = period(budgets::BudgetCycle::weekly, "2025-03-10", 100'000, {}, {});
+    s.currency = budgets::BudgetCurrency{QStringLiteral("USD"), 16'000};
+    const AppData out = budgets::settingBudgets(AppData{}, s);
     ASSERT_EQ(out.budgets.size(), 1);
     EXPECT_EQ(out.budgets[0].month, "total:weekly");
     EXPECT_EQ(out.budgets[0].currency, std::optional<QString>("USD"));
     EXPECT_EQ(out.budgets[0].currencyAmount, std::optional(6.25));
     // Kept in the base currency only: the currency fields go.
     s.currency.reset();
-    EXPECT_FALSE(settingBudgets(out, s).budgets[0].currencyAmount);
+    EXPECT_FALSE(budgets::settingBudgets(out, s).budgets[0].currencyAmount);
     // Rounded half away from zero to cents.
-    s.currency = BudgetCurrency{QStringLiteral("USD"), 3};
+    s.currency = budgets::BudgetCurrency{QStringLiteral("USD"), 3};
     s.overallAmount = 0.125 * 3;
-    EXPECT_EQ(settingBudgets(AppData{}, s).budgets[0].currencyAmount, std::optional(0.13));
+    EXPECT_EQ(budgets::settingBudgets(AppData{}, s).budgets[0].currencyAmount, std::optional(0.13));
 }
 
 TEST(BudgetChanges, SheetSaveRemovesOnlyWhatTheUserCleared)
 {
     // The sheet opened with food and fun set and nothing in transport or travel, and a total.
-    BudgetSheetFields fields;
+    budgets::BudgetSheetFields fields;
     fields.categories = {"food", "fun", "transport", "travel", "gifts", "rent"};
     fields.prefilled = {"food", "fun", "rent"};
     fields.typed = {{"food", 600}, {"travel", 250}, {"gifts", 0}, {"rent", -5}};
     fields.totalPrefilled = false;
-    BudgetSheetSave save = budgetSheetSave(fields);
+    budgets::BudgetSheetSave save = budgets::budgetSheetSave(fields);
     // food kept, travel typed, fun and rent cleared; transport and gifts opened empty and stay out.
     EXPECT_EQ(save.categories, (QList<QString>{"food", "fun", "travel", "rent"}));
     EXPECT_EQ(save.amounts, (QHash<QString, double>{{"food", 600}, {"travel", 250}}));
@@ -112,8 +112,8 @@ TEST(BudgetChanges, SheetSaveRemovesOnlyWhatTheUserCleared)
     d.budgets = {budget("f", "food", "2025-03", 500), budget("u", "fun", "2025-03", 90),
                  budget("synced", "transport", "2025-03", 300), budget("t", "__total__", "total:2025-03", 2000),
                  budget("r", "rent", "2025-02", 700)};
-    BudgetPeriodSave period = [&] {
-        BudgetPeriodSave p;
+    budgets::BudgetPeriodSave period = [&] {
+        budgets::BudgetPeriodSave p;
         p.periodKey = QStringLiteral("2025-03");
         p.overallKey = QStringLiteral("total:2025-03");
         p.overallAmount = save.overallAmount;
@@ -123,7 +123,7 @@ TEST(BudgetChanges, SheetSaveRemovesOnlyWhatTheUserCleared)
         return p;
     }();
     QStringList seen;
-    for (const Budget& b : settingBudgets(d, period).budgets)
+    for (const Budget& b : budgets::settingBudgets(d, period).budgets)
         seen << b.id + u'=' + b.categoryKey + u'@' + b.month + u':' + QString::number(b.amount);
     EXPECT_EQ(seen, (QStringList{"f=food@2025-03:600", "synced=transport@2025-03:300", "t=__total__@total:2025-03:2000",
                                  "r=rent@2025-02:700", "N1=travel@2025-03:250"}));
@@ -146,14 +146,14 @@ TEST(BudgetChanges, SheetSaveRemovesOnlyWhatTheUserCleared)
     for (const TotalCase& c : totals) {
         fields.totalPrefilled = c.prefilled;
         fields.typedTotal = c.typed;
-        EXPECT_EQ(budgetSheetSave(fields).overallAmount, c.saved) << c.prefilled << ' ' << c.typed.value_or(-1);
+        EXPECT_EQ(budgets::budgetSheetSave(fields).overallAmount, c.saved) << c.prefilled << ' ' << c.typed.value_or(-1);
     }
     fields.typed.insert("transport", std::numeric_limits<double>::infinity());
-    EXPECT_FALSE(budgetSheetSave(fields).categories.contains("transport"));
+    EXPECT_FALSE(budgets::budgetSheetSave(fields).categories.contains("transport"));
 
     // No total at all leaves the overall budget as it is.
     period.overallAmount = std::nullopt;
-    const QList<Budget> kept = settingBudgets(d, period).budgets;
+    const QList<Budget> kept = budgets::settingBudgets(d, period).budgets;
     EXPECT_TRUE(std::any_of(kept.cbegin(), kept.cend(), [](const Budget& b) { return b.id == "t" && b.amount == 2000; }));
 }
 

@@ -28,7 +28,7 @@ spending::SpendingDisplayEntry spentOn(const char* date, double amount, const ch
     return spending::entryRow(r, {});
 }
 
-BudgetPeriod month(const char* key) { return *BudgetPeriod::forMonth(QString::fromUtf8(key)); }
+budgets::BudgetPeriod month(const char* key) { return *budgets::BudgetPeriod::forMonth(QString::fromUtf8(key)); }
 
 class BudgetDetailTest : public ::testing::Test {
 protected:
@@ -39,12 +39,12 @@ protected:
 
 TEST_F(BudgetDetailTest, DailyTilesFollowThePeriodAndToday)
 {
-    BudgetFigures f;
+    budgets::BudgetFigures f;
     f.budget = 1000;
     f.spent = 400;
     using Kind = BD::DailyFigures::Kind;
     struct Case {
-        BudgetPeriod period;
+        budgets::BudgetPeriod period;
         QDate today;
         Kind kind;
         int daysLeft;
@@ -53,11 +53,11 @@ TEST_F(BudgetDetailTest, DailyTilesFollowThePeriodAndToday)
         // Day 10 of 31: 21 days after today share what is left.
         {month("2025-03"), QDate(2025, 3, 10), Kind::safeToSpend, 21, 600.0 / 21},
         // The last day of a week leaves no day to spread over.
-        {BudgetPeriod::containing(QDate(2025, 3, 9), BudgetCycle::weekly), QDate(2025, 3, 9), Kind::none, 0, 0},
+        {budgets::BudgetPeriod::containing(QDate(2025, 3, 9), budgets::BudgetCycle::weekly), QDate(2025, 3, 9), Kind::none, 0, 0},
         // A past month: the average over its 28 days.
         {month("2025-02"), QDate(2025, 3, 10), Kind::average, 0, 400.0 / 28},
         // A past day has no average, a future month no tile at all.
-        {BudgetPeriod::containing(QDate(2025, 3, 1), BudgetCycle::daily), QDate(2025, 3, 10), Kind::none, 0, 0},
+        {budgets::BudgetPeriod::containing(QDate(2025, 3, 1), budgets::BudgetCycle::daily), QDate(2025, 3, 10), Kind::none, 0, 0},
         {month("2025-04"), QDate(2025, 3, 10), Kind::none, 0, 0},
     };
     for (const Case& c : cases) {
@@ -94,22 +94,22 @@ TEST_F(BudgetDetailTest, OverBudgetNoticeOnlyWhileThePeriodRuns)
     AppData d;
     d.budgets = {food};
     const QList<spending::SpendingDisplayEntry> spent = {spentOn("2025-03-02", 1'000'000)};
-    const auto sum = [&](QDate today, const BudgetPeriod& p) {
+    const auto sum = [&](QDate today, const budgets::BudgetPeriod& p) {
         return BD::summary(d, QStringLiteral("foods_groceries"), false, BD::entriesInPeriod(spent, p), p, today, {});
     };
     // Spent exactly the budget on day 20: over, 11 days left.
     const BD::Summary running = sum(QDate(2025, 3, 20), month("2025-03"));
     EXPECT_TRUE(running.over());
     EXPECT_EQ(running.leftToSpend(), 0);
-    EXPECT_EQ(BD::overBudgetNotice(running, BudgetCycle::monthly),
+    EXPECT_EQ(BD::overBudgetNotice(running, budgets::BudgetCycle::monthly),
               QStringLiteral("You're over budget with 11 days left this month. Try to spend less here."));
     // The same month seen from April: no notice, however far over.
-    EXPECT_FALSE(BD::overBudgetNotice(sum(QDate(2025, 4, 2), month("2025-03")), BudgetCycle::monthly));
+    EXPECT_FALSE(BD::overBudgetNotice(sum(QDate(2025, 4, 2), month("2025-03")), budgets::BudgetCycle::monthly));
     // A sheet opened on a quarter names the quarter.
-    const BudgetPeriod quarter = BudgetPeriod::containing(QDate(2025, 3, 20), BudgetCycle::quarterly);
+    const budgets::BudgetPeriod quarter = budgets::BudgetPeriod::containing(QDate(2025, 3, 20), budgets::BudgetCycle::quarterly);
     BD::Summary q = sum(QDate(2025, 3, 20), quarter);
     q.budget = 500'000;
-    EXPECT_EQ(BD::overBudgetNotice(q, BudgetCycle::quarterly),
+    EXPECT_EQ(BD::overBudgetNotice(q, budgets::BudgetCycle::quarterly),
               QStringLiteral("You're over budget for this quarter. Try to spend less here until it ends."));
     // Income never has a budget.
     EXPECT_EQ(BD::summary(d, QStringLiteral("foods_groceries"), true, spent, month("2025-03"), QDate(2025, 3, 20), {}).budget, 0);
@@ -149,12 +149,12 @@ TEST_F(BudgetDetailTest, YearsAndMonthsTheSheetMovesThrough)
     const QList<spending::SpendingDisplayEntry> entries = {spentOn("2023-05-01", 1), spentOn("2025-01-01", 1),
                                                  spentOn("2025-02-01", 1)};
     EXPECT_EQ(BD::availableYears(entries, 2024), (QList<int>{2025, 2024, 2023}));
-    EXPECT_EQ(BD::openedYear({BudgetCycle::monthly, QStringLiteral("x"), QStringLiteral("y")}, QDate(2026, 1, 1)), 2026);
+    EXPECT_EQ(BD::openedYear({budgets::BudgetCycle::monthly, QStringLiteral("x"), QStringLiteral("y")}, QDate(2026, 1, 1)), 2026);
 
-    const BudgetPeriod march = month("2024-03");
+    const budgets::BudgetPeriod march = month("2024-03");
     // A year change keeps the opened month, whatever month the trend had picked.
     EXPECT_EQ(BD::periodForYear(march, 2023), month("2023-03"));
-    const BudgetPeriod week = BudgetPeriod::containing(QDate(2025, 3, 5), BudgetCycle::weekly);
+    const budgets::BudgetPeriod week = budgets::BudgetPeriod::containing(QDate(2025, 3, 5), budgets::BudgetCycle::weekly);
     EXPECT_FALSE(BD::periodForYear(week, 2024));
 
     // Bars select months only in a sheet opened on a month.
@@ -169,7 +169,7 @@ TEST_F(BudgetDetailTest, TrendFocusChangeLineAndScale)
     const QList<spending::SpendingDisplayEntry> entries = {spentOn("2025-01-10", 90'000), spentOn("2025-02-10", 100'000),
                                                  spentOn("2025-03-10", 150'000), spentOn("2025-04-10", 100'000),
                                                  spentOn("2025-05-10", 100'000), spentOn("2024-12-10", 500'000)};
-    const BudgetPeriod march = month("2025-03");
+    const budgets::BudgetPeriod march = month("2025-03");
     const BD::Trend t = BD::makeTrend(entries, 2025, march, march, 120'000);
     ASSERT_EQ(t.points.size(), 12);
     EXPECT_EQ(t.points[2].monthKey, QStringLiteral("2025-03"));
@@ -197,7 +197,7 @@ TEST_F(BudgetDetailTest, TrendFocusChangeLineAndScale)
 
     // A weekly sheet shows no line; in a year without its month the focus follows the hovered bar,
     // then this month, then December.
-    const BudgetPeriod week = BudgetPeriod::containing(QDate(2025, 3, 5), BudgetCycle::weekly);
+    const budgets::BudgetPeriod week = budgets::BudgetPeriod::containing(QDate(2025, 3, 5), budgets::BudgetCycle::weekly);
     const BD::Trend other = BD::makeTrend({}, 2023, week, week, 120'000);
     EXPECT_FALSE(other.budgetLine());
     EXPECT_EQ(other.yAxisTop(), 1);

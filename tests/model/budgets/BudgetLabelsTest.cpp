@@ -34,12 +34,12 @@ TEST(BudgetLabels, PercentIsCutTowardZeroAndCapped)
         {-std::numeric_limits<double>::infinity(), "0%"},
         {std::nan(""), "0%"},
     };
-    for (const auto& c : cases) EXPECT_EQ(budgetPercentText(c.fraction), QString::fromUtf8(c.text)) << c.fraction;
+    for (const auto& c : cases) EXPECT_EQ(budgets::budgetPercentText(c.fraction), QString::fromUtf8(c.text)) << c.fraction;
 }
 
 TEST(BudgetLabels, PaceTextSaysByHowMuchABudgetIsOver)
 {
-    using Pace = Budgets::PaceState;
+    using Pace = budgets::PaceState;
     pennrook::currency::MoneyDisplay rupiah;
     rupiah.showSymbol = true;
     struct Case {
@@ -61,7 +61,7 @@ TEST(BudgetLabels, PaceTextSaysByHowMuchABudgetIsOver)
         {Pace::critical, 99, 100, AppLanguage::id, "Terlalu cepat"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(budgetPaceText(c.state, c.spent, c.budget, rupiah, c.language), QString::fromUtf8(c.text))
+        EXPECT_EQ(budgets::budgetPaceText(c.state, c.spent, c.budget, rupiah, c.language), QString::fromUtf8(c.text))
             << c.spent << " of " << c.budget;
 }
 

@@ -13,9 +13,9 @@ using pennrook::locale::AppLanguage;
 
 namespace {
 
-BudgetPeriod period(BudgetCycle cycle, const char* start, const char* end)
+budgets::BudgetPeriod period(budgets::BudgetCycle cycle, const char* start, const char* end)
 {
-    return BudgetPeriod{cycle, QString::fromUtf8(start), QString::fromUtf8(end)};
+    return budgets::BudgetPeriod{cycle, QString::fromUtf8(start), QString::fromUtf8(end)};
 }
 
 Budget budgetFor(const char* category, const char* month)
@@ -28,10 +28,10 @@ Budget budgetFor(const char* category, const char* month)
     return b;
 }
 
-QStringList starts(const QList<BudgetPeriod>& periods)
+QStringList starts(const QList<budgets::BudgetPeriod>& periods)
 {
     QStringList out;
-    for (const BudgetPeriod& p : periods) out << p.start;
+    for (const budgets::BudgetPeriod& p : periods) out << p.start;
     return out;
 }
 
@@ -41,86 +41,86 @@ TEST(BudgetPeriods, AroundTheYearEndAndTheLeapDay)
 {
     struct Case {
         QDate day;
-        BudgetCycle cycle;
+        budgets::BudgetCycle cycle;
         const char* start;
         const char* end;
         int days;
     } cases[] = {
         // Monday-first weeks run across the year end whichever side the day is on.
-        {QDate(2025, 12, 31), BudgetCycle::weekly, "2025-12-29", "2026-01-04", 7},
-        {QDate(2026, 1, 4), BudgetCycle::weekly, "2025-12-29", "2026-01-04", 7},
-        {QDate(2024, 2, 29), BudgetCycle::quarterly, "2024-01-01", "2024-03-31", 91},
-        {QDate(2025, 2, 28), BudgetCycle::quarterly, "2025-01-01", "2025-03-31", 90},
-        {QDate(2024, 2, 29), BudgetCycle::yearly, "2024-01-01", "2024-12-31", 366},
-        {QDate(2024, 2, 29), BudgetCycle::daily, "2024-02-29", "2024-02-29", 1},
+        {QDate(2025, 12, 31), budgets::BudgetCycle::weekly, "2025-12-29", "2026-01-04", 7},
+        {QDate(2026, 1, 4), budgets::BudgetCycle::weekly, "2025-12-29", "2026-01-04", 7},
+        {QDate(2024, 2, 29), budgets::BudgetCycle::quarterly, "2024-01-01", "2024-03-31", 91},
+        {QDate(2025, 2, 28), budgets::BudgetCycle::quarterly, "2025-01-01", "2025-03-31", 90},
+        {QDate(2024, 2, 29), budgets::BudgetCycle::yearly, "2024-01-01", "2024-12-31", 366},
+        {QDate(2024, 2, 29), budgets::BudgetCycle::daily, "2024-02-29", "2024-02-29", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(dayKey(c.day).toStdString());
-        const BudgetPeriod p = BudgetPeriod::containing(c.day, c.cycle);
+        const budgets::BudgetPeriod p = budgets::BudgetPeriod::containing(c.day, c.cycle);
         EXPECT_EQ(p, period(c.cycle, c.start, c.end));
         EXPECT_EQ(p.dayCount(), c.days);
         // Elapsed days: 1 on the first day, the day count on the last, 0 before, all after.
-        EXPECT_EQ(p.elapsedDays(Budgets::parseDayKey(p.start)), 1);
-        EXPECT_EQ(p.elapsedDays(Budgets::parseDayKey(p.end)), c.days);
-        EXPECT_EQ(p.elapsedDays(Budgets::parseDayKey(p.start).addDays(-1)), 0);
-        EXPECT_EQ(p.elapsedDays(Budgets::parseDayKey(p.end).addDays(1)), c.days);
+        EXPECT_EQ(p.elapsedDays(budgets::parseDayKey(p.start)), 1);
+        EXPECT_EQ(p.elapsedDays(budgets::parseDayKey(p.end)), c.days);
+        EXPECT_EQ(p.elapsedDays(budgets::parseDayKey(p.start).addDays(-1)), 0);
+        EXPECT_EQ(p.elapsedDays(budgets::parseDayKey(p.end).addDays(1)), c.days);
     }
 
-    const BudgetPeriod leapQuarter = BudgetPeriod::containing(QDate(2024, 2, 29), BudgetCycle::quarterly);
+    const budgets::BudgetPeriod leapQuarter = budgets::BudgetPeriod::containing(QDate(2024, 2, 29), budgets::BudgetCycle::quarterly);
     EXPECT_EQ(leapQuarter.elapsedDays(QDate(2024, 2, 29)), 60);
-    EXPECT_EQ(leapQuarter.shifted(-1), period(BudgetCycle::quarterly, "2023-10-01", "2023-12-31"));
-    EXPECT_EQ(leapQuarter.shifted(4), period(BudgetCycle::quarterly, "2025-01-01", "2025-03-31"));
-    const BudgetPeriod yearEndWeek = BudgetPeriod::containing(QDate(2025, 12, 31), BudgetCycle::weekly);
+    EXPECT_EQ(leapQuarter.shifted(-1), period(budgets::BudgetCycle::quarterly, "2023-10-01", "2023-12-31"));
+    EXPECT_EQ(leapQuarter.shifted(4), period(budgets::BudgetCycle::quarterly, "2025-01-01", "2025-03-31"));
+    const budgets::BudgetPeriod yearEndWeek = budgets::BudgetPeriod::containing(QDate(2025, 12, 31), budgets::BudgetCycle::weekly);
     EXPECT_EQ(yearEndWeek.shifted(1).start, QStringLiteral("2026-01-05"));
-    EXPECT_EQ(BudgetPeriod::containing(QDate(2025, 1, 31), BudgetCycle::monthly).shifted(1).end, "2025-02-28");
-    EXPECT_EQ(BudgetPeriod::containing(QDate(2025, 6, 1), BudgetCycle::yearly).shifted(1).start, "2026-01-01");
+    EXPECT_EQ(budgets::BudgetPeriod::containing(QDate(2025, 1, 31), budgets::BudgetCycle::monthly).shifted(1).end, "2025-02-28");
+    EXPECT_EQ(budgets::BudgetPeriod::containing(QDate(2025, 6, 1), budgets::BudgetCycle::yearly).shifted(1).start, "2026-01-01");
 
     // Text that is no day: the period stays, counts one day, and elapsed days follow the text.
-    const BudgetPeriod broken = period(BudgetCycle::monthly, "weekly", "weekly");
+    const budgets::BudgetPeriod broken = period(budgets::BudgetCycle::monthly, "weekly", "weekly");
     EXPECT_EQ(broken.shifted(3), broken);
     EXPECT_EQ(broken.dayCount(), 1);
 }
 
 TEST(BudgetPeriods, DayKeysMonthKeysAndCycleNames)
 {
-    EXPECT_EQ(Budgets::parseDayKey(u"2025-1-5"), QDate(2025, 1, 5));
-    EXPECT_EQ(Budgets::parseDayKey(u"2025-+3-05"), QDate(2025, 3, 5));
-    EXPECT_FALSE(Budgets::parseDayKey(u"+2025-01-05").isValid());  // only ten characters count
-    EXPECT_EQ(Budgets::parseDayKey(u"2025-03-31T23:59:00Z"), QDate(2025, 3, 31));
-    EXPECT_FALSE(Budgets::parseDayKey(u"2025-03").isValid());
-    EXPECT_FALSE(Budgets::parseDayKey(u"2025-0x-01").isValid());
+    EXPECT_EQ(budgets::parseDayKey(u"2025-1-5"), QDate(2025, 1, 5));
+    EXPECT_EQ(budgets::parseDayKey(u"2025-+3-05"), QDate(2025, 3, 5));
+    EXPECT_FALSE(budgets::parseDayKey(u"+2025-01-05").isValid());  // only ten characters count
+    EXPECT_EQ(budgets::parseDayKey(u"2025-03-31T23:59:00Z"), QDate(2025, 3, 31));
+    EXPECT_FALSE(budgets::parseDayKey(u"2025-03").isValid());
+    EXPECT_FALSE(budgets::parseDayKey(u"2025-0x-01").isValid());
 
-    EXPECT_EQ(BudgetPeriod::forMonth(QStringLiteral("2025-03")), period(BudgetCycle::monthly, "2025-03-01", "2025-03-31"));
-    EXPECT_EQ(BudgetPeriod::forMonth(QStringLiteral("2024-02"))->dayCount(), 29);
-    EXPECT_EQ(BudgetPeriod::forMonth(QStringLiteral("weekly")), std::nullopt);
-    EXPECT_EQ(BudgetPeriod::forMonth(QString()), std::nullopt);
+    EXPECT_EQ(budgets::BudgetPeriod::forMonth(QStringLiteral("2025-03")), period(budgets::BudgetCycle::monthly, "2025-03-01", "2025-03-31"));
+    EXPECT_EQ(budgets::BudgetPeriod::forMonth(QStringLiteral("2024-02"))->dayCount(), 29);
+    EXPECT_EQ(budgets::BudgetPeriod::forMonth(QStringLiteral("weekly")), std::nullopt);
+    EXPECT_EQ(budgets::BudgetPeriod::forMonth(QString()), std::nullopt);
 
-    for (const BudgetCycle cycle : allBudgetCycles) EXPECT_EQ(budgetCycleFromRaw(rawCycleName(cycle)), cycle);
-    EXPECT_EQ(budgetCycleFromRaw(u"Monthly"), std::nullopt);
-    EXPECT_EQ(budgetCycleFromRaw(u"total:monthly"), std::nullopt);
+    for (const budgets::BudgetCycle cycle : budgets::allBudgetCycles) EXPECT_EQ(budgets::budgetCycleFromRaw(budgets::rawCycleName(cycle)), cycle);
+    EXPECT_EQ(budgets::budgetCycleFromRaw(u"Monthly"), std::nullopt);
+    EXPECT_EQ(budgets::budgetCycleFromRaw(u"total:monthly"), std::nullopt);
 
-    EXPECT_EQ(budgetCycleTitle(BudgetCycle::quarterly, AppLanguage::en), "Quarterly");
-    EXPECT_EQ(budgetCycleTitle(BudgetCycle::quarterly, AppLanguage::id), "Kuartal");
-    EXPECT_EQ(budgetCycleUnitLabel(BudgetCycle::weekly, AppLanguage::en), "week");
-    EXPECT_EQ(budgetCycleUnitLabel(BudgetCycle::weekly, AppLanguage::id), "minggu");
+    EXPECT_EQ(budgets::budgetCycleTitle(budgets::BudgetCycle::quarterly, AppLanguage::en), "Quarterly");
+    EXPECT_EQ(budgets::budgetCycleTitle(budgets::BudgetCycle::quarterly, AppLanguage::id), "Kuartal");
+    EXPECT_EQ(budgets::budgetCycleUnitLabel(budgets::BudgetCycle::weekly, AppLanguage::en), "week");
+    EXPECT_EQ(budgets::budgetCycleUnitLabel(budgets::BudgetCycle::weekly, AppLanguage::id), "minggu");
 }
 
 TEST(BudgetPeriods, Labels)
 {
     struct Case {
-        BudgetPeriod period;
+        budgets::BudgetPeriod period;
         const char* english;
         const char* indonesian;
     } cases[] = {
-        {period(BudgetCycle::daily, "2025-03-05", "2025-03-05"), "Mar 5, 2025", "Mar 5, 2025"},
-        {period(BudgetCycle::weekly, "2025-03-03", "2025-03-09"), "Mar 3 - 9, 2025", "Mar 3 - 9, 2025"},
-        {period(BudgetCycle::weekly, "2025-03-31", "2025-04-06"), "Mar 31 - Apr 6, 2025", "Mar 31 - Apr 6, 2025"},
-        {period(BudgetCycle::weekly, "2025-12-29", "2026-01-04"), "Dec 29, 2025 - Jan 4, 2026",
+        {period(budgets::BudgetCycle::daily, "2025-03-05", "2025-03-05"), "Mar 5, 2025", "Mar 5, 2025"},
+        {period(budgets::BudgetCycle::weekly, "2025-03-03", "2025-03-09"), "Mar 3 - 9, 2025", "Mar 3 - 9, 2025"},
+        {period(budgets::BudgetCycle::weekly, "2025-03-31", "2025-04-06"), "Mar 31 - Apr 6, 2025", "Mar 31 - Apr 6, 2025"},
+        {period(budgets::BudgetCycle::weekly, "2025-12-29", "2026-01-04"), "Dec 29, 2025 - Jan 4, 2026",
          "Des 29, 2025 - Jan 4, 2026"},
-        {period(BudgetCycle::monthly, "2025-08-01", "2025-08-31"), "Aug 2025", "Agu 2025"},
-        {period(BudgetCycle::quarterly, "2025-10-01", "2025-12-31"), "Q4 2025", "Kuartal 4 2025"},
-        {period(BudgetCycle::yearly, "2025-01-01", "2025-12-31"), "2025", "2025"},
-        {period(BudgetCycle::monthly, "someday", "2025-03-31"), "someday", "someday"},
+        {period(budgets::BudgetCycle::monthly, "2025-08-01", "2025-08-31"), "Aug 2025", "Agu 2025"},
+        {period(budgets::BudgetCycle::quarterly, "2025-10-01", "2025-12-31"), "Q4 2025", "Kuartal 4 2025"},
+        {period(budgets::BudgetCycle::yearly, "2025-01-01", "2025-12-31"), "2025", "2025"},
+        {period(budgets::BudgetCycle::monthly, "someday", "2025-03-31"), "someday", "someday"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.period.label(AppLanguage::en), QString::fromUtf8(c.english));
@@ -131,39 +131,39 @@ TEST(BudgetPeriods, Labels)
 TEST(BudgetPeriods, MenuChoices)
 {
     const QDate today(2025, 3, 18);
-    const BudgetPeriod march = BudgetPeriod::containing(today, BudgetCycle::monthly);
+    const budgets::BudgetPeriod march = budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly);
 
     // Months: those with budgets of their own (the overall one too), this one and the next, each
     // once, newest first; budgets of the other cycles name no month.
     const QList<Budget> budgets = {budgetFor("food", "2024-11"), budgetFor("__total__", "total:2025-01"),
                                    budgetFor("food", "weekly"), budgetFor("fun", "2025-03")};
-    EXPECT_EQ(starts(Budgets::periodChoices(march, budgets, today)),
+    EXPECT_EQ(starts(budgets::periodChoices(march, budgets, today)),
               (QStringList{"2025-04-01", "2025-03-01", "2025-01-01", "2024-11-01"}));
     // A month far away stays offered while it is selected.
-    const BudgetPeriod old = BudgetPeriod::containing(QDate(2023, 6, 9), BudgetCycle::monthly);
-    EXPECT_EQ(starts(Budgets::periodChoices(old, {}, today)), (QStringList{"2025-04-01", "2025-03-01", "2023-06-01"}));
+    const budgets::BudgetPeriod old = budgets::BudgetPeriod::containing(QDate(2023, 6, 9), budgets::BudgetCycle::monthly);
+    EXPECT_EQ(starts(budgets::periodChoices(old, {}, today)), (QStringList{"2025-04-01", "2025-03-01", "2023-06-01"}));
 
     struct Case {
-        BudgetCycle cycle;
+        budgets::BudgetCycle cycle;
         qsizetype count;
         const char* newest;
         const char* oldest;
     } cases[] = {
-        {BudgetCycle::daily, 16, "2025-03-19", "2025-03-04"},
-        {BudgetCycle::weekly, 10, "2025-03-24", "2025-01-20"},
-        {BudgetCycle::quarterly, 9, "2025-04-01", "2023-04-01"},
-        {BudgetCycle::yearly, 6, "2026-01-01", "2021-01-01"},
+        {budgets::BudgetCycle::daily, 16, "2025-03-19", "2025-03-04"},
+        {budgets::BudgetCycle::weekly, 10, "2025-03-24", "2025-01-20"},
+        {budgets::BudgetCycle::quarterly, 9, "2025-04-01", "2023-04-01"},
+        {budgets::BudgetCycle::yearly, 6, "2026-01-01", "2021-01-01"},
     };
     for (const Case& c : cases) {
-        const BudgetPeriod current = BudgetPeriod::containing(today, c.cycle);
-        const QList<BudgetPeriod> choices = Budgets::periodChoices(current, budgets, today);
+        const budgets::BudgetPeriod current = budgets::BudgetPeriod::containing(today, c.cycle);
+        const QList<budgets::BudgetPeriod> choices = budgets::periodChoices(current, budgets, today);
         ASSERT_EQ(choices.size(), c.count);
         EXPECT_EQ(choices.first().start, QString::fromUtf8(c.newest));
         EXPECT_EQ(choices.last().start, QString::fromUtf8(c.oldest));
-        for (const BudgetPeriod& p : choices) EXPECT_EQ(p.cycle, c.cycle);
+        for (const budgets::BudgetPeriod& p : choices) EXPECT_EQ(p.cycle, c.cycle);
         // A selected period outside the run is added in its place.
-        const BudgetPeriod far = current.shifted(-40);
-        const QList<BudgetPeriod> withFar = Budgets::periodChoices(far, budgets, today);
+        const budgets::BudgetPeriod far = current.shifted(-40);
+        const QList<budgets::BudgetPeriod> withFar = budgets::periodChoices(far, budgets, today);
         EXPECT_EQ(withFar.size(), c.count + 1);
         EXPECT_EQ(withFar.last(), far);
     }

@@ -14,12 +14,12 @@ namespace {
 
 const QString kStamp = QStringLiteral("2026-03-05T09:30:00Z");
 
-CapturedTransaction capture(SpendingType kind, std::optional<QString> lineId, std::optional<QString> category,
+capture::CapturedTransaction capture(SpendingType kind, std::optional<QString> lineId, std::optional<QString> category,
                             const char* description = "Warung")
 {
-    CapturedTransaction c;
+    capture::CapturedTransaction c;
     c.id = QStringLiteral("C1");
-    c.source = CaptureSource::bankSMS;
+    c.source = capture::CaptureSource::bankSMS;
     c.kind = kind;
     c.amount = 250'000;
     c.description = QLatin1String(description);
@@ -40,7 +40,7 @@ AppData document()
     return d;
 }
 
-AppData save(const AppData& d, const CapturedTransaction& c, const QString& code = QStringLiteral("IDR"),
+AppData save(const AppData& d, const capture::CapturedTransaction& c, const QString& code = QStringLiteral("IDR"),
              double base = 250'000, pennrook::currency::FxRates rates = {})
 {
     const auto prepared = CC::prepare(d, c, code, base, kStamp);
@@ -65,7 +65,7 @@ TEST(CaptureSave, ACardChargeAppendedWithItsForeignAmount)
     EXPECT_EQ(out.creditLines[0].transactions.first().id, QStringLiteral("old"));
     EXPECT_EQ(out.creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
 
-    CapturedTransaction usd = capture(SpendingType::expense, QStringLiteral("usdcard"), std::nullopt, " \n");
+    capture::CapturedTransaction usd = capture(SpendingType::expense, QStringLiteral("usdcard"), std::nullopt, " \n");
     usd.amount = 10;
     pennrook::currency::FxRates rates;
     rates.today.insert(QStringLiteral("USD"), 16000);
@@ -76,7 +76,7 @@ TEST(CaptureSave, ACardChargeAppendedWithItsForeignAmount)
     EXPECT_EQ(f.foreignCurrency, QStringLiteral("USD"));
     EXPECT_EQ(f.foreignAmount, 10);
     EXPECT_EQ(f.currencyAmount, 10);
-    EXPECT_EQ(f.description, captureSourceLabel(CaptureSource::bankSMS));
+    EXPECT_EQ(f.description, capture::captureSourceLabel(capture::CaptureSource::bankSMS));
 }
 
 TEST(CaptureSave, SpendingEntriesAndDeposits)
@@ -84,7 +84,7 @@ TEST(CaptureSave, SpendingEntriesAndDeposits)
     const AppData d = document();
     struct Case {
         const char* name;
-        CapturedTransaction capture;
+        capture::CapturedTransaction capture;
         bool deposit;
     };
     const Case cases[] = {

@@ -21,11 +21,11 @@ QStringList keysOf(const QByteArray& json) { return QJsonDocument::fromJson(json
 
 TEST(CaptureRecords, CaptureDecodesLenientlyAndWritesOnlyWhatIsThere)
 {
-    const auto empty = decodeJson<CapturedTransaction>(QByteArray("{}"));
+    const auto empty = decodeJson<capture::CapturedTransaction>(QByteArray("{}"));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->id.size(), 36);
     EXPECT_EQ(empty->id, empty->id.toUpper());
-    EXPECT_EQ(empty->source, CaptureSource::shortcut);
+    EXPECT_EQ(empty->source, capture::CaptureSource::shortcut);
     EXPECT_EQ(empty->kind, SpendingType::expense);
     EXPECT_EQ(empty->date.size(), 10);
     EXPECT_TRUE(empty->createdAt.endsWith(u'Z'));
@@ -37,41 +37,41 @@ TEST(CaptureRecords, CaptureDecodesLenientlyAndWritesOnlyWhatIsThere)
     EXPECT_EQ(keys, (QStringList{"categoryGuessed", "createdAt", "date", "description", "id", "kind", "source"}));
 
     // Null counts as missing; an unknown source or a wrong type fails the capture.
-    EXPECT_EQ(decodeJson<CapturedTransaction>(QByteArray(R"({"source":null})"))->source, CaptureSource::shortcut);
-    EXPECT_FALSE(decodeJson<CapturedTransaction>(QByteArray(R"({"source":"hologram"})")));
-    EXPECT_FALSE(decodeJson<CapturedTransaction>(QByteArray(R"({"amount":"12"})")));
+    EXPECT_EQ(decodeJson<capture::CapturedTransaction>(QByteArray(R"({"source":null})"))->source, capture::CaptureSource::shortcut);
+    EXPECT_FALSE(decodeJson<capture::CapturedTransaction>(QByteArray(R"({"source":"hologram"})")));
+    EXPECT_FALSE(decodeJson<capture::CapturedTransaction>(QByteArray(R"({"amount":"12"})")));
 
-    CapturedTransaction full = *empty;
+    capture::CapturedTransaction full = *empty;
     full.amount = 45'500.5;
     full.lineId = QStringLiteral("bca");
-    full.items = QList<ReceiptItem>{{QStringLiteral("Kopi"), 25'000}};
+    full.items = QList<capture::ReceiptItem>{{QStringLiteral("Kopi"), 25'000}};
     full.heldForReview = false;
     full.currency = QStringLiteral("USD");
-    EXPECT_EQ(decodeJson<CapturedTransaction>(*encodeJson(full)), full);
+    EXPECT_EQ(decodeJson<capture::CapturedTransaction>(*encodeJson(full)), full);
 }
 
 TEST(CaptureRecords, RecordsAndSettings)
 {
-    EXPECT_FALSE(decodeJson<CaptureRecord>(QByteArray(R"({"source":"receipt","capturedAt":"a"})")));
-    const auto record = decodeJson<CaptureRecord>(QByteArray(R"({"source":"receipt","capturedAt":"a","confirmedAt":"b"})"));
+    EXPECT_FALSE(decodeJson<capture::CaptureRecord>(QByteArray(R"({"source":"receipt","capturedAt":"a"})")));
+    const auto record = decodeJson<capture::CaptureRecord>(QByteArray(R"({"source":"receipt","capturedAt":"a","confirmedAt":"b"})"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(decodeJson<CaptureRecord>(*encodeJson(*record)), record);
+    EXPECT_EQ(decodeJson<capture::CaptureRecord>(*encodeJson(*record)), record);
 
-    const auto settings = decodeJson<AutomationSettings>(QByteArray("{}"));
+    const auto settings = decodeJson<capture::AutomationSettings>(QByteArray("{}"));
     ASSERT_TRUE(settings);
-    EXPECT_EQ(*settings, AutomationSettings{});
+    EXPECT_EQ(*settings, capture::AutomationSettings{});
     QStringList keys = keysOf(*encodeJson(*settings));
     keys.sort();
     EXPECT_EQ(keys, (QStringList{"applePayCardMap", "bankNotificationCardMap", "saveRightAway", "scanEnabled"}));
-    EXPECT_FALSE(decodeJson<AutomationSettings>(QByteArray(R"({"saveRightAway":false})"))->autoSave);
+    EXPECT_FALSE(decodeJson<capture::AutomationSettings>(QByteArray(R"({"saveRightAway":false})"))->autoSave);
 }
 
 TEST(CaptureRecords, DayKeysAreRealCalendarDays)
 {
-    EXPECT_EQ(dayKeyFromParts(2024, 2, 29), QStringLiteral("2024-02-29"));
-    EXPECT_EQ(dayKeyFromParts(25, 1, 2), QStringLiteral("0025-01-02"));
+    EXPECT_EQ(capture::dayKeyFromParts(2024, 2, 29), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(capture::dayKeyFromParts(25, 1, 2), QStringLiteral("0025-01-02"));
     for (const auto& [y, m, d] : {std::tuple{2024, 2, 31}, {2023, 2, 29}, {2024, 13, 1}, {2024, 0, 5}, {2024, 4, 31}})
-        EXPECT_EQ(dayKeyFromParts(y, m, d), std::nullopt) << y << "-" << m << "-" << d;
+        EXPECT_EQ(capture::dayKeyFromParts(y, m, d), std::nullopt) << y << "-" << m << "-" << d;
 }
 
 }  // namespace captureRecordsTest

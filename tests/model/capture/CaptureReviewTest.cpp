@@ -13,12 +13,12 @@ using pennrook::locale::LanguageStore;
 
 namespace {
 
-CapturedTransaction reviewCapture(SpendingType kind, std::optional<double> amount, std::optional<QString> lineId,
+capture::CapturedTransaction reviewCapture(SpendingType kind, std::optional<double> amount, std::optional<QString> lineId,
                                   std::optional<QString> category)
 {
-    CapturedTransaction c;
+    capture::CapturedTransaction c;
     c.id = QStringLiteral("R1");
-    c.source = CaptureSource::bankSMS;
+    c.source = capture::CaptureSource::bankSMS;
     c.kind = kind;
     c.amount = amount;
     c.lineId = std::move(lineId);
@@ -89,19 +89,19 @@ TEST(CaptureReview, QrisAccountNumbersReadAsAPaymentEverythingElseAsWritten)
     EnglishTexts english;
     for (const QString& account : {QStringLiteral("PAN: 9360 0912 3456 7890"), QStringLiteral("Merchant PAN 936 009 123"),
                                    QStringLiteral("customerpan:1234\u2026"), QStringLiteral("  pan 12-34.56  ")}) {
-        CapturedTransaction c = reviewCapture(SpendingType::expense, 1, std::nullopt, std::nullopt);
+        capture::CapturedTransaction c = reviewCapture(SpendingType::expense, 1, std::nullopt, std::nullopt);
         c.description = account;
         EXPECT_EQ(CR::displayTitle(c), QStringLiteral("QRIS payment")) << account.toStdString();
         EXPECT_EQ(CR::replacingQrisDescription(c).description, QStringLiteral("QRIS payment"));
     }
     for (const QString& text : {QStringLiteral("pan"), QStringLiteral("PAN 1234 Jakarta"), QStringLiteral("Panin 123"),
                                 QStringLiteral("Toko PAN 123"), QStringLiteral(" Kopi Kenangan ")}) {
-        CapturedTransaction c = reviewCapture(SpendingType::expense, 1, std::nullopt, std::nullopt);
+        capture::CapturedTransaction c = reviewCapture(SpendingType::expense, 1, std::nullopt, std::nullopt);
         c.description = text;
         EXPECT_EQ(CR::displayTitle(c), text.trimmed()) << text.toStdString();
         EXPECT_EQ(CR::replacingQrisDescription(c).description, text);
     }
-    CapturedTransaction blank = reviewCapture(SpendingType::expense, 1, std::nullopt, std::nullopt);
+    capture::CapturedTransaction blank = reviewCapture(SpendingType::expense, 1, std::nullopt, std::nullopt);
     blank.description = QStringLiteral("   ");
     EXPECT_EQ(CR::displayTitle(blank), QStringLiteral("Bank SMS"));
     EXPECT_EQ(CR::replacingQrisDescription(blank).description, QStringLiteral("   "));

@@ -137,7 +137,7 @@ TEST(BankMessageCaptures, CurrencyCodes)
         {"US$ 12.50", "USD"}, {"S$ 8", "SGD"},  {"$ 10", std::nullopt}, {"RM 25", "MYR"}, {"€ 3", "EUR"},
         {"AUD 40", "AUD"},    {"Rp. 5.000", "IDR"}, {"form 25", std::nullopt}, {"no amount", std::nullopt},
     };
-    for (const auto& [text, code] : cases) EXPECT_EQ(detectCurrencyCode(QString::fromUtf8(text)), code) << text;
+    for (const auto& [text, code] : cases) EXPECT_EQ(capture::detectCurrencyCode(QString::fromUtf8(text)), code) << text;
 }
 
 TEST(BankMessageCaptures, DraftMatchesCardGuessesAndFingerprints)
@@ -152,7 +152,7 @@ TEST(BankMessageCaptures, DraftMatchesCardGuessesAndFingerprints)
 
     const auto card = TP::draft(QStringLiteral("BCA: Transaksi Rp 150.000 di STARBUCKS GRAND INDONESIA pada 05/03/26 "
                                                "kartu ****1234"),
-                                CaptureSource::bankSMS, lines, keys, parserClock());
+                                capture::CaptureSource::bankSMS, lines, keys, parserClock());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->id.size(), 36);
     EXPECT_EQ(card->id, card->id.toUpper());
@@ -163,18 +163,18 @@ TEST(BankMessageCaptures, DraftMatchesCardGuessesAndFingerprints)
     EXPECT_EQ(card->currency, QStringLiteral("IDR"));
     EXPECT_EQ(card->createdAt, QStringLiteral("2026-03-05T12:00:00Z"));
     const QChar us(0x1F);
-    EXPECT_EQ(card->bankFingerprint, sha256Hex(QStringLiteral("bca-cc") + us + "150000.0" + us + "IDR" + us + "expense"
+    EXPECT_EQ(card->bankFingerprint, capture::sha256Hex(QStringLiteral("bca-cc") + us + "150000.0" + us + "IDR" + us + "expense"
                                                + us + "2026-03-05"));
 
     // Another wording of the same booking fingerprints alike.
     const auto again = TP::draft(QStringLiteral("Kartu ****1234 BCA dipakai Rp150.000,00 di GERAI LAIN 05/03/26"),
-                                 CaptureSource::bankEmail, lines, keys, parserClock());
+                                 capture::CaptureSource::bankEmail, lines, keys, parserClock());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->bankFingerprint, card->bankFingerprint);
 
     // A debit word prefers the debit card of the bank; income never gets a category.
     const auto income = TP::draft(QStringLiteral("Livin: dana masuk Rp 75.000 ke rekening dari KOPI KITA"),
-                                  CaptureSource::bankNotification, lines, keys, parserClock());
+                                  capture::CaptureSource::bankNotification, lines, keys, parserClock());
     ASSERT_TRUE(income);
     EXPECT_EQ(income->kind, SpendingType::income);
     EXPECT_EQ(income->lineId, QStringLiteral("mandiri-debit"));
@@ -183,23 +183,23 @@ TEST(BankMessageCaptures, DraftMatchesCardGuessesAndFingerprints)
     EXPECT_EQ(income->date, QStringLiteral("2026-03-05"));
 
     // Neither merchant nor bank: a placeholder description, no card and therefore no fingerprint.
-    const auto bare = TP::draft(QStringLiteral("Transaksi Rp 12.000"), CaptureSource::bankSMS, lines, keys,
+    const auto bare = TP::draft(QStringLiteral("Transaksi Rp 12.000"), capture::CaptureSource::bankSMS, lines, keys,
                                 parserClock());
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->description, QStringLiteral("Transaksi"));
     EXPECT_EQ(bare->lineId, std::nullopt);
     EXPECT_EQ(bare->bankFingerprint, std::nullopt);
-    EXPECT_EQ(TP::draft(QStringLiteral("Transaksi Rp 12.000"), CaptureSource::applePay, lines, keys, parserClock())
+    EXPECT_EQ(TP::draft(QStringLiteral("Transaksi Rp 12.000"), capture::CaptureSource::applePay, lines, keys, parserClock())
                   ->description,
               QStringLiteral("Apple Pay"));
-    EXPECT_FALSE(TP::draft(QStringLiteral("hello"), CaptureSource::bankSMS, lines, keys, parserClock()));
+    EXPECT_FALSE(TP::draft(QStringLiteral("hello"), capture::CaptureSource::bankSMS, lines, keys, parserClock()));
 }
 
 TEST(BankMessageCaptures, ShortestRoundTripAmounts)
 {
-    EXPECT_EQ(shortestRoundTripText(150000), QStringLiteral("150000.0"));
-    EXPECT_EQ(shortestRoundTripText(12.5), QStringLiteral("12.5"));
-    EXPECT_EQ(shortestRoundTripText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+    EXPECT_EQ(capture::shortestRoundTripText(150000), QStringLiteral("150000.0"));
+    EXPECT_EQ(capture::shortestRoundTripText(12.5), QStringLiteral("12.5"));
+    EXPECT_EQ(capture::shortestRoundTripText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
 }
 
 }  // namespace transactionParserTest

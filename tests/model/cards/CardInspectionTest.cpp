@@ -330,7 +330,7 @@ TEST(CardInspection, MilesProgrammesShowByName)
     EXPECT_EQ(cards::milesProgramName(QStringLiteral("marriott_bonvoy")), QStringLiteral("Marriott Bonvoy"));
     EXPECT_EQ(cards::milesProgramName(QStringLiteral("KRISFLYER")), QStringLiteral("KRISFLYER"));
     EXPECT_EQ(cards::milesProgramName(QStringLiteral("mystery_club")), QStringLiteral("mystery_club"));
-    EXPECT_EQ(MilesProgramOption::all().size(), 12);
+    EXPECT_EQ(rewards::MilesProgramOption::all().size(), 12);
 }
 
 }  // namespace cardInspectionTest

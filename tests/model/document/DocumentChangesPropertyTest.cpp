@@ -261,15 +261,15 @@ AppData moneyStep(Generator& g, const AppData& d)
     switch (g.below(10)) {
     case 0:
         if (g.chance(50))
-            return RewardProgrammeChanges::settingRewardTotal(d, someLine, g.chance(50) ? RewardSource::points : RewardSource::cashback,
+            return rewards::settingRewardTotal(d, someLine, g.chance(50) ? RewardSource::points : RewardSource::cashback,
                                                               g.amount() / 1000, clock.today());
         if (g.chance(50))
-            return RewardRedemptions::redeemMiles(d, someLine, RewardSource::points, QStringLiteral("krisflyer"), g.day(),
-                                                  g.amount() / 1000, {RewardRedemptions::newRecordId(), clock.nowStamp()}, clock);
-        return d.rewardRedemptions.isEmpty() ? d : RewardRedemptions::remove(g.pick(d.rewardRedemptions), d);
+            return rewards::redeemMiles(d, someLine, RewardSource::points, QStringLiteral("krisflyer"), g.day(),
+                                                  g.amount() / 1000, {rewards::newRedemptionId(), clock.nowStamp()}, clock);
+        return d.rewardRedemptions.isEmpty() ? d : rewards::removingRedemption(g.pick(d.rewardRedemptions), d);
     case 1: {
         Transaction adjustment;
-        adjustment.id = RewardRedemptions::newRecordId();
+        adjustment.id = rewards::newRedemptionId();
         adjustment.date = g.day();
         adjustment.description = QStringLiteral("Balance adjustment");
         if (g.chance(50)) return wallet::adjustingBalance(d, someLine, g.amount() * 10, g.amount(), adjustment, clock.today(), fx).value_or(d);
@@ -277,7 +277,7 @@ AppData moneyStep(Generator& g, const AppData& d)
     }
     case 2: {  // money moved between lines, perhaps one that was deleted meanwhile
         wallet::TransferRequest r{someLine, g.pick(lineIds(d)), g.day(), clock.nowStamp(),
-                                   RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId(),
+                                   rewards::newRedemptionId(), rewards::newRedemptionId(),
                                    g.amount(), g.chance(30) ? 2'500.0 : 0.0, g.amount()};
         const auto prepared = wallet::prepareTransfer(d, r, fx, {});
         if (!prepared) return d;
@@ -291,7 +291,7 @@ AppData moneyStep(Generator& g, const AppData& d)
             rows.append({g.day(), QStringLiteral(" Row "), g.chance(10) ? 0 : g.amount(), g.chance(80),
                          QStringLiteral("groceries"), g.chance(30) ? std::optional(12.5) : std::nullopt});
         return wallet::importingStatement(d, someLine, wallet::statementTransactions(rows, clock.nowStamp(), [] {
-                                              return RewardRedemptions::newRecordId();
+                                              return rewards::newRedemptionId();
                                           }), fx);
     }
     case 4: {  // a mortgage month, its schedule, a prepayment
@@ -304,7 +304,7 @@ AppData moneyStep(Generator& g, const AppData& d)
         }
         case 2: {
             MortgagePrepayment p;
-            p.id = g.chance(70) ? RewardRedemptions::newRecordId() : QStringLiteral("P");
+            p.id = g.chance(70) ? rewards::newRedemptionId() : QStringLiteral("P");
             p.date = g.day();
             p.principal = g.amount();
             p.otherFees = 10'000;
@@ -323,7 +323,7 @@ AppData moneyStep(Generator& g, const AppData& d)
         return InstallmentSchedule::setRowsPaid(row, QStringLiteral("phone"), d, clock.nowStamp(), fx, clock).value_or(d);
     }
     case 6: {  // a capture saved, perhaps for the second time
-        CapturedTransaction c;
+        capture::CapturedTransaction c;
         c.id = QStringLiteral("C%1").arg(g.below(6));
         c.kind = g.chance(50) ? SpendingType::income : SpendingType::expense;
         c.amount = g.amount();
@@ -337,7 +337,7 @@ AppData moneyStep(Generator& g, const AppData& d)
         if (g.chance(70) || d.creditLines.size() < 4) return d;
         AppData out = TransactionLinks::deleteLine(g.pick(d.creditLines).id, d);
         QList<CreditLine> lines = out.creditLines;
-        CreditLine added = line(RewardRedemptions::newRecordId(), g.chance(50) ? CreditLineType::debitCard : CreditLineType::creditCard);
+        CreditLine added = line(rewards::newRedemptionId(), g.chance(50) ? CreditLineType::debitCard : CreditLineType::creditCard);
         added.dueDay = 10;
         lines.append(added);
         return out.withCreditLines(lines);
@@ -359,7 +359,7 @@ AppData moneyStep(Generator& g, const AppData& d)
         return AssetPricing::applyValuations(d, byId, clock.nowStamp());
     }
     default:
-        return RewardProgrammeChanges::settingMilesPrograms(d, someLine, {}, g.chance(50) ? std::optional(2.0) : std::nullopt);
+        return rewards::settingMilesPrograms(d, someLine, {}, g.chance(50) ? std::optional(2.0) : std::nullopt);
     }
 }
 
@@ -406,8 +406,8 @@ AppData step(Generator& g, const AppData& d)
     case 4: {  // a statement paid early
         const CreditLine& card = d.creditLines[g.below(3)];
         const std::optional<QString> from = g.chance(70) ? std::optional(g.pick(lineIds(d))) : std::nullopt;
-        const auto payment = prepareStatementPayment(card, from, g.amount(), RewardRedemptions::newRecordId(),
-                                                     RewardRedemptions::newRecordId(), {}, {}, clock);
+        const auto payment = prepareStatementPayment(card, from, g.amount(), rewards::newRedemptionId(),
+                                                     rewards::newRedemptionId(), {}, {}, clock);
         return payingStatement(d, payment, fx, clock).value_or(d);
     }
     case 5: {
@@ -420,7 +420,7 @@ AppData step(Generator& g, const AppData& d)
         const Found f = g.pick(charges);
         const auto to = g.chance(60) ? ReimbursementDestination::line(g.pick(lineIds(d))) : ReimbursementDestination::cash();
         return d.withCreditLines(TransactionLinks::recordReimbursement(
-            to, f.transaction.id, f.lineId, g.day(), d.creditLines, {RewardRedemptions::newRecordId(), clock.nowStamp(), {}}, fx));
+            to, f.transaction.id, f.lineId, g.day(), d.creditLines, {rewards::newRedemptionId(), clock.nowStamp(), {}}, fx));
     }
     case 7:
     case 8: {  // any transaction deleted, mirrors, paybacks and deposits included
@@ -433,14 +433,14 @@ AppData step(Generator& g, const AppData& d)
         if (d.spendingEntries.isEmpty()) return d;
         return deletingSpendingEntry(d, g.pick(d.spendingEntries).id);
     case 10: {
-        BudgetPeriodSave save;
-        save.periodKey = budgetPeriodKey(BudgetCycle::monthly, g.day());
-        save.overallKey = overallBudgetKey(save.periodKey);
+        budgets::BudgetPeriodSave save;
+        save.periodKey = budgets::budgetPeriodKey(budgets::BudgetCycle::monthly, g.day());
+        save.overallKey = budgets::overallBudgetKey(save.periodKey);
         save.overallAmount = g.chance(70) ? g.amount() : 0;
         save.categories = {QStringLiteral("food"), QStringLiteral("fun")};
         save.amounts = {{QStringLiteral("food"), g.chance(50) ? g.amount() : 0}};
-        save.newIds = {RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId()};
-        return settingBudgets(d, save);
+        save.newIds = {rewards::newRedemptionId(), rewards::newRedemptionId(), rewards::newRedemptionId()};
+        return budgets::settingBudgets(d, save);
     }
     case 11:
         if (g.chance(50)) return removingMortgage(d, g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b")).value_or(d);

@@ -317,16 +317,16 @@ QList<AmountField> goalAndAssetFields()
 QList<AmountField> budgetAndRewardFields()
 {
     const auto cashback = [](const QString& t) {
-        return RedeemMilesFigures::work(nullptr, {std::nullopt, RewardSource::cashback, std::nullopt, t}, 1,
-                                        [](const CreditLine&) { return Rewards::Figures{}; });
+        return rewards::workRedemption(nullptr, {std::nullopt, RewardSource::cashback, std::nullopt, t}, 1,
+                                        [](const CreditLine&) { return rewards::RewardFigures{}; });
     };
     return {
         {"budget", true, false,
          [](const QString& t) -> std::optional<double> {
-             const auto v = readBudgetSheetAmount(t, std::nullopt, QString(), kRupiahShown);
+             const auto v = budgets::readBudgetSheetAmount(t, std::nullopt, QString(), kRupiahShown);
              return v ? std::optional(*v) : std::nullopt;
          },
-         [](const QString& t) { return budgetSheetAmountIssue(t, std::nullopt, QString(), kRupiahShown); }},
+         [](const QString& t) { return budgets::budgetSheetAmountIssue(t, std::nullopt, QString(), kRupiahShown); }},
         {"cashback to redeem", true, false, [=](const QString& t) { return cashback(t).sourceAmount; },
          [=](const QString& t) { return cashback(t).amountIssue; }},
     };
@@ -568,11 +568,11 @@ QList<NumberField> numberFields()
     withPoints.creditLines = {earning};
     const auto points = [=](const QString& t) {
         // The "Use max" text is the balance's own, so a balance no typed case spells.
-        return RedeemMilesFigures::work(&withPoints, {earning.id, RewardSource::points, std::nullopt, t}, 1,
-                                        [](const CreditLine&) { return Rewards::Figures{12'345.7}; });
+        return rewards::workRedemption(&withPoints, {earning.id, RewardSource::points, std::nullopt, t}, 1,
+                                        [](const CreditLine&) { return rewards::RewardFigures{12'345.7}; });
     };
-    const auto miles = [=](QString MilesProgramsEdit::*field, const QString& t) {
-        MilesProgramsEdit edit = MilesProgramsEdit::start(earning, 1);
+    const auto miles = [=](QString rewards::MilesProgramsEdit::*field, const QString& t) {
+        rewards::MilesProgramsEdit edit = rewards::MilesProgramsEdit::start(earning, 1);
         edit.*field = t;
         edit.rupiahPerPointEdited = true;
         return edit;
@@ -675,10 +675,10 @@ QList<NumberField> numberFields()
          [=](const QString& t) { return assets::lotIssue(lotForm, lot(&assets::LotDraft::priceText, t), locale::assetPhrases()); }},
         {"loyalty balance", balance, QString(),
          [](const QString& t) -> std::optional<double> {
-             if (LoyaltyBalanceEdits::issueOf(t)) return std::nullopt;
-             return LoyaltyBalanceEdits::readBalance(t);
+             if (rewards::LoyaltyBalanceEdits::issueOf(t)) return std::nullopt;
+             return rewards::LoyaltyBalanceEdits::readBalance(t);
          },
-         [](const QString& t) { return LoyaltyBalanceEdits::issueOf(t); }},
+         [](const QString& t) { return rewards::LoyaltyBalanceEdits::issueOf(t); }},
         {"points to redeem", [] {
              AmountRule r = AmountRule::number(1e15, false);
              r.decimals = 2;
@@ -686,15 +686,15 @@ QList<NumberField> numberFields()
          }(), QString(), [=](const QString& t) { return points(t).sourceAmount; },
          [=](const QString& t) { return points(t).amountIssue; }},
         {"miles programme's rate", price, QString(),
-         [=](const QString& t) { return miles(&MilesProgramsEdit::newRateText, t).newRate(); },
-         [=](const QString& t) { return miles(&MilesProgramsEdit::newRateText, t).newRateIssue(); }},
+         [=](const QString& t) { return miles(&rewards::MilesProgramsEdit::newRateText, t).newRate(); },
+         [=](const QString& t) { return miles(&rewards::MilesProgramsEdit::newRateText, t).newRateIssue(); }},
         {"value of one point", AmountRule::number(), QString(),
          [=](const QString& t) -> std::optional<double> {
-             const MilesProgramsEdit edit = miles(&MilesProgramsEdit::rupiahPerPointText, t);
+             const rewards::MilesProgramsEdit edit = miles(&rewards::MilesProgramsEdit::rupiahPerPointText, t);
              if (edit.pointValueIssue()) return std::nullopt;
              return edit.valueOfOnePoint(earning, 1);
          },
-         [=](const QString& t) { return miles(&MilesProgramsEdit::rupiahPerPointText, t).pointValueIssue(); }},
+         [=](const QString& t) { return miles(&rewards::MilesProgramsEdit::rupiahPerPointText, t).pointValueIssue(); }},
         {"card's cashback rate", rate, text(u"cards.cashbackRatePercent"),
          cardSaved(&CardFormState::cashbackEnabled, &CardFormState::cashbackRateText,
                    [](const CreditLine& l) { return l.cashbackProgram ? l.cashbackProgram->ratePercent : 0.0; }),

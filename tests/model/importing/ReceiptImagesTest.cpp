@@ -78,16 +78,16 @@ TEST_P(ReceiptPhotos, ReadIntoTotalMerchantDateAndItems)
     EXPECT_EQ(summary.merchant, QStringLiteral("Kopi Senja"));
     EXPECT_EQ(summary.date, QStringLiteral("2026-03-04"));
     QList<double> amounts;
-    for (const model::ReceiptItem& item : summary.items) amounts << item.amount;
+    for (const model::capture::ReceiptItem& item : summary.items) amounts << item.amount;
     EXPECT_EQ(amounts, (QList<double>{56'000, 32'000, 9'000}));
 
-    const model::CapturedTransaction capture = model::importing::makeCapture(
-        summary, lines->join(u'\n'), {QStringLiteral("foods_groceries")}, model::CaptureSource::receipt,
+    const model::capture::CapturedTransaction capture = model::importing::makeCapture(
+        summary, lines->join(u'\n'), {QStringLiteral("foods_groceries")}, model::capture::CaptureSource::receipt,
         model::Clock::atDay(QDate(2026, 3, 5)));
     EXPECT_EQ(capture.amount, 107'670);
     EXPECT_EQ(capture.date, QStringLiteral("2026-03-04"));
     EXPECT_EQ(capture.category, QStringLiteral("foods_groceries"));
-    EXPECT_EQ(capture.items.value_or(QList<model::ReceiptItem>{}).size(), 3);
+    EXPECT_EQ(capture.items.value_or(QList<model::capture::ReceiptItem>{}).size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, ReceiptPhotos,

@@ -45,12 +45,12 @@ TEST(ReceiptParser, ItemsComeBeforeTheTotalLine)
                                      "Es Teh Manis 8.000", "Karpet Besar 900.000", "TOTAL", "Rp 58.000", "Kerupuk 5.000"});
     EXPECT_EQ(s.merchant, u"Toko Maju Jaya");
     EXPECT_EQ(s.total, 58'000);
-    const QList<ReceiptItem> items{{"Nasi Goreng", 50'000}, {"Es Teh Manis", 8'000}};
+    const QList<capture::ReceiptItem> items{{"Nasi Goreng", 50'000}, {"Es Teh Manis", 8'000}};
     EXPECT_EQ(s.items, items);
 
     // Without a total line, a single item of the total's amount was the total.
     EXPECT_TRUE(RP::parse({"Kopi 1-2 30.000", "Rp 30.000"}).items.isEmpty());
-    EXPECT_EQ(RP::parse({"Kopi 1-2 30.000", "Total 30.000"}).items, (QList<ReceiptItem>{{"Kopi 1-2", 30'000}}));
+    EXPECT_EQ(RP::parse({"Kopi 1-2 30.000", "Total 30.000"}).items, (QList<capture::ReceiptItem>{{"Kopi 1-2", 30'000}}));
 }
 
 TEST(ReceiptParser, MerchantFromTheFirstSixLines)
@@ -100,29 +100,29 @@ TEST(ReceiptParser, CaptureTakesNoCurrencyAndGuessesFromTheDescription)
     const QList<QString> categories{QStringLiteral("foods_groceries"), QStringLiteral("transportation")};
     const Clock clock = Clock::atDay(QDate(2026, 3, 5));
     const auto capture = [&](const QStringList& lines) {
-        return RP::makeCapture(RP::parse(lines), lines.join(u'\n'), categories, CaptureSource::receipt, clock);
+        return RP::makeCapture(RP::parse(lines), lines.join(u'\n'), categories, capture::CaptureSource::receipt, clock);
     };
 
     // A rupiah receipt naming another currency stays in the base currency.
-    const CapturedTransaction rupiah =
+    const capture::CapturedTransaction rupiah =
         capture({"Toko Buku Jaya", "Novel 85.000", "TOTAL 85.000", "Harga setara US$ 5.40", "Terima kasih"});
     EXPECT_EQ(rupiah.amount, 85'000);
     EXPECT_EQ(rupiah.currency, std::nullopt);
     EXPECT_EQ(capture({"Coffee Corner", "USD 12.50", "TOTAL 125.000"}).currency, std::nullopt);
 
     // The category comes from the description alone, never from the items.
-    const CapturedTransaction shop = capture({"Toko Buku Jaya", "Kopi Susu 25.000", "TOTAL 25.000"});
+    const capture::CapturedTransaction shop = capture({"Toko Buku Jaya", "Kopi Susu 25.000", "TOTAL 25.000"});
     EXPECT_EQ(shop.description, u"Toko Buku Jaya");
     EXPECT_EQ(shop.category, std::nullopt);
     EXPECT_FALSE(shop.categoryGuessed);
-    EXPECT_EQ(shop.items.value_or(QList<ReceiptItem>{}).size(), 1);
-    const CapturedTransaction warung = capture({"Warung Sate", "Es Teh 8.000", "TOTAL 8.000"});
+    EXPECT_EQ(shop.items.value_or(QList<capture::ReceiptItem>{}).size(), 1);
+    const capture::CapturedTransaction warung = capture({"Warung Sate", "Es Teh 8.000", "TOTAL 8.000"});
     EXPECT_EQ(warung.category, u"foods_groceries");
     EXPECT_TRUE(warung.categoryGuessed);
 
     // Without merchant, date or items: an empty description, today and no item list.
-    const CapturedTransaction bare = capture({"Rp 30.000"});
-    EXPECT_EQ(bare.source, CaptureSource::receipt);
+    const capture::CapturedTransaction bare = capture({"Rp 30.000"});
+    EXPECT_EQ(bare.source, capture::CaptureSource::receipt);
     EXPECT_EQ(bare.kind, SpendingType::expense);
     EXPECT_EQ(bare.description, QString());
     EXPECT_EQ(bare.date, u"2026-03-05");

@@ -30,9 +30,9 @@ Bill billIn(qint64 days, const QString& id, double amount = 100'000)
 
 QDateTime utcAt(QDate day, int hour) { return QDateTime(day, QTime(hour, 0), QTimeZone::utc()); }
 
-const ReminderRequest* findRequest(const QList<ReminderRequest>& list, const QString& id)
+const reminders::ReminderRequest* findRequest(const QList<reminders::ReminderRequest>& list, const QString& id)
 {
-    for (const ReminderRequest& r : list)
+    for (const reminders::ReminderRequest& r : list)
         if (r.id == id) return &r;
     return nullptr;
 }
@@ -66,8 +66,8 @@ TEST(DueReminders, ReminderAndCheckOfOneDue)
         doc.bills = {billIn(c.daysLeft, QStringLiteral("rent"), 2'500'000)};
         doc.bills[0].autoDebit = c.autoDebit;
         const Rebuild rebuild(doc, remindersOn(c.leadDay), clockAt(kDueDay, c.hour));
-        const QList<ReminderRequest> due = DueReminders::dueReminders(rebuild.context());
-        const QList<ReminderRequest> checks = DueReminders::confirmPaidReminders(rebuild.context());
+        const QList<reminders::ReminderRequest> due = reminders::dueReminders(rebuild.context());
+        const QList<reminders::ReminderRequest> checks = reminders::confirmPaidReminders(rebuild.context());
         EXPECT_EQ(due.isEmpty() ? std::nullopt : std::optional(due[0].fireAt), c.reminder) << c.what;
         EXPECT_EQ(checks.isEmpty() ? std::nullopt : std::optional(checks[0].fireAt), c.check) << c.what;
         if (!due.isEmpty()) {
@@ -94,12 +94,12 @@ TEST(DueReminders, CapsKeepTheSoonest)
     AppData doc;
     for (int i = 40; i >= 1; --i) doc.bills.append(billIn(i, QStringLiteral("b%1").arg(i, 2, 10, QLatin1Char('0'))));
     const Rebuild rebuild(doc, remindersOn(1), clockAt(kDueDay, 8));
-    const QList<ReminderRequest> due = DueReminders::dueReminders(rebuild.context());
-    ASSERT_EQ(due.size(), DueReminders::kMaxDueReminders);
+    const QList<reminders::ReminderRequest> due = reminders::dueReminders(rebuild.context());
+    ASSERT_EQ(due.size(), reminders::kMaxDueReminders);
     EXPECT_EQ(due.first().id, "pennrook.reminder.due.b01");
     EXPECT_EQ(due.last().id, "pennrook.reminder.due.b30");
-    const QList<ReminderRequest> checks = DueReminders::confirmPaidReminders(rebuild.context());
-    ASSERT_EQ(checks.size(), DueReminders::kMaxPaymentChecks);
+    const QList<reminders::ReminderRequest> checks = reminders::confirmPaidReminders(rebuild.context());
+    ASSERT_EQ(checks.size(), reminders::kMaxPaymentChecks);
     EXPECT_EQ(checks.last().id, "pennrook.reminder.confirm.b08");
 }
 
@@ -125,21 +125,21 @@ TEST(DueReminders, PointsStatementsAndSwitches)
     today.statementDay = 10;  // closes today: too late
     doc.creditLines = {gold, soon, today};
 
-    ReminderPreferences prefs = remindersOn(1);
+    reminders::ReminderPreferences prefs = remindersOn(1);
     prefs.notifications.hideAmounts = true;
     const Rebuild on(doc, prefs, clockAt(kDueDay, 8));
-    const QList<ReminderRequest> all = DueReminders::dueReminders(on.context());
+    const QList<reminders::ReminderRequest> all = reminders::dueReminders(on.context());
     EXPECT_EQ(requestIds(all), (QStringList{"pennrook.reminder.due.today", "pennrook.reminder.due.gold",
                                             "pennrook.reminder.points.gold.7", "pennrook.reminder.points.gold.1",
                                             "pennrook.reminder.points.soon.1", "pennrook.reminder.statement.gold"}));
-    const ReminderRequest* seven = findRequest(all, QStringLiteral("pennrook.reminder.points.gold.7"));
+    const reminders::ReminderRequest* seven = findRequest(all, QStringLiteral("pennrook.reminder.points.gold.7"));
     ASSERT_TRUE(seven);
     EXPECT_EQ(seven->fireAt, utcAt({2026, 3, 13}, 9));
     EXPECT_EQ(seven->title, "12,500 BCA points expire in 7 days");
     EXPECT_EQ(seven->route, "rewards");
     EXPECT_FALSE(seven->payable());
     EXPECT_EQ(findRequest(all, QStringLiteral("pennrook.reminder.points.soon.1"))->fireAt, utcAt({2026, 3, 14}, 9));
-    const ReminderRequest* statement = findRequest(all, QStringLiteral("pennrook.reminder.statement.gold"));
+    const reminders::ReminderRequest* statement = findRequest(all, QStringLiteral("pennrook.reminder.statement.gold"));
     EXPECT_EQ(statement->fireAt, utcAt({2026, 3, 12}, 9));
     EXPECT_EQ(statement->title, "BCA Gold statement closes tomorrow");
     EXPECT_EQ(statement->route, "card:gold");
@@ -149,10 +149,10 @@ TEST(DueReminders, PointsStatementsAndSwitches)
     // Reminders off: the statement notice stays while its own switch is on; the checks too.
     prefs.reminders.isEnabled = false;
     const Rebuild off(doc, prefs, clockAt(kDueDay, 8));
-    EXPECT_EQ(requestIds(DueReminders::dueReminders(off.context())), (QStringList{"pennrook.reminder.statement.gold"}));
+    EXPECT_EQ(requestIds(reminders::dueReminders(off.context())), (QStringList{"pennrook.reminder.statement.gold"}));
     prefs.notifications.statementClosing = false;
     const Rebuild quiet(doc, prefs, clockAt(kDueDay, 8));
-    EXPECT_TRUE(DueReminders::dueReminders(quiet.context()).isEmpty());
+    EXPECT_TRUE(reminders::dueReminders(quiet.context()).isEmpty());
 }
 
 // Day counts and hours are the user's own: today is the zone's day, and 09:00 and 19:00 stay on
@@ -180,8 +180,8 @@ TEST(DueReminders, TimesInTheUsersZone)
         b.dueDay = c.due.day();
         doc.bills = {b};
         const Rebuild rebuild(doc, remindersOn(1), c.clock);
-        const QList<ReminderRequest> due = DueReminders::dueReminders(rebuild.context());
-        const QList<ReminderRequest> checks = DueReminders::confirmPaidReminders(rebuild.context());
+        const QList<reminders::ReminderRequest> due = reminders::dueReminders(rebuild.context());
+        const QList<reminders::ReminderRequest> checks = reminders::confirmPaidReminders(rebuild.context());
         ASSERT_EQ(due.size(), 1) << c.what;
         ASSERT_EQ(checks.size(), 1) << c.what;
         EXPECT_EQ(due[0].fireAt, c.reminder) << c.what;
@@ -202,7 +202,7 @@ TEST(DueReminders, RouteForEachKindOfItem)
     doc.creditLines = {solo, a, b};
     doc.bills = {billIn(3, QStringLiteral("water"))};
     doc.installments = {testdocs::installment(QStringLiteral("phone"), 10)};
-    using R = DueReminders::ItemRoute;
+    using R = reminders::ItemRoute;
     const struct {
         const char* id;
         R expected;
@@ -215,7 +215,7 @@ TEST(DueReminders, RouteForEachKindOfItem)
         {"home", {"bills", std::nullopt}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DueReminders::routeForItem(QString::fromLatin1(c.id), doc, Clock::atDay(kDueDay)), c.expected) << c.id;
+        EXPECT_EQ(reminders::routeForItem(QString::fromLatin1(c.id), doc, Clock::atDay(kDueDay)), c.expected) << c.id;
 
     // An annual fee's reminder opens its card and offers no mark-paid.
     CreditLine fee = solo;
@@ -226,7 +226,7 @@ TEST(DueReminders, RouteForEachKindOfItem)
     AppData feeDoc;
     feeDoc.creditLines = {fee};
     const Rebuild rebuild(feeDoc, remindersOn(1), clockAt(kDueDay, 8));
-    const QList<ReminderRequest> due = DueReminders::dueReminders(rebuild.context());
+    const QList<reminders::ReminderRequest> due = reminders::dueReminders(rebuild.context());
     ASSERT_EQ(due.size(), 2);
     EXPECT_EQ(due[0].id, "pennrook.reminder.due.solo-annual-fee");
     EXPECT_EQ(due[0].route, "card:solo");

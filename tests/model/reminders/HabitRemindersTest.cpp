@@ -35,18 +35,18 @@ QList<SpendingEntry> streakEnding(int endOffset, int days)
 }
 
 // The slots as "<key>@<slot>" in order; the key is the id after the reminder prefix.
-QStringList slotKeys(const QList<ReminderRequest>& requests, const Clock& clock)
+QStringList slotKeys(const QList<reminders::ReminderRequest>& requests, const Clock& clock)
 {
     QStringList out;
-    for (const ReminderRequest& r : requests)
-        out.append(r.id.mid(ReminderIds::reminderPrefix.size()) + QLatin1Char('@') +
+    for (const reminders::ReminderRequest& r : requests)
+        out.append(r.id.mid(reminders::reminderPrefix.size()) + QLatin1Char('@') +
                    QString::number(clock.today().daysTo(clock.dayOf(r.fireAt))));
     return out;
 }
 
-ReminderPreferences habitPrefs(bool daily = true, bool recaps = false, qint64 payday = 0)
+reminders::ReminderPreferences habitPrefs(bool daily = true, bool recaps = false, qint64 payday = 0)
 {
-    ReminderPreferences p;
+    reminders::ReminderPreferences p;
     p.notifications.dailyReminder = daily;
     p.notifications.recaps = recaps;
     p.notifications.paydayDay = payday;
@@ -86,7 +86,7 @@ TEST(HabitReminders, DailyAndStreakWording)
     };
     for (const Case& c : cases) {
         const Rebuild rebuild(settledDocument(c.entries), habitPrefs(), clockAt(kHabitDay, c.hour));
-        const QList<ReminderRequest> requests = HabitReminders::habitReminders(rebuild.context(), std::nullopt);
+        const QList<reminders::ReminderRequest> requests = reminders::habitReminders(rebuild.context(), std::nullopt);
         ASSERT_GE(requests.size(), 2) << c.what;
         EXPECT_EQ((QStringList{requests[0].title, requests[1].title}), c.titles) << c.what;
         const bool todayHasSlot = !c.entries.isEmpty() && c.hour < 19 &&
@@ -94,16 +94,16 @@ TEST(HabitReminders, DailyAndStreakWording)
         EXPECT_EQ(requests[0].id.endsWith(QLatin1String(".0")), todayHasSlot) << c.what;
         EXPECT_EQ(requests[0].route, "addEntry");
     }
-    EXPECT_EQ(HabitReminders::streakLength(0, {}, Clock::atDay(kHabitDay)), 0);
+    EXPECT_EQ(reminders::streakLength(0, {}, Clock::atDay(kHabitDay)), 0);
 }
 
 // One note per day: higher kinds take a day from lower ones.
 TEST(HabitReminders, OneNotePerDayByPriority)
 {
-    const auto slots = [](const AppData& doc, ReminderPreferences prefs, QDate day,
+    const auto slots = [](const AppData& doc, reminders::ReminderPreferences prefs, QDate day,
                           std::optional<QDateTime> firstSeen = std::nullopt) {
         const Rebuild rebuild(doc, prefs, clockAt(day, 7));
-        return slotKeys(HabitReminders::habitReminders(rebuild.context(), firstSeen), rebuild.clock);
+        return slotKeys(reminders::habitReminders(rebuild.context(), firstSeen), rebuild.clock);
     };
     const AppData quiet = settledDocument({});
     EXPECT_EQ(slots(quiet, habitPrefs(), kHabitDay),
@@ -114,7 +114,7 @@ TEST(HabitReminders, OneNotePerDayByPriority)
     EXPECT_EQ(slots(spent, habitPrefs(false, true), kHabitDay), (QStringList{"winback@3", "weekly@5", "monthly@22"}));
     // On the last day of a month the monthly recap is tomorrow at 08:00 and names that month.
     const Rebuild monthEnd(quiet, habitPrefs(false, true), clockAt({2026, 4, 30}, 7));
-    const QList<ReminderRequest> recap = HabitReminders::habitReminders(monthEnd.context(), std::nullopt);
+    const QList<reminders::ReminderRequest> recap = reminders::habitReminders(monthEnd.context(), std::nullopt);
     ASSERT_EQ(recap.size(), 2);
     EXPECT_EQ(recap[0].id, "pennrook.reminder.monthly");
     EXPECT_EQ(recap[0].fireAt, QDateTime(QDate(2026, 5, 1), QTime(8, 0), QTimeZone::utc()));
@@ -147,8 +147,8 @@ TEST(HabitReminders, WinBackNamesTheComingDues)
         AppData doc = settledDocument({});
         doc.bills = std::move(bills);
         const Rebuild rebuild(doc, habitPrefs(false), clockAt(kHabitDay, 7));
-        const QList<ReminderRequest> r = HabitReminders::habitReminders(rebuild.context(), std::nullopt);
-        return r.isEmpty() ? ReminderRequest{} : r[0];
+        const QList<reminders::ReminderRequest> r = reminders::habitReminders(rebuild.context(), std::nullopt);
+        return r.isEmpty() ? reminders::ReminderRequest{} : r[0];
     };
     const auto bill = [](const char* name, qint64 dueDay) {
         Bill b;
@@ -156,14 +156,14 @@ TEST(HabitReminders, WinBackNamesTheComingDues)
         b.dueDay = dueDay;
         return b;
     };
-    const ReminderRequest none = winBack({bill("Far", 25)});
+    const reminders::ReminderRequest none = winBack({bill("Far", 25)});
     EXPECT_EQ(none.title, "Your records are waiting");
     EXPECT_EQ(none.route, "addEntry");
-    const ReminderRequest one = winBack({bill("Water", 14)});
+    const reminders::ReminderRequest one = winBack({bill("Water", 14)});
     EXPECT_EQ(one.title, "Water is due this week");
     EXPECT_EQ(one.body, "Water. Take a look so nothing's late.");
     EXPECT_EQ(one.route, "bills");
-    const ReminderRequest three = winBack({bill("Water", 14), bill("Power", 13), bill("Phone", 19), bill("Near", 12)});
+    const reminders::ReminderRequest three = winBack({bill("Water", 14), bill("Power", 13), bill("Phone", 19), bill("Near", 12)});
     EXPECT_EQ(three.title, "3 bills due this week");
     EXPECT_EQ(three.body, "Power and Water. Take a look so nothing's late.");
 }
@@ -181,7 +181,7 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
     doc.spendingEntries = {stamped, unzoned};
     doc.creditLines = {card};
     const QSet<QString> days =
-        HabitReminders::activityDays(doc, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Jakarta")));
+        reminders::activityDays(doc, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Jakarta")));
     EXPECT_EQ(days, (QSet<QString>{"2026-03-10", "2026-03-02", "2026-03-04"}));
 
     // Every shape of stamp, one record each: the day it gives in Jakarta (UTC+7); in Berlin on both
@@ -205,7 +205,7 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
         entry.createdAt = QString::fromLatin1(c.stamp);
         one.spendingEntries = {entry};
         const Clock clock = Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone(c.zone));
-        EXPECT_EQ(HabitReminders::activityDays(one, clock), QSet<QString>{QString::fromLatin1(c.day)}) << c.stamp;
+        EXPECT_EQ(reminders::activityDays(one, clock), QSet<QString>{QString::fromLatin1(c.day)}) << c.stamp;
     }
     // Many stamps in one zone across a clock change, in no order: each on its own day.
     AppData many;
@@ -214,7 +214,7 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
         entry.createdAt = QString::fromLatin1(stamp);
         many.spendingEntries.append(entry);
     }
-    EXPECT_EQ(HabitReminders::activityDays(many, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Europe/Berlin"))),
+    EXPECT_EQ(reminders::activityDays(many, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Europe/Berlin"))),
               (QSet<QString>{"2026-03-28", "2026-03-29", "2026-10-24", "2026-10-25"}));
 }
 

@@ -13,8 +13,8 @@ namespace reminderEventsTest {
 
 using namespace pennrook::model;
 using namespace remindertest;
-using ReminderEvents::Event;
-using ReminderEvents::SentEvents;
+using reminders::ReminderEvent;
+using reminders::SentEvents;
 
 namespace {
 
@@ -39,16 +39,16 @@ AppData budgetDocument(double spent, const char* month = "2026-03")
     return d;
 }
 
-QList<Event> eventsOf(const AppData& doc, ReminderPreferences prefs = {}, QDate day = kEventDay)
+QList<ReminderEvent> eventsOf(const AppData& doc, reminders::ReminderPreferences prefs = {}, QDate day = kEventDay)
 {
     const Rebuild rebuild(doc, prefs, clockAt(day, 14));
-    return ReminderEvents::budgetEvents(rebuild.context());
+    return reminders::budgetEvents(rebuild.context());
 }
 
-QStringList keysOf(const QList<Event>& events, bool enabledOnly = false)
+QStringList keysOf(const QList<ReminderEvent>& events, bool enabledOnly = false)
 {
     QStringList out;
-    for (const Event& e : events)
+    for (const ReminderEvent& e : events)
         if (!enabledOnly || e.enabled) out.append(e.key);
     return out;
 }
@@ -71,16 +71,16 @@ TEST(ReminderEvents, BudgetThresholds)
         {1'200, {"budget|2026-03|food|100", "budget|2026-03|food|80"}, {"budget|2026-03|food|100"}},
     };
     for (const auto& c : cases) {
-        const QList<Event> events = eventsOf(budgetDocument(c.spent));
+        const QList<ReminderEvent> events = eventsOf(budgetDocument(c.spent));
         EXPECT_EQ(keysOf(events), c.keys) << c.spent;
         EXPECT_EQ(keysOf(events, true), c.shown) << c.spent;
     }
-    const QList<Event> warn = eventsOf(budgetDocument(850));
+    const QList<ReminderEvent> warn = eventsOf(budgetDocument(850));
     EXPECT_EQ(warn[0].title, categories::expenseCategoryLabel(QStringLiteral("food")) + QStringLiteral(" budget is at 85%"));
     EXPECT_EQ(warn[0].body, "150 left for the next 22 days.");
     EXPECT_EQ(warn[0].route, "budget");
 
-    ReminderPreferences hidden;
+    reminders::ReminderPreferences hidden;
     hidden.notifications.hideAmounts = true;
     EXPECT_EQ(eventsOf(budgetDocument(1'200), hidden)[0].body, "\u2022\u2022\u2022\u2022\u2022 over this month's budget.");
     // A new month brings new keys for the same budget.
@@ -92,8 +92,8 @@ TEST(ReminderEvents, BudgetThresholds)
 TEST(ReminderEvents, EachMomentNotifiesOnce)
 {
     const Clock afternoon = clockAt(kEventDay, 14);
-    const auto run = [&](const AppData& doc, const SentEvents& sent, ReminderPreferences prefs = {}) {
-        return ReminderEvents::eventNotifications(eventsOf(doc, prefs), sent, afternoon);
+    const auto run = [&](const AppData& doc, const SentEvents& sent, reminders::ReminderPreferences prefs = {}) {
+        return reminders::eventNotifications(eventsOf(doc, prefs), sent, afternoon);
     };
     const auto first = run(budgetDocument(900), SentEvents{});
     EXPECT_TRUE(first.requests.isEmpty());
@@ -106,14 +106,14 @@ TEST(ReminderEvents, EachMomentNotifiesOnce)
     EXPECT_EQ(jump.requests[0].fireAt, afternoon.now().addSecs(2));
     EXPECT_EQ(run(budgetDocument(1'200), jump.sent).requests.size(), 0);
 
-    ReminderPreferences off;
+    reminders::ReminderPreferences off;
     off.notifications.limitAndBudget = false;
     const auto silent = run(budgetDocument(850), kSeeded, off);
     EXPECT_TRUE(silent.requests.isEmpty());
     EXPECT_TRUE(run(budgetDocument(850), silent.sent).requests.isEmpty()) << "switching on brings nothing back";
 
     // At night the notice waits for 08:00.
-    const auto late = ReminderEvents::eventNotifications(eventsOf(budgetDocument(850)), kSeeded,
+    const auto late = reminders::eventNotifications(eventsOf(budgetDocument(850)), kSeeded,
                                                          clockAt(kEventDay, 22, 30));
     ASSERT_EQ(late.requests.size(), 1);
     EXPECT_EQ(late.requests[0].fireAt, QDateTime(kEventDay.addDays(1), QTime(8, 0), QTimeZone::utc()));
@@ -155,7 +155,7 @@ TEST(ReminderEvents, LimitInstallmentAndGoalMoments)
     gone.source = GoalSource::asset(QStringLiteral("deleted"));
     doc.goals = {reached, gone};
 
-    const QList<Event> events = eventsOf(doc);
+    const QList<ReminderEvent> events = eventsOf(doc);
     EXPECT_EQ(keysOf(events),
               (QStringList{"limit|grp|2026-03", "installment-done|tv", "installment-last|bike", "goal|trip"}));
     ASSERT_EQ(events.size(), 4);
@@ -167,7 +167,7 @@ TEST(ReminderEvents, LimitInstallmentAndGoalMoments)
     EXPECT_EQ(events[2].title, "One payment left on Bike");
     EXPECT_EQ(events[3].body, "You've reached your 500 target.");
 
-    ReminderPreferences noMilestones;
+    reminders::ReminderPreferences noMilestones;
     noMilestones.notifications.milestones = false;
     EXPECT_EQ(keysOf(eventsOf(doc, noMilestones), true), (QStringList{"limit|grp|2026-03"}));
 }
@@ -178,20 +178,20 @@ TEST(ReminderEvents, LedgerAndFirstSeenPerAccount)
     QTemporaryDir dir;
     pennrook::platform::UserDefaults defaults(dir.filePath(QStringLiteral("prefs.json")));
     const SentEvents kept{{"goal|a", "limit|b|2026-03"}, true};
-    ReminderEvents::writeSentEvents(defaults, QStringLiteral("alice"), kept);
-    EXPECT_EQ(ReminderEvents::readSentEvents(defaults, QStringLiteral("alice")), kept);
-    EXPECT_EQ(ReminderEvents::readSentEvents(defaults, QStringLiteral("bob")), SentEvents{});
+    reminders::writeSentEvents(defaults, QStringLiteral("alice"), kept);
+    EXPECT_EQ(reminders::readSentEvents(defaults, QStringLiteral("alice")), kept);
+    EXPECT_EQ(reminders::readSentEvents(defaults, QStringLiteral("bob")), SentEvents{});
     defaults.setStringList(QStringLiteral("app.pennrook.notifications.sentEvents"), {QStringLiteral("old")});
-    ReminderEvents::removeSentEvents(defaults);
-    EXPECT_EQ(ReminderEvents::readSentEvents(defaults, QStringLiteral("alice")), SentEvents{});
+    reminders::removeSentEvents(defaults);
+    EXPECT_EQ(reminders::readSentEvents(defaults, QStringLiteral("alice")), SentEvents{});
     EXPECT_TRUE(defaults.keys().isEmpty());
 
     const Clock first = clockAt(kEventDay, 9);
-    EXPECT_EQ(ReminderEvents::firstSeenDate(defaults, QString(), first), std::nullopt);
+    EXPECT_EQ(reminders::firstSeenDate(defaults, QString(), first), std::nullopt);
     EXPECT_TRUE(defaults.keys().isEmpty());
-    const auto seen = ReminderEvents::firstSeenDate(defaults, QStringLiteral("alice"), first);
+    const auto seen = reminders::firstSeenDate(defaults, QStringLiteral("alice"), first);
     EXPECT_EQ(seen, first.now());
-    EXPECT_EQ(ReminderEvents::firstSeenDate(defaults, QStringLiteral("alice"), clockAt(kEventDay.addDays(4), 9)), seen);
+    EXPECT_EQ(reminders::firstSeenDate(defaults, QStringLiteral("alice"), clockAt(kEventDay.addDays(4), 9)), seen);
 }
 
 }  // namespace reminderEventsTest

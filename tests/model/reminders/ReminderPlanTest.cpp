@@ -24,15 +24,15 @@ TEST(ReminderPlan, BuildersInOrderAndWhatARebuildReplaces)
     goal.targetAmount = 1;
     goal.currentAmount = 2;
     doc.goals = {goal};
-    ReminderPreferences prefs = remindersOn(1);
+    reminders::ReminderPreferences prefs = remindersOn(1);
     prefs.notifications.dailyReminder = false;
     prefs.notifications.recaps = false;
     const Rebuild rebuild(doc, prefs, clockAt({2026, 3, 10}, 8));
 
-    const ReminderPlan plan = planReminders(rebuild.context(), std::nullopt, ReminderEvents::SentEvents{{}, true});
+    const reminders::ReminderPlan plan = reminders::planReminders(rebuild.context(), std::nullopt, reminders::SentEvents{{}, true});
     EXPECT_EQ(requestIds(plan.requests), (QStringList{"pennrook.reminder.due.rent", "pennrook.reminder.confirm.rent",
                                                       "pennrook.reminder.winback", "pennrook.event.goal|g"}));
-    EXPECT_EQ(plan.sent, (ReminderEvents::SentEvents{{"goal|g"}, true}));
+    EXPECT_EQ(plan.sent, (reminders::SentEvents{{"goal|g"}, true}));
 
     const struct {
         const char* id;
@@ -40,7 +40,7 @@ TEST(ReminderPlan, BuildersInOrderAndWhatARebuildReplaces)
     } ids[] = {{"pennrook.reminder.weekly", true},   {"pennrook.dailyTransactionReminder", true},
                {"pennrook.event.goal|g", false},     {"pennrook.snooze.pennrook.reminder.due.x", false},
                {"pennrook.test", false},             {"pennrook.reminderx", false}};
-    for (const auto& c : ids) EXPECT_EQ(replacedByRebuild(QString::fromLatin1(c.id)), c.replaced) << c.id;
+    for (const auto& c : ids) EXPECT_EQ(reminders::replacedByRebuild(QString::fromLatin1(c.id)), c.replaced) << c.id;
 }
 
 }  // namespace reminderPlanTest

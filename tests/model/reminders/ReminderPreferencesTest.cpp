@@ -20,15 +20,15 @@ struct PrefsFile {
     UserDefaults defaults{dir.filePath(QStringLiteral("prefs.json"))};
 };
 
-QString notificationKey(const char* name) { return NotificationPrefs::keyPrefix + QLatin1String(name); }
+QString notificationKey(const char* name) { return reminders::NotificationPrefs::keyPrefix + QLatin1String(name); }
 
 }  // namespace
 
 TEST(ReminderPreferences, DefaultsWhenNothingIsStored)
 {
     PrefsFile f;
-    const ReminderPreferences p = ReminderPreferences::read(f.defaults);
-    EXPECT_EQ(p, ReminderPreferences{});
+    const reminders::ReminderPreferences p = reminders::ReminderPreferences::read(f.defaults);
+    EXPECT_EQ(p, reminders::ReminderPreferences{});
     EXPECT_FALSE(p.reminders.isEnabled);
     EXPECT_EQ(p.reminders.leadDay, 1);
     EXPECT_TRUE(p.notifications.confirmPaid && p.notifications.statementClosing && p.notifications.limitAndBudget &&
@@ -51,19 +51,19 @@ TEST(ReminderPreferences, ReadKeepsReloadRepairs)
     };
     const Case cases[] = {
         {"legacy list with a blank piece",
-         [](UserDefaults& d) { d.setString(ReminderSettings::legacyLeadDaysKey, QStringLiteral("7,3, 1")); }, 3, 1, 19,
+         [](UserDefaults& d) { d.setString(reminders::ReminderSettings::legacyLeadDaysKey, QStringLiteral("7,3, 1")); }, 3, 1, 19,
          19, 0, 0},
         {"legacy list without a number",
-         [](UserDefaults& d) { d.setString(ReminderSettings::legacyLeadDaysKey, QStringLiteral(",,x")); }, 1, 1, 19, 19,
+         [](UserDefaults& d) { d.setString(reminders::ReminderSettings::legacyLeadDaysKey, QStringLiteral(",,x")); }, 1, 1, 19, 19,
          0, 0},
-        {"legacy signs", [](UserDefaults& d) { d.setString(ReminderSettings::legacyLeadDaysKey, QStringLiteral("+3,-2")); },
+        {"legacy signs", [](UserDefaults& d) { d.setString(reminders::ReminderSettings::legacyLeadDaysKey, QStringLiteral("+3,-2")); },
          -2, 1, 19, 19, 0, 0},
-        {"a lead day outside the choices", [](UserDefaults& d) { d.setInt(ReminderSettings::leadDayKey, 5); }, 5, 1, 19,
+        {"a lead day outside the choices", [](UserDefaults& d) { d.setInt(reminders::ReminderSettings::leadDayKey, 5); }, 5, 1, 19,
          19, 0, 0},
         {"a lead day beside the legacy list",
          [](UserDefaults& d) {
-             d.setInt(ReminderSettings::leadDayKey, 7);
-             d.setString(ReminderSettings::legacyLeadDaysKey, QStringLiteral("0"));
+             d.setInt(reminders::ReminderSettings::leadDayKey, 7);
+             d.setString(reminders::ReminderSettings::legacyLeadDaysKey, QStringLiteral("0"));
          },
          7, 7, 19, 19, 0, 0},
         {"hour 7", [](UserDefaults& d) { d.setInt(notificationKey("dailyHour"), 7); }, 1, 1, 19, 19, 0, 0},
@@ -77,19 +77,19 @@ TEST(ReminderPreferences, ReadKeepsReloadRepairs)
     for (const Case& c : cases) {
         PrefsFile f;
         c.store(f.defaults);
-        const ReminderPreferences read = ReminderPreferences::read(f.defaults);
+        const reminders::ReminderPreferences read = reminders::ReminderPreferences::read(f.defaults);
         EXPECT_EQ(read.reminders.leadDay, c.readLead) << c.what;
         EXPECT_EQ(read.notifications.dailyHour, c.readHour) << c.what;
         EXPECT_EQ(read.notifications.paydayDay, c.readPayday) << c.what;
-        EXPECT_FALSE(f.defaults.contains(ReminderSettings::enabledKey)) << c.what;
+        EXPECT_FALSE(f.defaults.contains(reminders::ReminderSettings::enabledKey)) << c.what;
 
-        EXPECT_EQ(ReminderSettings::reload(f.defaults).leadDay, c.reloadLead) << c.what;
-        const NotificationPrefs reloaded = NotificationPrefs::reload(f.defaults);
+        EXPECT_EQ(reminders::ReminderSettings::reload(f.defaults).leadDay, c.reloadLead) << c.what;
+        const reminders::NotificationPrefs reloaded = reminders::NotificationPrefs::reload(f.defaults);
         EXPECT_EQ(reloaded.dailyHour, c.reloadHour) << c.what;
         EXPECT_EQ(reloaded.paydayDay, c.reloadPayday) << c.what;
         // Written back: the next read sees the repaired values.
-        EXPECT_EQ(ReminderPreferences::read(f.defaults), (ReminderPreferences{{false, c.reloadLead}, reloaded})) << c.what;
-        EXPECT_EQ(f.defaults.intValue(ReminderSettings::leadDayKey), c.reloadLead) << c.what;
+        EXPECT_EQ(reminders::ReminderPreferences::read(f.defaults), (reminders::ReminderPreferences{{false, c.reloadLead}, reloaded})) << c.what;
+        EXPECT_EQ(f.defaults.intValue(reminders::ReminderSettings::leadDayKey), c.reloadLead) << c.what;
     }
 }
 
@@ -99,10 +99,10 @@ TEST(ReminderPreferences, FlagsKeepTheirTypes)
     PrefsFile f;
     f.defaults.setInt(notificationKey("hideAmounts"), 1);
     f.defaults.setString(notificationKey("recaps"), QStringLiteral("false"));
-    EXPECT_FALSE(NotificationPrefs::read(f.defaults).hideAmounts);
-    EXPECT_TRUE(NotificationPrefs::read(f.defaults).recaps);
+    EXPECT_FALSE(reminders::NotificationPrefs::read(f.defaults).hideAmounts);
+    EXPECT_TRUE(reminders::NotificationPrefs::read(f.defaults).recaps);
 
-    NotificationPrefs p;
+    reminders::NotificationPrefs p;
     p.hideAmounts = true;
     p.recaps = false;
     p.dailyHour = 8;
@@ -110,7 +110,7 @@ TEST(ReminderPreferences, FlagsKeepTheirTypes)
     p.write(f.defaults);
     EXPECT_EQ(f.defaults.boolValue(notificationKey("hideAmounts")), true);
     UserDefaults reopened(f.defaults.filePath());
-    EXPECT_EQ(NotificationPrefs::read(reopened), p);
+    EXPECT_EQ(reminders::NotificationPrefs::read(reopened), p);
 }
 
 TEST(ReminderPreferences, KeysThatAffectTheReminders)
@@ -129,7 +129,7 @@ TEST(ReminderPreferences, KeysThatAffectTheReminders)
         {"app.pennrook.language", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReminderPreferences::affectsReminders(QString::fromLatin1(c.key)), c.affects) << c.key;
+        EXPECT_EQ(reminders::ReminderPreferences::affectsReminders(QString::fromLatin1(c.key)), c.affects) << c.key;
 }
 
 }  // namespace reminderPreferencesTest

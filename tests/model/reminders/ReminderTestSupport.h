@@ -17,28 +17,28 @@ using namespace pennrook::model;
 
 struct Rebuild {
     AppData document;
-    ReminderPreferences preferences;
+    reminders::ReminderPreferences preferences;
     Clock clock;
     pennrook::currency::FxRates rates;
     QList<UpcomingItem> upcoming;
     QList<spending::SpendingDisplayEntry> spending;
 
-    Rebuild(AppData doc, ReminderPreferences prefs, Clock at)
+    Rebuild(AppData doc, reminders::ReminderPreferences prefs, Clock at)
         : document(std::move(doc)), preferences(prefs), clock(std::move(at))
     {
-        upcoming = upcomingItems(document, rates, clock);
+        upcoming = reminders::upcomingItems(document, rates, clock);
         spending = spending::displayEntries(document, rates);
     }
-    ReminderContext context() const
+    reminders::ReminderContext context() const
     {
         return {document, upcoming, spending, rates, preferences, clock, pennrook::currency::MoneyDisplay{}};
     }
 };
 
 // Reminders on with the given lead day; every notification switch at its default.
-inline ReminderPreferences remindersOn(qint64 leadDay = 1)
+inline reminders::ReminderPreferences remindersOn(qint64 leadDay = 1)
 {
-    ReminderPreferences p;
+    reminders::ReminderPreferences p;
     p.reminders.isEnabled = true;
     p.reminders.leadDay = leadDay;
     return p;
@@ -51,10 +51,10 @@ inline Clock clockAt(QDate day, int hour, int minute = 0, const char* zone = "UT
     return Clock::fixed(QDateTime(day, QTime(hour, minute), z), z);
 }
 
-inline QStringList requestIds(const QList<ReminderRequest>& requests)
+inline QStringList requestIds(const QList<reminders::ReminderRequest>& requests)
 {
     QStringList out;
-    for (const ReminderRequest& r : requests) out.append(r.id);
+    for (const reminders::ReminderRequest& r : requests) out.append(r.id);
     return out;
 }
 

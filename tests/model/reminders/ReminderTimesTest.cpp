@@ -42,7 +42,7 @@ TEST(ReminderTimes, FireDatesFollowTheZonesWallClock)
         {"across the autumn change", clockAt({2026, 10, 24}, 12, 0, "Europe/Berlin"), 2, 19, utc(2026, 10, 26, 18)},
         {"southern summer time", clockAt({2026, 1, 10}, 12, 0, "Australia/Sydney"), 0, 19, utc(2026, 1, 10, 8)},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReminderTimes::fireDate(c.days, c.hour, c.clock), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(reminders::fireDate(c.days, c.hour, c.clock), c.expected) << c.what;
 }
 
 // Once-only notices wait through the night: 2 seconds from 08:00 to 20:59, else until 08:00,
@@ -61,7 +61,7 @@ TEST(ReminderTimes, EventDelayWaitsForTheMorning)
         {"early morning", clockAt({2026, 3, 10}, 7, 15), 45 * 60},
         {"night the clocks spring forward", clockAt({2026, 3, 28}, 22, 0, "Europe/Berlin"), 9 * 3600},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReminderTimes::eventDelay(c.clock), c.seconds) << c.what;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(reminders::eventDelay(c.clock), c.seconds) << c.what;
 }
 
 }  // namespace reminderTimesTest

@@ -98,7 +98,7 @@ AppData duesDocument()
 // statement closings, points, bills, loans), an annual fee ahead of its card's payment.
 TEST(UpcomingDues, OneSortedListOfEveryKind)
 {
-    const QList<UpcomingItem> items = upcomingItems(duesDocument(), kNoRates, kDuesToday);
+    const QList<UpcomingItem> items = reminders::upcomingItems(duesDocument(), kNoRates, kDuesToday);
     EXPECT_EQ(idsAndDays(items), (std::vector<IdAndDays>{
                                      {"phone", "Installment", -33},
                                      {"gold-annual-fee", "credit_card", 2},
@@ -128,7 +128,7 @@ TEST(UpcomingDues, OneSortedListOfEveryKind)
     EXPECT_EQ(byId("water").amount, 150'000);
     EXPECT_EQ(byId("phone").amount, 1'000'000);
 
-    EXPECT_TRUE(upcomingItems(AppData{}, kNoRates, kDuesToday).isEmpty());
+    EXPECT_TRUE(reminders::upcomingItems(AppData{}, kNoRates, kDuesToday).isEmpty());
 }
 
 // A paid current period removes a card's payment but not its annual fee; a group follows only its
@@ -138,7 +138,7 @@ TEST(UpcomingDues, PaidPeriodsAndSharedLimits)
     AppData d = duesDocument();
     d.creditLines[0].paidPeriods = QList<QString>{QStringLiteral("2026-02-12")};  // gold: this period
     d.creditLines[2].paidPeriods = QList<QString>{QStringLiteral("2026-02-20")};  // f20, the chosen member
-    const QList<UpcomingItem> cards = cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
+    const QList<UpcomingItem> cards = reminders::cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
     QStringList ids;
     for (const UpcomingItem& i : cards) ids.append(i.id);
     EXPECT_EQ(ids, (QStringList{"gold-annual-fee", "later", "plat"}));
@@ -146,7 +146,7 @@ TEST(UpcomingDues, PaidPeriodsAndSharedLimits)
     // Without its group record the group takes its first line's name.
     d.creditLines[2].paidPeriods.reset();
     d.sharedLimitGroups.clear();
-    const QList<UpcomingItem> again = cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
+    const QList<UpcomingItem> again = reminders::cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
     ASSERT_EQ(again.size(), 4);
     EXPECT_EQ(again[1].id, "fam");
     EXPECT_EQ(again[1].name, "Bank f5");
@@ -172,19 +172,19 @@ TEST(UpcomingDues, DayCountsAsTodayMoves)
     Bill weekly = dueBill("w1", BillFrequency::weekly, 1);
 
     const auto cardDays = [&](const CreditLine& l, QDate today) -> std::optional<qint64> {
-        const auto items = cardDueItems({l}, {}, kNoRates, Clock::atDay(today));
+        const auto items = reminders::cardDueItems({l}, {}, kNoRates, Clock::atDay(today));
         return items.isEmpty() ? std::nullopt : std::optional(items[0].daysLeft);
     };
     const auto statementDays = [&](const CreditLine& l, QDate today) -> std::optional<qint64> {
-        const auto item = statementClosingItem(l, {l}, kNoRates, Clock::atDay(today));
+        const auto item = reminders::statementClosingItem(l, {l}, kNoRates, Clock::atDay(today));
         return item ? std::optional(item->daysLeft) : std::nullopt;
     };
     const auto pointsDays = [&](QDate today) -> std::optional<qint64> {
-        const auto item = pointsExpiryItem(points, Clock::atDay(today));
+        const auto item = reminders::pointsExpiryItem(points, Clock::atDay(today));
         return item ? std::optional(item->daysLeft) : std::nullopt;
     };
     const auto billDays = [&](const Bill& b, QDate today) -> std::optional<qint64> {
-        const auto items = billDueItems({b}, Clock::atDay(today));
+        const auto items = reminders::billDueItems({b}, Clock::atDay(today));
         return items.isEmpty() ? std::nullopt : std::optional(items[0].daysLeft);
     };
     struct Case {
@@ -224,20 +224,20 @@ TEST(UpcomingDues, LoanItems)
     home.remainingBalance = 100;
     home.monthlyInstallment = 5'000;
     home.dueDay = 31;
-    const UpcomingItem unscheduled = mortgageDueItem(home, Clock::atDay(QDate(2026, 4, 10)));
+    const UpcomingItem unscheduled = reminders::mortgageDueItem(home, Clock::atDay(QDate(2026, 4, 10)));
     EXPECT_EQ(unscheduled.daysLeft, 20);
     EXPECT_EQ(unscheduled.dueLabel, "Day 31");
     EXPECT_EQ(unscheduled.category, "Mortgage");
 
     home.paymentFrequency = MortgagePaymentFrequency::weekly;
     home.dueDay = 1;
-    EXPECT_EQ(mortgageDueItem(home, kDuesToday).daysLeft, 6);
-    EXPECT_EQ(mortgageDueItem(home, kDuesToday).dueLabel, "Every Monday");
+    EXPECT_EQ(reminders::mortgageDueItem(home, kDuesToday).daysLeft, 6);
+    EXPECT_EQ(reminders::mortgageDueItem(home, kDuesToday).dueLabel, "Every Monday");
 
     AppData d;
     home.remainingBalance = 0;
     d.mortgages = {home};
-    EXPECT_TRUE(upcomingItems(d, kNoRates, kDuesToday).isEmpty());
+    EXPECT_TRUE(reminders::upcomingItems(d, kNoRates, kDuesToday).isEmpty());
 }
 
 }  // namespace upcomingDuesTest

@@ -4,7 +4,7 @@
 
 namespace hotelLoyaltyProgramTest {
 
-using pennrook::model::HotelLoyaltyProgram;
+using pennrook::model::rewards::HotelLoyaltyProgram;
 
 TEST(HotelLoyaltyProgram, FindsByExactId)
 {

@@ -58,10 +58,10 @@ TEST(LoyaltyBadge, TextAndColourFollowTheProgrammeTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const QString text = LoyaltyBadge::badgeText(QString::fromUtf8(c.id));
+        const QString text = rewards::loyaltyBadgeText(QString::fromUtf8(c.id));
         EXPECT_EQ(text, QString::fromUtf8(c.text));
-        EXPECT_EQ(LoyaltyBadge::badgeColorIndex(QString::fromUtf8(c.id)), c.colour);
-        EXPECT_DOUBLE_EQ(LoyaltyBadge::textFactor(text), c.factor);
+        EXPECT_EQ(rewards::loyaltyBadgeColorIndex(QString::fromUtf8(c.id)), c.colour);
+        EXPECT_DOUBLE_EQ(rewards::loyaltyBadgeTextFactor(text), c.factor);
     }
 }
 
@@ -75,42 +75,42 @@ TEST(LoyaltyFigures, AirlinesAreListedOnlyWhenInUseHotelsAlways)
                            loyaltyRecord("b2", RewardRedemptionKind::balance, "hilton_honors", 12'000),
                            loyaltyRecord("r1", RewardRedemptionKind::miles, "krisflyer", 1'500)};
 
-    const QList<LoyaltyFigures::Row> airlines = LoyaltyFigures::airlineRows(&d);
+    const QList<rewards::LoyaltyRow> airlines = rewards::airlineRows(&d);
     ASSERT_EQ(airlines.size(), 2);
     // Table order, not the order of the records.
-    EXPECT_EQ(airlines[0], (LoyaltyFigures::Row{"krisflyer", "KrisFlyer", "Singapore Airlines", 1'500, false, false}));
-    EXPECT_EQ(airlines[1], (LoyaltyFigures::Row{"jalmiles", "JAL Miles", "Japan Airlines", 0, false, false}));
+    EXPECT_EQ(airlines[0], (rewards::LoyaltyRow{"krisflyer", "KrisFlyer", "Singapore Airlines", 1'500, false, false}));
+    EXPECT_EQ(airlines[1], (rewards::LoyaltyRow{"jalmiles", "JAL Miles", "Japan Airlines", 0, false, false}));
 
-    const QList<LoyaltyFigures::Row> hotels = LoyaltyFigures::hotelRows(&d);
+    const QList<rewards::LoyaltyRow> hotels = rewards::hotelRows(&d);
     ASSERT_EQ(hotels.size(), 4);
-    EXPECT_EQ(hotels[2], (LoyaltyFigures::Row{"hilton_honors", "Hilton Honors", "Hilton", 12'000, true, true}));
+    EXPECT_EQ(hotels[2], (rewards::LoyaltyRow{"hilton_honors", "Hilton Honors", "Hilton", 12'000, true, true}));
     EXPECT_FALSE(hotels[0].hasManualBalance);
-    EXPECT_EQ(LoyaltyFigures::totals(&d), std::make_pair(1'500.0, 12'000.0));
+    EXPECT_EQ(rewards::loyaltyTotals(&d), std::make_pair(1'500.0, 12'000.0));
 }
 
 TEST(LoyaltyFigures, NoDocumentGivesTheFourEmptyHotels)
 {
-    EXPECT_TRUE(LoyaltyFigures::airlineRows(nullptr).isEmpty());
-    const QList<LoyaltyFigures::Row> hotels = LoyaltyFigures::hotelRows(nullptr);
+    EXPECT_TRUE(rewards::airlineRows(nullptr).isEmpty());
+    const QList<rewards::LoyaltyRow> hotels = rewards::hotelRows(nullptr);
     ASSERT_EQ(hotels.size(), 4);
-    for (const LoyaltyFigures::Row& row : hotels) {
+    for (const rewards::LoyaltyRow& row : hotels) {
         EXPECT_EQ(row.amount, 0);
         EXPECT_TRUE(row.isHotel);
         EXPECT_FALSE(row.hasManualBalance);
     }
-    EXPECT_EQ(LoyaltyFigures::totals(nullptr), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(rewards::loyaltyTotals(nullptr), std::make_pair(0.0, 0.0));
     const AppData empty;
-    EXPECT_EQ(LoyaltyFigures::hotelRows(&empty), hotels);
+    EXPECT_EQ(rewards::hotelRows(&empty), hotels);
 }
 
 TEST(LoyaltyFigures, ChoicesAreTheAirlinesThenTheHotels)
 {
-    const QList<LoyaltyProgramChoice>& choices = loyaltyProgramChoices();
+    const QList<rewards::LoyaltyProgramChoice>& choices = rewards::loyaltyProgramChoices();
     ASSERT_EQ(choices.size(), 16);
-    EXPECT_EQ(choices.first(), (LoyaltyProgramChoice{"krisflyer", "KrisFlyer"}));
-    EXPECT_EQ(choices[11], (LoyaltyProgramChoice{"linkmiles", "LinkMiles"}));
-    EXPECT_EQ(choices[12], (LoyaltyProgramChoice{"marriott_bonvoy", "Marriott Bonvoy"}));
-    EXPECT_EQ(choices.last(), (LoyaltyProgramChoice{"ihg_one_rewards", "IHG One Rewards"}));
+    EXPECT_EQ(choices.first(), (rewards::LoyaltyProgramChoice{"krisflyer", "KrisFlyer"}));
+    EXPECT_EQ(choices[11], (rewards::LoyaltyProgramChoice{"linkmiles", "LinkMiles"}));
+    EXPECT_EQ(choices[12], (rewards::LoyaltyProgramChoice{"marriott_bonvoy", "Marriott Bonvoy"}));
+    EXPECT_EQ(choices.last(), (rewards::LoyaltyProgramChoice{"ihg_one_rewards", "IHG One Rewards"}));
 }
 
 TEST(LoyaltyNumberTexts, RewardAmounts)
@@ -127,7 +127,7 @@ TEST(LoyaltyNumberTexts, RewardAmounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(formatRewardAmount(c.digits, c.value), QString::fromUtf8(c.text));
+        EXPECT_EQ(rewards::formatRewardAmount(c.digits, c.value), QString::fromUtf8(c.text));
     }
 }
 
@@ -156,21 +156,21 @@ TEST(LoyaltyNumberTexts, TypedAmountsAreRegroupedAsTyped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(formatTypedRewardAmount(QString::fromUtf8(c.typed), c.maxFraction), QString::fromUtf8(c.text));
+        EXPECT_EQ(rewards::formatTypedRewardAmount(QString::fromUtf8(c.typed), c.maxFraction), QString::fromUtf8(c.text));
     }
 }
 
 TEST_F(LoyaltyTexts, MilesRates)
 {
-    EXPECT_EQ(milesRateText(true, 1), pennrook::locale::localize(u"mac.rewardsOnePointPerMile"));
-    EXPECT_EQ(milesRateText(true, 1.5), QStringLiteral("1.5 points = 1 mile"));
-    EXPECT_EQ(milesRateText(true, 2), QStringLiteral("2 points = 1 mile"));
-    EXPECT_EQ(milesRateText(true, 12'000), QStringLiteral("12,000 points = 1 mile"));
-    EXPECT_EQ(milesRateText(true, 1e19), QStringLiteral("- points = 1 mile"));
-    EXPECT_TRUE(milesRateText(false, 15'000).endsWith(QStringLiteral(" = 1 mile")));
-    EXPECT_TRUE(milesRateText(false, 15'000).contains(QStringLiteral("15,000")));
+    EXPECT_EQ(rewards::milesRateText(true, 1), pennrook::locale::localize(u"mac.rewardsOnePointPerMile"));
+    EXPECT_EQ(rewards::milesRateText(true, 1.5), QStringLiteral("1.5 points = 1 mile"));
+    EXPECT_EQ(rewards::milesRateText(true, 2), QStringLiteral("2 points = 1 mile"));
+    EXPECT_EQ(rewards::milesRateText(true, 12'000), QStringLiteral("12,000 points = 1 mile"));
+    EXPECT_EQ(rewards::milesRateText(true, 1e19), QStringLiteral("- points = 1 mile"));
+    EXPECT_TRUE(rewards::milesRateText(false, 15'000).endsWith(QStringLiteral(" = 1 mile")));
+    EXPECT_TRUE(rewards::milesRateText(false, 15'000).contains(QStringLiteral("15,000")));
     pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::id);
-    EXPECT_EQ(milesRateText(true, 2.5), QStringLiteral("2.5 poin = 1 mile"));
+    EXPECT_EQ(rewards::milesRateText(true, 2.5), QStringLiteral("2.5 poin = 1 mile"));
     pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
 }
 

@@ -10,7 +10,7 @@ namespace rewardRedemptionsTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace RR = pennrook::model::RewardRedemptions;
+namespace RR = pennrook::model::rewards;
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST(RewardRedemptions, PayingWithRewardsAndTakingItBack)
     EXPECT_EQ(r.settlementTransactionId, std::optional(credit.id));
 
     // Deleting it gives the points back and takes the credit off the card.
-    EXPECT_EQ(RR::remove(r, paid), d);
+    EXPECT_EQ(RR::removingRedemption(r, paid), d);
     // Without a rupiah value per point nothing happens; cashback needs none.
     EXPECT_EQ(RR::payWithReward(cardWithPoints(1'500), "card", "paid", RewardSource::points, today, 10, at),
               cardWithPoints(1'500));
@@ -126,7 +126,7 @@ TEST(RewardRedemptions, DeletingFindsOlderPaymentCreditsByAmount)
     payment.sourceAmount = 1'000;
     payment.coveredAmount = 10'000;
     d.rewardRedemptions = {payment};
-    const AppData removed = RR::remove(payment, d);
+    const AppData removed = RR::removingRedemption(payment, d);
     ASSERT_EQ(removed.creditLines[1].transactions.size(), 1);
     EXPECT_EQ(removed.creditLines[1].transactions[0].id, "near");
     EXPECT_EQ(removed.creditLines[1].pointsProgram->adjustment, std::optional(1'000.0));
@@ -136,11 +136,11 @@ TEST(RewardRedemptions, DeletingFindsOlderPaymentCreditsByAmount)
     RewardRedemption miles = payment;
     miles.kind = RewardRedemptionKind::miles;
     d.rewardRedemptions = {miles};
-    EXPECT_EQ(RR::remove(miles, d).creditLines[1].transactions.size(), 2);
+    EXPECT_EQ(RR::removingRedemption(miles, d).creditLines[1].transactions.size(), 2);
     // A record no longer in the list changes nothing, even with its card there.
     RewardRedemption gone = miles;
     gone.id = QStringLiteral("gone");
-    EXPECT_EQ(RR::remove(gone, d), d);
+    EXPECT_EQ(RR::removingRedemption(gone, d), d);
 }
 
 TEST(RewardRedemptions, LoyaltyBalances)

@@ -17,7 +17,7 @@ namespace rewardSheetFiguresTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace RMF = pennrook::model::RedeemMilesFigures;
+namespace RMF = pennrook::model::rewards;
 
 namespace {
 
@@ -40,7 +40,7 @@ CreditLine milesCard(const char* id, bool points, bool cashback, QList<CardMiles
 RMF::FiguresOf balances(QMap<QString, std::pair<double, double>> byCard)
 {
     return [byCard](const CreditLine& l) {
-        Rewards::Figures f;
+        rewards::RewardFigures f;
         f.totalPoints = byCard.value(l.id).first;
         f.totalCashback = byCard.value(l.id).second;
         return f;
@@ -79,7 +79,7 @@ TEST_F(RewardSheetFigures, TypedAmountsAreNormalisedForTheSheetsFields)
         {"", 2, ""},                   {"abc", 2, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatTypedRewardAmount(QString::fromUtf8(c.typed), c.decimals), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(rewards::formatTypedRewardAmount(QString::fromUtf8(c.typed), c.decimals), QString::fromUtf8(c.shown)) << c.typed;
 
 }
 
@@ -91,11 +91,11 @@ TEST_F(RewardSheetFigures, EntriesOfferCardsWithProgrammesAndSomethingToRedeem)
                      milesCard("disabled", false, true, {{"m", "avios", 2}}),
                      milesCard("empty", true, false, {{"m", "avios", 2}})};
     const auto figures = balances({{"both", {100, 50}}, {"noPrograms", {100, 50}}, {"disabled", {100, 0}}, {"empty", {0, 0}}});
-    const QList<RMF::Entry> entries = RMF::entries(d, figures);
+    const QList<RMF::RedeemEntry> entries = RMF::redeemEntries(d, figures);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].id(), "both-points");
     EXPECT_EQ(entries[1].id(), "both-cashback");
-    EXPECT_TRUE(RMF::entries(std::nullopt, figures).isEmpty());
+    EXPECT_TRUE(RMF::redeemEntries(std::nullopt, figures).isEmpty());
 }
 
 TEST_F(RewardSheetFigures, UseMaxRedeemsTheExactBalanceAndMilesDivideTheAmount)
@@ -104,12 +104,12 @@ TEST_F(RewardSheetFigures, UseMaxRedeemsTheExactBalanceAndMilesDivideTheAmount)
     d.creditLines = {milesCard("card", true, true, {{"m2", "krisflyer", 2}, {"m3", "garudamiles", 3}})};
     const auto at = [&](double points, double cashback, const char* catalogId, const char* text,
                         RewardSource source = RewardSource::points, double rate = 1) {
-        return RMF::work(&d, {QStringLiteral("card"), source, QString::fromUtf8(catalogId), QString::fromUtf8(text)}, rate,
+        return RMF::workRedemption(&d, {QStringLiteral("card"), source, QString::fromUtf8(catalogId), QString::fromUtf8(text)}, rate,
                          balances({{"card", {points, cashback}}}));
     };
 
     // A fractional balance shows rounded, and its text redeems the balance itself.
-    RMF::Result r = at(12'345.678, 0, "krisflyer", "12,345.68");
+    RMF::RedeemResult r = at(12'345.678, 0, "krisflyer", "12,345.68");
     EXPECT_EQ(r.availableText, "12,345.68");
     EXPECT_EQ(r.sourceAmount, 12'345.678);
     EXPECT_TRUE(r.canRedeem);
@@ -138,7 +138,7 @@ TEST_F(RewardSheetFigures, UseMaxRedeemsTheExactBalanceAndMilesDivideTheAmount)
         EXPECT_EQ(r.exceedsAvailable, c.exceeds) << c.typed;
         EXPECT_EQ(r.canRedeem, c.canRedeem) << c.typed;
     }
-    EXPECT_EQ(rewardFigureText(1'000.0 / 3), "333.3");
+    EXPECT_EQ(rewards::rewardFigureText(1'000.0 / 3), "333.3");
 
     // Cashback is typed in the display currency.
     r = at(0, 1'500'000, "krisflyer", "150", RewardSource::cashback, 0.0001);
@@ -158,7 +158,7 @@ TEST_F(RewardSheetFigures, AMilesProgrammesSaveKeepsAStoredValueTheUserDidNotEdi
     CreditLine disabled = earning;
     disabled.pointsProgram->enabled = false;
     const double rate = 0.0000625;
-    EXPECT_EQ(MilesProgramsEdit::start(earning, rate).rupiahPerPointText, "0.01");
+    EXPECT_EQ(rewards::MilesProgramsEdit::start(earning, rate).rupiahPerPointText, "0.01");
 
     const struct {
         const char* what;
@@ -175,7 +175,7 @@ TEST_F(RewardSheetFigures, AMilesProgrammesSaveKeepsAStoredValueTheUserDidNotEdi
         {"disabled programme", disabled, true, "0.05", 160},
     };
     for (const auto& c : cases) {
-        MilesProgramsEdit edit = MilesProgramsEdit::start(c.card, rate);
+        rewards::MilesProgramsEdit edit = rewards::MilesProgramsEdit::start(c.card, rate);
         edit.rupiahPerPointText = QString::fromUtf8(c.text);
         edit.rupiahPerPointEdited = c.edited;
         const std::optional<double> saved = edit.valueOfOnePoint(c.card, rate);
@@ -187,7 +187,7 @@ TEST_F(RewardSheetFigures, AMilesProgrammesSaveKeepsAStoredValueTheUserDidNotEdi
 TEST_F(RewardSheetFigures, ProgrammesAreAddedOnceAndRemovedById)
 {
     const CreditLine card = milesCard("card", true, false, {{"a", "krisflyer", 2}, {"b", "krisflyer", 3}, {"c", "custom", 1}});
-    MilesProgramsEdit edit = MilesProgramsEdit::start(card, 1);
+    rewards::MilesProgramsEdit edit = rewards::MilesProgramsEdit::start(card, 1);
     EXPECT_EQ(edit.newCatalogId, "garudamiles");
     int made = 0;
     const auto newId = [&] { return QStringLiteral("new%1").arg(++made); };
@@ -212,16 +212,16 @@ TEST_F(RewardSheetFigures, ProgrammesAreAddedOnceAndRemovedById)
     // Every programme in use: nothing more to add, and the next choice stays the first one.
     CreditLine full = card;
     full.milesPrograms->clear();
-    for (const auto& c : loyaltyProgramChoices()) full.milesPrograms->append({c.id, c.id, 1});
-    const MilesProgramsEdit fullEdit = MilesProgramsEdit::start(full, 1);
+    for (const auto& c : rewards::loyaltyProgramChoices()) full.milesPrograms->append({c.id, c.id, 1});
+    const rewards::MilesProgramsEdit fullEdit = rewards::MilesProgramsEdit::start(full, 1);
     EXPECT_TRUE(fullEdit.availablePrograms().isEmpty());
     EXPECT_EQ(fullEdit.newCatalogId, "krisflyer");
 }
 
 TEST_F(RewardSheetFigures, TypedBalancesSurviveAReseedAndOnlyChangedRowsAreWritten)
 {
-    using Row = LoyaltyFigures::Row;
-    LoyaltyBalanceEdits edits;
+    using Row = rewards::LoyaltyRow;
+    rewards::LoyaltyBalanceEdits edits;
     edits.seed({Row{"krisflyer", "", "", 1'234'567.5}, Row{"avios", "", "", 0}, Row{"hilton_honors", "", "", 2'500, true}}, false);
     EXPECT_EQ(edits.texts.value("krisflyer"), "1,234,567.5");
     EXPECT_EQ(edits.texts.value("avios"), "");
@@ -235,7 +235,7 @@ TEST_F(RewardSheetFigures, TypedBalancesSurviveAReseedAndOnlyChangedRowsAreWritt
     EXPECT_EQ(edits.texts.value("avios"), "40");  // untouched rows follow the document
     EXPECT_EQ(edits.changes(), (QList<std::pair<QString, double>>{{"hilton_honors", 0}, {"krisflyer", 10}}));
 
-    for (const char* muted : {"", "0", "0.00", "abc", "1e309"}) EXPECT_TRUE(LoyaltyBalanceEdits::isMuted(QString::fromUtf8(muted))) << muted;
+    for (const char* muted : {"", "0", "0.00", "abc", "1e309"}) EXPECT_TRUE(rewards::LoyaltyBalanceEdits::isMuted(QString::fromUtf8(muted))) << muted;
     // Typed balances read by the one reading of typed amounts, and what does not read says why:
     // "-5" is never 5, "1e309" never 1,309, "0x10" never 10.
     using pennrook::locale::AmountIssue;
@@ -245,23 +245,23 @@ TEST_F(RewardSheetFigures, TypedBalancesSurviveAReseedAndOnlyChangedRowsAreWritt
     } typed[] = {{"-5", AmountIssue::negative}, {"1e309", AmountIssue::notANumber}, {"0x10", AmountIssue::notANumber},
                  {"1,5", AmountIssue::grouping}, {"1.005", AmountIssue::decimals}, {"1.250.000", std::nullopt}, {"", std::nullopt}};
     for (const auto& c : typed) {
-        const auto said = LoyaltyBalanceEdits::issueOf(QString::fromUtf8(c.typed));
-        EXPECT_EQ(said, c.issue ? std::optional(pennrook::locale::amountIssueText(*c.issue, LoyaltyBalanceEdits::balanceRule()))
+        const auto said = rewards::LoyaltyBalanceEdits::issueOf(QString::fromUtf8(c.typed));
+        EXPECT_EQ(said, c.issue ? std::optional(pennrook::locale::amountIssueText(*c.issue, rewards::LoyaltyBalanceEdits::balanceRule()))
                                 : std::nullopt)
             << c.typed;
     }
-    LoyaltyBalanceEdits refused = edits;
+    rewards::LoyaltyBalanceEdits refused = edits;
     refused.texts.insert("avios", "-5");
     EXPECT_FALSE(refused.canSave());
     EXPECT_EQ(refused.firstIssue({Row{"krisflyer", "KrisFlyer", "", 9}, Row{"avios", "Avios", "", 40}}),
               pennrook::locale::labelledIssue(QStringLiteral("Avios"),
-                                              pennrook::locale::amountIssueText(AmountIssue::negative, LoyaltyBalanceEdits::balanceRule())));
+                                              pennrook::locale::amountIssueText(AmountIssue::negative, rewards::LoyaltyBalanceEdits::balanceRule())));
     EXPECT_FALSE(refused.changes().contains(std::pair<QString, double>{"avios", 0}));
-    EXPECT_FALSE(LoyaltyBalanceEdits::isMuted("1,000"));
-    EXPECT_EQ(LoyaltyBalanceEdits::readBalance("-5"), 0);
-    EXPECT_EQ(LoyaltyBalanceEdits::figureText(1234.5), "1,234.5");
-    EXPECT_EQ(LoyaltyBalanceEdits::figureText(2000), "2,000");
-    EXPECT_EQ(LoyaltyBalanceEdits::figureText(2e18), "-");
+    EXPECT_FALSE(rewards::LoyaltyBalanceEdits::isMuted("1,000"));
+    EXPECT_EQ(rewards::LoyaltyBalanceEdits::readBalance("-5"), 0);
+    EXPECT_EQ(rewards::LoyaltyBalanceEdits::figureText(1234.5), "1,234.5");
+    EXPECT_EQ(rewards::LoyaltyBalanceEdits::figureText(2000), "2,000");
+    EXPECT_EQ(rewards::LoyaltyBalanceEdits::figureText(2e18), "-");
 }
 
 TEST_F(RewardSheetFigures, HistoryGroupsByDayNewestFirstWithoutBalances)
@@ -272,39 +272,39 @@ TEST_F(RewardSheetFigures, HistoryGroupsByDayNewestFirstWithoutBalances)
                            redemption("c", "2025-03-01", RewardRedemptionKind::payment),
                            redemption("bal", "2025-03-09", RewardRedemptionKind::balance, 10)};
     d.rewardRedemptions[2].coveredAmount = 50'000;
-    const QList<RewardRedemption> visible = RedemptionHistory::visibleRedemptions(d);
+    const QList<RewardRedemption> visible = rewards::visibleRedemptions(d);
     ASSERT_EQ(visible.size(), 3);
-    const auto groups = RedemptionHistory::dayGroups(visible);
+    const auto groups = rewards::redemptionDayGroups(visible);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].date, "2025-03-05");
     EXPECT_EQ(groups[1].date, "2025-03-01");
     EXPECT_EQ(groups[1].items[0].id, "a");
     EXPECT_EQ(groups[1].items[1].id, "c");
-    EXPECT_EQ(RedemptionHistory::totals(visible).miles, 2'434.5);
-    EXPECT_EQ(RedemptionHistory::totals(visible).paid, 50'000);
-    EXPECT_EQ(RedemptionHistory::valueText(visible[0]), "1,234.5 miles");
-    EXPECT_EQ(RedemptionHistory::valueText(visible[1]), "1,200 miles");
+    EXPECT_EQ(rewards::redemptionTotals(visible).miles, 2'434.5);
+    EXPECT_EQ(rewards::redemptionTotals(visible).paid, 50'000);
+    EXPECT_EQ(rewards::redemptionValueText(visible[0]), "1,234.5 miles");
+    EXPECT_EQ(rewards::redemptionValueText(visible[1]), "1,200 miles");
 
     RewardRedemption hotel = visible[0];
     hotel.catalogId = QStringLiteral("hilton_honors");
-    EXPECT_EQ(RedemptionHistory::symbol(hotel), "building.2");
+    EXPECT_EQ(rewards::redemptionSymbol(hotel), "building.2");
     hotel.catalogId = QStringLiteral("jalmiles");
-    EXPECT_EQ(RedemptionHistory::symbol(hotel), "airplane");
+    EXPECT_EQ(rewards::redemptionSymbol(hotel), "airplane");
     hotel.catalogId = QStringLiteral("mystery");
-    EXPECT_EQ(RedemptionHistory::titleText(hotel), "Redeemed to mystery");
-    EXPECT_TRUE(RedemptionHistory::dayGroups(RedemptionHistory::visibleRedemptions(std::nullopt)).isEmpty());
+    EXPECT_EQ(rewards::redemptionTitleText(hotel), "Redeemed to mystery");
+    EXPECT_TRUE(rewards::redemptionDayGroups(rewards::visibleRedemptions(std::nullopt)).isEmpty());
 }
 
 TEST_F(RewardSheetFigures, MilesCatalogueKeysExactCardProducts)
 {
     QStringList bcaBlack;
-    for (const auto& e : MilesRewardsCatalogEntry::presets(QStringLiteral("bca-black"))) bcaBlack << e.catalogId;
+    for (const auto& e : rewards::MilesRewardsCatalogEntry::presets(QStringLiteral("bca-black"))) bcaBlack << e.catalogId;
     EXPECT_EQ(bcaBlack, (QStringList{"krisflyer", "garudamiles", "jalmiles", "airasiarewards", "linkmiles"}));
-    EXPECT_EQ(MilesRewardsCatalogEntry::presets(QStringLiteral("mandiri-bonvoy")),
-              (QList<MilesRewardsCatalogEntry>{{QStringLiteral("marriott_bonvoy"), 1}}));
-    EXPECT_EQ(MilesRewardsCatalogEntry::presets(QStringLiteral("ocbc-1st")).last().unitsPerMile, 20.0 / 7.0);
+    EXPECT_EQ(rewards::MilesRewardsCatalogEntry::presets(QStringLiteral("mandiri-bonvoy")),
+              (QList<rewards::MilesRewardsCatalogEntry>{{QStringLiteral("marriott_bonvoy"), 1}}));
+    EXPECT_EQ(rewards::MilesRewardsCatalogEntry::presets(QStringLiteral("ocbc-1st")).last().unitsPerMile, 20.0 / 7.0);
     for (const char* id : {"BCA-BLACK", "bca-black ", ""})
-        EXPECT_TRUE(MilesRewardsCatalogEntry::presets(QString::fromUtf8(id)).isEmpty()) << id;
+        EXPECT_TRUE(rewards::MilesRewardsCatalogEntry::presets(QString::fromUtf8(id)).isEmpty()) << id;
 }
 
 }  // namespace rewardSheetFiguresTest

@@ -4,7 +4,7 @@
 
 namespace rewardsCatalogTest {
 
-using pennrook::model::RewardsCatalogEntry;
+using pennrook::model::rewards::RewardsCatalogEntry;
 
 TEST(RewardsCatalog, PresetsByIdentifier)
 {

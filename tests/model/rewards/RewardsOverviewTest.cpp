@@ -10,7 +10,7 @@ namespace rewardsOverviewTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace RO = pennrook::model::RewardsOverview;
+namespace RO = pennrook::model::rewards;
 
 namespace {
 
@@ -45,7 +45,7 @@ CreditLine perkCard(const PerkCard& p)
 
 // Figures looked up by card id, counting every question.
 struct FixedFigures {
-    QHash<QString, Rewards::Figures> byId;
+    QHash<QString, rewards::RewardFigures> byId;
     mutable int asked = 0;
     RO::FiguresOf lookup() const
     {
@@ -56,10 +56,10 @@ struct FixedFigures {
     }
 };
 
-QStringList orderOf(const QList<RO::Card>& cards)
+QStringList orderOf(const QList<RO::RewardCard>& cards)
 {
     QStringList ids;
-    for (const RO::Card& c : cards) ids.append(c.line.id);
+    for (const RO::RewardCard& c : cards) ids.append(c.line.id);
     return ids;
 }
 
@@ -115,10 +115,10 @@ TEST(RewardsOverview, OrderByFeeDateThenCashbackThenPoints)
     figures.byId = {{"pointsFew", {10, 0}},         {"pointsMany", {900, 0}},       {"cashbackSmall", {0, 5'000}},
                     {"cashbackLarge", {0, 80'000}}, {"cashbackLargeToo", {0, 80'000}}, {"cashbackOff", {400, 999'999}},
                     {"feeNoDate", {2'000, 0}}};
-    const QList<RO::Card> cards = RO::cards(perks, figures.lookup(), kOverviewDay);
+    const QList<RO::RewardCard> cards = RO::rewardCards(perks, figures.lookup(), kOverviewDay);
     // Each card's figures are asked for once, however many comparisons the order makes.
     EXPECT_EQ(figures.asked, perks.size());
-    EXPECT_EQ(orderOf(RO::ordered(cards)),
+    EXPECT_EQ(orderOf(RO::orderedRewardCards(cards)),
               (QStringList{"feeSoon", "feeLater", "cashbackLarge", "cashbackLargeToo", "cashbackSmall", "feeNoDate",
                            "pointsMany", "cashbackOff", "pointsFew"}));
     EXPECT_EQ(figures.asked, perks.size());
@@ -159,7 +159,7 @@ TEST(RewardsOverview, SummaryTotalsAndNearestFee)
     };
     FixedFigures figures;
     figures.byId = {{"first", {0, 1'000.5}}, {"sameDay", {0, 2'000.25}}, {"zeroFee", {0, 77}}, {"points", {5, 0}}};
-    const RO::Summary s = RO::summary(RO::cards(perks, figures.lookup(), kOverviewDay));
+    const RO::RewardsSummary s = RO::rewardsSummary(RO::rewardCards(perks, figures.lookup(), kOverviewDay));
     EXPECT_DOUBLE_EQ(s.totalFees, 650'000);
     EXPECT_EQ(s.feeCards, 3);
     EXPECT_DOUBLE_EQ(s.totalCashback, 3'000.75);
@@ -169,12 +169,12 @@ TEST(RewardsOverview, SummaryTotalsAndNearestFee)
     EXPECT_EQ(s.nearestFeeDays, 83);
 
     // Fee cards without dates: the first one stands, and its days say "none".
-    const RO::Summary undated = RO::summary(RO::cards({perks[0], perkCard({"alsoNoDate", true, std::nullopt, 1})},
+    const RO::RewardsSummary undated = RO::rewardsSummary(RO::rewardCards({perks[0], perkCard({"alsoNoDate", true, std::nullopt, 1})},
                                                       figures.lookup(), kOverviewDay));
     ASSERT_TRUE(undated.nearestFeeCard);
     EXPECT_EQ(undated.nearestFeeCard->id, QStringLiteral("noDate"));
     EXPECT_EQ(undated.nearestFeeDays, RO::kNoFeeDate);
-    const RO::Summary none = RO::summary({});
+    const RO::RewardsSummary none = RO::rewardsSummary({});
     EXPECT_FALSE(none.nearestFeeCard);
     EXPECT_EQ(none.totalFees, 0);
 }

@@ -45,33 +45,33 @@ const QDate asOf(2025, 3, 16);
 TEST(Rewards, PointsOfOnePurchase)
 {
     const auto program = std::optional(points(10'000));
-    EXPECT_EQ(Rewards::transactionPoints(purchase("a", "2025-03-01", 9'999), program).points, 0);
-    EXPECT_EQ(Rewards::transactionPoints(purchase("a", "2025-03-01", 10'000), program).points, 1);
-    EXPECT_EQ(Rewards::transactionPoints(purchase("a", "2025-03-01", 29'999), program).points, 2);
+    EXPECT_EQ(rewards::transactionPoints(purchase("a", "2025-03-01", 9'999), program).points, 0);
+    EXPECT_EQ(rewards::transactionPoints(purchase("a", "2025-03-01", 10'000), program).points, 1);
+    EXPECT_EQ(rewards::transactionPoints(purchase("a", "2025-03-01", 29'999), program).points, 2);
     Transaction foreign = purchase("a", "2025-03-01", 29'999);
     foreign.foreignCurrency = QStringLiteral("USD");
-    EXPECT_EQ(Rewards::transactionPoints(foreign, program), (Rewards::Points{4, false, true}));
+    EXPECT_EQ(rewards::transactionPoints(foreign, program), (rewards::RewardPoints{4, false, true}));
 
     auto doubles = points(10'000);
     doubles.doubleCategories = QList<QString>{QStringLiteral("travel_entertainment")};
     Transaction travel = purchase("t", "2025-03-01", 20'000, QStringLiteral("travel_entertainment"));
     travel.doubledOverride = false;
-    EXPECT_EQ(Rewards::transactionPoints(travel, doubles).points, 4);
+    EXPECT_EQ(rewards::transactionPoints(travel, doubles).points, 4);
     Transaction food = purchase("f", "2025-03-01", 20'000, QStringLiteral("foods_groceries"));
     food.doubledOverride = true;
-    EXPECT_EQ(Rewards::transactionPoints(food, doubles).points, 4);
+    EXPECT_EQ(rewards::transactionPoints(food, doubles).points, 4);
 
     Transaction negative = purchase("n", "2025-03-01", 50'000);
     negative.pointsOverride = -5;
-    EXPECT_EQ(Rewards::transactionPoints(negative, program), (Rewards::Points{0, true, false}));
+    EXPECT_EQ(rewards::transactionPoints(negative, program), (rewards::RewardPoints{0, true, false}));
     Transaction refund = purchase("r", "2025-03-01", -50'000);
     refund.pointsOverride = 50;
-    EXPECT_EQ(Rewards::transactionPoints(refund, program).points, 50);
-    EXPECT_EQ(Rewards::transactionPoints(purchase("x", "2025-03-01", 30'000), points(10'000, 2.5)).points, 7.5);
+    EXPECT_EQ(rewards::transactionPoints(refund, program).points, 50);
+    EXPECT_EQ(rewards::transactionPoints(purchase("x", "2025-03-01", 30'000), points(10'000, 2.5)).points, 7.5);
     Transaction optedOut = purchase("o", "2025-03-01", 30'000);
     optedOut.earnsPoints = false;
-    EXPECT_EQ(Rewards::transactionPoints(optedOut, program).points, 0);
-    EXPECT_EQ(Rewards::transactionPoints(purchase("x", "2025-03-01", 30'000), std::nullopt).points, 0);
+    EXPECT_EQ(rewards::transactionPoints(optedOut, program).points, 0);
+    EXPECT_EQ(rewards::transactionPoints(purchase("x", "2025-03-01", 30'000), std::nullopt).points, 0);
 }
 
 TEST(Rewards, PendingFollowsTheBillingCutoff)
@@ -87,49 +87,49 @@ TEST(Rewards, PendingFollowsTheBillingCutoff)
     line.transactions << billedTomorrow << unbilledOld;
     line.pointsProgram = points(10'000);
     line.pointsProgram->adjustment = 100;
-    EXPECT_EQ(Rewards::earnedPoints(line, asOf), 100 + 3);  // 13th, the installment payment, billed tomorrow
-    EXPECT_EQ(Rewards::pendingPoints(line, asOf), 4);
+    EXPECT_EQ(rewards::earnedPoints(line, asOf), 100 + 3);  // 13th, the installment payment, billed tomorrow
+    EXPECT_EQ(rewards::pendingPoints(line, asOf), 4);
 
     line.billedAfterDays = 0;
-    EXPECT_EQ(Rewards::pendingPoints(line, asOf), 1);  // only the purchase marked unbilled
+    EXPECT_EQ(rewards::pendingPoints(line, asOf), 1);  // only the purchase marked unbilled
 
     // Debit lines have no pending purchases.
     line.type = CreditLineType::debitCard;
     line.billedAfterDays.reset();
-    EXPECT_EQ(Rewards::pendingPoints(line, asOf), 0);
+    EXPECT_EQ(rewards::pendingPoints(line, asOf), 0);
 
     CreditLine disabled = card({purchase("a", "2025-01-01", 50'000)});
     disabled.pointsProgram = points(10'000);
     disabled.pointsProgram->enabled = false;
     disabled.pointsProgram->adjustment = 500;
-    EXPECT_EQ(Rewards::earnedPoints(disabled, asOf), 500);
-    EXPECT_EQ(Rewards::pendingPoints(disabled, asOf), 0);
+    EXPECT_EQ(rewards::earnedPoints(disabled, asOf), 500);
+    EXPECT_EQ(rewards::pendingPoints(disabled, asOf), 0);
     disabled.cashbackProgram = cashback(1);
     disabled.cashbackProgram->enabled = false;
     disabled.cashbackProgram->adjustment = 50;
-    EXPECT_EQ(Rewards::earnedCashback(disabled, asOf), 0);
+    EXPECT_EQ(rewards::earnedCashback(disabled, asOf), 0);
 }
 
 TEST(Rewards, MonthCashback)
 {
     CashbackProgram p = cashback(1.5);
-    EXPECT_EQ(Rewards::monthCashback({purchase("a", "2025-03-01", 333)}, p), 5.0);
+    EXPECT_EQ(rewards::monthCashback({purchase("a", "2025-03-01", 333)}, p), 5.0);
     p.ratePercent = 2.5;
-    EXPECT_EQ(Rewards::monthCashback({purchase("a", "2025-03-01", 199)}, p), 4.97);
+    EXPECT_EQ(rewards::monthCashback({purchase("a", "2025-03-01", 199)}, p), 4.97);
 
     p = cashback(10);
     p.minTransactionAmount = 100;
     p.minMonthlySpend = 300;
-    EXPECT_EQ(Rewards::monthCashback({purchase("a", "d", 100), purchase("b", "d", 200)}, p), 30);  // boundaries pass
-    EXPECT_EQ(Rewards::monthCashback({purchase("a", "d", 99), purchase("b", "d", 200)}, p), 0);
+    EXPECT_EQ(rewards::monthCashback({purchase("a", "d", 100), purchase("b", "d", 200)}, p), 30);  // boundaries pass
+    EXPECT_EQ(rewards::monthCashback({purchase("a", "d", 99), purchase("b", "d", 200)}, p), 0);
 
     // Overrides count toward the minimum, are paid below it, and are capped with the rest.
     Transaction overridden = purchase("o", "d", 100);
     overridden.cashbackOverride = 80;
-    EXPECT_EQ(Rewards::monthCashback({overridden}, p), 80);
+    EXPECT_EQ(rewards::monthCashback({overridden}, p), 80);
     p.minMonthlySpend.reset();
     p.monthlyCap = 100;
-    EXPECT_EQ(Rewards::monthCashback({overridden, purchase("b", "d", 500)}, p), 100);
+    EXPECT_EQ(rewards::monthCashback({overridden, purchase("b", "d", 500)}, p), 100);
 
     CashbackProgram only = cashback(10);
     only.categories = QList<QString>{QStringLiteral("foods_groceries")};
@@ -138,10 +138,10 @@ TEST(Rewards, MonthCashback)
     online.channel = QStringLiteral("online");
     Transaction offline = online;
     offline.channel = QStringLiteral("offline");
-    EXPECT_EQ(Rewards::monthCashback({online, offline, purchase("c", "d", 100)}, only), 10);
+    EXPECT_EQ(rewards::monthCashback({online, offline, purchase("c", "d", 100)}, only), 10);
     Transaction optedOut = online;
     optedOut.earnsCashback = false;
-    EXPECT_FALSE(Rewards::earnsCashback(optedOut, only));
+    EXPECT_FALSE(rewards::earnsCashback(optedOut, only));
 }
 
 TEST(Rewards, PendingCashbackAndFigures)
@@ -152,10 +152,10 @@ TEST(Rewards, PendingCashbackAndFigures)
     line.cashbackProgram->minMonthlySpend = 500;
     line.cashbackProgram->adjustment = -5;
     // March only reaches its minimum with the pending purchase of the 15th: the whole month is pending.
-    EXPECT_EQ(Rewards::earnedCashback(line, asOf), 100 - 5);
-    EXPECT_EQ(Rewards::pendingCashback(line, asOf), 60);
+    EXPECT_EQ(rewards::earnedCashback(line, asOf), 100 - 5);
+    EXPECT_EQ(rewards::pendingCashback(line, asOf), 60);
 
-    Rewards::Figures f = Rewards::figures(line, asOf);
+    rewards::RewardFigures f = rewards::rewardFigures(line, asOf);
     EXPECT_EQ(f.threshold, std::optional(500.0));
     EXPECT_EQ(f.monthlySpend.value(QStringLiteral("2025-03")), 600);
     EXPECT_EQ(f.monthlySpend.value(QStringLiteral("2025-02")), 1'000);
@@ -163,10 +163,10 @@ TEST(Rewards, PendingCashbackAndFigures)
     // At the cap, a pending purchase adds nothing; pending cashback is never negative.
     line.cashbackProgram->minMonthlySpend.reset();
     line.cashbackProgram->monthlyCap = 40;
-    EXPECT_EQ(Rewards::pendingCashback(line, asOf), 0);
+    EXPECT_EQ(rewards::pendingCashback(line, asOf), 0);
 
-    const Rewards::Figures none = Rewards::figures(card({purchase("a", "2025-03-01", 400)}), asOf);
-    EXPECT_EQ(none, Rewards::Figures{});
+    const rewards::RewardFigures none = rewards::rewardFigures(card({purchase("a", "2025-03-01", 400)}), asOf);
+    EXPECT_EQ(none, rewards::RewardFigures{});
 }
 
 // The page asks for all four figures at once; they must be exactly what each figure alone gives,
@@ -221,11 +221,11 @@ TEST(Rewards, FiguresAtOnceAreEachFigureAlone)
         line.cashbackProgram = c.cashback;
         for (const std::optional<qint64> afterDays : {std::optional<qint64>{}, std::optional<qint64>{40}}) {
             line.billedAfterDays = afterDays;
-            const Rewards::Figures f = Rewards::figures(line, asOf);
-            EXPECT_EQ(f.totalPoints, Rewards::earnedPoints(line, asOf));
-            EXPECT_EQ(f.pendingPoints, Rewards::pendingPoints(line, asOf));
-            EXPECT_EQ(f.totalCashback, Rewards::earnedCashback(line, asOf));
-            EXPECT_EQ(f.pendingCashback, Rewards::pendingCashback(line, asOf));
+            const rewards::RewardFigures f = rewards::rewardFigures(line, asOf);
+            EXPECT_EQ(f.totalPoints, rewards::earnedPoints(line, asOf));
+            EXPECT_EQ(f.pendingPoints, rewards::pendingPoints(line, asOf));
+            EXPECT_EQ(f.totalCashback, rewards::earnedCashback(line, asOf));
+            EXPECT_EQ(f.pendingCashback, rewards::pendingCashback(line, asOf));
         }
     }
 }

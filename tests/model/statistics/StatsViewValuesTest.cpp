@@ -124,17 +124,17 @@ TEST(StatsViewValues, BudgetPeriodOfTheShownPeriod)
         return out;
     };
     EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::month, months({"2025-03"}), today),
-              BudgetPeriod::containing(QDate(2025, 3, 1), BudgetCycle::monthly));
+              budgets::BudgetPeriod::containing(QDate(2025, 3, 1), budgets::BudgetCycle::monthly));
     EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::quarter, months({"2025-04", "2025-05", "2025-06"}), today),
-              BudgetPeriod::containing(QDate(2025, 4, 1), BudgetCycle::quarterly));
-    const BudgetPeriod year = statistics::statsBudgetPeriod(statistics::StatsPeriodKind::year, months({"2024-01", "2024-02"}), today);
-    EXPECT_EQ(year.cycle, BudgetCycle::yearly);
+              budgets::BudgetPeriod::containing(QDate(2025, 4, 1), budgets::BudgetCycle::quarterly));
+    const budgets::BudgetPeriod year = statistics::statsBudgetPeriod(statistics::StatsPeriodKind::year, months({"2024-01", "2024-02"}), today);
+    EXPECT_EQ(year.cycle, budgets::BudgetCycle::yearly);
     EXPECT_EQ(year.start, QStringLiteral("2024-01-01"));
     EXPECT_EQ(year.end, QStringLiteral("2024-12-31"));
     EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::quarter, {}, today),
-              BudgetPeriod::containing(today, BudgetCycle::monthly));
+              budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly));
     EXPECT_EQ(statistics::statsBudgetPeriod(statistics::StatsPeriodKind::year, months({"garbage"}), today),
-              BudgetPeriod::containing(today, BudgetCycle::monthly));
+              budgets::BudgetPeriod::containing(today, budgets::BudgetCycle::monthly));
 }
 
 }  // namespace statsViewValuesTest

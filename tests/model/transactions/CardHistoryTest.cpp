@@ -203,7 +203,7 @@ TEST(CardHistory, ForeignPrefixesAndRowCashback)
     card.cashbackProgram = CashbackProgram{};
     card.cashbackProgram->enabled = true;
     card.cashbackProgram->ratePercent = 1;
-    Rewards::Figures figures;
+    rewards::RewardFigures figures;
     const Transaction purchase = at("p", "2025-03-01", 200'000, nullptr, QStringLiteral("food"));
     auto cashback = cards::rowCashback(purchase, card, figures);
     ASSERT_TRUE(cashback);

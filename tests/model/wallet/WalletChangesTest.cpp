@@ -72,29 +72,29 @@ TEST(RewardTotals, TheTypedTotalBecomesTheAdjustmentOverTheRules)
         SCOPED_TRACE(c.name);
         AppData d;
         d.creditLines = {pointsCard(c.adjustment)};
-        const AppData out = RewardProgrammeChanges::settingRewardTotal(d, QStringLiteral("card"), RewardSource::points,
+        const AppData out = rewards::settingRewardTotal(d, QStringLiteral("card"), RewardSource::points,
                                                                        c.total, kToday);
         EXPECT_EQ(out.creditLines.first().pointsProgram->adjustment, c.expected);
-        EXPECT_EQ(Rewards::earnedPoints(out.creditLines.first(), kToday), c.total);
+        EXPECT_EQ(rewards::earnedPoints(out.creditLines.first(), kToday), c.total);
     }
 
     // Only the adjustment is written: a setting changed meanwhile stays, and no transaction moves.
     AppData d;
     d.creditLines = {pointsCard(0)};
     d.creditLines[0].pointsProgram->rupiahPerPoint = 12;
-    const AppData out = RewardProgrammeChanges::settingRewardTotal(d, QStringLiteral("card"), RewardSource::points, 1500, kToday);
+    const AppData out = rewards::settingRewardTotal(d, QStringLiteral("card"), RewardSource::points, 1500, kToday);
     EXPECT_EQ(out.creditLines.first().pointsProgram->rupiahPerPoint, 12);
     EXPECT_EQ(out.creditLines.first().transactions.constData(), d.creditLines.first().transactions.constData());
 
     // No cashback programme, or no such card: nothing changes.
-    EXPECT_EQ(RewardProgrammeChanges::settingRewardTotal(d, QStringLiteral("card"), RewardSource::cashback, 10, kToday), d);
-    EXPECT_EQ(RewardProgrammeChanges::settingRewardTotal(d, QStringLiteral("gone"), RewardSource::points, 10, kToday), d);
+    EXPECT_EQ(rewards::settingRewardTotal(d, QStringLiteral("card"), RewardSource::cashback, 10, kToday), d);
+    EXPECT_EQ(rewards::settingRewardTotal(d, QStringLiteral("gone"), RewardSource::points, 10, kToday), d);
 
     // A disabled cashback programme's rules give nothing: the adjustment is the total.
     CashbackProgram cb;
     cb.adjustment = 40;
     d.creditLines[0].cashbackProgram = cb;
-    const AppData cash = RewardProgrammeChanges::settingRewardTotal(d, QStringLiteral("card"), RewardSource::cashback, 75, kToday);
+    const AppData cash = rewards::settingRewardTotal(d, QStringLiteral("card"), RewardSource::cashback, 75, kToday);
     EXPECT_EQ(cash.creditLines.first().cashbackProgram->adjustment, 75);
 }
 
@@ -102,12 +102,12 @@ TEST(MilesPrograms, ListAndPointValue)
 {
     AppData d;
     d.creditLines = {pointsCard(0), line(QStringLiteral("plain"))};
-    const AppData empty = RewardProgrammeChanges::settingMilesPrograms(d, QStringLiteral("card"), {}, 15);
+    const AppData empty = rewards::settingMilesPrograms(d, QStringLiteral("card"), {}, 15);
     EXPECT_EQ(empty.creditLines[0].milesPrograms, QList<CardMilesProgram>{});
     EXPECT_EQ(empty.creditLines[0].pointsProgram->rupiahPerPoint, 15);
-    const AppData cleared = RewardProgrammeChanges::settingMilesPrograms(empty, QStringLiteral("card"), {}, std::nullopt);
+    const AppData cleared = rewards::settingMilesPrograms(empty, QStringLiteral("card"), {}, std::nullopt);
     EXPECT_FALSE(cleared.creditLines[0].pointsProgram->rupiahPerPoint.has_value());
-    const AppData plain = RewardProgrammeChanges::settingMilesPrograms(d, QStringLiteral("plain"), {}, 15);
+    const AppData plain = rewards::settingMilesPrograms(d, QStringLiteral("plain"), {}, 15);
     EXPECT_FALSE(plain.creditLines[1].pointsProgram.has_value());
 }
 
@@ -373,8 +373,8 @@ TEST(RewardRedemptionRecords, CarryTheIdAndStampFixedBeforeTheChange)
     AppData d;
     d.creditLines = {pointsCard(0)};
     d.creditLines[0].milesPrograms = QList<CardMilesProgram>{{QStringLiteral("p"), QStringLiteral("krisflyer"), 250}};
-    const RewardRedemptions::NewRecord record{QStringLiteral("R1"), QStringLiteral("2025-03-01T01:02:03Z")};
-    const AppData out = RewardRedemptions::redeemMiles(d, QStringLiteral("card"), RewardSource::points,
+    const rewards::NewRedemptionRecord record{QStringLiteral("R1"), QStringLiteral("2025-03-01T01:02:03Z")};
+    const AppData out = rewards::redeemMiles(d, QStringLiteral("card"), RewardSource::points,
                                                        QStringLiteral("krisflyer"), QStringLiteral("2025-03-01"), 1500,
                                                        record, Clock::atDay(kToday));
     ASSERT_EQ(out.rewardRedemptions.size(), 1);
@@ -384,12 +384,12 @@ TEST(RewardRedemptionRecords, CarryTheIdAndStampFixedBeforeTheChange)
     EXPECT_EQ(out.rewardRedemptions[0].miles, 4);
     EXPECT_EQ(out.creditLines[0].pointsProgram->adjustment, -1000);
     // Taking it back gives the points back and changes no transaction.
-    const AppData back = RewardRedemptions::remove(out.rewardRedemptions[0], out);
+    const AppData back = rewards::removingRedemption(out.rewardRedemptions[0], out);
     EXPECT_EQ(back.creditLines[0].pointsProgram->adjustment, 0);
     EXPECT_TRUE(back.rewardRedemptions.isEmpty());
     EXPECT_EQ(back.creditLines[0].transactions, d.creditLines[0].transactions);
 
-    const AppData balance = RewardRedemptions::setLoyaltyBalance(d, QStringLiteral("hilton"), QStringLiteral("2025-03-01"),
+    const AppData balance = rewards::setLoyaltyBalance(d, QStringLiteral("hilton"), QStringLiteral("2025-03-01"),
                                                                  10, record);
     EXPECT_EQ(balance.rewardRedemptions[0].id, QStringLiteral("R1"));
 }

@@ -18,8 +18,8 @@ namespace pennrook::gallery::budgetShots {
 namespace {
 
 using model::AppData;
-using model::BudgetCycle;
-using model::BudgetPeriod;
+using model::budgets::BudgetCycle;
+using model::budgets::BudgetPeriod;
 using model::SpendingEntry;
 using model::SpendingType;
 

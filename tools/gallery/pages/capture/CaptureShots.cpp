@@ -17,8 +17,8 @@ namespace pennrook::gallery::captureShots {
 
 namespace {
 
-using model::CaptureSource;
-using model::CapturedTransaction;
+using model::capture::CaptureSource;
+using model::capture::CapturedTransaction;
 
 const QDate kCaptureToday(2025, 3, 12);
 
@@ -36,7 +36,7 @@ public:
     void update(const CapturedTransaction&) override {}
     void removeFromInbox(const QString&) override {}
     void recordConfirmed(const CapturedTransaction&, const QString&) override {}
-    const model::AutomationSettings& settings() const override { return automation; }
+    const model::capture::AutomationSettings& settings() const override { return automation; }
     void setSavesRightAway(bool on) override { automation.autoSave = on; }
     void setAllowsBusRequests(bool on) override { automation.allowsBusRequests = on; }
     QCoro::Task<std::optional<QString>> storeReceiptImage(QImage, QString) override { co_return std::nullopt; }
@@ -49,7 +49,7 @@ public:
     }
 
     QList<CapturedTransaction> captures;
-    model::AutomationSettings automation;
+    model::capture::AutomationSettings automation;
 };
 
 model::CreditLine captureCard(const char* id, model::CreditLineType type, const char* bank, const char* product,

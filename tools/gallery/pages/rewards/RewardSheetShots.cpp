@@ -69,7 +69,7 @@ AppData rewardsHousehold(bool withRewards)
         for (CreditLine& l : d.creditLines) l.milesPrograms.reset();
         return d;
     }
-    namespace RR = model::RewardRedemptions;
+    namespace RR = model::rewards;
     const auto redeem = [&](const char* id, const char* line, model::RewardSource source, const char* programme, int back,
                             double amount) {
         const QDate day = kRewardsShotToday.addDays(-back);

@@ -170,11 +170,11 @@ private:
             store->replaceState(household());
         }
         // Reminders on, a lead day of three, the daily reminder at eight in the evening.
-        model::ReminderSettings reminders;
+        model::reminders::ReminderSettings reminders;
         reminders.isEnabled = true;
         reminders.leadDay = 3;
         reminders.write(m_defaults);
-        model::NotificationPrefs prefs;
+        model::reminders::NotificationPrefs prefs;
         prefs.dailyHour = 20;
         prefs.paydayDay = 25;
         prefs.write(m_defaults);
