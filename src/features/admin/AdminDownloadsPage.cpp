@@ -34,147 +34,6 @@ namespace {
 
 }  // namespace
 
-// ---- chart ---------------------------------------------------------------------------------------
-
-AdminDownloadsChart::AdminDownloadsChart(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("admin-downloads-chart"));
-    setMouseTracking(true);
-    setMinimumHeight(200);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::followTheme(this);
-}
-
-void AdminDownloadsChart::setScope(const AdminDownloadsScope* scope)
-{
-    m_scope = scope;
-    m_hovered.reset();
-    if (m_picked && (!scope || *m_picked >= scope->days.size())) m_picked.reset();
-    layoutBars();
-    update();
-}
-
-QRectF AdminDownloadsChart::plotArea() const { return QRectF(rect()).adjusted(0, 8, 0, -22); }
-
-void AdminDownloadsChart::layoutBars()
-{
-    ++m_builds;
-    m_marks.clear();
-    m_top = 0;
-    if (!m_scope || m_scope->days.isEmpty()) return;
-    for (const auto& day : m_scope->days) m_top = std::max(m_top, m_scope->dayTotal(day));
-    const QRectF plot = plotArea();
-    const qsizetype n = m_scope->days.size();
-    const double slot = plot.width() / double(n);
-    const double barWidth = std::max(1.0, slot * (n > 60 ? 0.9 : 0.7));
-    m_marks.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        QList<Mark> stack;
-        double y = plot.bottom();
-        const double x = plot.left() + slot * double(i) + (slot - barWidth) / 2;
-        for (const auto& app : m_scope->apps) {
-            const qint64 count = m_scope->days[i].downloads.value(app.appleId, 0);
-            if (count <= 0 || m_top <= 0) continue;
-            const double h = plot.height() * double(count) / double(m_top);
-            stack.append({QRectF(x, y - h, barWidth, h), adminDownloadsAppPaletteIndex(app.appleId, m_scope->data.apps), app.appleId});
-            y -= h;
-        }
-        m_marks.append(std::move(stack));
-    }
-}
-
-void AdminDownloadsChart::resizeEvent(QResizeEvent*) { layoutBars(); }
-
-std::optional<qsizetype> AdminDownloadsChart::dayAt(double x) const
-{
-    if (!m_scope || m_scope->days.isEmpty()) return std::nullopt;
-    const QRectF plot = plotArea();
-    if (x < plot.left() || x >= plot.right()) return std::nullopt;
-    return std::clamp<qsizetype>(qsizetype((x - plot.left()) / (plot.width() / double(m_scope->days.size()))), 0,
-                                 m_scope->days.size() - 1);
-}
-
-void AdminDownloadsChart::pickDay(std::optional<qsizetype> day)
-{
-    if (day && (!m_scope || *day < 0 || *day >= m_scope->days.size())) day.reset();
-    if (m_picked == day) return;
-    m_picked = day;
-    update();
-    Q_EMIT pickedChanged();
-}
-
-void AdminDownloadsChart::focusApp(std::optional<QString> appleId)
-{
-    m_focus = std::move(appleId);
-    update();
-}
-
-void AdminDownloadsChart::mouseMoveEvent(QMouseEvent* event)
-{
-    const auto day = dayAt(event->position().x());
-    if (day == m_hovered) return;
-    // Only the columns of the old and the new day change.
-    const QRectF plot = plotArea();
-    const double slot = m_scope && !m_scope->days.isEmpty() ? plot.width() / double(m_scope->days.size()) : 0;
-    for (const auto& d : {m_hovered, day})
-        if (d) update(QRectF(plot.left() + slot * double(*d) - 1, 0, slot + 2, height()).toAlignedRect());
-    m_hovered = day;
-}
-
-void AdminDownloadsChart::mousePressEvent(QMouseEvent* event)
-{
-    const auto day = dayAt(event->position().x());
-    pickDay(day == m_picked ? std::nullopt : day);
-}
-
-void AdminDownloadsChart::leaveEvent(QEvent*)
-{
-    if (!m_hovered) return;
-    m_hovered.reset();
-    update();
-}
-
-void AdminDownloadsChart::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QRectF plot = plotArea();
-    QColor grid = ctx.color(T::inkSecondary());
-    grid.setAlphaF(0.18);
-    painter.setPen(QPen(grid, 1));
-    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    if (!m_scope || m_scope->days.isEmpty()) {
-        ui::paint::drawTextLine(painter, plot, QStringLiteral("No downloads in this range"), ui::kitFont(13),
-                                ctx.color(T::inkSecondary()), Qt::AlignCenter);
-        return;
-    }
-    const double slot = plot.width() / double(m_scope->days.size());
-    for (const auto& d : {m_picked, m_hovered}) {
-        if (!d) continue;
-        QColor band = ctx.color(T::inkSecondary());
-        band.setAlphaF(d == m_picked ? 0.14 : 0.08);
-        painter.fillRect(QRectF(plot.left() + slot * double(*d), plot.top(), slot, plot.height()), band);
-    }
-    painter.setPen(Qt::NoPen);
-    for (const auto& stack : m_marks)
-        for (const Mark& m : stack) {
-            QColor c = ctx.color(growthPaletteColor(m.palette));
-            if (m_focus && *m_focus != m.appleId) c.setAlphaF(0.2);
-            painter.fillRect(m.rect, c);
-        }
-    // Day labels: the first, the middle and the last day.
-    const QFont axis = ui::kitFont(11);
-    const qsizetype n = m_scope->days.size();
-    for (qsizetype i : {qsizetype(0), n / 2, n - 1}) {
-        const QString label = formatAdminDayMonth(m_scope->days[i].date);
-        const double w = ui::paint::textWidth(axis, label) + 4;
-        const double cx = std::clamp(plot.left() + slot * (double(i) + 0.5), plot.left() + w / 2, plot.right() - w / 2);
-        ui::paint::drawTextLine(painter, QRectF(cx - w / 2, plot.bottom() + 4, w, 16), label, axis, ctx.color(T::inkSecondary()),
-                                Qt::AlignCenter);
-    }
-}
-
 // ---- tile map ------------------------------------------------------------------------------------
 
 AdminCountryTileMap::AdminCountryTileMap(QWidget* parent) : QWidget(parent)
@@ -285,68 +144,6 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     }
 }
 
-// ---- country sheet -------------------------------------------------------------------------------
-
-AdminCountrySheet::AdminCountrySheet(app::AdminGrowthAccess& growth, QString code, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_growth(growth), m_code(std::move(code))
-{
-    setObjectName(QStringLiteral("admin.countrySheet"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    const AdminCountryLabel label = adminCountryLabel(m_code);
-    setWindowTitle(label.name);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    column->addWidget(growthLabel(growthCountryTitle(label.flag, label.name), 20, FontWeight::semibold,
-                           T::inkPrimary(), this, QStringLiteral("countrySheet.title")));
-    m_body = new QWidget(this);
-    new QVBoxLayout(m_body);
-    column->addWidget(m_body);
-    auto* done = new ui::GlassCapsuleButton(QStringLiteral("Done"), {}, this);
-    done->setObjectName(QStringLiteral("countrySheet.done"));
-    connect(done, &QAbstractButton::clicked, this, &QWidget::close);
-    column->addWidget(done, 0, Qt::AlignTrailing);
-    connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminCountrySheet::rebuild);
-    resize(520, 420);
-    rebuild();
-    (void)m_growth.loadCountryDownloads(m_code);
-}
-
-void AdminCountrySheet::rebuild()
-{
-    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    growthClearLayout(layout);
-    const auto report = m_growth.countryDownloads(m_code);
-    const auto range = m_growth.downloadsRange();
-    layout->addWidget(growthLabel(adminPeriodLabel(range), 13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.period")));
-    if (!report) {
-        layout->addWidget(growthLabel(QStringLiteral("Loading…"), 13, FontWeight::regular, T::inkSecondary(), m_body));
-        return;
-    }
-    qint64 total = 0, redownloads = 0;
-    for (const auto& app : report->apps) {
-        total += app.downloads;
-        redownloads += app.redownloads;
-    }
-    layout->addWidget(growthLabel(adminDownloadsCountText(total), 17, FontWeight::semibold, T::inkPrimary(), m_body, QStringLiteral("countrySheet.total")));
-    layout->addWidget(growthLabel(growthGrouped(redownloads) + QStringLiteral(" re-downloads"), 13, FontWeight::regular, T::inkSecondary(), m_body));
-    auto* bars = new GrowthBars(m_body);
-    bars->setObjectName(QStringLiteral("countrySheet.apps"));
-    QList<GrowthBarRow> rows;
-    for (const auto& app : report->apps)
-        rows.append({app.title, growthGrouped(app.downloads), total > 0 ? double(app.downloads) / double(total) : 0,
-                     growthPaletteColor(adminDownloadsAppPaletteIndex(app.appleId, report->apps))});
-    bars->setRows(rows);
-    layout->addWidget(bars);
-    if (const auto retention = m_growth.retention()) {
-        const auto* users = adminRetentionCountry(*retention, m_code);
-        layout->addWidget(growthLabel(QStringLiteral("Users: ") + (users ? growthGrouped(users->users) : QStringLiteral("0")) +
-                                   QStringLiteral(" · active this week: ") + (users ? growthGrouped(users->activeWeek) : QStringLiteral("0")) +
-                                   QStringLiteral(" · buyers: ") + growthGrouped(adminStorefrontBuyers(*retention, m_code)),
-                               13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.users")));
-    }
-}
-
 // ---- page ----------------------------------------------------------------------------------------
 
 AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget* parent)
@@ -384,30 +181,10 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_sections);
-    m_legend = new QWidget(chartCard);
-    new QHBoxLayout(m_legend);
-    m_legend->layout()->setContentsMargins(0, 0, 0, 0);
-    chartCard->body()->addWidget(m_legend);
+    m_chartCaption = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads.chartCaption"));
+    chartCard->body()->addWidget(m_chartCaption);
     m_chart = new AdminDownloadsChart(chartCard);
     chartCard->body()->addWidget(m_chart);
-    m_picked = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads-chart-detail"));
-    chartCard->body()->addWidget(m_picked);
-    auto* tools = new QHBoxLayout;
-    auto* viewData = new ui::GlassCapsuleButton(QStringLiteral("View Data"), QStringLiteral("tablecells"), chartCard);
-    viewData->setObjectName(QStringLiteral("downloads-view-data"));
-    tools->addWidget(viewData);
-    tools->addStretch(1);
-    m_export = new GrowthExportButton(QString::fromLatin1(kAdminDownloadsCsvName),
-                                      [this] { return m_scope ? adminDownloadsCsv(*m_scope) : QString(); },
-                                      QStringLiteral("downloads.export"), chartCard);
-    tools->addWidget(m_export);
-    chartCard->body()->addLayout(tools);
-    m_table = new GrowthBars(chartCard);
-    m_table->setObjectName(QStringLiteral("downloads.table"));
-    m_table->hide();
-    chartCard->body()->addWidget(m_table);
-    connect(viewData, &QAbstractButton::clicked, this, [this] { m_table->setVisible(m_table->isHidden()); });
-    connect(m_chart, &AdminDownloadsChart::pickedChanged, this, &AdminDownloadsPage::rebuildFigures);
     row->addWidget(chartCard, 62);
 
     m_figures = new GrowthCard(QStringLiteral("Figures"), m_sections);
@@ -485,8 +262,8 @@ const AdminDownloadsScope* AdminDownloadsPage::scope() const { return m_scope ? 
 void AdminDownloadsPage::openCountry(const QString& code)
 {
     if (m_sheet) m_sheet->close();
-    m_sheet = new AdminCountrySheet(m_growth, code, this);
-    m_sheet->show();
+    m_sheet = new AdminCountrySheet(m_growth, m_console, code, this);
+    m_sheet->present();
 }
 
 void AdminDownloadsPage::rebuild()
@@ -532,30 +309,14 @@ void AdminDownloadsPage::rebuild()
         tiles.append({g.id, g.title, g.value, g.caption, g.trend, growthTint(int(g.color), g.paletteIndex)});
     m_tiles->setTiles(tiles);
 
+    // Another app or range starts the chart over: no pick, no highlighted app, the table closed.
+    const QString identity = (m_console.showsAllApps() ? QStringLiteral("All Apps") : current.name) + adminPeriodLabel(m_growth.downloadsRange());
+    if (identity != m_chartIdentity) {
+        m_chartIdentity = identity;
+        m_chart->resetState();
+    }
+    m_chartCaption->setText(adminPeriodLabel(m_growth.downloadsRange()));
     m_chart->setScope(&*m_scope);
-    auto* legend = static_cast<QHBoxLayout*>(m_legend->layout());
-    growthClearLayout(legend);
-    for (const auto& app : m_scope->apps) {
-        auto* chip = new ui::GlassCapsuleButton(adminScopeAppName(*m_scope, app), QStringLiteral("circle.fill"), m_legend);
-        chip->setObjectName(QStringLiteral("downloads.legend.") + app.appleId);
-        const QString id = app.appleId;
-        connect(chip, &QAbstractButton::clicked, this, [this, id] {
-            m_chart->focusApp(m_chart->focusedApp() == id ? std::nullopt : std::optional<QString>(id));
-        });
-        legend->addWidget(chip);
-    }
-    legend->addStretch(1);
-    m_export->setAvailable(!m_scope->days.isEmpty());
-
-    QList<GrowthBarRow> tableRows;  // newest day first
-    qint64 top = 0;
-    for (const auto& day : m_scope->days) top = std::max(top, m_scope->dayTotal(day));
-    for (qsizetype i = m_scope->days.size() - 1; i >= 0; --i) {
-        const qint64 n = m_scope->dayTotal(m_scope->days[i]);
-        tableRows.append({formatAdminDayMonthYear(m_scope->days[i].date), growthGrouped(n), top > 0 ? double(n) / double(top) : 0,
-                          growthPaletteColor(0)});
-    }
-    static_cast<GrowthBars*>(m_table)->setRows(tableRows);
     rebuildFigures();
     rebuildCountries();
 }
@@ -563,17 +324,6 @@ void AdminDownloadsPage::rebuild()
 void AdminDownloadsPage::rebuildFigures()
 {
     if (!m_scope) return;
-    const auto picked = m_chart->pickedDay();
-    if (picked) {
-        const auto& day = m_scope->days[*picked];
-        QStringList parts;
-        for (const auto& app : m_scope->apps)
-            parts.append(adminScopeAppName(*m_scope, app) + u' ' + growthGrouped(day.downloads.value(app.appleId, 0)));
-        m_picked->setText(formatAdminDayMonthYear(day.date) + QStringLiteral(" · ") + adminDownloadsCountText(m_scope->dayTotal(day)) +
-                          (parts.size() > 1 ? QStringLiteral(" · ") + parts.join(QStringLiteral(" · ")) : QString()));
-    } else {
-        m_picked->setText(QStringLiteral("Click a day for its figures"));
-    }
     qint64 best = 0;
     std::optional<QDateTime> bestDay;
     for (const auto& day : m_scope->days) {

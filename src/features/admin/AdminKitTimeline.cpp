@@ -1,6 +1,7 @@
 #include "features/admin/AdminKitTimeline.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminKitCsv.h"
 #include "features/admin/AdminSheetKit.h"
 #include "model/admin/AdminDates.h"
@@ -27,9 +28,13 @@ using model::admin::AdminErrorDay;
 // ---- the bars ------------------------------------------------------------------------------------
 
 AdminDayBars::AdminDayBars(const ui::AdaptiveColor& color, double strong, double faint, QWidget* parent)
-    : QWidget(parent), m_color(color), m_strong(strong), m_faint(faint)
+    : QWidget(parent), m_color(color), m_strong(strong), m_faint(faint), m_cursor(new AdminChartCursor(this))
 {
     setObjectName(QStringLiteral("admin.dayBars"));
+    connect(m_cursor, &AdminChartCursor::changed, this, [this] {
+        update();
+        Q_EMIT selectionChanged();
+    });
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(kPlotHeight + kAxisHeight);
@@ -42,22 +47,14 @@ void AdminDayBars::setBars(const QList<QDateTime>& dates, const QList<double>& v
     m_dates = dates;
     m_values = values;
     m_values.resize(m_dates.size());
-    update();
+    m_cursor->setDates(m_dates);
 }
 
-void AdminDayBars::step(int offset)
-{
-    m_selection.step(offset, m_dates);
-    update();
-    Q_EMIT selectionChanged();
-}
+const model::admin::AdminChartSelection& AdminDayBars::selection() const { return m_cursor->selection(); }
 
-void AdminDayBars::clearSelection()
-{
-    m_selection.clear();
-    update();
-    Q_EMIT selectionChanged();
-}
+void AdminDayBars::step(int offset) { m_cursor->step(offset); }
+
+void AdminDayBars::clearSelection() { m_cursor->clear(); }
 
 QRectF AdminDayBars::barRect(int day) const
 {
@@ -84,7 +81,7 @@ void AdminDayBars::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const auto active = m_selection.active();
+    const auto active = m_cursor->active();
     const QColor color = ctx.color(m_color);
     painter.fillRect(QRectF(0, kPlotHeight, width(), 1), ctx.color(T::divider()));
     for (int i = 0; i < m_dates.size(); ++i) {
@@ -109,37 +106,25 @@ void AdminDayBars::paintEvent(QPaintEvent*)
 void AdminDayBars::mouseMoveEvent(QMouseEvent* event)
 {
     const auto day = dayAt(event->position());
-    const std::optional<QDateTime> hovered = day ? std::optional(m_dates[*day]) : std::nullopt;
-    if (hovered == m_selection.hovered) return;
-    m_selection.hovered = hovered;
-    update();
-    Q_EMIT selectionChanged();
+    m_cursor->hover(day ? std::optional(m_dates[*day]) : std::nullopt);
 }
 
 void AdminDayBars::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const auto day = dayAt(event->position());
-    m_selection.togglePin(day ? std::optional(m_dates[*day]) : std::nullopt);
-    update();
-    Q_EMIT selectionChanged();
+    m_cursor->click(day ? std::optional(m_dates[*day]) : std::nullopt);
 }
 
 void AdminDayBars::keyPressEvent(QKeyEvent* event)
 {
-    const int offset = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-    if (offset != 0) return step(layoutDirection() == Qt::RightToLeft ? -offset : offset);
-    if (event->key() == Qt::Key_Escape && m_selection.active()) return clearSelection();
-    QWidget::keyPressEvent(event);
+    if (!m_cursor->handleKey(event, layoutDirection())) QWidget::keyPressEvent(event);
 }
 
 void AdminDayBars::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    if (!m_selection.hovered) return;
-    m_selection.hovered.reset();
-    update();
-    Q_EMIT selectionChanged();
+    m_cursor->leave();
 }
 
 // ---- the error timeline --------------------------------------------------------------------------
@@ -212,22 +197,7 @@ AdminMetricHistorySheet::AdminMetricHistorySheet(const QString& title, const QSt
     }
     m_bars->setBars(dates, values);
     cardColumn->addWidget(m_bars);
-    // The stepping controls: the day before, the day after, and back to the latest.
-    auto* controls = new QHBoxLayout;
-    auto* previous = new AdminChipIconButton(QStringLiteral("chevron.left"), QStringLiteral("Previous day"), {}, card);
-    previous->setObjectName(QStringLiteral("admin.chartPrevious"));
-    auto* next = new AdminChipIconButton(QStringLiteral("chevron.right"), QStringLiteral("Next day"), {}, card);
-    next->setObjectName(QStringLiteral("admin.chartNext"));
-    auto* latest = new AdminChipButton(QStringLiteral("Latest"), {}, card);
-    latest->setObjectName(QStringLiteral("admin.chartLatest"));
-    connect(previous, &QAbstractButton::clicked, m_bars, [this] { m_bars->step(-1); });
-    connect(next, &QAbstractButton::clicked, m_bars, [this] { m_bars->step(1); });
-    connect(latest, &QAbstractButton::clicked, m_bars, &AdminDayBars::clearSelection);
-    controls->addWidget(previous);
-    controls->addWidget(next);
-    controls->addStretch(1);
-    controls->addWidget(latest);
-    cardColumn->addLayout(controls);
+    cardColumn->addWidget(new AdminChartControls(m_bars->cursor(), card));
     addContent(card);
 
     QPointer<AdminMetricHistorySheet> self(this);

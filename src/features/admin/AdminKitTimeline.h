@@ -18,6 +18,7 @@ class ThemedLabel;
 
 namespace pennrook::features::admin {
 
+class AdminChartCursor;
 class AdminCsvExportButton;
 
 // One bar per UTC day, the selected day at full strength and the others faint, with date labels
@@ -30,7 +31,8 @@ public:
 
     void setBars(const QList<QDateTime>& dates, const QList<double>& values);
     const QList<QDateTime>& dates() const { return m_dates; }
-    const model::admin::AdminChartSelection& selection() const { return m_selection; }
+    const model::admin::AdminChartSelection& selection() const;
+    AdminChartCursor& cursor() const { return *m_cursor; }
     // Moves the pin by `offset` days (the stepping controls), held at both ends.
     void step(int offset);
     void clearSelection();
@@ -58,7 +60,7 @@ private:
     double m_strong, m_faint;
     QList<QDateTime> m_dates;
     QList<double> m_values;
-    model::admin::AdminChartSelection m_selection;
+    AdminChartCursor* m_cursor;
 };
 
 // The error log's 30-day timeline: the readout of the pointed day (or of all days), the CSV export

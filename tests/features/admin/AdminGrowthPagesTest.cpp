@@ -213,7 +213,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     // Picking a day names its figures; the map repaints only the tiles the pointer moves between.
     auto* chart = named<AdminDownloadsChart>(&page, QStringLiteral("admin-downloads-chart"));
     chart->pickDay(1);
-    EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads-chart-detail"))->text().contains(QStringLiteral("20 downloads")));
+    EXPECT_EQ(chart->pickedFigures(), QStringList{QStringLiteral("20 Pennrook")});
     auto* map = named<AdminCountryTileMap>(&page, QStringLiteral("admin-country-map-grid"));
     EXPECT_EQ(map->codes(), (QStringList{"ID", "DE"}));
     const int builds = chart->layoutBuilds();
@@ -223,8 +223,8 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
               (map->tileRect(QStringLiteral("ID")).adjusted(-2, -2, 2, 2).toAlignedRect() |
                map->tileRect(QStringLiteral("DE")).adjusted(-2, -2, 2, 2).toAlignedRect()));
     EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads.focus"))->text().contains(QStringLiteral("5 downloads")));
-    QTest::mouseMove(chart, QPoint(chart->width() / 4, chart->height() / 2));
-    QTest::mouseMove(chart, QPoint(chart->width() * 3 / 4, chart->height() / 2));
+    QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() / 4, chart->bars()->height() / 2));
+    QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() * 3 / 4, chart->bars()->height() / 2));
     EXPECT_EQ(chart->layoutBuilds(), builds);  // hovering builds no bars
 
     // The country sheet loads its country and shows what it got.
@@ -232,7 +232,10 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     ASSERT_NE(page.countrySheet(), nullptr);
     EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("ID")).has_value(); }));
     EXPECT_EQ(console->builtIn->requests.last().query.value(QStringLiteral("country")), QStringLiteral("ID"));
-    EXPECT_TRUE(eventually([&] { return page.countrySheet()->findChild<QLabel*>(QStringLiteral("countrySheet.total")) != nullptr; }));
+    EXPECT_TRUE(eventually([&] { return !page.countrySheet()->figureCells().isEmpty(); }));
+    EXPECT_EQ(page.countrySheet()->figureCells().front(), (std::pair<QString, QString>{QStringLiteral("Downloads"), QStringLiteral("30")}));
+    EXPECT_TRUE(page.countrySheet()->subtitle().startsWith(QStringLiteral("#1 of 2 countries \u00B7 ")));
+    EXPECT_TRUE(page.countrySheet()->subtitle().endsWith(adminPeriodLabel(model::admin::AdminDownloadsRange::all)));
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
