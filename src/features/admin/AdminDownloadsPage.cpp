@@ -12,12 +12,14 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassCapsuleButton.h"
+#include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -144,6 +146,147 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     }
 }
 
+// ---- country rows ------------------------------------------------------------------------------
+
+namespace {
+constexpr int kCountryRow = 46;  // 8 above, the line, 5, the bar of 5, 8 below
+
+// The bar under a country: a capsule track with the apps' parts side by side, cut at its end.
+void paintStackedBar(QPainter& painter, const QRectF& r, const QList<std::pair<int, double>>& parts, const ui::PaintContext& ctx)
+{
+    static const ui::AdaptiveColor track = ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29");
+    const QPainterPath shape = ui::paint::capsule(r);
+    ui::paint::fillPath(painter, shape, ctx.color(track));
+    painter.save();
+    painter.setClipPath(shape);
+    double x = 0;
+    for (const auto& [palette, fraction] : parts) {
+        const double w = r.width() * std::clamp(fraction, 0.0, 1.0);
+        if (w <= 0) continue;
+        const QRectF part = ctx.rightToLeft() ? QRectF(r.right() - x - w, r.top(), w, r.height()) : QRectF(r.left() + x, r.top(), w, r.height());
+        painter.fillRect(part, ctx.color(growthPaletteColor(palette)));
+        x += w;
+    }
+    painter.restore();
+}
+}  // namespace
+
+// "Show all 14 countries" in the accent colour with the downloads of those not shown at the end.
+class ShowAllButton : public ui::KitButton {
+public:
+    explicit ShowAllButton(QWidget* parent) : KitButton(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+    void setTexts(const QString& title, const QString& hidden)
+    {
+        m_title = title;
+        m_hidden = hidden;
+        setLabel(hidden.isEmpty() ? title : title + QStringLiteral(", ") + hidden);
+        update();
+    }
+    QString title() const { return m_title; }
+    QString hiddenTotal() const { return m_hidden; }
+    QSize sizeHint() const override { return {200, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(13.5)) + 20)}; }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QRectF r = QRectF(rect()).adjusted(4, 0, -4, 0);
+        const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+        ui::paint::drawTextLine(painter, r, m_title, font, ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
+        if (!m_hidden.isEmpty())
+            ui::paint::drawTextLine(painter, r, m_hidden, font, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+    double shapeRadius() const override { return 6; }
+
+private:
+    QString m_title;
+    QString m_hidden;
+};
+
+AdminCountryRows::AdminCountryRows(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+void AdminCountryRows::setRows(QList<AdminCountryListRow> rows)
+{
+    m_rows = std::move(rows);
+    setFixedHeight(int(m_rows.size()) * kCountryRow);
+    updateGeometry();
+    update();
+}
+
+QRect AdminCountryRows::rowRect(int row) const { return QRect(0, row * kCountryRow, width(), kCountryRow); }
+
+QSize AdminCountryRows::sizeHint() const { return {320, int(m_rows.size()) * kCountryRow}; }
+
+std::optional<int> AdminCountryRows::rowAt(QPointF position) const
+{
+    const int row = int(position.y()) / kCountryRow;
+    if (position.y() < 0 || row >= m_rows.size()) return std::nullopt;
+    return row;
+}
+
+void AdminCountryRows::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto row = rowAt(event->position());
+    const std::optional<QString> code = row ? std::optional(m_rows[*row].country.code) : std::nullopt;
+    if (code == m_pointed) return;
+    m_pointed = code;
+    Q_EMIT hovered(code);
+}
+
+void AdminCountryRows::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (!m_pointed) return;
+    m_pointed.reset();
+    Q_EMIT hovered(std::nullopt);
+}
+
+void AdminCountryRows::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (const auto row = rowAt(event->position())) Q_EMIT countryClicked(m_rows[*row].country.code);
+}
+
+void AdminCountryRows::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const bool rtl = ctx.rightToLeft();
+    const QFont position = ui::kitFont(12.5), flag = ui::kitFont(14.5), name = ui::kitFont(13.5, FontWeight::semibold),
+                share = ui::kitFont(13);
+    const QColor primary = ctx.color(T::inkPrimary()), secondary = ctx.color(T::inkSecondary());
+    const int first = std::max(0, event->rect().top() / kCountryRow);
+    const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / kCountryRow);
+    for (int i = first; i <= last; ++i) {
+        const AdminCountryListRow& row = m_rows[i];
+        const QRectF r = QRectF(rowRect(i)).adjusted(4, 8, -4, -8);
+        if (i > 0) painter.fillRect(QRectF(0, rowRect(i).top(), width(), 1), ctx.color(T::divider()));
+        const QRectF line(r.left(), r.top(), r.width(), r.height() - 10);
+        // From the leading edge: position, flag, name; from the trailing edge: share, then downloads.
+        const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + 8; return box; };
+        const auto trail = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.left() + x, line.top(), w, line.height()) : QRectF(line.right() - x - w, line.top(), w, line.height()); x += w + 8; return box; };
+        double start = 0, end = 0;
+        ui::paint::drawTextLine(painter, lead(start, 22), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
+        if (!row.country.flag.isEmpty()) {
+            const QString f = growthCountryTitle(row.country.flag, {}).trimmed();
+            ui::paint::drawTextLine(painter, lead(start, ui::paint::textWidth(flag, f)), f, flag, primary, Qt::AlignCenter);
+        }
+        ui::paint::drawTextLine(painter, trail(end, 50), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
+        const QString total = growthGrouped(row.country.total);
+        ui::paint::drawTextLine(painter, trail(end, ui::paint::textWidth(name, total)), total, name, primary, Qt::AlignTrailing | Qt::AlignVCenter);
+        const double nameWidth = std::max(0.0, line.width() - start - end - 6);
+        const QString shown = QFontMetricsF(name).elidedText(row.country.name, Qt::ElideRight, nameWidth);
+        ui::paint::drawTextLine(painter, lead(start, nameWidth), shown, name, primary, Qt::AlignLeading | Qt::AlignVCenter);
+        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - 5, r.width() - 30, 5) : QRectF(r.left() + 30, r.bottom() - 5, r.width() - 30, 5);
+        paintStackedBar(painter, bar, row.parts, ctx);
+    }
+}
+
 // ---- page ----------------------------------------------------------------------------------------
 
 AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget* parent)
@@ -218,13 +361,21 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     mapColumn->addStretch(1);
     countryRow->addLayout(mapColumn, 58);
     auto* listColumn = new QVBoxLayout;
-    m_countryList = new GrowthBars(m_countries);
+    listColumn->setSpacing(0);
+    m_countryScroll = new QScrollArea(m_countries);
+    m_countryScroll->setObjectName(QStringLiteral("downloads.countryScroll"));
+    m_countryScroll->setFrameShape(QFrame::NoFrame);
+    m_countryScroll->setWidgetResizable(true);
+    m_countryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_countryScroll->viewport()->setAutoFillBackground(false);
+    m_countryList = new AdminCountryRows(m_countryScroll);
     m_countryList->setObjectName(QStringLiteral("downloads.countryList"));
-    listColumn->addWidget(m_countryList);
-    auto* showAll = new ui::GlassCapsuleButton(QStringLiteral("Show All"), {}, m_countries);
+    m_countryScroll->setWidget(m_countryList);
+    listColumn->addWidget(m_countryScroll);
+    auto* showAll = new ShowAllButton(m_countries);
     showAll->setObjectName(QStringLiteral("downloads.showAll"));
     m_showAll = showAll;
-    listColumn->addWidget(showAll, 0, Qt::AlignLeading);
+    listColumn->addWidget(showAll);
     listColumn->addStretch(1);
     countryRow->addLayout(listColumn, 42);
     m_countries->body()->addLayout(countryRow);
@@ -239,6 +390,8 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
                                  adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
     });
     connect(m_map, &AdminCountryTileMap::countryClicked, this, &AdminDownloadsPage::openCountry);
+    connect(m_countryList, &AdminCountryRows::countryClicked, this, &AdminDownloadsPage::openCountry);
+    connect(m_countryList, &AdminCountryRows::hovered, m_map, &AdminCountryTileMap::setHovered);
     sections->addWidget(m_countries);
     sections->addWidget(growthFootnote(QStringLiteral("Downloads are first-time installs, by App Store country. Re-downloads are counted "
                                                       "apart. Apple sends each day's report about a day later."),
@@ -367,16 +520,13 @@ void AdminDownloadsPage::rebuildCountries()
                              adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
     else
         m_focusLine->setText({});
-    QList<GrowthBarRow> rows;
-    const qint64 top = n > 0 ? m_scope->countries.front().total : 0;
-    for (qsizetype i = 0; i < (m_allCountries ? n : std::min<qsizetype>(10, n)); ++i) {
-        const auto& c = m_scope->countries[i];
-        rows.append({growthCountryTitle(c.flag, c.name), growthGrouped(c.total) + QStringLiteral(" · ") + adminPercentOneDecimal(c.fraction),
-                     top > 0 ? double(c.total) / double(top) : 0, tint});
-    }
-    m_countryList->setRows(rows);
-    m_showAll->setVisible(n >= 11);
-    static_cast<ui::GlassCapsuleButton*>(m_showAll)->setTitle(m_allCountries ? QStringLiteral("Show Top 10") : QStringLiteral("Show All"));
+    const AdminCountryList list = adminCountryList(*m_scope, m_allCountries);
+    m_countryList->setRows(list.rows);
+    // Every country scrolls in a fixed height that follows the text size; the first ten stand as they are.
+    m_countryScroll->setVerticalScrollBarPolicy(list.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_countryScroll->setFixedHeight(list.scrolls ? int(ui::scaledSize(480)) : m_countryList->sizeHint().height());
+    m_showAll->setVisible(list.showAllButton);
+    static_cast<ShowAllButton*>(m_showAll)->setTexts(list.buttonTitle, list.hiddenTotal ? growthGrouped(*list.hiddenTotal) : QString());
 }
 
 }  // namespace pennrook::features::admin

@@ -3,6 +3,7 @@
 #include "features/admin/AdminCountrySheet.h"
 #include "features/admin/AdminDownloadsChart.h"
 #include "features/admin/AdminScaffold.h"
+#include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
 
 #include <QtCore/QPointer>
@@ -65,6 +66,35 @@ private:
     QRegion m_lastRepaint;
 };
 
+// The countries of the list beside the map, best first: position, flag, name, downloads and share,
+// with a bar split by app. Pointing at a row points at its country on the map; a click opens it.
+class AdminCountryRows : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdminCountryRows(QWidget* parent = nullptr);
+    void setRows(QList<model::admin::AdminCountryListRow> rows);
+    const QList<model::admin::AdminCountryListRow>& rows() const { return m_rows; }
+    QRect rowRect(int row) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {200, sizeHint().height()}; }
+
+Q_SIGNALS:
+    // The pointer is over a row's country (none: it left the row it was over).
+    void hovered(std::optional<QString> code);
+    void countryClicked(const QString& code);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::optional<int> rowAt(QPointF position) const;
+    QList<model::admin::AdminCountryListRow> m_rows;
+    std::optional<QString> m_pointed;
+};
+
 class AdminDownloadsPage : public AdminScaffold {
     Q_OBJECT
 public:
@@ -74,6 +104,8 @@ public:
     const model::admin::AdminDownloadsScope* scope() const;
     void openCountry(const QString& code);
     AdminCountrySheet* countrySheet() const { return m_sheet; }
+    AdminCountryRows* countryRows() const { return m_countryList; }
+    QAbstractButton* showAllButton() const { return m_showAll; }
 
 private:
     void rebuild();
@@ -99,11 +131,10 @@ private:
     ui::ThemedLabel* m_focusLine;
     AdminCountryTileMap* m_map;
     ui::ThemedLabel* m_legendLine;
-    GrowthBars* m_countryList;
+    AdminCountryRows* m_countryList;
     GrowthExportButton* m_countryExport;
     QAbstractButton* m_showAll;
-    ui::ThemedLabel* m_hiddenTotal;
-    QWidget* m_countryScroll;
+    class QScrollArea* m_countryScroll;
     bool m_allCountries = false;
     QPointer<AdminCountrySheet> m_sheet;
 };

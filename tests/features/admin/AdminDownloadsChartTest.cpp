@@ -1,10 +1,11 @@
 // The downloads chart on its own: the legend chips in their apps' colours, highlighting one app,
-// hovering, pinning, stepping and the table of days.
+// hovering, pinning, stepping and the table of days; the country list's pointer and clicks.
 
 #include "features/FeaturesTestSupport.h"
 
 #include "features/admin/AdminButtons.h"
 #include "features/admin/AdminDownloadsChart.h"
+#include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminKitChartControls.h"
 #include "locale/AppAppearance.h"
@@ -210,6 +211,30 @@ TEST_F(AdminDownloadsChartView, TheTableListsTheNewestDayFirstAndARowPinsItsDay)
     EXPECT_FALSE(chart.showsData());
     EXPECT_EQ(chart.pickedDay(), std::nullopt);
     EXPECT_EQ(chart.focusedApp(), std::nullopt);
+}
+
+TEST(AdminCountryRowsView, MovingFromRowToRowPointsAtTheNewCountryAndAClickOpensIt)
+{
+    AdminDownloads d = report(3);
+    d.countries = {{QStringLiteral("ID"), {{kOwn, 9}}, 9}, {QStringLiteral("DE"), {{kOwn, 3}, {kOther, 1}}, 4}};
+    const AdminDownloadsScope scope = scopeOf(d);
+    AdminCountryRows rows;
+    rows.setRows(adminCountryList(scope, false).rows);
+    rows.resize(400, rows.sizeHint().height());
+    rows.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rows));
+    QList<std::optional<QString>> pointed;
+    QStringList opened;
+    QObject::connect(&rows, &AdminCountryRows::hovered, [&](const std::optional<QString>& code) { pointed << code; });
+    QObject::connect(&rows, &AdminCountryRows::countryClicked, [&](const QString& code) { opened << code; });
+    QTest::mouseMove(&rows, rows.rowRect(0).center());
+    QTest::mouseMove(&rows, rows.rowRect(0).center() + QPoint(20, 2));  // within the row: nothing new
+    QTest::mouseMove(&rows, rows.rowRect(1).center());
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, rows.rowRect(1).center());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&rows, &leave);
+    EXPECT_EQ(pointed, (QList<std::optional<QString>>{QStringLiteral("ID"), QStringLiteral("DE"), std::nullopt}));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("DE")});
 }
 
 }  // namespace adminDownloadsChartTest

@@ -200,7 +200,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     EXPECT_EQ(range->title(), adminPeriodLabel(model::admin::AdminDownloadsRange::month));
     EXPECT_EQ(menuItems(range->menu()).size(), 5);
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("downloads.unavailable"))->isHidden());
-    EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("downloads.countryList"))->rows().size(), 2);
+    EXPECT_EQ(named<AdminCountryRows>(&page, QStringLiteral("downloads.countryList"))->rows().size(), 2);
 
     menuAction(range->menu(), adminPeriodLabel(model::admin::AdminDownloadsRange::all))->trigger();
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("all"); }));
