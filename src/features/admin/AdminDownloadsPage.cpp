@@ -287,6 +287,15 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
     }
 }
 
+std::optional<qint64> downloadsRangeSignups(app::AdminGrowthAccess& growth, const AdminDownloads& data)
+{
+    QList<AdminSignupDay> days;
+    for (const auto& p : growth.dailyByApp().value(QStringLiteral("pennrook"))) days.append({p.date, p.newSignups});
+    const auto retention = growth.retention();
+    return adminDownloadsRangeSignups(data.range, growth.downloadsRange() == AdminDownloadsRange::all,
+                                      retention ? std::optional<qint64>(retention->users) : std::nullopt, days);
+}
+
 // ---- page ----------------------------------------------------------------------------------------
 
 AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget* parent)
@@ -451,11 +460,7 @@ void AdminDownloadsPage::rebuild()
     AdminGrowthInputs inputs;
     inputs.range = m_growth.downloadsRange();
     inputs.currentAppName = current.name;
-    QList<AdminSignupDay> signupDays;
-    for (const auto& p : m_growth.dailyByApp().value(QStringLiteral("pennrook"))) signupDays.append({p.date, p.newSignups});
-    const auto retention = m_growth.retention();
-    inputs.signups = adminDownloadsRangeSignups(data->range, inputs.range == AdminDownloadsRange::all,
-                                                retention ? std::optional<qint64>(retention->users) : std::nullopt, signupDays);
+    inputs.signups = downloadsRangeSignups(m_growth, *data);
     if (const auto page = m_growth.revenuePage(current.id)) inputs.payingCustomers = page->activeSubscribers.total;
     QList<GrowthTileData> tiles;
     for (const auto& g : adminDownloadsGrowthMetrics(*m_scope, inputs))

@@ -95,6 +95,9 @@ private:
     std::optional<QString> m_pointed;
 };
 
+// The built-in app's sign-ups over the report's range (its users for all time), when they are known.
+std::optional<qint64> downloadsRangeSignups(app::AdminGrowthAccess& growth, const model::admin::AdminDownloads& data);
+
 class AdminDownloadsPage : public AdminScaffold {
     Q_OBJECT
 public:

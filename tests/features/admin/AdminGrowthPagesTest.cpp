@@ -140,6 +140,11 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).contains(QStringLiteral("all")); }));
     EXPECT_EQ(period->title(), QStringLiteral("All time"));
     EXPECT_FALSE(bridge.growth().overviewRolling());
+    // All time: the sign-up rate is the retention report's 40 users of the app's 400 downloads.
+    EXPECT_TRUE(eventually([&] {
+        auto* signup = named<GrowthTile>(&page, QStringLiteral("overview.download.signup"));
+        return signup && signup->data().value == QStringLiteral("10%");
+    }));
     menuAction(period->menu(), QStringLiteral("Last 30 days"))->trigger();
     EXPECT_TRUE(bridge.growth().overviewRolling());
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("30"); }));
@@ -147,6 +152,19 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     // "Manage Apps…" opens the console settings.
     menuAction(scope->menu(), QStringLiteral("Manage Apps\u2026"))->trigger();
     EXPECT_EQ(navigation().adminPage(), AdminPage::settings);
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminOverview, ThePagesClockDecidesItsMonths)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    const QDateTime then(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc());
+    AdminOverviewPage page(bridge, navigation(), nullptr, [then] { return then; });
+    const QStringList items = menuItems(named<GrowthMenuButton>(&page, QStringLiteral("overview-period"))->menu());
+    EXPECT_TRUE(items.contains(model::admin::adminPeriodText(model::admin::AdminChartMonth{2025, 3})));
+    EXPECT_TRUE(items.contains(model::admin::adminPeriodText(model::admin::AdminChartMonth{2024, 4})));
+    EXPECT_FALSE(items.contains(model::admin::adminPeriodText(model::admin::AdminChartMonth{2025, 4})));
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
