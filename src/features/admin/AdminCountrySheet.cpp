@@ -7,12 +7,11 @@
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminGrowthAccess.h"
 #include "model/admin/AdminCountrySheet.h"
-#include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Theme.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryHints.h"
 
-#include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -34,9 +33,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         static const ui::AdaptiveColor fill = ui::adaptiveHexColor(u"#FCFCFB", u"#1A1A19");
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 22), ui::PaintContext::current(this).color(fill));
+        ui::paintSurface(*this, 22, fill);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "ui/KitPainter.h"
+#include "ui/Surface.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/charts/ChartScales.h"
@@ -50,12 +51,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 14), ui::PaintContext::current(this).color(tablePanel()));
-    }
+    void paintEvent(QPaintEvent*) override { ui::paintSurface(*this, 14, tablePanel()); }
 };
 
 }  // namespace
@@ -75,9 +71,12 @@ AdminDownloadsBars::AdminDownloadsBars(AdminChartCursor& cursor, int plotHeight,
         // Only the columns of the day that had the band and of the one that gets it change.
         const auto shown = m_cursor.activeIndex();
         if (shown == m_shown) return;
+        QRegion dirty;
         for (const auto& d : {m_shown, shown})
-            if (d) update(dayColumn(*d));
+            if (d) dirty += dayColumn(*d);
         m_shown = shown;
+        m_lastRepaint = dirty;
+        update(dirty);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/admin/AdminDownloadsScope.h"
 
+#include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -33,6 +34,8 @@ public:
     QRectF plotArea() const;
     // How many times the bar layout was built (a hover never builds it).
     int layoutBuilds() const { return m_builds; }
+    // What the last change of the picked day asked to repaint: the old and the new day's columns.
+    QRegion lastRepaint() const { return m_lastRepaint; }
     // False when every bar is 0: the chart then says there were no downloads.
     bool hasBars() const { return m_top > 0; }
     QSize sizeHint() const override { return {640, m_plotHeight + 22}; }
@@ -63,6 +66,7 @@ private:
     qint64 m_top = 0;
     double m_axisWidth = 0;
     int m_builds = 0;
+    QRegion m_lastRepaint;
 };
 
 // The downloads of each day as a table, newest day first: the date, then each app's count in its

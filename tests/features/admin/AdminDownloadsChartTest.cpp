@@ -133,6 +133,10 @@ TEST_F(AdminDownloadsChartView, HoverShowsADayPinHoldsItAndTheHoverBuildsNoBars)
     EXPECT_EQ(chart.pickedFigures(), (QStringList{QStringLiteral("3 Pennrook"), QStringLiteral("2 Tamsel")}));
     QTest::mouseMove(chart.bars(), over(5));
     EXPECT_EQ(chart.layoutBuilds(), builds);
+    // Moving from day 2 to day 5 repaints those two days' columns and nothing between them.
+    const QRegion dirty = chart.bars()->lastRepaint();
+    EXPECT_TRUE(dirty.contains(over(2)) && dirty.contains(over(5)));
+    EXPECT_FALSE(dirty.contains(over(3)) || dirty.contains(over(4)));
 
     QTest::mouseClick(chart.bars(), Qt::LeftButton, {}, over(4));
     EXPECT_EQ(chart.pickedDay(), 4);
