@@ -80,9 +80,10 @@ BENCHMARK(BM_AdminDownloadsScopeAllTime)->Unit(benchmark::kMillisecond);
 void BM_AdminDownloadsChartHover(benchmark::State& state)
 {
     const AdminDownloadsScope scope = AdminDownloadsScope::make(report(365), registered(), true, registered().front());
-    features::admin::AdminDownloadsChart chart;
-    chart.resize(900, 240);
-    chart.setScope(&scope);
+    features::admin::AdminDownloadsChart owner;
+    owner.resize(900, 420);
+    owner.setScope(&scope);
+    features::admin::AdminDownloadsBars& chart = *owner.bars();
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     chart.render(&image);  // its first paint lays it out at its size
     const int built = chart.layoutBuilds();
@@ -154,5 +155,48 @@ void BM_AdminMarkTestersAdded(benchmark::State& state)
     state.counters["goal_ms"] = 16;
 }
 BENCHMARK(BM_AdminMarkTestersAdded)->Unit(benchmark::kMillisecond);
+
+// The chart of 365 days stacked by 5 apps: a hover step moves the band to the next day and repaints
+// the two days involved (what the pointer's move asks to repaint), building no bars.
+void BM_AdminDownloadsChartHoverFiveApps(benchmark::State& state)
+{
+    AdminDownloads data = report(365);
+    QList<AdminScopeApp> admins = registered();
+    for (int a = 3; a < 5; ++a) {
+        const QString id = QStringLiteral("150000000") + QString::number(a + 1);
+        const QString title = QStringLiteral("Budget Pal ") + QString::number(a);
+        data.apps.append({id, title, 4000, 80, 7000, {}});
+        for (int day = 0; day < data.daily.size(); ++day) data.daily[day].downloads.insert(id, (day * (a + 3)) % 89);
+        admins.append({QStringLiteral("X") + QString::number(a), title});
+    }
+    const AdminDownloadsScope scope = AdminDownloadsScope::make(data, admins, true, admins.front());
+    features::admin::AdminDownloadsChart owner;
+    owner.resize(1100, 420);
+    owner.setScope(&scope);
+    features::admin::AdminDownloadsBars& chart = *owner.bars();
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    chart.render(&image);
+    const int built = chart.layoutBuilds();
+    const QRectF plot = chart.plotArea();
+    const double slot = plot.width() / 365.0;
+    int day = 0;
+    double repainted = 0;
+    for (auto _ : state) {
+        day = (day + 1) % 365;
+        const QPointF at(plot.left() + slot * (day + 0.5), plot.center().y());
+        QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &move);
+        const QRect dirty = chart.lastRepaint().boundingRect();
+        QPainter painter(&image);
+        chart.render(&painter, dirty.topLeft(), QRegion(dirty));
+        repainted = double(dirty.width()) * dirty.height();
+    }
+    state.counters["apps"] = double(scope.apps.size());
+    state.counters["days"] = double(scope.days.size());
+    state.counters["bar_builds_during_hover"] = chart.layoutBuilds() - built;
+    state.counters["repaint_px"] = repainted;
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_AdminDownloadsChartHoverFiveApps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

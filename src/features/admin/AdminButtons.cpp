@@ -78,6 +78,15 @@ AdminChipButton::AdminChipButton(const QString& title, const QString& systemImag
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void AdminChipButton::setTitle(const QString& title)
+{
+    if (title == m_title) return;
+    m_title = title;
+    setLabel(title);
+    updateGeometry();
+    update();
+}
+
 QSize AdminChipButton::sizeHint() const
 {
     return {ui::ceilInt(rowWidth(m_systemImage, 11.5, 5, m_title, ui::kitFont(13.5, FontWeight::semibold)) + 22), 28};

@@ -34,6 +34,8 @@ class AdminChipButton : public ui::KitButton {
     Q_OBJECT
 public:
     AdminChipButton(const QString& title, const QString& systemImage = {}, QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -87,16 +87,16 @@ QWidget* AdminContainer::makePageView(app::AdminPage page)
     if (page == app::AdminPage::revenue) return new AdminRevenuePage(m_console, m_navigation, this, m_now);
     if (page == app::AdminPage::transactions) return new AdminTransactionsPage(m_console, m_navigation, this, m_now);
     if (page == app::AdminPage::alerts) return new AdminAlertsPage(m_console, this);
-    if (page == app::AdminPage::feedback) return new AdminFeedbackPage(m_console, this);
-    if (page == app::AdminPage::errors) return new AdminErrorLogPage(m_console, this);
-    if (page == app::AdminPage::overview) return new AdminOverviewPage(m_console, m_navigation, this);
+    if (page == app::AdminPage::feedback) return new AdminFeedbackPage(m_console, this, m_now);
+    if (page == app::AdminPage::errors) return new AdminErrorLogPage(m_console, this, m_now);
+    if (page == app::AdminPage::overview) return new AdminOverviewPage(m_console, m_navigation, this, m_now);
     if (page == app::AdminPage::downloads) {
         auto* downloads = new AdminDownloadsPage(m_console, this);
         for (auto* card : downloads->findChildren<AdminDownloadsFiguresCard*>())  // "See who stays active"
             connect(card, &AdminDownloadsFiguresCard::retentionAsked, this, [this] { m_navigation.setAdminPage(app::AdminPage::retention); });
         return downloads;
     }
-    if (page == app::AdminPage::retention) return new AdminRetentionPage(m_console, this);
+    if (page == app::AdminPage::retention) return new AdminRetentionPage(m_console, this, m_now);
     if (page == app::AdminPage::testers) return new AdminTestersPage(m_console, this);
     if (page == app::AdminPage::users) return new AdminUsersView(m_console, m_navigation, this);
     return makeEmptyAdminPage(m_console, page, this);

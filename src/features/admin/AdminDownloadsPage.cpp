@@ -13,12 +13,14 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassCapsuleButton.h"
+#include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -34,147 +36,6 @@ namespace {
 
 
 }  // namespace
-
-// ---- chart ---------------------------------------------------------------------------------------
-
-AdminDownloadsChart::AdminDownloadsChart(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("admin-downloads-chart"));
-    setMouseTracking(true);
-    setMinimumHeight(200);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::followTheme(this);
-}
-
-void AdminDownloadsChart::setScope(const AdminDownloadsScope* scope)
-{
-    m_scope = scope;
-    m_hovered.reset();
-    if (m_picked && (!scope || *m_picked >= scope->days.size())) m_picked.reset();
-    layoutBars();
-    update();
-}
-
-QRectF AdminDownloadsChart::plotArea() const { return QRectF(rect()).adjusted(0, 8, 0, -22); }
-
-void AdminDownloadsChart::layoutBars()
-{
-    ++m_builds;
-    m_marks.clear();
-    m_top = 0;
-    if (!m_scope || m_scope->days.isEmpty()) return;
-    for (const auto& day : m_scope->days) m_top = std::max(m_top, m_scope->dayTotal(day));
-    const QRectF plot = plotArea();
-    const qsizetype n = m_scope->days.size();
-    const double slot = plot.width() / double(n);
-    const double barWidth = std::max(1.0, slot * (n > 60 ? 0.9 : 0.7));
-    m_marks.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        QList<Mark> stack;
-        double y = plot.bottom();
-        const double x = plot.left() + slot * double(i) + (slot - barWidth) / 2;
-        for (const auto& app : m_scope->apps) {
-            const qint64 count = m_scope->days[i].downloads.value(app.appleId, 0);
-            if (count <= 0 || m_top <= 0) continue;
-            const double h = plot.height() * double(count) / double(m_top);
-            stack.append({QRectF(x, y - h, barWidth, h), adminDownloadsAppPaletteIndex(app.appleId, m_scope->data.apps), app.appleId});
-            y -= h;
-        }
-        m_marks.append(std::move(stack));
-    }
-}
-
-void AdminDownloadsChart::resizeEvent(QResizeEvent*) { layoutBars(); }
-
-std::optional<qsizetype> AdminDownloadsChart::dayAt(double x) const
-{
-    if (!m_scope || m_scope->days.isEmpty()) return std::nullopt;
-    const QRectF plot = plotArea();
-    if (x < plot.left() || x >= plot.right()) return std::nullopt;
-    return std::clamp<qsizetype>(qsizetype((x - plot.left()) / (plot.width() / double(m_scope->days.size()))), 0,
-                                 m_scope->days.size() - 1);
-}
-
-void AdminDownloadsChart::pickDay(std::optional<qsizetype> day)
-{
-    if (day && (!m_scope || *day < 0 || *day >= m_scope->days.size())) day.reset();
-    if (m_picked == day) return;
-    m_picked = day;
-    update();
-    Q_EMIT pickedChanged();
-}
-
-void AdminDownloadsChart::focusApp(std::optional<QString> appleId)
-{
-    m_focus = std::move(appleId);
-    update();
-}
-
-void AdminDownloadsChart::mouseMoveEvent(QMouseEvent* event)
-{
-    const auto day = dayAt(event->position().x());
-    if (day == m_hovered) return;
-    // Only the columns of the old and the new day change.
-    const QRectF plot = plotArea();
-    const double slot = m_scope && !m_scope->days.isEmpty() ? plot.width() / double(m_scope->days.size()) : 0;
-    for (const auto& d : {m_hovered, day})
-        if (d) update(QRectF(plot.left() + slot * double(*d) - 1, 0, slot + 2, height()).toAlignedRect());
-    m_hovered = day;
-}
-
-void AdminDownloadsChart::mousePressEvent(QMouseEvent* event)
-{
-    const auto day = dayAt(event->position().x());
-    pickDay(day == m_picked ? std::nullopt : day);
-}
-
-void AdminDownloadsChart::leaveEvent(QEvent*)
-{
-    if (!m_hovered) return;
-    m_hovered.reset();
-    update();
-}
-
-void AdminDownloadsChart::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QRectF plot = plotArea();
-    QColor grid = ctx.color(T::inkSecondary());
-    grid.setAlphaF(0.18);
-    painter.setPen(QPen(grid, 1));
-    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    if (!m_scope || m_scope->days.isEmpty()) {
-        ui::paint::drawTextLine(painter, plot, QStringLiteral("No downloads in this range"), ui::kitFont(13),
-                                ctx.color(T::inkSecondary()), Qt::AlignCenter);
-        return;
-    }
-    const double slot = plot.width() / double(m_scope->days.size());
-    for (const auto& d : {m_picked, m_hovered}) {
-        if (!d) continue;
-        QColor band = ctx.color(T::inkSecondary());
-        band.setAlphaF(d == m_picked ? 0.14 : 0.08);
-        painter.fillRect(QRectF(plot.left() + slot * double(*d), plot.top(), slot, plot.height()), band);
-    }
-    painter.setPen(Qt::NoPen);
-    for (const auto& stack : m_marks)
-        for (const Mark& m : stack) {
-            QColor c = ctx.color(growthPaletteColor(m.palette));
-            if (m_focus && *m_focus != m.appleId) c.setAlphaF(0.2);
-            painter.fillRect(m.rect, c);
-        }
-    // Day labels: the first, the middle and the last day.
-    const QFont axis = ui::kitFont(11);
-    const qsizetype n = m_scope->days.size();
-    for (qsizetype i : {qsizetype(0), n / 2, n - 1}) {
-        const QString label = formatAdminDayMonth(m_scope->days[i].date);
-        const double w = ui::paint::textWidth(axis, label) + 4;
-        const double cx = std::clamp(plot.left() + slot * (double(i) + 0.5), plot.left() + w / 2, plot.right() - w / 2);
-        ui::paint::drawTextLine(painter, QRectF(cx - w / 2, plot.bottom() + 4, w, 16), label, axis, ctx.color(T::inkSecondary()),
-                                Qt::AlignCenter);
-    }
-}
 
 // ---- tile map ------------------------------------------------------------------------------------
 
@@ -286,66 +147,154 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     }
 }
 
-// ---- country sheet -------------------------------------------------------------------------------
+// ---- country rows ------------------------------------------------------------------------------
 
-AdminCountrySheet::AdminCountrySheet(app::AdminGrowthAccess& growth, QString code, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_growth(growth), m_code(std::move(code))
+namespace {
+constexpr int kCountryRow = 46;  // 8 above, the line, 5, the bar of 5, 8 below
+
+// The bar under a country: a capsule track with the apps' parts side by side, cut at its end.
+void paintStackedBar(QPainter& painter, const QRectF& r, const QList<std::pair<int, double>>& parts, const ui::PaintContext& ctx)
 {
-    setObjectName(QStringLiteral("admin.countrySheet"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    const AdminCountryLabel label = adminCountryLabel(m_code);
-    setWindowTitle(label.name);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    column->addWidget(growthLabel(growthCountryTitle(label.flag, label.name), 20, FontWeight::semibold,
-                           T::inkPrimary(), this, QStringLiteral("countrySheet.title")));
-    m_body = new QWidget(this);
-    new QVBoxLayout(m_body);
-    column->addWidget(m_body);
-    auto* done = new ui::GlassCapsuleButton(QStringLiteral("Done"), {}, this);
-    done->setObjectName(QStringLiteral("countrySheet.done"));
-    connect(done, &QAbstractButton::clicked, this, &QWidget::close);
-    column->addWidget(done, 0, Qt::AlignTrailing);
-    connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminCountrySheet::rebuild);
-    resize(520, 420);
-    rebuild();
-    (void)m_growth.loadCountryDownloads(m_code);
+    static const ui::AdaptiveColor track = ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29");
+    const QPainterPath shape = ui::paint::capsule(r);
+    ui::paint::fillPath(painter, shape, ctx.color(track));
+    painter.save();
+    painter.setClipPath(shape);
+    double x = 0;
+    for (const auto& [palette, fraction] : parts) {
+        const double w = r.width() * std::clamp(fraction, 0.0, 1.0);
+        if (w <= 0) continue;
+        const QRectF part = ctx.rightToLeft() ? QRectF(r.right() - x - w, r.top(), w, r.height()) : QRectF(r.left() + x, r.top(), w, r.height());
+        painter.fillRect(part, ctx.color(growthPaletteColor(palette)));
+        x += w;
+    }
+    painter.restore();
+}
+}  // namespace
+
+// "Show all 14 countries" in the accent colour with the downloads of those not shown at the end.
+class ShowAllButton : public ui::KitButton {
+public:
+    explicit ShowAllButton(QWidget* parent) : KitButton(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+    void setTexts(const QString& title, const QString& hidden)
+    {
+        m_title = title;
+        m_hidden = hidden;
+        setLabel(hidden.isEmpty() ? title : title + QStringLiteral(", ") + hidden);
+        update();
+    }
+    QString title() const { return m_title; }
+    QString hiddenTotal() const { return m_hidden; }
+    QSize sizeHint() const override { return {200, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(13.5)) + 20)}; }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QRectF r = QRectF(rect()).adjusted(4, 0, -4, 0);
+        const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+        ui::paint::drawTextLine(painter, r, m_title, font, ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
+        if (!m_hidden.isEmpty())
+            ui::paint::drawTextLine(painter, r, m_hidden, font, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+    double shapeRadius() const override { return 6; }
+
+private:
+    QString m_title;
+    QString m_hidden;
+};
+
+AdminCountryRows::AdminCountryRows(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::followTheme(this);
 }
 
-void AdminCountrySheet::rebuild()
+void AdminCountryRows::setRows(QList<AdminCountryListRow> rows)
 {
-    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    growthClearLayout(layout);
-    const auto report = m_growth.countryDownloads(m_code);
-    const auto range = m_growth.downloadsRange();
-    layout->addWidget(growthLabel(adminPeriodLabel(range), 13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.period")));
-    if (!report) {
-        layout->addWidget(growthLabel(QStringLiteral("Loading…"), 13, FontWeight::regular, T::inkSecondary(), m_body));
-        return;
+    m_rows = std::move(rows);
+    setFixedHeight(int(m_rows.size()) * kCountryRow);
+    updateGeometry();
+    update();
+}
+
+QRect AdminCountryRows::rowRect(int row) const { return QRect(0, row * kCountryRow, width(), kCountryRow); }
+
+QSize AdminCountryRows::sizeHint() const { return {320, int(m_rows.size()) * kCountryRow}; }
+
+std::optional<int> AdminCountryRows::rowAt(QPointF position) const
+{
+    const int row = int(position.y()) / kCountryRow;
+    if (position.y() < 0 || row >= m_rows.size()) return std::nullopt;
+    return row;
+}
+
+void AdminCountryRows::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto row = rowAt(event->position());
+    const std::optional<QString> code = row ? std::optional(m_rows[*row].country.code) : std::nullopt;
+    if (code == m_pointed) return;
+    m_pointed = code;
+    Q_EMIT hovered(code);
+}
+
+void AdminCountryRows::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (!m_pointed) return;
+    m_pointed.reset();
+    Q_EMIT hovered(std::nullopt);
+}
+
+void AdminCountryRows::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (const auto row = rowAt(event->position())) Q_EMIT countryClicked(m_rows[*row].country.code);
+}
+
+void AdminCountryRows::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const bool rtl = ctx.rightToLeft();
+    const QFont position = ui::kitFont(12.5), flag = ui::kitFont(14.5), name = ui::kitFont(13.5, FontWeight::semibold),
+                share = ui::kitFont(13);
+    const QColor primary = ctx.color(T::inkPrimary()), secondary = ctx.color(T::inkSecondary());
+    const int first = std::max(0, event->rect().top() / kCountryRow);
+    const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / kCountryRow);
+    for (int i = first; i <= last; ++i) {
+        const AdminCountryListRow& row = m_rows[i];
+        const QRectF r = QRectF(rowRect(i)).adjusted(4, 8, -4, -8);
+        if (i > 0) painter.fillRect(QRectF(0, rowRect(i).top(), width(), 1), ctx.color(T::divider()));
+        const QRectF line(r.left(), r.top(), r.width(), r.height() - 10);
+        // From the leading edge: position, flag, name; from the trailing edge: share, then downloads.
+        const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + 8; return box; };
+        const auto trail = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.left() + x, line.top(), w, line.height()) : QRectF(line.right() - x - w, line.top(), w, line.height()); x += w + 8; return box; };
+        double start = 0, end = 0;
+        ui::paint::drawTextLine(painter, lead(start, 22), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
+        if (!row.country.flag.isEmpty()) {
+            const QString f = growthCountryTitle(row.country.flag, {}).trimmed();
+            ui::paint::drawTextLine(painter, lead(start, ui::paint::textWidth(flag, f)), f, flag, primary, Qt::AlignCenter);
+        }
+        ui::paint::drawTextLine(painter, trail(end, 50), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
+        const QString total = growthGrouped(row.country.total);
+        ui::paint::drawTextLine(painter, trail(end, ui::paint::textWidth(name, total)), total, name, primary, Qt::AlignTrailing | Qt::AlignVCenter);
+        const double nameWidth = std::max(0.0, line.width() - start - end - 6);
+        const QString shown = QFontMetricsF(name).elidedText(row.country.name, Qt::ElideRight, nameWidth);
+        ui::paint::drawTextLine(painter, lead(start, nameWidth), shown, name, primary, Qt::AlignLeading | Qt::AlignVCenter);
+        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - 5, r.width() - 30, 5) : QRectF(r.left() + 30, r.bottom() - 5, r.width() - 30, 5);
+        paintStackedBar(painter, bar, row.parts, ctx);
     }
-    qint64 total = 0, redownloads = 0;
-    for (const auto& app : report->apps) {
-        total += app.downloads;
-        redownloads += app.redownloads;
-    }
-    layout->addWidget(growthLabel(adminDownloadsCountText(total), 17, FontWeight::semibold, T::inkPrimary(), m_body, QStringLiteral("countrySheet.total")));
-    layout->addWidget(growthLabel(growthGrouped(redownloads) + QStringLiteral(" re-downloads"), 13, FontWeight::regular, T::inkSecondary(), m_body));
-    auto* bars = new GrowthBars(m_body);
-    bars->setObjectName(QStringLiteral("countrySheet.apps"));
-    QList<GrowthBarRow> rows;
-    for (const auto& app : report->apps)
-        rows.append({app.title, growthGrouped(app.downloads), total > 0 ? double(app.downloads) / double(total) : 0,
-                     growthPaletteColor(adminDownloadsAppPaletteIndex(app.appleId, report->apps))});
-    bars->setRows(rows);
-    layout->addWidget(bars);
-    if (const auto retention = m_growth.retention()) {
-        const auto* users = adminRetentionCountry(*retention, m_code);
-        layout->addWidget(growthLabel(QStringLiteral("Users: ") + (users ? growthGrouped(users->users) : QStringLiteral("0")) +
-                                   QStringLiteral(" · active this week: ") + (users ? growthGrouped(users->activeWeek) : QStringLiteral("0")) +
-                                   QStringLiteral(" · buyers: ") + growthGrouped(adminStorefrontBuyers(*retention, m_code)),
-                               13, FontWeight::regular, T::inkSecondary(), m_body, QStringLiteral("countrySheet.users")));
-    }
+}
+
+std::optional<qint64> downloadsRangeSignups(app::AdminGrowthAccess& growth, const AdminDownloads& data)
+{
+    QList<AdminSignupDay> days;
+    for (const auto& p : growth.dailyByApp().value(QStringLiteral("pennrook"))) days.append({p.date, p.newSignups});
+    const auto retention = growth.retention();
+    return adminDownloadsRangeSignups(data.range, growth.downloadsRange() == AdminDownloadsRange::all,
+                                      retention ? std::optional<qint64>(retention->users) : std::nullopt, days);
 }
 
 // ---- page ----------------------------------------------------------------------------------------
@@ -385,30 +334,10 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_sections);
-    m_legend = new QWidget(chartCard);
-    new QHBoxLayout(m_legend);
-    m_legend->layout()->setContentsMargins(0, 0, 0, 0);
-    chartCard->body()->addWidget(m_legend);
+    m_chartCaption = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads.chartCaption"));
+    chartCard->body()->addWidget(m_chartCaption);
     m_chart = new AdminDownloadsChart(chartCard);
     chartCard->body()->addWidget(m_chart);
-    m_picked = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads-chart-detail"));
-    chartCard->body()->addWidget(m_picked);
-    auto* tools = new QHBoxLayout;
-    auto* viewData = new ui::GlassCapsuleButton(QStringLiteral("View Data"), QStringLiteral("tablecells"), chartCard);
-    viewData->setObjectName(QStringLiteral("downloads-view-data"));
-    tools->addWidget(viewData);
-    tools->addStretch(1);
-    m_export = new GrowthExportButton(QString::fromLatin1(kAdminDownloadsCsvName),
-                                      [this] { return m_scope ? adminDownloadsCsv(*m_scope) : QString(); },
-                                      QStringLiteral("downloads.export"), chartCard);
-    tools->addWidget(m_export);
-    chartCard->body()->addLayout(tools);
-    m_table = new GrowthBars(chartCard);
-    m_table->setObjectName(QStringLiteral("downloads.table"));
-    m_table->hide();
-    chartCard->body()->addWidget(m_table);
-    connect(viewData, &QAbstractButton::clicked, this, [this] { m_table->setVisible(m_table->isHidden()); });
-    connect(m_chart, &AdminDownloadsChart::pickedChanged, this, &AdminDownloadsPage::rebuildFigures);
     row->addWidget(chartCard, 62);
 
     m_figures = new GrowthCard({}, m_sections);
@@ -438,13 +367,21 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     mapColumn->addStretch(1);
     countryRow->addLayout(mapColumn, 58);
     auto* listColumn = new QVBoxLayout;
-    m_countryList = new GrowthBars(m_countries);
+    listColumn->setSpacing(0);
+    m_countryScroll = new QScrollArea(m_countries);
+    m_countryScroll->setObjectName(QStringLiteral("downloads.countryScroll"));
+    m_countryScroll->setFrameShape(QFrame::NoFrame);
+    m_countryScroll->setWidgetResizable(true);
+    m_countryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_countryScroll->viewport()->setAutoFillBackground(false);
+    m_countryList = new AdminCountryRows(m_countryScroll);
     m_countryList->setObjectName(QStringLiteral("downloads.countryList"));
-    listColumn->addWidget(m_countryList);
-    auto* showAll = new ui::GlassCapsuleButton(QStringLiteral("Show All"), {}, m_countries);
+    m_countryScroll->setWidget(m_countryList);
+    listColumn->addWidget(m_countryScroll);
+    auto* showAll = new ShowAllButton(m_countries);
     showAll->setObjectName(QStringLiteral("downloads.showAll"));
     m_showAll = showAll;
-    listColumn->addWidget(showAll, 0, Qt::AlignLeading);
+    listColumn->addWidget(showAll);
     listColumn->addStretch(1);
     countryRow->addLayout(listColumn, 42);
     m_countries->body()->addLayout(countryRow);
@@ -459,6 +396,8 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
                                  adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
     });
     connect(m_map, &AdminCountryTileMap::countryClicked, this, &AdminDownloadsPage::openCountry);
+    connect(m_countryList, &AdminCountryRows::countryClicked, this, &AdminDownloadsPage::openCountry);
+    connect(m_countryList, &AdminCountryRows::hovered, m_map, &AdminCountryTileMap::setHovered);
     sections->addWidget(m_countries);
     sections->addWidget(growthFootnote(QStringLiteral("Downloads are first-time installs, by App Store country. Re-downloads are counted "
                                                       "apart. Apple sends each day's report about a day later."),
@@ -482,8 +421,8 @@ const AdminDownloadsScope* AdminDownloadsPage::scope() const { return m_scope ? 
 void AdminDownloadsPage::openCountry(const QString& code)
 {
     if (m_sheet) m_sheet->close();
-    m_sheet = new AdminCountrySheet(m_growth, code, this);
-    m_sheet->show();
+    m_sheet = new AdminCountrySheet(m_growth, m_console, code, this);
+    m_sheet->present();
 }
 
 void AdminDownloadsPage::rebuild()
@@ -518,11 +457,7 @@ void AdminDownloadsPage::rebuild()
     AdminGrowthInputs inputs;
     inputs.range = m_growth.downloadsRange();
     inputs.currentAppName = current.name;
-    QList<AdminSignupDay> signupDays;
-    for (const auto& p : m_growth.dailyByApp().value(QStringLiteral("pennrook"))) signupDays.append({p.date, p.newSignups});
-    const auto retention = m_growth.retention();
-    inputs.signups = adminDownloadsRangeSignups(data->range, inputs.range == AdminDownloadsRange::all,
-                                                retention ? std::optional<qint64>(retention->users) : std::nullopt, signupDays);
+    inputs.signups = downloadsRangeSignups(m_growth, *data);
     if (const auto page = m_growth.revenuePage(current.id)) inputs.payingCustomers = page->activeSubscribers.total;
     QList<GrowthTileData> tiles;
     for (const auto& g : adminDownloadsGrowthMetrics(*m_scope, inputs)) tiles.append(growthTileOf(g));
@@ -530,48 +465,15 @@ void AdminDownloadsPage::rebuild()
     m_figuresCard->setFigures(adminDownloadsFigures(*m_scope, inputs.range, m_console.showsAllApps() ? QStringLiteral("All Apps") : current.name,
                                                     inputs.signups));
 
+    // Another app or range starts the chart over: no pick, no highlighted app, the table closed.
+    const QString identity = (m_console.showsAllApps() ? QStringLiteral("All Apps") : current.name) + adminPeriodLabel(m_growth.downloadsRange());
+    if (identity != m_chartIdentity) {
+        m_chartIdentity = identity;
+        m_chart->resetState();
+    }
+    m_chartCaption->setText(adminPeriodLabel(m_growth.downloadsRange()));
     m_chart->setScope(&*m_scope);
-    auto* legend = static_cast<QHBoxLayout*>(m_legend->layout());
-    growthClearLayout(legend);
-    for (const auto& app : m_scope->apps) {
-        auto* chip = new ui::GlassCapsuleButton(adminScopeAppName(*m_scope, app), QStringLiteral("circle.fill"), m_legend);
-        chip->setObjectName(QStringLiteral("downloads.legend.") + app.appleId);
-        const QString id = app.appleId;
-        connect(chip, &QAbstractButton::clicked, this, [this, id] {
-            m_chart->focusApp(m_chart->focusedApp() == id ? std::nullopt : std::optional<QString>(id));
-        });
-        legend->addWidget(chip);
-    }
-    legend->addStretch(1);
-    m_export->setAvailable(!m_scope->days.isEmpty());
-
-    QList<GrowthBarRow> tableRows;  // newest day first
-    qint64 top = 0;
-    for (const auto& day : m_scope->days) top = std::max(top, m_scope->dayTotal(day));
-    for (qsizetype i = m_scope->days.size() - 1; i >= 0; --i) {
-        const qint64 n = m_scope->dayTotal(m_scope->days[i]);
-        tableRows.append({formatAdminDayMonthYear(m_scope->days[i].date), growthGrouped(n), top > 0 ? double(n) / double(top) : 0,
-                          growthPaletteColor(0)});
-    }
-    static_cast<GrowthBars*>(m_table)->setRows(tableRows);
-    rebuildFigures();
     rebuildCountries();
-}
-
-void AdminDownloadsPage::rebuildFigures()
-{
-    if (!m_scope) return;
-    const auto picked = m_chart->pickedDay();
-    if (picked) {
-        const auto& day = m_scope->days[*picked];
-        QStringList parts;
-        for (const auto& app : m_scope->apps)
-            parts.append(adminScopeAppName(*m_scope, app) + u' ' + growthGrouped(day.downloads.value(app.appleId, 0)));
-        m_picked->setText(formatAdminDayMonthYear(day.date) + QStringLiteral(" · ") + adminDownloadsCountText(m_scope->dayTotal(day)) +
-                          (parts.size() > 1 ? QStringLiteral(" · ") + parts.join(QStringLiteral(" · ")) : QString()));
-    } else {
-        m_picked->setText(QStringLiteral("Click a day for its figures"));
-    }
 }
 
 void AdminDownloadsPage::rebuildCountries()
@@ -596,16 +498,13 @@ void AdminDownloadsPage::rebuildCountries()
                              adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
     else
         m_focusLine->setText({});
-    QList<GrowthBarRow> rows;
-    const qint64 top = n > 0 ? m_scope->countries.front().total : 0;
-    for (qsizetype i = 0; i < (m_allCountries ? n : std::min<qsizetype>(10, n)); ++i) {
-        const auto& c = m_scope->countries[i];
-        rows.append({growthCountryTitle(c.flag, c.name), growthGrouped(c.total) + QStringLiteral(" · ") + adminPercentOneDecimal(c.fraction),
-                     top > 0 ? double(c.total) / double(top) : 0, tint});
-    }
-    m_countryList->setRows(rows);
-    m_showAll->setVisible(n >= 11);
-    static_cast<ui::GlassCapsuleButton*>(m_showAll)->setTitle(m_allCountries ? QStringLiteral("Show Top 10") : QStringLiteral("Show All"));
+    const AdminCountryList list = adminCountryList(*m_scope, m_allCountries);
+    m_countryList->setRows(list.rows);
+    // Every country scrolls in a fixed height that follows the text size; the first ten stand as they are.
+    m_countryScroll->setVerticalScrollBarPolicy(list.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_countryScroll->setFixedHeight(list.scrolls ? int(ui::scaledSize(480)) : m_countryList->sizeHint().height());
+    m_showAll->setVisible(list.showAllButton);
+    static_cast<ShowAllButton*>(m_showAll)->setTexts(list.buttonTitle, list.hiddenTotal ? growthGrouped(*list.hiddenTotal) : QString());
 }
 
 }  // namespace pennrook::features::admin

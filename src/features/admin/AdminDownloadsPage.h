@@ -1,6 +1,9 @@
 #pragma once
 
+#include "features/admin/AdminCountrySheet.h"
+#include "features/admin/AdminDownloadsChart.h"
 #include "features/admin/AdminScaffold.h"
+#include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
 
 #include <QtCore/QPointer>
@@ -23,53 +26,6 @@ class GrowthCard;
 class GrowthExportButton;
 class GrowthMenuButton;
 class GrowthTileGrid;
-
-// The per-day chart: bars stacked by app, a legend whose chips focus one app (the others fade),
-// and a day picked by clicking. The bars' rectangles are laid out once per scope and size; the
-// pointer only moves the highlighted day, so a hover repaints without building anything.
-class AdminDownloadsChart : public QWidget {
-    Q_OBJECT
-public:
-    explicit AdminDownloadsChart(QWidget* parent = nullptr);
-    void setScope(const model::admin::AdminDownloadsScope* scope);
-    std::optional<qsizetype> pickedDay() const { return m_picked; }
-    std::optional<qsizetype> hoveredDay() const { return m_hovered; }
-    void pickDay(std::optional<qsizetype> day);
-    void focusApp(std::optional<QString> appleId);
-    const std::optional<QString>& focusedApp() const { return m_focus; }
-    // The day under a horizontal position; none off the bars.
-    std::optional<qsizetype> dayAt(double x) const;
-    // How many times the bar layout was built (a hover never builds it).
-    int layoutBuilds() const { return m_builds; }
-    QSize sizeHint() const override { return {640, 240}; }
-
-Q_SIGNALS:
-    void pickedChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    void layoutBars();
-    QRectF plotArea() const;
-
-    const model::admin::AdminDownloadsScope* m_scope = nullptr;
-    struct Mark {
-        QRectF rect;
-        int palette = 0;
-        QString appleId;
-    };
-    QList<QList<Mark>> m_marks;  // per day
-    std::optional<qsizetype> m_hovered;
-    std::optional<qsizetype> m_picked;
-    std::optional<QString> m_focus;
-    qint64 m_top = 0;
-    int m_builds = 0;
-};
 
 // The world as a grid of country tiles shaded by downloads. Moving from one tile to another
 // repaints only those two tiles.
@@ -110,19 +66,37 @@ private:
     QRegion m_lastRepaint;
 };
 
-// The downloads of one country for the chosen range, with what retention knows of its users.
-class AdminCountrySheet : public QWidget {
+// The countries of the list beside the map, best first: position, flag, name, downloads and share,
+// with a bar split by app. Pointing at a row points at its country on the map; a click opens it.
+class AdminCountryRows : public QWidget {
     Q_OBJECT
 public:
-    AdminCountrySheet(app::AdminGrowthAccess& growth, QString code, QWidget* parent = nullptr);
-    QString code() const { return m_code; }
+    explicit AdminCountryRows(QWidget* parent = nullptr);
+    void setRows(QList<model::admin::AdminCountryListRow> rows);
+    const QList<model::admin::AdminCountryListRow>& rows() const { return m_rows; }
+    QRect rowRect(int row) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {200, sizeHint().height()}; }
+
+Q_SIGNALS:
+    // The pointer is over a row's country (none: it left the row it was over).
+    void hovered(std::optional<QString> code);
+    void countryClicked(const QString& code);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
-    void rebuild();
-    app::AdminGrowthAccess& m_growth;
-    QString m_code;
-    QWidget* m_body;
+    std::optional<int> rowAt(QPointF position) const;
+    QList<model::admin::AdminCountryListRow> m_rows;
+    std::optional<QString> m_pointed;
 };
+
+// The built-in app's sign-ups over the report's range (its users for all time), when they are known.
+std::optional<qint64> downloadsRangeSignups(app::AdminGrowthAccess& growth, const model::admin::AdminDownloads& data);
 
 class AdminDownloadsPage : public AdminScaffold {
     Q_OBJECT
@@ -133,10 +107,11 @@ public:
     const model::admin::AdminDownloadsScope* scope() const;
     void openCountry(const QString& code);
     AdminCountrySheet* countrySheet() const { return m_sheet; }
+    AdminCountryRows* countryRows() const { return m_countryList; }
+    QAbstractButton* showAllButton() const { return m_showAll; }
 
 private:
     void rebuild();
-    void rebuildFigures();
     void rebuildCountries();
 
     app::AdminConsoleAccess& m_console;
@@ -149,19 +124,18 @@ private:
     QWidget* m_sections;
     GrowthTileGrid* m_tiles;
     AdminDownloadsChart* m_chart;
-    QWidget* m_legend;
-    ui::ThemedLabel* m_picked;
-    QWidget* m_table;
-    GrowthExportButton* m_export;
+    ui::ThemedLabel* m_chartCaption;
+    QString m_chartIdentity;
     GrowthCard* m_figures;
     class AdminDownloadsFiguresCard* m_figuresCard;
     GrowthCard* m_countries;
     ui::ThemedLabel* m_focusLine;
     AdminCountryTileMap* m_map;
     ui::ThemedLabel* m_legendLine;
-    GrowthBars* m_countryList;
+    AdminCountryRows* m_countryList;
     GrowthExportButton* m_countryExport;
     QAbstractButton* m_showAll;
+    class QScrollArea* m_countryScroll;
     bool m_allCountries = false;
     QPointer<AdminCountrySheet> m_sheet;
 };

@@ -1,6 +1,7 @@
 #include "features/admin/AdminKitTimeline.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminKitCsv.h"
 #include "features/admin/AdminSheetKit.h"
 #include "model/admin/AdminDates.h"
@@ -31,7 +32,8 @@ AdminDayBars::AdminDayBars(const ui::AdaptiveColor& color, double strong, QWidge
     : QWidget(parent),
       m_color(ui::adaptiveColor(ui::withOpacity(color.light, strong), ui::withOpacity(color.dark, strong))),
       m_chart(new ui::charts::ChartView(this)),
-      m_cursor(new ui::charts::ChartCursor(m_chart))
+      m_cursor(new ui::charts::ChartCursor(m_chart)),
+      m_pick(new AdminChartPick(this))
 {
     setObjectName(QStringLiteral("admin.dayBars"));
     setMinimumHeight(kPlotHeight + kAxisHeight);
@@ -42,20 +44,17 @@ AdminDayBars::AdminDayBars(const ui::AdaptiveColor& color, double strong, QWidge
     column->addWidget(m_chart);
     m_chart->setObjectName(QStringLiteral("admin.dayBars.chart"));
     m_chart->setFixedHeight(kPlotHeight + kAxisHeight);
-    connect(m_cursor, &ui::charts::ChartCursor::hoverChanged, this, [this](std::optional<int> day) {
-        const std::optional<QDateTime> hovered = day ? std::optional(m_dates.value(*day)) : std::nullopt;
-        if (hovered == m_selection.hovered) return;
-        m_selection.hovered = hovered;
-        follow();
+    const auto dateOf = [this](std::optional<int> day) {
+        return day && *day < m_dates.size() ? std::optional(m_dates[*day]) : std::nullopt;
+    };
+    connect(m_cursor, &ui::charts::ChartCursor::hoverChanged, m_pick, [this, dateOf](std::optional<int> day) {
+        if (day) m_pick->hover(dateOf(day));
+        else m_pick->leave();
     });
-    connect(m_cursor, &ui::charts::ChartCursor::pinRequested, this, [this](std::optional<int> day) {
-        m_selection.togglePin(day ? std::optional(m_dates.value(*day)) : std::nullopt);
-        follow();
-    });
-    connect(m_cursor, &ui::charts::ChartCursor::stepRequested, this, &AdminDayBars::step);
-    connect(m_cursor, &ui::charts::ChartCursor::clearRequested, this, [this] {
-        if (m_selection.active()) clearSelection();
-    });
+    connect(m_cursor, &ui::charts::ChartCursor::pinRequested, m_pick, [this, dateOf](int day) { m_pick->click(dateOf(day)); });
+    connect(m_cursor, &ui::charts::ChartCursor::stepRequested, m_pick, &AdminChartPick::step);
+    connect(m_cursor, &ui::charts::ChartCursor::clearRequested, m_pick, &AdminChartPick::clear);
+    connect(m_pick, &AdminChartPick::changed, this, &AdminDayBars::follow);
 }
 
 void AdminDayBars::setBars(const QList<QDateTime>& dates, const QList<double>& values)
@@ -91,28 +90,21 @@ void AdminDayBars::setBars(const QList<QDateTime>& dates, const QList<double>& v
     // Drawn on whatever holds the bars (a card, a sheet): faded bars are translucent.
     spec.backdrop = std::nullopt;
     m_chart->setSpec(std::move(spec));
-    follow();
+    m_pick->setDates(m_dates);  // a picked day no longer among them is let go; follows
 }
+
+const model::admin::AdminChartSelection& AdminDayBars::selection() const { return m_pick->selection(); }
 
 void AdminDayBars::follow()
 {
-    const auto active = m_selection.active();
-    const qsizetype day = active ? m_dates.indexOf(*active) : -1;
-    m_cursor->showActive(day >= 0 ? std::optional<int>(int(day)) : std::nullopt);
+    const auto day = m_pick->activeIndex();
+    m_cursor->showActive(day ? std::optional<int>(int(*day)) : std::nullopt, m_pick->selection().pinned.has_value());
     Q_EMIT selectionChanged();
 }
 
-void AdminDayBars::step(int offset)
-{
-    m_selection.step(offset, m_dates);
-    follow();
-}
+void AdminDayBars::step(int offset) { m_pick->step(offset); }
 
-void AdminDayBars::clearSelection()
-{
-    m_selection.clear();
-    follow();
-}
+void AdminDayBars::clearSelection() { m_pick->clear(); }
 
 QRectF AdminDayBars::barRect(int day) const
 {
@@ -190,22 +182,7 @@ AdminMetricHistorySheet::AdminMetricHistorySheet(const QString& title, const QSt
     }
     m_bars->setBars(dates, values);
     cardColumn->addWidget(m_bars);
-    // The stepping controls: the day before, the day after, and back to the latest.
-    auto* controls = new QHBoxLayout;
-    auto* previous = new AdminChipIconButton(QStringLiteral("chevron.left"), QStringLiteral("Previous day"), {}, card);
-    previous->setObjectName(QStringLiteral("admin.chartPrevious"));
-    auto* next = new AdminChipIconButton(QStringLiteral("chevron.right"), QStringLiteral("Next day"), {}, card);
-    next->setObjectName(QStringLiteral("admin.chartNext"));
-    auto* latest = new AdminChipButton(QStringLiteral("Latest"), {}, card);
-    latest->setObjectName(QStringLiteral("admin.chartLatest"));
-    connect(previous, &QAbstractButton::clicked, m_bars, [this] { m_bars->step(-1); });
-    connect(next, &QAbstractButton::clicked, m_bars, [this] { m_bars->step(1); });
-    connect(latest, &QAbstractButton::clicked, m_bars, &AdminDayBars::clearSelection);
-    controls->addWidget(previous);
-    controls->addWidget(next);
-    controls->addStretch(1);
-    controls->addWidget(latest);
-    cardColumn->addLayout(controls);
+    cardColumn->addWidget(new AdminChartControls(m_bars->pick(), card));
     addContent(card);
 
     QPointer<AdminMetricHistorySheet> self(this);

@@ -22,12 +22,13 @@ class ChartView;
 
 namespace pennrook::features::admin {
 
+class AdminChartPick;
 class AdminCsvExportButton;
 
 // One bar per UTC day on the chart layer, the selected day at full strength and the others faded,
 // with date labels under their days. The chart's cursor does the pointing: hovering points at a day,
 // a click pins it or lets it go, the arrow keys step the pin and Escape clears it; the selection is
-// the bars' own.
+// the bars' own pick.
 class AdminDayBars : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +37,9 @@ public:
 
     void setBars(const QList<QDateTime>& dates, const QList<double>& values);
     const QList<QDateTime>& dates() const { return m_dates; }
-    const model::admin::AdminChartSelection& selection() const { return m_selection; }
+    const model::admin::AdminChartSelection& selection() const;
+    // What the bars picked, for a stepping row or a readout beside them.
+    AdminChartPick& pick() const { return *m_pick; }
     // Moves the pin by `offset` days (the stepping controls), held at both ends.
     void step(int offset);
     void clearSelection();
@@ -58,9 +61,9 @@ private:
     ui::AdaptiveColor m_color;
     QList<QDateTime> m_dates;
     QList<double> m_values;
-    model::admin::AdminChartSelection m_selection;
     ui::charts::ChartView* m_chart;
     ui::charts::ChartCursor* m_cursor;
+    AdminChartPick* m_pick;
 };
 
 // The error log's 30-day timeline: the readout of the pointed day (or of all days), the CSV export

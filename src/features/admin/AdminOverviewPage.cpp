@@ -313,11 +313,13 @@ public:
     QueueTile* errors;
 };
 
-AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent)
+AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent,
+                                     std::function<QDateTime()> now)
     : AdminScaffold(QStringLiteral("Overview"), console, AdminPage::overview, true, parent),
       m_console(console),
       m_growth(console.growth()),
-      m_navigation(navigation)
+      m_navigation(navigation),
+      m_now(now ? std::move(now) : std::function<QDateTime()>([] { return QDateTime::currentDateTimeUtc(); }))
 {
 
     m_scopeMenu = new GrowthMenuButton(QStringLiteral("overview-scope"), this);
@@ -426,7 +428,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
 
     // A month chosen on another page while this one showed the last 30 days is shown as that month.
     if (!m_growth.period().isAllTime() && m_growth.overviewRolling()) m_growth.setOverviewRolling(false);
-    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), QDateTime::currentDateTimeUtc());
+    const auto range = adminOverviewDownloadsRange(m_growth.overviewRolling(), m_growth.period(), m_now());
     (void)m_growth.setDownloadsRange(range);
     rebuild();
 }
@@ -449,7 +451,7 @@ void AdminOverviewPage::choosePeriod(bool rolling, int year, int month)
     const AdminPeriod period = month > 0 ? AdminPeriod::monthOf(year, month) : AdminPeriod::allTime();
     m_growth.setOverviewRolling(rolling);
     (void)m_growth.selectPeriod(period);
-    (void)m_growth.setDownloadsRange(adminOverviewDownloadsRange(rolling, period, QDateTime::currentDateTimeUtc()));
+    (void)m_growth.setDownloadsRange(adminOverviewDownloadsRange(rolling, period, m_now()));
     rebuild();
 }
 
@@ -475,7 +477,7 @@ void AdminOverviewPage::rebuildMenus()
     periods->clear();
     periods->addAction(QStringLiteral("Last 30 days"), this, [this] { choosePeriod(true, 0, 0); });
     periods->addSeparator();
-    for (const AdminChartPeriod& p : recentAdminPeriods(QDateTime::currentDateTime())) {
+    for (const AdminChartPeriod& p : recentAdminPeriods(m_now().toLocalTime())) {
         const int year = p ? p->year : 0, month = p ? p->month : 0;
         periods->addAction(adminPeriodText(p), this, [this, year, month] { choosePeriod(false, year, month); });
     }
@@ -484,7 +486,7 @@ void AdminOverviewPage::rebuildMenus()
 void AdminOverviewPage::rebuild()
 {
     rebuildMenus();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_now();
     const QList<app::AdminAppEntry> registered = m_console.apps();
     const bool all = m_console.showsAllApps();
     const QString current = m_console.currentAppId();
@@ -531,6 +533,7 @@ void AdminOverviewPage::rebuild()
         AdminGrowthInputs growthInputs;
         growthInputs.range = m_growth.downloadsRange();
         growthInputs.currentAppName = growthCurrentApp(m_console).name;
+        growthInputs.signups = downloadsRangeSignups(m_growth, *report);
         QList<GrowthTileData> downloadTiles;
         for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs)) {  // shown as the key figures are
             GrowthTileData tile = growthTileOf(g);

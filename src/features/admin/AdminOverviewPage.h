@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtCore/QDateTime>
+
+#include <functional>
+
 #include "features/admin/AdminScaffold.h"
 
 #include <QtCore/QPointer>
@@ -32,7 +36,9 @@ class AdminSubscriptionMixChart;
 class AdminOverviewPage : public AdminScaffold {
     Q_OBJECT
 public:
-    AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent = nullptr);
+    // `now` is the page's clock (none: the computer's).
+    AdminOverviewPage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent = nullptr,
+                      std::function<QDateTime()> now = {});
 
     void choosePeriod(bool rolling, int year, int month);  // month 0: all time
     void selectScope(const QString& scope);
@@ -48,6 +54,7 @@ private:
     app::AdminConsoleAccess& m_console;
     app::AdminGrowthAccess& m_growth;
     app::WindowNavigation& m_navigation;
+    std::function<QDateTime()> m_now;
     GrowthMenuButton* m_scopeMenu;
     GrowthMenuButton* m_periodMenu;
     GrowthTileGrid* m_metrics;

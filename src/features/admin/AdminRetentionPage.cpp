@@ -58,10 +58,11 @@ QHBoxLayout* pair(QWidget* main, QWidget* side)
 
 }  // namespace
 
-AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget* parent)
+AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget* parent, std::function<QDateTime()> now)
     : AdminScaffold(QStringLiteral("Retention"), console, AdminPage::retention, true, parent),
       m_console(console),
-      m_growth(console.growth())
+      m_growth(console.growth()),
+      m_now(now ? std::move(now) : std::function<QDateTime()>([] { return QDateTime::currentDateTimeUtc(); }))
 {
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
@@ -131,7 +132,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     auto* insights = new GrowthCard(QStringLiteral("Insights"), m_content);
     insights->setObjectName(QStringLiteral("retention.insights"));
     int n = 0;
-    for (const auto& i : adminRetentionInsights(r, QDateTime::currentDateTimeUtc())) {
+    for (const auto& i : adminRetentionInsights(r, m_now())) {
         auto* head = line(i.head, 13.5, FontWeight::semibold, insightTint(i.color), insights, QStringLiteral("retention.insight.%1").arg(n++));
         insights->body()->addWidget(head);
         insights->body()->addWidget(line(i.body, 12.5, FontWeight::regular, T::inkSecondary(), insights));
@@ -160,7 +161,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
         const auto& c = r.cohorts[i];
         QStringList fields;
         for (const auto& f : adminCohortFields(c)) fields.append(f.label + u' ' + f.value);
-        const bool tooNew = adminCohortIsTooNew(c.weekStart, QDateTime::currentDateTimeUtc());
+        const bool tooNew = adminCohortIsTooNew(c.weekStart, m_now());
         cohorts->body()->addWidget(line(adminCohortWeekLabel(c.weekStart) + (tooNew ? QStringLiteral(" · too new to judge") : QString()),
                                         13, FontWeight::semibold, T::inkPrimary(), cohorts,
                                         QStringLiteral("retention.cohort.") + c.weekStart));

@@ -3,6 +3,9 @@
 #include "features/admin/AdminScaffold.h"
 #include "model/admin/AdminDownloadsScope.h"
 
+#include <QtCore/QDateTime>
+
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -21,7 +24,8 @@ class AdminDownloadsChart;
 class AdminRetentionPage : public AdminScaffold {
     Q_OBJECT
 public:
-    explicit AdminRetentionPage(app::AdminConsoleAccess& console, QWidget* parent = nullptr);
+    // `now` is the page's clock (none: the computer's).
+    explicit AdminRetentionPage(app::AdminConsoleAccess& console, QWidget* parent = nullptr, std::function<QDateTime()> now = {});
 
     enum class State { unavailable, loading, report, withoutAccounts };
     State state() const { return m_state; }
@@ -33,6 +37,7 @@ private:
 
     app::AdminConsoleAccess& m_console;
     app::AdminGrowthAccess& m_growth;
+    std::function<QDateTime()> m_now;
     QWidget* m_content;
     State m_state = State::loading;
     std::optional<model::admin::AdminDownloadsScope> m_scope;

@@ -1,6 +1,7 @@
 #include "features/admin/AdminRevenueChart.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminMetricKit.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminPurchases.h"
@@ -56,34 +57,6 @@ QCoro::Task<> writeExport(QString path, QByteArray bytes, std::function<void(QSt
     if (!written && failed) failed(QStringLiteral("Couldn't save the file: ") + written.error());
 }
 
-// The row under the chart: what pointing and clicking do, and the buttons that step the pin and let
-// it go. It takes the keyboard too: the arrows step, Escape clears.
-class SteppingRow final : public QWidget {
-public:
-    SteppingRow(std::function<void(int)> step, std::function<void()> clear)
-        : m_step(std::move(step)), m_clear(std::move(clear))
-    {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        switch (event->key()) {
-        case Qt::Key_Left: m_step(rtl ? 1 : -1); break;
-        case Qt::Key_Right: m_step(rtl ? -1 : 1); break;
-        case Qt::Key_Escape: m_clear(); break;
-        default: return QWidget::keyPressEvent(event);
-        }
-        event->accept();
-    }
-
-private:
-    std::function<void(int)> m_step;
-    std::function<void()> m_clear;
-};
-
 }  // namespace
 
 void saveAdminExport(QWidget* anchor, const QString& fileName, const QString& text, std::function<void(QString)> failed)
@@ -102,7 +75,8 @@ void saveAdminExport(QWidget* anchor, const QString& fileName, const QString& te
 }
 
 AdminRevenueChart::AdminRevenueChart(QWidget* parent, Clock now)
-    : QWidget(parent), m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+    : QWidget(parent), m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
+      m_pick(new AdminChartPick(this))
 {
     setObjectName(QStringLiteral("admin.revenueChart"));
     auto* column = new QVBoxLayout(this);
@@ -143,32 +117,9 @@ AdminRevenueChart::AdminRevenueChart(QWidget* parent, Clock now)
     // The pointer and the clicks are read here, against the bars' own dates.
     m_chart->installEventFilter(this);
 
-    auto* stepping = new SteppingRow([this](int offset) { step(offset); }, [this] { clearSelection(); });
-    m_controls = stepping;
+    // The stepping row shares the bars' pick: the arrows and its buttons move the pin, Escape clears.
+    m_controls = new AdminChartControls(*m_pick, this);
     m_controls->setObjectName(QStringLiteral("admin.revenueChartControls"));
-    auto* steppingRow = new QHBoxLayout(m_controls);
-    steppingRow->setContentsMargins(0, 0, 0, 0);
-    steppingRow->setSpacing(6);
-    m_hint = note({});
-    m_hint->setObjectName(QStringLiteral("admin.revenueChartHint"));
-    steppingRow->addWidget(m_hint, 1);
-    auto stepButton = [this, steppingRow](const char* symbol, const char* label, const char* name) {
-        auto* b = new AdminChipIconButton(QString::fromLatin1(symbol), QString::fromLatin1(label));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(QString::fromLatin1(label));
-        b->setFocusPolicy(Qt::NoFocus);
-        steppingRow->addWidget(b);
-        return b;
-    };
-    auto* previous = stepButton("chevron.left", "Previous data point", "chart-previous");
-    auto* next = stepButton("chevron.right", "Next data point", "chart-next");
-    auto* clear = stepButton("xmark", "Clear chart selection", "chart-clear");
-    connect(previous, &QAbstractButton::clicked, this, [this] { step(-1); });
-    connect(next, &QAbstractButton::clicked, this, [this] { step(1); });
-    connect(clear, &QAbstractButton::clicked, this, &AdminRevenueChart::clearSelection);
-    m_previous = previous;
-    m_next = next;
-    m_clear = clear;
     column->addWidget(m_controls);
 
     auto* controls = new QHBoxLayout;
@@ -210,6 +161,7 @@ AdminRevenueChart::AdminRevenueChart(QWidget* parent, Clock now)
     m_tableRows->setSpacing(0);
     m_table->hide();
     column->addWidget(m_table);
+    connect(m_pick, &AdminChartPick::changed, this, &AdminRevenueChart::showSelection);
 }
 
 void AdminRevenueChart::setInput(const model::admin::AdminRevenue& report, const model::admin::AdminPeriod& period,
@@ -226,7 +178,7 @@ void AdminRevenueChart::setInput(const model::admin::AdminRevenue& report, const
     m_historyComplete = report.revenueSeries.has_value();
     m_scopeTitle = scopeTitle;
     m_currency = currency;
-    if (contextChanged) m_selection.clear();
+    if (contextChanged) m_pick->clear();
     m_tier->setTitle(model::admin::adminPlanFilterTitle(plan, QStringLiteral("All tiers")));
     m_tier->setCurrent(plan);
     m_source->setTitle(model::admin::adminSourceFilterTitle(source));
@@ -241,7 +193,7 @@ void AdminRevenueChart::setRange(AdminRevenueRange range)
     m_range = range;
     m_input.range = range;
     m_ranges->setSelection(model::admin::rawText(range));
-    m_selection.clear();
+    m_pick->clear();
     prepare();
     redraw();
 }
@@ -254,7 +206,8 @@ void AdminRevenueChart::prepare()
     m_buckets = model::admin::adminRevenueBuckets(model::admin::adminRevenueChartPoints(m_input.series, m_input.plan, m_input.source),
                                                   m_input.range, period, m_now());
     m_prepared = m_input;
-    m_selection.clear();
+    m_pick->setDates(barDates());
+    m_pick->clear();
     ++m_prepareCount;
 }
 
@@ -274,33 +227,21 @@ std::optional<int> AdminRevenueChart::indexOf(const std::optional<QDateTime>& da
     return std::nullopt;
 }
 
-std::optional<int> AdminRevenueChart::pinned() const { return indexOf(m_selection.pinned); }
+std::optional<int> AdminRevenueChart::pinned() const { return indexOf(m_pick->selection().pinned); }
 
-std::optional<int> AdminRevenueChart::selected() const { return indexOf(m_selection.active()); }
+std::optional<int> AdminRevenueChart::selected() const { return indexOf(m_pick->active()); }
 
-void AdminRevenueChart::setSelection(const model::admin::AdminChartSelection& selection)
-{
-    if (selection == m_selection) return;
-    m_selection = selection;
-    showSelection();
-}
+const model::admin::AdminChartSelection& AdminRevenueChart::selection() const { return m_pick->selection(); }
 
 void AdminRevenueChart::togglePin(int index)
 {
     if (index < 0 || index >= m_buckets.size()) return;
-    auto next = m_selection;
-    next.togglePin(m_buckets[index].date);
-    setSelection(next);
+    m_pick->click(m_buckets[index].date);
 }
 
-void AdminRevenueChart::step(int offset)
-{
-    auto next = m_selection;
-    next.step(offset, barDates());
-    setSelection(next);
-}
+void AdminRevenueChart::step(int offset) { m_pick->step(offset); }
 
-void AdminRevenueChart::clearSelection() { setSelection({}); }
+void AdminRevenueChart::clearSelection() { m_pick->clear(); }
 
 std::optional<int> AdminRevenueChart::barAt(QPointF chartPoint) const
 {
@@ -318,20 +259,14 @@ bool AdminRevenueChart::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_chart) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove: {
-        // A pin holds the readout; otherwise the pointer leads it, and off the bars there is none.
-        if (m_selection.pinned) break;
+        // A pin holds the readout (the pick ignores the pointer then); otherwise the pointer leads
+        // it, and off the bars there is none.
         const auto bar = barAt(static_cast<QMouseEvent*>(event)->position());
-        auto next = m_selection;
-        next.hovered = bar ? std::optional<QDateTime>(m_buckets[*bar].date) : std::nullopt;
-        setSelection(next);
+        m_pick->hover(bar ? std::optional<QDateTime>(m_buckets[*bar].date) : std::nullopt);
         break;
     }
     case QEvent::Leave:
-        if (m_selection.hovered) {
-            auto next = m_selection;
-            next.hovered.reset();
-            setSelection(next);
-        }
+        m_pick->leave();
         break;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
@@ -357,21 +292,12 @@ void AdminRevenueChart::showEvent(QShowEvent* event)
         auto* area = qobject_cast<QAbstractScrollArea*>(w);
         if (!area) continue;
         m_followsScrolling = true;
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-            if (!m_selection.hovered) return;
-            auto next = m_selection;
-            next.hovered.reset();
-            setSelection(next);
-        });
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, m_pick, &AdminChartPick::leave);
         break;
     }
 }
 
-QString AdminRevenueChart::controlsHint() const
-{
-    return m_selection.pinned ? QStringLiteral("Pinned \u00b7 click again to release")
-                              : QStringLiteral("Hover to inspect \u00b7 click to pin");
-}
+QString AdminRevenueChart::controlsHint() const { return m_controls->hint(); }
 
 QString AdminRevenueChart::readoutText() const
 {
@@ -418,12 +344,6 @@ void AdminRevenueChart::showSelection()
 {
     m_figure->setText(readoutText());
     m_caption->setText(readoutCaption());
-    m_hint->setText(controlsHint());
-    m_controls->setEnabled(!m_buckets.isEmpty());
-    m_clear->setEnabled(m_selection.active().has_value());
-    const auto active = m_selection.active();
-    m_controls->setAccessibleDescription(active ? model::admin::formatAdminDayMonthYear(*active)
-                                                : QStringLiteral("No data point selected"));
     ui::charts::ChartSelection shown;
     if (const auto index = selected()) shown.id = QString::number(*index);
     m_chart->setSelection(shown);

@@ -23,6 +23,8 @@ class ChartView;
 namespace pennrook::features::admin {
 
 class AdminCardHeader;
+class AdminChartControls;
+class AdminChartPick;
 class AdminChipButton;
 class AdminChipMenu;
 class AdminSegmented;
@@ -55,7 +57,7 @@ public:
     // The pinned bar, and the bar the readout follows (the pinned one, else the pointed one).
     std::optional<int> pinned() const;
     std::optional<int> selected() const;
-    const model::admin::AdminChartSelection& selection() const { return m_selection; }
+    const model::admin::AdminChartSelection& selection() const;
     // Moves the pin by `offset` bars, held at both ends (nothing pinned: "next" pins the first bar,
     // "previous" the last); and lets go of both pin and pointer.
     void step(int offset);
@@ -63,7 +65,7 @@ public:
     // The bar under a point of the chart's plot, its band counted from its start to the next one's.
     std::optional<int> barAt(QPointF chartPoint) const;
     QString controlsHint() const;
-    QWidget* controls() const { return m_controls; }
+    AdminChartControls* controls() const { return m_controls; }
     QString readoutText() const;
     QString readoutCaption() const;
     QString headerCaption() const;
@@ -94,7 +96,6 @@ private:
     void redraw();
     // The readout, the bars' strength and the stepping row, after the selection moved.
     void showSelection();
-    void setSelection(const model::admin::AdminChartSelection& selection);
     QList<QDateTime> barDates() const;
     std::optional<int> indexOf(const std::optional<QDateTime>& date) const;
     void rebuildTable();
@@ -108,7 +109,6 @@ private:
     QString m_scopeTitle;
     bool m_historyComplete = false;
     QList<model::admin::AdminRevenueBucket> m_buckets;
-    model::admin::AdminChartSelection m_selection;
     bool m_pressed = false;
     bool m_followsScrolling = false;
     bool m_showData = false;
@@ -120,11 +120,8 @@ private:
     ui::ThemedLabel* m_caption;
     ui::ThemedLabel* m_empty;
     ui::charts::ChartView* m_chart;
-    QWidget* m_controls;
-    ui::ThemedLabel* m_hint;
-    QWidget* m_previous;
-    QWidget* m_next;
-    QWidget* m_clear;
+    AdminChartPick* m_pick;
+    AdminChartControls* m_controls;
     AdminChipMenu* m_tier;
     AdminChipMenu* m_source;
     AdminChipButton* m_dataButton;

@@ -163,4 +163,31 @@ QString adminFlagLetters(const QString& flag)
 
 int adminDownloadsTableHeight(qsizetype days) { return int(std::min<qsizetype>(days * 34, 240)); }
 
+AdminCountryList adminCountryList(const AdminDownloadsScope& scope, bool showAll)
+{
+    AdminCountryList list;
+    const qsizetype n = scope.countries.size();
+    const double largest = n > 0 ? double(scope.countries.front().total) : 1.0;
+    const bool many = n >= 11;
+    const qsizetype shown = showAll || !many ? n : 10;
+    for (qsizetype i = 0; i < shown; ++i) {
+        AdminCountryListRow row{int(i + 1), scope.countries[i], {}};
+        for (const auto& app : scope.apps)
+            row.parts.append({adminDownloadsAppPaletteIndex(app.appleId, scope.data.apps),
+                              largest > 0 ? double(row.country.byApp.value(app.appleId, 0)) / largest : 0.0});
+        list.rows.append(std::move(row));
+    }
+    list.showAllButton = many;
+    list.scrolls = showAll;
+    if (many) {
+        list.buttonTitle = showAll ? QStringLiteral("Show top 10") : QStringLiteral("Show all ") + QString::number(n) + QStringLiteral(" countries");
+        if (!showAll) {
+            qint64 hidden = 0;
+            for (qsizetype i = 10; i < n; ++i) hidden = adminSaturatingAdd(hidden, scope.countries[i].total);
+            list.hiddenTotal = hidden;
+        }
+    }
+    return list;
+}
+
 }  // namespace pennrook::model::admin

@@ -73,4 +73,22 @@ QString adminFlagLetters(const QString& flag);
 // The data table's height: 34 points a day, at most 240.
 int adminDownloadsTableHeight(qsizetype days);
 
+// The country list beside the map: the first 10 countries, or all of them once asked (from 11 on
+// there is a button for it, with the total of those not shown). Each row's bar is split by app in
+// scope order, measured against the first country's total.
+struct AdminCountryListRow {
+    int position = 0;  // from 1
+    AdminDownloadsScope::CountryRow country;
+    QList<std::pair<int, double>> parts;  // palette index and fraction, per app in scope
+    bool operator==(const AdminCountryListRow&) const = default;
+};
+struct AdminCountryList {
+    QList<AdminCountryListRow> rows;
+    bool showAllButton = false;
+    QString buttonTitle;                // "Show all 14 countries", "Show top 10"
+    std::optional<qint64> hiddenTotal;  // while only the first 10 are shown
+    bool scrolls = false;               // while all are asked for: the rows in a scroll view
+};
+AdminCountryList adminCountryList(const AdminDownloadsScope& scope, bool showAll);
+
 }  // namespace pennrook::model::admin

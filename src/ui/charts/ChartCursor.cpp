@@ -3,6 +3,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
+#include <algorithm>
+
 namespace pennrook::ui::charts {
 
 ChartCursor::ChartCursor(ChartView* view) : QObject(view), m_view(view)
@@ -29,10 +31,11 @@ std::optional<int> ChartCursor::markAt(QPointF position) const
     return std::clamp(mark, 0, int(count) - 1);
 }
 
-void ChartCursor::showActive(std::optional<int> mark)
+void ChartCursor::showActive(std::optional<int> mark, bool pinned)
 {
     if (!m_view) return;
     m_active = mark;
+    m_pinned = pinned && mark.has_value();
     ChartSelection selection;
     const auto& series = m_view->spec().series;
     if (mark && !series.isEmpty() && *mark >= 0 && *mark < series.front().points.size())
@@ -52,7 +55,7 @@ bool ChartCursor::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_view) return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove:
-        setHovered(markAt(static_cast<QMouseEvent*>(event)->position()));
+        if (!m_pinned) setHovered(markAt(static_cast<QMouseEvent*>(event)->position()));
         break;
     case QEvent::Leave:
         setHovered(std::nullopt);
@@ -62,8 +65,10 @@ bool ChartCursor::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() != Qt::LeftButton) break;
         const QRectF plot = m_view->plotArea();
         if (mouse->position().y() < plot.top() || mouse->position().y() > plot.bottom()) break;
+        const auto mark = markAt(mouse->position());
+        if (!mark) break;
         m_hovered.reset();  // a click settles the pointer's mark
-        Q_EMIT pinRequested(markAt(mouse->position()));
+        Q_EMIT pinRequested(*mark);
         return true;
     }
     case QEvent::KeyPress: {

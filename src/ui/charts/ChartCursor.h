@@ -14,7 +14,9 @@ namespace pennrook::ui::charts {
 // go), the arrow keys ask to step the pin (mirrored in a right-to-left chart) and Escape to clear
 // it. What is pinned and hovered is the page's state: the cursor only reports the pointer and the
 // keys, and shows the mark the page calls active at full strength with the others faded, as a
-// selection of the view. Marks are counted along the first series, in point order.
+// selection of the view. While the page says the active mark is pinned, moving the pointer asks
+// nothing (the pin holds the readout); leaving the chart still lets the hover go. A click that
+// falls on no mark asks nothing either. Marks are counted along the first series, in point order.
 class ChartCursor : public QObject {
     Q_OBJECT
 public:
@@ -24,13 +26,14 @@ public:
     // The mark under the pointer, if any: only over the plot, any height within its band.
     std::optional<int> markAt(QPointF position) const;
     std::optional<int> hovered() const { return m_hovered; }
-    // Shows `mark` (none: every mark at full strength).
-    void showActive(std::optional<int> mark);
+    // Shows `mark` (none: every mark at full strength); `pinned` when the page holds it pinned.
+    void showActive(std::optional<int> mark, bool pinned = false);
+    bool showsPinned() const { return m_pinned; }
 
 Q_SIGNALS:
     void hoverChanged(std::optional<int> mark);
-    // A click over the plot: the mark under it, or none between marks.
-    void pinRequested(std::optional<int> mark);
+    // A click on a mark: pin it, or let it go when it is the pinned one.
+    void pinRequested(int mark);
     // Arrow keys, in marks along the reading order of the chart's x axis.
     void stepRequested(int offset);
     void clearRequested();
@@ -44,6 +47,7 @@ private:
     QPointer<ChartView> m_view;
     std::optional<int> m_hovered;
     std::optional<int> m_active;
+    bool m_pinned = false;
 };
 
 }  // namespace pennrook::ui::charts

@@ -4,6 +4,8 @@
 
 #include "features/FeaturesTestSupport.h"
 
+#include "features/admin/AdminButtons.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminKitTimeline.h"
 #include "ui/charts/ChartCursor.h"
 #include "ui/charts/ChartView.h"
@@ -12,8 +14,12 @@
 #include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
 
+#include <functional>
+
 namespace adminDayBarsTest {
 
+using pennrook::features::admin::AdminChartControls;
+using pennrook::features::admin::AdminChartPick;
 using pennrook::features::admin::AdminDayBars;
 namespace T = pennrook::ui::DesignTokens;
 
@@ -87,6 +93,69 @@ TEST(AdminDayBars, PointingClickingAndTheKeysMoveTheSelectionTheChartShows)
     send(chart, QEvent::MouseButtonPress, centre(2));
     send(chart, QEvent::MouseButtonPress, centre(2));
     EXPECT_EQ(bars.selection().pinned, std::nullopt);
+}
+
+// The pick the bars, a table and the stepping row share, one gesture after another: a pin holds
+// against the pointer, a click on no day keeps it, days that leave the chart leave the pick, and
+// only a real change is announced.
+TEST(AdminChartPick, APinHoldsAgainstThePointerAndOnlyChangesAreAnnounced)
+{
+    AdminChartPick pick;
+    pick.setDates({day(0), day(1), day(2), day(3)});
+    QSignalSpy changes(&pick, &AdminChartPick::changed);
+    using Date = std::optional<QDateTime>;
+    const struct {
+        const char* what;
+        std::function<void()> gesture;
+        Date hovered, pinned;
+        bool announced;
+    } steps[] = {
+        {"the pointer over a day hovers it", [&] { pick.hover(day(1)); }, day(1), std::nullopt, true},
+        {"the same day again is no change", [&] { pick.hover(day(1)); }, day(1), std::nullopt, false},
+        {"a click pins the day and settles the hover", [&] { pick.click(day(2)); }, std::nullopt, day(2), true},
+        {"the pointer moving on while pinned does nothing", [&] { pick.hover(day(3)); }, std::nullopt, day(2), false},
+        {"a click on no day keeps the pin", [&] { pick.click(std::nullopt); }, std::nullopt, day(2), false},
+        {"a click on another day moves the pin", [&] { pick.click(day(0)); }, std::nullopt, day(0), true},
+        {"stepping back from the first day stays on it", [&] { pick.step(-1); }, std::nullopt, day(0), false},
+        {"stepping on moves the pin", [&] { pick.step(2); }, std::nullopt, day(2), true},
+        {"a click on the pinned day lets it go", [&] { pick.click(day(2)); }, std::nullopt, std::nullopt, true},
+        {"leaving with nothing hovered is no change", [&] { pick.leave(); }, std::nullopt, std::nullopt, false},
+        {"the pointer hovers again once nothing is pinned", [&] { pick.hover(day(3)); }, day(3), std::nullopt, true},
+        {"the hovered day leaving the chart leaves the pick", [&] { pick.setDates({day(0), day(1)}); }, std::nullopt,
+         std::nullopt, true},
+        {"with nothing picked next pins the first day", [&] { pick.step(1); }, std::nullopt, day(0), true},
+        {"clearing lets the pin go", [&] { pick.clear(); }, std::nullopt, std::nullopt, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        changes.clear();
+        s.gesture();
+        EXPECT_EQ(pick.selection().hovered, s.hovered);
+        EXPECT_EQ(pick.selection().pinned, s.pinned);
+        EXPECT_EQ(changes.size(), s.announced ? 1 : 0);
+    }
+}
+
+// The metric history sheet's stepping row over the bars: its hint follows the pin, its buttons step
+// and clear through the bars' pick, and it is off while the chart has no days.
+TEST(AdminChartPick, TheSteppingRowDrivesTheBarsThroughTheirPick)
+{
+    AdminDayBars bars(T::negative(), 1.0);
+    bars.setBars({day(0), day(1), day(2)}, {1, 2, 3});
+    AdminChartControls controls(bars.pick());
+    EXPECT_EQ(controls.hint(), QStringLiteral("Hover to inspect \u00B7 click to pin"));
+    EXPECT_FALSE(controls.clearButton()->isEnabled());
+    controls.previousButton()->click();  // nothing picked: previous pins the last day
+    EXPECT_EQ(bars.selection().pinned, day(2));
+    EXPECT_EQ(bars.chart()->selection().id, QStringLiteral("2"));
+    EXPECT_EQ(controls.hint(), QStringLiteral("Pinned \u00B7 click again to release"));
+    key(&controls, Qt::Key_Left);
+    EXPECT_EQ(bars.selection().pinned, day(1));
+    controls.clearButton()->click();
+    EXPECT_EQ(bars.selection().active(), std::nullopt);
+    EXPECT_EQ(bars.chart()->selection().id, std::nullopt);
+    bars.setBars({}, {});
+    EXPECT_FALSE(controls.isEnabled());
 }
 
 }  // namespace adminDayBarsTest

@@ -140,6 +140,11 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).contains(QStringLiteral("all")); }));
     EXPECT_EQ(period->title(), QStringLiteral("All time"));
     EXPECT_FALSE(bridge.growth().overviewRolling());
+    // All time: the sign-up rate is the retention report's 40 users of the app's 400 downloads.
+    EXPECT_TRUE(eventually([&] {
+        auto* signup = named<GrowthTile>(&page, QStringLiteral("overview.download.signup"));
+        return signup && signup->data().value == QStringLiteral("10%");
+    }));
     menuAction(period->menu(), QStringLiteral("Last 30 days"))->trigger();
     EXPECT_TRUE(bridge.growth().overviewRolling());
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("30"); }));
@@ -147,6 +152,19 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     // "Manage Apps…" opens the console settings.
     menuAction(scope->menu(), QStringLiteral("Manage Apps\u2026"))->trigger();
     EXPECT_EQ(navigation().adminPage(), AdminPage::settings);
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminOverview, ThePagesClockDecidesItsMonths)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    const QDateTime then(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc());
+    AdminOverviewPage page(bridge, navigation(), nullptr, [then] { return then; });
+    const QStringList items = menuItems(named<GrowthMenuButton>(&page, QStringLiteral("overview-period"))->menu());
+    EXPECT_TRUE(items.contains(model::admin::adminPeriodText(model::admin::AdminChartMonth{2025, 3})));
+    EXPECT_TRUE(items.contains(model::admin::adminPeriodText(model::admin::AdminChartMonth{2024, 4})));
+    EXPECT_FALSE(items.contains(model::admin::adminPeriodText(model::admin::AdminChartMonth{2025, 4})));
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
@@ -200,7 +218,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     EXPECT_EQ(range->title(), adminPeriodLabel(model::admin::AdminDownloadsRange::month));
     EXPECT_EQ(menuItems(range->menu()).size(), 5);
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("downloads.unavailable"))->isHidden());
-    EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("downloads.countryList"))->rows().size(), 2);
+    EXPECT_EQ(named<AdminCountryRows>(&page, QStringLiteral("downloads.countryList"))->rows().size(), 2);
 
     menuAction(range->menu(), adminPeriodLabel(model::admin::AdminDownloadsRange::all))->trigger();
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("all"); }));
@@ -213,7 +231,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     // Picking a day names its figures; the map repaints only the tiles the pointer moves between.
     auto* chart = named<AdminDownloadsChart>(&page, QStringLiteral("admin-downloads-chart"));
     chart->pickDay(1);
-    EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads-chart-detail"))->text().contains(QStringLiteral("20 downloads")));
+    EXPECT_EQ(chart->pickedFigures(), QStringList{QStringLiteral("20 Pennrook")});
     auto* map = named<AdminCountryTileMap>(&page, QStringLiteral("admin-country-map-grid"));
     EXPECT_EQ(map->codes(), (QStringList{"ID", "DE"}));
     const int builds = chart->layoutBuilds();
@@ -223,8 +241,8 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
               (map->tileRect(QStringLiteral("ID")).adjusted(-2, -2, 2, 2).toAlignedRect() |
                map->tileRect(QStringLiteral("DE")).adjusted(-2, -2, 2, 2).toAlignedRect()));
     EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads.focus"))->text().contains(QStringLiteral("5 downloads")));
-    QTest::mouseMove(chart, QPoint(chart->width() / 4, chart->height() / 2));
-    QTest::mouseMove(chart, QPoint(chart->width() * 3 / 4, chart->height() / 2));
+    QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() / 4, chart->bars()->height() / 2));
+    QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() * 3 / 4, chart->bars()->height() / 2));
     EXPECT_EQ(chart->layoutBuilds(), builds);  // hovering builds no bars
 
     // The country sheet loads its country and shows what it got.
@@ -232,7 +250,10 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     ASSERT_NE(page.countrySheet(), nullptr);
     EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("ID")).has_value(); }));
     EXPECT_EQ(console->builtIn->requests.last().query.value(QStringLiteral("country")), QStringLiteral("ID"));
-    EXPECT_TRUE(eventually([&] { return page.countrySheet()->findChild<QLabel*>(QStringLiteral("countrySheet.total")) != nullptr; }));
+    EXPECT_TRUE(eventually([&] { return !page.countrySheet()->figureCells().isEmpty(); }));
+    EXPECT_EQ(page.countrySheet()->figureCells().front(), (std::pair<QString, QString>{QStringLiteral("Downloads"), QStringLiteral("30")}));
+    EXPECT_TRUE(page.countrySheet()->subtitle().startsWith(QStringLiteral("#1 of 2 countries \u00B7 ")));
+    EXPECT_TRUE(page.countrySheet()->subtitle().endsWith(adminPeriodLabel(model::admin::AdminDownloadsRange::all)));
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/admin/AdminCurrencyStore.h"
 #include "features/admin/AdminContainer.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminKitCsv.h"
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMetricKit.h"
@@ -222,7 +223,7 @@ TEST_F(AdminMoneyPages, ChartReadoutFollowsThePointerUntilABarIsPinned)
     const QString totalCaption = QStringLiteral("Total for the visible range");
     const QString hoverHint = QStringLiteral("Hover to inspect \u00b7 click to pin");
     const QString pinnedHint = QStringLiteral("Pinned \u00b7 click again to release");
-    auto hint = [&] { return chart->findChild<QLabel*>(QStringLiteral("admin.revenueChartHint"))->text(); };
+    auto hint = [&] { return chart->controls()->hint(); };
     auto barCentre = [&](int bar) { return QPointF(view->markRect(bar).center().x(), plot.center().y()); };
     auto send = [&](QEvent::Type type, QPointF at) {
         QMouseEvent e(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,

@@ -140,3 +140,64 @@ TEST(AdminDownloadsPage, TheStatusNoticeFollowsTheReportsState)
 }
 
 }  // namespace adminDownloadsPageTest
+
+namespace adminDownloadsPageTest {
+
+// `n` countries with totals n, n - 1, … 1, each split 2 : 1 between the built-in app and another.
+AdminDownloadsScope countries(int n, bool combined = true)
+{
+    AdminDownloads d = report();
+    d.countries.clear();
+    for (int i = 0; i < n; ++i) {
+        const qint64 total = n - i;
+        d.countries.append({QStringLiteral("C") + QChar(u'A' + i), {{QStringLiteral("6479462721"), total * 2}, {QStringLiteral("777"), total}}, 0});
+    }
+    return AdminDownloadsScope::make(d, {{QStringLiteral("pennrook"), QStringLiteral("Pennrook")}, {QStringLiteral("B"), QStringLiteral("=cmd")}},
+                                     combined, {QStringLiteral("pennrook"), QStringLiteral("Pennrook")});
+}
+
+TEST(AdminDownloadsPage, TheCountryListShowsTenUntilAskedForAllWithTheRestsTotal)
+{
+    const struct {
+        int countries;
+        bool showAll;
+        qsizetype rows;
+        bool button;
+        QString title;
+        std::optional<qint64> hidden;
+        bool scrolls;
+    } cases[] = {
+        {10, false, 10, false, {}, std::nullopt, false},
+        {10, true, 10, false, {}, std::nullopt, true},  // asked for all: the rows stay in the scroll view
+        {11, false, 10, true, QStringLiteral("Show all 11 countries"), 3, false},  // the 11th has 1 × 3
+        {11, true, 11, true, QStringLiteral("Show top 10"), std::nullopt, true},
+        {14, false, 10, true, QStringLiteral("Show all 14 countries"), (4 + 3 + 2 + 1) * 3, false},
+        {0, false, 0, false, {}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const AdminCountryList list = adminCountryList(countries(c.countries), c.showAll);
+        EXPECT_EQ(list.rows.size(), c.rows) << c.countries << c.showAll;
+        EXPECT_EQ(list.showAllButton, c.button) << c.countries;
+        EXPECT_EQ(list.buttonTitle, c.title) << c.countries;
+        EXPECT_EQ(list.hiddenTotal, c.hidden) << c.countries;
+        EXPECT_EQ(list.scrolls, c.scrolls) << c.countries;
+        for (qsizetype i = 0; i < list.rows.size(); ++i) EXPECT_EQ(list.rows[i].position, i + 1);
+    }
+}
+
+TEST(AdminDownloadsPage, ACountrysBarIsSplitByAppAgainstTheFirstCountry)
+{
+    const AdminCountryList list = adminCountryList(countries(4), false);
+    // The first country's parts fill the bar (2 : 1 of 12); the last (total 3) reaches a quarter.
+    ASSERT_EQ(list.rows.front().parts.size(), 2);
+    EXPECT_EQ(list.rows.front().parts[0].first, 0);  // the built-in app's colour
+    EXPECT_DOUBLE_EQ(list.rows.front().parts[0].second + list.rows.front().parts[1].second, 1.0);
+    EXPECT_DOUBLE_EQ(list.rows.back().parts[0].second, 2.0 / 12);
+    EXPECT_DOUBLE_EQ(list.rows.back().parts[1].second, 1.0 / 12);
+    // The built-in app alone: one part, and its first country's bar is full.
+    const AdminCountryList own = adminCountryList(countries(4, false), false);
+    ASSERT_EQ(own.rows.front().parts.size(), 1);
+    EXPECT_DOUBLE_EQ(own.rows.front().parts[0].second, 1.0);
+}
+
+}  // namespace adminDownloadsPageTest

@@ -13,6 +13,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QTimeZone>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QWidget>
 
@@ -20,6 +21,10 @@
 #include <memory>
 
 namespace pennrook::gallery::admin {
+
+// The moment every console shot is drawn at: the pages' clock, and what the fixtures' dates count
+// back from, so the pages' windows (the last 30 days, this week) hold the fixtures' days.
+inline QDateTime adminGalleryNow() { return QDateTime(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc()); }
 
 template <class Console>
 class AdminGalleryFixture : public QObject {

@@ -3,6 +3,7 @@
 // a picked day and the country sheet; the retention page; testers new, added, e-mailed and none.
 
 #include "gallery/Gallery.h"
+#include "AdminGalleryFixture.h"
 #include "AdminGrowthFixture.h"
 
 #include "features/admin/AdminDownloadsPage.h"
@@ -29,7 +30,8 @@ using namespace model::admin;
 const QString kOwn = QStringLiteral("6479462721");
 const QString kTamsel = QStringLiteral("6502817736");
 const QString kLite = QStringLiteral("6511402290");
-const QDate kToday(2025, 3, 21);
+const QDateTime kNow = admin::adminGalleryNow();
+const QDate kToday = kNow.date();
 
 // Downloads that rise slowly with a weekly swing, over `days` days ending yesterday.
 AdminDownloads downloadsReport(int days, qint64 rangeDays, bool syncing = false, bool configured = true)
@@ -40,9 +42,9 @@ AdminDownloads downloadsReport(int days, qint64 rangeDays, bool syncing = false,
     if (!configured) return d;
     const QDate last = kToday.addDays(-1);
     const QDate first = last.addDays(-(days - 1));
-    d.firstReportDate = QStringLiteral("2023-06-01");
+    d.firstReportDate = kToday.addDays(-660).toString(Qt::ISODate);
     d.lastReportDate = last.toString(Qt::ISODate);
-    d.updatedAt = QStringLiteral("2025-03-21T06:00:00Z");
+    d.updatedAt = kNow.addSecs(-3 * 3600 - 30 * 60).toString(Qt::ISODate);
     d.range = {first.toString(Qt::ISODate), last.toString(Qt::ISODate), rangeDays};
     const QList<std::pair<QString, QString>> apps = {{kOwn, QStringLiteral("Pennrook")}, {kTamsel, QStringLiteral("Tamsel")},
                                                      {kLite, QStringLiteral("Pennrook Lite")}};
@@ -136,7 +138,7 @@ AdminRevenue revenuePage(double mrr)
     AdminRevenue::Cohorts cohorts;
     cohorts.maxOffset = 5;
     for (int m = 0; m < 6; ++m) {
-        AdminRevenue::Cohort c{QDate(2024, 10, 1).addMonths(m).toString(QStringLiteral("MMM yyyy")), 30 + m * 4, {}};
+        AdminRevenue::Cohort c{QDate(kToday.year(), kToday.month(), 1).addMonths(m - 5).toString(QStringLiteral("MMM yyyy")), 30 + m * 4, {}};
         for (int k = 0; k <= 5 - m; ++k) c.retention.append(100 - k * 14);
         cohorts.cohorts.append(c);
     }
@@ -165,6 +167,13 @@ void fillOverview(GalleryGrowth& g, int apps, int days)
     g.onlineNow = 23;
 }
 
+// The built-in app's daily sign-ups and its retention report, which the sign-up rate divides by.
+void withSignups(GalleryGrowth& g)
+{
+    g.daily_.insert(QStringLiteral("pennrook"), dailySeries(60, 1000, 1'650'000));
+    g.retentionReport = retentionReport();
+}
+
 QList<AdminTester> testers(AdminTesterStatus status, int count)
 {
     const char* names[] = {"Rina Putri", "Budi Santoso", "Maya Lestari", "Arif Hidayat", "Tom Becker", "Kenji Sato"};
@@ -177,9 +186,9 @@ QList<AdminTester> testers(AdminTesterStatus status, int count)
         t.language = QStringLiteral("id");
         t.country = QStringLiteral("ID");
         t.status = status;
-        t.createdAt = QStringLiteral("2025-03-%1T09:00:00Z").arg(10 + i, 2, 10, QLatin1Char('0'));
-        if (status != AdminTesterStatus::new_) t.addedAt = QStringLiteral("2025-03-18T10:00:00Z");
-        if (status == AdminTesterStatus::emailed) t.emailedAt = QStringLiteral("2025-03-20T10:00:00Z");
+        t.createdAt = kNow.addDays(-11 + i).addSecs(-1800).toString(Qt::ISODate);
+        if (status != AdminTesterStatus::new_) t.addedAt = kNow.addDays(-3).addSecs(1800).toString(Qt::ISODate);
+        if (status == AdminTesterStatus::emailed) t.emailedAt = kNow.addDays(-1).addSecs(1800).toString(Qt::ISODate);
         out.append(t);
     }
     return out;
@@ -228,12 +237,14 @@ void addShots(Registry& r)
         return consoleWithGrowth(AdminPage::downloads, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) {
             g.downloadsReport = downloadsReport(7, 7);
             g.range = AdminDownloadsRange::week;
+            withSignups(g);
         });
     });
     r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("allTime"), {}, [] {
         return consoleWithGrowth(AdminPage::downloads, 3, QStringLiteral("all"), [](GalleryGrowth& g) {
             g.downloadsReport = downloadsReport(640, 0);
             g.range = AdminDownloadsRange::all;
+            withSignups(g);
         });
     });
     r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("syncing"), {}, [] {
@@ -250,7 +261,10 @@ void addShots(Registry& r)
     });
     r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("pickedDay"), {}, [] {
         QWidget* console = consoleWithGrowth(AdminPage::downloads, 1, QStringLiteral("pennrook"),
-                                             [](GalleryGrowth& g) { g.downloadsReport = downloadsReport(30, 30); });
+                                             [](GalleryGrowth& g) {
+                                                 g.downloadsReport = downloadsReport(30, 30);
+                                                 withSignups(g);
+                                             });
         if (auto* chart = console->findChild<features::admin::AdminDownloadsChart*>()) chart->pickDay(24);
         return console;
     });

@@ -26,7 +26,7 @@ using app::AdminPage;
 using model::admin::AdminActivityEvent;
 using model::admin::AdminRevenue;
 
-const QDateTime kNow(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc());
+const QDateTime kNow = admin::adminGalleryNow();
 
 // The display currency in a fixed state.
 class GalleryCurrency final : public app::AdminCurrencyAccess {
@@ -35,7 +35,7 @@ public:
     std::optional<model::admin::AdminExchangeQuote> quote() const override
     {
         return model::admin::AdminExchangeQuote{QStringLiteral("fx:USD"), 16250.0, QStringLiteral("IDR"), QStringLiteral("fx"),
-                                                QStringLiteral("2025-03-21T00:00:00Z"), QStringLiteral("ok")};
+                                                QDateTime(kNow.date(), QTime(0, 0), QTimeZone::utc()).toString(Qt::ISODate), QStringLiteral("ok")};
     }
     std::optional<QDateTime> fetchedAt() const override { return kNow.addSecs(-600); }
     bool isRefreshing() const override { return false; }

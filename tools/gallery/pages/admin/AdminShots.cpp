@@ -27,7 +27,7 @@ namespace {
 
 using app::AdminPage;
 
-const QDateTime kNow(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc());
+const QDateTime kNow = admin::adminGalleryNow();
 
 // A console in a fixed state: what the pages read, and operations that change nothing.
 class GalleryConsole final : public app::AdminConsoleAccess {
@@ -90,8 +90,8 @@ public:
         stats.recent = 3;
         stats.client = 31;
         stats.top = QStringLiteral("Sync failed: the server closed the connection before the document was sent");
-        // The timeline ends today by the computer's clock.
-        const QDate today = QDateTime::currentDateTimeUtc().date();
+        // The timeline ends on the gallery's today.
+        const QDate today = kNow.date();
         for (int i = 29; i >= 0; --i)
             stats.daily.append({today.addDays(-i).toString(Qt::ISODate), qint64((i * 7) % 5 + (i % 9 == 0 ? 6 : 0))});
         return stats;
@@ -257,7 +257,7 @@ QWidget* consoleOn(AdminPage page, const std::function<void(GalleryConsole&)>& s
     auto* fixture = new Fixture;
     setUp(fixture->console);
     fixture->model->setAdminPage(page);
-    return admin::adminConsoleWindow(fixture, QSize(1440, 900), kNow);
+    return admin::adminConsoleWindow(fixture, QSize(1440, 900), kNow, [] { return kNow; });
 }
 
 QWidget* appSheet(bool reconnect, const std::function<void(features::admin::AdminAppSheet&)>& fill)
@@ -325,7 +325,7 @@ void addShots(Registry& r)
     }
     r.addScreen(QStringLiteral("admin"), QStringLiteral("metricHistory"), QStringLiteral("signups"), {}, [] {
         QList<model::admin::AdminMetricPoint> points;
-        const QDateTime first(QDate(2025, 2, 20), QTime(0, 0), QTimeZone::utc());
+        const QDateTime first(kNow.date().addDays(-29), QTime(0, 0), QTimeZone::utc());
         for (int i = 0; i < 30; ++i) points.append({first.addDays(i), double((i * 13) % 17 + (i > 20 ? 9 : 2))});
         auto* sheet = new features::admin::AdminMetricHistorySheet(
             QStringLiteral("New sign-ups"), QStringLiteral("Available daily history \u00B7 UTC"), points,

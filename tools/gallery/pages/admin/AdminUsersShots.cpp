@@ -2,6 +2,8 @@
 // account, a search that finds nothing, and the account sheets with their refusals.
 
 #include "gallery/Gallery.h"
+#include "AdminGalleryFixture.h"
+#include "AdminGrowthFixture.h"
 
 #include "app/AppModel.h"
 #include "features/admin/AdminAccountSheets.h"
@@ -30,7 +32,7 @@ namespace {
 using app::AdminPage;
 using namespace model::admin;
 
-const QDateTime kNow(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc());
+const QDateTime kNow = admin::adminGalleryNow();
 
 QString at(int daysAgo) { return kNow.addDays(-daysAgo).toString(Qt::ISODate); }
 

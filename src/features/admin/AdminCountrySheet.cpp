@@ -1,0 +1,162 @@
+#include "features/admin/AdminCountrySheet.h"
+
+#include "features/admin/AdminDownloadsChart.h"
+#include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminMetricKit.h"
+#include "features/admin/AdminSheetKit.h"
+#include "interface/AdminConsoleAccess.h"
+#include "interface/AdminGrowthAccess.h"
+#include "model/admin/AdminCountrySheet.h"
+#include "ui/Surface.h"
+#include "ui/Theme.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryHints.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using namespace model::admin;
+using ui::FontWeight;
+
+namespace {
+
+QString sheetTitle(const QString& code) { return adminCountryLabel(code).name; }
+
+// The rounded card the country's chart stands on.
+class ChartCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        static const ui::AdaptiveColor fill = ui::adaptiveHexColor(u"#FCFCFB", u"#1A1A19");
+        ui::paintSurface(*this, 22, fill);
+    }
+};
+
+}  // namespace
+
+AdminCountrySheet::AdminCountrySheet(app::AdminGrowthAccess& growth, app::AdminConsoleAccess& console, QString code, QWidget* parent)
+    : DetailSheet(sheetTitle(code), {}, parent, 680, 760), m_growth(growth), m_console(&console), m_code(std::move(code))
+{
+    build();
+    connect(&console, &app::AdminConsoleAccess::appsChanged, this, &AdminCountrySheet::rebuild);
+}
+
+AdminCountrySheet::AdminCountrySheet(app::AdminGrowthAccess& growth, QString code, QWidget* parent)
+    : DetailSheet(sheetTitle(code), {}, parent, 680, 760), m_growth(growth), m_code(std::move(code))
+{
+    build();
+}
+
+void AdminCountrySheet::build()
+{
+    setObjectName(QStringLiteral("admin.countrySheet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    addAdminSheetDone(*this);
+
+    const AdminCountryLabel label = adminCountryLabel(m_code);
+    const QString flag = label.flag.isEmpty() ? m_code : growthCountryTitle(label.flag, {}).trimmed();
+    auto* flagLine = growthLabel(flag, 44, FontWeight::regular, T::inkPrimary(), this, QStringLiteral("countrySheet.flag"));
+    flagLine->setAlignment(Qt::AlignCenter);
+    addContent(flagLine);
+
+    m_figures = new QWidget(this);
+    auto* figures = new QVBoxLayout(m_figures);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(12);
+    m_cellsBox = new QWidget(m_figures);
+    new QVBoxLayout(m_cellsBox);
+    m_cellsBox->layout()->setContentsMargins(0, 0, 0, 0);
+    figures->addWidget(m_cellsBox);
+    m_chartCard = new ChartCard(m_figures);
+    auto* card = new QVBoxLayout(m_chartCard);
+    card->setContentsMargins(16, 16, 16, 16);
+    m_chart = new AdminDownloadsChart(m_chartCard, 160);
+    card->addWidget(m_chart);
+    figures->addWidget(m_chartCard);
+    m_loading = growthLabel(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), m_figures,
+                            QStringLiteral("countrySheet.loading"));
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_loading->setMinimumHeight(200);
+    figures->addWidget(m_loading);
+    addContent(m_figures);
+
+    m_users = new QWidget(this);
+    m_users->setObjectName(QStringLiteral("countrySheet.users"));
+    auto* users = new QVBoxLayout(m_users);
+    users->setContentsMargins(0, 0, 0, 0);
+    users->setSpacing(10);
+    addContent(m_users);
+
+    connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminCountrySheet::rebuild);
+    connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminCountrySheet::rebuild);
+    rebuild();
+    (void)m_growth.loadCountryDownloads(m_code);
+}
+
+AdminDownloadsScope AdminCountrySheet::scopeOf(const AdminDownloads& data) const
+{
+    if (!m_console) return AdminDownloadsScope::make(data, {{QStringLiteral("pennrook"), QStringLiteral("Pennrook")}}, false,
+                                                     {QStringLiteral("pennrook"), QStringLiteral("Pennrook")});
+    QList<AdminScopeApp> registered;
+    for (const auto& a : m_console->apps()) registered.append({a.id, a.name});
+    return AdminDownloadsScope::make(data, registered, m_console->showsAllApps(), growthCurrentApp(*m_console));
+}
+
+QString AdminCountrySheet::subtitle() const { return titleView()->subtitle(); }
+
+bool AdminCountrySheet::showsUsers() const
+{
+    return adminCountrySheetShowsUsers(m_growth.retention().has_value(), m_console && m_console->showsAllApps(),
+                                       m_console ? m_console->currentAppId() : QStringLiteral("pennrook"));
+}
+
+void AdminCountrySheet::rebuild()
+{
+    const auto page = m_growth.downloads();
+    const std::optional<AdminDownloadsScope> pageScope = page ? std::optional(scopeOf(*page)) : std::nullopt;
+    titleView()->setTitle(sheetTitle(m_code), adminCountrySheetSubtitle(pageScope ? &*pageScope : nullptr, m_code, m_growth.downloadsRange()));
+
+    // The country's own figures; what an earlier opening brought stays until the new reply.
+    const auto report = m_growth.countryDownloads(m_code);
+    growthClearLayout(m_cellsBox->layout());
+    m_cells.clear();
+    if (report) {
+        m_scope = scopeOf(*report);
+        m_cells = adminCountryFigureCells(*m_scope);
+        auto* cells = makeAdminFigureCellsRow(m_cells, m_cellsBox);
+        cells->setObjectName(QStringLiteral("countrySheet.cells"));
+        m_cellsBox->layout()->addWidget(cells);
+        m_chart->setScope(&*m_scope);
+    } else {
+        m_chart->setScope(nullptr);
+        m_scope.reset();
+    }
+    m_cellsBox->setVisible(report.has_value());
+    m_chartCard->setVisible(report.has_value());
+    m_loading->setVisible(!report);
+
+    auto* users = static_cast<QVBoxLayout*>(m_users->layout());
+    growthClearLayout(users);
+    m_userCells.clear();
+    const auto retention = m_growth.retention();
+    const bool shown = retention && showsUsers();
+    m_users->setVisible(shown);
+    if (!shown) return;
+    const AdminCountryUsers figures = adminCountryUsers(*retention, m_code);
+    m_userCells = figures.cells;
+    auto* live = growthLabel(QStringLiteral("Live"), 12.5, FontWeight::regular, T::inkSecondary(), m_users);
+    users->addWidget(new ui::EntrySectionTitle(QStringLiteral("Pennrook users here"), live, m_users));
+    auto* cells = makeAdminFigureCellsRow(figures.cells, m_users);
+    cells->setObjectName(QStringLiteral("countrySheet.userCells"));
+    users->addWidget(cells);
+    users->addWidget(new ui::EntryHint(figures.hint, Qt::AlignLeading, m_users));
+}
+
+}  // namespace pennrook::features::admin
+
+#include "moc_AdminCountrySheet.cpp"

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "model/admin/AdminDownloadsScope.h"
+
+#include <QtGui/QRegion>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
+namespace pennrook::features::admin {
+
+class AdminChartControls;
+class AdminChartPick;
+class AdminChipButton;
+class AdminLegendChip;
+class GrowthExportButton;
+
+// The bars of the per-day chart, stacked by app: the focused app in full colour and the others
+// faint, the picked day's band behind them, day labels under them and counts at the leading edge.
+// The bars' rectangles are laid out once per scope and size; the pointer only moves the band, so
+// a hover repaints the two days involved and builds nothing.
+class AdminDownloadsBars : public QWidget {
+    Q_OBJECT
+public:
+    AdminDownloadsBars(AdminChartPick& pick, int plotHeight, QWidget* parent = nullptr);
+    void setScope(const model::admin::AdminDownloadsScope* scope);
+    void setFocusedApp(std::optional<QString> appleId);
+    // The day under a horizontal position; none off the plot.
+    std::optional<qsizetype> dayAt(QPointF position) const;
+    QRectF plotArea() const;
+    // How many times the bar layout was built (a hover never builds it).
+    int layoutBuilds() const { return m_builds; }
+    // What the last change of the picked day asked to repaint: the old and the new day's columns.
+    QRegion lastRepaint() const { return m_lastRepaint; }
+    // False when every bar is 0: the chart then says there were no downloads.
+    bool hasBars() const { return m_top > 0; }
+    QSize sizeHint() const override { return {640, m_plotHeight + 22}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void layoutBars();
+    QRect dayColumn(qsizetype day) const;
+
+    AdminChartPick& m_pick;
+    int m_plotHeight;
+    const model::admin::AdminDownloadsScope* m_scope = nullptr;
+    struct Mark {
+        QRectF rect;
+        int palette = 0;
+        QString appleId;
+    };
+    QList<QList<Mark>> m_marks;  // per day
+    std::optional<qsizetype> m_shown;  // the day whose band is drawn
+    std::optional<QString> m_focus;
+    qint64 m_top = 0;
+    double m_axisWidth = 0;
+    int m_builds = 0;
+    QRegion m_lastRepaint;
+};
+
+// The downloads of each day as a table, newest day first: the date, then each app's count in its
+// colour. A click on a row pins its day (or lets it go); the pinned row is marked.
+class AdminDownloadsTable : public QWidget {
+    Q_OBJECT
+public:
+    AdminDownloadsTable(AdminChartPick& pick, QWidget* parent = nullptr);
+    void setScope(const model::admin::AdminDownloadsScope* scope);
+    int rowCount() const;
+    // The row's texts: the date, then one per app ("1,204 Pennrook").
+    QStringList rowTexts(int row) const;
+    QRect rowRect(int row) const;
+    // The scope's day index of a row (rows run newest first).
+    qsizetype dayOfRow(int row) const;
+    std::optional<int> pinnedRow() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    AdminChartPick& m_pick;
+    const model::admin::AdminDownloadsScope* m_scope = nullptr;
+};
+
+// The per-day chart of a downloads scope with all that goes with it: the legend, whose chips
+// highlight one app (the others fade), the figures of the picked day, the bars, the stepping
+// controls, "View data" with the table of days, and the "downloads.csv" export. Hovering and
+// pinning belong to the chart; `resetState` starts it over (another app or range).
+class AdminDownloadsChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdminDownloadsChart(QWidget* parent = nullptr, int plotHeight = 220);
+    void setScope(const model::admin::AdminDownloadsScope* scope);
+    void resetState();
+
+    // The pinned day (an index into the scope's days); none lets go.
+    void pickDay(std::optional<qsizetype> day);
+    std::optional<qsizetype> pickedDay() const;
+    std::optional<qsizetype> hoveredDay() const;
+    void focusApp(std::optional<QString> appleId);
+    const std::optional<QString>& focusedApp() const { return m_focus; }
+    void setShowData(bool show);
+    bool showsData() const { return m_showData; }
+
+    AdminChartPick& pick() const { return *m_pick; }
+    AdminDownloadsBars* bars() const { return m_bars; }
+    AdminDownloadsTable* table() const { return m_table; }
+    AdminChartControls* controls() const { return m_controls; }
+    GrowthExportButton* exportButton() const { return m_export; }
+    QList<AdminLegendChip*> legendChips() const;
+    // The picked-day panel: its headline, and one text per app.
+    QString pickedHeadline() const;
+    QStringList pickedFigures() const;
+    int layoutBuilds() const;
+
+Q_SIGNALS:
+    void pickedChanged();
+
+private:
+    void rebuildLegend();
+    void followPick();
+    void followFocus();
+
+    const model::admin::AdminDownloadsScope* m_scope = nullptr;
+    AdminChartPick* m_pick;
+    std::optional<QString> m_focus;
+    bool m_showData = false;
+    QStringList m_appIds;
+    QWidget* m_legend;
+    ui::ThemedLabel* m_headline;
+    QWidget* m_figures;
+    AdminDownloadsBars* m_bars;
+    ui::ThemedLabel* m_empty;
+    AdminChartControls* m_controls;
+    AdminChipButton* m_viewData;
+    GrowthExportButton* m_export;
+    QWidget* m_tableFrame;
+    AdminDownloadsTable* m_table;
+};
+
+}  // namespace pennrook::features::admin

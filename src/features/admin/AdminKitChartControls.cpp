@@ -1,0 +1,206 @@
+#include "features/admin/AdminKitChartControls.h"
+
+#include "features/admin/AdminButtons.h"
+#include "model/admin/AdminDates.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/ThemedLabel.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+
+namespace pennrook::features::admin {
+
+namespace T = ui::DesignTokens;
+using model::admin::AdminChartSelection;
+using ui::FontWeight;
+
+// ---- pick ----------------------------------------------------------------------------------------
+
+AdminChartPick::AdminChartPick(QObject* parent) : QObject(parent) {}
+
+void AdminChartPick::write(const AdminChartSelection& next)
+{
+    if (next == m_selection) return;
+    m_selection = next;
+    Q_EMIT changed();
+}
+
+void AdminChartPick::setDates(QList<QDateTime> dates)
+{
+    m_dates = std::move(dates);
+    m_selection.dropMissing(m_dates);
+    Q_EMIT changed();
+}
+
+std::optional<qsizetype> AdminChartPick::activeIndex() const
+{
+    const auto date = active();
+    if (!date) return std::nullopt;
+    const qsizetype i = m_dates.indexOf(*date);
+    return i < 0 ? std::nullopt : std::optional(i);
+}
+
+void AdminChartPick::hover(const std::optional<QDateTime>& date)
+{
+    if (m_selection.pinned || m_selection.hovered == date) return;
+    AdminChartSelection next = m_selection;
+    next.hovered = date;
+    write(next);
+}
+
+void AdminChartPick::leave()
+{
+    if (!m_selection.hovered) return;
+    AdminChartSelection next = m_selection;
+    next.hovered.reset();
+    write(next);
+}
+
+void AdminChartPick::click(const std::optional<QDateTime>& date)
+{
+    if (!date) return;
+    AdminChartSelection next = m_selection;
+    next.togglePin(date);
+    write(next);
+}
+
+void AdminChartPick::step(int offset)
+{
+    AdminChartSelection next = m_selection;
+    next.step(offset, m_dates);
+    write(next);
+}
+
+void AdminChartPick::clear() { write({}); }
+
+bool AdminChartPick::handleKey(QKeyEvent* event, Qt::LayoutDirection direction)
+{
+    const int offset = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (offset != 0) {
+        step(direction == Qt::RightToLeft ? -offset : offset);
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        clear();
+        return true;
+    }
+    return false;
+}
+
+// ---- controls ------------------------------------------------------------------------------------
+
+AdminChartControls::AdminChartControls(AdminChartPick& pick, QWidget* parent) : QWidget(parent), m_pick(pick)
+{
+    setObjectName(QStringLiteral("admin.chartControls"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_hint = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+    m_hint->setObjectName(QStringLiteral("chart-hint"));
+    row->addWidget(m_hint, 1);
+    const struct {
+        const char* symbol;
+        const char* label;
+        const char* name;
+        AdminChipIconButton** into;
+    } buttons[] = {{"chevron.left", "Previous data point", "chart-previous", &m_previous},
+                   {"chevron.right", "Next data point", "chart-next", &m_next},
+                   {"xmark", "Clear chart selection", "chart-clear", &m_clear}};
+    for (const auto& b : buttons) {
+        auto* button = new AdminChipIconButton(QString::fromLatin1(b.symbol), QString::fromLatin1(b.label), {}, this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        row->addWidget(button);
+        *b.into = button;
+    }
+    connect(m_previous, &QAbstractButton::clicked, &m_pick, [this] { m_pick.step(-1); });
+    connect(m_next, &QAbstractButton::clicked, &m_pick, [this] { m_pick.step(1); });
+    connect(m_clear, &QAbstractButton::clicked, &m_pick, &AdminChartPick::clear);
+    connect(&m_pick, &AdminChartPick::changed, this, &AdminChartControls::follow);
+    follow();
+}
+
+QString AdminChartControls::hint() const { return m_hint->text(); }
+
+void AdminChartControls::follow()
+{
+    const auto& selection = m_pick.selection();
+    m_hint->setText(selection.pinned ? QStringLiteral("Pinned \u00B7 click again to release")
+                                     : QStringLiteral("Hover to inspect \u00B7 click to pin"));
+    m_clear->setEnabled(selection.active().has_value());
+    setEnabled(!m_pick.dates().isEmpty());
+    const auto active = selection.active();
+    setAccessibleDescription(active ? model::admin::formatAdminDayMonthYear(*active) : QStringLiteral("No data point selected"));
+}
+
+void AdminChartControls::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_pick.handleKey(event, layoutDirection())) QWidget::keyPressEvent(event);
+}
+
+// ---- legend chip ---------------------------------------------------------------------------------
+
+namespace {
+constexpr double kChipHeight = 26, kChipPadding = 10, kMarkerSize = 8, kMarkerGap = 6;
+}
+
+AdminLegendChip::AdminLegendChip(const QString& title, const ui::AdaptiveColor& color, QWidget* parent)
+    : KitButton(parent), m_title(title), m_color(color)
+{
+    setLabel(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void AdminLegendChip::setState(bool on, bool pinned)
+{
+    if (on == m_on && pinned == m_pinned) return;
+    m_on = on;
+    m_pinned = pinned;
+    update();
+}
+
+QSize AdminLegendChip::sizeHint() const
+{
+    const double title = ui::paint::textWidth(ui::kitFont(13, FontWeight::medium), m_title);
+    return {ui::ceilInt(2 * kChipPadding + std::max(kMarkerSize, ui::scaledSize(11)) + kMarkerGap + title), int(kChipHeight)};
+}
+
+QRectF AdminLegendChip::markerRect() const
+{
+    const double size = m_pinned ? std::max(kMarkerSize, ui::scaledSize(11)) : kMarkerSize;
+    const double x = layoutDirection() == Qt::RightToLeft ? width() - kChipPadding - size : kChipPadding;
+    return QRectF(x, (height() - size) / 2, size, size);
+}
+
+void AdminLegendChip::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_on ? 1.0 : 0.5);
+    const QRectF r(rect());
+    QColor grey(118, 118, 128);
+    grey.setAlphaF(ctx.scheme == ui::Scheme::dark ? 0.26 : 0.12);
+    ui::paint::fillPath(painter, ui::paint::capsule(r), grey);
+    const QColor color = ctx.color(m_color);
+    const QRectF marker = markerRect();
+    if (m_pinned) {
+        ui::paintSymbol(painter, marker, QStringLiteral("checkmark.circle.fill"), ui::scaledSize(11), FontWeight::bold, color);
+    } else {
+        // A ring drawn inside the dot's edge, filled while the series is on.
+        painter.setPen(QPen(color, 1.5));
+        painter.setBrush(m_on ? QBrush(color) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(marker.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double start = kChipPadding + std::max(kMarkerSize, ui::scaledSize(11)) + kMarkerGap;
+    const QRectF text = rtl ? QRectF(kChipPadding, 0, width() - start - kChipPadding, height())
+                            : QRectF(start, 0, width() - start - kChipPadding, height());
+    ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(13, FontWeight::medium), ctx.color(T::inkPrimary()),
+                            Qt::AlignVCenter | Qt::AlignLeading);
+}
+
+}  // namespace pennrook::features::admin
+
+#include "moc_AdminKitChartControls.cpp"

@@ -1,0 +1,244 @@
+// The downloads chart on its own: the legend chips in their apps' colours, highlighting one app,
+// hovering, pinning, stepping and the table of days; the country list's pointer and clicks.
+
+#include "features/FeaturesTestSupport.h"
+
+#include "features/admin/AdminButtons.h"
+#include "features/admin/AdminDownloadsChart.h"
+#include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminKitChartControls.h"
+#include "locale/AppAppearance.h"
+#include "model/admin/AdminDates.h"
+#include "ui/KitPainter.h"
+#include "ui/Theme.h"
+
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+namespace adminDownloadsChartTest {
+
+using namespace pennrook;
+using namespace pennrook::features::admin;
+using namespace pennrook::model::admin;
+
+const QString kOwn = QStringLiteral("6479462721");
+const QString kOther = QStringLiteral("6502817736");
+
+// `days` days from 1 March 2025 of two apps: the own app n + 1 and the other 2 on day n.
+AdminDownloads report(int days)
+{
+    AdminDownloads d;
+    d.configured = true;
+    d.lastReportDate = QStringLiteral("2025-03-31");
+    d.apps = {{kOwn, QStringLiteral("Pennrook"), 0, 0, 0, {}}, {kOther, QStringLiteral("Tamsel"), 0, 0, 0, {}}};
+    for (int i = 0; i < days; ++i) {
+        d.daily.append({QDate(2025, 3, 1).addDays(i).toString(Qt::ISODate), {{kOwn, i + 1}, {kOther, 2}}});
+        d.apps[0].downloads += i + 1;
+        d.apps[1].downloads += 2;
+    }
+    d.range = {QStringLiteral("2025-03-01"), QDate(2025, 3, 1).addDays(days - 1).toString(Qt::ISODate), days};
+    return d;
+}
+
+AdminDownloadsScope scopeOf(const AdminDownloads& data)
+{
+    return AdminDownloadsScope::make(data, {{QStringLiteral("pennrook"), QStringLiteral("Pennrook")}, {QStringLiteral("T"), QStringLiteral("Tamsel")}},
+                                     true, {QStringLiteral("pennrook"), QStringLiteral("Pennrook")});
+}
+
+QDateTime day(int i) { return QDateTime(QDate(2025, 3, 1).addDays(i), QTime(0, 0), QTimeZone::utc()); }
+
+class AdminDownloadsChartView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        chart.resize(900, 500);
+        chart.setScope(&scope);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    }
+    QPoint over(int dayIndex) const
+    {
+        const QRectF plot = chart.bars()->plotArea();
+        const double slot = plot.width() / double(scope.days.size());
+        return QPointF(plot.left() + slot * (dayIndex + 0.5), plot.center().y()).toPoint();
+    }
+    AdminDownloadsScope scope = scopeOf(report(7));
+    AdminDownloadsChart chart;
+};
+
+// A chip's dot is its app's colour in both appearances (it was once drawn in the text colour,
+// white in dark), and a highlighted app's chip keeps its colour while the others are off.
+TEST_F(AdminDownloadsChartView, TheLegendChipsAreDrawnInTheirAppsColours)
+{
+    const auto chips = chart.legendChips();
+    ASSERT_EQ(chips.size(), 2);
+    auto& appearance = locale::AppAppearanceStore::shared();
+    const auto before = appearance.appearance();
+    for (const locale::AppAppearance a : {locale::AppAppearance::dark, locale::AppAppearance::light}) {
+        appearance.setAppearance(a);
+        const ui::Scheme scheme = a == locale::AppAppearance::dark ? ui::Scheme::dark : ui::Scheme::light;
+        for (AdminLegendChip* chip : chips) {
+            chip->resize(chip->sizeHint());
+            const QImage image = chip->grab().toImage();
+            const QPoint centre = chip->markerRect().center().toPoint();
+            const QColor expected = chip->color().resolve(scheme);
+            const QColor drawn = image.pixelColor(centre * image.devicePixelRatio());
+            EXPECT_NEAR(drawn.red(), expected.red(), 3) << chip->objectName().toStdString();
+            EXPECT_NEAR(drawn.green(), expected.green(), 3);
+            EXPECT_NEAR(drawn.blue(), expected.blue(), 3);
+        }
+    }
+    appearance.setAppearance(before);
+    EXPECT_EQ(chips[0]->color(), growthPaletteColor(adminDownloadsAppPaletteIndex(kOwn, scope.data.apps)));
+    EXPECT_NE(chips[0]->color(), chips[1]->color());
+}
+
+TEST_F(AdminDownloadsChartView, AChipHighlightsItsAppAndASecondClickShowsAllAgain)
+{
+    auto chips = chart.legendChips();
+    chips[1]->click();
+    EXPECT_EQ(chart.focusedApp(), kOther);
+    EXPECT_TRUE(chips[1]->isOn() && chips[1]->isPinned());
+    EXPECT_FALSE(chips[0]->isOn() || chips[0]->isPinned());
+    EXPECT_EQ(chips[1]->accessibleDescription(), QStringLiteral("Selected"));
+    chips[0]->click();  // another chip moves the highlight
+    EXPECT_EQ(chart.focusedApp(), kOwn);
+    chips[0]->click();
+    EXPECT_EQ(chart.focusedApp(), std::nullopt);
+    EXPECT_TRUE(chips[0]->isOn() && chips[1]->isOn());
+
+    // A scope with other apps lets go of the highlight; the same apps over other days keep it.
+    chart.focusApp(kOther);
+    const AdminDownloadsScope longer = scopeOf(report(9));
+    chart.setScope(&longer);
+    EXPECT_EQ(chart.focusedApp(), kOther);
+    AdminDownloads alone = report(9);
+    alone.apps.removeLast();
+    const AdminDownloadsScope one = scopeOf(alone);
+    chart.setScope(&one);
+    EXPECT_EQ(chart.focusedApp(), std::nullopt);
+    EXPECT_EQ(chart.legendChips().size(), 1);
+}
+
+TEST_F(AdminDownloadsChartView, HoverShowsADayPinHoldsItAndTheHoverBuildsNoBars)
+{
+    EXPECT_EQ(chart.pickedHeadline(), QStringLiteral("Daily downloads"));
+    EXPECT_EQ(chart.pickedFigures(), (QStringList{QStringLiteral("\u2014 Pennrook"), QStringLiteral("\u2014 Tamsel")}));
+    const int builds = chart.layoutBuilds();
+    QTest::mouseMove(chart.bars(), over(2));
+    EXPECT_EQ(chart.hoveredDay(), 2);
+    EXPECT_EQ(chart.pickedHeadline(), formatAdminDayMonthYear(day(2)) + QStringLiteral(" \u00B7 UTC"));
+    EXPECT_EQ(chart.pickedFigures(), (QStringList{QStringLiteral("3 Pennrook"), QStringLiteral("2 Tamsel")}));
+    QTest::mouseMove(chart.bars(), over(5));
+    EXPECT_EQ(chart.layoutBuilds(), builds);
+    // Moving from day 2 to day 5 repaints those two days' columns and nothing between them.
+    const QRegion dirty = chart.bars()->lastRepaint();
+    EXPECT_TRUE(dirty.contains(over(2)) && dirty.contains(over(5)));
+    EXPECT_FALSE(dirty.contains(over(3)) || dirty.contains(over(4)));
+
+    QTest::mouseClick(chart.bars(), Qt::LeftButton, {}, over(4));
+    EXPECT_EQ(chart.pickedDay(), 4);
+    EXPECT_EQ(chart.controls()->hint(), QStringLiteral("Pinned \u00B7 click again to release"));
+    QTest::mouseMove(chart.bars(), over(1));  // the pin holds the panel
+    EXPECT_EQ(chart.pickedFigures().front(), QStringLiteral("5 Pennrook"));
+    QTest::mouseClick(chart.bars(), Qt::LeftButton, {}, over(4));  // the same day again lets go
+    EXPECT_EQ(chart.pickedDay(), std::nullopt);
+    EXPECT_EQ(chart.controls()->hint(), QStringLiteral("Hover to inspect \u00B7 click to pin"));
+    // Under the plot (the day labels) there is no day.
+    QTest::mouseMove(chart.bars(), QPoint(over(3).x(), chart.bars()->height() - 4));
+    EXPECT_EQ(chart.hoveredDay(), std::nullopt);
+}
+
+TEST_F(AdminDownloadsChartView, TheControlsAndTheArrowKeysStepThePinAndEscapeClearsIt)
+{
+    auto* controls = chart.controls();
+    EXPECT_FALSE(controls->clearButton()->isEnabled());
+    controls->previousButton()->click();  // nothing picked: previous pins the last day
+    EXPECT_EQ(chart.pickedDay(), 6);
+    controls->nextButton()->click();  // held at the end
+    EXPECT_EQ(chart.pickedDay(), 6);
+    EXPECT_TRUE(controls->clearButton()->isEnabled());
+    const struct {
+        QWidget* target;
+        Qt::Key key;
+        std::optional<qsizetype> picked;
+    } keys[] = {{controls, Qt::Key_Left, 5}, {chart.bars(), Qt::Key_Left, 4}, {controls, Qt::Key_Right, 5},
+                {chart.bars(), Qt::Key_Escape, std::nullopt}, {controls, Qt::Key_Right, 0}, {controls, Qt::Key_Escape, std::nullopt}};
+    for (const auto& k : keys) {
+        QTest::keyClick(k.target, k.key);
+        EXPECT_EQ(chart.pickedDay(), k.picked) << int(k.key);
+    }
+    chart.pickDay(3);
+    controls->clearButton()->click();
+    EXPECT_EQ(chart.pickedDay(), std::nullopt);
+
+    // Days that leave the scope leave the selection; with no days the controls are off.
+    chart.pickDay(6);
+    const AdminDownloadsScope shorter = scopeOf(report(3));
+    chart.setScope(&shorter);
+    EXPECT_EQ(chart.pickedDay(), std::nullopt);
+    const AdminDownloadsScope none = scopeOf(AdminDownloads{});
+    chart.setScope(&none);
+    EXPECT_FALSE(controls->isEnabled());
+    EXPECT_FALSE(chart.bars()->hasBars());
+}
+
+TEST_F(AdminDownloadsChartView, TheTableListsTheNewestDayFirstAndARowPinsItsDay)
+{
+    auto* viewData = chart.findChild<AdminChipButton*>(QStringLiteral("downloads-view-data"));
+    ASSERT_NE(viewData, nullptr);
+    EXPECT_FALSE(chart.table()->isVisibleTo(&chart));
+    viewData->click();
+    EXPECT_TRUE(chart.showsData());
+    EXPECT_EQ(viewData->title(), QStringLiteral("Hide data"));
+    auto* table = chart.table();
+    ASSERT_EQ(table->rowCount(), 7);
+    EXPECT_EQ(table->rowTexts(0), (QStringList{formatAdminDayMonth(day(6)), QStringLiteral("7 Pennrook"), QStringLiteral("2 Tamsel")}));
+    EXPECT_EQ(table->rowTexts(6).front(), formatAdminDayMonth(day(0)));
+    EXPECT_EQ(table->parentWidget()->parentWidget()->parentWidget()->height(), 7 * 34);  // the frame: 34 a day
+
+    QTest::mouseClick(table, Qt::LeftButton, {}, table->rowRect(1).center());
+    EXPECT_EQ(chart.pickedDay(), 5);
+    EXPECT_EQ(table->pinnedRow(), 1);
+    QTest::mouseClick(table, Qt::LeftButton, {}, table->rowRect(1).center());
+    EXPECT_EQ(chart.pickedDay(), std::nullopt);
+
+    // Many days scroll in 240 points; starting over closes the table and lets go of everything.
+    const AdminDownloadsScope year = scopeOf(report(40));
+    chart.setScope(&year);
+    EXPECT_EQ(table->parentWidget()->parentWidget()->parentWidget()->height(), 240);
+    chart.pickDay(3);
+    chart.focusApp(kOwn);
+    chart.resetState();
+    EXPECT_FALSE(chart.showsData());
+    EXPECT_EQ(chart.pickedDay(), std::nullopt);
+    EXPECT_EQ(chart.focusedApp(), std::nullopt);
+}
+
+TEST(AdminCountryRowsView, MovingFromRowToRowPointsAtTheNewCountryAndAClickOpensIt)
+{
+    AdminDownloads d = report(3);
+    d.countries = {{QStringLiteral("ID"), {{kOwn, 9}}, 9}, {QStringLiteral("DE"), {{kOwn, 3}, {kOther, 1}}, 4}};
+    const AdminDownloadsScope scope = scopeOf(d);
+    AdminCountryRows rows;
+    rows.setRows(adminCountryList(scope, false).rows);
+    rows.resize(400, rows.sizeHint().height());
+    rows.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rows));
+    QList<std::optional<QString>> pointed;
+    QStringList opened;
+    QObject::connect(&rows, &AdminCountryRows::hovered, [&](const std::optional<QString>& code) { pointed << code; });
+    QObject::connect(&rows, &AdminCountryRows::countryClicked, [&](const QString& code) { opened << code; });
+    QTest::mouseMove(&rows, rows.rowRect(0).center());
+    QTest::mouseMove(&rows, rows.rowRect(0).center() + QPoint(20, 2));  // within the row: nothing new
+    QTest::mouseMove(&rows, rows.rowRect(1).center());
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, rows.rowRect(1).center());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&rows, &leave);
+    EXPECT_EQ(pointed, (QList<std::optional<QString>>{QStringLiteral("ID"), QStringLiteral("DE"), std::nullopt}));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("DE")});
+}
+
+}  // namespace adminDownloadsChartTest
