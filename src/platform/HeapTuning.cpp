@@ -35,6 +35,13 @@ void keepFreedHeapMemory()
 #endif
 }
 
+void returnFreedHeapMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 #if defined(Q_OS_LINUX)
 namespace {
 

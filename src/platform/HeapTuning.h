@@ -21,6 +21,13 @@ namespace pennrook::platform {
 // is touched.
 void keepFreedHeapMemory();
 
+// Hands the free memory inside every heap back to the system at once, whatever the heap was told
+// to keep: for the moment after a large transient peak (a whole document received, read and
+// checked beside the one already in memory), which `keepFreedHeapMemory` would otherwise keep
+// resident for good. The blocks in use stay where they are; the next allocations that need the
+// pages fault them in again, so this is for rare moments, never for every edit. Safe from any thread.
+void returnFreedHeapMemory();
+
 // Asks the system to back the heap that the calling thread allocates from with large pages (2 MiB
 // on x86-64) where it can. For a thread about to fill tens of megabytes with fresh records (the
 // document read at start-up): each page touched for the first time is a fault, and one large page

@@ -394,6 +394,10 @@ std::expected<QByteArray, EncodeError> JsonWriter::finish()
     }
     if (!m_text) return QByteArray();
     m_buffer.truncate(m_pos - m_buffer.data());
+    // A text far shorter than its storage (one that outgrew its reserve, whose storage doubled, up to
+    // half of it unused) keeps only what it needs: such texts are often kept (a card's, a
+    // document's). Shrinking happens in place; a text near its reserve keeps it.
+    if (m_buffer.capacity() - m_buffer.size() > qMax<qsizetype>(m_buffer.size() / 4, 65536)) m_buffer.squeeze();
     QByteArray out = std::move(m_buffer);
     m_buffer = QByteArray();
     m_pos = m_end = nullptr;

@@ -398,6 +398,11 @@ private:
     void journalWritten();
     static QCoro::Task<> compactOnWriter(platform::SerialWorker& writer, std::shared_ptr<CacheJournal> journal,
                                          std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown);
+    // Once no push is left to answer: the memo lets go of its spare storage, and after a pull (a
+    // whole document received, read and checked beside the one in memory) the heaps hand what that
+    // freed back to the system.
+    void settleMemory();
+    bool m_returnMemoryWhenSettled = false;
     bool m_cacheRestored = false;
     bool m_earlyReadUsed = false;  // what the restore task found came from the early read
     bool m_restoredFromEarlyRead = false;

@@ -1,6 +1,7 @@
 // Pulling the document, pushing changes and the user's answers to a sync conflict.
 #include "store/AppDataStore.h"
 
+#include "platform/HeapTuning.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/PhaseProbe.h"
@@ -259,11 +260,13 @@ QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
     setLoadError(std::nullopt);
     setIsOffline(false);
     setLastUpdatedAt(parseServerTime(reply->updatedAt));
+    m_returnMemoryWhenSettled = true;
 
     const model::AppData withToday = co_await recordDailySnapshot(server);
     if (!self) co_return;
     hold.release();
     if (withToday == server) {
+        settleMemory();
         finishPull(household);
         co_return;
     }
@@ -428,6 +431,28 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     installConfirmed(server, reply->revisions);
     setHasPendingChanges(false);
     finishAcceptedPush(hold, reply->updatedAt);
+    settleMemory();
+}
+
+namespace {
+// A free coroutine holding what it needs: it may be left to finish after the store is gone.
+QCoro::Task<> settleOnWriter(platform::SerialWorker& writer, std::shared_ptr<EncodedDocumentMemo> memo,
+                             std::vector<model::AppData> keep, bool returnToSystem)
+{
+    auto settle = [memo = std::move(memo), keep = std::move(keep), returnToSystem] {
+        memo->releaseSpareStorage(keep);
+        if (returnToSystem) platform::returnFreedHeapMemory();
+    };
+    co_await writer.run(std::move(settle));
+}
+}  // namespace
+
+void AppDataStore::settleMemory()
+{
+    std::vector<model::AppData> keep;
+    if (m_state) keep.push_back(*m_state);
+    if (m_baselineState) keep.push_back(*m_baselineState);
+    settleOnWriter(*m_cacheWriter, m_encodedMemo, std::move(keep), std::exchange(m_returnMemoryWhenSettled, false));
 }
 
 void AppDataStore::installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions)

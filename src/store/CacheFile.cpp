@@ -14,6 +14,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
 #include <cstring>
 
 #include <zlib.h>
@@ -211,6 +212,18 @@ CacheRestore restoreCache(const QString& path, const QDateTime& now)
     return restore;
 }
 
+namespace {
+
+// A text that outgrew the storage it was sized for (the first of its kind, with nothing to size it
+// from) ends in storage that grew by doubling, up to half of it unused: the memo keeps it for
+// good, so it is given its own size.
+void dropSlack(QByteArray& text)
+{
+    if (text.capacity() - text.size() > qMax<qsizetype>(text.size() / 4, 65536)) text.squeeze();
+}
+
+}  // namespace
+
 EncodedDocumentMemo::Entry* EncodedDocumentMemo::find(const model::AppData& document)
 {
     // Equal documents usually share their storage, which makes these tests cheap; an edited card
@@ -258,6 +271,7 @@ std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppD
         platform::PhaseProbe::Scope phase("writer.encodeChecked");
         auto bytes = deps::encodeValidated(document, locale::AppLanguage::en, reserve, std::move(buffer), m_cards);
         if (!bytes) return bytes;
+        dropSlack(*bytes);
         entry->bytes = *bytes;
         entry->length = bytes->size();
         m_lastSize = bytes->size();
@@ -280,6 +294,7 @@ std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppD
         else bytes = std::unexpected(written.error().message());
     }
     if (!bytes) return bytes;
+    dropSlack(*bytes);
     m_lastSize = bytes->size();
     victim = Entry{document, *bytes, bytes->size(), validateIn.has_value(), ++m_clock};
     return bytes;
@@ -314,6 +329,17 @@ QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
     buffer.resize(0);
     buffer.reserve(size);
     return buffer;
+}
+
+void EncodedDocumentMemo::releaseSpareStorage(const std::vector<model::AppData>& keep)
+{
+    m_pushBody = QByteArray();
+    m_spare = QByteArray();
+    releaseRetired();
+    for (Entry& entry : m_entries) {
+        if (!entry.document || std::ranges::find(keep, *entry.document) != keep.end()) continue;
+        entry = Entry{};
+    }
 }
 
 qsizetype CacheText::lengthOf(qsizetype state, std::optional<qsizetype> baseline, qsizetype rest)

@@ -12,6 +12,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace pennrook::store {
 
@@ -101,6 +102,12 @@ public:
     // later, not there and then: the records only it still holds (the edited card's transactions of
     // a few commits ago) would be freed one by one while a commit waits for its write.
     void releaseRetired() { m_retired.reset(); }
+    // Lets go of what is kept only so that the next texts touch no new memory (the last push body's
+    // storage, the storage kept for a text to come, the document that gave way) and of the documents
+    // other than `keep` (the store's state and baseline) with their texts. For when the store is idle
+    // (a push answered, a pull installed): the texts of `keep` and the cards stay, so what comes next
+    // is not encoded again.
+    void releaseSpareStorage(const std::vector<model::AppData>& keep);
 
 private:
     struct Entry {

@@ -5,8 +5,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace pennrook::platform {
 namespace {
@@ -69,6 +74,54 @@ TEST(HeapTuning, AThreadsHeapIsAdvisedForLargePagesAndStillServesAllocations)
     worker.join();
     EXPECT_TRUE(flags.split(u' ').contains(QStringLiteral("hg"))) << qPrintable(flags);
     EXPECT_TRUE(allocationsWork);
+}
+
+// The share of the pages of [begin, end) that are in memory, as the system reports it.
+double residentShare(quintptr begin, quintptr end)
+{
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    begin &= ~(page - 1);
+    end = (end + page - 1) & ~(page - 1);
+    std::vector<unsigned char> pages((end - begin) / page);
+    if (pages.empty() || mincore(reinterpret_cast<void*>(begin), end - begin, pages.data()) != 0) return -1;
+    qsizetype resident = 0;
+    for (const unsigned char p : pages) resident += p & 1;
+    return double(resident) / double(pages.size());
+}
+
+TEST(HeapTuning, FreedMemoryInsideAHeapGoesBackToTheSystemWhenAsked)
+{
+    // As the program runs: the heap keeps what it frees...
+    keepFreedHeapMemory();
+    double beforeReturn = -1;
+    double afterReturn = -1;
+    std::thread worker([&] {
+        // ...so blocks freed in the middle of a heap (the highest one still in use after them) stay
+        // resident.
+        constexpr int kBlocks = 256;
+        constexpr std::size_t kBlockBytes = 64 * 1024;
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < kBlocks; ++i) {
+            auto* block = static_cast<unsigned char*>(std::malloc(kBlockBytes));
+            ASSERT_NE(block, nullptr);
+            for (std::size_t at = 0; at < kBlockBytes; at += 4096) block[at] = 1;
+            blocks.push_back(block);
+        }
+        std::sort(blocks.begin(), blocks.end());
+        unsigned char* const kept = blocks.back();
+        blocks.pop_back();
+        const auto begin = quintptr(blocks.front()) + 4096;
+        const auto end = quintptr(blocks.back()) + kBlockBytes - 4096;
+        for (unsigned char* block : blocks) std::free(block);
+        beforeReturn = residentShare(begin, end);
+        returnFreedHeapMemory();
+        afterReturn = residentShare(begin, end);
+        std::free(kept);
+    });
+    worker.join();
+    EXPECT_GT(beforeReturn, 0.75);
+    EXPECT_GE(afterReturn, 0);
+    EXPECT_LT(afterReturn, 0.25);
 }
 
 }  // namespace

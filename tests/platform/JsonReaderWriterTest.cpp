@@ -324,6 +324,44 @@ TEST(JsonWriter, GrowsFromASmallBufferAndWritesRawFragments)
     EXPECT_TRUE(list->root().at(1000).member("kept").boolValue());
 }
 
+TEST(JsonWriter, ATextFarShorterThanItsStorageKeepsOnlyWhatItNeeds)
+{
+    // A text kept for long (a card's, a document's) must not carry the unused half of a doubled
+    // buffer; one near the storage it was given keeps it, for that storage to be written again.
+    constexpr qsizetype kText = 3 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        qsizetype reserve;
+        qsizetype recycled;  // capacity of the storage handed in, 0 for none
+        bool keepsStorage;
+    };
+    const Case cases[] = {
+        {"grown from a small reserve", 64, 0, false},
+        {"written into a reserve far too large", 4 * kText, 0, false},
+        {"written into a recycled buffer far too large", 64, 4 * kText, false},
+        {"within a recycled buffer", 64, kText + kText / 16, true},
+    };
+    const QString chunk(1000, QLatin1Char('x'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray storage;
+        if (c.recycled) storage.reserve(c.recycled);
+        JsonWriter w(c.reserve, nullptr, std::move(storage));
+        w.beginArray();
+        while (w.size() < kText - 2000) w.value(chunk);
+        w.endArray();
+        const auto out = w.finish();
+        ASSERT_TRUE(out.has_value());
+        EXPECT_TRUE(out->startsWith("[\"xx") && out->endsWith("xx\"]"));
+        const qsizetype unused = out->capacity() - out->size();
+        if (c.keepsStorage) {
+            EXPECT_GE(out->capacity(), kText);
+        } else {
+            EXPECT_LE(unused, 65536) << out->capacity() << " for " << out->size();
+        }
+    }
+}
+
 namespace {
 
 // Every event as one line of text, to compare what two writers sent.

@@ -154,6 +154,50 @@ TEST(EncodedBytes, MemoCacheFileAndPushBodyMatchThePlainEncoders)
     }
 }
 
+TEST(EncodedBytes, LettingGoOfTheSpareStorageChangesNoBytesAndKeepsOnlyTheDocumentsAskedFor)
+{
+    const AppData pulled = generatedDocument();
+    const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
+    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
+    const Cache stored{pulled, pulled, revisions, false, std::nullopt};
+    const Cache committed{edited, pulled, revisions, true, std::nullopt};
+    const PushBody body{edited, revisions, pulled, false};
+    // The storage is let go of after each step of a pull and a commit in turn, keeping the state
+    // and baseline of that moment: the steps after it write into new storage, with the same bytes.
+    enum class Step { stored, checked, encoded, pushed };
+    for (const Step releasedAfter : {Step::stored, Step::checked, Step::encoded, Step::pushed}) {
+        SCOPED_TRACE(int(releasedAfter));
+        EncodedDocumentMemo memo;
+        const auto releaseAfter = [&](Step step, const std::vector<AppData>& keep) {
+            if (step == releasedAfter) memo.releaseSpareStorage(keep);
+        };
+        EXPECT_EQ(*store::encodeCache(stored, &memo), plain(stored));
+        releaseAfter(Step::stored, {pulled});
+        EXPECT_EQ(*store::cacheTextLength(committed, memo, locale::AppLanguage::en), plain(committed).size());
+        releaseAfter(Step::checked, {edited, pulled});
+        EXPECT_EQ(*store::encodeCache(committed, &memo), plain(committed));
+        releaseAfter(Step::encoded, {edited, pulled});
+        const QByteArray sent = *store::encodePushBody(body, memo);
+        EXPECT_EQ(sent, plain(body));
+        releaseAfter(Step::pushed, {edited, pulled});
+        // Once the request is gone the body's storage is the memo's alone, until it is let go of.
+        EXPECT_EQ(sent.isDetached(), releasedAfter == Step::pushed);
+
+        // The texts of the documents kept stay shared with the memo; the others go.
+        const QByteArray baselineText = *memo.encode(pulled);
+        const QByteArray stateText = *memo.encode(edited);
+        memo.releaseSpareStorage({pulled});
+        EXPECT_TRUE(sent.isDetached());
+        EXPECT_FALSE(baselineText.isDetached());
+        EXPECT_TRUE(stateText.isDetached());
+        EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
+        EXPECT_EQ(*store::encodeCache(committed, &memo), plain(committed));
+        memo.releaseSpareStorage({});
+        EXPECT_TRUE(baselineText.isDetached());
+        EXPECT_EQ(*store::encodeCache(committed, &memo), plain(committed));
+    }
+}
+
 TEST(EncodedBytes, AnInvalidDocumentIsRefusedWithValidationsTextAndLeavesTheFile)
 {
     QTemporaryDir dir;
