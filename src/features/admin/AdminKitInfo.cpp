@@ -4,6 +4,7 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 
@@ -95,7 +96,9 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(8);
     if (icon) titleLine->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* title = new ui::ThemedLabel(spec.title, 13.5, FontWeight::medium, T::inkSecondary(), ui::TextLines::single, body);
+    // One line that shrinks to 80 % before it is cut.
+    auto* title = new ui::KitLabel(spec.title, 13.5, FontWeight::medium, T::inkSecondary(), body);
+    title->setMinimumScale(0.8);
     title->setObjectName(QStringLiteral("admin.figureCard.title"));
     titleLine->addWidget(title, 1, Qt::AlignVCenter);
     auto* titleRow = new QWidget(body);

@@ -19,6 +19,7 @@ public:
     AdaptiveColor color() const { return m_color; }
     void setAlignment(Qt::Alignment alignment);
     void setMinimumScale(double scale) { m_minimumScale = scale; }
+    double minimumScale() const { return m_minimumScale; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

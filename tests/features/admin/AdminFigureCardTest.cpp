@@ -8,6 +8,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -86,6 +87,22 @@ TEST(AdminFigureCard, TheTrendSitsAtTheValueLinesEndAndTheValueKeepsItsWidth)
     EXPECT_NE(card.trend(), nullptr);
     card.setTrend(nullptr);
     EXPECT_EQ(card.trend(), nullptr);
+}
+
+TEST(AdminFigureCard, ALongTitleStaysOnOneLineInsideTheCardShrinkingToFourFifthsFirst)
+{
+    AdminFigureCard card({QStringLiteral("Monthly Recurring Revenue of every connected app"), QStringLiteral("8,420,000"),
+                          QStringLiteral("IDR"), std::nullopt, T::inkPrimary()},
+                         adminFigureIcon(QStringLiteral("dollarsign"), T::info()), trendView());
+    card.resize(220, 140);
+    auto* title = card.findChild<pennrook::ui::KitLabel*>(QStringLiteral("admin.figureCard.title"));
+    ASSERT_NE(title, nullptr);
+    const QRect placedTitle = placed(card, title);
+    const QFont font = pennrook::ui::kitFont(13.5, pennrook::ui::FontWeight::medium);
+    EXPECT_LT(placedTitle.width(), pennrook::ui::paint::textWidth(font, title->text()));  // too long for its room
+    EXPECT_LE(placedTitle.right(), card.width());
+    EXPECT_LE(placedTitle.height(), 2 * pennrook::ui::paint::lineHeight(font));  // one line, not wrapped
+    EXPECT_DOUBLE_EQ(title->minimumScale(), 0.8);
 }
 
 TEST(AdminFigureCard, ACaptionShowsTwoLinesAtMost)
