@@ -144,6 +144,8 @@ std::expected<void, QString> DevServer::open(const QString& dataDir)
              " token_digest BLOB NOT NULL UNIQUE,"
              " device_name TEXT, platform TEXT,"
              " created_at TEXT NOT NULL, last_seen_at TEXT NOT NULL)",
+             // An account's sessions: the console's pages of users and every sign-out or deletion.
+             "CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions(account_id, last_seen_at)",
              "CREATE TABLE IF NOT EXISTS attempts ("
              " scope TEXT NOT NULL, subject TEXT NOT NULL, at TEXT NOT NULL)",
              "CREATE INDEX IF NOT EXISTS attempts_by_subject ON attempts(scope, subject, at)",

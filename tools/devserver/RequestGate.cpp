@@ -266,6 +266,10 @@ void GatedTcpServer::incomingConnection(qintptr descriptor)
         ::close(int(descriptor));
         return;
     }
+    // A reply goes out as its head and then its body: with Nagle's wait the body would sit until
+    // the client acknowledged the head, which a client delaying its acknowledgements does only after
+    // some 40 ms, on every request of a kept-alive connection.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Connected before the HTTP server connects its own reader (when it takes the connection),
     // so the gate always sees the bytes first.
     new ConnectionGate(socket, m_rules);
