@@ -116,10 +116,14 @@ QHttpServerResponse retentionReport(DevServer& server, const QHttpServerRequest&
     // The newest day each account was seen: the days it visited, and its sessions (a session in use
     // today counts even before its first visit row).
     QHash<qint64, QDate> lastSeen;
-    auto visits = server.query(QStringLiteral("SELECT account_id, MAX(day) FROM visit_days GROUP BY account_id"));
+    // One seek into the visits' key per account for its newest day, rather than reading every
+    // visit of every account (a million rows and more).
+    auto visits = server.query(QStringLiteral("SELECT a.id, (SELECT MAX(v.day) FROM visit_days v WHERE v.account_id = a.id) "
+                                              "FROM accounts a"));
     if (!visits) return DevServer::failed();
     while (visits->next())
-        lastSeen.insert(visits->value(0).toLongLong(), QDate::fromString(visits->value(1).toString(), Qt::ISODate));
+        if (!visits->value(1).isNull())
+            lastSeen.insert(visits->value(0).toLongLong(), QDate::fromString(visits->value(1).toString(), Qt::ISODate));
     auto sessions = server.query(QStringLiteral("SELECT account_id, MAX(substr(last_seen_at, 1, 10)) FROM sessions GROUP BY account_id"));
     if (!sessions) return DevServer::failed();
     while (sessions->next()) {
