@@ -20,8 +20,9 @@ namespace pennrook::platform {
 // per core), and each of them keeps the peak of the jobs that ran on it; the top of a thread's heap
 // is not handed back even by `returnFreedHeapMemory`. The program's workers run short jobs (a list
 // decoded, a file written, a page's figures made), so at 40,000 transactions those peaks added up to
-// about 60 MB of freed memory kept in a handful of heaps. The decoding threads at start take turns at
-// the shared heap, which did not measurably slow the start.
+// about 60 MB of freed memory kept in a handful of heaps. What it costs: the threads that decode the
+// document at start take turns at the shared heap, about 30 ms more CPU for a start at 40,000
+// transactions (edits, commits and page switches measured no slower).
 //
 // The price: the process keeps the peak of its heap (about what two or three documents take at
 // once) rather than shrinking back between edits. Memory that is freed is still reused by the
