@@ -32,6 +32,8 @@ void keepFreedHeapMemory()
     // at its full size at once). Large pages can only back whole, aligned 2 MiB ranges of one
     // mapping, which a heap grown a page at a time seldom has at the moment it is first touched.
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    // Two heaps: the GUI thread's and one that every other thread shares.
+    mallopt(M_ARENA_MAX, kHeapsForAllThreads);
 #endif
 }
 

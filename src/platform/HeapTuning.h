@@ -15,11 +15,23 @@ namespace pennrook::platform {
 // The heap also grows in large steps (a thread's heap is made whole at once), so that its memory
 // forms ranges that `preferLargePagesForThisThreadsHeap` can ask to be backed by large pages.
 //
+// The threads share two heaps: the one the GUI thread allocates from and one for all the others. By
+// default each thread that allocates while the others are busy gets a heap of its own (up to eight
+// per core), and each of them keeps the peak of the jobs that ran on it; the top of a thread's heap
+// is not handed back even by `returnFreedHeapMemory`. The program's workers run short jobs (a list
+// decoded, a file written, a page's figures made), so at 40,000 transactions those peaks added up to
+// about 60 MB of freed memory kept in a handful of heaps. What it costs: the threads that decode the
+// document at start take turns at the shared heap, about 30 ms more CPU for a start at 40,000
+// transactions (edits, commits and page switches measured no slower).
+//
 // The price: the process keeps the peak of its heap (about what two or three documents take at
 // once) rather than shrinking back between edits. Memory that is freed is still reused by the
 // process for anything else. The large steps are address space only: a page costs memory once it
 // is touched.
 void keepFreedHeapMemory();
+
+// How many heaps `keepFreedHeapMemory` lets the threads of the process allocate from.
+inline constexpr int kHeapsForAllThreads = 2;
 
 // Hands the free memory inside every heap back to the system at once, whatever the heap was told
 // to keep: for the moment after a large transient peak (a whole document received, read and

@@ -6,7 +6,11 @@
 #include <QtCore/QString>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -122,6 +126,61 @@ TEST(HeapTuning, FreedMemoryInsideAHeapGoesBackToTheSystemWhenAsked)
     EXPECT_GT(beforeReturn, 0.75);
     EXPECT_GE(afterReturn, 0);
     EXPECT_LT(afterReturn, 0.25);
+}
+
+
+// Which heap a block came from: the program's first heap lies below the break, every other heap is
+// a mapping of its own aligned to the largest size such a heap has (64 MiB on 64-bit systems).
+quintptr heapOf(const void* block, quintptr programBreak)
+{
+    constexpr quintptr kThreadHeapSize = quintptr(64) << 20;
+    const auto at = quintptr(block);
+    return at < programBreak ? 0 : (at & ~(kThreadHeapSize - 1)) | 1;
+}
+
+// The number of heaps that `threads` threads, all alive at once, take their first blocks from.
+int heapsOfBusyThreads(int threads)
+{
+    std::mutex mutex;
+    std::condition_variable allAllocated;
+    std::vector<void*> blocks;
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.emplace_back([&] {
+            void* block = std::malloc(1024);
+            std::unique_lock lock(mutex);
+            blocks.push_back(block);
+            allAllocated.notify_all();
+            // Each holds on to its heap until every one has allocated.
+            allAllocated.wait(lock, [&] { return int(blocks.size()) == threads; });
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    const auto programBreak = quintptr(sbrk(0));
+    std::set<quintptr> heaps;
+    for (void* block : blocks) heaps.insert(heapOf(block, programBreak));
+    for (void* block : blocks) std::free(block);
+    return int(heaps.size());
+}
+
+TEST(HeapTuning, BusyThreadsShareTheTunedNumberOfHeaps)
+{
+    // In a process of its own: the heaps other tests' threads made would stay.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto tunedThenBusy = [] {
+        keepFreedHeapMemory();
+        const int heaps = heapsOfBusyThreads(8);
+        std::fprintf(stderr, "heaps=%d\n", heaps);
+        std::_Exit(heaps >= 1 && heaps <= kHeapsForAllThreads ? 0 : 1);
+    };
+    EXPECT_EXIT(tunedThenBusy(), ::testing::ExitedWithCode(0), "");
+    // Untuned, every busy thread takes a heap of its own: what the tuning is there to bound.
+    const auto busy = [] {
+        const int heaps = heapsOfBusyThreads(8);
+        std::fprintf(stderr, "heaps=%d\n", heaps);
+        std::_Exit(heaps > kHeapsForAllThreads ? 0 : 1);
+    };
+    EXPECT_EXIT(busy(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
