@@ -61,7 +61,7 @@ protected:
 
 private:
     void refresh();
-    void buildHeader(const QDateTime& now);
+    void buildHeader(const QDateTime& now, const std::optional<model::admin::AdminUserDetail>& detail);
     void armMinute();
 
     app::AdminUsersAccess& m_users;
