@@ -326,6 +326,21 @@ void AdminUserInspector::showEvent(QShowEvent* event)
     (void)m_users.loadHistory(m_user, false);
 }
 
+void AdminUserInspector::consoleUpdated(const std::optional<QDateTime>& at)
+{
+    if (m_updatedKnown && at == m_updated) return;
+    const bool first = !m_updatedKnown;
+    m_updatedKnown = true;
+    m_updated = at;
+    if (first) return;
+    if (!isVisible()) {
+        m_asked = false;
+        return;
+    }
+    m_asked = true;
+    (void)m_users.loadHistory(m_user, false);
+}
+
 void AdminUserInspector::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);

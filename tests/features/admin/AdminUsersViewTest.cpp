@@ -466,6 +466,39 @@ TEST_F(AdminUsersViewTest, TheSyncedDataCardsStates)
     }
 }
 
+// A refresh that brings newer data reads the inspected account again: the store skips what it read
+// lately, but a failed read is tried again.
+TEST_F(AdminUsersViewTest, TheInspectorReadsTheAccountAgainWhenTheConsoleIsUpdated)
+{
+    auto reads = std::make_shared<int>(0);
+    const FakeApp::Answerer inner = accounts(8);
+    app::admin::AdminStore& store = open([reads, inner](const app::admin::AdminConsoleRequest& r) {
+        if (r.path == QLatin1String("/api/console/users/6/history")) ++*reads;
+        return inner(r);
+    });
+    run(store.loadUsers(QString(), false));
+    AdminUsersView view(bridge, navigation());
+    view.resize(1300, 800);
+    view.show();
+    view.selectRow(QStringLiteral("pennrook:6"));
+    ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:6")); }));
+    EXPECT_EQ(*reads, 1);
+    // Something else changing leaves it alone; a new last-updated time reads it again.
+    Q_EMIT bridge.progressChanged();
+    QTest::qWait(50);
+    EXPECT_EQ(*reads, 1);
+    run(store.refresh(pennrook::app::AdminPage::users, false, false));
+    ASSERT_TRUE(eventually([&] { return *reads == 2; })) << *reads;
+    // Hidden, the inspector waits to be shown again.
+    view.inspector()->hide();
+    console->clock = console->clock.addSecs(60);
+    run(store.refresh(pennrook::app::AdminPage::users, false, false));
+    QTest::qWait(50);
+    EXPECT_EQ(*reads, 2);
+    view.inspector()->show();
+    ASSERT_TRUE(eventually([&] { return *reads == 3; })) << *reads;
+}
+
 // The inspector's history is compact: three rows until all are asked for; the full form lists
 // eight. A new filter folds the list again, and an app that calls its plan "Pro" says so.
 TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
