@@ -532,6 +532,81 @@ TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
     EXPECT_FALSE(labels.join(u'|').contains(QStringLiteral("Premium")));
 }
 
+// An event's sheet: its kind's tile over its title, then its date, source, product and amount (each
+// only when the event has one), its raw type and its id.
+TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
+{
+    open(accounts(5));
+    AdminUser user;
+    user.id = 3;
+    user.username = QStringLiteral("user3");
+    user.email = QStringLiteral("user3@example.com");
+    run(bridge.users().loadHistory(user, true));
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
+    history.show();
+    const struct {
+        const char* id;
+        QStringList rows;
+        QString type;
+    } cases[] = {
+        {"e2", {"Date", "Source", "Product", "Amount", "Type", "Event ID"}, QStringLiteral("purchased")},
+        {"e4", {"Date", "Source", "Type", "Event ID"}, QStringLiteral("billing_issue")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QList<AdminHistoryEvent> events = history.shownEvents();
+        const auto event = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.id == QLatin1String(c.id); });
+        ASSERT_NE(event, events.end());
+        std::unique_ptr<pennrook::ui::DetailSheet> sheet(history.openEvent(*event));
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_EQ(sheet->width(), 540);
+        QStringList titles;
+        QString type, id;
+        for (const AdminSheetRow* row : sheet->findChildren<AdminSheetRow*>()) {
+            titles << row->title();
+            if (row->title() == QLatin1String("Type")) type = row->value();
+            if (row->title() == QLatin1String("Event ID")) id = row->value();
+        }
+        EXPECT_EQ(titles, c.rows);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(id, QString::fromLatin1(c.id));
+        EXPECT_EQ(sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"))->text(), event->label);
+    }
+}
+
+// A failed read shows its mark beside the store's text; while the history is read again the
+// export row turns a spinner.
+TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
+{
+    open(accounts(8));
+    const auto person = [](qint64 id) {
+        AdminUser u;
+        u.id = id;
+        u.username = QStringLiteral("user%1").arg(id);
+        u.email = QStringLiteral("user%1@example.com").arg(id);
+        return u;
+    };
+    const auto shown = [](const QWidget& root, const char* name) {
+        const auto* w = root.findChild<QWidget*>(QString::fromLatin1(name));
+        return w && w->isVisibleTo(&root);
+    };
+    AdminCustomerHistory failing(bridge.users(), person(6));
+    run(bridge.users().loadHistory(person(6), true));
+    EXPECT_TRUE(shown(failing, "admin.history.failureMark"));
+    EXPECT_TRUE(shown(failing, "admin.history.failure"));
+    EXPECT_FALSE(shown(failing, "admin.history.reading"));  // no history, no export row
+
+    AdminCustomerHistory fine(bridge.users(), person(3));
+    run(bridge.users().loadHistory(person(3), true));
+    EXPECT_FALSE(shown(fine, "admin.history.failureMark"));
+    EXPECT_FALSE(shown(fine, "admin.history.reading"));
+    auto again = bridge.users().loadHistory(person(3), true);
+    EXPECT_TRUE(bridge.users().isLoadingDetail(QStringLiteral("pennrook:3")));
+    EXPECT_TRUE(shown(fine, "admin.history.reading"));
+    run(std::move(again));
+    EXPECT_FALSE(shown(fine, "admin.history.reading"));
+}
+
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
 {
     AdminUsersView& view = page(10);
