@@ -38,8 +38,8 @@ namespace {
 QColor historyKindColor(AdminHistoryColor color, const ui::PaintContext& ctx)
 {
     switch (color) {
-    case AdminHistoryColor::orange: return QColor(0xFF, 0x95, 0x00);
-    case AdminHistoryColor::purple: return ctx.color(T::chartPalette()[6]);
+    case AdminHistoryColor::orange: return ctx.color(consoleOrange());
+    case AdminHistoryColor::purple: return ctx.color(consolePurple());
     case AdminHistoryColor::pink: return ctx.color(consolePink());
     case AdminHistoryColor::green: return ctx.color(consoleGreen());
     case AdminHistoryColor::accent: return ctx.accentFill();

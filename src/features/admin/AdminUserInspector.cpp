@@ -81,25 +81,13 @@ const ui::AdaptiveColor& inspectorTierColor(AdminTier tier)
     return T::inkSecondary();
 }
 
-const ui::AdaptiveColor& inspectorOrange()
-{
-    static const auto c = ui::adaptiveHexColor(u"#FF9500", u"#FF9F0A");
-    return c;
-}
-
-const ui::AdaptiveColor& inspectorPurple()
-{
-    static const auto c = ui::adaptiveHexColor(u"#AF52DE", u"#BF5AF2");
-    return c;
-}
-
 const ui::AdaptiveColor& subscriptionColor(AdminSubscriptionColor color)
 {
     switch (color) {
     case AdminSubscriptionColor::green: return T::positive();
-    case AdminSubscriptionColor::orange: return inspectorOrange();
+    case AdminSubscriptionColor::orange: return consoleOrange();
     case AdminSubscriptionColor::pink: return consolePink();
-    case AdminSubscriptionColor::purple: return inspectorPurple();
+    case AdminSubscriptionColor::purple: return consolePurple();
     case AdminSubscriptionColor::grey: break;
     }
     return T::inkTertiary();
@@ -275,7 +263,7 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
     badges->layout()->addWidget(new ui::StatusPill(
         tier == AdminTier::admin ? QStringLiteral("Administrator") : adminTierTitle(tier, m_app.pro), inspectorTierColor(tier), badges));
     if (m_user.canceled && tier == AdminTier::premium)
-        badges->layout()->addWidget(new ui::StatusPill(QStringLiteral("Canceled"), inspectorOrange(), badges));
+        badges->layout()->addWidget(new ui::StatusPill(QStringLiteral("Canceled"), consoleOrange(), badges));
     if (const QString platform = platformName(detail && detail->platform ? detail->platform : m_user.platform);
         platform != QStringLiteral("\u2014"))
         badges->layout()->addWidget(new CodeBadge(platform, badges));
