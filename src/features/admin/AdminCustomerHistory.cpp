@@ -274,7 +274,15 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
 
     m_state = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_state->setObjectName(QStringLiteral("admin.history.state"));
+    // Until a first read ends, a spinner over "Loading history…", centred.
+    m_firstRead = new ProgressSpinner(16, this);
+    m_firstRead->setObjectName(QStringLiteral("admin.history.firstRead"));
+    column->addWidget(m_firstRead, 0, Qt::AlignHCenter);
     column->addWidget(m_state);
+    // A read that ended with neither a history nor a failure is tried again from under its text.
+    m_stateRetry = historyLinkButton(QStringLiteral("Try Again"), "admin.history.stateRetry", this);
+    column->addWidget(m_stateRetry, 0, Qt::AlignLeft);
+    connect(m_stateRetry, &QPushButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
 
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("admin.history.events"));
@@ -382,10 +390,15 @@ void AdminCustomerHistory::refresh()
     } else if (events.isEmpty())
         state = m_category == AdminHistoryCategory::all ? QStringLiteral("No purchases or plan changes yet.")
                                                         : QStringLiteral("No events match this filter.");
-    m_retry->setVisible(failure.has_value() || retryWithState);
+    m_retry->setVisible(failure.has_value());
     m_retry->setEnabled(!loading);
+    m_stateRetry->setVisible(retryWithState);
+    m_stateRetry->setEnabled(!loading);
     m_state->setText(state);
     m_state->setVisible(!state.isEmpty());
+    const bool firstRead = !history && !m_users.hasLoadedDetail(m_key);
+    m_firstRead->setVisible(firstRead);
+    m_state->setAlignment(firstRead ? Qt::AlignHCenter : Qt::AlignLeft);
 
     const bool limited = events.size() > limit();
     const QList<AdminHistoryEvent> shown = (m_showAll || !limited) ? events : events.mid(0, limit());

@@ -88,7 +88,9 @@ private:
     QWidget* m_failureMark;
     ui::ThemedLabel* m_failure;
     QPushButton* m_retry;
+    QWidget* m_firstRead;
     ui::ThemedLabel* m_state;
+    QPushButton* m_stateRetry;
     QListView* m_list;
     QPushButton* m_more;
     AdminChipButton* m_export;

@@ -591,9 +591,29 @@ TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
         return w && w->isVisibleTo(&root);
     };
     AdminCustomerHistory failing(bridge.users(), person(6));
+    EXPECT_TRUE(shown(failing, "admin.history.firstRead"));  // nothing read yet
+    EXPECT_TRUE(shown(failing, "admin.history.state"));
     run(bridge.users().loadHistory(person(6), true));
+    EXPECT_FALSE(shown(failing, "admin.history.firstRead"));
     EXPECT_TRUE(shown(failing, "admin.history.failureMark"));
     EXPECT_TRUE(shown(failing, "admin.history.failure"));
+    EXPECT_TRUE(shown(failing, "admin.history.retry"));  // beside the failure, not under the text
+    EXPECT_FALSE(shown(failing, "admin.history.stateRetry"));
+    // A read the store skips (the account's app is not connected) ends without a failure: its
+    // "Try Again" sits under the text.
+    AdminUser elsewhere = person(4);
+    elsewhere.appID = QStringLiteral("gone");
+    AdminCustomerHistory skipped(bridge.users(), elsewhere);
+    run(bridge.users().loadHistory(elsewhere, true));
+    ASSERT_TRUE(bridge.users().hasLoadedDetail(adminUserRowKey(elsewhere)));
+    ASSERT_FALSE(bridge.users().historyFailure(adminUserRowKey(elsewhere)));
+    EXPECT_TRUE(shown(skipped, "admin.history.stateRetry"));
+    EXPECT_FALSE(shown(skipped, "admin.history.retry"));
+    const auto* state = skipped.findChild<QWidget*>(QStringLiteral("admin.history.state"));
+    skipped.resize(380, 400);
+    skipped.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(skipped.findChild<QWidget*>(QStringLiteral("admin.history.stateRetry"))->y(), state->y());
     EXPECT_FALSE(shown(failing, "admin.history.reading"));  // no history, no export row
 
     AdminCustomerHistory fine(bridge.users(), person(3));
