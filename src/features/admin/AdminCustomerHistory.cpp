@@ -13,6 +13,10 @@
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/page/ShellKit.h"
+#include "ui/Symbols.h"
+#include "features/admin/AdminSheetKit.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QFileDialog>
@@ -31,11 +35,11 @@ using ui::FontWeight;
 
 namespace {
 
-QColor kindColor(AdminHistoryColor color, const ui::PaintContext& ctx)
+QColor historyKindColor(AdminHistoryColor color, const ui::PaintContext& ctx)
 {
     switch (color) {
-    case AdminHistoryColor::orange: return QColor(0xFF, 0x95, 0x00);
-    case AdminHistoryColor::purple: return ctx.color(T::chartPalette()[6]);
+    case AdminHistoryColor::orange: return ctx.color(consoleOrange());
+    case AdminHistoryColor::purple: return ctx.color(consolePurple());
     case AdminHistoryColor::pink: return ctx.color(consolePink());
     case AdminHistoryColor::green: return ctx.color(consoleGreen());
     case AdminHistoryColor::accent: return ctx.accentFill();
@@ -44,36 +48,39 @@ QColor kindColor(AdminHistoryColor color, const ui::PaintContext& ctx)
     return ctx.color(T::inkTertiary());
 }
 
-QString amountText(const AdminHistoryEvent& e)
+QString historyAmountText(const AdminHistoryEvent& e)
 {
     if (!e.amount) return {};
     return AdminCurrencyDisplay{}.formatOriginal(e.amount, e.currency).value_or(AdminCurrencyDisplay{}.format(e.amount, true));
 }
 
-// The sizes of a row in each form.
-struct RowMetrics {
+// The sizes of a row in each form (compact / full).
+struct HistoryRowMetrics {
     int height;
-    double marker;      // the kind's disc
-    double gap;         // from the disc to the texts
+    QSizeF icon;        // the symbol's frame
+    double symbolSize;
+    double gap;         // from the icon to the texts
     double titleSize;
+    double lineInset;   // the timeline's distance from the leading edge
+    double lineTop;     // and from the row's top
 };
-RowMetrics rowMetrics(AdminCustomerHistory::Form form)
+HistoryRowMetrics historyRowMetrics(AdminCustomerHistory::Form form)
 {
-    if (form == AdminCustomerHistory::Form::compact) return {48, 22, 10, T::typeSize::callout};
-    return {56, 28, 14, T::typeSize::body};
+    if (form == AdminCustomerHistory::Form::compact) return {60, {24, 26}, 19, 10, T::typeSize::callout, 11.5, 28};
+    return {66, {30, 30}, 22, 14, T::typeSize::body, 14.5, 32};
 }
 
 // "Premium" reads "Pro" for such an app, and its "Pro Lifetime" is plain "Lifetime".
-QString proWords(QString text)
+QString historyProWords(QString text)
 {
     text.replace(QStringLiteral("Premium"), QStringLiteral("Pro"));
     text.replace(QStringLiteral("Pro Lifetime"), QStringLiteral("Lifetime"));
     return text;
 }
 
-class EventDelegate final : public QStyledItemDelegate {
+class HistoryEventDelegate final : public QStyledItemDelegate {
 public:
-    EventDelegate(const AdminHistoryEventModel& model, RowMetrics metrics, QObject* parent)
+    HistoryEventDelegate(const AdminHistoryEventModel& model, HistoryRowMetrics metrics, QObject* parent)
         : QStyledItemDelegate(parent), m_model(model), m_metrics(metrics)
     {
     }
@@ -85,47 +92,111 @@ public:
     {
         if (index.row() >= m_model.events().size()) return;
         const AdminHistoryEvent& e = m_model.events()[index.row()];
+        const bool last = index.row() + 1 >= m_model.events().size();
         const ui::PaintContext ctx = ui::PaintContext::current(option.widget);
         const AdminHistoryKind kind = adminHistoryKind(e.type);
-        const QColor color = kindColor(kind.color, ctx);
+        const QColor color = historyKindColor(kind.color, ctx);
+        const QColor tertiary = ctx.color(T::inkTertiary());
+        const HistoryRowMetrics& m = m_metrics;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF r(option.rect);
-        // The timeline: a line down from each marker to the next one.
-        const double m = m_metrics.marker;
-        const QRectF marker(r.left(), r.top() + 4, m, m);
-        if (index.row() + 1 < m_model.events().size()) {
-            p->setPen(QPen(ctx.color(T::divider()), 1.5));
-            p->drawLine(QPointF(marker.center().x(), marker.bottom() + 2), QPointF(marker.center().x(), r.bottom()));
+        // The timeline: from under this row's icon into the next row's.
+        if (!last) {
+            p->setPen(QPen(ui::withOpacity(tertiary, 0.3), 1));
+            const double x = r.left() + m.lineInset;
+            p->drawLine(QPointF(x, r.top() + m.lineTop), QPointF(x, r.bottom() + 5));
         }
-        p->setPen(Qt::NoPen);
-        p->setBrush(ui::withOpacity(color, 0.16));
-        p->drawEllipse(marker);
-        p->setBrush(color);
-        p->drawEllipse(QRectF(marker.center().x() - 4, marker.center().y() - 4, 8, 8));
-        const double left = marker.right() + m_metrics.gap;
-        const AdminHistoryTitle title = adminHistoryEventTitle(e.label, e.product);
-        const QString amount = amountText(e);
-        const QFont amountFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
+        // The kind's symbol; a recovered payment carries a check.
+        const QRectF icon(r.topLeft(), m.icon);
+        ui::paintSymbol(*p, icon, kind.symbol, m.symbolSize, FontWeight::regular, color);
+        if (kind.checkBadge) {
+            const QPointF at = icon.center() + QPointF(11, 8);
+            const QRectF badge(at.x() - 6, at.y() - 6, 12, 12);
+            p->setPen(Qt::NoPen);
+            p->setBrush(ctx.color(T::cardSurface()));
+            p->drawEllipse(badge);
+            ui::paintSymbol(*p, badge, QStringLiteral("checkmark.circle.fill"), 10, FontWeight::regular, ctx.color(consoleGreen()));
+        }
+        // The texts, the amount and a chevron: the row opens the event.
+        const double left = icon.right() + m.gap;
+        const QRectF chevron(r.right() - 12, r.top() + 3, 12, 14);
+        ui::paintSymbol(*p, chevron, QStringLiteral("chevron.right"), 10.5, FontWeight::semibold, tertiary);
+        const QString amount = historyAmountText(e);
+        const QFont amountFont = ui::kitFont(T::typeSize::footnote, FontWeight::medium);
         const double amountWidth = amount.isEmpty() ? 0 : ui::paint::textWidth(amountFont, amount) + 8;
-        const QRectF line(left, r.top() + 4, std::max(0.0, r.right() - left - amountWidth), 20);
-        ui::paint::drawTextLine(*p, line, title.before + title.bold + title.after, ui::kitFont(m_metrics.titleSize, FontWeight::medium),
+        const double textRight = chevron.left() - 8 - amountWidth;
+        const QRectF title(left, r.top() + 1, std::max(0.0, textRight - left), 20);
+        const AdminHistoryTitle parts = adminHistoryEventTitle(e.label, e.product);
+        ui::paint::drawTextLine(*p, title, parts.before + parts.bold + parts.after, ui::kitFont(m.titleSize, FontWeight::regular),
                                 ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
         if (!amount.isEmpty())
-            ui::paint::drawTextLine(*p, QRectF(r.right() - amountWidth, line.top(), amountWidth, 20), amount, amountFont,
+            ui::paint::drawTextLine(*p, QRectF(textRight + 8, title.top(), amountWidth - 8, 20), amount, amountFont,
                                     ctx.color(T::inkSecondary()), Qt::AlignRight | Qt::AlignVCenter);
-        const QString subtitle = adminDateTimeText(e.at, true) + (e.source.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + e.source);
-        ui::paint::drawTextLine(*p, line.translated(0, m_metrics.height / 2.0 - 5).adjusted(0, 0, amountWidth, 0), subtitle,
-                                ui::kitFont(T::typeSize::footnote), ctx.color(T::inkTertiary()), Qt::AlignLeft | Qt::AlignVCenter);
+        const QString subtitle = adminDateTimeText(e.at, true) + QStringLiteral(" \u00b7 ") + e.source;
+        const QRectF sub(left, title.bottom() + 3, std::max(0.0, chevron.left() - 8 - left), 16);
+        ui::paint::drawTextLine(*p, sub, subtitle, ui::kitFont(T::typeSize::footnote), tertiary, Qt::AlignLeft | Qt::AlignVCenter);
+        if (!last) {
+            const double y = r.bottom() - (m_metrics.height > 60 ? 10 : 8);
+            p->setPen(QPen(ctx.color(T::divider()), 1));
+            p->drawLine(QPointF(left, y), QPointF(r.right(), y));
+        }
         p->restore();
     }
 
 private:
     const AdminHistoryEventModel& m_model;
-    RowMetrics m_metrics;
+    HistoryRowMetrics m_metrics;
 };
 
-QPushButton* linkButton(const QString& text, const char* name, QWidget* parent)
+// The kind's symbol, 22 points on a 52-point tile of its colour, for the event's sheet.
+class HistoryKindTile final : public QWidget {
+public:
+    HistoryKindTile(AdminHistoryKind kind, QWidget* parent) : QWidget(parent), m_kind(std::move(kind)) { setFixedSize(52, 52); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        const QColor color = historyKindColor(m_kind.color, ctx);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::withOpacity(color, 0.15));
+        p.drawRoundedRect(QRectF(rect()), 15, 15);
+        ui::paintSymbol(p, QRectF(rect()), m_kind.symbol, 22, FontWeight::semibold, color);
+    }
+
+private:
+    AdminHistoryKind m_kind;
+};
+
+// A symbol drawn in one colour beside a line of text.
+class HistorySymbolMark final : public QWidget {
+public:
+    HistorySymbolMark(QString symbol, double size, const ui::AdaptiveColor& color, QWidget* parent)
+        : QWidget(parent), m_symbol(std::move(symbol)), m_size(size), m_color(color)
+    {
+        const int side = int(std::ceil(ui::symbolBoxSize(size)));
+        setFixedSize(side, side);
+    }
+    QString symbol() const { return m_symbol; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        ui::paintSymbol(p, QRectF(rect()), m_symbol, m_size, FontWeight::regular, ui::PaintContext::current(this).color(m_color));
+    }
+
+private:
+    QString m_symbol;
+    double m_size;
+    ui::AdaptiveColor m_color;
+};
+
+QPushButton* historyLinkButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -135,7 +206,7 @@ QPushButton* linkButton(const QString& text, const char* name, QWidget* parent)
     return b;
 }
 
-QThreadPool& exportPool()
+QThreadPool& historyExportPool()
 {
     static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::finishAll);
     return pool.get();
@@ -188,22 +259,35 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     column->addLayout(header);
 
     auto* failureRow = new QHBoxLayout;
+    failureRow->setSpacing(6);
+    m_failureMark = new HistorySymbolMark(QStringLiteral("exclamationmark.triangle"), T::typeSize::callout, consoleRed(), this);
+    m_failureMark->setObjectName(QStringLiteral("admin.history.failureMark"));
+    failureRow->addWidget(m_failureMark, 0, Qt::AlignTop);
     m_failure = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, consoleRed(), ui::TextLines::wrapped, this);
     m_failure->setObjectName(QStringLiteral("admin.history.failure"));
     failureRow->addWidget(m_failure, 1);
-    m_retry = linkButton(QStringLiteral("Try Again"), "admin.history.retry", this);
+    m_retry = historyLinkButton(QStringLiteral("Try Again"), "admin.history.retry", this);
+    failureRow->addSpacing(8);
     failureRow->addWidget(m_retry, 0, Qt::AlignTop);
     column->addLayout(failureRow);
     connect(m_retry, &QPushButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
 
     m_state = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_state->setObjectName(QStringLiteral("admin.history.state"));
+    // Until a first read ends, a spinner over "Loading history…", centred.
+    m_firstRead = new ProgressSpinner(16, this);
+    m_firstRead->setObjectName(QStringLiteral("admin.history.firstRead"));
+    column->addWidget(m_firstRead, 0, Qt::AlignHCenter);
     column->addWidget(m_state);
+    // A read that ended with neither a history nor a failure is tried again from under its text.
+    m_stateRetry = historyLinkButton(QStringLiteral("Try Again"), "admin.history.stateRetry", this);
+    column->addWidget(m_stateRetry, 0, Qt::AlignLeft);
+    connect(m_stateRetry, &QPushButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
 
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("admin.history.events"));
     m_list->setModel(&m_model);
-    m_list->setItemDelegate(new EventDelegate(m_model, rowMetrics(form), m_list));
+    m_list->setItemDelegate(new HistoryEventDelegate(m_model, historyRowMetrics(form), m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setUniformItemSizes(true);
@@ -215,14 +299,22 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     });
     column->addWidget(m_list);
 
-    m_more = linkButton({}, "admin.history.showAll", this);
+    m_more = historyLinkButton({}, "admin.history.showAll", this);
     connect(m_more, &QPushButton::clicked, this, [this] { setShowAll(!m_showAll); });
     column->addWidget(m_more, 0, Qt::AlignLeft);
 
     m_export = new AdminChipButton(QStringLiteral("Export history"), QStringLiteral("square.and.arrow.down"), this);
     m_export->setObjectName(QStringLiteral("admin.history.export"));
     connect(m_export, &QAbstractButton::clicked, this, &AdminCustomerHistory::chooseExportFile);
-    column->addWidget(m_export, 0, Qt::AlignLeft);
+    // The export, and a spinner while the history is read again.
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addWidget(m_export, 0, Qt::AlignVCenter);
+    exportRow->addStretch(1);
+    exportRow->addSpacing(8);
+    m_reading = new ProgressSpinner(16, this);
+    m_reading->setObjectName(QStringLiteral("admin.history.reading"));
+    exportRow->addWidget(m_reading, 0, Qt::AlignVCenter);
+    column->addLayout(exportRow);
     m_exportError = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, consoleRed(), ui::TextLines::wrapped, this);
     m_exportError->setObjectName(QStringLiteral("admin.history.exportError"));
     m_exportError->hide();
@@ -239,8 +331,8 @@ QList<AdminHistoryEvent> AdminCustomerHistory::filteredEvents() const
     QList<AdminHistoryEvent> events = adminFilteredHistoryEvents(history->events, m_category);
     if (m_pro)
         for (AdminHistoryEvent& e : events) {
-            e.label = proWords(e.label);
-            if (e.product) e.product = proWords(*e.product);
+            e.label = historyProWords(e.label);
+            if (e.product) e.product = historyProWords(*e.product);
         }
     return events;
 }
@@ -288,6 +380,7 @@ void AdminCustomerHistory::refresh()
     const bool loading = m_users.isLoadingDetail(m_key);
     m_failure->setText(failure.value_or(QString()));
     m_failure->setVisible(failure.has_value());
+    m_failureMark->setVisible(failure.has_value());
     QString state;
     bool retryWithState = false;
     if (!history && !m_users.hasLoadedDetail(m_key)) state = QStringLiteral("Loading history\u2026");
@@ -297,47 +390,62 @@ void AdminCustomerHistory::refresh()
     } else if (events.isEmpty())
         state = m_category == AdminHistoryCategory::all ? QStringLiteral("No purchases or plan changes yet.")
                                                         : QStringLiteral("No events match this filter.");
-    m_retry->setVisible(failure.has_value() || retryWithState);
+    m_retry->setVisible(failure.has_value());
     m_retry->setEnabled(!loading);
+    m_stateRetry->setVisible(retryWithState);
+    m_stateRetry->setEnabled(!loading);
     m_state->setText(state);
     m_state->setVisible(!state.isEmpty());
+    const bool firstRead = !history && !m_users.hasLoadedDetail(m_key);
+    m_firstRead->setVisible(firstRead);
+    m_state->setAlignment(firstRead ? Qt::AlignHCenter : Qt::AlignLeft);
 
     const bool limited = events.size() > limit();
     const QList<AdminHistoryEvent> shown = (m_showAll || !limited) ? events : events.mid(0, limit());
     m_model.setEvents(state.isEmpty() ? shown : QList<AdminHistoryEvent>());
     m_list->setVisible(state.isEmpty());
-    m_list->setFixedHeight(int(m_model.events().size()) * rowMetrics(m_form).height);
+    m_list->setFixedHeight(int(m_model.events().size()) * historyRowMetrics(m_form).height);
     m_more->setVisible(limited && state.isEmpty());
     m_more->setText(m_showAll ? QStringLiteral("Show fewer") : QStringLiteral("Show all %1 events").arg(events.size()));
     m_export->setVisible(history.has_value());
+    m_reading->setVisible(history.has_value() && loading);
     m_export->setEnabled(!events.isEmpty());
 }
 
 ui::DetailSheet* AdminCustomerHistory::openEvent(const AdminHistoryEvent& event)
 {
-    const AdminHistoryTitle title = adminHistoryEventTitle(event.label, event.product);
-    auto* sheet = new ui::DetailSheet(QStringLiteral("History event"), title.before + title.bold + title.after, window(), 440, 600);
+    auto* sheet = new ui::DetailSheet(QStringLiteral("History event"), event.source, window(), 540, 700);
     sheet->setObjectName(QStringLiteral("admin.historyEventSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    const auto row = [&](const QString& label, const QString& value) {
-        auto* line = new QWidget(sheet);
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(6, 4, 6, 4);
-        h->addWidget(new ui::ThemedLabel(label, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, line));
-        h->addStretch(1);
-        auto* v = new ui::ThemedLabel(value.isEmpty() ? QStringLiteral("\u2014") : value, T::typeSize::callout, FontWeight::medium,
-                                      T::inkPrimary(), ui::TextLines::single, line);
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        h->addWidget(v);
-        sheet->addContent(line);
-    };
+    // The kind's symbol on its tile over the title.
     const AdminHistoryKind kind = adminHistoryKind(event.type);
-    row(QStringLiteral("Type"), kind.category ? rawText(*kind.category) : event.type);
+    auto* header = new QWidget(sheet);
+    header->setObjectName(QStringLiteral("admin.historyEventSheet.header"));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 2, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(new HistoryKindTile(kind, header), 0, Qt::AlignHCenter);
+    const AdminHistoryTitle parts = adminHistoryEventTitle(event.label, event.product);
+    auto* title = new ui::ThemedLabel(parts.before + parts.bold + parts.after, 18, FontWeight::medium,
+                                      T::inkPrimary(), ui::TextLines::wrapped, header);
+    title->setObjectName(QStringLiteral("admin.historyEventSheet.title"));
+    title->setAlignment(Qt::AlignHCenter);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(title);
+    sheet->addContent(header);
+
+    auto* rows = new ui::EntryGroup(std::nullopt, sheet);
+    rows->setObjectName(QStringLiteral("admin.historyEventSheet.rows"));
+    const auto row = [&](const QString& label, const QString& value, bool mono = false) {
+        rows->addRow(new AdminSheetRow(label, value, mono, T::inkSecondary(), rows));
+    };
     row(QStringLiteral("Date"), adminDateTimeText(event.at, true));
-    row(QStringLiteral("Amount"), amountText(event));
-    row(QStringLiteral("Product"), event.product.value_or(QString()));
     row(QStringLiteral("Source"), event.source);
-    row(QStringLiteral("Event ID"), event.id);
+    if (event.product) row(QStringLiteral("Product"), *event.product);
+    if (const QString amount = historyAmountText(event); !amount.isEmpty()) row(QStringLiteral("Amount"), amount);
+    row(QStringLiteral("Type"), event.type);
+    row(QStringLiteral("Event ID"), event.id, true);
+    sheet->addContent(rows);
     return sheet;
 }
 
@@ -367,7 +475,7 @@ QCoro::Task<bool> AdminCustomerHistory::exportTo(QString path)
     QPointer<AdminCustomerHistory> self(this);
     const QByteArray bytes = adminHistoryCsv(filteredEvents()).toUtf8();
     auto write = [path, bytes] { return platform::writeOwnerOnlyFile(path, bytes); };
-    const std::expected<void, QString> written = co_await platform::runInPool(exportPool(), std::move(write));
+    const std::expected<void, QString> written = co_await platform::runInPool(historyExportPool(), std::move(write));
     if (!self) co_return false;
     if (!written) {
         m_exportError->setText(QStringLiteral("Couldn't save the history. ") + written.error());

@@ -85,12 +85,16 @@ private:
     ui::ThemedLabel* m_count;
     AdminChipButton* m_filter = nullptr;
     QWidget* m_filterHolder;
+    QWidget* m_failureMark;
     ui::ThemedLabel* m_failure;
     QPushButton* m_retry;
+    QWidget* m_firstRead;
     ui::ThemedLabel* m_state;
+    QPushButton* m_stateRetry;
     QListView* m_list;
     QPushButton* m_more;
     AdminChipButton* m_export;
+    QWidget* m_reading;
     ui::ThemedLabel* m_exportError;
 };
 

@@ -35,6 +35,16 @@ const ui::AdaptiveColor& consoleAmber()
     static const auto c = ui::adaptiveHexColor(u"#8F5A07", u"#F2B341");
     return c;
 }
+const ui::AdaptiveColor& consoleOrange()
+{
+    static const auto c = ui::adaptiveHexColor(u"#FF9500", u"#FF9F0A");
+    return c;
+}
+const ui::AdaptiveColor& consolePurple()
+{
+    static const auto c = ui::adaptiveHexColor(u"#AF52DE", u"#BF5AF2");
+    return c;
+}
 const ui::AdaptiveColor& consoleOnline()
 {
     static const auto c = ui::adaptiveHexColor(u"#006300", u"#0CA30C");

@@ -23,6 +23,9 @@ const ui::AdaptiveColor& consoleAmber();
 const ui::AdaptiveColor& consoleOnline();
 const ui::AdaptiveColor& consoleFaintTint();
 const ui::AdaptiveColor& consoleMutedInk();
+// The platform's orange and purple: trials and canceled plans, lifetime plans and plan changes.
+const ui::AdaptiveColor& consoleOrange();
+const ui::AdaptiveColor& consolePurple();
 // The avatar colours: the palette's orange, blue, pink, green, purple, amber, red and dark green.
 const QList<ui::AdaptiveColor>& avatarColors();
 

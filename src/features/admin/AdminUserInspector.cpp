@@ -11,12 +11,19 @@
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/page/ShellKit.h"
+#include "locale/TextSizeStore.h"
 
 #include "ui/Symbols.h"
 #include "ui/controls/KitButton.h"
 #include "ui/KitPainter.h"
 
 #include <QtCore/QTimer>
+
+#include <algorithm>
+#include <climits>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -31,14 +38,14 @@ namespace {
 
 // Takes every item out of `layout`, nested layouts too; their widgets go at once from sight and
 // soon from memory.
-void clearLayout(QLayout* layout)
+void clearInspectorLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
             w->deleteLater();
         }
-        if (QLayout* inner = item->layout()) clearLayout(inner);
+        if (QLayout* inner = item->layout()) clearInspectorLayout(inner);
         delete item;
     }
 }
@@ -53,16 +60,16 @@ public:
         column->setSpacing(10);
     }
     QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
-    void clear() { clearLayout(layout()); }
+    void clear() { clearInspectorLayout(layout()); }
 };
 
-ui::ThemedLabel* text(const QString& value, double size, FontWeight weight, const ui::AdaptiveColor& color, QWidget* parent,
+ui::ThemedLabel* inspectorText(const QString& value, double size, FontWeight weight, const ui::AdaptiveColor& color, QWidget* parent,
                       ui::TextLines lines = ui::TextLines::single)
 {
     return new ui::ThemedLabel(value, size, weight, color, lines, parent);
 }
 
-const ui::AdaptiveColor& tierColor(AdminTier tier)
+const ui::AdaptiveColor& inspectorTierColor(AdminTier tier)
 {
     switch (tier) {
     case AdminTier::free: return T::inkSecondary();
@@ -74,25 +81,64 @@ const ui::AdaptiveColor& tierColor(AdminTier tier)
     return T::inkSecondary();
 }
 
-// The subscription's state in words.
-QString subscriptionText(const std::optional<AdminUserHistory::Subscription>& s)
+const ui::AdaptiveColor& subscriptionColor(AdminSubscriptionColor color)
 {
-    if (!s) return QStringLiteral("No subscription");
-    if (s->tier == QLatin1String("lifetime")) return QStringLiteral("Lifetime access");
-    const QString until = adminDateTimeText(s->until, false);
-    if (s->isExpired.value_or(false)) return QStringLiteral("Expired ") + until;
-    if (s->tier == QLatin1String("trial")) return QStringLiteral("Trial ends ") + until;
-    if (s->canceled.value_or(false)) return QStringLiteral("Canceled, ends ") + until;
-    if (s->willRenew.value_or(false)) return QStringLiteral("Renews ") + until;
-    if (s->tier == QLatin1String("free")) return QStringLiteral("Free, nothing purchased yet");
-    return s->until ? QStringLiteral("Expires ") + until : QStringLiteral("Never expires");
+    switch (color) {
+    case AdminSubscriptionColor::green: return T::positive();
+    case AdminSubscriptionColor::orange: return consoleOrange();
+    case AdminSubscriptionColor::pink: return consolePink();
+    case AdminSubscriptionColor::purple: return consolePurple();
+    case AdminSubscriptionColor::grey: break;
+    }
+    return T::inkTertiary();
 }
 
+// The text-size factor the inspector's grids scale their column width by.
+double inspectorTextScale() { return locale::scaleFactor(locale::TextSizeStore::shared().preference()); }
+
+// A symbol tile beside a title (with an optional pill) over a line of status.
+QWidget* subscriptionRow(const QString& symbol, const ui::AdaptiveColor& tileColor, const QString& title,
+                         const std::optional<AdminSubscriptionPill>& pill, const QString& status, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("admin.inspector.subscriptionRow"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    auto* tile = new ui::IconTile(symbol, tileColor, 32, 9, row);
+    tile->setObjectName(QStringLiteral("admin.inspector.subscriptionTile"));
+    h->addWidget(tile, 0, pill || !status.isEmpty() ? Qt::AlignTop : Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(new ui::ThemedLabel(title, T::typeSize::body, FontWeight::semibold, T::inkPrimary(),
+                                            ui::TextLines::single, row),
+                        1);
+    if (pill) titleRow->addWidget(new ui::StatusPill(pill->text, subscriptionColor(pill->color), row), 0, Qt::AlignVCenter);
+    lines->addLayout(titleRow);
+    lines->addWidget(new ui::ThemedLabel(status, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(),
+                                         ui::TextLines::wrapped, row));
+    h->addLayout(lines, 1);
+    return row;
+}
+
+// A small spinner in a row as wide as offered, at least `height` high.
+QWidget* inspectorSpinner(const char* name, int height, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QString::fromLatin1(name));
+    holder->setMinimumHeight(height);
+    auto* h = new QHBoxLayout(holder);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new ProgressSpinner(16, holder), 0, Qt::AlignCenter);
+    return holder;
+}
 
 // A group's header that folds its content in or out: a chevron and the title.
-class Disclosure final : public ui::KitButton {
+class InspectorDisclosure final : public ui::KitButton {
 public:
-    Disclosure(const QString& title, double size, const ui::AdaptiveColor& color, QWidget* parent)
+    InspectorDisclosure(const QString& title, double size, const ui::AdaptiveColor& color, QWidget* parent)
         : ui::KitButton(parent), m_title(title), m_size(size), m_color(color)
     {
         setCheckable(true);
@@ -127,14 +173,17 @@ private:
 };
 
 // A fact: its label over its value, the value wrapping as it needs.
-QWidget* factCell(const QString& label, const QString& value, QWidget* parent, const ui::AdaptiveColor& color = T::inkPrimary())
+QWidget* inspectorFactCell(const QString& label, const QString& value, QWidget* parent, const ui::AdaptiveColor& color = T::inkPrimary(),
+                  const QString& help = {})
 {
     auto* cell = new QWidget(parent);
+    cell->setObjectName(QStringLiteral("admin.inspector.fact"));
+    if (!help.isEmpty()) cell->setToolTip(help);
     auto* v = new QVBoxLayout(cell);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    v->addWidget(text(label, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), cell));
-    v->addWidget(text(value, T::typeSize::callout, FontWeight::medium, color, cell, ui::TextLines::wrapped));
+    v->addWidget(inspectorText(label, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), cell));
+    v->addWidget(inspectorText(value, T::typeSize::callout, FontWeight::medium, color, cell, ui::TextLines::wrapped));
     v->addStretch(1);
     return cell;
 }
@@ -182,7 +231,7 @@ AdminUserInspector::AdminUserInspector(app::AdminUsersAccess& users, AdminUser u
     refresh();
 }
 
-void AdminUserInspector::buildHeader(const QDateTime& now)
+void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<AdminUserDetail>& detail)
 {
     // Who it is, and what may be done.
     auto* header = static_cast<InspectorCard*>(m_header);
@@ -195,11 +244,11 @@ void AdminUserInspector::buildHeader(const QDateTime& now)
     identity->addWidget(avatar);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* handle = text(adminUserHandle(m_user), T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), header);
+    auto* handle = inspectorText(adminUserHandle(m_user), T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), header);
     handle->setObjectName(QStringLiteral("admin.inspector.handle"));
     names->addWidget(handle);
     if (!m_user.email.isEmpty()) {
-        auto* email = text(m_user.email, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), header);
+        auto* email = inspectorText(m_user.email, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), header);
         email->setTextInteractionFlags(Qt::TextSelectableByMouse);
         names->addWidget(email);
     }
@@ -207,42 +256,50 @@ void AdminUserInspector::buildHeader(const QDateTime& now)
     header->column()->addLayout(identity);
 
     const AdminTier tier = adminUserTier(m_user, now);
-    auto* badges = new QHBoxLayout;
-    badges->setSpacing(6);
-    badges->addWidget(new ui::StatusPill(tier == AdminTier::admin ? QStringLiteral("Administrator") : adminTierTitle(tier, m_app.pro),
-                                         tierColor(tier), header));
-    if (m_user.isOnline) badges->addWidget(new ui::StatusPill(QStringLiteral("Online now"), consoleOnline(), header));
+    // Badges: the tier, a canceled paid plan, the platform and the country, wrapping as they need.
+    auto* badges = new QWidget(header);
+    badges->setObjectName(QStringLiteral("admin.inspector.badges"));
+    new ui::EntryFlowLayout({6, 6, false}, badges);
+    badges->layout()->addWidget(new ui::StatusPill(
+        tier == AdminTier::admin ? QStringLiteral("Administrator") : adminTierTitle(tier, m_app.pro), inspectorTierColor(tier), badges));
     if (m_user.canceled && tier == AdminTier::premium)
-        badges->addWidget(new ui::StatusPill(QStringLiteral("Canceled"), consoleAmber(), header));
-    badges->addStretch(1);
-    header->column()->addLayout(badges);
+        badges->layout()->addWidget(new ui::StatusPill(QStringLiteral("Canceled"), consoleOrange(), badges));
+    if (const QString platform = platformName(detail && detail->platform ? detail->platform : m_user.platform);
+        platform != QStringLiteral("\u2014"))
+        badges->layout()->addWidget(new CodeBadge(platform, badges));
+    const auto flag = countryFlag(m_user.country);
+    const auto country = countryName(m_user.country);
+    if (flag && country)
+        badges->layout()->addWidget(inspectorText(*flag + u' ' + *country, T::typeSize::subheadline, FontWeight::regular,
+                                                  T::inkSecondary(), badges));
+    header->column()->addWidget(badges);
 
-    if (m_user.isAdmin && m_user.appID == builtInAppId()) {
-        header->column()->addWidget(text(QStringLiteral("Administrator accounts can't be changed here."), T::typeSize::subheadline,
+    // What may be done: nothing to an administrator; the three actions to an account of the
+    // product's own server; nothing to a customer of an app without accounts.
+    if (m_user.isAdmin) {
+        header->column()->addWidget(inspectorText(QStringLiteral("Administrator accounts can't be changed here."), T::typeSize::subheadline,
                                          FontWeight::regular, T::inkTertiary(), header, ui::TextLines::wrapped));
-    } else if (m_users.canChange(m_user)) {
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(8);
-        auto* rename = new AdminChipButton(QStringLiteral("Edit Username"), QStringLiteral("pencil"), header);
-        rename->setObjectName(QStringLiteral("admin.inspector.editUsername"));
-        auto* password = new AdminChipButton(QStringLiteral("Set Password"), QStringLiteral("key"), header);
-        password->setObjectName(QStringLiteral("admin.inspector.setPassword"));
-        auto* remove = new AdminChipButton(QStringLiteral("Delete Account"), QStringLiteral("trash"), header);
-        remove->setObjectName(QStringLiteral("admin.inspector.delete"));
-        actions->addWidget(rename);
-        actions->addWidget(password);
-        actions->addStretch(1);
-        header->column()->addLayout(actions);
-        auto* destructive = new QHBoxLayout;
-        destructive->addWidget(remove);
-        destructive->addStretch(1);
-        header->column()->addLayout(destructive);
+    } else if (m_user.appID == builtInAppId() && !m_user.email.isEmpty()) {
+        using Kind = ui::PNCapsuleButtonStyle::Kind;
+        auto* actions = new QWidget(header);
+        actions->setObjectName(QStringLiteral("admin.inspector.actions"));
+        new ui::EvenGrid({130 * inspectorTextScale(), 8, 2, false}, actions);
+        const auto add = [&](const QString& title, Kind kind, const char* name) {
+            auto* b = new ui::PNCapsuleButton(title, {kind, false, true}, actions);
+            b->setObjectName(QString::fromLatin1(name));
+            actions->layout()->addWidget(b);
+            return b;
+        };
+        auto* rename = add(QStringLiteral("Edit Username"), Kind::secondary, "admin.inspector.editUsername");
+        auto* password = add(QStringLiteral("Set Password"), Kind::secondary, "admin.inspector.setPassword");
+        auto* remove = add(QStringLiteral("Delete Account"), Kind::destructive, "admin.inspector.delete");
+        header->column()->addWidget(actions);
         connect(rename, &QAbstractButton::clicked, this, [this] { Q_EMIT editUsernameRequested(m_user); });
         connect(password, &QAbstractButton::clicked, this, [this] { Q_EMIT setPasswordRequested(m_user); });
         connect(remove, &QAbstractButton::clicked, this, [this] { Q_EMIT deleteRequested(m_user); });
-    } else if (!m_app.hasUsers) {
+    } else {
         header->column()->addWidget(
-            text(QStringLiteral("This app has no accounts. Anonymous app activity and verified App Store purchases are shown here; "
+            inspectorText(QStringLiteral("This app has no accounts. Anonymous app activity and verified App Store purchases are shown here; "
                                 "there are no account settings to change."),
                  T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), header, ui::TextLines::wrapped));
     }
@@ -253,6 +310,21 @@ void AdminUserInspector::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     armMinute();
     if (m_asked) return;
+    m_asked = true;
+    (void)m_users.loadHistory(m_user, false);
+}
+
+void AdminUserInspector::consoleUpdated(const std::optional<QDateTime>& at)
+{
+    if (m_updatedKnown && at == m_updated) return;
+    const bool first = !m_updatedKnown;
+    m_updatedKnown = true;
+    m_updated = at;
+    if (first) return;
+    if (!isVisible()) {
+        m_asked = false;
+        return;
+    }
     m_asked = true;
     (void)m_users.loadHistory(m_user, false);
 }
@@ -276,39 +348,36 @@ void AdminUserInspector::refresh()
     const auto detail = m_user.appID == builtInAppId() ? m_users.detail(m_user.id) : std::nullopt;
     const auto history = m_users.history(m_key);
     const QDateTime now = m_now();
-    buildHeader(now);
+    buildHeader(now, detail);
 
+    // The subscription: its card once the history is in, else why not, else a spinner.
     auto* subscription = static_cast<InspectorCard*>(m_subscription);
     subscription->clear();
-    const auto sub = history ? history->subscription : std::nullopt;
-    QString product = sub && sub->productName ? *sub->productName : QStringLiteral("No subscription");
-    if (m_app.pro) product.replace(QStringLiteral("Premium"), QStringLiteral("Pro"));
-    subscription->column()->addWidget(text(product, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), subscription));
-    if (sub) subscription->column()->addWidget(text(subscriptionText(sub), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), subscription));
+    if (history && history->subscription) {
+        const AdminSubscriptionCard card = adminSubscriptionCard(*history->subscription, m_app.pro, now);
+        subscription->column()->addWidget(
+            subscriptionRow(card.symbol, subscriptionColor(card.tile), card.title, card.pill, card.status, subscription));
+    } else if (history) {
+        subscription->column()->addWidget(subscriptionRow(QStringLiteral("person"), T::inkSecondary(),
+                                                          QStringLiteral("No subscription"), std::nullopt,
+                                                          QStringLiteral("Free, nothing purchased yet"), subscription));
+    } else if (m_users.hasLoadedDetail(m_key)) {
+        subscription->column()->addWidget(inspectorText(QStringLiteral("Couldn't load the purchase history."), T::typeSize::subheadline,
+                                               FontWeight::regular, T::inkTertiary(), subscription, ui::TextLines::wrapped));
+    } else {
+        subscription->column()->addWidget(inspectorSpinner("admin.inspector.subscriptionLoading", 36, subscription));
+    }
 
-    // Facts: two columns of label over value.
+    // Facts for the kind of person, two columns at most.
     auto* facts = static_cast<InspectorCard*>(m_facts);
     facts->clear();
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    QList<std::pair<QString, QString>> cells{
-        {QStringLiteral("Joined"), adminDateTimeText(m_user.createdAt, false)},
-        {QStringLiteral("Last seen"), adminLastSeenText(m_user, now)},
-        {QStringLiteral("Platform"), platformName(detail && detail->platform ? detail->platform : m_user.platform)},
-        {QStringLiteral("App version"), [&] {
-             const auto version = detail && detail->appVersion ? detail->appVersion : m_user.appVersion;
-             const auto build = detail && detail->appBuild ? detail->appBuild : m_user.appBuild;
-             if (!version && !build) return QStringLiteral("Not available");
-             QString shown = version.value_or(QStringLiteral("\u2014"));
-             if (build) shown += QStringLiteral(" (") + *build + u')';
-             return shown;
-         }()},
-        {QStringLiteral("Country"), countryName(m_user.country).value_or(QStringLiteral("Not available"))},
-        {QStringLiteral("Customer number"), QStringLiteral("#") + QString::number(m_user.id)},
-    };
-    for (int i = 0; i < cells.size(); ++i) grid->addWidget(factCell(cells[i].first, cells[i].second, facts), i / 2, i % 2);
-    facts->column()->addLayout(grid);
+    auto* grid = new QWidget(facts);
+    grid->setObjectName(QStringLiteral("admin.inspector.factGrid"));
+    new ui::EvenGrid({130 * inspectorTextScale(), 12, 2, false}, grid);
+    for (const AdminFactCell& cell : adminUserFactCells(m_user, detail, now))
+        grid->layout()->addWidget(
+            inspectorFactCell(cell.label, cell.value, grid, cell.positive ? T::positive() : T::inkPrimary(), cell.help));
+    facts->column()->addWidget(grid);
     const QStringList support = adminSupportIdLines(m_user.supportIds);
     if (!support.isEmpty()) {
         auto* block = new QWidget(facts);
@@ -316,14 +385,19 @@ void AdminUserInspector::refresh()
         auto* v = new QVBoxLayout(block);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(2);
-        for (int i = 0; i < support.size(); ++i)
-            v->addWidget(text(support[i], i == 0 ? T::typeSize::footnote : T::typeSize::callout, FontWeight::regular,
-                              i == 0 ? T::inkTertiary() : T::inkPrimary(), block));
+        for (int i = 0; i < support.size(); ++i) {
+            // The title and "and N more" in grey; the IDs themselves selectable.
+            const bool id = i >= 1 && i <= std::min<qsizetype>(3, m_user.supportIds.size());
+            auto* line = inspectorText(support[i], T::typeSize::footnote, id ? FontWeight::semibold : FontWeight::regular,
+                                       id ? T::inkPrimary() : T::inkTertiary(), block);
+            if (id) line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            v->addWidget(line);
+        }
         facts->column()->addWidget(block);
     }
 
     // Account dates: folded until asked for, and kept as left for this account.
-    auto* datesToggle = new Disclosure(QStringLiteral("Account dates"), T::typeSize::callout, T::inkSecondary(), facts);
+    auto* datesToggle = new InspectorDisclosure(QStringLiteral("Account dates"), T::typeSize::callout, T::inkSecondary(), facts);
     datesToggle->setObjectName(QStringLiteral("admin.inspector.datesToggle"));
     datesToggle->setChecked(m_datesOpen);
     facts->column()->addWidget(datesToggle);
@@ -334,11 +408,11 @@ void AdminUserInspector::refresh()
     datesRow->setSpacing(12);
     const auto premiumUntil = detail && detail->premiumUntil ? detail->premiumUntil : m_user.premiumUntil;
     const auto trialEnds = detail && detail->trialEndsAt ? detail->trialEndsAt : m_user.trialEndsAt;
-    datesRow->addWidget(factCell((m_app.pro ? QStringLiteral("Pro") : QStringLiteral("Premium")) + QStringLiteral(" until"),
+    datesRow->addWidget(inspectorFactCell((m_app.pro ? QStringLiteral("Pro") : QStringLiteral("Premium")) + QStringLiteral(" until"),
                                  m_user.isLifetime ? QStringLiteral("Lifetime access") : adminDateTimeText(premiumUntil, true),
                                  dates),
                         1, Qt::AlignTop);
-    datesRow->addWidget(factCell(QStringLiteral("Trial ends"), adminDateTimeText(trialEnds, false), dates), 1, Qt::AlignTop);
+    datesRow->addWidget(inspectorFactCell(QStringLiteral("Trial ends"), adminDateTimeText(trialEnds, false), dates), 1, Qt::AlignTop);
     dates->setVisible(m_datesOpen);
     facts->column()->addWidget(dates);
     connect(datesToggle, &QAbstractButton::toggled, this, [this, dates](bool open) {
@@ -350,7 +424,7 @@ void AdminUserInspector::refresh()
     // Synced data: the counts of the stored document, once the detail has come; folded like the dates.
     auto* synced = static_cast<InspectorCard*>(m_synced);
     synced->clear();
-    auto* syncedToggle = new Disclosure(QStringLiteral("Synced data"), T::typeSize::body, T::inkPrimary(), synced);
+    auto* syncedToggle = new InspectorDisclosure(QStringLiteral("Synced data"), T::typeSize::body, T::inkPrimary(), synced);
     syncedToggle->setObjectName(QStringLiteral("admin.inspector.syncedToggle"));
     syncedToggle->setChecked(m_syncedOpen);
     synced->column()->addWidget(syncedToggle);
@@ -366,27 +440,35 @@ void AdminUserInspector::refresh()
         m_syncedOpen = open;
         body->setVisible(open);
     });
-    if (!detail) {
-        const bool loaded = m_users.hasLoadedDetail(m_key) && !m_users.isLoadingDetail(m_key);
-        lines->addWidget(text(loaded ? QStringLiteral("Couldn't load this account's data.") : QStringLiteral("Loading\u2026"),
-                              T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), body));
+    if (!detail && !m_users.hasLoadedDetail(m_key)) {
+        lines->addWidget(inspectorSpinner("admin.inspector.syncedLoading", 24, body));
+    } else if (!detail) {
+        lines->addWidget(inspectorText(QStringLiteral("Couldn't load this account's data."), T::typeSize::subheadline, FontWeight::regular,
+                              T::inkTertiary(), body));
     } else if (const QList<AdminCountRow> rows = adminCountRows(detail->counts.value_or(QMap<QString, qint64>()));
-               rows.isEmpty()) {
-        lines->addWidget(text(QStringLiteral("This account has not synced any data."), T::typeSize::subheadline,
+               std::all_of(rows.begin(), rows.end(), [](const AdminCountRow& r) { return r.count == 0; })) {
+        lines->addWidget(inspectorText(QStringLiteral("This account has not synced any data."), T::typeSize::subheadline,
                               FontWeight::regular, T::inkTertiary(), body));
     } else {
+        // One row a kind, zeros greyed, as many columns as fit.
+        auto* countGrid = new QWidget(body);
+        countGrid->setObjectName(QStringLiteral("admin.inspector.countGrid"));
+        new ui::EvenGrid({130, 0, INT_MAX, false}, countGrid);
         for (const AdminCountRow& r : rows) {
-            auto* line = new QHBoxLayout;
-            line->addWidget(text(r.label, T::typeSize::callout, FontWeight::regular, T::inkSecondary(), body));
-            line->addStretch(1);
-            line->addWidget(text(QLocale(QLocale::English).toString(r.count), T::typeSize::callout, FontWeight::semibold,
-                                 T::inkPrimary(), body));
-            lines->addLayout(line);
+            const bool none = r.count < 1;
+            auto* line = new QWidget(countGrid);
+            line->setObjectName(QStringLiteral("admin.inspector.countRow"));
+            auto* h = new QHBoxLayout(line);
+            h->setContentsMargins(0, 5, 12, 5);
+            h->addWidget(inspectorText(r.label, T::typeSize::callout, FontWeight::regular, none ? T::inkTertiary() : T::inkSecondary(), line));
+            h->addStretch(1);
+            h->addSpacing(6);
+            h->addWidget(inspectorText(QLocale().toString(r.count), T::typeSize::callout, FontWeight::semibold,
+                              none ? T::inkTertiary() : T::inkPrimary(), line));
+            countGrid->layout()->addWidget(line);
         }
+        lines->addWidget(countGrid);
     }
-    if (detail && detail->dataUpdatedAt)
-        lines->addWidget(text(QStringLiteral("Data updated ") + adminDateTimeText(detail->dataUpdatedAt, true),
-                              T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), body));
     // Shown once filled, so that its lines show with it.
     body->setVisible(m_syncedOpen);
 }

@@ -49,6 +49,10 @@ public:
     int redrawCount() const { return m_redraws; }
     QAbstractButton* datesToggle() const { return m_datesToggle; }
     QAbstractButton* syncedToggle() const { return m_syncedToggle; }
+    // The console's data was last brought up to date at `at`: a newer refresh reads the account
+    // again (the store skips what it read in the last 30 seconds without a failure). The first
+    // call only sets where it stands; a change while hidden reads it when next shown.
+    void consoleUpdated(const std::optional<QDateTime>& at);
 
 Q_SIGNALS:
     void editUsernameRequested(const model::admin::AdminUser& user);
@@ -61,7 +65,7 @@ protected:
 
 private:
     void refresh();
-    void buildHeader(const QDateTime& now);
+    void buildHeader(const QDateTime& now, const std::optional<model::admin::AdminUserDetail>& detail);
     void armMinute();
 
     app::AdminUsersAccess& m_users;
@@ -69,6 +73,8 @@ private:
     QString m_key;
     AdminInspectedApp m_app;
     bool m_asked = false;
+    bool m_updatedKnown = false;
+    std::optional<QDateTime> m_updated;
     Clock m_now;
     QTimer* m_minute;
     int m_redraws = 0;

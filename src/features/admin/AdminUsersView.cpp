@@ -133,6 +133,10 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
         m_userPage = 0;
         rebuild();
     });
+    // A refresh that brings newer data reads the inspected account again.
+    connect(&console, &app::AdminConsoleAccess::progressChanged, this, [this] {
+        if (m_inspector) m_inspector->consoleUpdated(m_console.lastUpdated());
+    });
     // The inspector's bounds grow and shrink with the text.
     connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, &AdminUsersView::placeColumns);
     rebuild();
@@ -349,6 +353,7 @@ void AdminUsersView::rebuild()
                     if (many) app.icon = AdminAvatarApp{adminAppIconFor(a.id, a.name, a.baseURL)};
                 }
             m_inspector = new AdminUserInspector(m_users, *inspected, app, m_now);
+            m_inspector->consoleUpdated(m_console.lastUpdated());
             connect(m_inspector, &AdminUserInspector::editUsernameRequested, this,
                     [this](const AdminUser& u) { editUsername(u)->present(); });
             connect(m_inspector, &AdminUserInspector::setPasswordRequested, this,

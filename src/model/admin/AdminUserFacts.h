@@ -62,4 +62,55 @@ struct AdminPasswordHint {
 };
 AdminPasswordHint adminPasswordHint(const QString& password, const QString& confirm);
 
+
+// ---- the inspector's facts and subscription ------------------------------------------------------
+
+// Who the record is: an account (it has an e-mail address), a customer the app has observed
+// (first seen), or a customer known only by a purchase.
+enum class AdminPersonKind { account, observed, purchaseOnly };
+AdminPersonKind adminPersonKind(const AdminUser& user);
+
+// "Not available", else the version and " (build)" when there is one.
+QString adminUserAppVersionText(const AdminUser& user);
+// The detail's version and build, trimmed: "1.4 (210)", "Build 210" or "Not available".
+QString adminDetailAppVersionText(const AdminUserDetail& detail);
+// The plan by the record's status ("Pro Monthly", ...), else by its tier now.
+QString adminUserPlanText(const AdminUser& user, const QDateTime& now);
+
+// One fact of the inspector: its label over its value, the value in green while the person is
+// online, and a help text for the whole cell.
+struct AdminFactCell {
+    QString label;
+    QString value;
+    bool positive = false;
+    QString help;
+    bool operator==(const AdminFactCell&) const = default;
+};
+// The facts for the kind of person: six for an account, eight for an observed customer, two for a
+// purchase-only one. The detail's values, where present, come before the record's.
+QList<AdminFactCell> adminUserFactCells(const AdminUser& user, const std::optional<AdminUserDetail>& detail,
+                                        const QDateTime& now);
+
+// Ended: flagged so, else never for a lifetime plan, else once its end date has come.
+bool adminSubscriptionExpired(const AdminUserHistory::Subscription& subscription, const QDateTime& now);
+
+enum class AdminSubscriptionColor { green, orange, pink, purple, grey };
+struct AdminSubscriptionPill {
+    QString text;
+    AdminSubscriptionColor color = AdminSubscriptionColor::grey;
+    bool operator==(const AdminSubscriptionPill&) const = default;
+};
+// The subscription card: the tile's symbol and colour, the title, the pill and the status line.
+struct AdminSubscriptionCard {
+    QString symbol;
+    AdminSubscriptionColor tile = AdminSubscriptionColor::green;
+    QString title;
+    std::optional<AdminSubscriptionPill> pill;
+    QString status;
+    bool operator==(const AdminSubscriptionCard&) const = default;
+};
+// `proApp`: the app calls its paid plan "Pro" (and its "Pro Lifetime" plain "Lifetime").
+AdminSubscriptionCard adminSubscriptionCard(const AdminUserHistory::Subscription& subscription, bool proApp,
+                                            const QDateTime& now);
+
 }  // namespace pennrook::model::admin

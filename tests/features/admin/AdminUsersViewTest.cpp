@@ -35,7 +35,8 @@ using featuretest::eventually;
 using featuretest::run;
 
 // The product's server with `count` accounts ("user1"…), the first an administrator; 3 has a
-// history of five events; deletes and renames succeed; the detail of 4 fails.
+// history of five events; deletes and renames succeed; the detail of 4 fails, 5 has synced
+// nothing, and the history of 6 fails.
 FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches = nullptr)
 {
     return [count, searches](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
@@ -54,7 +55,7 @@ FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches =
             return {200, (QStringLiteral(R"({"users": [)") + users.join(u',') + QStringLiteral("]}")).toUtf8()};
         }
         if (r.path == QLatin1String("/api/console/users/3/history"))
-            return {200, R"({"subscription": {"tier": "premium", "productName": "Premium Monthly", "until": "2025-04-01T00:00:00Z",
+            return {200, R"({"subscription": {"tier": "premium", "productName": "Premium Monthly", "until": "2099-04-01T00:00:00Z",
                             "willRenew": true},
                             "events": [
                 {"id": "e1", "type": "first_seen", "label": "Signed up", "source": "account", "at": "2025-01-01T10:00:00Z"},
@@ -64,7 +65,10 @@ FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches =
                  "source": "app_store", "at": "2025-03-01T10:00:00Z", "amount": 49000, "currency": "IDR"},
                 {"id": "e4", "type": "billing_issue", "label": "Card declined", "source": "app_store", "at": "2025-03-02T10:00:00Z"},
                 {"id": "e5", "type": "last_seen", "label": "Last seen", "source": "account", "at": "2025-03-05T10:00:00Z"}]})"};
+        if (r.path == QLatin1String("/api/console/users/6/history")) return {500, R"({"error": "Database is locked"})"};
         if (r.path.endsWith(QLatin1String("/history"))) return {200, R"({"events": []})"};
+        if (r.path == QLatin1String("/api/console/users/5"))
+            return {200, R"({"id": 5, "email": "user5@example.com", "username": "user5", "counts": {"bills": 0, "goals": 0}})"};
         if (r.path == QLatin1String("/api/console/users/4")) return {500, R"({"error": "Database is locked"})"};
         if (r.path.startsWith(QLatin1String("/api/console/users/"))) {
             if (r.method != "GET") return {200, R"({"ok": true})"};
@@ -167,7 +171,7 @@ TEST_F(AdminUsersViewTest, TheInspectorShowsTheHistoryAndItsCategories)
     EXPECT_EQ(history->shownEvents().size(), 2);
     // The subscription and the synced-data counts, once the detail is in and the card unfolded.
     view.inspector()->syncedToggle()->click();
-    const QString renews = QStringLiteral("Renews ") + adminDateTimeText(QStringLiteral("2025-04-01T00:00:00Z"), false);
+    const QString renews = QStringLiteral("Renews ") + adminDateTimeText(QStringLiteral("2099-04-01T00:00:00Z"), false);
     EXPECT_TRUE(eventually([&] {
         const QStringList texts = view.inspector()->shownTexts();
         return texts.contains(renews) && texts.contains(QStringLiteral("Cards")) && texts.contains(QStringLiteral("Bills"));
@@ -233,15 +237,18 @@ TEST_F(AdminUsersViewTest, TheInspectorRedrawsAtEachMinuteOnlyWhileShown)
 {
     open(accounts(5));
     QDateTime now(QDate(2025, 3, 20), QTime(12, 3, 59, 900), QTimeZone::utc());
-    AdminUserInspector inspector(bridge.users(), seenRecently(now), {}, [&] { return now; });
+    // Paid access that ends within the minute: the tier pill turns with it.
+    AdminUser user = seenRecently(now);
+    user.premiumUntil = now.addSecs(30).toString(Qt::ISODateWithMs);
+    AdminUserInspector inspector(bridge.users(), user, {}, [&] { return now; });
     EXPECT_FALSE(inspector.minuteTimer()->isActive());  // not shown yet
-    EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("3 min ago")));
+    EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("Premium")));
 
     inspector.show();
     ASSERT_TRUE(inspector.minuteTimer()->isActive());
     EXPECT_LE(inspector.minuteTimer()->remainingTime(), 110);  // the start of the next minute
     now = now.addSecs(61);
-    ASSERT_TRUE(eventually([&] { return inspector.shownTexts().contains(QStringLiteral("4 min ago")); }));
+    ASSERT_TRUE(eventually([&] { return inspector.shownTexts().contains(QStringLiteral("Free")); }));
     EXPECT_TRUE(inspector.minuteTimer()->isActive());  // and again a minute on
 
     // Once the account's reads are in, nothing but the minute draws it again.
@@ -252,7 +259,7 @@ TEST_F(AdminUsersViewTest, TheInspectorRedrawsAtEachMinuteOnlyWhileShown)
     now = now.addSecs(120);
     QTest::qWait(150);
     EXPECT_EQ(inspector.redrawCount(), redraws);
-    EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("4 min ago")));
+    EXPECT_TRUE(inspector.shownTexts().contains(QStringLiteral("Free")));
     inspector.show();
     EXPECT_TRUE(inspector.minuteTimer()->isActive());
 }
@@ -336,6 +343,162 @@ TEST_F(AdminUsersViewTest, AmongSeveralAppsTheAvatarIsTheAppsIcon)
     }
 }
 
+// The inspector's cards for each kind of person and each state of its loads: the actions only for
+// an account of the product's own server (two to a row), the facts for the kind of person, the
+// subscription's card, and the synced data's counts.
+TEST_F(AdminUsersViewTest, TheInspectorsCardsFollowThePersonAndItsLoads)
+{
+    open(accounts(8));
+    const QDateTime now(QDate(2025, 3, 20), QTime(12, 0), QTimeZone::utc());
+    const QString adminText = QStringLiteral("Administrator accounts can't be changed here.");
+    const QString noAccounts = QStringLiteral(
+        "This app has no accounts. Anonymous app activity and verified App Store purchases are shown here; there are no "
+        "account settings to change.");
+    const auto person = [](qint64 id, const char* email, const char* app = "pennrook") {
+        AdminUser u;
+        u.id = id;
+        u.username = QStringLiteral("user%1").arg(id);
+        u.email = QString::fromLatin1(email);
+        u.appID = QString::fromLatin1(app);
+        u.createdAt = QStringLiteral("2025-01-01T10:00:00Z");
+        return u;
+    };
+    AdminUser admin = person(1, "user1@example.com", "tamsel");
+    admin.isAdmin = true;
+    AdminUser observed = person(8, "");
+    observed.firstSeenAt = QStringLiteral("2024-12-01T10:00:00Z");
+    const struct {
+        const char* what;
+        AdminUser user;
+        bool actions;
+        QString note;  // the text instead of the actions
+        int facts;
+        bool synced;
+        QStringList shows;
+    } cases[] = {
+        {"an administrator of another app", admin, false, adminText, 6, false, {QStringLiteral("Administrator")}},
+        {"an account with a subscription", person(3, "user3@example.com"), true, {}, 6, true,
+         {QStringLiteral("Premium Monthly"), QStringLiteral("Auto-renew on"),
+          QStringLiteral("Renews ") + adminDateTimeText(QStringLiteral("2099-04-01T00:00:00Z"), false)}},
+        {"an account that bought nothing", person(2, "user2@example.com"), true, {}, 6, true,
+         {QStringLiteral("No subscription"), QStringLiteral("Free, nothing purchased yet")}},
+        {"an account whose history fails", person(6, "user6@example.com"), true, {}, 6, true,
+         {QStringLiteral("Couldn't load the purchase history.")}},
+        {"a customer of the product's server without e-mail", observed, false, noAccounts, 8, false,
+         {QStringLiteral("First observed")}},
+        {"an account of another app", person(7, "user7@example.com", "tamsel"), false, noAccounts, 6, false,
+         {QStringLiteral("Not available")}},
+        {"a purchase-only customer", person(9, "", "tamsel"), false, noAccounts, 2, false,
+         {QStringLiteral("First purchase"), QStringLiteral("Customer number"), QStringLiteral("#user9")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdminUserInspector inspector(bridge.users(), c.user, {}, [&] { return now; });
+        const auto shown = [&](const char* name) {
+            const auto found = inspector.findChildren<QWidget*>(QString::fromLatin1(name));
+            return std::any_of(found.begin(), found.end(), [&](const QWidget* w) { return w->isVisibleTo(&inspector); });
+        };
+        // Until the history is in, the subscription card turns.
+        EXPECT_TRUE(shown("admin.inspector.subscriptionLoading"));
+        inspector.resize(380, 900);
+        inspector.show();
+        ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(adminUserRowKey(c.user)); }));
+        QCoreApplication::processEvents();
+        const QStringList texts = inspector.shownTexts();
+        for (const QString& text : c.shows) EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(u'|').toStdString();
+        if (!c.note.isEmpty()) EXPECT_TRUE(texts.contains(c.note));
+        int facts = 0;
+        for (const QWidget* cell : inspector.findChildren<QWidget*>(QStringLiteral("admin.inspector.fact")))
+            facts += cell->isVisibleTo(&inspector) && cell->parentWidget()->objectName() == QLatin1String("admin.inspector.factGrid");
+        EXPECT_EQ(facts, c.facts);
+        EXPECT_EQ(inspector.findChild<QWidget*>(QStringLiteral("admin.inspector.synced"))->isVisibleTo(&inspector), c.synced);
+        EXPECT_EQ(shown("admin.inspector.editUsername"), c.actions);
+        if (!c.actions) continue;
+        const auto* rename = inspector.findChild<QWidget*>(QStringLiteral("admin.inspector.editUsername"));
+        // Two to a row, each as wide as its column.
+        const auto* password = inspector.findChild<QWidget*>(QStringLiteral("admin.inspector.setPassword"));
+        const auto* remove = inspector.findChild<QWidget*>(QStringLiteral("admin.inspector.delete"));
+        EXPECT_EQ(rename->y(), password->y());
+        EXPECT_LT(rename->x(), password->x());
+        EXPECT_GT(remove->y(), rename->y());
+        EXPECT_EQ(remove->x(), rename->x());
+        EXPECT_EQ(rename->width(), remove->width());
+        EXPECT_EQ(rename->width(), password->width());
+    }
+}
+
+TEST_F(AdminUsersViewTest, TheSyncedDataCardsStates)
+{
+    open(accounts(8));
+    const struct {
+        const char* what;
+        qint64 id;
+        QStringList shows;
+        int rows;
+    } cases[] = {
+        {"counts", 3, {QStringLiteral("Cards"), QStringLiteral("2"), QStringLiteral("Bills"), QStringLiteral("3")}, 2},
+        {"all zero", 5, {QStringLiteral("This account has not synced any data.")}, 0},
+        {"a failed detail", 4, {QStringLiteral("Couldn't load this account's data.")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdminUser user;
+        user.id = c.id;
+        user.username = QStringLiteral("user%1").arg(c.id);
+        user.email = QStringLiteral("user%1@example.com").arg(c.id);
+        AdminUserInspector inspector(bridge.users(), user, {}, {});
+        inspector.resize(380, 900);
+        inspector.show();
+        inspector.syncedToggle()->click();
+        ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(adminUserRowKey(user)); }));
+        QCoreApplication::processEvents();
+        const QStringList texts = inspector.shownTexts();
+        for (const QString& text : c.shows) EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(u'|').toStdString();
+        int rows = 0;
+        QList<int> tops;
+        for (const QWidget* row : inspector.findChildren<QWidget*>(QStringLiteral("admin.inspector.countRow")))
+            if (row->isVisibleTo(&inspector)) {
+                ++rows;
+                tops << row->y();
+            }
+        EXPECT_EQ(rows, c.rows);
+        if (rows == 2) EXPECT_EQ(tops[0], tops[1]);  // side by side at this width
+    }
+}
+
+// A refresh that brings newer data reads the inspected account again: the store skips what it read
+// lately, but a failed read is tried again.
+TEST_F(AdminUsersViewTest, TheInspectorReadsTheAccountAgainWhenTheConsoleIsUpdated)
+{
+    auto reads = std::make_shared<int>(0);
+    const FakeApp::Answerer inner = accounts(8);
+    app::admin::AdminStore& store = open([reads, inner](const app::admin::AdminConsoleRequest& r) {
+        if (r.path == QLatin1String("/api/console/users/6/history")) ++*reads;
+        return inner(r);
+    });
+    run(store.loadUsers(QString(), false));
+    AdminUsersView view(bridge, navigation());
+    view.resize(1300, 800);
+    view.show();
+    view.selectRow(QStringLiteral("pennrook:6"));
+    ASSERT_TRUE(eventually([&] { return bridge.users().hasLoadedDetail(QStringLiteral("pennrook:6")); }));
+    EXPECT_EQ(*reads, 1);
+    // Something else changing leaves it alone; a new last-updated time reads it again.
+    Q_EMIT bridge.progressChanged();
+    QTest::qWait(50);
+    EXPECT_EQ(*reads, 1);
+    run(store.refresh(pennrook::app::AdminPage::users, false, false));
+    ASSERT_TRUE(eventually([&] { return *reads == 2; })) << *reads;
+    // Hidden, the inspector waits to be shown again.
+    view.inspector()->hide();
+    console->clock = console->clock.addSecs(60);
+    run(store.refresh(pennrook::app::AdminPage::users, false, false));
+    QTest::qWait(50);
+    EXPECT_EQ(*reads, 2);
+    view.inspector()->show();
+    ASSERT_TRUE(eventually([&] { return *reads == 3; })) << *reads;
+}
+
 // The inspector's history is compact: three rows until all are asked for; the full form lists
 // eight. A new filter folds the list again, and an app that calls its plan "Pro" says so.
 TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
@@ -367,6 +530,101 @@ TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
     for (const auto& e : pro.shownEvents()) labels << e.label;
     EXPECT_TRUE(labels.contains(QStringLiteral("Bought Pro Monthly"))) << labels.join(u'|').toStdString();
     EXPECT_FALSE(labels.join(u'|').contains(QStringLiteral("Premium")));
+}
+
+// An event's sheet: its kind's tile over its title, then its date, source, product and amount (each
+// only when the event has one), its raw type and its id.
+TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
+{
+    open(accounts(5));
+    AdminUser user;
+    user.id = 3;
+    user.username = QStringLiteral("user3");
+    user.email = QStringLiteral("user3@example.com");
+    run(bridge.users().loadHistory(user, true));
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
+    history.show();
+    const struct {
+        const char* id;
+        QStringList rows;
+        QString type;
+    } cases[] = {
+        {"e2", {"Date", "Source", "Product", "Amount", "Type", "Event ID"}, QStringLiteral("purchased")},
+        {"e4", {"Date", "Source", "Type", "Event ID"}, QStringLiteral("billing_issue")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QList<AdminHistoryEvent> events = history.shownEvents();
+        const auto event = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.id == QLatin1String(c.id); });
+        ASSERT_NE(event, events.end());
+        std::unique_ptr<pennrook::ui::DetailSheet> sheet(history.openEvent(*event));
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_EQ(sheet->width(), 540);
+        QStringList titles;
+        QString type, id;
+        for (const AdminSheetRow* row : sheet->findChildren<AdminSheetRow*>()) {
+            titles << row->title();
+            if (row->title() == QLatin1String("Type")) type = row->value();
+            if (row->title() == QLatin1String("Event ID")) id = row->value();
+        }
+        EXPECT_EQ(titles, c.rows);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(id, QString::fromLatin1(c.id));
+        EXPECT_EQ(sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"))->text(), event->label);
+    }
+}
+
+// A failed read shows its mark beside the store's text; while the history is read again the
+// export row turns a spinner.
+TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
+{
+    open(accounts(8));
+    const auto person = [](qint64 id) {
+        AdminUser u;
+        u.id = id;
+        u.username = QStringLiteral("user%1").arg(id);
+        u.email = QStringLiteral("user%1@example.com").arg(id);
+        return u;
+    };
+    const auto shown = [](const QWidget& root, const char* name) {
+        const auto* w = root.findChild<QWidget*>(QString::fromLatin1(name));
+        return w && w->isVisibleTo(&root);
+    };
+    AdminCustomerHistory failing(bridge.users(), person(6));
+    EXPECT_TRUE(shown(failing, "admin.history.firstRead"));  // nothing read yet
+    EXPECT_TRUE(shown(failing, "admin.history.state"));
+    run(bridge.users().loadHistory(person(6), true));
+    EXPECT_FALSE(shown(failing, "admin.history.firstRead"));
+    EXPECT_TRUE(shown(failing, "admin.history.failureMark"));
+    EXPECT_TRUE(shown(failing, "admin.history.failure"));
+    EXPECT_TRUE(shown(failing, "admin.history.retry"));  // beside the failure, not under the text
+    EXPECT_FALSE(shown(failing, "admin.history.stateRetry"));
+    // A read the store skips (the account's app is not connected) ends without a failure: its
+    // "Try Again" sits under the text.
+    AdminUser elsewhere = person(4);
+    elsewhere.appID = QStringLiteral("gone");
+    AdminCustomerHistory skipped(bridge.users(), elsewhere);
+    run(bridge.users().loadHistory(elsewhere, true));
+    ASSERT_TRUE(bridge.users().hasLoadedDetail(adminUserRowKey(elsewhere)));
+    ASSERT_FALSE(bridge.users().historyFailure(adminUserRowKey(elsewhere)));
+    EXPECT_TRUE(shown(skipped, "admin.history.stateRetry"));
+    EXPECT_FALSE(shown(skipped, "admin.history.retry"));
+    const auto* state = skipped.findChild<QWidget*>(QStringLiteral("admin.history.state"));
+    skipped.resize(380, 400);
+    skipped.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(skipped.findChild<QWidget*>(QStringLiteral("admin.history.stateRetry"))->y(), state->y());
+    EXPECT_FALSE(shown(failing, "admin.history.reading"));  // no history, no export row
+
+    AdminCustomerHistory fine(bridge.users(), person(3));
+    run(bridge.users().loadHistory(person(3), true));
+    EXPECT_FALSE(shown(fine, "admin.history.failureMark"));
+    EXPECT_FALSE(shown(fine, "admin.history.reading"));
+    auto again = bridge.users().loadHistory(person(3), true);
+    EXPECT_TRUE(bridge.users().isLoadingDetail(QStringLiteral("pennrook:3")));
+    EXPECT_TRUE(shown(fine, "admin.history.reading"));
+    run(std::move(again));
+    EXPECT_FALSE(shown(fine, "admin.history.reading"));
 }
 
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
