@@ -57,7 +57,9 @@ AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffec
 // the journal's edits are written into the cache file after it.
 AppDataStore::~AppDataStore()
 {
-    if (m_journal && m_cacheWriter && QCoreApplication::instance()) compactOnWriter(*m_cacheWriter, m_journal, m_encodedMemo, false);
+    // Handed over rather than shared, so that the writer lets go of them last, on its own thread.
+    if (m_journal && m_cacheWriter && QCoreApplication::instance())
+        compactOnWriter(*m_cacheWriter, std::move(m_journal), std::move(m_encodedMemo), false);
 }
 
 QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()

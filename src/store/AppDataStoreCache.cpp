@@ -104,12 +104,18 @@ QCoro::Task<> AppDataStore::compactJournal()
 QCoro::Task<> AppDataStore::compactOnWriter(platform::SerialWorker& writer, std::shared_ptr<CacheJournal> journal,
                                             std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown)
 {
-    auto compact = [journal = std::move(journal), memo = std::move(memo), onlyWhenGrown] {
+    auto compact = [journal = std::move(journal), memo = std::move(memo), onlyWhenGrown]() mutable {
         // Behind the write that was just acknowledged.
         memo->releaseRetired();
-        if (onlyWhenGrown && !journal->wantsCompaction()) return;
-        // A failure leaves the journal as it was, and the next write tries again.
-        if (auto done = journal->compact(*memo); !done) qWarning("the edit journal was not compacted: %s", qPrintable(done.error()));
+        if (!onlyWhenGrown || journal->wantsCompaction()) {
+            // A failure leaves the journal as it was, and the next write tries again.
+            if (auto done = journal->compact(*memo); !done)
+                qWarning("the edit journal was not compacted: %s", qPrintable(done.error()));
+        }
+        // Let go here: after the store has gone these hold the last copy of a whole document,
+        // and freeing it would otherwise fall to the GUI thread when this coroutine resumes.
+        journal.reset();
+        memo.reset();
     };
     co_await writer.run(std::move(compact));
 }

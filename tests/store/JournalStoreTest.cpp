@@ -197,4 +197,20 @@ TEST_F(JournalStore, AStoreThatEndsAfterItsAccountsDataWasDeletedWritesNothingBa
     http.releaseHeld();
 }
 
+TEST_F(JournalStore, AnEndingStoreWritesItsEditsBackAndItsWriterLetsGoOfTheJournal)
+{
+    http.setHolding(true);
+    ASSERT_TRUE(run(store->commit(addBill("b"))));
+    // The journal holds a whole document: freeing it must not wait for the GUI thread to run
+    // again (it would fall into whatever the next start is doing), so it is gone when the store is.
+    std::weak_ptr<CacheJournal> journal = store->journalForTesting();
+    store.reset();
+    EXPECT_TRUE(journal.expired());
+    EXPECT_FALSE(QFileInfo::exists(journalFile()));
+    const auto cache = pennrook::store::readCache(device.cacheFile());
+    ASSERT_EQ(cache.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(billIds(cache.cache->state), (QStringList{"a", "b"}));
+    http.releaseHeld();
+}
+
 }  // namespace journalStoreTest
