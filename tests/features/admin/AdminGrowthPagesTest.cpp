@@ -3,7 +3,10 @@
 
 #include "features/admin/AdminConsoleTestSupport.h"
 
+#include "features/admin/AdminGrowthChart.h"
 #include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminKitChartControls.h"
+#include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminRetentionPage.h"
@@ -19,6 +22,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace adminGrowthPagesTest {
 
@@ -200,6 +205,76 @@ TEST_F(AdminOverview, DownloadsNotOfferedLeaveTheirSectionOutAndAllAppsShowReven
     EXPECT_EQ(named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"))->title(), QStringLiteral("App A"));
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
     EXPECT_TRUE(eventually([&] { return console->remotes[QStringLiteral("A")]->requests.size() > before; }));
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminOverview, WhileThePageScrollsItsChartsLetTheHoverGoUntilItComesToRest)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.resize(1200, 500);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* chart = page.findChild<OverviewGrowthChart*>();
+    ASSERT_NE(chart, nullptr);
+    QWidget* plot = chart->plot();
+    QScrollArea* scroll = page.scrollArea();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(plot, 0, 0);
+    ASSERT_TRUE(eventually([&] { return !page.isScrolling(); }));
+
+    const QPointF centre = QRectF(plot->rect()).center();
+    const auto move = [&] {
+        QMouseEvent e(QEvent::MouseMove, centre, plot->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &e);
+    };
+    // A wheel turn over the chart: the chart leaves it to the page (the window system hands it on
+    // to the scroll area's viewport, which a test's own event does not do by itself).
+    const auto wheel = [&](int delta) {
+        QWheelEvent overChart(centre, plot->mapToGlobal(centre), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(plot, &overChart);
+        ASSERT_FALSE(overChart.isAccepted());
+        const QPointF at = plot->mapTo(scroll->viewport(), centre);
+        QWheelEvent onPage(at, plot->mapToGlobal(centre), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll->viewport(), &onPage);
+    };
+    move();
+    ASSERT_TRUE(chart->pick().selection().hovered.has_value());
+    auto* mix = page.findChild<AdminSubscriptionMixChart*>();
+    ASSERT_NE(mix, nullptr);
+    ASSERT_FALSE(mix->plans().isEmpty());
+    const QString plan = mix->plans().front().part.name;
+    mix->hoverRow(plan);
+    ASSERT_EQ(mix->hovered(), plan);
+
+    // A wheel turn over the chart scrolls the page: the hovers go and the pointer is not read.
+    const int before = scroll->verticalScrollBar()->value();
+    wheel(before > 0 ? 120 : -120);
+    ASSERT_NE(scroll->verticalScrollBar()->value(), before);
+    EXPECT_TRUE(page.isScrolling());
+    EXPECT_EQ(chart->pick().selection().hovered, std::nullopt);
+    EXPECT_EQ(chart->readoutTitle(), QStringLiteral("Daily revenue and new customers"));
+    EXPECT_EQ(mix->hovered(), std::nullopt);
+    move();
+    mix->hoverRow(plan);
+    mix->ring()->setHoveredMark(plan);
+    EXPECT_EQ(chart->pick().selection().hovered, std::nullopt);
+    EXPECT_EQ(mix->hovered(), std::nullopt);
+    // A click still pins, and the pin outlasts the scroll.
+    chart->pick().click(chart->pick().dates().front());
+    wheel(scroll->verticalScrollBar()->value() > 0 ? 120 : -120);
+    EXPECT_EQ(chart->pick().selection().pinned, chart->pick().dates().front());
+    chart->pick().clear();
+
+    // Once the page has been still for a moment, pointing reads again.
+    EXPECT_TRUE(eventually([&] { return !page.isScrolling(); }));
+    move();
+    EXPECT_TRUE(chart->pick().selection().hovered.has_value());
+    mix->hoverRow(plan);
+    EXPECT_EQ(mix->hovered(), plan);
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
