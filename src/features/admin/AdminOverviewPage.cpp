@@ -257,6 +257,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     }
     m_mix->body()->addWidget(m_mixFigures, 1);
     m_revenueHeading = growthHeading(QStringLiteral("Revenue & growth"), {}, this);
+    m_revenueHeading->setObjectName(QStringLiteral("overview.revenueHeading"));
     addContent(m_revenueHeading);
     auto* revenueRow = new QWidget(this);
     auto* revenueColumns = new QHBoxLayout(revenueRow);
