@@ -45,10 +45,16 @@ std::optional<qsizetype> AdminChartPick::activeIndex() const
 
 void AdminChartPick::hover(const std::optional<QDateTime>& date)
 {
-    if (m_selection.pinned || m_selection.hovered == date) return;
+    if (m_scrolling || m_selection.pinned || m_selection.hovered == date) return;
     AdminChartSelection next = m_selection;
     next.hovered = date;
     write(next);
+}
+
+void AdminChartPick::setScrolling(bool scrolling)
+{
+    m_scrolling = scrolling;
+    if (scrolling) leave();
 }
 
 void AdminChartPick::leave()
@@ -159,6 +165,15 @@ void AdminLegendChip::setState(bool on, bool pinned)
     if (on == m_on && pinned == m_pinned) return;
     m_on = on;
     m_pinned = pinned;
+    update();
+}
+
+void AdminLegendChip::setTitle(const QString& title)
+{
+    if (title == m_title) return;
+    m_title = title;
+    setLabel(title);
+    updateGeometry();
     update();
 }
 

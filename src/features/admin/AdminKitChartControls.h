@@ -39,8 +39,12 @@ public:
     // The index of the active date among the dates, if any.
     std::optional<qsizetype> activeIndex() const;
 
-    // The pointer is over `date` (none: over no day).
+    // The pointer is over `date` (none: over no day); ignored while the page scrolls.
     void hover(const std::optional<QDateTime>& date);
+    // While the page under the chart scrolls the days move from under the pointer: the hover goes
+    // when it starts and pointing is ignored until it comes to rest; a pin and clicks are kept.
+    void setScrolling(bool scrolling);
+    bool isScrolling() const { return m_scrolling; }
     // The pointer left the chart.
     void leave();
     // A click on `date` pins it, or lets go of it when it is the pinned one; a click on no day does nothing.
@@ -59,6 +63,7 @@ private:
 
     QList<QDateTime> m_dates;
     model::admin::AdminChartSelection m_selection;
+    bool m_scrolling = false;
 };
 
 // The row under a day chart: what the pointer does, then the buttons for the previous and the next
@@ -94,6 +99,7 @@ class AdminLegendChip : public ui::KitButton {
 public:
     AdminLegendChip(const QString& title, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
     void setState(bool on, bool pinned);
+    void setTitle(const QString& title);
     bool isOn() const { return m_on; }
     bool isPinned() const { return m_pinned; }
     const ui::AdaptiveColor& color() const { return m_color; }

@@ -143,6 +143,8 @@ public:
         QString value;
     };
     AdminChipMenu(QList<Choice> choices, QWidget* parent = nullptr);
+    // The choices the next opening shows.
+    void setChoices(QList<Choice> choices) { m_choices = std::move(choices); }
     void setTitle(const QString& title);
     QString title() const { return m_title; }
     // The value marked in the menu.

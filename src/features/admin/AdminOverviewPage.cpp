@@ -1,6 +1,7 @@
 #include "features/admin/AdminOverviewPage.h"
 
 #include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminGrowthChart.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminMetricKit.h"
@@ -171,129 +172,6 @@ private:
 
 }  // namespace
 
-// The daily history of revenue (an area, the left scale) and new customers (a line, its own scale).
-// The pointer picks the nearest day for the readout; the points are scaled once per change.
-class OverviewGrowthChart : public QWidget {
-public:
-    explicit OverviewGrowthChart(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("overview.growthChart"));
-        setMouseTracking(true);
-        setMinimumHeight(200);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        ui::followTheme(this);
-    }
-    void setPoints(QList<AdminGrowthPoint> points, AdminCurrencyDisplay currency)
-    {
-        m_points = std::move(points);
-        m_currency = std::move(currency);
-        m_topRevenue = 0;
-        m_topCustomers = 0;
-        for (const auto& p : m_points) {
-            m_topRevenue = std::max(m_topRevenue, m_currency.convert(p.revenue).value_or(0));
-            m_topCustomers = std::max(m_topCustomers, p.customers.value_or(0));
-        }
-        if (m_hovered && *m_hovered >= m_points.size()) m_hovered.reset();
-        update();
-    }
-    const QList<AdminGrowthPoint>& points() const { return m_points; }
-    QString csv() const { return adminGrowthCsv(m_points, m_currency); }
-    // "Mar 4, 2025 · 1,650,000 · 6 new customers" for the day under the pointer, else the last day.
-    QString readout() const
-    {
-        if (m_points.isEmpty()) return QStringLiteral("No daily history yet");
-        const AdminGrowthPoint& p = m_points[m_hovered.value_or(m_points.size() - 1)];
-        return formatAdminDayMonthYear(p.date) + QStringLiteral(" · ") + m_currency.format(p.revenue) + QStringLiteral(" · ") +
-               (p.customers ? growthGrouped(qint64(*p.customers)) : QStringLiteral("—")) + QStringLiteral(" new customers");
-    }
-    std::function<void()> onHover;
-    QSize sizeHint() const override { return {640, 220}; }
-
-protected:
-    QRectF plot() const { return QRectF(rect()).adjusted(0, 6, 0, -6); }
-    QPointF at(qsizetype i, double value, double top) const
-    {
-        const QRectF r = plot();
-        const double x = m_points.size() < 2 ? r.center().x() : r.left() + r.width() * double(i) / double(m_points.size() - 1);
-        return {x, r.bottom() - (top > 0 ? value / top : 0) * r.height()};
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (m_points.isEmpty()) return;
-        const QRectF r = plot();
-        const double t = std::clamp((event->position().x() - r.left()) / std::max(1.0, r.width()), 0.0, 1.0);
-        const qsizetype i = qsizetype(std::lround(t * double(m_points.size() - 1)));
-        if (m_hovered == i) return;
-        m_hovered = i;
-        update();
-        if (onHover) onHover();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        m_hovered.reset();
-        update();
-        if (onHover) onHover();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        if (m_points.isEmpty()) {
-            ui::paint::drawTextLine(painter, QRectF(rect()), QStringLiteral("No daily history yet"), ui::kitFont(13),
-                                    ctx.color(T::inkSecondary()), Qt::AlignCenter);
-            return;
-        }
-        const QColor revenue = ctx.color(consoleGreen());
-        const QColor customers = ctx.color(growthPaletteColor(0));
-        QPainterPath line;
-        bool open = false;
-        for (qsizetype i = 0; i < m_points.size(); ++i) {  // a day without a figure is a gap
-            const auto v = m_currency.convert(m_points[i].revenue);
-            if (!v) {
-                open = false;
-                continue;
-            }
-            const QPointF p = at(i, *v, m_topRevenue);
-            if (open) line.lineTo(p);
-            else line.moveTo(p);
-            open = true;
-        }
-        QColor fill = revenue;
-        fill.setAlphaF(0.14);
-        painter.setPen(QPen(revenue, 1.8));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(line);
-        QPainterPath custom;
-        open = false;
-        for (qsizetype i = 0; i < m_points.size(); ++i) {
-            if (!m_points[i].customers) {
-                open = false;
-                continue;
-            }
-            const QPointF p = at(i, *m_points[i].customers, m_topCustomers);
-            if (open) custom.lineTo(p);
-            else custom.moveTo(p);
-            open = true;
-        }
-        painter.setPen(QPen(customers, 1.4, Qt::DashLine));
-        painter.drawPath(custom);
-        if (m_hovered) {
-            const QPointF p = at(*m_hovered, 0, 1);
-            QColor guide = ctx.color(T::inkSecondary());
-            guide.setAlphaF(0.4);
-            painter.setPen(QPen(guide, 1));
-            painter.drawLine(QPointF(p.x(), plot().top()), QPointF(p.x(), plot().bottom()));
-        }
-    }
-
-private:
-    QList<AdminGrowthPoint> m_points;
-    AdminCurrencyDisplay m_currency;
-    double m_topRevenue = 0, m_topCustomers = 0;
-    std::optional<qsizetype> m_hovered;
-};
-
 class OperationsRow : public QWidget {
 public:
     explicit OperationsRow(QWidget* parent) : QWidget(parent)
@@ -351,15 +229,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_growthCard = new GrowthCard(QStringLiteral("Revenue & growth"), this);
     m_growthCard->setObjectName(QStringLiteral("overview.growth"));
     m_growthChart = new OverviewGrowthChart(m_growthCard);
-    m_growthReadout = new ui::ThemedLabel({}, 12.5, FontWeight::regular, T::inkSecondary(), m_growthCard);
-    m_growthReadout->setObjectName(QStringLiteral("overview.growthReadout"));
-    m_growthChart->onHover = [this] { m_growthReadout->setText(m_growthChart->readout()); };
-    m_growthExport = new GrowthExportButton(QString::fromLatin1(kAdminGrowthCsvName),
-                                            [this] { return m_growthChart->csv(); },
-                                            QStringLiteral("overview.growthExport"), m_growthCard);
-    m_growthCard->body()->addWidget(m_growthReadout);
     m_growthCard->body()->addWidget(m_growthChart);
-    m_growthCard->body()->addWidget(m_growthExport, 0, Qt::AlignTrailing);
     m_mix = new GrowthCard({}, this);
     m_mix->setObjectName(QStringLiteral("overview.mix"));
     m_mixHeader = new AdminCardHeader(QStringLiteral("Subscription mix"), {}, nullptr, m_mix);
@@ -374,6 +244,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     mixColumn->setContentsMargins(0, 0, 0, 0);
     mixColumn->setSpacing(0);
     m_mixChart = new AdminSubscriptionMixChart(m_mixFigures);
+    connect(this, &AdminScaffold::scrollingChanged, m_mixChart, &AdminSubscriptionMixChart::setScrolling);
     mixColumn->addWidget(m_mixChart);
     mixColumn->addStretch(1);
     m_appStore = new AdminSourceRow(QStringLiteral("apple.logo"), QStringLiteral("App Store"), m_mixFigures);
@@ -386,6 +257,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     }
     m_mix->body()->addWidget(m_mixFigures, 1);
     m_revenueHeading = growthHeading(QStringLiteral("Revenue & growth"), {}, this);
+    m_revenueHeading->setObjectName(QStringLiteral("overview.revenueHeading"));
     addContent(m_revenueHeading);
     auto* revenueRow = new QWidget(this);
     auto* revenueColumns = new QHBoxLayout(revenueRow);
@@ -565,14 +437,16 @@ void AdminOverviewPage::rebuild()
         for (const auto& a : state.apps) perApp.append(a.daily);
         const AdminOverviewWindow window = AdminOverviewWindow::make(state.rolling, inputs.period, now);
         const QList<AdminDailyPoint> windowDaily = window.filter(state.daily);
+        // Another scope or period starts the chart afresh; a refresh keeps its series and its pin.
+        const QString identity = (all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name) +
+                                 adminOverviewPeriodLabel(state.rolling, inputs.period);
+        if (std::exchange(m_growthIdentity, identity) != identity) m_growthChart->reset();
         m_growthChart->setPoints(adminGrowthPoints(perApp, windowDaily, state.revenue, state.hasRevenueForAllApps, window), inputs.currency);
         const qsizetype n = m_growthChart->points().size();
         const QString caption = window.start
                                     ? QString(QStringLiteral("Daily history · ") + adminOverviewPeriodLabel(state.rolling, inputs.period))
                                     : QString(QStringLiteral("Daily history · last ") + QString::number(n) + QStringLiteral(" days on record"));
         m_growthCard->setTitle(QStringLiteral("Revenue & growth · ") + caption);
-        m_growthReadout->setText(m_growthChart->readout());
-        m_growthExport->setAvailable(n > 0);
     }
     // The plan mix of the current paid subscribers and the revenue of each payment source.
     const bool hasMix = inputs.revenue.has_value() && state.revenue.has_value();

@@ -78,8 +78,8 @@ private:
     QWidget* m_revenueRow;
     GrowthCard* m_growthCard;
     class OverviewGrowthChart* m_growthChart;
-    ui::ThemedLabel* m_growthReadout;
-    GrowthExportButton* m_growthExport;
+    // The scope and period the growth chart was last given: another pair starts it afresh.
+    QString m_growthIdentity;
     QStringList m_topCodes;
     QPointer<QWidget> m_sheet;
 };

@@ -18,9 +18,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
-#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -281,20 +279,6 @@ bool AdminRevenueChart::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void AdminRevenueChart::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_followsScrolling) return;
-    // When the page scrolls the bars move from under the pointer: the hover goes (a pin stays).
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        auto* area = qobject_cast<QAbstractScrollArea*>(w);
-        if (!area) continue;
-        m_followsScrolling = true;
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, m_pick, &AdminChartPick::leave);
-        break;
-    }
 }
 
 QString AdminRevenueChart::controlsHint() const { return m_controls->hint(); }

@@ -91,7 +91,6 @@ private:
         bool operator==(const Input&) const = default;
     };
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void prepare();
     void redraw();
     // The readout, the bars' strength and the stepping row, after the selection moved.
@@ -110,7 +109,6 @@ private:
     bool m_historyComplete = false;
     QList<model::admin::AdminRevenueBucket> m_buckets;
     bool m_pressed = false;
-    bool m_followsScrolling = false;
     bool m_showData = false;
     int m_prepareCount = 0;
 

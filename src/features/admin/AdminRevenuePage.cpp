@@ -1,6 +1,7 @@
 #include "features/admin/AdminRevenuePage.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminKitPeriodMenu.h"
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminPurchaseViews.h"
 #include "features/admin/AdminRevenueChart.h"
@@ -54,11 +55,6 @@ model::admin::AdminChartPeriod chartPeriodOf(const model::admin::AdminPeriod& p)
 {
     if (p.isAllTime()) return std::nullopt;
     return model::admin::AdminChartMonth{*p.year, *p.month};
-}
-
-QString periodKey(const model::admin::AdminChartPeriod& p)
-{
-    return p ? QStringLiteral("%1-%2").arg(p->year).arg(p->month, 2, 10, QLatin1Char('0')) : QStringLiteral("all");
 }
 
 // A row that toggles a filter: its whole rectangle is the button.
@@ -156,34 +152,12 @@ QString adminReportPending(app::AdminConsoleAccess& console, app::AdminPage page
     return QStringLiteral("loading");
 }
 
-AdminChipMenu* makeAdminPeriodMenu(app::AdminConsoleAccess& console, const QDateTime& now, QWidget* parent)
-{
-    QList<AdminChipMenu::Choice> choices;
-    for (const auto& p : model::admin::recentAdminPeriods(now)) choices.append({model::admin::adminPeriodText(p), periodKey(p)});
-    auto* menu = new AdminChipMenu(choices, parent);
-    menu->setObjectName(QStringLiteral("admin.periodMenu"));
-    const auto follow = [menu, &console] {
-        const auto current = chartPeriodOf(console.period());
-        menu->setTitle(model::admin::adminPeriodText(current));
-        menu->setCurrent(periodKey(current));
-    };
-    follow();
-    QObject::connect(&console, &app::AdminConsoleAccess::dataChanged, menu, follow);
-    QObject::connect(menu, &AdminChipMenu::chosen, menu, [&console](const QString& key) {
-        model::admin::AdminPeriod period = model::admin::AdminPeriod::allTime();
-        const QStringList parts = key.split(u'-');
-        if (parts.size() == 2) period = model::admin::AdminPeriod::monthOf(parts[0].toInt(), parts[1].toInt());
-        (void)console.selectPeriod(period);
-    });
-    return menu;
-}
-
 AdminRevenuePage::AdminRevenuePage(app::AdminConsoleAccess& console, app::WindowNavigation& navigation, QWidget* parent,
                                    Clock now)
     : AdminScaffold(QStringLiteral("Revenue"), console, app::AdminPage::revenue, true, parent), m_console(console),
       m_navigation(navigation), m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
-    addTrailing(makeAdminPeriodMenu(console, m_now()));
+    addTrailing(new AdminPeriodMenu(console, this, [this] { return m_now().toLocalTime().date(); }));
     m_chart = new AdminRevenueChart(nullptr, m_now);
     m_chart->setSaveText([this](QWidget* anchor, const QString& name, const QString& csv) {
         saveAdminExport(anchor, name, csv, [this](const QString& failure) { m_console.setActionError(failure); });

@@ -19,8 +19,6 @@ namespace pennrook::features::admin {
 class AdminChipMenu;
 class AdminRevenueChart;
 
-// The report period chooser of the money pages: all time, then this month and the eleven before.
-AdminChipMenu* makeAdminPeriodMenu(app::AdminConsoleAccess& console, const QDateTime& now, QWidget* parent = nullptr);
 // The console's display currency right now (rupiah when nothing stands behind it).
 model::admin::AdminCurrencyDisplay adminDisplayOf(app::AdminConsoleAccess& console);
 

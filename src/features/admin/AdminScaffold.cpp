@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminButtons.h"
 #include "features/admin/AdminCurrencyMenu.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminPages.h"
 #include "interface/AdminConsoleAccess.h"
@@ -13,9 +14,11 @@
 #include "ui/page/PageFrame.h"
 #include "ui/page/ShellKit.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -113,6 +116,11 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
         m_scroll->setWidget(canvas);
         canvas->setAutoFillBackground(false);
         outer->addWidget(m_scroll, 1);
+        m_settle = new QTimer(this);
+        m_settle->setSingleShot(true);
+        m_settle->setInterval(kScrollSettleMs);
+        connect(m_settle, &QTimer::timeout, this, [this] { setScrolling(false); });
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AdminScaffold::scrolled);
     } else {
         // The page scrolls inside its own content; the column is clipped to the window.
         canvas->setParent(this);
@@ -154,6 +162,24 @@ void AdminScaffold::addContent(QWidget* content, int stretch)
 {
     m_column->insertWidget(m_column->count() - 1, content, stretch);
     if (stretch > 0) m_column->setStretch(m_column->count() - 1, 0);
+}
+
+void AdminScaffold::scrolled()
+{
+    if (m_page != app::AdminPage::overview) {
+        for (AdminChartPick* pick : findChildren<AdminChartPick*>()) pick->leave();
+        return;
+    }
+    m_settle->start();
+    setScrolling(true);
+}
+
+void AdminScaffold::setScrolling(bool scrolling)
+{
+    if (scrolling == m_scrolling) return;
+    m_scrolling = scrolling;
+    for (AdminChartPick* pick : findChildren<AdminChartPick*>()) pick->setScrolling(scrolling);
+    Q_EMIT scrollingChanged(scrolling);
 }
 
 void AdminScaffold::refreshBanners()

@@ -64,6 +64,11 @@ public:
     // On the pages that show money (overview, users, revenue, transactions); none elsewhere.
     AdminCurrencyMenu* currencyMenu() const { return m_currencyMenu; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    // Whether the overview is being scrolled: from its first movement until it has been still for
+    // `kScrollSettleMs`. Meanwhile the page's charts let their hover go and ignore the pointer; on
+    // the other pages a scroll only lets the hover go.
+    bool isScrolling() const { return m_scrolling; }
+    static constexpr int kScrollSettleMs = 150;
 
     static constexpr int kMaxWidth = 1500;
     static constexpr int kSidePadding = 28;
@@ -71,8 +76,13 @@ public:
     // The note's text for a count of purchases without an exchange rate.
     static QString unpricedNote(qint64 unpriced);
 
+Q_SIGNALS:
+    void scrollingChanged(bool scrolling);
+
 private:
     void refreshBanners();
+    void scrolled();
+    void setScrolling(bool scrolling);
 
     app::AdminConsoleAccess& m_console;
     app::AdminPage m_page;
@@ -80,6 +90,8 @@ private:
     AdminRefreshButton* m_refresh;
     AdminCurrencyMenu* m_currencyMenu = nullptr;
     QScrollArea* m_scroll = nullptr;
+    class QTimer* m_settle = nullptr;
+    bool m_scrolling = false;
     QVBoxLayout* m_column;
     AdminBanner* m_failure;
     AdminBanner* m_actionError;

@@ -112,7 +112,10 @@ AdminSubscriptionMixChart::AdminSubscriptionMixChart(QWidget* parent) : QWidget(
     m_detail->setTextFormat(Qt::PlainText);
     column->addWidget(m_detail);
     connect(m_ring, &C::ChartView::selectionChanged, this, &AdminSubscriptionMixChart::follow);
-    connect(m_ring, &C::ChartView::hoveredMarkChanged, this, &AdminSubscriptionMixChart::follow);
+    connect(m_ring, &C::ChartView::hoveredMarkChanged, this, [this](const std::optional<QString>& id) {
+        if (m_scrolling && id) return m_ring->setHoveredMark(std::nullopt);  // follows again
+        follow();
+    });
     connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, [this] { update(); });
     follow();
 }
@@ -186,7 +189,16 @@ void AdminSubscriptionMixChart::togglePin(const QString& name)
     follow();
 }
 
-void AdminSubscriptionMixChart::hoverRow(const std::optional<QString>& name) { m_ring->setHoveredMark(name); }
+void AdminSubscriptionMixChart::hoverRow(const std::optional<QString>& name)
+{
+    m_ring->setHoveredMark(m_scrolling ? std::nullopt : name);
+}
+
+void AdminSubscriptionMixChart::setScrolling(bool scrolling)
+{
+    m_scrolling = scrolling;
+    if (scrolling) m_ring->setHoveredMark(std::nullopt);
+}
 
 std::optional<qsizetype> AdminSubscriptionMixChart::active() const { return adminActivePlan(parts(), pinned(), hovered()); }
 

@@ -42,6 +42,8 @@ public:
     void togglePin(const QString& name);
     // The pointer over a legend row (none: it left).
     void hoverRow(const std::optional<QString>& name);
+    // While the page scrolls the hover goes and pointing is ignored (a pin stays).
+    void setScrolling(bool scrolling);
 
     ui::charts::ChartView* ring() const { return m_ring; }
     QString centreValue() const;
@@ -59,6 +61,7 @@ private:
     QWidget* m_legend;
     QList<QWidget*> m_rows;
     ui::ThemedLabel* m_detail;
+    bool m_scrolling = false;
 };
 
 // One payment source's revenue: its icon, its name, the amount and, under it, its share.

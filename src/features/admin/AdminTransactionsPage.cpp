@@ -1,5 +1,6 @@
 #include "features/admin/AdminTransactionsPage.h"
 
+#include "features/admin/AdminKitPeriodMenu.h"
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminPurchaseViews.h"
 #include "features/admin/AdminRevenuePage.h"
@@ -79,7 +80,7 @@ AdminTransactionsPage::AdminTransactionsPage(app::AdminConsoleAccess& console, a
       m_console(console), m_navigation(navigation),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })), m_zone(std::move(zone))
 {
-    addTrailing(makeAdminPeriodMenu(console, m_now()));
+    addTrailing(new AdminPeriodMenu(console, this, [this] { return m_now().toLocalTime().date(); }));
     m_sourceMenu = new AdminChipMenu({{QStringLiteral("All sources"), QStringLiteral("all")},
                                       {QStringLiteral("Apple IAP"), QStringLiteral("apple")},
                                       {model::admin::adminWebCheckoutName(), QStringLiteral("lynk")}});

@@ -142,9 +142,11 @@ TEST(AdminReports, APendingReloadAfterARangeChangeLoadsTheNewRange)
 TEST(AdminReports, NotFoundMarksGrowthUnavailableUntilAGoodDownloadsReply)
 {
     bool offered = false;
+    bool downloadsFail = false;
     Console console([&](const AdminConsoleRequest& r) -> FakeApp::Answer {
         if (!offered) return notFound();
         if (r.path == QLatin1String("/api/console/retention")) return {200, kRetention};
+        if (downloadsFail) return {500, {}};
         return {200, downloadsReply(r, false)};
     });
     AdminStore& store = console.make();
@@ -161,6 +163,10 @@ TEST(AdminReports, NotFoundMarksGrowthUnavailableUntilAGoodDownloadsReply)
     run(reports.loadRetention(false));
     EXPECT_TRUE(reports.retention().has_value());
     EXPECT_TRUE(reports.growthUnavailable());  // a good retention reply leaves it
+    downloadsFail = true;
+    run(reports.loadDownloads(false));
+    EXPECT_TRUE(reports.growthUnavailable());  // and so does a failed downloads reply
+    downloadsFail = false;
     run(reports.loadDownloads(false));
     EXPECT_FALSE(reports.growthUnavailable());
 }

@@ -3,7 +3,11 @@
 
 #include "features/admin/AdminConsoleTestSupport.h"
 
+#include "features/admin/AdminGrowthChart.h"
 #include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminKitChartControls.h"
+#include "features/admin/AdminMetricKit.h"
+#include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminRetentionPage.h"
@@ -19,6 +23,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace adminGrowthPagesTest {
 
@@ -178,6 +184,49 @@ TEST_F(AdminOverview, WithoutEveryAppsRevenueThereIsNoRevenueAndGrowthSection)
     AdminOverviewPage page(bridge, navigation());
     EXPECT_FALSE(store.hasRevenueForAllApps());
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());
+    // Neither the heading nor the growth chart stands without the mix.
+    for (const char* name : {"overview.revenueHeading", "overview.growth"})
+        EXPECT_FALSE(named<QWidget>(&page, QString::fromLatin1(name))->isVisibleTo(&page)) << name;
+    // The other apps' figures are still there.
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
+}
+
+TEST_F(AdminOverview, EachCoverageNamesItselfInTheMenuTheGrowthCardAndTheMix)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    const QDateTime then(QDate(2025, 3, 21), QTime(9, 30), QTimeZone::utc());
+    AdminOverviewPage page(bridge, navigation(), nullptr, [then] { return then; });
+    const auto growthTexts = [&] {
+        QStringList texts;
+        for (auto* label : named<QWidget>(&page, QStringLiteral("overview.growth"))->findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    };
+    struct Case {
+        const char* what;
+        bool rolling;
+        int year, month;
+        QString menu, growth, mix;
+    };
+    const QString current = QStringLiteral("Current paid subscribers · includes lifetime");
+    const Case cases[] = {
+        {"a month", false, 2025, 2, model::admin::adminPeriodText(model::admin::AdminChartMonth{2025, 2}),
+         QStringLiteral("Revenue & growth · Daily history · ") + model::admin::adminPeriodText(model::admin::AdminChartMonth{2025, 2}),
+         QStringLiteral("At end of selected month")},
+        // All time has no start: the growth card counts the days it has (the one day the app sent).
+        {"all time", false, 0, 0, QStringLiteral("All time"),
+         QStringLiteral("Revenue & growth · Daily history · last 1 days on record"), current},
+        {"the last 30 days", true, 0, 0, QStringLiteral("Last 30 days"),
+         QStringLiteral("Revenue & growth · Daily history · Last 30 days"), current},
+    };
+    for (const Case& c : cases) {
+        page.choosePeriod(c.rolling, c.year, c.month);
+        ASSERT_TRUE(eventually([&] { return !store.isRefreshing(); })) << c.what;
+        ASSERT_TRUE(eventually([&] { return store.hasRevenueForAllApps(); })) << c.what;
+        EXPECT_EQ(named<GrowthMenuButton>(&page, QStringLiteral("overview-period"))->title(), c.menu) << c.what;
+        EXPECT_TRUE(growthTexts().contains(c.growth)) << c.what << ": " << growthTexts().join(u'|').toStdString();
+        EXPECT_EQ(named<QWidget>(&page, QStringLiteral("overview.mix"))->findChild<AdminCardHeader*>()->caption(), c.mix) << c.what;
+    }
 }
 
 TEST_F(AdminOverview, DownloadsNotOfferedLeaveTheirSectionOutAndAllAppsShowRevenueByApp)
@@ -200,6 +249,76 @@ TEST_F(AdminOverview, DownloadsNotOfferedLeaveTheirSectionOutAndAllAppsShowReven
     EXPECT_EQ(named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"))->title(), QStringLiteral("App A"));
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
     EXPECT_TRUE(eventually([&] { return console->remotes[QStringLiteral("A")]->requests.size() > before; }));
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminOverview, WhileThePageScrollsItsChartsLetTheHoverGoUntilItComesToRest)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.resize(1200, 500);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* chart = page.findChild<OverviewGrowthChart*>();
+    ASSERT_NE(chart, nullptr);
+    QWidget* plot = chart->plot();
+    QScrollArea* scroll = page.scrollArea();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(plot, 0, 0);
+    ASSERT_TRUE(eventually([&] { return !page.isScrolling(); }));
+
+    const QPointF centre = QRectF(plot->rect()).center();
+    const auto move = [&] {
+        QMouseEvent e(QEvent::MouseMove, centre, plot->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &e);
+    };
+    // A wheel turn over the chart: the chart leaves it to the page (the window system hands it on
+    // to the scroll area's viewport, which a test's own event does not do by itself).
+    const auto wheel = [&](int delta) {
+        QWheelEvent overChart(centre, plot->mapToGlobal(centre), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(plot, &overChart);
+        ASSERT_FALSE(overChart.isAccepted());
+        const QPointF at = plot->mapTo(scroll->viewport(), centre);
+        QWheelEvent onPage(at, plot->mapToGlobal(centre), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll->viewport(), &onPage);
+    };
+    move();
+    ASSERT_TRUE(chart->pick().selection().hovered.has_value());
+    auto* mix = page.findChild<AdminSubscriptionMixChart*>();
+    ASSERT_NE(mix, nullptr);
+    ASSERT_FALSE(mix->plans().isEmpty());
+    const QString plan = mix->plans().front().part.name;
+    mix->hoverRow(plan);
+    ASSERT_EQ(mix->hovered(), plan);
+
+    // A wheel turn over the chart scrolls the page: the hovers go and the pointer is not read.
+    const int before = scroll->verticalScrollBar()->value();
+    wheel(before > 0 ? 120 : -120);
+    ASSERT_NE(scroll->verticalScrollBar()->value(), before);
+    EXPECT_TRUE(page.isScrolling());
+    EXPECT_EQ(chart->pick().selection().hovered, std::nullopt);
+    EXPECT_EQ(chart->readoutTitle(), QStringLiteral("Daily revenue and new customers"));
+    EXPECT_EQ(mix->hovered(), std::nullopt);
+    move();
+    mix->hoverRow(plan);
+    mix->ring()->setHoveredMark(plan);
+    EXPECT_EQ(chart->pick().selection().hovered, std::nullopt);
+    EXPECT_EQ(mix->hovered(), std::nullopt);
+    // A click still pins, and the pin outlasts the scroll.
+    chart->pick().click(chart->pick().dates().front());
+    wheel(scroll->verticalScrollBar()->value() > 0 ? 120 : -120);
+    EXPECT_EQ(chart->pick().selection().pinned, chart->pick().dates().front());
+    chart->pick().clear();
+
+    // Once the page has been still for a moment, pointing reads again.
+    EXPECT_TRUE(eventually([&] { return !page.isScrolling(); }));
+    move();
+    EXPECT_TRUE(chart->pick().selection().hovered.has_value());
+    mix->hoverRow(plan);
+    EXPECT_EQ(mix->hovered(), plan);
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
@@ -296,6 +415,19 @@ TEST_F(AdminRetentionView, TheReportFillsTheSectionsAndAnAppWithoutAccountsShows
     EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.insight.0")), nullptr);
     EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.trialNote")), nullptr);  // the report has trial accounts
     EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.cohort.2025-02-24")), nullptr);
+    {
+        // On 5 March the week of 24 February is too new to judge; the week before it is not.
+        AdminRetentionPage early(bridge, nullptr, [] { return QDateTime(QDate(2025, 3, 5), QTime(12, 0), QTimeZone::utc()); });
+        const struct {
+            const char* week;
+            bool tooNew;
+        } weeks[] = {{"2025-02-17", false}, {"2025-02-24", true}};
+        for (const auto& w : weeks) {
+            auto* label = named<QLabel>(&early, QStringLiteral("retention.cohort.") + QString::fromLatin1(w.week));
+            ASSERT_NE(label, nullptr) << w.week;
+            EXPECT_EQ(label->text().endsWith(QStringLiteral(" \u00B7 too new to judge")), w.tooNew) << w.week;
+        }
+    }
 
     // App A alone keeps no accounts of ours: its downloads stand in.
     console->apps->selectScope(QStringLiteral("A"));

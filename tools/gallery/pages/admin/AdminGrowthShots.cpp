@@ -7,6 +7,8 @@
 #include "AdminGrowthFixture.h"
 
 #include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminGrowthChart.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminTestersPage.h"
@@ -117,6 +119,8 @@ QList<AdminDailyPoint> dailySeries(int days, qint64 base, double revenue)
         p.activeSubscribers = *p.premium + *p.lifetime;
         p.mrrEstimate = revenue * 30;
         p.revenue = revenue * (1 + 0.2 * std::sin(i));
+        p.appleRevenue = *p.revenue * 0.8;  // the rest came through web checkout
+        p.lynkRevenue = *p.revenue - *p.appleRevenue;
         p.refundsEstimate = revenue / 50;
         p.monthlyGrants = 2;
         p.yearlyGrants = 1;
@@ -135,6 +139,14 @@ AdminRevenue revenuePage(double mrr)
     r.trial.conversionPercent = 38;
     r.churn.ratePercent = 4;
     r.periodRevenue = AdminRevenue::PeriodRevenue{mrr * 1.1, mrr, mrr * 0.1};
+    // The purchases of the last 90 days before the gallery's moment, most through the App Store.
+    QList<AdminRevenue::SeriesPoint> series;
+    for (int d = 0; d < 90; ++d) {
+        const QString day = kToday.addDays(-d).toString(Qt::ISODate);
+        series.append({day, QStringLiteral("monthly"), QStringLiteral("apple"), mrr / 30 * (0.7 + 0.1 * (d % 4))});
+        if (d % 3 == 0) series.append({day, QStringLiteral("yearly"), QStringLiteral("lynk"), mrr / 30 * 0.6});
+    }
+    r.revenueSeries = series;
     AdminRevenue::Cohorts cohorts;
     cohorts.maxOffset = 5;
     for (int m = 0; m < 6; ++m) {
@@ -283,6 +295,9 @@ void addShots(Registry& r)
         auto* page = w->findChild<features::admin::AdminOverviewPage*>();
         if (row && page && page->scrollArea())
             page->scrollArea()->verticalScrollBar()->setValue(row->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 60);
+        // A day of the growth chart pinned: its readout, rule and dots.
+        if (auto* growth = w->findChild<features::admin::OverviewGrowthChart*>(); growth && growth->pick().dates().size() > 20)
+            growth->pick().click(growth->pick().dates()[20]);
     };
     const struct {
         const char* state;
