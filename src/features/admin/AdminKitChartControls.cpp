@@ -5,6 +5,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/charts/ChartCursor.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtGui/QKeyEvent>
@@ -78,16 +79,10 @@ void AdminChartPick::clear() { write({}); }
 
 bool AdminChartPick::handleKey(QKeyEvent* event, Qt::LayoutDirection direction)
 {
-    const int offset = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-    if (offset != 0) {
-        step(direction == Qt::RightToLeft ? -offset : offset);
-        return true;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        clear();
-        return true;
-    }
-    return false;
+    const auto request = ui::charts::cursorKeyRequest(event->key(), direction, active().has_value());
+    if (request.step != 0) step(request.step);
+    if (request.clear) clear();
+    return request.asks();
 }
 
 // ---- controls ------------------------------------------------------------------------------------
