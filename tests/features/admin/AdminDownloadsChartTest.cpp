@@ -13,6 +13,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
 #include <QtTest/QTest>
@@ -274,6 +275,58 @@ TEST(AdminCountryRowsView, MovingFromRowToRowPointsAtTheNewCountryAndAClickOpens
     QCoreApplication::sendEvent(&rows, &leave);
     EXPECT_EQ(pointed, (QList<std::optional<QString>>{QStringLiteral("ID"), QStringLiteral("DE"), std::nullopt}));
     EXPECT_EQ(opened, QStringList{QStringLiteral("DE")});
+}
+
+// Assistive technology reads the painted rows and tiles as buttons: the country, its downloads in
+// plain digits (and a row's share), pressed as a click; a tile of a country the chosen apps had no
+// download in names its code with 0.
+TEST(AdminCountryRowsView, RowsAndTilesAreButtonsNamedByTheirCountryAndDownloads)
+{
+    AdminDownloads d = report(3);
+    d.countries = {{QStringLiteral("ID"), {{kOwn, 1200}}, 1200}, {QStringLiteral("DE"), {{kOwn, 200}, {kOther, 1}}, 201},
+                   {QStringLiteral("FR"), {{kOther, 4}}, 4}};
+    d.apps.removeLast();
+    d.apps[0].downloads = 1400;  // the scope's total, which the shares are of
+    const AdminDownloadsScope scope = scopeOf(d);
+    AdminCountryRows rows;
+    rows.setRows(adminCountryList(scope, false).rows);
+    rows.resize(400, rows.sizeHint().height());
+    AdminCountryTileMap map;
+    map.setScope(&scope, growthPaletteColor(0));
+    map.resize(640, map.heightForWidth(640));
+    QStringList opened;
+    QObject::connect(&rows, &AdminCountryRows::countryClicked, [&](const QString& code) { opened << code; });
+    QObject::connect(&map, &AdminCountryTileMap::countryClicked, [&](const QString& code) { opened << code; });
+
+    const struct {
+        QWidget* widget;
+        QStringList names;
+        QStringList descriptions;
+    } cases[] = {
+        {&rows,
+         {QStringLiteral("Indonesia: 1200 downloads"), QStringLiteral("Germany: 200 downloads")},
+         {adminPercentOneDecimal(0.857) + QStringLiteral(" of downloads"), adminPercentOneDecimal(0.143) + QStringLiteral(" of downloads")}},
+        {&map,
+         {QStringLiteral("Indonesia: 1200 downloads"), QStringLiteral("Germany: 200 downloads"), QStringLiteral("FR: 0 downloads")},
+         {QString(), QString(), QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widget->metaObject()->className());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->childCount(), c.names.size());
+        for (int i = 0; i < c.names.size(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::Button);
+            EXPECT_EQ(item->text(QAccessible::Name), c.names[i]);
+            EXPECT_EQ(item->text(QAccessible::Description), c.descriptions[i]);
+            EXPECT_EQ(list->indexOfChild(item), i);
+        }
+        opened.clear();
+        list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(opened, QStringList{QStringLiteral("DE")});
+    }
 }
 
 }  // namespace adminDownloadsChartTest
