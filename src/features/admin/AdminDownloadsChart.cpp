@@ -312,6 +312,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     scroll->viewport()->setAutoFillBackground(false);
     m_table = new AdminDownloadsTable(*m_pick, scroll);
     scroll->setWidget(m_table);
+    m_table->setAutoFillBackground(false);  // the rows stand on the panel (the scroll area fills its widget)
     frame->addWidget(scroll);
     m_tableFrame->hide();
     column->addWidget(m_tableFrame);

@@ -412,6 +412,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_countryList = new AdminCountryRows(m_countryScroll);
     m_countryList->setObjectName(QStringLiteral("downloads.countryList"));
     m_countryScroll->setWidget(m_countryList);
+    m_countryList->setAutoFillBackground(false);  // the rows stand on the card (the scroll area fills its widget)
     listColumn->addWidget(m_countryScroll);
     auto* showAll = new ShowAllButton(m_countries);
     showAll->setObjectName(QStringLiteral("downloads.showAll"));

@@ -223,6 +223,9 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     // The countries card's title stands alone; its count and range are the caption under it.
     auto* countries = named<AdminCardHeader>(&page, QStringLiteral("downloads.countriesHeader"));
     EXPECT_EQ(countries->caption(), QStringLiteral("2 countries \u00B7 ") + adminPeriodLabel(model::admin::AdminDownloadsRange::month));
+    // The rows stand on the card, not on the window colour the scroll area would fill them with.
+    EXPECT_FALSE(named<AdminCountryRows>(&page, QStringLiteral("downloads.countryList"))->autoFillBackground());
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("downloads.table"))->autoFillBackground());
 
     menuAction(range->menu(), adminPeriodLabel(model::admin::AdminDownloadsRange::all))->trigger();
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("all"); }));
