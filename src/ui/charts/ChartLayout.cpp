@@ -358,30 +358,12 @@ std::optional<MarkRef> markAt(const ChartSpec& spec, const ChartLayout& layout, 
         return MarkRef{0, *index};
     }
     if (!layout.plot.contains(position)) return std::nullopt;
-    if (spec.stacked) {
-        // The stack of the band under the pointer: the segment at the pointer's height, else the
-        // one nearest to it (a short stack is as easy to hit as a tall one).
-        std::optional<MarkRef> best;
-        double bestDistance = std::numeric_limits<double>::infinity();
-        for (int si = 0; si < spec.series.size(); ++si) {
-            const ChartSeries& s = spec.series[si];
-            if (s.kind != MarkKind::bar) continue;
-            for (int pi = 0; pi < s.points.size(); ++pi) {
-                if (std::abs(position.x() - layout.x.map(s.points[pi].x)) > layout.bandPixels / 2) continue;
-                const QRectF bar = barRect(spec, layout, si, pi, s.points[pi].y);
-                const double distance = position.y() < bar.top()      ? bar.top() - position.y()
-                                        : position.y() > bar.bottom() ? position.y() - bar.bottom()
-                                                                      : 0;
-                if (distance < bestDistance || (distance == bestDistance && bar.height() > 0)) {
-                    bestDistance = distance;
-                    best = MarkRef{si, pi};
-                }
-            }
-        }
-        return best;
-    }
+    // The bars of the band under the pointer: grouped bars by how far the pointer is beside them,
+    // the segments of a stack by how far above or below (the one at the pointer's height, else the
+    // nearest, a filled one before an empty one), so a short bar is as easy to hit as a tall one.
     std::optional<MarkRef> best;
     double bestDistance = std::numeric_limits<double>::infinity();
+    const auto gap = [](double at, double from, double to) { return at < from ? from - at : at > to ? at - to : 0.0; };
     for (int si = 0; si < spec.series.size(); ++si) {
         const ChartSeries& s = spec.series[si];
         if (s.kind != MarkKind::bar) continue;
@@ -389,10 +371,9 @@ std::optional<MarkRef> markAt(const ChartSpec& spec, const ChartLayout& layout, 
             const double centre = layout.x.map(s.points[pi].x);
             if (std::abs(position.x() - centre) > layout.bandPixels / 2) continue;
             const QRectF bar = barRect(spec, layout, si, pi, s.points[pi].y);
-            const double distance = position.x() < bar.left()    ? bar.left() - position.x()
-                                    : position.x() > bar.right() ? position.x() - bar.right()
-                                                                 : 0;
-            if (distance < bestDistance) {
+            const double distance = spec.stacked ? gap(position.y(), bar.top(), bar.bottom())
+                                                 : gap(position.x(), bar.left(), bar.right());
+            if (distance < bestDistance || (spec.stacked && distance == bestDistance && bar.height() > 0)) {
                 bestDistance = distance;
                 best = MarkRef{si, pi};
             }
