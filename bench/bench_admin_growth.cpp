@@ -181,12 +181,17 @@ void BM_AdminDownloadsChartHoverFiveApps(benchmark::State& state)
     const double slot = plot.width() / 365.0;
     int day = 0;
     double repainted = 0;
+    const auto band = [&chart](int d) {
+        return chart.selectionBand(QString::number(d)).value_or(QRectF()).adjusted(-1, -1, 1, 1).toAlignedRect();
+    };
     for (auto _ : state) {
+        const int before = day;
         day = (day + 1) % 365;
         const QPointF at(plot.left() + slot * (day + 0.5), plot.center().y());
         QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&chart, &move);
-        const QRect dirty = chart.lastRepaint().boundingRect();
+        // What the view asks to repaint: the band the pointer left and the one it reached.
+        const QRect dirty = band(before) | band(day);
         QPainter painter(&image);
         chart.render(&painter, dirty.topLeft(), QRegion(dirty));
         repainted = double(dirty.width()) * dirty.height();

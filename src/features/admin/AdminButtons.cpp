@@ -44,6 +44,29 @@ double rowWidth(const QString& systemImage, double symbolSize, double gap, const
 
 }  // namespace
 
+// ---- chip face
+
+QRectF adminChipMarkBox(const QRectF& rect, const AdminChipFace& face, Qt::LayoutDirection direction)
+{
+    const double x = direction == Qt::RightToLeft ? rect.right() - face.padding - face.markWidth : rect.left() + face.padding;
+    return QRectF(x, rect.top(), face.markWidth, rect.height());
+}
+
+void paintAdminChip(QPainter& painter, const QRectF& rect, const AdminChipFace& face, const ui::PaintContext& ctx,
+                    const std::function<void(const QRectF& markBox)>& paintMark)
+{
+    ui::paint::fillPath(painter, ui::paint::capsule(rect), face.fill);
+    double start = face.padding;
+    if (paintMark && face.markWidth > 0) {
+        paintMark(adminChipMarkBox(rect, face, ctx.direction));
+        start += face.markWidth + face.gap;
+    }
+    const double room = std::max(0.0, rect.width() - start - face.padding);
+    const QRectF text = ctx.rightToLeft() ? QRectF(rect.right() - start - room, rect.top(), room, rect.height())
+                                          : QRectF(rect.left() + start, rect.top(), room, rect.height());
+    ui::paint::drawTextLine(painter, text, face.title, face.font, face.ink, Qt::AlignLeading | Qt::AlignVCenter);
+}
+
 // ---- link
 
 AdminLinkButton::AdminLinkButton(const QString& title, QWidget* parent) : KitButton(parent), m_title(title)
@@ -95,10 +118,12 @@ QSize AdminChipButton::sizeHint() const
 void AdminChipButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
-    const QRectF r(rect());
-    ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::controlFill()));
-    paintSymbolAndTitle(painter, r, 11, m_systemImage, 11.5, 5, m_title, ui::kitFont(13.5, FontWeight::semibold),
-                        ctx.color(T::inkPrimary()), ctx);
+    const double symbol = ui::scaledSize(11.5);
+    const AdminChipFace face{ctx.color(T::controlFill()), 11, m_systemImage.isEmpty() ? 0 : ui::symbolBoxSize(symbol), 5,
+                             m_title, ui::kitFont(13.5, FontWeight::semibold), ctx.color(T::inkPrimary())};
+    paintAdminChip(painter, QRectF(rect()), face, ctx, [&](const QRectF& box) {
+        ui::paintSymbolForDirection(painter, box, m_systemImage, symbol, FontWeight::semibold, face.ink, ctx.direction);
+    });
 }
 
 // ---- chip icon

@@ -6,11 +6,35 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitButton.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+
+#include <functional>
+
 namespace pennrook::app {
 class AdminConsoleAccess;
 }
 
 namespace pennrook::features::admin {
+
+// A chip's face, the one drawing of the console's chips (the chip buttons, the charts' legend
+// chips): a capsule over the whole rectangle in `fill`; from the leading edge, `padding` in, a
+// mark's box `markWidth` wide and as high as the chip, then `gap`, then the title on one line
+// (mirrored right to left). `paintMark` draws the mark into its box; without a mark there is no
+// box and no gap.
+struct AdminChipFace {
+    QColor fill;
+    double padding = 0;
+    double markWidth = 0;
+    double gap = 0;
+    QString title;
+    QFont font;
+    QColor ink;
+};
+void paintAdminChip(QPainter& painter, const QRectF& rect, const AdminChipFace& face, const ui::PaintContext& ctx,
+                    const std::function<void(const QRectF& markBox)>& paintMark = {});
+// Where the mark's box of such a chip stands.
+QRectF adminChipMarkBox(const QRectF& rect, const AdminChipFace& face, Qt::LayoutDirection direction);
 
 // The console's small actions. A disabled one takes no clicks and is drawn dimmed.
 

@@ -9,7 +9,7 @@
 #include "ui/Surface.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
-#include "ui/charts/ChartScales.h"
+#include "ui/charts/ChartCursor.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtGui/QMouseEvent>
@@ -17,6 +17,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace pennrook::features::admin {
 
@@ -59,167 +61,105 @@ protected:
 // ---- bars ----------------------------------------------------------------------------------------
 
 AdminDownloadsBars::AdminDownloadsBars(AdminChartPick& pick, int plotHeight, QWidget* parent)
-    : QWidget(parent), m_pick(pick), m_plotHeight(plotHeight)
+    : ChartView(parent), m_pick(pick), m_cursor(new ui::charts::ChartCursor(this)), m_plotHeight(plotHeight)
 {
     setObjectName(QStringLiteral("admin-downloads-chart.bars"));
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(plotHeight + int(kAxisHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::followTheme(this);
-    connect(&m_pick, &AdminChartPick::changed, this, [this] {
-        // Only the columns of the day that had the band and of the one that gets it change.
-        const auto shown = m_pick.activeIndex();
-        if (shown == m_shown) return;
-        QRegion dirty;
-        for (const auto& d : {m_shown, shown})
-            if (d) dirty += dayColumn(*d);
-        m_shown = shown;
-        m_lastRepaint = dirty;
-        update(dirty);
+    const auto dateOf = [this](std::optional<int> day) {
+        return day && m_scope && *day < m_scope->dates.size() ? std::optional(m_scope->dates[*day]) : std::nullopt;
+    };
+    connect(m_cursor, &ui::charts::ChartCursor::hoverChanged, &m_pick, [this, dateOf](std::optional<int> day) {
+        if (day) m_pick.hover(dateOf(day));
+        else m_pick.leave();
     });
+    connect(m_cursor, &ui::charts::ChartCursor::pinRequested, &m_pick, [this, dateOf](int day) { m_pick.click(dateOf(day)); });
+    connect(m_cursor, &ui::charts::ChartCursor::stepRequested, &m_pick, &AdminChartPick::step);
+    connect(m_cursor, &ui::charts::ChartCursor::clearRequested, &m_pick, &AdminChartPick::clear);
+    connect(&m_pick, &AdminChartPick::changed, this, &AdminDownloadsBars::follow);
 }
 
 void AdminDownloadsBars::setScope(const AdminDownloadsScope* scope)
 {
     m_scope = scope;
-    m_shown = m_pick.activeIndex();
-    layoutBars();
-    update();
+    build();
 }
 
 void AdminDownloadsBars::setFocusedApp(std::optional<QString> appleId)
 {
     if (appleId == m_focus) return;
     m_focus = std::move(appleId);
-    update();
+    build();
 }
-
-QRectF AdminDownloadsBars::plotArea() const
-{
-    return QRectF(m_axisWidth, 6, std::max(1.0, width() - m_axisWidth), std::max(1.0, double(height()) - kAxisHeight - 6));
-}
-
-QRect AdminDownloadsBars::dayColumn(qsizetype day) const
-{
-    const QRectF plot = plotArea();
-    const double slot = m_scope && !m_scope->days.isEmpty() ? plot.width() / double(m_scope->days.size()) : 0;
-    return QRectF(plot.left() + slot * double(day) - 1, 0, slot + 2, height()).toAlignedRect();
-}
-
-void AdminDownloadsBars::layoutBars()
-{
-    ++m_builds;
-    m_marks.clear();
-    m_top = 0;
-    if (!m_scope || m_scope->days.isEmpty()) return;
-    for (const auto& day : m_scope->days) m_top = std::max(m_top, m_scope->dayTotal(day));
-    const auto domain = ui::charts::niceDomain(0, double(std::max<qint64>(m_top, 1)), 4, true);
-    double widest = 0;
-    for (double tick : domain.ticks)
-        widest = std::max(widest, ui::paint::textWidth(ui::kitFont(11), growthGrouped(qint64(tick))));
-    m_axisWidth = widest + 8;
-    if (m_top <= 0) return;
-    const QRectF plot = plotArea();
-    const qsizetype n = m_scope->days.size();
-    const double slot = plot.width() / double(n);
-    const double barWidth = std::max(1.0, slot * (n > 60 ? 0.9 : 0.7));
-    m_marks.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        QList<Mark> stack;
-        double y = plot.bottom();
-        const double x = plot.left() + slot * double(i) + (slot - barWidth) / 2;
-        for (const auto& app : m_scope->apps) {
-            const qint64 count = m_scope->days[i].downloads.value(app.appleId, 0);
-            if (count <= 0) continue;
-            const double h = plot.height() * double(count) / domain.max;
-            stack.append({QRectF(x, y - h, barWidth, h), adminDownloadsAppPaletteIndex(app.appleId, m_scope->data.apps), app.appleId});
-            y -= h;
-        }
-        m_marks.append(std::move(stack));
-    }
-}
-
-void AdminDownloadsBars::resizeEvent(QResizeEvent*) { layoutBars(); }
 
 std::optional<qsizetype> AdminDownloadsBars::dayAt(QPointF position) const
 {
-    if (!m_scope || m_scope->days.isEmpty() || !hasBars()) return std::nullopt;
-    const QRectF plot = plotArea();
-    if (position.x() < plot.left() || position.x() >= plot.right() || position.y() < plot.top() || position.y() > plot.bottom())
-        return std::nullopt;
-    return std::clamp<qsizetype>(qsizetype((position.x() - plot.left()) / (plot.width() / double(m_scope->days.size()))), 0,
-                                 m_scope->days.size() - 1);
+    if (!hasBars()) return std::nullopt;
+    const auto mark = m_cursor->markAt(position);
+    return mark ? std::optional<qsizetype>(*mark) : std::nullopt;
 }
 
-void AdminDownloadsBars::mouseMoveEvent(QMouseEvent* event)
+void AdminDownloadsBars::follow()
 {
-    const auto day = dayAt(event->position());
-    m_pick.hover(day ? std::optional(m_scope->dates.value(*day)) : std::nullopt);
+    const auto day = m_pick.activeIndex();
+    m_cursor->showActive(day ? std::optional<int>(int(*day)) : std::nullopt, m_pick.selection().pinned.has_value());
 }
 
-void AdminDownloadsBars::mousePressEvent(QMouseEvent* event)
+void AdminDownloadsBars::build()
 {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    const auto day = dayAt(event->position());
-    m_pick.click(day ? std::optional(m_scope->dates.value(*day)) : std::nullopt);
-}
-
-void AdminDownloadsBars::keyPressEvent(QKeyEvent* event)
-{
-    if (!m_pick.handleKey(event, layoutDirection())) QWidget::keyPressEvent(event);
-}
-
-void AdminDownloadsBars::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    m_pick.leave();
-}
-
-void AdminDownloadsBars::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QRectF plot = plotArea();
-    if (!m_scope || m_scope->days.isEmpty() || !hasBars()) {
-        ui::paint::drawTextLine(painter, QRectF(rect()), QStringLiteral("No downloads in this range."), ui::kitFont(13.5),
-                                ctx.color(T::inkSecondary()), Qt::AlignCenter);
-        return;
-    }
-    const QColor grid = ui::withOpacity(ctx.color(T::inkSecondary()), 0.18);
-    const QFont axis = ui::kitFont(11);
-    const QColor axisInk = ctx.color(T::inkSecondary());
-    // Counts at the leading edge with their grid lines.
-    const auto domain = ui::charts::niceDomain(0, double(m_top), 4, true);
-    for (double tick : domain.ticks) {
-        const double y = plot.bottom() - plot.height() * tick / domain.max;
-        painter.fillRect(QRectF(plot.left(), y, plot.width(), 1), grid);
-        ui::paint::drawTextLine(painter, QRectF(0, y - 8, m_axisWidth - 6, 16), growthGrouped(qint64(tick)), axis, axisInk,
-                                Qt::AlignRight | Qt::AlignVCenter);
-    }
-    const qsizetype n = m_scope->days.size();
-    const double slot = plot.width() / double(n);
-    if (m_shown) {
-        const QRectF band(plot.left() + slot * double(*m_shown), plot.top(), std::max(4.0, slot), plot.height());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(band, 4), ui::withOpacity(ctx.color(T::inkPrimary()), 0.08));
-    }
-    painter.setPen(Qt::NoPen);
-    for (const auto& stack : m_marks)
-        for (const Mark& m : stack) {
-            const QColor c = ctx.color(growthPaletteColor(m.palette));
-            painter.fillRect(m.rect, m_focus && *m_focus != m.appleId ? ui::withOpacity(c, 0.2) : c);
+    namespace C = ui::charts;
+    ++m_builds;
+    m_top = 0;
+    C::ChartSpec spec;
+    spec.stacked = true;
+    spec.selectionLook = C::SelectionLook::band;
+    spec.hoverRule = false;
+    // Drawn on the card: a faint app is translucent over it.
+    spec.backdrop = std::nullopt;
+    spec.x = C::categoryAxis();
+    spec.y.desiredTicks = 4;
+    spec.y.leadingLabels = true;
+    spec.y.tickFormat = [](double value, double) { return growthGrouped(qint64(std::llround(value))); };
+    spec.y.valueFormat = [](double value) { return growthGrouped(qint64(std::llround(value))); };
+    if (m_scope) {
+        QStringList names;
+        for (const auto& app : m_scope->apps) {
+            C::ChartSeries series;
+            series.kind = C::MarkKind::bar;
+            series.name = adminScopeAppName(*m_scope, app);
+            series.color = appColor(*m_scope, app.appleId);
+            series.opacity = m_focus && *m_focus != app.appleId ? 0.2 : 1.0;
+            series.cornerRadius = 2;
+            series.points.reserve(m_scope->days.size());
+            for (qsizetype i = 0; i < m_scope->days.size(); ++i) {
+                C::ChartPoint point;
+                point.x = double(i);
+                point.y = double(m_scope->days[i].downloads.value(app.appleId, 0));
+                point.id = QString::number(i);
+                point.label = formatAdminDayMonthYear(m_scope->days[i].date);
+                series.points.append(std::move(point));
+            }
+            names << series.name;
+            spec.series.append(std::move(series));
         }
-    // Day labels under the middle of their days, with a grid line at the start of each.
-    for (const auto& mark : adminDateAxisMarks(m_scope->dates, 5)) {
-        const qsizetype i = m_scope->dates.indexOf(mark.tick);
-        if (i < 0) continue;
-        const double start = plot.left() + slot * double(i);
-        painter.fillRect(QRectF(start, plot.top(), 1, plot.height()), grid);
-        const double w = ui::paint::textWidth(axis, mark.label) + 4;
-        const double cx = std::clamp(start + slot / 2, plot.left() + w / 2, plot.right() - w / 2);
-        ui::paint::drawTextLine(painter, QRectF(cx - w / 2, plot.bottom() + 4, w, 16), mark.label, axis, axisInk, Qt::AlignCenter);
+        for (const auto& day : m_scope->days) m_top = std::max(m_top, m_scope->dayTotal(day));
+        // At most five days named under the middle of their bars, a grid line at the start of each.
+        QList<std::pair<double, QString>> ticks;
+        for (const auto& mark : adminDateAxisMarks(m_scope->dates, 5))
+            if (const qsizetype i = m_scope->dates.indexOf(mark.tick); i >= 0) ticks.append({double(i), mark.label});
+        spec.x.ticks = ticks;
+        spec.background = [this, ticks](QPainter& painter, const QRectF& plot, const ui::PaintContext& ctx) {
+            const QColor grid = ctx.color(T::divider());
+            for (const auto& tick : ticks) {
+                const double x = chartLayout().x.map(tick.first - 0.5);
+                painter.fillRect(QRectF(std::round(x), plot.top(), 1, plot.height()), grid);
+            }
+        };
+        spec.title = QStringLiteral("Downloads per day for ") + names.join(QStringLiteral(" and ")) + QStringLiteral(", ") +
+                     growthGrouped(m_scope->total) + QStringLiteral(" in total.");
     }
+    setSpec(std::move(spec));
+    follow();
 }
 
 // ---- table ---------------------------------------------------------------------------------------
@@ -340,6 +280,12 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
 
     m_bars = new AdminDownloadsBars(*m_pick, plotHeight, this);
     column->addWidget(m_bars);
+    m_empty = new ui::ThemedLabel(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkSecondary(),
+                                  ui::TextLines::single, this);
+    m_empty->setObjectName(QStringLiteral("downloads.noBars"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setFixedHeight(plotHeight + int(kAxisHeight));
+    column->addWidget(m_empty);
     m_controls = new AdminChartControls(*m_pick, this);
     column->addWidget(m_controls);
 
@@ -366,6 +312,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     scroll->viewport()->setAutoFillBackground(false);
     m_table = new AdminDownloadsTable(*m_pick, scroll);
     scroll->setWidget(m_table);
+    m_table->setAutoFillBackground(false);  // the rows stand on the panel (the scroll area fills its widget)
     frame->addWidget(scroll);
     m_tableFrame->hide();
     column->addWidget(m_tableFrame);
@@ -388,6 +335,9 @@ void AdminDownloadsChart::setScope(const AdminDownloadsScope* scope)
     }
     m_pick->setDates(scope ? scope->dates : QList<QDateTime>());
     m_bars->setScope(scope);
+    // Without a single download the text stands in the chart's place, at its height.
+    m_bars->setVisible(m_bars->hasBars());
+    m_empty->setVisible(!m_bars->hasBars());
     m_table->setScope(scope);
     m_tableFrame->setFixedHeight(adminDownloadsTableHeight(scope ? scope->days.size() : 0));
     m_export->setAvailable(scope && !scope->days.isEmpty());

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "model/admin/AdminDownloadsScope.h"
+#include "ui/charts/ChartView.h"
 
-#include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
 #include <optional>
 
 namespace pennrook::ui {
 class ThemedLabel;
+namespace charts {
+class ChartCursor;
 }
+}  // namespace pennrook::ui
 
 namespace pennrook::features::admin {
 
@@ -19,54 +22,37 @@ class AdminChipButton;
 class AdminLegendChip;
 class GrowthExportButton;
 
-// The bars of the per-day chart, stacked by app: the focused app in full colour and the others
-// faint, the picked day's band behind them, day labels under them and counts at the leading edge.
-// The bars' rectangles are laid out once per scope and size; the pointer only moves the band, so
-// a hover repaints the two days involved and builds nothing.
-class AdminDownloadsBars : public QWidget {
+// The bars of the per-day chart on the chart layer, stacked by app: the focused app in full colour
+// and the others faint, the picked day's band behind them, day labels under them and counts at the
+// leading edge. The chart layer's cursor does the pointing and the keys, into the chart's pick. The
+// bars are built once per scope and focus; the pointer only moves the band, so a hover repaints
+// the two days involved and builds nothing.
+class AdminDownloadsBars : public ui::charts::ChartView {
     Q_OBJECT
 public:
     AdminDownloadsBars(AdminChartPick& pick, int plotHeight, QWidget* parent = nullptr);
     void setScope(const model::admin::AdminDownloadsScope* scope);
     void setFocusedApp(std::optional<QString> appleId);
-    // The day under a horizontal position; none off the plot.
+    // The day under a position; none off the plot.
     std::optional<qsizetype> dayAt(QPointF position) const;
-    QRectF plotArea() const;
-    // How many times the bar layout was built (a hover never builds it).
+    ui::charts::ChartCursor* cursor() const { return m_cursor; }
+    // How many times the bars were built (a hover never builds them).
     int layoutBuilds() const { return m_builds; }
-    // What the last change of the picked day asked to repaint: the old and the new day's columns.
-    QRegion lastRepaint() const { return m_lastRepaint; }
     // False when every bar is 0: the chart then says there were no downloads.
     bool hasBars() const { return m_top > 0; }
     QSize sizeHint() const override { return {640, m_plotHeight + 22}; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
 private:
-    void layoutBars();
-    QRect dayColumn(qsizetype day) const;
+    void build();
+    void follow();
 
     AdminChartPick& m_pick;
+    ui::charts::ChartCursor* m_cursor;
     int m_plotHeight;
     const model::admin::AdminDownloadsScope* m_scope = nullptr;
-    struct Mark {
-        QRectF rect;
-        int palette = 0;
-        QString appleId;
-    };
-    QList<QList<Mark>> m_marks;  // per day
-    std::optional<qsizetype> m_shown;  // the day whose band is drawn
     std::optional<QString> m_focus;
     qint64 m_top = 0;
-    double m_axisWidth = 0;
     int m_builds = 0;
-    QRegion m_lastRepaint;
 };
 
 // The downloads of each day as a table, newest day first: the date, then each app's count in its

@@ -3,6 +3,7 @@
 #include "features/admin/AdminDownloadsFigures.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMarks.h"
+#include "features/admin/AdminMetricKit.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminGrowthAccess.h"
 #include "model/admin/AdminDates.h"
@@ -47,6 +48,20 @@ AdminCountryTileMap::AdminCountryTileMap(QWidget* parent) : QWidget(parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     ui::followTheme(this);
+    listPaintedItems();
+}
+
+QString AdminCountryTileMap::paintedItemName(int item) const
+{
+    const QString& code = m_codes.value(item);
+    return m_names.value(code, code) + QStringLiteral(": ") + QString::number(m_totals.value(code, 0)) + QStringLiteral(" downloads");
+}
+
+QRect AdminCountryTileMap::paintedItemRect(int item) const { return tileRect(m_codes.value(item)).toAlignedRect(); }
+
+void AdminCountryTileMap::pressPaintedItem(int item)
+{
+    if (item >= 0 && item < m_codes.size()) Q_EMIT countryClicked(m_codes[item]);
 }
 
 void AdminCountryTileMap::setScope(const AdminDownloadsScope* scope, ui::AdaptiveColor tint)
@@ -208,6 +223,25 @@ AdminCountryRows::AdminCountryRows(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui::followTheme(this);
+    listPaintedItems();
+}
+
+QString AdminCountryRows::paintedItemName(int item) const
+{
+    if (item < 0 || item >= m_rows.size()) return {};
+    const auto& country = m_rows[item].country;
+    return country.name + QStringLiteral(": ") + QString::number(country.total) + QStringLiteral(" downloads");
+}
+
+QString AdminCountryRows::paintedItemDescription(int item) const
+{
+    if (item < 0 || item >= m_rows.size()) return {};
+    return adminPercentOneDecimal(m_rows[item].country.fraction) + QStringLiteral(" of downloads");
+}
+
+void AdminCountryRows::pressPaintedItem(int item)
+{
+    if (item >= 0 && item < m_rows.size()) Q_EMIT countryClicked(m_rows[item].country.code);
 }
 
 void AdminCountryRows::setRows(QList<AdminCountryListRow> rows)
@@ -347,16 +381,17 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     row->addWidget(m_figures, 38);
     sections->addLayout(row);
 
-    m_countries = new GrowthCard(QStringLiteral("Countries"), m_sections);
+    // "Countries", its count and range under it, the export at the end of the heading.
+    m_countries = new GrowthCard({}, m_sections);
     m_countries->setObjectName(QStringLiteral("downloads.countries"));
-    auto* head = new QHBoxLayout;
-    m_focusLine = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), m_countries, QStringLiteral("downloads.focus"));
-    head->addWidget(m_focusLine, 1);
     m_countryExport = new GrowthExportButton(QString::fromLatin1(kAdminDownloadsByCountryCsvName),
                                              [this] { return m_scope ? adminDownloadsByCountryCsv(*m_scope) : QString(); },
                                              QStringLiteral("downloads.countryExport"), m_countries);
-    head->addWidget(m_countryExport);
-    m_countries->body()->addLayout(head);
+    m_countriesHeader = new AdminCardHeader(QStringLiteral("Countries"), {}, m_countryExport, m_countries);
+    m_countriesHeader->setObjectName(QStringLiteral("downloads.countriesHeader"));
+    m_countries->body()->addWidget(m_countriesHeader);
+    m_focusLine = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), m_countries, QStringLiteral("downloads.focus"));
+    m_countries->body()->addWidget(m_focusLine);
     auto* countryRow = new QHBoxLayout;
     countryRow->setSpacing(20);
     auto* mapColumn = new QVBoxLayout;
@@ -377,6 +412,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_countryList = new AdminCountryRows(m_countryScroll);
     m_countryList->setObjectName(QStringLiteral("downloads.countryList"));
     m_countryScroll->setWidget(m_countryList);
+    m_countryList->setAutoFillBackground(false);  // the rows stand on the card (the scroll area fills its widget)
     listColumn->addWidget(m_countryScroll);
     auto* showAll = new ShowAllButton(m_countries);
     showAll->setObjectName(QStringLiteral("downloads.showAll"));
@@ -480,8 +516,7 @@ void AdminDownloadsPage::rebuildCountries()
 {
     if (!m_scope) return;
     const qsizetype n = m_scope->countries.size();
-    m_countries->setTitle(QStringLiteral("Countries · ") + QString::number(n) + QStringLiteral(" countries · ") +
-                          adminPeriodLabel(m_growth.downloadsRange()));
+    m_countriesHeader->setCaption(QString::number(n) + QStringLiteral(" countries \u00B7 ") + adminPeriodLabel(m_growth.downloadsRange()));
     m_countryExport->setAvailable(n > 0);
     const ui::AdaptiveColor tint = m_scope->apps.size() == 1
                                        ? growthPaletteColor(adminDownloadsAppPaletteIndex(m_scope->apps.front().appleId, m_scope->data.apps))

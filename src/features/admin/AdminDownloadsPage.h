@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminCountrySheet.h"
 #include "features/admin/AdminDownloadsChart.h"
+#include "features/admin/AdminPaintedItems.h"
 #include "features/admin/AdminScaffold.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
@@ -21,6 +22,7 @@ class ThemedLabel;
 
 namespace pennrook::features::admin {
 
+class AdminCardHeader;
 class GrowthBars;
 class GrowthCard;
 class GrowthExportButton;
@@ -28,8 +30,9 @@ class GrowthMenuButton;
 class GrowthTileGrid;
 
 // The world as a grid of country tiles shaded by downloads. Moving from one tile to another
-// repaints only those two tiles.
-class AdminCountryTileMap : public QWidget {
+// repaints only those two tiles. Each tile is a button to assistive technology ("Spain: 1204
+// downloads").
+class AdminCountryTileMap : public QWidget, public AdminPaintedItems {
     Q_OBJECT
 public:
     explicit AdminCountryTileMap(QWidget* parent = nullptr);
@@ -44,6 +47,11 @@ public:
     QSize sizeHint() const override { return {640, heightForWidth(640)}; }
     // The region the last hover change asked to repaint.
     QRegion lastRepaint() const { return m_lastRepaint; }
+
+    int paintedItemCount() const override { return int(m_codes.size()); }
+    QString paintedItemName(int item) const override;
+    QRect paintedItemRect(int item) const override;
+    void pressPaintedItem(int item) override;
 
 Q_SIGNALS:
     void hoveredChanged();
@@ -68,7 +76,9 @@ private:
 
 // The countries of the list beside the map, best first: position, flag, name, downloads and share,
 // with a bar split by app. Pointing at a row points at its country on the map; a click opens it.
-class AdminCountryRows : public QWidget {
+// Each row is a button to assistive technology, named by its country and downloads and described
+// by its share.
+class AdminCountryRows : public QWidget, public AdminPaintedItems {
     Q_OBJECT
 public:
     explicit AdminCountryRows(QWidget* parent = nullptr);
@@ -77,6 +87,12 @@ public:
     QRect rowRect(int row) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {200, sizeHint().height()}; }
+
+    int paintedItemCount() const override { return int(m_rows.size()); }
+    QString paintedItemName(int item) const override;
+    QString paintedItemDescription(int item) const override;
+    QRect paintedItemRect(int item) const override { return rowRect(item); }
+    void pressPaintedItem(int item) override;
 
 Q_SIGNALS:
     // The pointer is over a row's country (none: it left the row it was over).
@@ -129,6 +145,7 @@ private:
     GrowthCard* m_figures;
     class AdminDownloadsFiguresCard* m_figuresCard;
     GrowthCard* m_countries;
+    AdminCardHeader* m_countriesHeader;
     ui::ThemedLabel* m_focusLine;
     AdminCountryTileMap* m_map;
     ui::ThemedLabel* m_legendLine;

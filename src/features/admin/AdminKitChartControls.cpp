@@ -5,6 +5,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/charts/ChartCursor.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtGui/QKeyEvent>
@@ -84,16 +85,10 @@ void AdminChartPick::clear() { write({}); }
 
 bool AdminChartPick::handleKey(QKeyEvent* event, Qt::LayoutDirection direction)
 {
-    const int offset = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-    if (offset != 0) {
-        step(direction == Qt::RightToLeft ? -offset : offset);
-        return true;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        clear();
-        return true;
-    }
-    return false;
+    const auto request = ui::charts::cursorKeyRequest(event->key(), direction, active().has_value());
+    if (request.step != 0) step(request.step);
+    if (request.clear) clear();
+    return request.asks();
 }
 
 // ---- controls ------------------------------------------------------------------------------------
@@ -183,10 +178,25 @@ QSize AdminLegendChip::sizeHint() const
     return {ui::ceilInt(2 * kChipPadding + std::max(kMarkerSize, ui::scaledSize(11)) + kMarkerGap + title), int(kChipHeight)};
 }
 
+namespace {
+
+// The legend chip's face: the grey of the chart kit's chips, the marker's box, the title.
+AdminChipFace legendFace(const QString& title, const ui::PaintContext* ctx)
+{
+    QColor grey(118, 118, 128);
+    grey.setAlphaF(ctx && ctx->scheme == ui::Scheme::dark ? 0.26 : 0.12);
+    return {grey, kChipPadding, std::max(kMarkerSize, ui::scaledSize(11)), kMarkerGap, title, ui::kitFont(13, FontWeight::medium),
+            ctx ? ctx->color(T::inkPrimary()) : QColor()};
+}
+
+}  // namespace
+
 QRectF AdminLegendChip::markerRect() const
 {
+    // At the leading edge of the mark's box, centred across the chip.
     const double size = m_pinned ? std::max(kMarkerSize, ui::scaledSize(11)) : kMarkerSize;
-    const double x = layoutDirection() == Qt::RightToLeft ? width() - kChipPadding - size : kChipPadding;
+    const QRectF box = adminChipMarkBox(QRectF(rect()), legendFace(m_title, nullptr), layoutDirection());
+    const double x = layoutDirection() == Qt::RightToLeft ? box.right() - size : box.left();
     return QRectF(x, (height() - size) / 2, size, size);
 }
 
@@ -194,26 +204,18 @@ void AdminLegendChip::paintButton(QPainter& painter, const ui::PaintContext& ctx
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_on ? 1.0 : 0.5);
-    const QRectF r(rect());
-    QColor grey(118, 118, 128);
-    grey.setAlphaF(ctx.scheme == ui::Scheme::dark ? 0.26 : 0.12);
-    ui::paint::fillPath(painter, ui::paint::capsule(r), grey);
     const QColor color = ctx.color(m_color);
-    const QRectF marker = markerRect();
-    if (m_pinned) {
-        ui::paintSymbol(painter, marker, QStringLiteral("checkmark.circle.fill"), ui::scaledSize(11), FontWeight::bold, color);
-    } else {
-        // A ring drawn inside the dot's edge, filled while the series is on.
-        painter.setPen(QPen(color, 1.5));
-        painter.setBrush(m_on ? QBrush(color) : QBrush(Qt::NoBrush));
-        painter.drawEllipse(marker.adjusted(0.75, 0.75, -0.75, -0.75));
-    }
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double start = kChipPadding + std::max(kMarkerSize, ui::scaledSize(11)) + kMarkerGap;
-    const QRectF text = rtl ? QRectF(kChipPadding, 0, width() - start - kChipPadding, height())
-                            : QRectF(start, 0, width() - start - kChipPadding, height());
-    ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(13, FontWeight::medium), ctx.color(T::inkPrimary()),
-                            Qt::AlignVCenter | Qt::AlignLeading);
+    paintAdminChip(painter, QRectF(rect()), legendFace(m_title, &ctx), ctx, [&](const QRectF&) {
+        const QRectF marker = markerRect();
+        if (m_pinned) {
+            ui::paintSymbol(painter, marker, QStringLiteral("checkmark.circle.fill"), ui::scaledSize(11), FontWeight::bold, color);
+        } else {
+            // A ring drawn inside the dot's edge, filled while the series is on.
+            painter.setPen(QPen(color, 1.5));
+            painter.setBrush(m_on ? QBrush(color) : QBrush(Qt::NoBrush));
+            painter.drawEllipse(marker.adjusted(0.75, 0.75, -0.75, -0.75));
+        }
+    });
 }
 
 }  // namespace pennrook::features::admin

@@ -52,7 +52,8 @@ public:
     // Moves the pin by `offset` days, held at both ends.
     void step(int offset);
     void clear();
-    // Left and right step (mirrored right to left), Escape clears; false for any other key.
+    // The chart layer's keys (`cursorKeyRequest`): the arrows step, Escape clears what is shown;
+    // false for a key that asks nothing, which then goes on.
     bool handleKey(QKeyEvent* event, Qt::LayoutDirection direction);
 
 Q_SIGNALS:

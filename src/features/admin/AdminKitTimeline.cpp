@@ -87,6 +87,8 @@ void AdminDayBars::setBars(const QList<QDateTime>& dates, const QList<double>& v
     spec.y.kind = C::AxisKind::hidden;
     spec.y.gridLines = false;
     spec.hoverRule = false;
+    // The active day is a selected mark: the other days fade (the cursor takes the clicks).
+    spec.selection = C::SelectionKind::mark;
     // Drawn on whatever holds the bars (a card, a sheet): faded bars are translucent.
     spec.backdrop = std::nullopt;
     m_chart->setSpec(std::move(spec));

@@ -7,6 +7,13 @@
 
 namespace pennrook::ui::charts {
 
+CursorKeyRequest cursorKeyRequest(int key, Qt::LayoutDirection direction, bool showing)
+{
+    const int offset = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+    if (offset != 0) return {direction == Qt::RightToLeft ? -offset : offset, false};
+    return {0, key == Qt::Key_Escape && showing};
+}
+
 ChartCursor::ChartCursor(ChartView* view) : QObject(view), m_view(view)
 {
     view->setMouseTracking(true);
@@ -72,17 +79,11 @@ bool ChartCursor::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int offset = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
-        if (offset != 0) {
-            Q_EMIT stepRequested(m_view->layoutDirection() == Qt::RightToLeft ? -offset : offset);
-            return true;
-        }
-        // Escape goes on to the window (a sheet closes) when nothing is shown.
-        if (key->key() == Qt::Key_Escape && m_active) {
-            Q_EMIT clearRequested();
-            return true;
-        }
+        const auto request = cursorKeyRequest(static_cast<QKeyEvent*>(event)->key(), m_view->layoutDirection(),
+                                              m_active.has_value());
+        if (request.step != 0) Q_EMIT stepRequested(request.step);
+        if (request.clear) Q_EMIT clearRequested();
+        if (request.asks()) return true;
         break;
     }
     default:

@@ -9,6 +9,16 @@
 
 namespace pennrook::ui::charts {
 
+// What a key asks of a chart read one mark at a time: the left and right arrows a step along the
+// reading order of the x axis (mirrored right to left), Escape to clear what is shown. Escape while
+// nothing is shown asks nothing, so it goes on to the window (a sheet closes); so do other keys.
+struct CursorKeyRequest {
+    int step = 0;
+    bool clear = false;
+    bool asks() const { return step != 0 || clear; }
+};
+CursorKeyRequest cursorKeyRequest(int key, Qt::LayoutDirection direction, bool showing);
+
 // The pointer's cursor over a chart whose marks are read one at a time (one bar per day, say):
 // pointing at a mark hovers it, a click asks to pin the mark under the pointer (or to let the pin
 // go), the arrow keys ask to step the pin (mirrored in a right-to-left chart) and Escape to clear

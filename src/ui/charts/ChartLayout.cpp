@@ -191,8 +191,9 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
     for (const ChartSeries& s : spec.series) {
         if (s.kind == MarkKind::sector) continue;
         categories = std::max(categories, int(s.points.size()));
+        const bool inStack = spec.stacked && s.kind == MarkKind::bar;
         for (const ChartPoint& p : s.points) {
-            if (std::isfinite(p.y)) {
+            if (std::isfinite(p.y) && !inStack) {
                 yMin = std::min(yMin, p.y);
                 yMax = std::max(yMax, p.y);
             }
@@ -201,6 +202,26 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
                 xMax = std::max(xMax, p.x);
                 xs.append(p.x);
             }
+        }
+    }
+    if (spec.stacked) {
+        // A stack reaches as far as the sum of its values on each side of zero.
+        QList<double> up, down;
+        for (const ChartSeries& s : spec.series) {
+            if (s.kind != MarkKind::bar) continue;
+            if (up.size() < s.points.size()) {
+                up.resize(s.points.size(), 0.0);
+                down.resize(s.points.size(), 0.0);
+            }
+            for (qsizetype i = 0; i < s.points.size(); ++i) {
+                const double y = s.points[i].y;
+                if (!std::isfinite(y)) continue;
+                (y >= 0 ? up[i] : down[i]) += y;
+            }
+        }
+        for (qsizetype i = 0; i < up.size(); ++i) {
+            yMin = std::min({yMin, up[i], down[i]});
+            yMax = std::max({yMax, up[i], down[i]});
         }
     }
     const bool bars = hasKind(spec, MarkKind::bar);
@@ -230,7 +251,9 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
     const double labelRoom = spec.y.kind != AxisKind::hidden ? yLabelWidth + C::axisLabelSpacing : 0;
     const double top = spec.y.kind != AxisKind::hidden ? std::max(C::edgePadding, lineHeight / 2) : C::edgePadding;
     const double bottom = spec.x.kind != AxisKind::hidden ? lineHeight + C::axisLabelSpacing : 0;
-    layout.plot = QRectF(area.left() + (layout.rightToLeft ? labelRoom : 0), area.top() + top,
+    // The value labels stand on the trailing side, or the leading one when the axis asks.
+    const bool labelsLeft = layout.rightToLeft != spec.y.leadingLabels;
+    layout.plot = QRectF(area.left() + (labelsLeft ? labelRoom : 0), area.top() + top,
                          std::max(0.0, area.width() - labelRoom), std::max(0.0, area.height() - top - bottom));
 
     layout.y = {yDomain.min, yDomain.max, layout.plot.bottom(), layout.plot.top()};
@@ -283,8 +306,34 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
     return layout;
 }
 
+double stackBase(const ChartSpec& spec, int series, int point, double value,
+                 const std::function<double(int series, int point)>& valueOf)
+{
+    double base = 0;
+    for (int si = 0; si < series && si < spec.series.size(); ++si) {
+        if (spec.series[si].kind != MarkKind::bar || point >= spec.series[si].points.size()) continue;
+        const double below = valueOf(si, point);
+        if (std::isfinite(below) && (below >= 0) == (value >= 0)) base += below;
+    }
+    return base;
+}
+
+QRectF placeBand(const ChartLayout& layout, double x)
+{
+    const double centre = layout.x.map(x);
+    return QRectF(centre - layout.bandPixels / 2, layout.plot.top(), layout.bandPixels, layout.plot.height());
+}
+
 QRectF barRect(const ChartSpec& spec, const ChartLayout& layout, int series, int point, double value)
 {
+    if (spec.stacked) {
+        const double width = std::max(1.0, layout.bandPixels * C::barBandRatio);
+        const double centre = layout.x.map(spec.series[series].points[point].x);
+        const double base = stackBase(spec, series, point, value,
+                                      [&spec](int s, int p) { return spec.series[s].points[p].y; });
+        const double from = layout.y.map(base), to = layout.y.map(base + value);
+        return QRectF(centre - width / 2, std::min(from, to), width, std::abs(from - to));
+    }
     const int count = std::max(1, barCount(spec));
     int index = barIndex(spec, series);
     if (layout.rightToLeft) index = count - 1 - index;
@@ -309,8 +358,12 @@ std::optional<MarkRef> markAt(const ChartSpec& spec, const ChartLayout& layout, 
         return MarkRef{0, *index};
     }
     if (!layout.plot.contains(position)) return std::nullopt;
+    // The bars of the band under the pointer: grouped bars by how far the pointer is beside them,
+    // the segments of a stack by how far above or below (the one at the pointer's height, else the
+    // nearest, a filled one before an empty one), so a short bar is as easy to hit as a tall one.
     std::optional<MarkRef> best;
     double bestDistance = std::numeric_limits<double>::infinity();
+    const auto gap = [](double at, double from, double to) { return at < from ? from - at : at > to ? at - to : 0.0; };
     for (int si = 0; si < spec.series.size(); ++si) {
         const ChartSeries& s = spec.series[si];
         if (s.kind != MarkKind::bar) continue;
@@ -318,10 +371,9 @@ std::optional<MarkRef> markAt(const ChartSpec& spec, const ChartLayout& layout, 
             const double centre = layout.x.map(s.points[pi].x);
             if (std::abs(position.x() - centre) > layout.bandPixels / 2) continue;
             const QRectF bar = barRect(spec, layout, si, pi, s.points[pi].y);
-            const double distance = position.x() < bar.left()    ? bar.left() - position.x()
-                                    : position.x() > bar.right() ? position.x() - bar.right()
-                                                                 : 0;
-            if (distance < bestDistance) {
+            const double distance = spec.stacked ? gap(position.y(), bar.top(), bar.bottom())
+                                                 : gap(position.x(), bar.left(), bar.right());
+            if (distance < bestDistance || (spec.stacked && distance == bestDistance && bar.height() > 0)) {
                 bestDistance = distance;
                 best = MarkRef{si, pi};
             }

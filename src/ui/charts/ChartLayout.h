@@ -8,6 +8,7 @@
 #include <QtCore/QRectF>
 #include <QtGui/QPainterPath>
 
+#include <functional>
 #include <optional>
 
 // Where a chart's parts go in a rectangle: the plot, the axes with their ticks, the legend, the
@@ -65,8 +66,16 @@ std::optional<MarkRef> markAt(const ChartSpec& spec, const ChartLayout& layout, 
 // the position lies over the plot.
 std::optional<double> nearestX(const ChartSpec& spec, const ChartLayout& layout, QPointF position);
 
-// The rectangle of a bar of `value` (grouped beside the other bar series of its band).
+// The rectangle of a bar of `value` (grouped beside the other bar series of its band; in a stacked
+// chart the segment standing on the values of the series before it at that point).
 QRectF barRect(const ChartSpec& spec, const ChartLayout& layout, int series, int point, double value);
+// Where a stacked segment starts: the sum of the values of the bar series before `series` at
+// `point` that lie on the same side of zero as `value`. `valueOf` reads a series' value at a point
+// (the spec's own values, or values on their way from an earlier chart).
+double stackBase(const ChartSpec& spec, int series, int point, double value,
+                 const std::function<double(int series, int point)>& valueOf);
+// The band of the plot a place stands in, across the plot's height: what a selection band fills.
+QRectF placeBand(const ChartLayout& layout, double x);
 // The index among the bar series, and their count.
 int barIndex(const ChartSpec& spec, int series);
 int barCount(const ChartSpec& spec);

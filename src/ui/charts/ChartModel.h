@@ -50,6 +50,8 @@ struct ChartSeries {
 
     // Bars and sectors.
     double cornerRadius = DesignTokens::chart::barCornerRadius;
+    // The strength the series' marks are drawn at (a legend that brings another series forward).
+    double opacity = 1;
     // Sectors: the hole as a share of the radius, and the gap between neighbours in points.
     double innerRadiusRatio = 0;
     double angularInset = 0;
@@ -79,6 +81,8 @@ struct ChartAxis {
     // Room kept free along the axis before its first and after its last value, in points.
     double insetStart = 0;
     double insetEnd = 0;
+    // A value axis with its labels at the leading edge of the plot rather than the trailing one.
+    bool leadingLabels = false;
 };
 
 // Money on an axis: compact ticks ("Rp1.5M") and full amounts in annotations, in the display
@@ -98,6 +102,10 @@ struct ChartSelection {
     bool operator==(const ChartSelection&) const = default;
 };
 
+// How a chart shows its selected (or hovered) mark: the other marks faded, or a band behind the
+// marks of its place, every mark at full strength (stacked bars, read one place at a time).
+enum class SelectionLook { fadeOthers, band };
+
 // Content drawn in the plot area's frame, behind or above the marks (a donut's centre, a target
 // band). It is handed the plot's rectangle and the chart's paint context. The view keeps what is
 // behind the marks with them between paints: content that changes on its own (a rolling figure)
@@ -115,6 +123,11 @@ struct ChartSpec {
     // Sectors and bars: the mark under the pointer is the chart's hovered mark, shown as a selected
     // one is while nothing is selected (see `ChartView::hoveredMark`).
     bool hoverMarks = false;
+    // Bars stand on one another instead of side by side: the bar series' points of one index form
+    // one stack, in series order (so every bar series gives one value per place, in the same
+    // order). Positive values stack up from zero, negative ones down.
+    bool stacked = false;
+    SelectionLook selectionLook = SelectionLook::fadeOthers;
     QString title;  // the chart's accessible name
     // What the chart is drawn on (a card's surface). Dimmed marks are mixed towards it and drawn
     // opaque, which looks the same as translucency on that colour and costs the raster engine far

@@ -18,6 +18,11 @@ namespace {
 namespace C = DesignTokens::chart;
 namespace T = DesignTokens;
 
+// The band behind a selected place: the primary ink, faint, never narrower than a fingertip's edge.
+constexpr double kSelectionBandOpacity = 0.08;
+constexpr double kSelectionBandRadius = 4;
+constexpr double kSelectionBandLeast = 4;
+
 // Text at an absolute alignment: the layout has already decided left and right for the direction.
 void drawText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
               Qt::Alignment alignment)
@@ -130,14 +135,14 @@ void paintAxes(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
     painter.setPen(ctx.color(T::inkTertiary()));
     const int flags = Qt::TextSingleLine | Qt::AlignAbsolute | Qt::AlignVCenter;
     if (spec.y.kind != AxisKind::hidden) {
+        const bool left = layout.rightToLeft != spec.y.leadingLabels;
         for (const AxisTick& tick : layout.yTicks) {
             const double width = tick.width + 1;
             const double top = std::clamp(tick.position - lineHeight / 2, layout.bounds.top(),
                                           layout.bounds.bottom() - lineHeight);
-            const QRectF rect = layout.rightToLeft
-                                    ? QRectF(layout.plot.left() - C::axisLabelSpacing - width, top, width, lineHeight)
-                                    : QRectF(layout.plot.right() + C::axisLabelSpacing, top, width, lineHeight);
-            paint::drawTextAsWritten(painter, rect, flags | (layout.rightToLeft ? Qt::AlignRight : Qt::AlignLeft), tick.text);
+            const QRectF rect = left ? QRectF(layout.plot.left() - C::axisLabelSpacing - width, top, width, lineHeight)
+                                     : QRectF(layout.plot.right() + C::axisLabelSpacing, top, width, lineHeight);
+            paint::drawTextAsWritten(painter, rect, flags | (left ? Qt::AlignRight : Qt::AlignLeft), tick.text);
         }
     }
     if (spec.x.kind != AxisKind::hidden) {
@@ -236,8 +241,47 @@ void paintBars(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
         if (!std::isfinite(value)) continue;
         const QRectF rect = barRect(spec, layout, series, i, value);
         if (rect.height() <= 0) continue;
-        const QColor colour = shownColor(spec, markColor(s, i, ctx), blendedOpacity(spec, series, i, state), ctx);
-        paint::fillPath(painter, barPath(rect, s.cornerRadius, value >= 0), colour);
+        const double opacity = blendedOpacity(spec, series, i, state) * s.opacity;
+        paint::fillPath(painter, barPath(rect, s.cornerRadius, value >= 0), shownColor(spec, markColor(s, i, ctx), opacity, ctx));
+    }
+}
+
+// The stacks place by place: each segment on the ones before it, only the outermost segment of a
+// stack rounded at its end.
+void paintStackedBars(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
+                      const PaintContext& ctx)
+{
+    qsizetype places = 0;
+    for (const ChartSeries& s : spec.series)
+        if (s.kind == MarkKind::bar) places = std::max(places, s.points.size());
+    const double width = std::max(1.0, layout.bandPixels * C::barBandRatio);
+    for (int i = 0; i < places; ++i) {
+        double up = 0, down = 0;
+        int lastUp = -1, lastDown = -1;
+        for (int si = 0; si < spec.series.size(); ++si) {
+            const ChartSeries& s = spec.series[si];
+            if (s.kind != MarkKind::bar || i >= s.points.size()) continue;
+            const double value = animatedValue(spec, si, i, state);
+            if (!std::isfinite(value) || value == 0) continue;
+            (value > 0 ? lastUp : lastDown) = si;
+        }
+        for (int si = 0; si < spec.series.size(); ++si) {
+            const ChartSeries& s = spec.series[si];
+            if (s.kind != MarkKind::bar || i >= s.points.size()) continue;
+            const double value = animatedValue(spec, si, i, state);
+            if (!std::isfinite(value) || value == 0) continue;
+            double& base = value > 0 ? up : down;
+            const double from = layout.y.map(base), to = layout.y.map(base + value);
+            base += value;
+            const double centre = layout.x.map(s.points[i].x);
+            const QRectF rect(centre - width / 2, std::min(from, to), width, std::abs(from - to));
+            if (rect.height() <= 0) continue;
+            const bool outermost = si == (value > 0 ? lastUp : lastDown);
+            const double opacity = blendedOpacity(spec, si, i, state) * s.opacity;
+            const QColor colour = shownColor(spec, markColor(s, i, ctx), opacity, ctx);
+            if (outermost) paint::fillPath(painter, barPath(rect, s.cornerRadius, value > 0), colour);
+            else painter.fillRect(rect, colour);
+        }
     }
 }
 
@@ -393,6 +437,7 @@ void paintLegend(QPainter& painter, const ChartLayout& layout, const PaintContex
 
 double markOpacity(const ChartSpec& spec, int series, int point, const ChartSelection& selection)
 {
+    if (spec.selectionLook == SelectionLook::band) return 1;
     if (spec.selection != SelectionKind::mark || !selection.id) return 1;
     if (series < 0 || series >= spec.series.size()) return 1;
     const ChartSeries& s = spec.series[series];
@@ -415,6 +460,34 @@ double animatedValue(const ChartSpec& spec, int series, int point, const ChartPa
 
 bool baseFollowsHover(const ChartSpec& spec) { return !spec.isSector() && barCount(spec) > 0; }
 
+std::optional<QRectF> selectionBand(const ChartSpec& spec, const ChartLayout& layout, const std::optional<QString>& id)
+{
+    if (!id || spec.isSector()) return std::nullopt;
+    for (const ChartSeries& s : spec.series) {
+        if (s.kind != MarkKind::bar) continue;
+        for (const ChartPoint& p : s.points)
+            if (p.id == *id) {
+                QRectF band = placeBand(layout, p.x);
+                if (band.width() < kSelectionBandLeast) band.adjust(-(kSelectionBandLeast - band.width()) / 2, 0,
+                                                                     (kSelectionBandLeast - band.width()) / 2, 0);
+                return band;
+            }
+    }
+    return std::nullopt;
+}
+
+void paintSelectionBand(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const ChartSelection& selection,
+                        const PaintContext& ctx)
+{
+    const auto band = selectionBand(spec, layout, selection.id);
+    if (!band) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint::fillPath(painter, paint::continuousRect(*band, kSelectionBandRadius),
+                    withOpacity(ctx.color(T::inkPrimary()), kSelectionBandOpacity));
+    painter.restore();
+}
+
 void paintChartBase(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
                     const PaintContext& ctx)
 {
@@ -433,8 +506,12 @@ void paintChartBase(QPainter& painter, const ChartSpec& spec, const ChartLayout&
         painter.setClipRect(layout.plot.adjusted(-C::lineWidth * 2, -C::edgePadding, C::lineWidth * 2, 1));
         for (int i = 0; i < spec.series.size(); ++i)
             if (spec.series[i].kind == MarkKind::area) paintArea(painter, spec, layout, i, state, ctx);
-        for (int i = 0; i < spec.series.size(); ++i)
-            if (spec.series[i].kind == MarkKind::bar) paintBars(painter, spec, layout, i, state, ctx);
+        if (spec.stacked) {
+            paintStackedBars(painter, spec, layout, state, ctx);
+        } else {
+            for (int i = 0; i < spec.series.size(); ++i)
+                if (spec.series[i].kind == MarkKind::bar) paintBars(painter, spec, layout, i, state, ctx);
+        }
         for (int i = 0; i < spec.series.size(); ++i)
             if (spec.series[i].kind == MarkKind::line) paintLine(painter, spec, layout, i, state, ctx);
         painter.restore();

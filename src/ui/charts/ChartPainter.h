@@ -44,4 +44,10 @@ void paintChartTop(QPainter& painter, const ChartSpec& spec, const ChartLayout& 
 // Whether the base layer changes with the place under the pointer (bars: the band behind them).
 bool baseFollowsHover(const ChartSpec& spec);
 
+// A chart with `SelectionLook::band`: the band behind the place of the bar `id` names, if any, and
+// its painting (under the base layer, which then does not change with the selection).
+std::optional<QRectF> selectionBand(const ChartSpec& spec, const ChartLayout& layout, const std::optional<QString>& id);
+void paintSelectionBand(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const ChartSelection& selection,
+                        const PaintContext& ctx);
+
 }  // namespace pennrook::ui::charts

@@ -200,6 +200,12 @@ void ChartView::setSelection(const ChartSelection& selection)
     applySelection(selection, shownSelection());
 }
 
+std::optional<QRectF> ChartView::selectionBand(const std::optional<QString>& id) const
+{
+    if (m_spec.selectionLook != SelectionLook::band) return std::nullopt;
+    return charts::selectionBand(m_spec, chartLayout(), id);
+}
+
 void ChartView::setHoveredMark(const std::optional<QString>& id)
 {
     if (id == m_hoveredMark) return;
@@ -222,8 +228,16 @@ void ChartView::applySelection(const ChartSelection& selection, const ChartSelec
     m_previousSelection = shownBefore;
     m_selection = selection;
     m_fade->stop();
-    if (isVisible() && !Theme::shared().reduceMotion()) m_fade->start();
-    update();
+    if (m_spec.selectionLook == SelectionLook::band) {
+        // The band moves at once, and only the places it leaves and reaches are drawn again.
+        QRegion dirty;
+        for (const auto& id : {shownBefore.id, shownSelection().id})
+            if (const auto band = selectionBand(id)) dirty += band->adjusted(-1, -1, 1, 1).toAlignedRect();
+        update(dirty);
+    } else {
+        if (isVisible() && !Theme::shared().reduceMotion()) m_fade->start();
+        update();
+    }
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::SelectionWithin);
         QAccessible::updateAccessibility(&event);
@@ -359,19 +373,21 @@ void ChartView::paintEvent(QPaintEvent*)
     // The marks are drawn once per chart, selection step and size, and kept: a long series costs
     // milliseconds to rasterise, while the pointer's rule needs only the layer above them.
     const double scale = devicePixelScale(painter);
+    // With a selection band the marks do not change with the selection: the band goes under them.
+    const bool band = m_spec.selectionLook == SelectionLook::band;
     const BaseKey key{size(),
                       scale,
                       ctx.scheme,
                       m_generation,
-                      state.selection,
-                      state.previousSelection,
-                      state.selectionProgress,
+                      band ? ChartSelection() : state.selection,
+                      band ? ChartSelection() : state.previousSelection,
+                      band ? 1.0 : state.selectionProgress,
                       state.from ? state.dataProgress : 1.0,
                       baseFollowsHover(m_spec) ? m_hoverX : std::nullopt};
     if (key != m_baseKey) {
         const QSize pixels(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)));
         // On an opaque backdrop the layer is opaque too, and copying it is a plain copy of rows.
-        const bool opaque = m_spec.backdrop.has_value();
+        const bool opaque = m_spec.backdrop.has_value() && !band;
         if (m_base.size() != pixels || m_base.hasAlphaChannel() == opaque)
             m_base = QImage(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         m_base.setDevicePixelRatio(scale);
@@ -382,6 +398,10 @@ void ChartView::paintEvent(QPaintEvent*)
         base.end();
         m_baseKey = key;
         ++m_baseRenders;
+    }
+    if (band) {
+        if (m_spec.backdrop) painter.fillRect(rect(), ctx.color(*m_spec.backdrop));
+        paintSelectionBand(painter, m_spec, layout, state.selection, ctx);
     }
     painter.drawImage(QPointF(0, 0), m_base);
     paintChartTop(painter, m_spec, layout, state, ctx);

@@ -44,6 +44,9 @@ public:
     void setHoveredMark(const std::optional<QString>& id);
     // What the marks show: the selection, else the hovered mark.
     ChartSelection shownSelection() const;
+    // A chart with a selection band: where the band of the bar `id` names is drawn. A change of
+    // what is shown repaints only the band it leaves and the one it reaches.
+    std::optional<QRectF> selectionBand(const std::optional<QString>& id) const;
 
     // The layout for the current size and settings.
     const ChartLayout& chartLayout() const;

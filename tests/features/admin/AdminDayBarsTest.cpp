@@ -8,6 +8,7 @@
 #include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminKitTimeline.h"
 #include "ui/charts/ChartCursor.h"
+#include "ui/charts/ChartPainter.h"
 #include "ui/charts/ChartView.h"
 
 #include <QtGui/QKeyEvent>
@@ -72,6 +73,12 @@ TEST(AdminDayBars, PointingClickingAndTheKeysMoveTheSelectionTheChartShows)
     send(chart, QEvent::MouseMove, centre(3));
     EXPECT_EQ(bars.selection().active(), day(0));
     EXPECT_EQ(shown(), QStringLiteral("0"));
+    // The active day at full strength, the others faded.
+    const auto strength = [&](int d) {
+        return pennrook::ui::charts::markOpacity(bars.chart()->spec(), 0, d, bars.chart()->paintState().selection);
+    };
+    EXPECT_EQ(strength(0), 1.0);
+    EXPECT_LT(strength(3), 1.0);
 
     // The arrows step the pin, held at the ends; Escape clears it and the chart shows every bar.
     const struct {

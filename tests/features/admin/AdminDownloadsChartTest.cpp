@@ -13,7 +13,9 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
+#include <QtGui/QPaintEvent>
 #include <QtTest/QTest>
 
 namespace adminDownloadsChartTest {
@@ -48,6 +50,20 @@ AdminDownloadsScope scopeOf(const AdminDownloads& data)
 }
 
 QDateTime day(int i) { return QDateTime(QDate(2025, 3, 1).addDays(i), QTime(0, 0), QTimeZone::utc()); }
+
+// What a widget paints: the regions of its paint events.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class AdminDownloadsChartView : public ::testing::Test {
 protected:
@@ -103,11 +119,19 @@ TEST_F(AdminDownloadsChartView, AChipHighlightsItsAppAndASecondClickShowsAllAgai
     EXPECT_TRUE(chips[1]->isOn() && chips[1]->isPinned());
     EXPECT_FALSE(chips[0]->isOn() || chips[0]->isPinned());
     EXPECT_EQ(chips[1]->accessibleDescription(), QStringLiteral("Selected"));
+    // The bars follow: the highlighted app at full strength, the other faint.
+    const auto strengths = [&] {
+        QList<double> out;
+        for (const auto& series : chart.bars()->spec().series) out << series.opacity;
+        return out;
+    };
+    EXPECT_EQ(strengths(), (QList<double>{0.2, 1.0}));
     chips[0]->click();  // another chip moves the highlight
     EXPECT_EQ(chart.focusedApp(), kOwn);
     chips[0]->click();
     EXPECT_EQ(chart.focusedApp(), std::nullopt);
     EXPECT_TRUE(chips[0]->isOn() && chips[1]->isOn());
+    EXPECT_EQ(strengths(), (QList<double>{1.0, 1.0}));
 
     // A scope with other apps lets go of the highlight; the same apps over other days keep it.
     chart.focusApp(kOther);
@@ -131,12 +155,16 @@ TEST_F(AdminDownloadsChartView, HoverShowsADayPinHoldsItAndTheHoverBuildsNoBars)
     EXPECT_EQ(chart.hoveredDay(), 2);
     EXPECT_EQ(chart.pickedHeadline(), formatAdminDayMonthYear(day(2)) + QStringLiteral(" \u00B7 UTC"));
     EXPECT_EQ(chart.pickedFigures(), (QStringList{QStringLiteral("3 Pennrook"), QStringLiteral("2 Tamsel")}));
+    QCoreApplication::processEvents();
+    PaintSpy paints(chart.bars());
     QTest::mouseMove(chart.bars(), over(5));
+    QCoreApplication::processEvents();
     EXPECT_EQ(chart.layoutBuilds(), builds);
     // Moving from day 2 to day 5 repaints those two days' columns and nothing between them.
-    const QRegion dirty = chart.bars()->lastRepaint();
+    const QRegion dirty = paints.painted;
     EXPECT_TRUE(dirty.contains(over(2)) && dirty.contains(over(5)));
     EXPECT_FALSE(dirty.contains(over(3)) || dirty.contains(over(4)));
+    EXPECT_NEAR(chart.bars()->selectionBand(QStringLiteral("5"))->center().x(), over(5).x(), 1);
 
     QTest::mouseClick(chart.bars(), Qt::LeftButton, {}, over(4));
     EXPECT_EQ(chart.pickedDay(), 4);
@@ -183,6 +211,14 @@ TEST_F(AdminDownloadsChartView, TheControlsAndTheArrowKeysStepThePinAndEscapeCle
     chart.setScope(&none);
     EXPECT_FALSE(controls->isEnabled());
     EXPECT_FALSE(chart.bars()->hasBars());
+    // No downloads: the text stands in the chart's place, at its height.
+    auto* empty = chart.findChild<QWidget*>(QStringLiteral("downloads.noBars"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisibleTo(&chart));
+    EXPECT_FALSE(chart.bars()->isVisibleTo(&chart));
+    EXPECT_EQ(empty->height(), chart.bars()->height());
+    chart.setScope(&scope);
+    EXPECT_TRUE(chart.bars()->isVisibleTo(&chart) && !empty->isVisibleTo(&chart));
 }
 
 TEST_F(AdminDownloadsChartView, TheTableListsTheNewestDayFirstAndARowPinsItsDay)
@@ -239,6 +275,58 @@ TEST(AdminCountryRowsView, MovingFromRowToRowPointsAtTheNewCountryAndAClickOpens
     QCoreApplication::sendEvent(&rows, &leave);
     EXPECT_EQ(pointed, (QList<std::optional<QString>>{QStringLiteral("ID"), QStringLiteral("DE"), std::nullopt}));
     EXPECT_EQ(opened, QStringList{QStringLiteral("DE")});
+}
+
+// Assistive technology reads the painted rows and tiles as buttons: the country, its downloads in
+// plain digits (and a row's share), pressed as a click; a tile of a country the chosen apps had no
+// download in names its code with 0.
+TEST(AdminCountryRowsView, RowsAndTilesAreButtonsNamedByTheirCountryAndDownloads)
+{
+    AdminDownloads d = report(3);
+    d.countries = {{QStringLiteral("ID"), {{kOwn, 1200}}, 1200}, {QStringLiteral("DE"), {{kOwn, 200}, {kOther, 1}}, 201},
+                   {QStringLiteral("FR"), {{kOther, 4}}, 4}};
+    d.apps.removeLast();
+    d.apps[0].downloads = 1400;  // the scope's total, which the shares are of
+    const AdminDownloadsScope scope = scopeOf(d);
+    AdminCountryRows rows;
+    rows.setRows(adminCountryList(scope, false).rows);
+    rows.resize(400, rows.sizeHint().height());
+    AdminCountryTileMap map;
+    map.setScope(&scope, growthPaletteColor(0));
+    map.resize(640, map.heightForWidth(640));
+    QStringList opened;
+    QObject::connect(&rows, &AdminCountryRows::countryClicked, [&](const QString& code) { opened << code; });
+    QObject::connect(&map, &AdminCountryTileMap::countryClicked, [&](const QString& code) { opened << code; });
+
+    const struct {
+        QWidget* widget;
+        QStringList names;
+        QStringList descriptions;
+    } cases[] = {
+        {&rows,
+         {QStringLiteral("Indonesia: 1200 downloads"), QStringLiteral("Germany: 200 downloads")},
+         {adminPercentOneDecimal(0.857) + QStringLiteral(" of downloads"), adminPercentOneDecimal(0.143) + QStringLiteral(" of downloads")}},
+        {&map,
+         {QStringLiteral("Indonesia: 1200 downloads"), QStringLiteral("Germany: 200 downloads"), QStringLiteral("FR: 0 downloads")},
+         {QString(), QString(), QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widget->metaObject()->className());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->childCount(), c.names.size());
+        for (int i = 0; i < c.names.size(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::Button);
+            EXPECT_EQ(item->text(QAccessible::Name), c.names[i]);
+            EXPECT_EQ(item->text(QAccessible::Description), c.descriptions[i]);
+            EXPECT_EQ(list->indexOfChild(item), i);
+        }
+        opened.clear();
+        list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(opened, QStringList{QStringLiteral("DE")});
+    }
 }
 
 }  // namespace adminDownloadsChartTest

@@ -9,6 +9,7 @@
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminRetentionPage.h"
 #include "features/admin/AdminTestersPage.h"
@@ -338,10 +339,17 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     EXPECT_EQ(menuItems(range->menu()).size(), 5);
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("downloads.unavailable"))->isHidden());
     EXPECT_EQ(named<AdminCountryRows>(&page, QStringLiteral("downloads.countryList"))->rows().size(), 2);
+    // The countries card's title stands alone; its count and range are the caption under it.
+    auto* countries = named<AdminCardHeader>(&page, QStringLiteral("downloads.countriesHeader"));
+    EXPECT_EQ(countries->caption(), QStringLiteral("2 countries \u00B7 ") + adminPeriodLabel(model::admin::AdminDownloadsRange::month));
+    // The rows stand on the card, not on the window colour the scroll area would fill them with.
+    EXPECT_FALSE(named<AdminCountryRows>(&page, QStringLiteral("downloads.countryList"))->autoFillBackground());
+    EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("downloads.table"))->autoFillBackground());
 
     menuAction(range->menu(), adminPeriodLabel(model::admin::AdminDownloadsRange::all))->trigger();
     EXPECT_TRUE(eventually([&] { return daysAsked(*console->builtIn).last() == QStringLiteral("all"); }));
     EXPECT_TRUE(eventually([&] { return range->title() == adminPeriodLabel(model::admin::AdminDownloadsRange::all); }));
+    EXPECT_TRUE(eventually([&] { return countries->caption().endsWith(adminPeriodLabel(model::admin::AdminDownloadsRange::all)); }));
     const auto asked = daysAsked(*console->builtIn).size();
     menuAction(range->menu(), adminPeriodLabel(model::admin::AdminDownloadsRange::all))->trigger();  // the same range: nothing
     QTest::qWait(50);

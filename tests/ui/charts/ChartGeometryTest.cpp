@@ -510,6 +510,75 @@ TEST(ChartLayout, BarsAreHitAcrossTheirBandAndLinesByTheNearestPlace)
     EXPECT_FALSE(nearestX(line, lineLayout, QPointF(px, lineLayout.plot.bottom() + 10)).has_value());
 }
 
+// Three series stacked over four days: a day's segments stand on one another from the baseline up
+// to the height of the day's total (down from it for the negative ones), a day of zeros draws no
+// segment but is still a day to point at, and the pointer over a day finds the segment at its
+// height, above the stack the top one.
+TEST(ChartLayout, StackedSegmentsSumToTheirDaysTotalAndADayIsHitAcrossItsBand)
+{
+    testsupport::TempHome home;
+    const QList<QList<double>> values = {{3, 0, 4, 2}, {2, 0, 0, -3}, {5, 0, 1, 4}};  // series by day
+    ChartSpec spec;
+    spec.stacked = true;
+    spec.x = categoryAxis();
+    spec.hoverRule = false;
+    for (const auto& row : values) {
+        ChartSeries s;
+        s.kind = MarkKind::bar;
+        for (int d = 0; d < row.size(); ++d) s.points.append({double(d), row[d], QString::number(d), {}, {}, {}});
+        spec.series.append(s);
+    }
+    const ChartLayout layout = layoutChart(spec, QRectF(0, 0, 400, 200), Qt::LeftToRight);
+    // The value axis reaches the tallest stack (10), not the tallest segment (5).
+    EXPECT_GE(std::max(layout.y.domainMin, layout.y.domainMax), 10.0);
+    EXPECT_LE(std::min(layout.y.domainMin, layout.y.domainMax), -3.0);
+
+    const double zero = layout.y.map(0);
+    for (int d = 0; d < 4; ++d) {
+        SCOPED_TRACE(d);
+        double up = 0, down = 0, upper = zero, lower = zero;
+        for (int si = 0; si < 3; ++si) {
+            const double v = values[si][d];
+            const QRectF segment = barRect(spec, layout, si, d, v);
+            EXPECT_NEAR(segment.center().x(), layout.x.map(d), 1e-9);
+            EXPECT_NEAR(segment.width(), layout.bandPixels * 0.64, 1e-9);
+            if (v > 0) {
+                EXPECT_NEAR(segment.bottom(), upper, 1e-9) << "stands on the segment below";
+                upper = segment.top();
+                up += v;
+            } else if (v < 0) {
+                EXPECT_NEAR(segment.top(), lower, 1e-9) << "hangs from the segment above";
+                lower = segment.bottom();
+                down += v;
+            } else {
+                EXPECT_EQ(segment.height(), 0);
+            }
+        }
+        EXPECT_NEAR(upper, layout.y.map(up), 1e-9) << "the stack ends at the day's total";
+        EXPECT_NEAR(lower, layout.y.map(down), 1e-9);
+    }
+
+    // Pointing: each segment's own middle finds it; above day 0's stack the top segment; a day of
+    // zeros is still found, across its whole band.
+    for (int si = 0; si < 3; ++si) {
+        const QRectF segment = barRect(spec, layout, si, 0, values[si][0]);
+        const auto hit = markAt(spec, layout, segment.center());
+        ASSERT_TRUE(hit.has_value()) << si;
+        EXPECT_EQ(*hit, (MarkRef{si, 0}));
+    }
+    EXPECT_EQ(markAt(spec, layout, QPointF(layout.x.map(0), layout.plot.top() + 1)), (MarkRef{2, 0}));
+    for (const double offset : {-0.45, 0.0, 0.45}) {
+        const auto hit = markAt(spec, layout, QPointF(layout.x.map(1) + offset * layout.bandPixels, layout.plot.center().y()));
+        ASSERT_TRUE(hit.has_value()) << offset;
+        EXPECT_EQ(hit->point, 1);
+    }
+    EXPECT_FALSE(markAt(spec, layout, QPointF(layout.x.map(1), layout.plot.bottom() + 5)).has_value());
+
+    // Values on their way from an earlier chart stack the same way.
+    EXPECT_EQ(stackBase(spec, 2, 3, 4, [&](int s, int p) { return values[s][p]; }), 2);
+    EXPECT_EQ(stackBase(spec, 2, 3, -1, [&](int s, int p) { return values[s][p]; }), -3);
+}
+
 TEST(ChartLayout, SectorChartsRingTheLargestSquare)
 {
     testsupport::TempHome home;

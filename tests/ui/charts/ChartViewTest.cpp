@@ -7,6 +7,7 @@
 #include "locale/LanguageStore.h"
 
 #include <QtGui/QAccessible>
+#include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -222,6 +223,58 @@ TEST_F(ChartViewTest, EveryMarkIsReadOutWithItsValue)
     view.setSpec(weekLine());
     EXPECT_EQ(chart->childCount(), 7);
     EXPECT_EQ(chart->child(0)->text(QAccessible::Name), QStringLiteral("Spending, Mar 3, 2025, 100,000"));
+}
+
+// A stacked chart that shows its selected day as a band: the band lies behind the marks at the
+// day's place, every mark stays at full strength, the marks are not drawn again for it, and the
+// stacks' faint series (a legend's focus elsewhere) are drawn at their own strength.
+TEST_F(ChartViewTest, ASelectionBandLiesBehindTheStacksAndLeavesTheMarksAsTheyAre)
+{
+    pennrook::locale::AmountDisplayStore::shared().setReduceMotion(true);
+    ChartSpec spec;
+    spec.stacked = true;
+    spec.selectionLook = SelectionLook::band;
+    spec.hoverRule = false;
+    spec.x = categoryAxis();
+    spec.y.kind = AxisKind::hidden;
+    spec.backdrop = pennrook::ui::adaptiveColor(Qt::white, Qt::black);
+    for (const auto& [colour, opacity] : {std::pair{QColor(Qt::red), 1.0}, std::pair{QColor(Qt::blue), 0.2}}) {
+        ChartSeries s;
+        s.kind = MarkKind::bar;
+        s.cornerRadius = 0;
+        s.color = pennrook::ui::adaptiveColor(colour, colour);
+        s.opacity = opacity;
+        for (int d = 0; d < 4; ++d) s.points.append({double(d), 1.0 + d, QString::number(d), {}, {}, {}});
+        spec.series.append(s);
+    }
+    ChartView view;
+    view.resize(400, 200);
+    view.setSpec(spec);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto pixel = [&](QPointF at) {
+        const QImage image = view.grab().toImage();
+        return image.pixelColor((at * image.devicePixelRatio()).toPoint());
+    };
+    const QRectF red = view.markRect(2), blue = view.markRect(4 + 2);
+    EXPECT_NEAR(red.bottom(), view.plotArea().bottom(), 1e-6);
+    EXPECT_NEAR(blue.bottom(), red.top(), 1e-6);
+    const QPointF aboveDay2(red.center().x(), view.plotArea().top() + 2);
+    const QColor plain = pixel(aboveDay2);
+    const QColor faint = pixel(blue.center());
+    EXPECT_GT(faint.red(), 150) << "the faint series is mostly the backdrop";
+    const int renders = view.baseRenderCount();
+
+    view.setSelection({QStringLiteral("2"), std::nullopt});
+    ASSERT_TRUE(view.selectionBand(QStringLiteral("2")).has_value());
+    EXPECT_TRUE(view.selectionBand(QStringLiteral("2"))->contains(aboveDay2));
+    EXPECT_FALSE(view.selectionBand(QStringLiteral("3"))->contains(aboveDay2));
+    EXPECT_LT(pixel(aboveDay2).lightness(), plain.lightness()) << "the band shows over the backdrop";
+    EXPECT_EQ(pixel(red.center()), QColor(Qt::red)) << "the selected day's marks cover the band";
+    EXPECT_EQ(pixel(view.markRect(0).center()), QColor(Qt::red)) << "other days are not faded";
+    EXPECT_EQ(pixel(blue.center()), faint);
+    EXPECT_EQ(view.baseRenderCount(), renders);
+    EXPECT_EQ(view.markDescription(4 + 2), QStringLiteral("3"));
 }
 
 }  // namespace chartViewTest

@@ -14,6 +14,7 @@
 #include "features/admin/AdminTestersPage.h"
 
 #include <QtCore/QTimeZone>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
@@ -280,6 +281,25 @@ void addShots(Registry& r)
         if (auto* chart = console->findChild<features::admin::AdminDownloadsChart*>()) chart->pickDay(24);
         return console;
     });
+    // Every country listed ("Show all 19 countries" clicked), the page scrolled to the countries card.
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("allCountries"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 3, QStringLiteral("all"), [](GalleryGrowth& g) {
+            g.downloadsReport = downloadsReport(30, 30);
+            // A longer tail of countries, each a few downloads of the first two apps.
+            const char* more[] = {"FR", "ES", "IT", "CA", "MX", "KR", "TH", "PH", "VN", "PL"};
+            for (int i = 0; i < int(std::size(more)); ++i) {
+                AdminDownloads::Country c{QString::fromLatin1(more[i]), {{kOwn, 8 - i / 2}, {kTamsel, 3 - i / 4}}, 0};
+                for (qint64 n : c.downloads) c.total += n;
+                g.downloadsReport->countries.append(c);
+            }
+        });
+    }).prepare = [](QWidget* w) {
+        if (auto* showAll = w->findChild<QAbstractButton*>(QStringLiteral("downloads.showAll"))) showAll->click();
+        auto* card = w->findChild<QWidget*>(QStringLiteral("downloads.countries"));
+        auto* page = w->findChild<features::admin::AdminDownloadsPage*>();
+        if (card && page && page->scrollArea())
+            page->scrollArea()->verticalScrollBar()->setValue(card->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 24);
+    };
     r.addScreen(admin, QStringLiteral("countrySheet"), QStringLiteral("indonesia"), {}, [] { return countrySheet(); });
     // Another admin app alone: its figures since launch beside the chart.
     r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("sinceLaunch"), {}, [] {
