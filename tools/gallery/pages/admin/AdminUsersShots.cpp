@@ -197,6 +197,7 @@ QWidget* usersPage(const std::function<void(Fixture&, features::admin::AdminUser
     auto* fixture = new Fixture;
     GalleryUsers& users = fixture->console.accounts;
     users.list = manyAccounts(10000);
+    users.list[6].supportIds = {QStringLiteral("PR-7Q2X-0041"), QStringLiteral("PR-M1LL-9087")};
     const AdminUser paying = users.list[6];  // anna7… premium
     users.histories.insert(adminUserRowKey(paying), payingHistory());
     AdminUserDetail d;
@@ -256,8 +257,9 @@ QWidget* fullHistory()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new features::admin::AdminCustomerHistory(f.fixture->console.accounts, f.user,
                                                                 features::admin::AdminCustomerHistory::Form::full));
+    // As high as the history is at that width (its rows grow as their texts wrap).
     card->setFixedWidth(620);
-    card->adjustSize();
+    card->resize(620, card->heightForWidth(620));
     return card;
 }
 
