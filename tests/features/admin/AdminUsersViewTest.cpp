@@ -97,6 +97,16 @@ FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches =
     };
 }
 
+// Account `id` of the product's server as the list above names it.
+AdminUser serverAccount(qint64 id)
+{
+    AdminUser u;
+    u.id = id;
+    u.username = QStringLiteral("user%1").arg(id);
+    u.email = QStringLiteral("user%1@example.com").arg(id);
+    return u;
+}
+
 class AdminUsersViewTest : public ConsoleViewTest {
 protected:
     AdminUsersView& page(int count = 60, std::shared_ptr<QList<QString>> searches = nullptr)
@@ -552,10 +562,7 @@ TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
 TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
 {
     open(accounts(5));
-    AdminUser user;
-    user.id = 3;
-    user.username = QStringLiteral("user3");
-    user.email = QStringLiteral("user3@example.com");
+    AdminUser user = serverAccount(3);
     run(bridge.users().loadHistory(user, true));
     AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
     history.show();
@@ -667,10 +674,7 @@ TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
 TEST_F(AdminUsersViewTest, HistoryRowsGrowWithTheirTitlesAndTheAmountShrinksBeforeItIsCut)
 {
     open(accounts(12));
-    AdminUser user;
-    user.id = 10;
-    user.username = QStringLiteral("user10");
-    user.email = QStringLiteral("user10@example.com");
+    AdminUser user = serverAccount(10);
     run(bridge.users().loadHistory(user, true));
     AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
     const auto* list = history.findChild<QListView*>(QStringLiteral("admin.history.events"));
@@ -732,10 +736,7 @@ TEST_F(AdminUsersViewTest, HistoryRowsGrowWithTheirTitlesAndTheAmountShrinksBefo
 TEST_F(AdminUsersViewTest, SupportIdsAreMonospacedAndALongPlanNameLeavesThePillWhole)
 {
     open(accounts(12));
-    AdminUser user;
-    user.id = 11;
-    user.username = QStringLiteral("user11");
-    user.email = QStringLiteral("user11@example.com");
+    AdminUser user = serverAccount(11);
     user.supportIds = {QStringLiteral("PR-7Q2X"), QStringLiteral("PR-ABCD"), QStringLiteral("PR-WWII"), QStringLiteral("PR-1111")};
     AdminUserInspector inspector(bridge.users(), user, {}, {});
     inspector.resize(340, 900);
