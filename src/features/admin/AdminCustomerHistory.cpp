@@ -11,6 +11,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KitButton.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntrySheet.h"
@@ -26,7 +27,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
@@ -290,15 +290,39 @@ private:
     ui::AdaptiveColor m_color;
 };
 
-QPushButton* historyLinkButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(ui::kitFont(T::typeSize::callout, FontWeight::semibold));
-    return b;
-}
+// "Show all N events" / "Show fewer": a plain button, its title alone in the accent colour.
+class HistoryShowAllButton final : public ui::KitButton {
+public:
+    explicit HistoryShowAllButton(QWidget* parent) : ui::KitButton(parent)
+    {
+        setObjectName(QStringLiteral("admin.history.showAll"));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setTitle(const QString& title)
+    {
+        if (title == text()) return;
+        setText(title);
+        setLabel(title);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const QFont font = titleFont();
+        return {ui::ceilInt(ui::paint::textWidth(font, text())) + 2, ui::ceilInt(ui::paint::lineHeight(font) + 4)};
+    }
+
+protected:
+    double shapeRadius() const override { return 4; }
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        ui::paint::drawTextLine(painter, QRectF(rect()), text(), titleFont(), ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    static QFont titleFont() { return ui::kitFont(T::typeSize::callout, FontWeight::semibold); }
+};
 
 // "Try Again": a small secondary capsule as wide as its title.
 ui::PNCapsuleButton* historyRetryButton(const char* name, QWidget* parent)
@@ -401,8 +425,8 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     });
     column->addWidget(m_list);
 
-    m_more = historyLinkButton({}, "admin.history.showAll", this);
-    connect(m_more, &QPushButton::clicked, this, [this] { setShowAll(!m_showAll); });
+    m_more = new HistoryShowAllButton(this);
+    connect(m_more, &QAbstractButton::clicked, this, [this] { setShowAll(!m_showAll); });
     column->addWidget(m_more, 0, Qt::AlignLeft);
 
     m_export = new AdminChipButton(QStringLiteral("Export history"), QStringLiteral("square.and.arrow.down"), this);
@@ -516,7 +540,8 @@ void AdminCustomerHistory::refresh()
     m_list->setVisible(state.isEmpty());
     static_cast<HistoryEventList*>(m_list)->rowsChanged();
     m_more->setVisible(limited && state.isEmpty());
-    m_more->setText(m_showAll ? QStringLiteral("Show fewer") : QStringLiteral("Show all %1 events").arg(events.size()));
+    static_cast<HistoryShowAllButton*>(m_more)->setTitle(m_showAll ? QStringLiteral("Show fewer")
+                                                                   : QStringLiteral("Show all %1 events").arg(events.size()));
     m_export->setVisible(history.has_value());
     m_reading->setVisible(history.has_value() && loading);
     m_export->setEnabled(!events.isEmpty());

@@ -11,7 +11,6 @@
 
 class QListView;
 class QAbstractButton;
-class QPushButton;
 
 namespace pennrook::app {
 class AdminUsersAccess;
@@ -109,7 +108,7 @@ private:
     ui::ThemedLabel* m_state;
     QAbstractButton* m_stateRetry;
     QListView* m_list;
-    QPushButton* m_more;
+    QAbstractButton* m_more;
     AdminChipButton* m_export;
     QWidget* m_reading;
     ui::ThemedLabel* m_exportError;

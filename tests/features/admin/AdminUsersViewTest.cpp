@@ -543,9 +543,12 @@ TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
         AdminCustomerHistory history(bridge.users(), user, c.form);
         history.show();
         EXPECT_EQ(history.shownEvents().size(), c.rows);
-        EXPECT_EQ(history.findChild<QPushButton*>(QStringLiteral("admin.history.showAll"))->isVisible(), c.showAll);
+        const auto* more = history.findChild<QAbstractButton*>(QStringLiteral("admin.history.showAll"));
+        EXPECT_EQ(more->isVisible(), c.showAll);
+        EXPECT_EQ(more->text(), QStringLiteral("Show all 5 events"));
         history.setShowAll(true);
         EXPECT_EQ(history.shownEvents().size(), 5);
+        EXPECT_EQ(more->text(), QStringLiteral("Show fewer"));
         history.setCategory(AdminHistoryCategory::account);
         history.setCategory(AdminHistoryCategory::all);
         EXPECT_EQ(history.shownEvents().size(), c.rows);  // folded again by the change of filter
