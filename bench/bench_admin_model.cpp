@@ -5,6 +5,7 @@
 //
 // Goal: under 8 ms each (the goal_ms counter).
 
+#include "AdminBenchDays.h"
 #include "model/admin/AdminDownloadsGrowth.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "model/admin/AdminOverviewFigures.h"
@@ -148,24 +149,7 @@ const QList<QList<AdminDayFigures>>& fiveAppsOfDailyStatistics()
     static const QList<QList<AdminDayFigures>> apps = [] {
         QList<QList<AdminDayFigures>> all;
         const QDate last(2025, 3, 20);
-        for (int a = 0; a < 5; ++a) {
-            QList<AdminDayFigures> days;
-            for (int i = 3 * 365 - 1; i >= 0; --i) {
-                AdminDayFigures d;
-                d.date = last.addDays(-i).toString(Qt::ISODate);
-                d.newSignups = (i * 13 + a) % 40;
-                d.totalUsers = 10000 - i;
-                d.free = 8000 - i;
-                d.trial = 40 + i % 7;
-                d.lifetime = 300;
-                d.activeSubscribers = 900 + i % 11;
-                d.mrrEstimate = 4.5e7;
-                d.revenue = 1.5e6 + i;
-                d.refundsEstimate = 1e4;
-                days.append(d);
-            }
-            all.append(days);
-        }
+        for (int a = 0; a < 5; ++a) all.append(adminbench::adminBenchDays<AdminDayFigures>(last, 3 * 365, a));
         return all;
     }();
     return apps;

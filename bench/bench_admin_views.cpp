@@ -2,6 +2,7 @@
 // and painted) and moving from one console page to the next with its repaint, against the
 // page-switch goal of 16 ms.
 
+#include "AdminBenchDays.h"
 #include "app/AppModel.h"
 #include "app/admin/AdminApps.h"
 #include "app/admin/AdminConsoleBridge.h"
@@ -146,21 +147,7 @@ void AdminOverviewKeyFigures(benchmark::State& state)
     base.showsAllApps = true;
     QList<QList<AdminDailyPoint>> perApp;
     for (int a = 0; a < 5; ++a) {
-        QList<AdminDailyPoint> days;
-        for (int i = 729; i >= 0; --i) {
-            AdminDailyPoint d;
-            d.date = now.date().addDays(-i).toString(Qt::ISODate);
-            d.newSignups = (i * 13 + a) % 40;
-            d.totalUsers = 10000 - i;
-            d.free = 8000 - i;
-            d.trial = 40 + i % 7;
-            d.lifetime = 300;
-            d.activeSubscribers = 900 + i % 11;
-            d.mrrEstimate = 4.5e7;
-            d.revenue = 1.5e6 + i;
-            d.refundsEstimate = 1e4;
-            days.append(d);
-        }
+        const QList<AdminDailyPoint> days = adminbench::adminBenchDays<AdminDailyPoint>(now.date(), 730, a);
         perApp.append(days);
         base.apps.append({QStringLiteral("app%1").arg(a), QStringLiteral("App %1").arg(a), days, std::nullopt});
     }

@@ -3,6 +3,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/TextSizeStore.h"
 
+#include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -80,6 +81,17 @@ QFont kitFontExact(double pixelSize, FontWeight weight)
 }
 
 QFont kitFont(double designSize, FontWeight weight) { return kitFontExact(scaledSize(designSize), weight); }
+
+QFont kitMonospacedFont(double designSize, FontWeight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPointSizeF(scaledSize(designSize) * pointsPerPixel());
+    font.setWeight(qtWeight(weight));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 QFont defaultWindowFont() { return kitFont(14.5); }
 

@@ -20,6 +20,10 @@ QFont kitFont(double designSize, FontWeight weight = FontWeight::regular);
 // The same without the text-size scaling (for sizes already scaled, or shrunk to fit).
 QFont kitFontExact(double pixelSize, FontWeight weight = FontWeight::regular);
 
+// The system's monospaced family at a design size (scaled like kitFont) and weight, for
+// identifiers and codes whose characters must line up.
+QFont kitMonospacedFont(double designSize, FontWeight weight = FontWeight::regular);
+
 // The window's default font: the scaled 14.5.
 QFont defaultWindowFont();
 

@@ -83,6 +83,7 @@ AdminStore::~AdminStore() { m_cancel.cancel(); }
 void AdminStore::cancelLoads()
 {
     m_cancel.cancel();
+    for (const auto& read : std::as_const(m_accountReads)) read.cancel();
     m_cancel = platform::CancellationSource();
 }
 

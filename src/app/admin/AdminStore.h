@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -224,6 +225,11 @@ private:
     QCoro::Task<std::optional<model::admin::AdminUser>> readBuiltInUser(qint64 id, bool missingIsFailure);
     QCoro::Task<> removeDeletedUser(model::admin::AdminUser user);
     void finishDetailLoad(const QString& key, bool cancelled);
+    // A read of one account lets go of the reads of other accounts still under way: whatever
+    // they bring back later is dropped, and their accounts count as not read.
+    void supersedeAccountReads(const QString& key);
+    bool isCurrentRead(const QString& key, const platform::CancellationSource& read) const;
+    void finishAccountRead(const QString& key, const platform::CancellationSource& read, bool cancelled);
 
     QList<AdminApp> appsInScope() const { return m_apps.appsInScope(); }
     QDateTime now() const { return m_now(); }
@@ -273,6 +279,7 @@ private:
     QSet<QString> m_loadedDetails;
     QMap<QString, QDateTime> m_detailUpdated;
     QMap<QString, model::admin::AdminUser> m_openedUsers;
+    QHash<QString, platform::CancellationSource> m_accountReads;  // by user key, while under way
 
     quint64 m_lastLoadId = 0;
     quint64 m_refreshId = 0;

@@ -74,6 +74,32 @@ void AdminStore::finishDetailLoad(const QString& key, bool cancelled)
     Q_EMIT accountsChanged();
 }
 
+void AdminStore::supersedeAccountReads(const QString& key)
+{
+    for (auto it = m_accountReads.begin(); it != m_accountReads.end();) {
+        if (it.key() == key) {
+            ++it;
+            continue;
+        }
+        it->cancel();
+        m_loadingDetails.remove(it.key());
+        it = m_accountReads.erase(it);
+    }
+}
+
+bool AdminStore::isCurrentRead(const QString& key, const platform::CancellationSource& read) const
+{
+    const auto it = m_accountReads.constFind(key);
+    return it != m_accountReads.cend() && *it == read;
+}
+
+void AdminStore::finishAccountRead(const QString& key, const platform::CancellationSource& read, bool cancelled)
+{
+    if (!isCurrentRead(key, read)) return;  // let go of: a newer read owns the account's state
+    m_accountReads.remove(key);
+    finishDetailLoad(key, cancelled);
+}
+
 QCoro::Task<> AdminStore::loadHistory(AdminUser user, bool force)
 {
     const QString key = userKey(user);
@@ -86,10 +112,15 @@ QCoro::Task<> AdminStore::loadHistory(AdminUser user, bool force)
         if (fresh) co_return;
     }
     if (m_loadingDetails.contains(key)) co_return;
+    // The account now asked for is the one shown: the reads of others still under way go, so a
+    // slow reply of an account left behind never lands after it.
+    supersedeAccountReads(key);
+    const platform::CancellationSource read;
+    m_accountReads.insert(key, read);
     m_loadingDetails.insert(key);
     Q_EMIT accountsChanged();
     if (m_isFixture) {
-        finishDetailLoad(key, false);
+        finishAccountRead(key, read, false);
         co_return;
     }
     std::optional<AdminApp> app;
@@ -99,51 +130,54 @@ QCoro::Task<> AdminStore::loadHistory(AdminUser user, bool force)
             break;
         }
     if (!app) {
-        finishDetailLoad(key, false);
+        finishAccountRead(key, read, false);
         co_return;
     }
     QPointer<AdminStore> self(this);
+    // The store's loads end with a change of scope; this read also ends with a read of another
+    // account (cancelLoads ends it too).
     const platform::CancellationToken token = m_cancel.token();
     QList<AdminApp> asked{*app};
     auto requesting = co_await requesters(std::move(asked));
-    if (!self) co_return;
+    if (!self || !isCurrentRead(key, read)) co_return;
     if (requesting.isEmpty() || !requesting.front()) {
-        finishDetailLoad(key, token.isCancelled());
+        finishAccountRead(key, read, token.isCancelled());
         co_return;
     }
     const std::shared_ptr<AdminRequesting> requester = requesting.front();
 
     AdminConsoleRequest historyRequest = AdminConsoleRequest::get(userPath(user.id) + QStringLiteral("/history"));
-    historyRequest.cancellation = token;
+    historyRequest.cancellation = read.token();
     if (!builtIn) {
         auto history = co_await requester->request<AdminUserHistory>(std::move(historyRequest));
-        if (!self) co_return;
+        if (!self || !isCurrentRead(key, read)) co_return;
+        const bool cancelled = token.isCancelled() || read.isCancelled();
         if (history) {
-            if (!token.isCancelled()) {
+            if (!cancelled) {
                 m_histories.insert(key, std::move(*history));
                 m_historyFailures.remove(key);
                 m_detailUpdated.insert(key, now());
             }
         } else {
-            if (!isCancellation(history.error())) m_historyFailures.insert(key, adminFailureText(history.error(), *app));
+            if (!isCancellation(history.error()) && !cancelled) m_historyFailures.insert(key, adminFailureText(history.error(), *app));
             m_detailUpdated.remove(key);
         }
-        finishDetailLoad(key, token.isCancelled());
+        finishAccountRead(key, read, cancelled);
         co_return;
     }
 
     // Both reads go out at once; the detail is awaited first.
     AdminConsoleRequest detailRequest = AdminConsoleRequest::get(userPath(user.id));
-    detailRequest.cancellation = token;
+    detailRequest.cancellation = read.token();
     QCoro::Task<std::expected<AdminUserDetail, AdminRequestError>> detailTask =
         requester->request<AdminUserDetail>(std::move(detailRequest));
     QCoro::Task<std::expected<AdminUserHistory, AdminRequestError>> historyTask =
         requester->request<AdminUserHistory>(std::move(historyRequest));
     auto detail = co_await std::move(detailTask);
     auto history = co_await std::move(historyTask);
-    if (!self) co_return;
-    if (token.isCancelled()) {
-        finishDetailLoad(key, true);
+    if (!self || !isCurrentRead(key, read)) co_return;
+    if (token.isCancelled() || read.isCancelled()) {
+        finishAccountRead(key, read, true);
         co_return;
     }
     if (detail) m_details.insert(user.id, std::move(*detail));
@@ -156,7 +190,7 @@ QCoro::Task<> AdminStore::loadHistory(AdminUser user, bool force)
     }
     if (detail && history) m_detailUpdated.insert(key, now());
     else m_detailUpdated.remove(key);
-    finishDetailLoad(key, false);
+    finishAccountRead(key, read, false);
 }
 
 QCoro::Task<std::optional<AdminUser>> AdminStore::openUser(qint64 id)

@@ -10,6 +10,8 @@
 #include "platform/PoolWork.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/KitButton.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntrySheet.h"
@@ -18,12 +20,13 @@
 #include "ui/Symbols.h"
 #include "features/admin/AdminSheetKit.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
@@ -56,18 +59,73 @@ QString historyAmountText(const AdminHistoryEvent& e)
 
 // The sizes of a row in each form (compact / full).
 struct HistoryRowMetrics {
-    int height;
-    QSizeF icon;        // the symbol's frame
+    QSizeF icon;         // the symbol's frame
     double symbolSize;
-    double gap;         // from the icon to the texts
+    double gap;          // from the icon to the texts
     double titleSize;
-    double lineInset;   // the timeline's distance from the leading edge
-    double lineTop;     // and from the row's top
+    double lineInset;    // the timeline's distance from the leading edge
+    double lineTop;      // and from the row's top
+    double textsGap;     // between the texts, the amount and the chevron
+    double textsBottom;  // under the texts, above the divider
+    double rowBottom;    // under the divider (none in the last row)
 };
 HistoryRowMetrics historyRowMetrics(AdminCustomerHistory::Form form)
 {
-    if (form == AdminCustomerHistory::Form::compact) return {60, {24, 26}, 19, 10, T::typeSize::callout, 11.5, 28};
-    return {66, {30, 30}, 22, 14, T::typeSize::body, 14.5, 32};
+    if (form == AdminCustomerHistory::Form::compact) return {{24, 26}, 19, 10, T::typeSize::callout, 11.5, 28, 8, 10, 8};
+    return {{30, 30}, 22, 14, T::typeSize::body, 14.5, 32, 12, 12, 10};
+}
+
+constexpr double kChevronWidth = 12;
+constexpr double kSubtitleGap = 3;
+// The amount keeps one line: it shrinks this far before it is cut.
+constexpr double kAmountMinimumScale = 0.8;
+
+QFont historyAmountFont() { return ui::kitFont(T::typeSize::footnote, FontWeight::medium); }
+QFont historySubtitleFont() { return ui::kitFont(T::typeSize::footnote); }
+
+QString historySubtitle(const AdminHistoryEvent& e) { return adminDateTimeText(e.at, true) + QStringLiteral(" \u00b7 ") + e.source; }
+
+QString historyTitleText(const AdminHistoryEvent& e)
+{
+    const AdminHistoryTitle parts = adminHistoryEventTitle(e.label, e.product);
+    return parts.before + parts.bold + parts.after;
+}
+
+double wrappedHeight(const QFont& font, const QString& text, double width)
+{
+    const QRectF box = QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6),
+                                                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    return std::max(box.height(), ui::paint::lineHeight(font));
+}
+
+// Where a row's parts sit, the row's top-left at the origin and `width` wide. The title and the
+// subtitle wrap onto as many lines as they need; the amount keeps one line and gives way to the
+// title no further than half of the room they share.
+AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const HistoryRowMetrics& m, double width, bool last)
+{
+    AdminHistoryRowGeometry g;
+    const double left = m.icon.width() + m.gap;
+    g.chevron = QRectF(width - kChevronWidth, 3, kChevronWidth, 14);
+    const double room = std::max(0.0, g.chevron.left() - m.textsGap - left);
+    const QString amount = historyAmountText(e);
+    const QFont amountFont = historyAmountFont();
+    double amountWidth = 0;
+    if (!amount.isEmpty()) {
+        g.naturalAmountSize = ui::pixelSize(amountFont);
+        const double natural = std::ceil(ui::paint::textWidth(amountFont, amount));
+        amountWidth = std::min(natural, std::max(0.0, room / 2 - m.textsGap));
+        g.amountSize = ui::pixelSize(ui::fittedFont(amountFont, amount, amountWidth, kAmountMinimumScale));
+    }
+    const double textWidth = std::max(1.0, room - (amountWidth > 0 ? amountWidth + m.textsGap : 0));
+    const QFont titleFont = ui::kitFont(m.titleSize, FontWeight::regular);
+    g.title = QRectF(left, 0, textWidth, wrappedHeight(titleFont, historyTitleText(e), textWidth));
+    g.subtitle = QRectF(left, g.title.bottom() + kSubtitleGap, textWidth, wrappedHeight(historySubtitleFont(), historySubtitle(e), textWidth));
+    if (amountWidth > 0)
+        g.amount = QRectF(g.chevron.left() - m.textsGap - amountWidth, 0, amountWidth, ui::paint::lineHeight(titleFont));
+    const double content = std::max({m.icon.height(), g.subtitle.bottom(), g.chevron.bottom()});
+    g.divider = last ? -1 : content + m.textsBottom;
+    g.height = std::ceil(content + m.textsBottom + (last ? 0 : 1 + m.rowBottom));
+    return g;
 }
 
 // "Premium" reads "Pro" for such an app, and its "Pro Lifetime" is plain "Lifetime".
@@ -78,15 +136,22 @@ QString historyProWords(QString text)
     return text;
 }
 
+// A row is as high as its wrapped texts need at the list's width.
 class HistoryEventDelegate final : public QStyledItemDelegate {
 public:
-    HistoryEventDelegate(const AdminHistoryEventModel& model, HistoryRowMetrics metrics, QObject* parent)
-        : QStyledItemDelegate(parent), m_model(model), m_metrics(metrics)
+    HistoryEventDelegate(const AdminHistoryEventModel& model, HistoryRowMetrics metrics, const QListView& list)
+        : QStyledItemDelegate(const_cast<QListView*>(&list)), m_model(model), m_metrics(metrics), m_list(list)
     {
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    AdminHistoryRowGeometry geometry(int row, double width) const
     {
-        return {option.rect.width(), m_metrics.height};
+        if (row < 0 || row >= m_model.events().size()) return {};
+        return historyRowGeometry(m_model.events()[row], m_metrics, width, row + 1 >= m_model.events().size());
+    }
+    double listWidth() const { return std::max(1, m_list.viewport()->width()); }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        return {int(listWidth()), int(geometry(index.row(), listWidth()).height)};
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -98,9 +163,11 @@ public:
         const QColor color = historyKindColor(kind.color, ctx);
         const QColor tertiary = ctx.color(T::inkTertiary());
         const HistoryRowMetrics& m = m_metrics;
+        const QRectF r(option.rect);
+        const AdminHistoryRowGeometry g = historyRowGeometry(e, m, r.width(), last);
+        const QPointF at = r.topLeft();
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        const QRectF r(option.rect);
         // The timeline: from under this row's icon into the next row's.
         if (!last) {
             p->setPen(QPen(ui::withOpacity(tertiary, 0.3), 1));
@@ -111,35 +178,28 @@ public:
         const QRectF icon(r.topLeft(), m.icon);
         ui::paintSymbol(*p, icon, kind.symbol, m.symbolSize, FontWeight::regular, color);
         if (kind.checkBadge) {
-            const QPointF at = icon.center() + QPointF(11, 8);
-            const QRectF badge(at.x() - 6, at.y() - 6, 12, 12);
+            const QPointF c = icon.center() + QPointF(11, 8);
+            const QRectF badge(c.x() - 6, c.y() - 6, 12, 12);
             p->setPen(Qt::NoPen);
             p->setBrush(ctx.color(T::cardSurface()));
             p->drawEllipse(badge);
             ui::paintSymbol(*p, badge, QStringLiteral("checkmark.circle.fill"), 10, FontWeight::regular, ctx.color(consoleGreen()));
         }
         // The texts, the amount and a chevron: the row opens the event.
-        const double left = icon.right() + m.gap;
-        const QRectF chevron(r.right() - 12, r.top() + 3, 12, 14);
-        ui::paintSymbol(*p, chevron, QStringLiteral("chevron.right"), 10.5, FontWeight::semibold, tertiary);
-        const QString amount = historyAmountText(e);
-        const QFont amountFont = ui::kitFont(T::typeSize::footnote, FontWeight::medium);
-        const double amountWidth = amount.isEmpty() ? 0 : ui::paint::textWidth(amountFont, amount) + 8;
-        const double textRight = chevron.left() - 8 - amountWidth;
-        const QRectF title(left, r.top() + 1, std::max(0.0, textRight - left), 20);
-        const AdminHistoryTitle parts = adminHistoryEventTitle(e.label, e.product);
-        ui::paint::drawTextLine(*p, title, parts.before + parts.bold + parts.after, ui::kitFont(m.titleSize, FontWeight::regular),
-                                ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
-        if (!amount.isEmpty())
-            ui::paint::drawTextLine(*p, QRectF(textRight + 8, title.top(), amountWidth - 8, 20), amount, amountFont,
-                                    ctx.color(T::inkSecondary()), Qt::AlignRight | Qt::AlignVCenter);
-        const QString subtitle = adminDateTimeText(e.at, true) + QStringLiteral(" \u00b7 ") + e.source;
-        const QRectF sub(left, title.bottom() + 3, std::max(0.0, chevron.left() - 8 - left), 16);
-        ui::paint::drawTextLine(*p, sub, subtitle, ui::kitFont(T::typeSize::footnote), tertiary, Qt::AlignLeft | Qt::AlignVCenter);
-        if (!last) {
-            const double y = r.bottom() - (m_metrics.height > 60 ? 10 : 8);
+        ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), 10.5, FontWeight::semibold, tertiary);
+        p->setFont(ui::kitFont(m.titleSize, FontWeight::regular));
+        p->setPen(ctx.color(T::inkPrimary()));
+        ui::paint::drawTextAsWritten(*p, g.title.translated(at), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, historyTitleText(e));
+        if (!g.amount.isEmpty())
+            ui::paint::drawTextLine(*p, g.amount.translated(at), historyAmountText(e), historyAmountFont(), ctx.color(T::inkSecondary()),
+                                    Qt::AlignRight | Qt::AlignVCenter, kAmountMinimumScale);
+        p->setFont(historySubtitleFont());
+        p->setPen(tertiary);
+        ui::paint::drawTextAsWritten(*p, g.subtitle.translated(at), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, historySubtitle(e));
+        if (g.divider >= 0) {
+            const double y = r.top() + g.divider + 0.5;
             p->setPen(QPen(ctx.color(T::divider()), 1));
-            p->drawLine(QPointF(left, y), QPointF(r.right(), y));
+            p->drawLine(QPointF(g.title.left() + r.left(), y), QPointF(r.right(), y));
         }
         p->restore();
     }
@@ -147,6 +207,40 @@ public:
 private:
     const AdminHistoryEventModel& m_model;
     HistoryRowMetrics m_metrics;
+    const QListView& m_list;
+};
+
+// The events one under another, the list as high as its rows are at the width it is given.
+class HistoryEventList final : public QListView {
+public:
+    explicit HistoryEventList(QWidget* parent) : QListView(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    HistoryEventDelegate* rows() const { return static_cast<HistoryEventDelegate*>(itemDelegate()); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int inner = std::max(1, width - 2 * frameWidth());
+        double height = 0;
+        for (int row = 0; model() && row < model()->rowCount(); ++row) height += std::ceil(rows()->geometry(row, inner).height);
+        return int(height) + 2 * frameWidth();
+    }
+    QSize sizeHint() const override { return {QListView::sizeHint().width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    // The rows changed: the list asks for its new height.
+    void rowsChanged() { updateGeometry(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QListView::resizeEvent(event);
+        if (event->size().width() == event->oldSize().width()) return;
+        scheduleDelayedItemsLayout();
+        updateGeometry();
+    }
 };
 
 // The kind's symbol, 22 points on a 52-point tile of its colour, for the event's sheet.
@@ -196,13 +290,45 @@ private:
     ui::AdaptiveColor m_color;
 };
 
-QPushButton* historyLinkButton(const QString& text, const char* name, QWidget* parent)
+// "Show all N events" / "Show fewer": a plain button, its title alone in the accent colour.
+class HistoryShowAllButton final : public ui::KitButton {
+public:
+    explicit HistoryShowAllButton(QWidget* parent) : ui::KitButton(parent)
+    {
+        setObjectName(QStringLiteral("admin.history.showAll"));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setTitle(const QString& title)
+    {
+        if (title == text()) return;
+        setText(title);
+        setLabel(title);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const QFont font = titleFont();
+        return {ui::ceilInt(ui::paint::textWidth(font, text())) + 2, ui::ceilInt(ui::paint::lineHeight(font) + 4)};
+    }
+
+protected:
+    double shapeRadius() const override { return 4; }
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        ui::paint::drawTextLine(painter, QRectF(rect()), text(), titleFont(), ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    static QFont titleFont() { return ui::kitFont(T::typeSize::callout, FontWeight::semibold); }
+};
+
+// "Try Again": a small secondary capsule as wide as its title.
+ui::PNCapsuleButton* historyRetryButton(const char* name, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new ui::PNCapsuleButton(QStringLiteral("Try Again"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(ui::kitFont(T::typeSize::callout, FontWeight::semibold));
     return b;
 }
 
@@ -266,11 +392,11 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     m_failure = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, consoleRed(), ui::TextLines::wrapped, this);
     m_failure->setObjectName(QStringLiteral("admin.history.failure"));
     failureRow->addWidget(m_failure, 1);
-    m_retry = historyLinkButton(QStringLiteral("Try Again"), "admin.history.retry", this);
+    m_retry = historyRetryButton("admin.history.retry", this);
     failureRow->addSpacing(8);
     failureRow->addWidget(m_retry, 0, Qt::AlignTop);
     column->addLayout(failureRow);
-    connect(m_retry, &QPushButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
+    connect(m_retry, &QAbstractButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
 
     m_state = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_state->setObjectName(QStringLiteral("admin.history.state"));
@@ -280,17 +406,17 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     column->addWidget(m_firstRead, 0, Qt::AlignHCenter);
     column->addWidget(m_state);
     // A read that ended with neither a history nor a failure is tried again from under its text.
-    m_stateRetry = historyLinkButton(QStringLiteral("Try Again"), "admin.history.stateRetry", this);
+    m_stateRetry = historyRetryButton("admin.history.stateRetry", this);
     column->addWidget(m_stateRetry, 0, Qt::AlignLeft);
-    connect(m_stateRetry, &QPushButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
+    connect(m_stateRetry, &QAbstractButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
 
-    m_list = new QListView(this);
+    m_list = new HistoryEventList(this);
     m_list->setObjectName(QStringLiteral("admin.history.events"));
     m_list->setModel(&m_model);
-    m_list->setItemDelegate(new HistoryEventDelegate(m_model, historyRowMetrics(form), m_list));
+    m_list->setItemDelegate(new HistoryEventDelegate(m_model, historyRowMetrics(form), *m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setUniformItemSizes(true);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_list->setToolTip(QStringLiteral("View event details"));
@@ -299,8 +425,8 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     });
     column->addWidget(m_list);
 
-    m_more = historyLinkButton({}, "admin.history.showAll", this);
-    connect(m_more, &QPushButton::clicked, this, [this] { setShowAll(!m_showAll); });
+    m_more = new HistoryShowAllButton(this);
+    connect(m_more, &QAbstractButton::clicked, this, [this] { setShowAll(!m_showAll); });
     column->addWidget(m_more, 0, Qt::AlignLeft);
 
     m_export = new AdminChipButton(QStringLiteral("Export history"), QStringLiteral("square.and.arrow.down"), this);
@@ -319,6 +445,8 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     m_exportError->setObjectName(QStringLiteral("admin.history.exportError"));
     m_exportError->hide();
     column->addWidget(m_exportError);
+    // Given more height than it needs, the history keeps to the top.
+    column->addStretch(1);
 
     connect(&m_users, &app::AdminUsersAccess::accountsChanged, this, &AdminCustomerHistory::refresh);
     refresh();
@@ -338,6 +466,12 @@ QList<AdminHistoryEvent> AdminCustomerHistory::filteredEvents() const
 }
 
 QList<AdminHistoryEvent> AdminCustomerHistory::shownEvents() const { return m_model.events(); }
+
+AdminHistoryRowGeometry AdminCustomerHistory::rowGeometry(int row) const
+{
+    const auto* rows = static_cast<HistoryEventList*>(m_list)->rows();
+    return rows->geometry(row, rows->listWidth());
+}
 
 void AdminCustomerHistory::setCategory(AdminHistoryCategory category)
 {
@@ -404,9 +538,10 @@ void AdminCustomerHistory::refresh()
     const QList<AdminHistoryEvent> shown = (m_showAll || !limited) ? events : events.mid(0, limit());
     m_model.setEvents(state.isEmpty() ? shown : QList<AdminHistoryEvent>());
     m_list->setVisible(state.isEmpty());
-    m_list->setFixedHeight(int(m_model.events().size()) * historyRowMetrics(m_form).height);
+    static_cast<HistoryEventList*>(m_list)->rowsChanged();
     m_more->setVisible(limited && state.isEmpty());
-    m_more->setText(m_showAll ? QStringLiteral("Show fewer") : QStringLiteral("Show all %1 events").arg(events.size()));
+    static_cast<HistoryShowAllButton*>(m_more)->setTitle(m_showAll ? QStringLiteral("Show fewer")
+                                                                   : QStringLiteral("Show all %1 events").arg(events.size()));
     m_export->setVisible(history.has_value());
     m_reading->setVisible(history.has_value() && loading);
     m_export->setEnabled(!events.isEmpty());

@@ -6,10 +6,11 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 #include <QtWidgets/QWidget>
 
 class QListView;
-class QPushButton;
+class QAbstractButton;
 
 namespace pennrook::app {
 class AdminUsersAccess;
@@ -24,6 +25,19 @@ namespace pennrook::features::admin {
 class AdminChipButton;
 
 using AdminHistoryEvent = model::admin::AdminUserHistory::Event;
+
+// Where the parts of one history row sit, from the row's top-left corner: the title and the
+// subtitle wrap, so rows differ in height; the amount shrinks to 80 % of its size before it is cut.
+struct AdminHistoryRowGeometry {
+    QRectF title;
+    QRectF subtitle;
+    QRectF amount;  // empty without an amount
+    QRectF chevron;
+    double divider = -1;  // its height in the row; none in the last row
+    double height = 0;
+    double amountSize = 0;         // the amount's size as drawn
+    double naturalAmountSize = 0;  // and as designed
+};
 
 // The events of one history on a timeline: a marker in the kind's colour, the title, the date
 // and the amount.
@@ -57,6 +71,8 @@ public:
     void setShowAll(bool showAll);
     // The events listed now, in their order.
     QList<AdminHistoryEvent> shownEvents() const;
+    // The layout of the listed row `row` at the list's width now.
+    AdminHistoryRowGeometry rowGeometry(int row) const;
     QString stateText() const;
     ui::DetailSheet* openEvent(const AdminHistoryEvent& event);
     // Writes the filtered events to `path` (owner-only, in one step); the failure shows under it.
@@ -87,12 +103,12 @@ private:
     QWidget* m_filterHolder;
     QWidget* m_failureMark;
     ui::ThemedLabel* m_failure;
-    QPushButton* m_retry;
+    QAbstractButton* m_retry;
     QWidget* m_firstRead;
     ui::ThemedLabel* m_state;
-    QPushButton* m_stateRetry;
+    QAbstractButton* m_stateRetry;
     QListView* m_list;
-    QPushButton* m_more;
+    QAbstractButton* m_more;
     AdminChipButton* m_export;
     QWidget* m_reading;
     ui::ThemedLabel* m_exportError;

@@ -128,7 +128,11 @@ AdminSheetRow::AdminSheetRow(const QString& title, const QString& value, bool mo
     m_value->setMonospaced(mono);
     m_value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Its height follows its width: a value that fits on one line takes one line's height (the
+    // label's guess of a size alone would break a date onto two lines and heighten the row).
+    QSizePolicy valuePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    valuePolicy.setHeightForWidth(true);
+    m_value->setSizePolicy(valuePolicy);
     // Both start at the top, so that the label stands on the value's first line.
     line->addWidget(m_title, 0, Qt::AlignTop);
     line->addSpacing(12);

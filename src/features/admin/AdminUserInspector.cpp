@@ -18,6 +18,7 @@
 
 #include "ui/Symbols.h"
 #include "ui/controls/KitButton.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/KitPainter.h"
 
 #include <QtCore/QTimer>
@@ -96,6 +97,8 @@ const ui::AdaptiveColor& subscriptionColor(AdminSubscriptionColor color)
 // The text-size factor the inspector's grids scale their column width by.
 double inspectorTextScale() { return locale::scaleFactor(locale::TextSizeStore::shared().preference()); }
 
+constexpr double kSubscriptionTitleMinimumScale = 0.85;
+
 // A symbol tile beside a title (with an optional pill) over a line of status.
 QWidget* subscriptionRow(const QString& symbol, const ui::AdaptiveColor& tileColor, const QString& title,
                          const std::optional<AdminSubscriptionPill>& pill, const QString& status, QWidget* parent)
@@ -112,10 +115,19 @@ QWidget* subscriptionRow(const QString& symbol, const ui::AdaptiveColor& tileCol
     lines->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(new ui::ThemedLabel(title, T::typeSize::body, FontWeight::semibold, T::inkPrimary(),
-                                            ui::TextLines::single, row),
-                        1);
-    if (pill) titleRow->addWidget(new ui::StatusPill(pill->text, subscriptionColor(pill->color), row), 0, Qt::AlignVCenter);
+    // The title keeps one line: it shrinks to 85 % of its size, then is cut; the pill keeps its room.
+    auto* titleLabel = new ui::KitLabel(title, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), row);
+    titleLabel->setObjectName(QStringLiteral("admin.inspector.subscriptionTitle"));
+    titleLabel->setMinimumScale(kSubscriptionTitleMinimumScale);
+    titleLabel->setMinimumWidth(1);
+    titleLabel->setToolTip(title);
+    titleRow->addWidget(titleLabel, 1);
+    if (pill) {
+        titleRow->addSpacing(4);
+        auto* badge = new ui::StatusPill(pill->text, subscriptionColor(pill->color), row);
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        titleRow->addWidget(badge, 0, Qt::AlignVCenter);
+    }
     lines->addLayout(titleRow);
     lines->addWidget(new ui::ThemedLabel(status, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(),
                                          ui::TextLines::wrapped, row));
@@ -390,7 +402,11 @@ void AdminUserInspector::refresh()
             const bool id = i >= 1 && i <= std::min<qsizetype>(3, m_user.supportIds.size());
             auto* line = inspectorText(support[i], T::typeSize::footnote, id ? FontWeight::semibold : FontWeight::regular,
                                        id ? T::inkPrimary() : T::inkTertiary(), block);
-            if (id) line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            if (id) {
+                line->setObjectName(QStringLiteral("admin.inspector.supportId"));
+                line->setMonospaced(true);
+                line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            }
             v->addWidget(line);
         }
         facts->column()->addWidget(block);
@@ -477,6 +493,8 @@ QStringList AdminUserInspector::shownTexts() const
 {
     QStringList out;
     for (const auto* label : findChildren<ui::ThemedLabel*>())
+        if (label->isVisibleTo(this) && !label->text().isEmpty()) out << label->text();
+    for (const auto* label : findChildren<ui::KitLabel*>())
         if (label->isVisibleTo(this) && !label->text().isEmpty()) out << label->text();
     for (const auto* pill : findChildren<ui::StatusPill*>()) out << pill->text();
     return out;

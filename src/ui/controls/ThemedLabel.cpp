@@ -5,7 +5,6 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
@@ -142,14 +141,7 @@ void ThemedLabel::setMonospaced(bool monospaced)
 
 void ThemedLabel::restyle()
 {
-    QFont font = kitFont(m_size, m_weight);
-    if (m_monospaced) {
-        const double points = font.pointSizeF();
-        const QFont::Weight weight = font.weight();
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(points);
-        font.setWeight(weight);
-    }
+    QFont font = m_monospaced ? kitMonospacedFont(m_size, m_weight) : kitFont(m_size, m_weight);
     if (m_tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, m_tracking);
     setFont(font);
     applyInk();

@@ -39,8 +39,10 @@ public:
         requests.append(request);
         answeredWhenAsked.append(*answered);
         maxInFlight = std::max(maxInFlight, ++inFlight);
-        const int delay = m_delayMs;
-        auto slept = co_await pennrook::platform::sleepFor(std::chrono::milliseconds(delay), request.cancellation);
+        const int delay = delayFor ? delayFor(request) : m_delayMs;
+        // A server that answers anyway once the caller has stopped waiting: its reply comes late.
+        const pennrook::platform::CancellationToken stop = ignoresCancellation ? pennrook::platform::CancellationToken() : request.cancellation;
+        auto slept = co_await pennrook::platform::sleepFor(std::chrono::milliseconds(delay), stop);
         --inFlight;
         ++*answered;
         if (!slept) co_return std::unexpected(AdminRequestError(pennrook::platform::Cancelled{}));
@@ -67,6 +69,9 @@ public:
     std::shared_ptr<int> answered = std::make_shared<int>(0);
     QList<int> answeredWhenAsked;
     bool speaksAsProductServer = false;
+    // A delay of each request's own, in place of the app's.
+    std::function<int(const AdminConsoleRequest&)> delayFor;
+    bool ignoresCancellation = false;
     int inFlight = 0;
     int maxInFlight = 0;
 

@@ -242,4 +242,107 @@ TEST(AdminStoreAccounts, ViewAccountFindsTheBuyer)
     EXPECT_EQ(store.actionError().value_or(QString()), QStringLiteral("Database is locked"));
 }
 
+// The inspector moves on before an account's read is back, and comes back to it: the earlier read
+// is let go of, so its reply, however late, never lands, neither under its own account once that
+// is read anew nor anywhere else; the account left behind counts as not read, so it reads afresh.
+TEST(AdminStoreAccounts, AReadOfAnotherAccountLetsGoOfTheOneUnderWay)
+{
+    const struct {
+        const char* name;
+        const char* app;
+        bool serverStops;  // the server gives up a request its caller stopped waiting for
+    } cases[] = {
+        {"another app's accounts, the server stopping", "A", true},
+        {"another app's accounts, the server answering anyway", "A", false},
+        {"the product's own accounts, the server stopping", "pennrook", true},
+        {"the product's own accounts, the server answering anyway", "pennrook", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each reply says which read of its path it answers; the first reads of account 1 are slow.
+        auto asked = std::make_shared<QMap<QString, int>>();
+        const FakeApp::Answerer answer = [asked](const AdminConsoleRequest& r) -> FakeApp::Answer {
+            const int n = ++(*asked)[r.path];
+            const QString id = r.path.section(u'/', 4, 4);
+            if (r.path.endsWith(QLatin1String("/history")))
+                return {200, QStringLiteral(R"({"events": [{"id": "e", "type": "renewed", "label": "user %1 read %2",
+                                                "source": "app", "at": "2025-03-01T10:00:00Z"}]})")
+                                 .arg(id)
+                                 .arg(n)
+                                 .toUtf8()};
+            return {200, QStringLiteral(R"({"id": %1, "email": "", "username": "u%1 read %2"})").arg(id).arg(n).toUtf8()};
+        };
+        Console console(answer);
+        console.addRemote(QStringLiteral("A"), answer);
+        AdminStore& store = console.make();
+        std::shared_ptr<FakeApp> server = QLatin1String(c.app) == QLatin1String("A") ? console.remotes[QStringLiteral("A")] : console.builtIn;
+        server->ignoresCancellation = !c.serverStops;
+        auto seen = std::make_shared<QSet<QString>>();
+        server->delayFor = [seen](const AdminConsoleRequest& r) {
+            const bool first = !seen->contains(r.path);
+            seen->insert(r.path);
+            return first && r.path.contains(QLatin1String("/users/1")) ? 150 : 5;
+        };
+        const auto account = [&](qint64 id) {
+            AdminUser u;
+            u.id = id;
+            u.appID = QString::fromLatin1(c.app);
+            return u;
+        };
+        const QString one = QString::fromLatin1(c.app) + QStringLiteral(":1");
+        const QString two = QString::fromLatin1(c.app) + QStringLiteral(":2");
+        const auto label = [&](const QString& key) {
+            const auto it = store.histories().constFind(key);
+            return it == store.histories().cend() || it->events.isEmpty() ? QString() : it->events.front().label;
+        };
+
+        auto slow = store.loadHistory(account(1), false);
+        auto quick = store.loadHistory(account(2), false);
+        EXPECT_FALSE(store.loadingDetails().contains(one));
+        run(std::move(quick));
+        EXPECT_EQ(label(two), QStringLiteral("user 2 read 1"));
+        // Back on the first account before its first reply: it is read again, and the reply of
+        // the read let go of, arriving last, changes nothing.
+        auto again = store.loadHistory(account(1), false);
+        run(std::move(again));
+        run(std::move(slow));
+        ASSERT_TRUE(testsupport::eventually([&] { return server->inFlight == 0; }));
+        QCoreApplication::processEvents();
+        // Answering anyway, the server's late reply to the first read is its second answer.
+        EXPECT_EQ(label(one), QStringLiteral("user 1 read 1"));
+        EXPECT_EQ(label(two), QStringLiteral("user 2 read 1"));
+        if (QLatin1String(c.app) == QLatin1String("pennrook")) {
+            EXPECT_EQ(store.details().value(1).username, QStringLiteral("u1 read 1"));
+            EXPECT_FALSE(store.actionError().has_value());
+        }
+        EXPECT_TRUE(store.loadingDetails().isEmpty());
+        EXPECT_EQ(store.loadedDetails(), (QSet<QString>{one, two}));
+        EXPECT_TRUE(store.historyFailures().isEmpty());
+    }
+}
+
+// Left behind for good, an account's read leaves it neither read nor failed: shown again later,
+// it reads once more.
+TEST(AdminStoreAccounts, AnAccountLeftBeforeItsReplyIsNotCountedAsRead)
+{
+    Console console(builtInAnswer);
+    AdminStore& store = console.make();
+    console.builtIn->delayFor = [](const AdminConsoleRequest& r) { return r.path.contains(QLatin1String("/users/1")) ? 100 : 5; };
+    console.builtIn->ignoresCancellation = true;
+    AdminUser one, two;
+    one.id = 1;
+    two.id = 2;
+    auto left = store.loadHistory(one, false);
+    run(store.loadHistory(two, false));
+    run(std::move(left));
+    EXPECT_FALSE(store.loadedDetails().contains(QStringLiteral("pennrook:1")));
+    EXPECT_FALSE(store.histories().contains(QStringLiteral("pennrook:1")));
+    EXPECT_FALSE(store.details().contains(1));
+    console.builtIn->requests.clear();
+    console.builtIn->delayFor = nullptr;
+    run(store.loadHistory(one, false));
+    EXPECT_EQ(console.builtIn->requests.size(), 2);
+    EXPECT_TRUE(store.histories().contains(QStringLiteral("pennrook:1")));
+}
+
 }  // namespace adminStoreAccountsTest

@@ -127,6 +127,20 @@ TEST(AdminSheetRowLayout, AShortRowIsFiftyHighAndCentredAndALongValueWrapsWithIt
     EXPECT_EQ(longRow.row->valueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse, Qt::TextSelectableByMouse);
 }
 
+// A value that fits on one line keeps the row at its least height, however many words it has:
+// the label's own guess of its size breaks such a text (a date with its time) onto two lines.
+TEST(AdminSheetRowLayout, AValueThatFitsOnOneLineKeepsTheRowAtItsLeastHeight)
+{
+    const char* values[] = {"LYNK-1", "Feb 23, 2025, 09:30:00", "Premium Yearly Family Sharing", "399,000 IDR"};
+    for (const bool mono : {false, true})
+        for (const char* value : values) {
+            SCOPED_TRACE(std::string(value) + (mono ? " (monospaced)" : ""));
+            Placed placed(QString::fromLatin1(value), 540, mono);
+            EXPECT_EQ(placed.row->height(), AdminSheetRow::kMinimumHeight);
+            EXPECT_LT(placed.row->valueLabel()->height(), 2 * placed.row->valueLabel()->fontMetrics().height());  // one line
+        }
+}
+
 TEST(AdminSheetRowLayout, MonospacedValuesAreAPointSmallerAndDigitsLineUp)
 {
     Placed plain(QStringLiteral("49,000 IDR"), 420);

@@ -15,6 +15,10 @@
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QtCore/QFile>
@@ -66,6 +70,17 @@ FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches =
                 {"id": "e4", "type": "billing_issue", "label": "Card declined", "source": "app_store", "at": "2025-03-02T10:00:00Z"},
                 {"id": "e5", "type": "last_seen", "label": "Last seen", "source": "account", "at": "2025-03-05T10:00:00Z"}]})"};
         if (r.path == QLatin1String("/api/console/users/6/history")) return {500, R"({"error": "Database is locked"})"};
+        // 10: a title too long for one line and a large amount; 11: a plan with a long name.
+        if (r.path == QLatin1String("/api/console/users/10/history"))
+            return {200, R"({"events": [
+                {"id": "s", "type": "renewed", "label": "Renewed", "source": "app_store", "at": "2025-03-03T10:00:00Z",
+                 "amount": 1234567890, "currency": "IDR"},
+                {"id": "l", "type": "product_changed", "label": "Moved from the monthly plan to the yearly plan after the billing retry period ended",
+                 "source": "app_store", "at": "2025-03-02T10:00:00Z", "amount": 1234567890, "currency": "IDR"},
+                {"id": "o", "type": "first_seen", "label": "Signed up", "source": "account", "at": "2025-03-01T10:00:00Z"}]})"};
+        if (r.path == QLatin1String("/api/console/users/11/history"))
+            return {200, R"({"subscription": {"tier": "premium", "productName": "Premium Yearly Family Sharing Introductory Offer",
+                            "until": "2099-04-01T00:00:00Z", "willRenew": true}, "events": []})"};
         if (r.path.endsWith(QLatin1String("/history"))) return {200, R"({"events": []})"};
         if (r.path == QLatin1String("/api/console/users/5"))
             return {200, R"({"id": 5, "email": "user5@example.com", "username": "user5", "counts": {"bills": 0, "goals": 0}})"};
@@ -80,6 +95,16 @@ FakeApp::Answerer accounts(int count, std::shared_ptr<QList<QString>> searches =
         }
         return summaryOnly(r);
     };
+}
+
+// Account `id` of the product's server as the list above names it.
+AdminUser serverAccount(qint64 id)
+{
+    AdminUser u;
+    u.id = id;
+    u.username = QStringLiteral("user%1").arg(id);
+    u.email = QStringLiteral("user%1@example.com").arg(id);
+    return u;
 }
 
 class AdminUsersViewTest : public ConsoleViewTest {
@@ -518,9 +543,12 @@ TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
         AdminCustomerHistory history(bridge.users(), user, c.form);
         history.show();
         EXPECT_EQ(history.shownEvents().size(), c.rows);
-        EXPECT_EQ(history.findChild<QPushButton*>(QStringLiteral("admin.history.showAll"))->isVisible(), c.showAll);
+        const auto* more = history.findChild<QAbstractButton*>(QStringLiteral("admin.history.showAll"));
+        EXPECT_EQ(more->isVisible(), c.showAll);
+        EXPECT_EQ(more->text(), QStringLiteral("Show all 5 events"));
         history.setShowAll(true);
         EXPECT_EQ(history.shownEvents().size(), 5);
+        EXPECT_EQ(more->text(), QStringLiteral("Show fewer"));
         history.setCategory(AdminHistoryCategory::account);
         history.setCategory(AdminHistoryCategory::all);
         EXPECT_EQ(history.shownEvents().size(), c.rows);  // folded again by the change of filter
@@ -537,10 +565,7 @@ TEST_F(AdminUsersViewTest, TheHistoryFormsListAsManyRowsAsTheirLimit)
 TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
 {
     open(accounts(5));
-    AdminUser user;
-    user.id = 3;
-    user.username = QStringLiteral("user3");
-    user.email = QStringLiteral("user3@example.com");
+    AdminUser user = serverAccount(3);
     run(bridge.users().loadHistory(user, true));
     AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
     history.show();
@@ -568,6 +593,11 @@ TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
             if (row->title() == QLatin1String("Event ID")) id = row->value();
         }
         EXPECT_EQ(titles, c.rows);
+        // Every value fits on one line here: the rows are all one height, the date's included.
+        sheet->show();
+        QCoreApplication::processEvents();
+        for (const AdminSheetRow* row : sheet->findChildren<AdminSheetRow*>())
+            EXPECT_EQ(row->height(), AdminSheetRow::kMinimumHeight) << row->title().toStdString();
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(id, QString::fromLatin1(c.id));
         EXPECT_EQ(sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"))->text(), event->label);
@@ -599,6 +629,19 @@ TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
     EXPECT_TRUE(shown(failing, "admin.history.failure"));
     EXPECT_TRUE(shown(failing, "admin.history.retry"));  // beside the failure, not under the text
     EXPECT_FALSE(shown(failing, "admin.history.stateRetry"));
+    // "Try Again" is a small secondary capsule as wide as its title, idle while the read runs.
+    const auto isSmallCapsule = [](const QWidget& root, const char* name) {
+        const auto* b = root.findChild<pennrook::ui::PNCapsuleButton*>(QString::fromLatin1(name));
+        if (!b) return false;
+        const pennrook::ui::PNCapsuleButtonStyle style = b->buttonStyle();
+        return style.kind == pennrook::ui::PNCapsuleButtonStyle::Kind::secondary && style.small && !style.fillsWidth;
+    };
+    EXPECT_TRUE(isSmallCapsule(failing, "admin.history.retry"));
+    const auto* retry = failing.findChild<QWidget*>(QStringLiteral("admin.history.retry"));
+    auto retrying = bridge.users().loadHistory(person(6), true);
+    EXPECT_FALSE(retry->isEnabled());
+    run(std::move(retrying));
+    EXPECT_TRUE(retry->isEnabled());
     // A read the store skips (the account's app is not connected) ends without a failure: its
     // "Try Again" sits under the text.
     AdminUser elsewhere = person(4);
@@ -609,6 +652,7 @@ TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
     ASSERT_FALSE(bridge.users().historyFailure(adminUserRowKey(elsewhere)));
     EXPECT_TRUE(shown(skipped, "admin.history.stateRetry"));
     EXPECT_FALSE(shown(skipped, "admin.history.retry"));
+    EXPECT_TRUE(isSmallCapsule(skipped, "admin.history.stateRetry"));
     const auto* state = skipped.findChild<QWidget*>(QStringLiteral("admin.history.state"));
     skipped.resize(380, 400);
     skipped.show();
@@ -625,6 +669,110 @@ TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
     EXPECT_TRUE(shown(fine, "admin.history.reading"));
     run(std::move(again));
     EXPECT_FALSE(shown(fine, "admin.history.reading"));
+}
+
+// A history row is as high as its texts need: a title too long for one line wraps and its row
+// grows (and shrinks again as the list widens); the list shows every row whole. The amount keeps
+// one line, at its size while it fits, shrunk as the row narrows, and never below 80 % of it.
+TEST_F(AdminUsersViewTest, HistoryRowsGrowWithTheirTitlesAndTheAmountShrinksBeforeItIsCut)
+{
+    open(accounts(12));
+    AdminUser user = serverAccount(10);
+    run(bridge.users().loadHistory(user, true));
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
+    const auto* list = history.findChild<QListView*>(QStringLiteral("admin.history.events"));
+    ASSERT_TRUE(list);
+    const auto rowOf = [&](const char* id) {
+        const QList<AdminHistoryEvent> events = history.shownEvents();
+        for (int i = 0; i < events.size(); ++i)
+            if (events[i].id == QLatin1String(id)) return i;
+        return -1;
+    };
+    const auto layOut = [&](int width) {
+        history.resize(width, 900);
+        QCoreApplication::processEvents();
+    };
+    history.show();
+    layOut(420);
+    const int shortRow = rowOf("s"), longRow = rowOf("l");
+    ASSERT_GE(shortRow, 0);
+    ASSERT_GE(longRow, 0);
+    const AdminHistoryRowGeometry shortTitled = history.rowGeometry(shortRow);
+    const AdminHistoryRowGeometry narrow = history.rowGeometry(longRow);
+    EXPECT_GT(narrow.title.height(), 1.5 * shortTitled.title.height());
+    EXPECT_GT(narrow.height, shortTitled.height + narrow.title.height() - shortTitled.title.height() - 1);
+    // The subtitle sits under the whole title, and the divider under both.
+    EXPECT_GE(narrow.subtitle.top(), narrow.title.bottom());
+    EXPECT_GT(narrow.divider, narrow.subtitle.bottom());
+    int total = 0;
+    for (int row = 0; row < history.shownEvents().size(); ++row) {
+        SCOPED_TRACE(row);
+        const int height = int(history.rowGeometry(row).height);
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), height);
+        total += height;
+    }
+    EXPECT_EQ(list->height(), total);
+    layOut(900);
+    EXPECT_LT(history.rowGeometry(longRow).height, narrow.height);
+
+    const struct {
+        int width;
+        double lowest;  // of the amount's designed size
+        double highest;
+    } widths[] = {{900, 1.0, 1.0}, {330, 0.8, 1.0}, {200, 0.8, 0.8}};
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.width);
+        layOut(w.width);
+        const AdminHistoryRowGeometry g = history.rowGeometry(shortRow);
+        ASSERT_GT(g.naturalAmountSize, 0);
+        EXPECT_GE(g.amountSize, w.lowest * g.naturalAmountSize - 0.01);
+        EXPECT_LE(g.amountSize, w.highest * g.naturalAmountSize + 0.01);
+        // The amount stays clear of the title and the chevron.
+        EXPECT_LE(g.title.right(), g.amount.left());
+        EXPECT_LE(g.amount.right(), g.chevron.left());
+    }
+    EXPECT_TRUE(history.rowGeometry(rowOf("o")).amount.isEmpty());
+}
+
+// The support IDs are set in a monospaced face (the title and "and N more" in the interface's
+// font); a plan's long name gives way, shrinking before it is cut, and its pill stays whole.
+TEST_F(AdminUsersViewTest, SupportIdsAreMonospacedAndALongPlanNameLeavesThePillWhole)
+{
+    open(accounts(12));
+    AdminUser user = serverAccount(11);
+    user.supportIds = {QStringLiteral("PR-7Q2X"), QStringLiteral("PR-ABCD"), QStringLiteral("PR-WWII"), QStringLiteral("PR-1111")};
+    AdminUserInspector inspector(bridge.users(), user, {}, {});
+    inspector.resize(340, 900);
+    inspector.show();
+    ASSERT_TRUE(eventually([&] { return bridge.users().history(adminUserRowKey(user)).has_value(); }));
+    QCoreApplication::processEvents();
+
+    QStringList ids, others;
+    for (const auto* label : inspector.findChildren<pennrook::ui::ThemedLabel*>()) {
+        if (!label->isVisibleTo(&inspector)) continue;
+        if (label->objectName() == QLatin1String("admin.inspector.supportId")) {
+            ids << label->text();
+            EXPECT_TRUE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+        } else if (label->text() == QLatin1String("Support IDs") || label->text() == QLatin1String("and 1 more")) {
+            others << label->text();
+            EXPECT_FALSE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(ids, (QStringList{"PR-7Q2X", "PR-ABCD", "PR-WWII"}));
+    EXPECT_EQ(others.size(), 2);
+
+    const auto* title = inspector.findChild<pennrook::ui::KitLabel*>(QStringLiteral("admin.inspector.subscriptionTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Premium Yearly Family Sharing Introductory Offer"));
+    EXPECT_LT(title->width(), title->sizeHint().width());  // gave way
+    EXPECT_DOUBLE_EQ(title->minimumScale(), 0.85);
+    const auto* row = inspector.findChild<QWidget*>(QStringLiteral("admin.inspector.subscriptionRow"));
+    const auto pills = row->findChildren<pennrook::ui::StatusPill*>();
+    ASSERT_EQ(pills.size(), 1);
+    EXPECT_EQ(pills.front()->text(), QStringLiteral("Auto-renew on"));
+    EXPECT_GE(pills.front()->width(), pills.front()->sizeHint().width());
+    EXPECT_LE(pills.front()->geometry().right(), row->width());
+    EXPECT_GE(pills.front()->x(), title->geometry().right());
 }
 
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
@@ -666,7 +814,15 @@ TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)
     remove->click();
     ASSERT_TRUE(eventually([&] { return bridge.users().users().size() == 25 && !view.selectedRow(); }));
     EXPECT_EQ(view.userPage(), 0);  // pulled back onto the last page there is
-    EXPECT_EQ(console->builtIn->requests.last().path, QStringLiteral("/api/console/summary"));
+    // The summary is read again after the delete (the account shown next may be read too).
+    QStringList after;
+    bool deleted = false;
+    for (const auto& r : console->builtIn->requests) {
+        if (deleted) after << r.path;
+        deleted = deleted || r.method == "DELETE";
+    }
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(after.contains(QStringLiteral("/api/console/summary"))) << after.join(u' ').toStdString();
 }
 
 TEST_F(AdminUsersViewTest, SheetsKeepToTheAccountRules)

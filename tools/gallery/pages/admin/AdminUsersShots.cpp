@@ -88,7 +88,10 @@ public:
     {
         return histories.contains(key) ? std::optional(histories.value(key)) : std::nullopt;
     }
-    std::optional<QString> historyFailure(const QString&) const override { return std::nullopt; }
+    std::optional<QString> historyFailure(const QString& key) const override
+    {
+        return failures.contains(key) ? std::optional(failures.value(key)) : std::nullopt;
+    }
     bool isLoadingDetail(const QString&) const override { return false; }
     bool hasLoadedDetail(const QString&) const override { return true; }
     QCoro::Task<> loadHistory(AdminUser, bool) override { co_return; }
@@ -102,6 +105,7 @@ public:
     QList<AdminUser> list;
     QMap<qint64, AdminUserDetail> details;
     QMap<QString, AdminUserHistory> histories;
+    QMap<QString, QString> failures;
     QString search;
     bool pending = false;
 };
@@ -197,6 +201,7 @@ QWidget* usersPage(const std::function<void(Fixture&, features::admin::AdminUser
     auto* fixture = new Fixture;
     GalleryUsers& users = fixture->console.accounts;
     users.list = manyAccounts(10000);
+    users.list[6].supportIds = {QStringLiteral("PR-7Q2X-0041"), QStringLiteral("PR-M1LL-9087")};
     const AdminUser paying = users.list[6];  // anna7… premium
     users.histories.insert(adminUserRowKey(paying), payingHistory());
     AdminUserDetail d;
@@ -256,8 +261,34 @@ QWidget* fullHistory()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new features::admin::AdminCustomerHistory(f.fixture->console.accounts, f.user,
                                                                 features::admin::AdminCustomerHistory::Form::full));
+    // As high as the history is at that width (its rows grow as their texts wrap).
     card->setFixedWidth(620);
-    card->adjustSize();
+    card->resize(620, card->heightForWidth(620));
+    return card;
+}
+
+// The compact history as the inspector shows it, 380 wide: a reload that failed over the events
+// read before (one of them with a long title), or a read that ended with no history at all.
+QWidget* compactHistory(bool withHistory)
+{
+    HistoryFixture f;
+    const QString key = adminUserRowKey(f.user);
+    GalleryUsers& users = f.fixture->console.accounts;
+    if (withHistory) {
+        AdminUserHistory h = payingHistory();
+        h.events[4].label = QStringLiteral("Renewed Premium Yearly after the billing retry period, with the card updated");
+        users.histories.insert(key, h);
+        users.failures.insert(key, QStringLiteral("Couldn't reach the server. Check your connection."));
+    } else {
+        users.histories.remove(key);
+    }
+    auto* card = new features::admin::AdminCard;
+    f.fixture->setParent(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new features::admin::AdminCustomerHistory(users, f.user));
+    card->setFixedWidth(380);
+    card->resize(380, card->heightForWidth(380));
     return card;
 }
 
@@ -323,6 +354,8 @@ void addShots(Registry& r)
     });
     r.addScreen(area, QStringLiteral("historyEvent"), QStringLiteral("renewal"), {}, [] { return eventSheet(); });
     r.addScreen(area, QStringLiteral("customerHistory"), QStringLiteral("full"), {}, [] { return fullHistory(); });
+    r.addScreen(area, QStringLiteral("customerHistory"), QStringLiteral("reloadFailed"), {}, [] { return compactHistory(true); });
+    r.addScreen(area, QStringLiteral("customerHistory"), QStringLiteral("notRead"), {}, [] { return compactHistory(false); });
     r.addScreen(area, QStringLiteral("usernameSheet"), QStringLiteral("taken"), {}, [] {
         return sheetFor<features::admin::AdminUsernameSheet>([](Fixture& f, features::admin::AdminUsernameSheet& s) {
             s.setUsername(QStringLiteral("Anna Lee"));
