@@ -36,6 +36,22 @@ constexpr int kPlotHeight = 212;
 
 const ui::AdaptiveColor& customersColor() { return ui::AccentStore::shared().color(); }
 
+// A day's customers as the plot draws them: none that is not finite.
+std::optional<double> drawnCustomers(const AdminGrowthPoint& p)
+{
+    return p.customers && std::isfinite(*p.customers) ? p.customers : std::nullopt;
+}
+
+// A count as the readout and the customers axis write it: its fraction dropped, grouped in the
+// user's locale; a count past the 64-bit range in full from its floating-point value, and the em
+// dash for one that is not finite.
+QString countText(double count)
+{
+    if (!std::isfinite(count)) return QStringLiteral("\u2014");
+    if (std::abs(count) < 9.2e18) return growthGrouped(qint64(count));
+    return QLocale().toString(std::trunc(count), 'f', 0);
+}
+
 }  // namespace
 
 // The plot: both series on one height against the money axis at the leading edge and the customers
@@ -67,7 +83,7 @@ public:
         m_customerMax = 0;
         for (const auto& p : m_chart.points()) {
             m_moneyMax = std::max(m_moneyMax, m_currency.convert(p.revenue).value_or(0));
-            m_customerMax = std::max(m_customerMax, p.customers.value_or(0));
+            if (const auto c = drawnCustomers(p)) m_customerMax = std::max(m_customerMax, *c);
         }
         if (!(m_moneyMax > 0) || !std::isfinite(m_moneyMax)) m_moneyMax = 1;
         if (!(m_customerMax > 0) || !std::isfinite(m_customerMax)) m_customerMax = 1;
@@ -151,7 +167,7 @@ private:
         // Customers at the trailing edge in counts, placed on the money scale.
         for (const double t : model::admin::adminGrowthCustomerTicks(m_customerMax)) {
             const double v = t / m_customerMax * m_moneyMax;
-            m_axes.customers.append({v, 0, growthGrouped(qint64(std::llround(v / m_moneyMax * m_customerMax)))});
+            m_axes.customers.append({v, 0, countText(std::round(v / m_moneyMax * m_customerMax))});
         }
         const auto widest = [&](QList<ui::charts::AxisTick>& ticks) {
             double w = 0;
@@ -285,7 +301,8 @@ void OverviewGrowthPlot::paintEvent(QPaintEvent*)
         painter.save();
         painter.setOpacity(customersShown);
         for (const auto& run : runs([&](const AdminGrowthPoint& p) {
-                 return p.customers ? std::optional(customersOnMoney(*p.customers)) : std::nullopt;
+                 const auto c = drawnCustomers(p);
+                 return c ? std::optional(customersOnMoney(*c)) : std::nullopt;
              }))
             stroke(run, customers);
         painter.restore();
@@ -308,7 +325,7 @@ void OverviewGrowthPlot::paintEvent(QPaintEvent*)
     };
     if (revenueShown > 0)
         if (const auto v = m_currency.convert(p.revenue)) dot(*v, revenue, revenueShown);
-    if (customersShown > 0 && p.customers) dot(customersOnMoney(*p.customers), customers, customersShown);
+    if (const auto c = drawnCustomers(p); customersShown > 0 && c) dot(customersOnMoney(*c), customers, customersShown);
 }
 
 OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_pick(new AdminChartPick(this))
@@ -334,9 +351,12 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     header->addWidget(m_export);
     column->addLayout(header);
 
-    auto* readout = new QVBoxLayout;
+    auto* detail = new QWidget(this);
+    detail->setObjectName(QStringLiteral("growth-chart-detail"));
+    auto* readout = new QVBoxLayout(detail);
+    readout->setContentsMargins(0, 0, 0, 0);
     readout->setSpacing(3);
-    m_title = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth-chart-detail"));
+    m_title = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth.readout.title"));
     readout->addWidget(m_title);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(16);
@@ -346,7 +366,7 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     figures->addWidget(m_customers);
     figures->addStretch(1);
     readout->addLayout(figures);
-    column->addLayout(readout);
+    column->addWidget(detail);
 
     m_plot = new OverviewGrowthPlot(*this, *m_pick, this);
     column->addWidget(m_plot);
@@ -366,6 +386,9 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
 
 void OverviewGrowthChart::setPoints(QList<AdminGrowthPoint> points, AdminCurrencyDisplay currency)
 {
+    // A refresh that brings the same days changes nothing on the chart.
+    if (m_filled && points == m_points && currency == m_currency) return;
+    m_filled = true;
     m_points = std::move(points);
     m_currency = std::move(currency);
     m_plot->setCurrency(m_currency);
@@ -439,7 +462,7 @@ void OverviewGrowthChart::follow()
     m_title->setText(p ? model::admin::formatAdminDayMonthYear(p->date) + QStringLiteral(" \u00B7 UTC")
                        : QStringLiteral("Daily revenue and new customers"));
     m_revenue->setText(m_currency.format(p ? p->revenue : std::nullopt, true));
-    m_customers->setText((p && p->customers ? growthGrouped(qint64(*p->customers)) : QStringLiteral("\u2014")) +
+    m_customers->setText((p && p->customers ? countText(*p->customers) : QStringLiteral("\u2014")) +
                          QStringLiteral(" customers"));
     m_plot->update();
 }

@@ -81,6 +81,7 @@ private:
 
     QList<model::admin::AdminGrowthPoint> m_points;
     model::admin::AdminCurrencyDisplay m_currency;
+    bool m_filled = false;
     bool m_showRevenue = true;
     bool m_showCustomers = true;
     AdminChartPick* m_pick;

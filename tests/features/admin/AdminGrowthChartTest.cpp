@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <limits>
 
 namespace adminGrowthChartTest {
 
@@ -323,6 +324,31 @@ TEST_F(AdminGrowthChartView, AChipFadesItsSeriesUnlessMotionIsReduced)
     chart.reset();
     EXPECT_EQ(chart.revenueOpacity(), 1.0);
     EXPECT_EQ(chart.customersOpacity(), 1.0);
+}
+
+// The readout writes whole customers in the user's grouping; counts no card sums up to still read
+// as numbers, or as the dash when they are none.
+TEST_F(AdminGrowthChartView, TheReadoutWritesWholeCustomersWhateverTheCount)
+{
+    const struct {
+        double customers;
+        QString text;
+    } cases[] = {
+        {2.9, QStringLiteral("2 customers")},
+        {1234, QLocale().toString(1234) + QStringLiteral(" customers")},
+        {1e19, QLocale().toString(1e19, 'f', 0) + QStringLiteral(" customers")},
+        {std::numeric_limits<double>::infinity(), QStringLiteral("\u2014 customers")},
+    };
+    QList<AdminGrowthPoint> points;
+    for (int i = 0; i < int(std::size(cases)); ++i) points.append({day(i), 1000.0, cases[i].customers});
+    chart.setPoints(points, currency);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        chart.pick().click(day(i));
+        EXPECT_EQ(chart.customersText(), cases[i].text) << cases[i].customers;
+    }
+    // The largest finite count sets the customers axis, which still writes its ticks.
+    ASSERT_FALSE(chart.axes().customers.isEmpty());
+    EXPECT_EQ(chart.axes().customers.back().text, QLocale().toString(1e19, 'f', 0));
 }
 
 TEST(AdminGrowthChartEmpty, WithoutFiguresTheNoteTakesThePlotsPlaceAndExportWaitsForDays)
