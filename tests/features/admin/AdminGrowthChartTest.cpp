@@ -187,7 +187,9 @@ TEST_F(AdminGrowthChartView, TheArrowKeysAndTheRowStepThePinDayByDay)
         s.act();
         const auto pinned = chart.pick().selection().pinned;
         EXPECT_EQ(pinned, s.pinned ? std::optional(day(*s.pinned)) : std::nullopt) << s.what;
-        if (s.pinned) EXPECT_EQ(chart.readoutTitle(), dayTitle(*s.pinned)) << s.what;
+        if (s.pinned) {
+            EXPECT_EQ(chart.readoutTitle(), dayTitle(*s.pinned)) << s.what;
+        }
     }
 }
 
