@@ -5,6 +5,8 @@
 #include "features/admin/AdminMarks.h"
 #include "model/admin/AdminDates.h"
 #include "ui/Accent.h"
+#include "ui/Motion.h"
+#include "ui/charts/ChartScales.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -34,14 +36,36 @@ constexpr int kPlotHeight = 212;
 
 const ui::AdaptiveColor& customersColor() { return ui::AccentStore::shared().color(); }
 
+// A day's customers as the plot draws them: none that is not finite.
+std::optional<double> drawnCustomers(const AdminGrowthPoint& p)
+{
+    return p.customers && std::isfinite(*p.customers) ? p.customers : std::nullopt;
+}
+
+// A count as the readout and the customers axis write it: its fraction dropped, grouped in the
+// user's locale; a count past the 64-bit range in full from its floating-point value, and the em
+// dash for one that is not finite.
+QString countText(double count)
+{
+    if (!std::isfinite(count)) return QStringLiteral("\u2014");
+    if (std::abs(count) < 9.2e18) return growthGrouped(qint64(count));
+    return QLocale().toString(std::trunc(count), 'f', 0);
+}
+
 }  // namespace
 
-// The plot: both series on one height, the inspected day's dashed rule and its dots. The pointer
-// and the keys go to the chart's pick; the plot only reads it.
+// The plot: both series on one height against the money axis at the leading edge and the customers
+// axis at the trailing one, the labelled days along the bottom, and the inspected day's dashed rule
+// and dots. Right to left the days run from the right and the two axes swap sides. The pointer and
+// the keys go to the chart's pick; the plot only reads it.
 class OverviewGrowthPlot : public QWidget {
 public:
     OverviewGrowthPlot(OverviewGrowthChart& chart, AdminChartPick& pick, QWidget* parent)
-        : QWidget(parent), m_chart(chart), m_pick(pick)
+        : QWidget(parent),
+          m_chart(chart),
+          m_pick(pick),
+          m_revenueFade(new ui::Motion(this, T::chartSelection())),
+          m_customersFade(new ui::Motion(this, T::chartSelection()))
     {
         setObjectName(QStringLiteral("admin-growth-chart"));
         setMouseTracking(true);
@@ -52,50 +76,63 @@ public:
     }
 
     // The scales of the points in the display currency: the largest revenue and customers, 1 when
-    // there is nothing above 0.
+    // there is nothing above 0; then the axes over them.
     void rescale()
     {
-        const AdminCurrencyDisplay& currency = m_currency;
         m_moneyMax = 0;
         m_customerMax = 0;
         for (const auto& p : m_chart.points()) {
-            m_moneyMax = std::max(m_moneyMax, currency.convert(p.revenue).value_or(0));
-            m_customerMax = std::max(m_customerMax, p.customers.value_or(0));
+            m_moneyMax = std::max(m_moneyMax, m_currency.convert(p.revenue).value_or(0));
+            if (const auto c = drawnCustomers(p)) m_customerMax = std::max(m_customerMax, *c);
         }
-        if (!(m_moneyMax > 0)) m_moneyMax = 1;
-        if (!(m_customerMax > 0)) m_customerMax = 1;
-        update();
+        if (!(m_moneyMax > 0) || !std::isfinite(m_moneyMax)) m_moneyMax = 1;
+        if (!(m_customerMax > 0) || !std::isfinite(m_customerMax)) m_customerMax = 1;
+        layoutAxes();
     }
     void setCurrency(AdminCurrencyDisplay currency) { m_currency = std::move(currency); }
 
-    QRectF plotArea() const { return QRectF(rect()).adjusted(4, 8, -4, -8); }
-    double xOf(qsizetype i) const
+    // A series shown or hidden fades its marks in or out from where they stand (at once when
+    // `animated` is false or motion is reduced).
+    void fade(bool revenue, bool shown, bool animated)
     {
-        const QRectF r = plotArea();
-        const qsizetype n = m_chart.points().size();
-        return n < 2 ? r.center().x() : r.left() + r.width() * double(i) / double(n - 1);
+        ui::Motion* motion = revenue ? m_revenueFade : m_customersFade;
+        (revenue ? m_revenueFrom : m_customersFrom) = seriesOpacity(revenue);
+        (revenue ? m_revenueTo : m_customersTo) = shown ? 1 : 0;
+        motion->start();
+        if (!animated) motion->finish();
+        update();
     }
+    double seriesOpacity(bool revenue) const
+    {
+        return revenue ? ui::blend(m_revenueFrom, m_revenueTo, m_revenueFade->progress())
+                       : ui::blend(m_customersFrom, m_customersTo, m_customersFade->progress());
+    }
+
+    const GrowthAxes& axes() const { return m_axes; }
+    QRectF plotArea() const { return m_plot; }
+    double xOf(qsizetype i) const { return m_x.map(double(i)); }
     // Heights on the money scale (0 to 1.1 of the largest revenue).
-    double yOf(double money) const
-    {
-        const QRectF r = plotArea();
-        return r.bottom() - std::clamp(money / (m_moneyMax * 1.1), 0.0, 1.0) * r.height();
-    }
+    double yOf(double money) const { return std::clamp(m_y.map(money), m_plot.top(), m_plot.bottom()); }
     double customersOnMoney(double customers) const { return customers / m_customerMax * m_moneyMax; }
 
     // The day nearest a horizontal position (the earlier of two equally near); none off the plot.
     std::optional<QDateTime> dateAt(QPointF position) const
     {
         const auto& points = m_chart.points();
-        const QRectF r = plotArea();
-        if (points.isEmpty() || r.width() <= 0 || r.height() <= 0 || !r.contains(position)) return std::nullopt;
+        if (points.isEmpty() || m_plot.width() <= 0 || m_plot.height() <= 0 || !m_plot.contains(position)) return std::nullopt;
         if (points.size() == 1) return points.front().date;
-        const double t = (position.x() - r.left()) / r.width() * double(points.size() - 1);
+        const double t = m_x.invert(position.x());
         const qsizetype i = std::clamp<qsizetype>(qsizetype(std::ceil(t - 0.5)), 0, points.size() - 1);
         return points[i].date;
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { layoutAxes(); }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange) layoutAxes();
+    }
     void mouseMoveEvent(QMouseEvent* event) override { m_pick.hover(dateAt(event->position())); }
     void leaveEvent(QEvent*) override { m_pick.leave(); }
     void mousePressEvent(QMouseEvent* event) override
@@ -104,90 +141,192 @@ protected:
         setFocus(Qt::MouseFocusReason);
         m_pick.click(dateAt(event->position()));
     }
-    // The days run left to right in either layout direction.
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!m_pick.handleKey(event, Qt::LeftToRight)) QWidget::keyPressEvent(event);
+        if (!m_pick.handleKey(event, layoutDirection())) QWidget::keyPressEvent(event);
     }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        const auto& points = m_chart.points();
-        const QRectF r = plotArea();
-        const QColor revenue = ctx.color(consoleGreen());
-        const QColor customers = ctx.color(customersColor());
-
-        // A day without a figure ends a run: neither line nor area bridges it.
-        const auto runs = [&](auto valueOf) {
-            QList<QList<QPointF>> out;
-            bool open = false;
-            for (qsizetype i = 0; i < points.size(); ++i) {
-                const std::optional<double> v = valueOf(points[i]);
-                if (!v) {
-                    open = false;
-                    continue;
-                }
-                if (!open) out.append(QList<QPointF>());
-                out.back().append(QPointF(xOf(i), yOf(*v)));
-                open = true;
-            }
-            return out;
-        };
-        const auto stroke = [&](const QList<QPointF>& run, const QColor& color) {
-            if (run.size() < 2) return;
-            QPainterPath line(run.front());
-            for (qsizetype i = 1; i < run.size(); ++i) line.lineTo(run[i]);
-            painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(line);
-        };
-        if (m_chart.showsRevenue()) {
-            for (const auto& run : runs([&](const AdminGrowthPoint& p) { return m_currency.convert(p.revenue); })) {
-                if (run.size() < 2) continue;
-                QPainterPath area(QPointF(run.front().x(), r.bottom()));
-                for (const QPointF& p : run) area.lineTo(p);
-                area.lineTo(QPointF(run.back().x(), r.bottom()));
-                area.closeSubpath();
-                QLinearGradient fill(0, r.top(), 0, r.bottom());
-                fill.setColorAt(0, ui::withOpacity(revenue, 0.2));
-                fill.setColorAt(1, ui::withOpacity(revenue, 0.02));
-                painter.fillPath(area, fill);
-                stroke(run, revenue);
-            }
-        }
-        if (m_chart.showsCustomers())
-            for (const auto& run : runs([&](const AdminGrowthPoint& p) {
-                     return p.customers ? std::optional(customersOnMoney(*p.customers)) : std::nullopt;
-                 }))
-                stroke(run, customers);
-
-        // The inspected day: a dashed rule and a dot on each shown series that has the day.
-        const auto index = m_pick.activeIndex();
-        if (!index || *index >= points.size()) return;
-        const AdminGrowthPoint& p = points[*index];
-        const double x = xOf(*index);
-        QPen rule(ui::withOpacity(ctx.color(T::inkSecondary()), 0.5), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-        rule.setDashPattern({4, 3});
-        painter.setPen(rule);
-        painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
-        painter.setPen(Qt::NoPen);
-        const auto dot = [&](double money, const QColor& color) {
-            painter.setBrush(color);
-            painter.drawEllipse(QPointF(x, yOf(money)), 3.75, 3.75);
-        };
-        if (m_chart.showsRevenue())
-            if (const auto v = m_currency.convert(p.revenue)) dot(*v, revenue);
-        if (m_chart.showsCustomers() && p.customers) dot(customersOnMoney(*p.customers), customers);
-    }
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    // Where the plot goes between the axes' labels, and the ticks of the three axes.
+    void layoutAxes()
+    {
+        const auto& points = m_chart.points();
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QFont font = ui::kitFont(T::chart::axisFontSize);
+        const double line = ui::paint::lineHeight(font);
+        m_axes = {};
+
+        // Money at the leading edge, each tick a grid line.
+        const double top = m_moneyMax * 1.1;
+        const double moneyStep = ui::charts::niceStep(top, 4);
+        for (int i = 0; double(i) * moneyStep <= top * (1 + 1e-9); ++i) {
+            const double v = double(i) * moneyStep;
+            m_axes.money.append({v, 0, m_currency.formatCompact(v)});
+        }
+        // Customers at the trailing edge in counts, placed on the money scale.
+        for (const double t : model::admin::adminGrowthCustomerTicks(m_customerMax)) {
+            const double v = t / m_customerMax * m_moneyMax;
+            m_axes.customers.append({v, 0, countText(std::round(v / m_moneyMax * m_customerMax))});
+        }
+        const auto widest = [&](QList<ui::charts::AxisTick>& ticks) {
+            double w = 0;
+            for (auto& tick : ticks) w = std::max(w, tick.width = ui::paint::textWidth(font, tick.text));
+            return w;
+        };
+        const double leading = widest(m_axes.money) + T::chart::axisLabelSpacing;
+        const double trailing = widest(m_axes.customers) + T::chart::axisLabelSpacing;
+        const QRectF bounds(rect());
+        // On whole pixels, so the edge days' places are inside it.
+        m_plot = QRectF(QPointF(std::ceil(bounds.left() + (rtl ? trailing : leading)), bounds.top() + 8),
+                        QPointF(std::floor(bounds.right() - (rtl ? leading : trailing)),
+                                std::floor(bounds.bottom() - line - T::chart::axisLabelSpacing)));
+
+        const double first = rtl ? m_plot.right() : m_plot.left();
+        const double last = rtl ? m_plot.left() : m_plot.right();
+        m_x = points.size() < 2 ? ui::charts::LinearScale{0, 0, first, last}
+                                : ui::charts::LinearScale{0, double(points.size() - 1), first, last};
+        m_y = {0, top, m_plot.bottom(), m_plot.top()};
+        for (auto* ticks : {&m_axes.money, &m_axes.customers})
+            for (auto& tick : *ticks) tick.position = m_y.map(tick.value);
+        // The plot's name tells a reader which axis each series is read against; the readout beside
+        // it speaks the inspected day.
+        setAccessibleName(QStringLiteral("Revenue in %1 uses the %2 axis; new customers use the %3 axis.")
+                              .arg(m_currency.code(), rtl ? QStringLiteral("right") : QStringLiteral("left"),
+                                   rtl ? QStringLiteral("left") : QStringLiteral("right")));
+        for (const int i : model::admin::adminGrowthDateMarks(int(points.size()))) {
+            const QString text = model::admin::formatAdminDayMonth(points[i].date);
+            m_axes.dates.append({double(i), m_x.map(double(i)), text, ui::paint::textWidth(font, text)});
+        }
+        update();
+    }
+
     OverviewGrowthChart& m_chart;
     AdminChartPick& m_pick;
     AdminCurrencyDisplay m_currency;
     double m_moneyMax = 1, m_customerMax = 1;
+    GrowthAxes m_axes;
+    QRectF m_plot;
+    ui::charts::LinearScale m_x, m_y;
+    ui::Motion* m_revenueFade;
+    ui::Motion* m_customersFade;
+    double m_revenueFrom = 1, m_revenueTo = 1, m_customersFrom = 1, m_customersTo = 1;
 };
+
+void OverviewGrowthPlot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const auto& points = m_chart.points();
+    const QRectF r = m_plot;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QFont font = ui::kitFont(T::chart::axisFontSize);
+    const double line = ui::paint::lineHeight(font);
+    const QColor ink = ctx.color(T::inkSecondary());
+
+    // The grid: the money ticks across, the labelled days down; the customers axis has none.
+    QPen grid(ctx.color(T::divider()), 1, Qt::CustomDashLine, Qt::FlatCap);
+    grid.setDashPattern({T::chart::gridDash, T::chart::gridDash});
+    painter.setPen(grid);
+    for (const auto& tick : m_axes.money) painter.drawLine(QPointF(r.left(), tick.position), QPointF(r.right(), tick.position));
+    for (const auto& tick : m_axes.dates) painter.drawLine(QPointF(tick.position, r.top()), QPointF(tick.position, r.bottom()));
+
+    // The labels: money beside the leading edge, customers (in their colour) beside the trailing one,
+    // the days under the plot, each kept inside the chart.
+    const QColor revenue = ctx.color(consoleGreen());
+    const QColor customers = ctx.color(customersColor());
+    const auto sideLabels = [&](const QList<ui::charts::AxisTick>& ticks, bool leftSide, const QColor& color) {
+        for (const auto& tick : ticks) {
+            const double y = std::clamp(tick.position - line / 2, 0.0, height() - line);
+            const QRectF box = leftSide ? QRectF(r.left() - T::chart::axisLabelSpacing - tick.width - 1, y, tick.width + 1, line)
+                                        : QRectF(r.right() + T::chart::axisLabelSpacing, y, tick.width + 1, line);
+            ui::paint::drawTextLine(painter, box, tick.text, font, color,
+                                    Qt::AlignVCenter | Qt::AlignAbsolute | (leftSide ? Qt::AlignRight : Qt::AlignLeft));
+        }
+    };
+    sideLabels(m_axes.money, !rtl, ink);
+    sideLabels(m_axes.customers, rtl, customers);
+    for (const auto& tick : m_axes.dates) {
+        const double w = tick.width + 2;
+        const double left = std::clamp(tick.position - w / 2, 0.0, std::max(0.0, width() - w));
+        ui::paint::drawTextLine(painter, QRectF(left, r.bottom() + T::chart::axisLabelSpacing, w, line), tick.text, font, ink,
+                                Qt::AlignCenter);
+    }
+
+    // A day without a figure ends a run: neither line nor area bridges it.
+    const auto runs = [&](auto valueOf) {
+        QList<QList<QPointF>> out;
+        bool open = false;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const std::optional<double> v = valueOf(points[i]);
+            if (!v) {
+                open = false;
+                continue;
+            }
+            if (!open) out.append(QList<QPointF>());
+            out.back().append(QPointF(xOf(i), yOf(*v)));
+            open = true;
+        }
+        return out;
+    };
+    const auto stroke = [&](const QList<QPointF>& run, const QColor& color) {
+        if (run.size() < 2) return;
+        QPainterPath path(run.front());
+        for (qsizetype i = 1; i < run.size(); ++i) path.lineTo(run[i]);
+        painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    };
+    const double revenueShown = seriesOpacity(true);
+    const double customersShown = seriesOpacity(false);
+    if (revenueShown > 0) {
+        painter.save();
+        painter.setOpacity(revenueShown);
+        for (const auto& run : runs([&](const AdminGrowthPoint& p) { return m_currency.convert(p.revenue); })) {
+            if (run.size() < 2) continue;
+            QPainterPath area(QPointF(run.front().x(), r.bottom()));
+            for (const QPointF& p : run) area.lineTo(p);
+            area.lineTo(QPointF(run.back().x(), r.bottom()));
+            area.closeSubpath();
+            QLinearGradient fill(0, r.top(), 0, r.bottom());
+            fill.setColorAt(0, ui::withOpacity(revenue, 0.2));
+            fill.setColorAt(1, ui::withOpacity(revenue, 0.02));
+            painter.fillPath(area, fill);
+            stroke(run, revenue);
+        }
+        painter.restore();
+    }
+    if (customersShown > 0) {
+        painter.save();
+        painter.setOpacity(customersShown);
+        for (const auto& run : runs([&](const AdminGrowthPoint& p) {
+                 const auto c = drawnCustomers(p);
+                 return c ? std::optional(customersOnMoney(*c)) : std::nullopt;
+             }))
+            stroke(run, customers);
+        painter.restore();
+    }
+
+    // The inspected day: a dashed rule and a dot on each shown series that has the day.
+    const auto index = m_pick.activeIndex();
+    if (!index || *index >= points.size()) return;
+    const AdminGrowthPoint& p = points[*index];
+    const double x = xOf(*index);
+    QPen rule(ui::withOpacity(ink, 0.5), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    rule.setDashPattern({4, 3});
+    painter.setPen(rule);
+    painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    painter.setPen(Qt::NoPen);
+    const auto dot = [&](double money, const QColor& color, double opacity) {
+        painter.setOpacity(opacity);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(x, yOf(money)), 3.75, 3.75);
+    };
+    if (revenueShown > 0)
+        if (const auto v = m_currency.convert(p.revenue)) dot(*v, revenue, revenueShown);
+    if (const auto c = drawnCustomers(p); customersShown > 0 && c) dot(customersOnMoney(*c), customers, customersShown);
+}
 
 OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_pick(new AdminChartPick(this))
 {
@@ -212,9 +351,12 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     header->addWidget(m_export);
     column->addLayout(header);
 
-    auto* readout = new QVBoxLayout;
+    auto* detail = new QWidget(this);
+    detail->setObjectName(QStringLiteral("growth-chart-detail"));
+    auto* readout = new QVBoxLayout(detail);
+    readout->setContentsMargins(0, 0, 0, 0);
     readout->setSpacing(3);
-    m_title = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth-chart-detail"));
+    m_title = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth.readout.title"));
     readout->addWidget(m_title);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(16);
@@ -224,7 +366,7 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     figures->addWidget(m_customers);
     figures->addStretch(1);
     readout->addLayout(figures);
-    column->addLayout(readout);
+    column->addWidget(detail);
 
     m_plot = new OverviewGrowthPlot(*this, *m_pick, this);
     column->addWidget(m_plot);
@@ -244,6 +386,9 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
 
 void OverviewGrowthChart::setPoints(QList<AdminGrowthPoint> points, AdminCurrencyDisplay currency)
 {
+    // A refresh that brings the same days changes nothing on the chart.
+    if (m_filled && points == m_points && currency == m_currency) return;
+    m_filled = true;
     m_points = std::move(points);
     m_currency = std::move(currency);
     m_plot->setCurrency(m_currency);
@@ -262,19 +407,25 @@ void OverviewGrowthChart::setPoints(QList<AdminGrowthPoint> points, AdminCurrenc
 void OverviewGrowthChart::reset()
 {
     m_showRevenue = m_showCustomers = true;
+    m_plot->fade(true, true, false);
+    m_plot->fade(false, true, false);
     showSeries();
     m_pick->clear();
 }
 
 void OverviewGrowthChart::setShowsRevenue(bool shown)
 {
+    if (shown == m_showRevenue) return;
     m_showRevenue = shown;
+    m_plot->fade(true, shown, true);
     showSeries();
 }
 
 void OverviewGrowthChart::setShowsCustomers(bool shown)
 {
+    if (shown == m_showCustomers) return;
     m_showCustomers = shown;
+    m_plot->fade(false, shown, true);
     showSeries();
 }
 
@@ -284,7 +435,6 @@ void OverviewGrowthChart::showSeries()
         chip->setState(on, false);
         chip->setAccessibleDescription(on ? QStringLiteral("Visible") : QStringLiteral("Hidden"));
     }
-    m_plot->update();
 }
 
 bool OverviewGrowthChart::showsPlot() const
@@ -293,6 +443,11 @@ bool OverviewGrowthChart::showsPlot() const
 }
 
 QWidget* OverviewGrowthChart::plot() const { return m_plot; }
+const GrowthAxes& OverviewGrowthChart::axes() const { return m_plot->axes(); }
+QRectF OverviewGrowthChart::plotArea() const { return m_plot->plotArea(); }
+QPointF OverviewGrowthChart::dayPoint(qsizetype day) const { return {m_plot->xOf(day), m_plot->plotArea().center().y()}; }
+double OverviewGrowthChart::revenueOpacity() const { return m_plot->seriesOpacity(true); }
+double OverviewGrowthChart::customersOpacity() const { return m_plot->seriesOpacity(false); }
 
 QString OverviewGrowthChart::csv() const { return model::admin::adminGrowthCsv(m_points, m_currency); }
 
@@ -307,7 +462,7 @@ void OverviewGrowthChart::follow()
     m_title->setText(p ? model::admin::formatAdminDayMonthYear(p->date) + QStringLiteral(" \u00B7 UTC")
                        : QStringLiteral("Daily revenue and new customers"));
     m_revenue->setText(m_currency.format(p ? p->revenue : std::nullopt, true));
-    m_customers->setText((p && p->customers ? growthGrouped(qint64(*p->customers)) : QStringLiteral("\u2014")) +
+    m_customers->setText((p && p->customers ? countText(*p->customers) : QStringLiteral("\u2014")) +
                          QStringLiteral(" customers"));
     m_plot->update();
 }

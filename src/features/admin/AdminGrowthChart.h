@@ -2,6 +2,7 @@
 
 #include "model/admin/AdminDisplayCurrency.h"
 #include "model/admin/AdminGrowthChart.h"
+#include "ui/charts/ChartLayout.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -18,6 +19,15 @@ class AdminChartControls;
 class AdminChartPick;
 class AdminLegendChip;
 class GrowthExportButton;
+
+// The plot's three axes: the money ticks (values in the display currency), the customers ticks
+// (values on the money scale, texts in counts) and the labelled days (values are the days' places
+// in the list). Positions are the plot's pixels: heights for the first two, across for the days.
+struct GrowthAxes {
+    QList<ui::charts::AxisTick> money;
+    QList<ui::charts::AxisTick> customers;
+    QList<ui::charts::AxisTick> dates;
+};
 
 // The overview's daily history of revenue (an area under a line) and new customers (a line on the
 // same height, rescaled to the revenue's range): a chip per series that shows or hides it, the
@@ -48,6 +58,15 @@ public:
     QString customersText() const;
     // Whether the plot stands (some day has a figure) rather than the empty note.
     bool showsPlot() const;
+    // The plot's axes and the rectangle between them, in the plot's own coordinates; the place of a
+    // day at mid-height of that rectangle.
+    const GrowthAxes& axes() const;
+    QRectF plotArea() const;
+    QPointF dayPoint(qsizetype day) const;
+    // How strongly a series' marks are drawn: 1 shown, 0 hidden, in between while a chip's change
+    // fades them.
+    double revenueOpacity() const;
+    double customersOpacity() const;
 
     AdminChartPick& pick() const { return *m_pick; }
     QWidget* plot() const;
@@ -62,6 +81,7 @@ private:
 
     QList<model::admin::AdminGrowthPoint> m_points;
     model::admin::AdminCurrencyDisplay m_currency;
+    bool m_filled = false;
     bool m_showRevenue = true;
     bool m_showCustomers = true;
     AdminChartPick* m_pick;

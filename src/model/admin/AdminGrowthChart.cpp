@@ -6,6 +6,7 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::model::admin {
@@ -70,6 +71,23 @@ QString adminGrowthCsv(const QList<AdminGrowthPoint>& points, const AdminCurrenc
         lines.append(line);
     }
     return csvDocument(header, lines, {1, 2, 4, 6});
+}
+
+QList<int> adminGrowthDateMarks(int count)
+{
+    if (count < 3) return sampleIndices(count, 4);
+    QList<int> marks = sampleIndices(count - 2, 4);
+    for (int& i : marks) ++i;
+    return marks;
+}
+
+QList<double> adminGrowthCustomerTicks(double customerMax)
+{
+    QList<double> ticks;
+    if (!std::isfinite(customerMax) || customerMax < 1) customerMax = 1;
+    const double step = std::max(1.0, std::ceil(customerMax * 0.25));
+    for (double t = 0; t <= customerMax; t += step) ticks.append(t);
+    return ticks;
 }
 
 }  // namespace pennrook::model::admin

@@ -33,4 +33,13 @@ QList<AdminGrowthPoint> adminGrowthPoints(const QList<QList<AdminDailyPoint>>& p
 QString adminGrowthCsv(const QList<AdminGrowthPoint>& points, const AdminCurrencyDisplay& currency);
 inline constexpr auto kAdminGrowthCsvName = "revenue-growth.csv";
 
+// The days of `count` whose dates the chart's bottom axis labels: four spread over the days between
+// the first and the last (every one of them when there are six or fewer); with fewer than three
+// days, every day.
+QList<int> adminGrowthDateMarks(int count);
+
+// The counts the customers axis marks for the largest day `customerMax` (at least 1): 0 and every
+// quarter of it rounded up to a whole number, as long as they stay within it.
+QList<double> adminGrowthCustomerTicks(double customerMax);
+
 }  // namespace pennrook::model::admin

@@ -7,6 +7,7 @@
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminMarks.h"
+#include "locale/AmountDisplayStore.h"
 #include "model/admin/AdminDates.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
@@ -15,6 +16,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <limits>
 
 namespace adminGrowthChartTest {
 
@@ -43,23 +45,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     }
     QWidget* plot() const { return chart.plot(); }
-    // The middle of a day's column of the plot (the days spread over its width inside a 4-point inset).
-    QPoint dayCentre(int i) const
-    {
-        const double width = plot()->width() - 8;
-        return QPoint(int(4 + width * i / 5.0), plot()->height() / 2);
-    }
+    // A day's place on the plot, at mid-height between the axes.
+    QPoint dayCentre(int i) const { return chart.dayPoint(i).toPoint(); }
     void point(int i) { QTest::mouseMove(plot(), dayCentre(i)); }
     void click(int i) { QTest::mouseClick(plot(), Qt::LeftButton, {}, dayCentre(i)); }
     QString dayTitle(int i) const { return formatAdminDayMonthYear(day(i)) + QStringLiteral(" \u00B7 UTC"); }
-    // How many of the plot's pixels are drawn in about this colour.
+    // How many pixels between the plot's axes are drawn in about this colour (the customers axis's
+    // labels beside it share the series' colour).
     int pixelsOf(const ui::AdaptiveColor& colour) const
     {
         const QColor c = ui::PaintContext::current(plot()).color(colour);
         const QImage image = plot()->grab().toImage();
+        const QRect area = chart.plotArea().toAlignedRect().adjusted(-4, -4, 4, 4) & image.rect();
         int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
                 const QColor p = image.pixelColor(x, y);
                 if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 30) ++n;
             }
@@ -95,6 +95,10 @@ TEST_F(AdminGrowthChartView, TheChipsShowAndHideASeriesWhileTheReadoutAndExportK
     };
     for (const Case& c : cases) {
         QTest::mouseClick(c.chip, Qt::LeftButton);
+        // The marks fade for a moment; the flags and the chips change at once.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return chart.revenueOpacity() == (c.revenueShown ? 1.0 : 0.0) && chart.customersOpacity() == (c.customersShown ? 1.0 : 0.0);
+        })) << c.what;
         EXPECT_EQ(chart.showsRevenue(), c.revenueShown) << c.what;
         EXPECT_EQ(chart.showsCustomers(), c.customersShown) << c.what;
         EXPECT_EQ(chart.revenueChip()->isOn(), c.revenueShown) << c.what;
@@ -183,8 +187,170 @@ TEST_F(AdminGrowthChartView, TheArrowKeysAndTheRowStepThePinDayByDay)
         s.act();
         const auto pinned = chart.pick().selection().pinned;
         EXPECT_EQ(pinned, s.pinned ? std::optional(day(*s.pinned)) : std::nullopt) << s.what;
-        if (s.pinned) EXPECT_EQ(chart.readoutTitle(), dayTitle(*s.pinned)) << s.what;
+        if (s.pinned) {
+            EXPECT_EQ(chart.readoutTitle(), dayTitle(*s.pinned)) << s.what;
+        }
     }
+}
+
+// Money at the leading edge, customers (in counts, on the money's scale) at the trailing one, the
+// inner days below; right to left the days run from the right, the axes swap sides and the arrows
+// follow what the reader sees.
+TEST_F(AdminGrowthChartView, TheAxesStandAtTheirEdgesAndMirrorRightToLeft)
+{
+    const struct {
+        Qt::LayoutDirection direction;
+        const char* name;
+        int forwardKey;  // the arrow that steps to the next day
+    } cases[] = {
+        {Qt::LeftToRight, "Revenue in IDR uses the left axis; new customers use the right axis.", Qt::Key_Right},
+        {Qt::RightToLeft, "Revenue in IDR uses the right axis; new customers use the left axis.", Qt::Key_Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction == Qt::LeftToRight ? "left to right" : "right to left");
+        chart.setLayoutDirection(c.direction);
+        chart.pick().clear();
+        const bool rtl = c.direction == Qt::RightToLeft;
+        const QRectF area = chart.plotArea();
+        const GrowthAxes& axes = chart.axes();
+        // The money scale runs from 0 to 1.1 of the largest day (600,000): four ticks of 200,000.
+        const auto heightOf = [&](double money) { return area.bottom() - money / 660'000.0 * area.height(); };
+        ASSERT_EQ(axes.money.size(), 4);
+        double moneyWidth = 0;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(axes.money[i].value, 200'000.0 * i);
+            EXPECT_EQ(axes.money[i].text, currency.formatCompact(200'000.0 * i));
+            EXPECT_NEAR(axes.money[i].position, heightOf(200'000.0 * i), 0.01);
+            moneyWidth = std::max(moneyWidth, axes.money[i].width);
+        }
+        // Seven customers at most: a step of two, each tick at the height its count draws at.
+        ASSERT_EQ(axes.customers.size(), 4);
+        double customersWidth = 0;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(axes.customers[i].text, QString::number(2 * i));
+            EXPECT_NEAR(axes.customers[i].position, heightOf(2.0 * i / 7.0 * 600'000.0), 0.01);
+            customersWidth = std::max(customersWidth, axes.customers[i].width);
+        }
+        // The room beside the plot holds each axis's labels on its own side.
+        EXPECT_GE(rtl ? chart.plot()->width() - area.right() : area.left(), moneyWidth);
+        EXPECT_GE(rtl ? area.left() : chart.plot()->width() - area.right(), customersWidth);
+        EXPECT_GT(moneyWidth, customersWidth);
+        // Six days: the four between the first and the last are labelled, each under its day.
+        ASSERT_EQ(axes.dates.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(axes.dates[i].text, formatAdminDayMonth(day(i + 1)));
+            EXPECT_DOUBLE_EQ(axes.dates[i].position, chart.dayPoint(i + 1).x());
+        }
+        EXPECT_DOUBLE_EQ(chart.dayPoint(0).x(), rtl ? area.right() : area.left());
+        EXPECT_EQ(chart.plot()->accessibleName(), QString::fromLatin1(c.name));
+
+        // The day nearest the pointer, and the arrows, go by what is drawn.
+        QTest::mouseMove(plot(), QPoint(int(rtl ? area.right() - 2 : area.left() + 2), int(area.center().y())));
+        EXPECT_EQ(chart.pick().selection().hovered, day(0));
+        click(2);
+        QTest::keyClick(plot(), Qt::Key(c.forwardKey));
+        EXPECT_EQ(chart.pick().selection().pinned, day(3));
+    }
+}
+
+// The money axis is in the display currency; the customers axis and both axes' ticks stay whatever
+// the chips show.
+TEST_F(AdminGrowthChartView, TheMoneyAxisFollowsTheCurrencyAndNeitherAxisFollowsTheChips)
+{
+    AdminExchangeQuote quote;
+    quote.symbol = QStringLiteral("fx:USD");
+    quote.price = 16'000;
+    quote.currency = QStringLiteral("IDR");
+    quote.status = QStringLiteral("ok");
+    const struct {
+        const char* what;
+        AdminCurrencyDisplay currency;
+        QList<double> money;
+        QString name;
+    } cases[] = {
+        {"rupiah", {}, {0, 200'000, 400'000, 600'000}, QStringLiteral("Revenue in IDR")},
+        // 37.50 dollars at most: 0 to 41.25.
+        {"dollars", {AdminCurrency::usd, quote}, {0, 20, 40}, QStringLiteral("Revenue in USD")},
+        // No revenue can be shown: the scale is 0 to 1.1.
+        {"dollars without a quote", {AdminCurrency::usd, std::nullopt}, {0, 0.5, 1}, QStringLiteral("Revenue in USD")},
+    };
+    for (const auto& c : cases) {
+        chart.reset();
+        chart.setPoints(sixDays(), c.currency);
+        const GrowthAxes before = chart.axes();
+        QList<double> values;
+        for (const auto& tick : before.money) {
+            values.append(tick.value);
+            EXPECT_EQ(tick.text, c.currency.formatCompact(tick.value)) << c.what;
+        }
+        EXPECT_EQ(values, c.money) << c.what;
+        EXPECT_EQ(before.customers.size(), 4) << c.what;
+        EXPECT_TRUE(chart.plot()->accessibleName().startsWith(c.name)) << c.what;
+        for (AdminLegendChip* chip : {chart.revenueChip(), chart.customersChip()}) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+            EXPECT_EQ(chart.axes().money, before.money) << c.what;
+            EXPECT_EQ(chart.axes().customers, before.customers) << c.what;
+            EXPECT_EQ(chart.axes().dates, before.dates) << c.what;
+        }
+    }
+}
+
+// A chip's change fades the series' marks in the chart's selection motion, from wherever they stand
+// when the chip is pressed again; with motion reduced they change at once.
+TEST_F(AdminGrowthChartView, AChipFadesItsSeriesUnlessMotionIsReduced)
+{
+    QTest::mouseClick(chart.revenueChip(), Qt::LeftButton);
+    EXPECT_FALSE(chart.showsRevenue());
+    EXPECT_GT(chart.revenueOpacity(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.revenueOpacity() < 0.9; }));
+    QTest::mouseClick(chart.revenueChip(), Qt::LeftButton);
+    EXPECT_TRUE(chart.showsRevenue());
+    EXPECT_LT(chart.revenueOpacity(), 0.9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart.revenueOpacity() == 1.0; }));
+    EXPECT_EQ(chart.customersOpacity(), 1.0);
+
+    auto& display = locale::AmountDisplayStore::shared();
+    display.setReduceMotion(true);
+    for (const double shown : {0.0, 1.0}) {
+        QTest::mouseClick(chart.customersChip(), Qt::LeftButton);
+        EXPECT_EQ(chart.customersOpacity(), shown);
+    }
+    // Reducing motion while a fade runs ends it.
+    display.setReduceMotion(false);
+    QTest::mouseClick(chart.customersChip(), Qt::LeftButton);
+    display.setReduceMotion(true);
+    EXPECT_EQ(chart.customersOpacity(), 0.0);
+    display.setReduceMotion(false);
+    // Another scope or period shows both series at once.
+    QTest::mouseClick(chart.revenueChip(), Qt::LeftButton);
+    chart.reset();
+    EXPECT_EQ(chart.revenueOpacity(), 1.0);
+    EXPECT_EQ(chart.customersOpacity(), 1.0);
+}
+
+// The readout writes whole customers in the user's grouping; counts no card sums up to still read
+// as numbers, or as the dash when they are none.
+TEST_F(AdminGrowthChartView, TheReadoutWritesWholeCustomersWhateverTheCount)
+{
+    const struct {
+        double customers;
+        QString text;
+    } cases[] = {
+        {2.9, QStringLiteral("2 customers")},
+        {1234, QLocale().toString(1234) + QStringLiteral(" customers")},
+        {1e19, QLocale().toString(1e19, 'f', 0) + QStringLiteral(" customers")},
+        {std::numeric_limits<double>::infinity(), QStringLiteral("\u2014 customers")},
+    };
+    QList<AdminGrowthPoint> points;
+    for (int i = 0; i < int(std::size(cases)); ++i) points.append({day(i), 1000.0, cases[i].customers});
+    chart.setPoints(points, currency);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        chart.pick().click(day(i));
+        EXPECT_EQ(chart.customersText(), cases[i].text) << cases[i].customers;
+    }
+    // The largest finite count sets the customers axis, which still writes its ticks.
+    ASSERT_FALSE(chart.axes().customers.isEmpty());
+    EXPECT_EQ(chart.axes().customers.back().text, QLocale().toString(1e19, 'f', 0));
 }
 
 TEST(AdminGrowthChartEmpty, WithoutFiguresTheNoteTakesThePlotsPlaceAndExportWaitsForDays)

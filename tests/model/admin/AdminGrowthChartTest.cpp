@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace adminGrowthChartTest {
 
 using namespace pennrook::model::admin;
@@ -60,6 +62,40 @@ TEST(AdminGrowthChart, TheExportWritesShortestNumbersAndNeverGuardsANegativeReve
                              "\"fx_idr_per_usd\",\"fx_as_of\",\"new_customers\"\r\n"
                              "\"2025-03-01\",\"125000.0\",\"125000.0\",\"IDR\",\"\",\"\",\"3.0\"\r\n"
                              "\"2025-03-02\",\"-5000.0\",\"-5000.0\",\"IDR\",\"\",\"\",\"\"\r\n"));
+}
+
+// The bottom axis leaves the first and the last day to the plot's edges once there are three.
+TEST(AdminGrowthChart, TheDateAxisLabelsInnerDaysSpreadOverTheWindow)
+{
+    const struct {
+        int count;
+        QList<int> marked;
+    } cases[] = {
+        {0, {}},
+        {1, {0}},
+        {2, {0, 1}},
+        {3, {1}},
+        {8, {1, 2, 3, 4, 5, 6}},
+        {9, {1, 3, 5, 7}},
+        {30, {4, 11, 18, 25}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(adminGrowthDateMarks(c.count), c.marked) << c.count << " days";
+}
+
+TEST(AdminGrowthChart, TheCustomersAxisStepsByAQuarterRoundedUpAndNeverPassesTheLargestDay)
+{
+    const struct {
+        double customerMax;
+        QList<double> ticks;
+    } cases[] = {
+        {10, {0, 3, 6, 9}},
+        {3, {0, 1, 2, 3}},
+        {1, {0, 1}},
+        {8, {0, 2, 4, 6, 8}},
+        {0, {0, 1}},
+        {std::nan(""), {0, 1}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(adminGrowthCustomerTicks(c.customerMax), c.ticks) << c.customerMax;
 }
 
 }  // namespace adminGrowthChartTest
