@@ -1,43 +1,15 @@
 #include "platform/SystemTimeZone.h"
 
+#include "platform/FileStamp.h"
+
 #include <QtCore/QByteArray>
 
 #include <chrono>
 #include <optional>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace pennrook::platform {
 
 namespace {
-
-// What tells one state of a file from another: gone, or its identity, size and times.
-struct FileStamp {
-    bool exists = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-#ifdef Q_OS_UNIX
-FileStamp stampOf(const char* path, bool followLink)
-{
-    struct stat st {};
-    if ((followLink ? ::stat(path, &st) : ::lstat(path, &st)) != 0) return {};
-    return {true,
-            quint64(st.st_dev),
-            quint64(st.st_ino),
-            qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
-}
-#endif
 
 // The zone files as they stood at one look.
 struct ZoneFiles {
@@ -48,11 +20,9 @@ struct ZoneFiles {
     static ZoneFiles now()
     {
         ZoneFiles f;
-#ifdef Q_OS_UNIX
-        f.link = stampOf("/etc/localtime", false);
-        f.localtime = stampOf("/etc/localtime", true);
-        f.timezone = stampOf("/etc/timezone", true);
-#endif
+        f.link = FileStamp::of("/etc/localtime", false);
+        f.localtime = FileStamp::of("/etc/localtime");
+        f.timezone = FileStamp::of("/etc/timezone");
         return f;
     }
     bool operator==(const ZoneFiles&) const = default;
