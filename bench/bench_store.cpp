@@ -619,6 +619,11 @@ void BM_PushRoundTrip(benchmark::State& state)
     double commitMs = 0;
     double roundTripMs = 0;
     const DevServer::Usage before = server.usage();
+    // The writer's share of building each push body: after an accepted push the store settles, and
+    // the next body is written into the storage kept from the last one, or into new storage.
+    PhaseTimes::install();
+    PhaseTimes::take();
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         QElapsedTimer clock;
@@ -629,11 +634,14 @@ void BM_PushRoundTrip(benchmark::State& state)
         clock.restart();
         waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
         roundTripMs += clock.nsecsElapsed() / 1e6;
+        samples.add("pushBody", PhaseTimes::take().ms["writer.pushBody"]);
         if (store->saveError()) {
             state.SkipWithError(qPrintable(*store->saveError()));
             break;
         }
     }
+    PhaseTimes::uninstall();
+    state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
     const DevServer::Usage after = server.usage();
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["commit_ms"] = commitMs / n;
