@@ -12,6 +12,7 @@
 #include "support/DocumentGenerator.h"
 #include "support/Growth.h"
 
+#include "model/calendar/Clock.h"
 #include "platform/JsonWriter.h"
 #include "platform/PhaseProbe.h"
 #include "platform/SecretStore.h"
@@ -1036,5 +1037,18 @@ void BM_SessionCheck(benchmark::State& state)
     keychain.hold().remove(platform::SessionKeychain::kSessionToken);
 }
 BENCHMARK(BM_SessionCheck)->Unit(benchmark::kMicrosecond);
+
+// Today's date on the system clock, which the writer asks for at every commit (today's history
+// entries, the derived caches), beside making the system's zone as Qt does, which it once did each time.
+void BM_SystemClockToday(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(model::Clock::system().today());
+}
+BENCHMARK(BM_SystemClockToday)->Unit(benchmark::kMicrosecond);
+void BM_MakingTheSystemZone(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(QTimeZone::systemTimeZone());
+}
+BENCHMARK(BM_MakingTheSystemZone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
