@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 
 using namespace pennrook;
@@ -90,7 +91,17 @@ void measure(benchmark::State& state, const AppData& d, const std::function<AppD
     state.counters["untouchedShared"] = untouchedShared(d, once, touched);
     state.counters["changed"] = once == d ? 0 : 1;
     state.counters["goal_us"] = 2000;
-    for (auto _ : state) benchmark::DoNotOptimize(change(d));
+    // The time shown lets go of each result as well. In the app the document that gives way is let
+    // go of on the cache writer, so the GUI thread's share is the change alone: "change_only_us".
+    std::chrono::nanoseconds changing{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        AppData changed = change(d);
+        changing += std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(changed);
+    }
+    if (state.iterations() > 0)
+        state.counters["change_only_us"] = double(changing.count()) / 1e3 / double(state.iterations());
 }
 
 #define CHANGE_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMicrosecond)

@@ -12,6 +12,7 @@
 #include "support/DocumentGenerator.h"
 #include "support/Growth.h"
 
+#include "model/calendar/Clock.h"
 #include "platform/JsonWriter.h"
 #include "platform/PhaseProbe.h"
 #include "platform/SecretStore.h"
@@ -619,6 +620,11 @@ void BM_PushRoundTrip(benchmark::State& state)
     double commitMs = 0;
     double roundTripMs = 0;
     const DevServer::Usage before = server.usage();
+    // The writer's share of building each push body: after an accepted push the store settles, and
+    // the next body is written into the storage kept from the last one, or into new storage.
+    PhaseTimes::install();
+    PhaseTimes::take();
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         QElapsedTimer clock;
@@ -629,11 +635,14 @@ void BM_PushRoundTrip(benchmark::State& state)
         clock.restart();
         waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
         roundTripMs += clock.nsecsElapsed() / 1e6;
+        samples.add("pushBody", PhaseTimes::take().ms["writer.pushBody"]);
         if (store->saveError()) {
             state.SkipWithError(qPrintable(*store->saveError()));
             break;
         }
     }
+    PhaseTimes::uninstall();
+    state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
     const DevServer::Usage after = server.usage();
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["commit_ms"] = commitMs / n;
@@ -1028,5 +1037,18 @@ void BM_SessionCheck(benchmark::State& state)
     keychain.hold().remove(platform::SessionKeychain::kSessionToken);
 }
 BENCHMARK(BM_SessionCheck)->Unit(benchmark::kMicrosecond);
+
+// Today's date on the system clock, which the writer asks for at every commit (today's history
+// entries, the derived caches), beside making the system's zone as Qt does, which it once did each time.
+void BM_SystemClockToday(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(model::Clock::system().today());
+}
+BENCHMARK(BM_SystemClockToday)->Unit(benchmark::kMicrosecond);
+void BM_MakingTheSystemZone(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(QTimeZone::systemTimeZone());
+}
+BENCHMARK(BM_MakingTheSystemZone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

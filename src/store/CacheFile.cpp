@@ -333,13 +333,20 @@ QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
 
 void EncodedDocumentMemo::releaseSpareStorage(const std::vector<model::AppData>& keep)
 {
-    m_pushBody = QByteArray();
     m_spare = QByteArray();
     releaseRetired();
+    // The texts of the documents kept: the next push body holds one of them, or both.
+    qsizetype keptText = 0;
     for (Entry& entry : m_entries) {
-        if (!entry.document || std::ranges::find(keep, *entry.document) != keep.end()) continue;
-        entry = Entry{};
+        if (!entry.document) continue;
+        if (std::ranges::find(keep, *entry.document) == keep.end()) entry = Entry{};
+        else keptText += entry.length;
     }
+    // The push body's storage stays while the next body, made from the documents kept, would fill
+    // at least half of it, up to a bound: then the next push writes into memory it already has
+    // (about 9 MB at 40,000 transactions) instead of asking for it again. Storage for a larger
+    // document than the ones kept (a household left, a smaller one pulled) goes.
+    if (m_pushBody.capacity() > kKeptPushBodyLimit || m_pushBody.capacity() > 2 * keptText) m_pushBody = QByteArray();
 }
 
 qsizetype CacheText::lengthOf(qsizetype state, std::optional<qsizetype> baseline, qsizetype rest)

@@ -102,12 +102,14 @@ public:
     // later, not there and then: the records only it still holds (the edited card's transactions of
     // a few commits ago) would be freed one by one while a commit waits for its write.
     void releaseRetired() { m_retired.reset(); }
-    // Lets go of what is kept only so that the next texts touch no new memory (the last push body's
-    // storage, the storage kept for a text to come, the document that gave way) and of the documents
-    // other than `keep` (the store's state and baseline) with their texts. For when the store is idle
-    // (a push answered, a pull installed): the texts of `keep` and the cards stay, so what comes next
-    // is not encoded again.
+    // Lets go of what is kept only so that the next texts touch no new memory (the storage kept for a
+    // text to come, the document that gave way, the last push body's storage unless the next body
+    // would fill at least half of it) and of the documents other than `keep` (the store's state and
+    // baseline) with their texts. For when the store is idle (a push answered, a pull installed): the
+    // texts of `keep` and the cards stay, so what comes next is not encoded again.
     void releaseSpareStorage(const std::vector<model::AppData>& keep);
+    // The largest push body whose storage `releaseSpareStorage` keeps for the next push.
+    static constexpr qsizetype kKeptPushBodyLimit = qsizetype(32) << 20;
 
 private:
     struct Entry {

@@ -7,23 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include <sys/stat.h>
-
 namespace pennrook::store {
-
-CacheFileStamp CacheFileStamp::of(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
-    CacheFileStamp stamp;
-    stamp.exists = true;
-    stamp.device = quint64(info.st_dev);
-    stamp.inode = quint64(info.st_ino);
-    stamp.size = qint64(info.st_size);
-    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
-    return stamp;
-}
 
 namespace {
 

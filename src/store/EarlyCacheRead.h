@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/SharedTask.h"
 #include "store/CacheFile.h"
 
@@ -14,19 +15,9 @@ class SerialWorker;
 
 namespace pennrook::store {
 
-// What the file at a path was when it was looked at: enough to tell that it was replaced, grown or
+// What the cache file was when it was looked at: enough to tell that it was replaced, grown or
 // moved in meanwhile (every write of the cache file renames a new file into place).
-struct CacheFileStamp {
-    bool exists = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-
-    static CacheFileStamp of(const QString& path);
-    bool operator==(const CacheFileStamp&) const = default;
-};
+using CacheFileStamp = platform::FileStamp;
 
 // The active account's cache file, read and decoded at start-up before the session check has
 // decided, on the cache writer that the account's store then takes over. Reading the file and

@@ -180,14 +180,16 @@ TEST(EncodedBytes, LettingGoOfTheSpareStorageChangesNoBytesAndKeepsOnlyTheDocume
         const QByteArray sent = *store::encodePushBody(body, memo);
         EXPECT_EQ(sent, plain(body));
         releaseAfter(Step::pushed, {edited, pulled});
-        // Once the request is gone the body's storage is the memo's alone, until it is let go of.
-        EXPECT_EQ(sent.isDetached(), releasedAfter == Step::pushed);
+        // The body's storage stays with the memo for the next push, let go of the spare storage or
+        // not: the next body, of the documents kept, would fill it.
+        EXPECT_FALSE(sent.isDetached());
 
         // The texts of the documents kept stay shared with the memo; the others go.
         const QByteArray baselineText = *memo.encode(pulled);
         const QByteArray stateText = *memo.encode(edited);
+        // The next body still fills half of the last one's storage: it stays.
         memo.releaseSpareStorage({pulled});
-        EXPECT_TRUE(sent.isDetached());
+        EXPECT_FALSE(sent.isDetached());
         EXPECT_FALSE(baselineText.isDetached());
         EXPECT_TRUE(stateText.isDetached());
         EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
@@ -195,6 +197,44 @@ TEST(EncodedBytes, LettingGoOfTheSpareStorageChangesNoBytesAndKeepsOnlyTheDocume
         memo.releaseSpareStorage({});
         EXPECT_TRUE(baselineText.isDetached());
         EXPECT_EQ(*store::encodeCache(committed, &memo), plain(committed));
+    }
+}
+
+// The push body's storage outlives a settle of the store while the next body would fill at least
+// half of it: the next push then writes its bytes there, with the same bytes as the plain writer.
+TEST(EncodedBytes, APushBodysStorageIsKeptForTheNextPushWhileItWouldFillIt)
+{
+    const AppData pulled = generatedDocument();
+    const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
+    const AppData small = storetest::withBills({"a"});
+    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
+    struct Case {
+        const char* what;
+        bool withBase;
+        std::vector<AppData> keep;  // the store's state and baseline when it settles
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a push answered, baseline sent", true, {edited, pulled}, true},
+        {"a push answered", false, {edited, pulled}, true},
+        {"a pull installed the same document", false, {edited}, true},
+        {"a much smaller document pulled", false, {small}, false},
+        {"signed out", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EncodedDocumentMemo memo;
+        const PushBody body{edited, revisions, c.withBase ? std::optional(pulled) : std::nullopt, false};
+        for (const AppData& d : c.keep) ASSERT_TRUE(memo.encode(d).has_value());
+        QByteArray sent = *store::encodePushBody(body, memo);
+        memo.releaseSpareStorage(c.keep);
+        EXPECT_EQ(sent.isDetached(), !c.kept);
+        const char* storage = sent.constData();
+        sent = QByteArray();  // the request is gone
+        const QByteArray next = *store::encodePushBody(body, memo);
+        EXPECT_EQ(next, plain(body));
+        // Only when kept can the storage be told apart: freed, the allocator may hand it out again.
+        if (c.kept) EXPECT_EQ(next.constData(), storage);
     }
 }
 

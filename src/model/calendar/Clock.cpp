@@ -1,5 +1,7 @@
 #include "model/calendar/Clock.h"
 
+#include "platform/SystemTimeZone.h"
+
 namespace pennrook::model {
 
 const Clock& Clock::system()
@@ -28,7 +30,7 @@ QDateTime Clock::now() const
 
 QTimeZone Clock::timeZone() const
 {
-    return m_zone ? *m_zone : QTimeZone::systemTimeZone();
+    return m_zone ? *m_zone : platform::systemTimeZone();
 }
 
 QDate Clock::today() const

@@ -12,10 +12,11 @@ namespace pennrook::model {
 // The moment and the calendar settings that the date rules of the document read.
 //
 // Every computation on the document that needs "now", "today" or the user's time zone takes a
-// Clock, defaulting to the system one. The system clock reads the current moment and the current
-// time zone at every call, so a change of zone made while the app runs takes effect at the next
-// computation; tests hand in a fixed clock so that every figure is reproducible, including in a
-// zone with daylight saving.
+// Clock, defaulting to the system one. The system clock reads the current moment at every call and
+// keeps the system's zone while nothing it is made from changes (`platform::systemTimeZone`), so a
+// change of zone made while the app runs takes effect at the next computation (within a second for
+// a change of the zone files); tests hand in a fixed clock so that every figure is reproducible,
+// including in a zone with daylight saving.
 //
 // Days are calendar dates in the clock's zone (Gregorian, like QDate). Working on QDate rather than
 // on instants keeps day counts exact across daylight-saving changes: a day with a 23- or 25-hour

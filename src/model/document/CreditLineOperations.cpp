@@ -69,6 +69,8 @@ CreditLine renamingCategory(const CreditLine& line, const QString& from, const Q
     if (out.pointsProgram) renameInList(out.pointsProgram->doubleCategories, from, to);
     if (out.cashbackProgram) renameInList(out.cashbackProgram->categories, from, to);
     Transaction* written = nullptr;  // the copy's storage, made at the first rename
+    // One text for every renamed transaction: a rename across thousands makes one, not thousands.
+    const OptionalText renamed(to);
     for (qsizetype i = 0; i < line.transactions.size(); ++i) {
         if (line.transactions[i].category != from) continue;
         if (!written) {
@@ -77,7 +79,7 @@ CreditLine renamingCategory(const CreditLine& line, const QString& from, const Q
             out.transactions = std::move(copy);
             written = out.transactions.data();
         }
-        written[i].category = to;
+        written[i].category = renamed;
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace clockTest {
 
 using pennrook::model::Clock;
@@ -49,6 +51,50 @@ TEST(Clock, FixedClockAndStamps)
     EXPECT_EQ(clock.nowStamp(), "2025-03-02T02:15:07Z");
     EXPECT_EQ(Clock::atDay(QDate(2024, 2, 29)).today(), QDate(2024, 2, 29));
     EXPECT_TRUE(Clock::system().now().isValid());
+}
+
+// The system clock keeps the system's zone between calls: a change of zone is still seen by the next
+// computation, on either side of a day boundary.
+TEST(Clock, SystemClockFollowsAZoneChangeAcrossADayBoundary)
+{
+    const QByteArray saved = qgetenv("TZ");
+    // 16:30 UTC on 31 December: 23:30 that day in Jakarta, already 1 January in Kiritimati, the
+    // morning of 31 December in Los Angeles.
+    const QDateTime instant(QDate(2024, 12, 31), QTime(16, 30), QTimeZone::utc());
+    struct Case {
+        const char* zone;
+        QDate day;
+        QDate dayAMinuteLater;  // 16:31 UTC
+        QDate dayHalfAnHourLater;  // 17:00 UTC
+    };
+    const Case cases[] = {
+        {"Asia/Jakarta", QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2025, 1, 1)},
+        {"Pacific/Kiritimati", QDate(2025, 1, 1), QDate(2025, 1, 1), QDate(2025, 1, 1)},
+        {"Asia/Jakarta", QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2025, 1, 1)},
+        {"America/Los_Angeles", QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 31)},
+        {"Asia/Kathmandu", QDate(2024, 12, 31), QDate(2024, 12, 31), QDate(2024, 12, 31)},
+        {"Pacific/Kiritimati", QDate(2025, 1, 1), QDate(2025, 1, 1), QDate(2025, 1, 1)},
+    };
+    const Clock& clock = Clock::system();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        tzset();
+        EXPECT_EQ(clock.timeZone().id(), QByteArray(c.zone));
+        EXPECT_EQ(clock.dayOf(instant), c.day);
+        EXPECT_EQ(clock.dayOf(instant.addSecs(60)), c.dayAMinuteLater);
+        EXPECT_EQ(clock.dayOf(instant.addSecs(1800)), c.dayHalfAnHourLater);
+        EXPECT_EQ(clock.startOfDay(c.day).toTimeZone(QTimeZone(c.zone)).time(), QTime(0, 0));
+        // Today is the day of the current moment in that zone (asked on either side, in case the
+        // day ends in between).
+        const QDate before = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(c.zone)).date();
+        const QDate today = clock.today();
+        const QDate after = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(c.zone)).date();
+        EXPECT_TRUE(today == before || today == after) << today.toString(Qt::ISODate).toStdString();
+    }
+    if (saved.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", saved);
+    tzset();
 }
 
 }  // namespace clockTest

@@ -79,6 +79,22 @@ TEST(CreditLineOperations, RenamingACategory)
     EXPECT_EQ(r.transactions[1].category, std::optional<QString>("z"));
     EXPECT_EQ(r.transactions[2].category, std::nullopt);
     EXPECT_FALSE(renamingCategory(line(), "a", "b").pointsProgram.has_value());
+
+    // The renamed transactions share their new text: changing one later, by assignment or through a
+    // reference to its text, leaves the others and the renamed card as they are.
+    l.transactions.append(tx("4", "2025-01-02", 7, QStringLiteral("a")));
+    const CreditLine renamed = renamingCategory(l, QStringLiteral("a"), QStringLiteral("b"));
+    CreditLine assigned = renamed;
+    assigned.transactions[0].category = QStringLiteral("q");
+    CreditLine throughReference = renamed;
+    *throughReference.transactions[3].category = QStringLiteral("q");
+    EXPECT_EQ(assigned.transactions[0].category, std::optional<QString>("q"));
+    EXPECT_EQ(assigned.transactions[3].category, std::optional<QString>("b"));
+    EXPECT_EQ(throughReference.transactions[0].category, std::optional<QString>("b"));
+    EXPECT_EQ(throughReference.transactions[3].category, std::optional<QString>("q"));
+    EXPECT_EQ(renamed.transactions[0].category, std::optional<QString>("b"));
+    EXPECT_EQ(renamed.transactions[3].category, std::optional<QString>("b"));
+    EXPECT_EQ(l.transactions[3].category, std::optional<QString>("a"));
 }
 
 TEST(CreditLineOperations, StatementCutoff)
