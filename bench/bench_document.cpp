@@ -18,6 +18,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 #include <algorithm>
@@ -231,8 +232,37 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         reused += cards.reusedByLastWrite();
     }
     std::sort(times.begin(), times.end());
-    reportRate(state, "BM_EncodeValidatedAfterOneEdit", f, times.empty() ? 0 : times[times.size() / 2]);
+    const double median = times.empty() ? 0 : times[times.size() / 2];
+    reportRate(state, "BM_EncodeValidatedAfterOneEdit", f, median);
     state.counters["cards_reused"] = double(reused) / double(std::max<int64_t>(state.iterations(), 1));
+
+    // What the write cannot go below: the whole text copied, in as many pieces as the document has
+    // cards, into storage written before (as the kept cards are copied into the reused buffer).
+    // The rest is the edited card's own work, which follows that card's transactions (a card holds
+    // a twentieth of them, so it grows by 4 from 10,000 to 40,000 transactions while the document's
+    // bytes grow by about 2.5), reported against them as "card_growth_exponent".
+    const QByteArray& text = buffer;
+    QByteArray copy(text.size(), '\0');
+    const qsizetype pieces = std::max<qsizetype>(f.document.creditLines.size(), 1);
+    std::vector<double> copies;
+    for (int i = 0; i < 15; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (qsizetype k = 0; k < pieces; ++k) {
+            const qsizetype from = text.size() * k / pieces, to = text.size() * (k + 1) / pieces;
+            std::memcpy(copy.data() + from, text.constData() + from, size_t(to - from));
+        }
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        copies.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(copies.begin(), copies.end());
+    const double copySeconds = copies[copies.size() / 2];
+    state.counters["copy_ms"] = copySeconds * 1e3;
+    state.counters["copy_share"] = median > 0 ? copySeconds / median : 0;
+    const qsizetype cardTransactions = f.document.creditLines.isEmpty() ? 0 : f.document.creditLines.first().transactions.size();
+    state.counters["card_transactions"] = double(cardTransactions);
+    bench::reportGrowth(state, "BM_EncodeValidatedAfterOneEdit", state.range(0), double(cardTransactions),
+                        std::max(median - copySeconds, 1e-9), "card_growth_exponent");
 }
 
 // Records to JSON text: every cache write and push.
