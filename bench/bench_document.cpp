@@ -244,8 +244,13 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
     const QByteArray& text = buffer;
     QByteArray copy(text.size(), '\0');
     const qsizetype pieces = std::max<qsizetype>(f.document.creditLines.size(), 1);
-    std::vector<double> copies;
-    for (int i = 0; i < 15; ++i) {
+    // Copied back to back, the text stays in the cache from one copy to the next as a small one
+    // does between the edits above; "copy_cold_ms" is the copy with the cache filled by other
+    // memory first, as between a user's edits.
+    std::vector<char> elsewhere(size_t(64) << 20);
+    const auto copyOnce = [&](bool cold) {
+        if (cold) std::memset(elsewhere.data(), int(elsewhere.size() & 0xff), elsewhere.size());
+        benchmark::ClobberMemory();
         const auto t0 = std::chrono::steady_clock::now();
         for (qsizetype k = 0; k < pieces; ++k) {
             const qsizetype from = text.size() * k / pieces, to = text.size() * (k + 1) / pieces;
@@ -253,11 +258,17 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         }
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
-        copies.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(copies.begin(), copies.end());
-    const double copySeconds = copies[copies.size() / 2];
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    const auto medianOf = [&](bool cold) {
+        std::vector<double> copies;
+        for (int i = 0; i < 9; ++i) copies.push_back(copyOnce(cold));
+        std::sort(copies.begin(), copies.end());
+        return copies[copies.size() / 2];
+    };
+    const double copySeconds = medianOf(false);
     state.counters["copy_ms"] = copySeconds * 1e3;
+    state.counters["copy_cold_ms"] = medianOf(true) * 1e3;
     state.counters["copy_share"] = median > 0 ? copySeconds / median : 0;
     const qsizetype cardTransactions = f.document.creditLines.isEmpty() ? 0 : f.document.creditLines.first().transactions.size();
     state.counters["card_transactions"] = double(cardTransactions);
