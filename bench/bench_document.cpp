@@ -216,6 +216,7 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
     qsizetype n = 0;
     std::vector<double> times;
     qsizetype reused = 0;
+    qsizetype transactionsReused = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QList<model::CreditLine> lines = current.creditLines;
@@ -230,11 +231,14 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         if (!written) return state.SkipWithError("the edited document fails");
         buffer = std::move(*written);
         reused += cards.reusedByLastWrite();
+        transactionsReused += cards.transactionsReusedByLastWrite();
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0 : times[times.size() / 2];
     reportRate(state, "BM_EncodeValidatedAfterOneEdit", f, median);
     state.counters["cards_reused"] = double(reused) / double(std::max<int64_t>(state.iterations(), 1));
+    // Of the edited card's transactions, how many were copied from its earlier version.
+    state.counters["transactions_reused"] = double(transactionsReused) / double(std::max<int64_t>(state.iterations(), 1));
 
     // What the write cannot go below: the whole text copied, in as many pieces as the document has
     // cards, into storage written before (as the kept cards are copied into the reused buffer).
