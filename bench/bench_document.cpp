@@ -18,6 +18,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 #include <algorithm>
@@ -215,6 +216,7 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
     qsizetype n = 0;
     std::vector<double> times;
     qsizetype reused = 0;
+    qsizetype transactionsReused = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QList<model::CreditLine> lines = current.creditLines;
@@ -229,10 +231,53 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         if (!written) return state.SkipWithError("the edited document fails");
         buffer = std::move(*written);
         reused += cards.reusedByLastWrite();
+        transactionsReused += cards.transactionsReusedByLastWrite();
     }
     std::sort(times.begin(), times.end());
-    reportRate(state, "BM_EncodeValidatedAfterOneEdit", f, times.empty() ? 0 : times[times.size() / 2]);
+    const double median = times.empty() ? 0 : times[times.size() / 2];
+    reportRate(state, "BM_EncodeValidatedAfterOneEdit", f, median);
     state.counters["cards_reused"] = double(reused) / double(std::max<int64_t>(state.iterations(), 1));
+    // Of the edited card's transactions, how many were copied from its earlier version.
+    state.counters["transactions_reused"] = double(transactionsReused) / double(std::max<int64_t>(state.iterations(), 1));
+
+    // What the write cannot go below: the whole text copied, in as many pieces as the document has
+    // cards, into storage written before (as the kept cards are copied into the reused buffer).
+    // The rest is the edited card's own work, which follows that card's transactions (a card holds
+    // a twentieth of them, so it grows by 4 from 10,000 to 40,000 transactions while the document's
+    // bytes grow by about 2.5), reported against them as "card_growth_exponent".
+    const QByteArray& text = buffer;
+    QByteArray copy(text.size(), '\0');
+    const qsizetype pieces = std::max<qsizetype>(f.document.creditLines.size(), 1);
+    // Copied back to back, the text stays in the cache from one copy to the next as a small one
+    // does between the edits above; "copy_cold_ms" is the copy with the cache filled by other
+    // memory first, as between a user's edits.
+    std::vector<char> elsewhere(size_t(64) << 20);
+    const auto copyOnce = [&](bool cold) {
+        if (cold) std::memset(elsewhere.data(), int(elsewhere.size() & 0xff), elsewhere.size());
+        benchmark::ClobberMemory();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (qsizetype k = 0; k < pieces; ++k) {
+            const qsizetype from = text.size() * k / pieces, to = text.size() * (k + 1) / pieces;
+            std::memcpy(copy.data() + from, text.constData() + from, size_t(to - from));
+        }
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    const auto medianOf = [&](bool cold) {
+        std::vector<double> copies;
+        for (int i = 0; i < 9; ++i) copies.push_back(copyOnce(cold));
+        std::sort(copies.begin(), copies.end());
+        return copies[copies.size() / 2];
+    };
+    const double copySeconds = medianOf(false);
+    state.counters["copy_ms"] = copySeconds * 1e3;
+    state.counters["copy_cold_ms"] = medianOf(true) * 1e3;
+    state.counters["copy_share"] = median > 0 ? copySeconds / median : 0;
+    const qsizetype cardTransactions = f.document.creditLines.isEmpty() ? 0 : f.document.creditLines.first().transactions.size();
+    state.counters["card_transactions"] = double(cardTransactions);
+    bench::reportGrowth(state, "BM_EncodeValidatedAfterOneEdit", state.range(0), double(cardTransactions),
+                        std::max(median - copySeconds, 1e-9), "card_growth_exponent");
 }
 
 // Records to JSON text: every cache write and push.

@@ -600,6 +600,9 @@ struct DevServer {
     }
 };
 
+// Pushes made before a push benchmark's figures are taken.
+constexpr int kWarmUpPushes = 3;
+
 // From a committed edit to the server's answer installed: the push's round trip, the server's own
 // work included.
 void BM_PushRoundTrip(benchmark::State& state)
@@ -617,6 +620,12 @@ void BM_PushRoundTrip(benchmark::State& state)
     waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
 
     int round = 0;
+    // A fresh server process faults in its heap over its first pushes; at the largest size the
+    // figures hold only an iteration or two, which that warm-up alone made grow faster than the document.
+    for (int i = 0; i < kWarmUpPushes; ++i) {
+        QCoro::waitFor(store->commit(editOneTransaction(round++)));
+        waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
+    }
     double commitMs = 0;
     double roundTripMs = 0;
     const DevServer::Usage before = server.usage();
@@ -694,6 +703,14 @@ void BM_DevServerPut(benchmark::State& state)
     if (auto first = put(bodyFor(pushes)); first) {
         const auto m = ownRevision.match(QString::fromLatin1(first->body.left(400)));
         if (m.hasMatch()) revision = m.captured(1);
+        ++pushes;
+    }
+    // As in BM_PushRoundTrip: the pushes that fault in a fresh server's heap are not counted.
+    for (int i = 0; i < kWarmUpPushes && !revision.isEmpty(); ++i) {
+        auto reply = put(bodyFor(pushes));
+        const auto m = reply ? ownRevision.match(QString::fromLatin1(reply->body.left(400))) : QRegularExpressionMatch();
+        if (!m.hasMatch()) break;
+        revision = m.captured(1);
         ++pushes;
     }
     const DevServer::Usage before = server.usage();

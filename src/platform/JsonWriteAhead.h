@@ -17,6 +17,13 @@ struct JsonWriteAhead {
 // For `JsonWriteAhead` specialisations: asks for the memory of `text`'s characters. A function
 // whose only effect is a prefetch counts as having none once it is analysed on its own, and its
 // calls are dropped: this one, and every `fetch`, is inlined before that happens.
-[[gnu::always_inline]] inline void fetchAhead(const QString& text) { __builtin_prefetch(text.constData()); }
+// A text whose characters cross into a second cache line (an id of 36 characters fills 72 bytes)
+// has that line asked for too.
+[[gnu::always_inline]] inline void fetchAhead(const QString& text)
+{
+    const char* first = reinterpret_cast<const char*>(text.constData());
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + text.size() * qsizetype(sizeof(QChar)) - 1);
+}
 
 }  // namespace pennrook::platform
