@@ -9,13 +9,15 @@ cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
 
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 if(NOT DEFINED FOLDERS)
-  set(FOLDERS ui)
+  set(FOLDERS ui features/cards)
 endif()
 
 # Literals that are no design measure: the file and the line as it stands, without its semicolon.
 set(allowed
-  # A wrapping flow's least height, so that a box layout does not reserve every item on a line.
-  "ui/page/TransactionFormParts.h|flow->setMinimumHeight(1)"
+  # A point of room for rounding a painted chip's size up.
+  "features/cards/WalletStacks.cpp|setFixedSize(cardStatusChipSize(l).toSize() + QSize(1, 1))"
+  # Room for the longest card number: a count of digits.
+  "features/cards/SecureCardDetailsSheet.cpp|m_number->setMinimumWidth(QFontMetrics(m_number->font()).horizontalAdvance(QString(19, u'8')) + T::spacing::xl)"
   # A placed sheet is never bounded below a point.
   "ui/entry/SheetPlacement.cpp|sheet->setMaximumSize(placed.size().expandedTo(QSize(1, 1)).boundedTo(sheet->maximumSize()))"
 )
@@ -41,8 +43,14 @@ foreach(folder IN LISTS FOLDERS)
       if(NOT rest MATCHES "[1-9]")
         continue()
       endif()
+      # A wrapping flow's least height of 1, so that a box layout does not reserve every item on a
+      # line of its own, is no size either.
+      if(call MATCHES "^setMinimumHeight\\(1\\)")
+        continue()
+      endif()
       string(STRIP "${line}" shown)
-      string(REGEX REPLACE ";$" "" statement "${shown}")
+      string(REGEX REPLACE " *//.*" "" statement "${shown}")
+      string(REGEX REPLACE ";$" "" statement "${statement}")
       if("${source}|${statement}" IN_LIST allowed)
         continue()
       endif()

@@ -10,6 +10,7 @@ void lay(Layout* l, Widget* w)
     l->setSpacing(12);
     l->setContentsMargins(0, 6, 0, 0.0);
     w->setFixedSize(T::side + 2, T::side);
+    w->setMinimumHeight(1);  // a flow that wraps
     w->setMinimumHeight(0.5);
     w->setMaximumSize(QSize(T::side, 40));
 }
