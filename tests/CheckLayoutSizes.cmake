@@ -9,7 +9,7 @@ cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
 
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 if(NOT DEFINED FOLDERS)
-  set(FOLDERS ui features/cards)
+  set(FOLDERS ui features/cards features/bills features/assets features/rewards features/loans)
 endif()
 
 # Literals that are no design measure: the file and the line as it stands, without its semicolon.

@@ -25,6 +25,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/ScheduleWindow.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -233,7 +234,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     figure->setObjectName(QStringLiteral("nextPaymentAmount"));
     column->addWidget(figure);
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     // The split wraps under itself beside the button where its words run long (Russian).
     auto* split = detailText(localize(u"loans.colPrincipal") + u' ' + detailMoney(next.principal) + kDetailDot +
                                  localize(u"loans.colInterest") + u' ' + detailMoney(next.interest),
@@ -315,7 +316,7 @@ QWidget* MortgageDetail::buildActions()
     auto* actions = new QWidget(m_body);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     auto* change = new ui::PNCapsuleButton(localize(m_mortgage.schedule ? u"loans.changeInterest" : u"loans.buildScheduleShort"),
                                            {ui::PNCapsuleButtonStyle::Kind::secondary, false, true}, actions);
     change->setObjectName(QStringLiteral("changeInterest"));
@@ -397,8 +398,8 @@ QWidget* MortgageDetail::buildPrepayments()
         const model::MortgagePrepayment& p = line.prepayment;
         auto* row = new QWidget(card);
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(16, 11, 16, 11);
-        layout->setSpacing(12);
+        layout->setContentsMargins(T::spacing::xl, T::loans::mortgageRowVerticalPadding, T::spacing::xl, T::loans::mortgageRowVerticalPadding);
+        layout->setSpacing(T::spacing::l);
         auto* texts = new QWidget(row);
         auto* column = detailColumn(texts, 2);
         column->addWidget(detailText(detailMoney(p.principal) + kDetailDot + localize(u"loans.extraPrincipal"), 14.5,
