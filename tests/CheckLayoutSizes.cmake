@@ -9,7 +9,9 @@ cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
 
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 if(NOT DEFINED FOLDERS)
-  set(FOLDERS ui features/cards features/bills features/assets features/rewards features/loans)
+  set(FOLDERS ui features/cards features/bills features/assets features/rewards features/loans features/budgets
+      features/capture features/goals features/transactions features/networth features/shell features/categories
+      features/statistics features/spending features/login features/tray features/currency settings widgetexport)
 endif()
 
 # Literals that are no design measure: the file and the line as it stands, without its semicolon.
@@ -18,6 +20,8 @@ set(allowed
   "features/cards/WalletStacks.cpp|setFixedSize(cardStatusChipSize(l).toSize() + QSize(1, 1))"
   # Room for the longest card number: a count of digits.
   "features/cards/SecureCardDetailsSheet.cpp|m_number->setMinimumWidth(QFontMetrics(m_number->font()).horizontalAdvance(QString(19, u'8')) + T::spacing::xl)"
+  # A list fitted to its rows keeps a point of height while it has none (a height of 0 hides it).
+  "features/transactions/TransactionsHistoryList.cpp|setFixedHeight(m ? std::max(m->totalHeight(), 1) : 1)"
   # A placed sheet is never bounded below a point.
   "ui/entry/SheetPlacement.cpp|sheet->setMaximumSize(placed.size().expandedTo(QSize(1, 1)).boundedTo(sheet->maximumSize()))"
 )
