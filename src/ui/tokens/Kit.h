@@ -44,6 +44,16 @@ inline constexpr double issueSize = typeSize::subheadline;
 inline constexpr int issueMinimumWidth = 120;
 }  // namespace entrySheet
 
+// The warning under a transaction form's amount: a symbol and a line of text.
+namespace warningHint {
+inline constexpr double size = typeSize::subheadline;
+inline constexpr double symbolGap = 5;
+}  // namespace warningHint
+
+namespace glassMenu {
+inline constexpr double dotSize = 8;  // the dot on a glass menu button
+}  // namespace glassMenu
+
 namespace cardToken {
 inline constexpr int height = entrySheet::tokenHeight;
 inline constexpr double thumbWidth = 26;
