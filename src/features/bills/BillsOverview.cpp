@@ -345,7 +345,7 @@ BillCalendar::BillCalendar(QWidget* parent) : QWidget(parent)
     column->addWidget(m_grid);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
     connect(m_earlier, &QAbstractButton::clicked, this, &BillCalendar::previousRequested);
     connect(m_later, &QAbstractButton::clicked, this, &BillCalendar::nextRequested);
     connect(m_grid, &BillCalendarGrid::daySelected, this, &BillCalendar::daySelected);
@@ -407,7 +407,7 @@ BillsSummaryTile::BillsSummaryTile(QWidget* parent) : QWidget(parent)
     column->addWidget(m_body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 }
 
 void BillsSummaryTile::setSummary(const QList<model::BillsModel::Record>& records, const QString& monthKey,

@@ -113,7 +113,7 @@ LoansTile::LoansTile(QWidget* parent) : QWidget(parent)
     column->addWidget(list);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 }
 
 void LoansTile::setDocument(const model::AppData* data)
@@ -544,7 +544,7 @@ void BillsPage::rebuildMain()
         add->setObjectName(QStringLiteral("billsAddBill"));
         connect(add, &QAbstractButton::clicked, this, [this] { m_navigation.setAddForm(app::AddForm::bill); });
         v->addWidget(add, 0, Qt::AlignHCenter);
-        body->addWidget(new ui::Tile(content, 18, 20, false, m_body));
+        body->addWidget(new ui::Tile(content, T::bills::emptyTilePadding, T::surfaceCard::radius, false, m_body));
         return;
     }
 
@@ -596,7 +596,7 @@ void BillsPage::rebuildMain()
         text->setObjectName(QStringLiteral("billsNoMatch"));
         text->setAlignment(Qt::AlignCenter);
         text->setMinimumHeight(T::bills::noMatchMinHeight);
-        body->addWidget(new ui::Tile(text, 16, 20, false, m_body));
+        body->addWidget(new ui::Tile(text, T::spacing::xl, T::surfaceCard::radius, false, m_body));
     }
 }
 

@@ -17,6 +17,7 @@ inline constexpr double glassMenuSize = 34;
 inline constexpr double calendarCompactColumn = 46;  // narrower day columns count on the badge
 inline constexpr double calendarGap = 6;
 inline constexpr double cardStrip = 56;       // a bill card's visible strip in the stack, before scaling
+inline constexpr double emptyTilePadding = 18;  // the tile of a page without bills
 }  // namespace bills
 
 namespace billDetail {
