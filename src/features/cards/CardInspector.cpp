@@ -92,7 +92,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     rebuild();
     outer->addWidget(buildHistoryHeader());
     outer->addWidget(m_searchRow);
-    outer->addWidget(new Tile(m_empty, 16, 20, false, this));
+    outer->addWidget(new Tile(m_empty, DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, this));
     m_empty->parentWidget()->setObjectName(QStringLiteral("historyEmptyTile"));
     outer->addWidget(m_list, 1);
 

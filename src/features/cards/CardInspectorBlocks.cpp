@@ -51,7 +51,7 @@ QWidget* CardInspector::buildKindBlock()
 {
     if (m_line.type == CreditLineType::debitCard) {
         QWidget* block = inspectorLayout::column(this, DesignTokens::spacing::l);
-        block->layout()->addWidget(new Tile(buildBalanceSection(), 16, 20, false, block));
+        block->layout()->addWidget(new Tile(buildBalanceSection(), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block));
         if (!model::isCashWallet(m_line) && canTransfer()) block->layout()->addWidget(buildWalletActions());
         return block;
     }
@@ -61,9 +61,9 @@ QWidget* CardInspector::buildKindBlock()
     auto* block = new QWidget(this);
     auto* h = inspectorLayout::row(DesignTokens::spacing::l);
     block->setLayout(h);
-    auto* limitTile = new Tile(buildLimitSection(limit, fraction, unbilledAmount()), 16, 20, false, block);
+    auto* limitTile = new Tile(buildLimitSection(limit, fraction, unbilledAmount()), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block);
     limitTile->setMinimumWidth(DesignTokens::cardInspector::limitTileMinWidth);
-    auto* dueTile = new Tile(buildPaymentDueSection(), 16, 20, false, block);
+    auto* dueTile = new Tile(buildPaymentDueSection(), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block);
     dueTile->setFixedWidth(DesignTokens::cardInspector::dueTileWidth);
     h->addWidget(limitTile, 1);
     h->addWidget(dueTile);

@@ -196,7 +196,7 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const int percent = model::wallet::percentUsed(m_summary.total, m_summary.used);
