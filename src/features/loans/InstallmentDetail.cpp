@@ -374,7 +374,7 @@ QWidget* InstallmentDetail::scheduleSection(const std::optional<qsizetype>& next
     if (m_rows.isEmpty()) {
         auto* none = detailCaption(localize(u"installments.noPaymentsMatch"), nullptr);
         none->setObjectName(QStringLiteral("installmentNoPayments"));
-        auto* tile = new ui::Tile(none, 16, 20, false);
+        auto* tile = new ui::Tile(none, T::spacing::xl, T::surfaceCard::radius, false);
         tile->setAutoFillBackground(false);
         content = tile;
     } else {

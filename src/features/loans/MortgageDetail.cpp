@@ -169,7 +169,7 @@ void MortgageDetail::rebuild()
     }
     auto* body = new QWidget(this);
     m_body = body;
-    auto* column = detailColumn(body, 14);
+    auto* column = detailColumn(body, T::spacing::block);
     column->addWidget(buildHeader());
 
     auto* tiles = new QWidget(body);
@@ -191,7 +191,7 @@ void MortgageDetail::rebuild()
         auto* note = detailText(localize(u"loans.noDetailedSchedule"), 13, FontWeight::regular, T::inkTertiary(), body,
                                 ui::TextLines::wrapped);
         note->setObjectName(QStringLiteral("noDetailedSchedule"));
-        column->addWidget(new ui::Tile(note, 16, 20, false, body));
+        column->addWidget(new ui::Tile(note, T::spacing::xl, T::surfaceCard::radius, false, body));
     }
     if (!m_mortgage.prepayments.value_or(QList<model::MortgagePrepayment>{}).isEmpty())
         column->addWidget(new LoanSection(localize(u"loans.prepaymentHistory"), nullptr, buildPrepayments(), body));
@@ -226,7 +226,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const model::Clock& clock = m_store.dayClock();
     auto* content = new QWidget;
-    auto* column = detailColumn(content, 4);
+    auto* column = detailColumn(content, T::spacing::xs);
     const auto badge = model::loanDueBadge(next.date, language, clock);
     column->addWidget(new LoanCardLabel(localize(u"loans.nextPayment") + kDetailDot + model::shortDayKeyText(next.date, language, clock),
                                         badge ? std::optional(badge->text) : std::nullopt, loanDangerColor(), content));
@@ -248,7 +248,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     connect(mark, &QAbstractButton::clicked, this, [this, next] { togglePaid(next); });
     row->addWidget(mark);
     column->addLayout(row);
-    auto* tile = new ui::Tile(content, 16, 20, true, m_body);
+    auto* tile = new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, true, m_body);
     tile->setObjectName(QStringLiteral("nextPaymentTile"));
     return tile;
 }
@@ -256,7 +256,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
 QWidget* MortgageDetail::buildTermsTile()
 {
     auto* content = new QWidget;
-    auto* column = detailColumn(content, 8);
+    auto* column = detailColumn(content, T::spacing::m);
     const auto addRow = [&](const QString& label, const QString& value) {
         auto* row = new QHBoxLayout;
         row->addWidget(detailText(label, 14.5, FontWeight::regular, T::inkTertiary(), content), 1);
@@ -271,7 +271,7 @@ QWidget* MortgageDetail::buildTermsTile()
     addRow(localize(u"loans.termMonths"), QString::number(m_mortgage.tenorMonths));
     addRow(localize(u"loans.dueDateOfMonth"),
            weekly ? locale::weekdaySymbol(int(std::clamp<qint64>(m_mortgage.dueDay, 0, 8))) : QString::number(m_mortgage.dueDay));
-    auto* tile = new ui::Tile(content, 16, 20, true, m_body);
+    auto* tile = new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, true, m_body);
     tile->setObjectName(QStringLiteral("termsTile"));
     return tile;
 }
@@ -280,7 +280,7 @@ QWidget* MortgageDetail::buildOutstandingTile()
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     auto* content = new QWidget;
-    auto* column = detailColumn(content, 4);
+    auto* column = detailColumn(content, T::spacing::xs);
     std::optional<QString> ratePill;
     if (m_mortgage.remainingBalance > 0 && m_mortgage.schedule) {
         // The pill follows the current month, whichever period is pinned below.
@@ -306,7 +306,7 @@ QWidget* MortgageDetail::buildOutstandingTile()
         row->addWidget(detailText(localize(u"loans.estimatedFinish", {{u"year", m_rows.last().date.left(4)}}), 13,
                                   FontWeight::regular, T::inkTertiary(), content));
     column->addLayout(row);
-    auto* tile = new ui::Tile(content, 16, 20, true, m_body);
+    auto* tile = new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, true, m_body);
     tile->setObjectName(QStringLiteral("outstandingTile"));
     return tile;
 }
@@ -385,7 +385,7 @@ QWidget* MortgageDetail::buildSchedule()
     list->setRows(shown, next ? std::optional(next->id) : std::nullopt, m_updatingRows, m_store.dayClock());
     connect(list, &MortgageScheduleList::rowClicked, this, &MortgageDetail::togglePaid);
     m_scheduleList = list;
-    auto* card = new ui::Tile(list, 10, 20, false);
+    auto* card = new ui::Tile(list, T::spacing::ml, T::surfaceCard::radius, false);
     return new LoanSection(localize(u"loans.paymentSchedule"), trailing, card, m_body);
 }
 
@@ -401,7 +401,7 @@ QWidget* MortgageDetail::buildPrepayments()
         layout->setContentsMargins(T::spacing::xl, T::loans::mortgageRowVerticalPadding, T::spacing::xl, T::loans::mortgageRowVerticalPadding);
         layout->setSpacing(T::spacing::l);
         auto* texts = new QWidget(row);
-        auto* column = detailColumn(texts, 2);
+        auto* column = detailColumn(texts, T::spacing::xxs);
         column->addWidget(detailText(detailMoney(p.principal) + kDetailDot + localize(u"loans.extraPrincipal"), 14.5,
                                      FontWeight::semibold, T::inkPrimary(), texts));
         const auto effect = p.effect == model::MortgagePrepaymentEffect::shorterTerm ? u"loans.shorterTerm" : u"loans.lowerPayment";
