@@ -161,7 +161,7 @@ void NetWorthPage::buildBody()
     m_since->setColor(T::inkSecondary());
     m_since->setContentsMargins(0, T::networth::sinceTopPadding, 0, 0);
     headerColumn->addWidget(m_since);
-    mainColumn->addWidget(new ui::Tile(headerContent, 16, 20, false, main));
+    mainColumn->addWidget(new ui::Tile(headerContent, T::spacing::xl, T::surfaceCard::radius, false, main));
 
     auto* trendContent = new QWidget(main);
     auto* trendColumn = new QVBoxLayout(trendContent);
@@ -179,7 +179,7 @@ void NetWorthPage::buildBody()
     m_notEnoughHistory->setMinimumHeight(T::networth::notEnoughHistoryMinHeight);
     trendColumn->addWidget(m_notEnoughHistory, 1);
     // The tile takes the height the column gives it and its content the whole of it.
-    auto* trendTile = new ui::Tile(trendContent, 16, 20, false, main);
+    auto* trendTile = new ui::Tile(trendContent, T::spacing::xl, T::surfaceCard::radius, false, main);
     trendTile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     trendTile->setObjectName(QStringLiteral("netWorthTrendTile"));
     mainColumn->addWidget(trendTile, 1);

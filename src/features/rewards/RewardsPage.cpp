@@ -145,7 +145,7 @@ QWidget* RewardsPage::buildSummary(const QList<overview::RewardCard>& cards, boo
     m_fees->setContent(localize(u"cards.perksAnnualFees"), currency::formatMoney(s.totalFees),
                        overview::nextFeeSummaryText(nearest, s.nearestFeeDays, s.feeCards),
                        overview::feeIsNear(s.nearestFeeDays) ? T::negative() : T::inkTertiary());
-    layout->addWidget(new ui::Tile(m_fees, 16, 20, true, holder));
+    layout->addWidget(new ui::Tile(m_fees, T::spacing::xl, T::surfaceCard::radius, true, holder));
 
     m_cashback = new SummaryTileContent;
     m_cashback->setObjectName(QStringLiteral("rewardsCashbackTile"));
@@ -153,7 +153,7 @@ QWidget* RewardsPage::buildSummary(const QList<overview::RewardCard>& cards, boo
                            s.cashbackCards == 0 ? localize(u"cards.perksNoCashback")
                                                 : overview::perksCardCountText(s.cashbackCards),
                            T::inkTertiary());
-    layout->addWidget(new ui::Tile(m_cashback, 16, 20, true, holder));
+    layout->addWidget(new ui::Tile(m_cashback, T::spacing::xl, T::surfaceCard::radius, true, holder));
 
     if (earning) layout->addWidget(buildLoyaltyBlock());
     return holder;

@@ -260,7 +260,7 @@ void TransactionsPage::buildContent()
     chart->addLayout(padded(m_chartEmpty));
     chart->addLayout(padded(m_heatmap));
     chart->addLayout(padded(m_biggest));
-    first->addWidget(new ui::Tile(m_chartBox, 0, 20, false, m_chartColumn));
+    first->addWidget(new ui::Tile(m_chartBox, 0, T::surfaceCard::radius, false, m_chartColumn));
 
     m_summary = new SummaryStrip(m_chartColumn);
     connect(m_summary, &SummaryStrip::compareRequested, this, &TransactionsPage::openComparison);
@@ -282,7 +282,7 @@ void TransactionsPage::buildContent()
     ch->addStretch(1);
     ch->addWidget(rateNote);
     m_currencyLayout->addWidget(currencyHeader);
-    m_currencyTile = new ui::Tile(currencyBox, 16, 20, false, m_chartColumn);
+    m_currencyTile = new ui::Tile(currencyBox, T::spacing::xl, T::surfaceCard::radius, false, m_chartColumn);
     m_currencyTile->setObjectName(QStringLiteral("currencyTile"));
     first->addWidget(m_currencyTile);
 
