@@ -8,6 +8,7 @@
 #include "ui/KitPainter.h"
 #include "ui/entry/EntryFields.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPainter>
@@ -80,7 +81,7 @@ SupportComposeSheet::SupportComposeSheet(app::HouseholdActions& model, SupportKi
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("supportMessage"));
     m_editor->setFont(ui::kitFont(T::typeSize::body));
-    m_editor->setFixedHeight(220);
+    m_editor->setFixedHeight(T::settings::supportEditorHeight);
     m_editor->setFrameShape(QFrame::NoFrame);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     addContent(m_editor);

@@ -16,6 +16,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
 #include "ui/page/BillBrandIcon.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -36,7 +37,7 @@ public:
     explicit InboxUnreadDot(QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("inboxUnreadDot"));
-        setFixedSize(7, 7);
+        setFixedSize(T::settings::unreadDotSide, T::settings::unreadDotSide);
     }
 
 protected:
@@ -198,7 +199,7 @@ void AccountInbox::rebuild()
             auto* line = new QWidget;
             line->setObjectName(QStringLiteral("inboxErrorLine"));
             auto* row = new QHBoxLayout(line);
-            row->setContentsMargins(6, 0, 6, 0);
+            row->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
             row->setSpacing(T::spacing::ml);
             row->addWidget(new AccountErrorText(*m_inboxError), 0, Qt::AlignVCenter);
             auto* retry = new SettingsLinkButton(locale::localize(u"common.retry"));
@@ -247,12 +248,12 @@ QWidget* AccountInbox::inboxRow(const app::AccountNotification& notification)
     row->setObjectName(QStringLiteral("inboxRow"));
     row->setProperty("notificationId", notification.id);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 12, 16, 12);
+    line->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
     line->setSpacing(T::spacing::l);
     line->addWidget(new ui::IconTile(QStringLiteral("megaphone.fill"), ui::AccentStore::shared().color(), 32, 9), 0,
                     Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
+    texts->setSpacing(T::settings::textSpacing);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(T::spacing::s);
     titleLine->addWidget(new ui::ThemedLabel(locale::localize(u"notifications.brand"), T::typeSize::body,
@@ -306,9 +307,9 @@ QWidget* AccountInbox::dueRow(const model::UpcomingItem& item)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("dueRow"));
-    row->setMinimumHeight(56);
+    row->setMinimumHeight(T::settings::rowMinHeight);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 9, 16, 9);
+    line->setContentsMargins(T::spacing::xl, T::settings::rowVerticalPadding, T::spacing::xl, T::settings::rowVerticalPadding);
     line->setSpacing(T::spacing::l);
     line->addWidget(dueBadge(item), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;

@@ -8,6 +8,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -91,7 +92,7 @@ void AccountSettings::build()
         line->setSpacing(T::spacing::xl);
         line->addWidget(new AccountAvatar(accountInitial(*account), accent, 56));
         auto* names = new QVBoxLayout;
-        names->setSpacing(3);
+        names->setSpacing(T::settings::textSpacing);
         auto* handle = new ui::ThemedLabel(QStringLiteral("@") + accountHandle(*account), T::typeSize::headline, ui::FontWeight::semibold,
                                         T::inkPrimary(), ui::TextLines::single);
         handle->setObjectName(QStringLiteral("accountHandle"));

@@ -14,6 +14,7 @@
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 #include "platform/Graphemes.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMessageBox>
@@ -123,7 +124,7 @@ EditProfileSheet::EditProfileSheet(app::AppEvents& events, app::SessionState& se
         auto* row = new QWidget;
         auto* rowColumn = new QVBoxLayout(row);
         rowColumn->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
-        rowColumn->setSpacing(5);
+        rowColumn->setSpacing(T::settings::sheetRowSpacing);
         caption = new ui::ThemedLabel({}, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
         auto* edit = new ui::BareLineEdit(20, ui::FontWeight::semibold);
         edit->setLetterSpacing(4);
@@ -512,9 +513,9 @@ void ActiveSessionsSheet::refresh()
         busy->setObjectName(QStringLiteral("sessionsLoading"));
         busy->setRange(0, 0);
         busy->setTextVisible(false);
-        busy->setMaximumWidth(120);
+        busy->setMaximumWidth(T::settings::busyBarMaxWidth);
         auto* area = new QWidget;
-        area->setFixedHeight(160);
+        area->setFixedHeight(T::settings::busyAreaHeight);
         auto* centre = new QHBoxLayout(area);
         centre->addWidget(busy, 0, Qt::AlignCenter);
         column->addWidget(area);

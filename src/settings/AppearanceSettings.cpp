@@ -11,6 +11,7 @@
 #include "locale/Localize.h"
 #include "locale/PreferenceKeys.h"
 #include "locale/TextSizeStore.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -95,7 +96,7 @@ public:
         setChecked(selected);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(7);
+        column->setSpacing(T::settings::appearanceSpacing);
         auto* thumbnail = new ThemeThumbnail(option);
         thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(thumbnail, 0, Qt::AlignHCenter);
@@ -157,7 +158,7 @@ private:
 
 ThemeThumbnail::ThemeThumbnail(AppAppearance option, QWidget* parent) : QWidget(parent), m_option(option)
 {
-    setFixedSize(112, 66);
+    setFixedSize(T::settings::themeThumbnailWidth, T::settings::themeThumbnailHeight);
     ui::followTheme(this);
 }
 

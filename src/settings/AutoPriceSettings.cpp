@@ -23,6 +23,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/page/PriceReview.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -34,12 +35,7 @@ using Mode = app::PriceQuotes::Mode;
 
 namespace {
 
-namespace autoPriceMetrics {
-constexpr double codeTile = 32;
-constexpr double priceSize = 14.5;
-constexpr double changeSize = 12.5;
-constexpr int priceLineGap = 2;
-}  // namespace autoPriceMetrics
+namespace autoPriceMetrics = ui::DesignTokens::autoPrice;
 
 // The price of a listed quote over its day change, at the trailing edge.
 QWidget* autoPriceColumn(const Quote& quote, const QString& priceText, QWidget* parent)

@@ -11,6 +11,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "locale/NumberText.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtCore/QLocale>
 
@@ -28,10 +29,7 @@ namespace CSV = model::importing;
 
 namespace {
 
-namespace csvSheetMetrics {
-constexpr double sheetWidth = 600;
-constexpr double sheetHeight = 700;
-}  // namespace csvSheetMetrics
+namespace csvSheetMetrics = T::csvSheet;
 
 // The field keys in the order their pickers are listed.
 const QStringList& csvPickerKeys()
@@ -78,7 +76,7 @@ CSVImportSheet::CSVImportSheet(Table table, QList<model::SpendingEntry> existing
       m_converter(csvDefaultPreview)
 {
     setObjectName(QStringLiteral("csvImportSheet"));
-    setMinimumSize(500, 520);
+    setMinimumSize(T::settings::csvSheetMinWidth, T::settings::csvSheetMinHeight);
     m_options.currency = m_options.currency.toUpper();
     build();
     connect(this, &ui::EntrySheet::saveRequested, this, &CSVImportSheet::confirm);
@@ -103,7 +101,7 @@ void CSVImportSheet::build()
 
     auto* intro = new QWidget(this);
     auto* introColumn = new QVBoxLayout(intro);
-    introColumn->setContentsMargins(4, 0, 4, 0);
+    introColumn->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
     introColumn->addWidget(new ThemedLabel(localize(u"csv.intro"), T::typeSize::body, FontWeight::regular, T::inkPrimary(),
                                            TextLines::wrapped, intro));
     m_hint = new ThemedLabel(localize(u"csv.hint"), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
@@ -173,7 +171,7 @@ void CSVImportSheet::build()
     m_formatBlock->addRow(m_rateRow);
     auto* footer = new QWidget(this);
     auto* footerColumn = new QVBoxLayout(footer);
-    footerColumn->setContentsMargins(4, 0, 4, 0);
+    footerColumn->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
     footerColumn->setSpacing(T::spacing::m);
     for (const char16_t* key : {u"csv.formatHint", u"csv.rateHint"})
         footerColumn->addWidget(new ThemedLabel(localize(key), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(),
@@ -195,7 +193,7 @@ void CSVImportSheet::build()
 
     m_summaryBlock = new QWidget(this);
     auto* summaryColumn = new QVBoxLayout(m_summaryBlock);
-    summaryColumn->setContentsMargins(4, 0, 4, 0);
+    summaryColumn->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
     m_summary = new ThemedLabel(QString(), T::typeSize::body, FontWeight::semibold, T::inkPrimary(), TextLines::wrapped, m_summaryBlock);
     m_summary->setObjectName(QStringLiteral("csvSummary"));
     summaryColumn->addWidget(m_summary);
@@ -360,7 +358,7 @@ void CSVImportSheet::rebuildReview()
         const model::SpendingEntry& entry = m_preview->entries[i];
         auto* row = new QWidget(fresh);
         auto* column = new QVBoxLayout(row);
-        column->setContentsMargins(16, 8, 16, 8);
+        column->setContentsMargins(T::spacing::xl, T::spacing::m, T::spacing::xl, T::spacing::m);
         column->setSpacing(T::spacing::xs);
         auto* line = new QHBoxLayout;
         const QString leading = entry.date + u" · " + entry.category;

@@ -32,6 +32,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -52,12 +53,12 @@ using ui::FontWeight;
 namespace {
 
 // The list rows' geometry, in points (text sizes pass through the text-size preference).
-constexpr double kSide = 16;
+constexpr double kSide = T::settings::side;
 constexpr double kSpacing = T::spacing::l;
-constexpr double kTile = 30;
-constexpr double kMinHeight = 48;
+constexpr double kTile = T::settings::tile;
+constexpr double kMinHeight = T::settings::minHeight;
 constexpr double kNameSize = ui::DesignTokens::typeSize::body;
-constexpr double kCheckSize = 13;
+constexpr double kCheckSize = T::settings::checkSize;
 
 // The symbol of a currency on a tile: in the accent while selected, else the secondary ink.
 void paintSymbolTile(QPainter& painter, const QRectF& tile, const QString& symbol, const QColor& color)
@@ -110,7 +111,7 @@ public:
     RowMark(bool busy, bool selected) : m_busy(busy), m_selected(selected)
     {
         const int side = int(std::ceil(ui::symbolBoxSize(ui::scaledSize(kCheckSize))));
-        setFixedSize(std::max(side, 16), std::max(side, 16));
+        setFixedSize(std::max(side, T::settings::checkMinSide), std::max(side, T::settings::checkMinSide));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         ui::followTheme(this);
     }
@@ -494,7 +495,7 @@ QWidget* CurrencySettings::makeExactCard()
         spinner->setObjectName(QStringLiteral("exactSwitching"));
         spinner->setRange(0, 0);
         spinner->setTextVisible(false);
-        spinner->setFixedWidth(30);
+        spinner->setFixedWidth(T::settings::spinnerWidth);
         buttons->addWidget(spinner);
     }
     buttons->addStretch(1);

@@ -23,6 +23,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/page/AskThenDelete.h"
 #include "ui/entry/FileChooser.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
@@ -42,12 +43,7 @@ namespace CSV = model::importing;
 
 namespace {
 
-namespace dataTransferMetrics {
-constexpr int tileColumns = 3;
-constexpr double tileLabelSize = 13;
-constexpr double tileNumberSize = 20;
-constexpr double statusSize = 13;
-}  // namespace dataTransferMetrics
+namespace dataTransferMetrics = T::dataTransfer;
 
 QThreadPool& dataTransferPool()
 {
@@ -88,7 +84,7 @@ DataTransferSettings::DataTransferSettings(app::AreaContext& app, app::DataTrans
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     addWidget(m_content);
     loadLastExported();
     const auto follow = [this] {
@@ -179,8 +175,8 @@ void DataTransferSettings::rebuild()
 
     m_statusLine = new QWidget(m_content);
     auto* statusLayout = new QHBoxLayout(m_statusLine);
-    statusLayout->setContentsMargins(6, 6, 6, 6);
-    statusLayout->setSpacing(8);
+    statusLayout->setContentsMargins(T::spacing::s, T::spacing::s, T::spacing::s, T::spacing::s);
+    statusLayout->setSpacing(T::spacing::m);
     m_progress = new ThemedLabel(localize(u"cards.importParsing"), statusSize, FontWeight::regular, T::inkSecondary(),
                                  TextLines::single, m_statusLine);
     statusLayout->addWidget(m_progress);
@@ -200,13 +196,13 @@ void DataTransferSettings::rebuild()
         contents->setObjectName(QStringLiteral("dataTransferContents"));
         auto* grid = new QWidget(contents);
         auto* gridLayout = new QGridLayout(grid);
-        gridLayout->setContentsMargins(12, 12, 12, 12);
+        gridLayout->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
         gridLayout->setSpacing(T::spacing::ml);
         const char16_t* labels[] = {u"dataTransfer.cards", u"dataTransfer.bills", u"dataTransfer.transactions",
                                     u"dataTransfer.assetsGoals", u"dataTransfer.loansMortgage", u"dataTransfer.localPreferences"};
         for (int i = 0; i < 6; ++i) {
             auto* tile = new SettingsCard(14, grid);
-            tile->column()->setSpacing(4);
+            tile->column()->setSpacing(T::spacing::xs);
             tile->column()->addWidget(new ThemedLabel(localize(labels[i]), tileLabelSize, FontWeight::regular, T::inkSecondary(),
                                                       TextLines::single, tile));
             auto* number = new ThemedLabel(currency::MoneyNumberFormatters::format(double(m_counts[i]), 0), tileNumberSize, FontWeight::bold, T::inkPrimary(),

@@ -14,6 +14,7 @@
 #include "ui/Accent.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtWidgets/QHBoxLayout>
 
@@ -148,7 +149,7 @@ void NotificationSettings::build()
     m_deniedFooter = new QWidget;
     m_deniedFooter->setObjectName(QStringLiteral("permissionDeniedFooter"));
     auto* denied = new QHBoxLayout(m_deniedFooter);
-    denied->setContentsMargins(6, 0, 6, 0);
+    denied->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     denied->setSpacing(T::spacing::ml);
     denied->addWidget(new ui::ThemedLabel(locale::localize(u"mac.notificationsPennrookAreOffMac"), 13,
                                           ui::FontWeight::regular, T::negative(), ui::TextLines::wrapped),

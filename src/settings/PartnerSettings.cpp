@@ -17,6 +17,7 @@
 #include "ui/Symbols.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -61,7 +62,7 @@ constexpr SharingRowFacts kSharingRows[] = {
 // The two people's symbol on a rounded square of the partner colour.
 class PartnerBadge : public QWidget {
 public:
-    explicit PartnerBadge(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(54, 54); }
+    explicit PartnerBadge(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(T::settings::partnerBadgeSide, T::settings::partnerBadgeSide); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -437,9 +438,9 @@ void PartnerSettings::rebuild()
     case Card::loading: {
         auto* cardWidget = new SettingsCard(16);
         cardWidget->setObjectName(QStringLiteral("partnerLoadingCard"));
-        cardWidget->column()->addSpacing(24);
+        cardWidget->column()->addSpacing(T::spacing::xxxl);
         cardWidget->column()->addWidget(new features::ProgressSpinner, 0, Qt::AlignHCenter);
-        cardWidget->column()->addSpacing(24);
+        cardWidget->column()->addSpacing(T::spacing::xxxl);
         m_contentColumn->addWidget(cardWidget);
         break;
     }
@@ -456,9 +457,9 @@ QWidget* PartnerSettings::headerCard(QWidget* content)
     auto* cardWidget = new SettingsCard(24);
     auto* column = cardWidget->column();
     column->setSpacing(T::spacing::ml);
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     column->addWidget(new PartnerBadge, 0, Qt::AlignHCenter);
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     column->addWidget(partnerText(locale::localize(u"account.householdShareTitle"), T::typeSize::headline,
                                   FontWeight::semibold, T::inkPrimary()));
     auto* intro = partnerText(locale::localize(u"account.householdIntro"), T::typeSize::subheadline, FontWeight::regular,
@@ -478,7 +479,7 @@ QWidget* PartnerSettings::unpairedView()
 
     auto* tabs = new QWidget;
     auto* tabRow = new QHBoxLayout(tabs);
-    tabRow->setContentsMargins(0, 8, 0, 0);
+    tabRow->setContentsMargins(0, T::spacing::m, 0, 0);
     tabRow->setSpacing(T::spacing::ml);
     tabRow->addStretch(1);
     auto* invite = new PNCapsuleButton(locale::localize(u"account.householdTabInvite"),
@@ -503,7 +504,7 @@ QWidget* PartnerSettings::unpairedView()
     if (m_errorMessage) {
         auto* error = new AccountErrorText(*m_errorMessage);
         error->setObjectName(QStringLiteral("partnerError"));
-        error->setContentsMargins(6, 0, 6, 0);
+        error->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
         column->addWidget(error);
     }
     return view;
@@ -576,7 +577,7 @@ QWidget* PartnerSettings::joinContent()
     field->setObjectName(QStringLiteral("householdJoinField"));
     field->setPlaceholderText(locale::localize(u"account.householdJoinPlaceholder"));
     field->setAlignment(Qt::AlignCenter);
-    field->setFixedSize(200, 40);
+    field->setFixedSize(T::settings::joinFieldWidth, T::settings::joinFieldHeight);
     field->setFrame(false);
     QFont mono = ui::kitFont(18, FontWeight::semibold);
     mono.setFamily(QStringLiteral("monospace"));
@@ -652,7 +653,7 @@ QWidget* PartnerSettings::pairedCard()
     leaveButton->setObjectName(QStringLiteral("householdLeave"));
     leaveButton->setEnabled(!m_busy);
     connect(leaveButton, &QAbstractButton::clicked, this, &PartnerSettings::leaveButtonAction);
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     column->addWidget(partnerCentred(leaveButton));
     return cardWidget;
 }

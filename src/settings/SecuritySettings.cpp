@@ -9,6 +9,7 @@
 #include "ui/entry/EntryRows.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
@@ -26,7 +27,7 @@ class AccentRowButton : public ui::KitButton {
 public:
     AccentRowButton(QString systemImage, QWidget* parent) : ui::KitButton(parent), m_systemImage(std::move(systemImage))
     {
-        setMinimumHeight(52);
+        setMinimumHeight(T::settings::accentRowMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, [this] { update(); });
     }
@@ -66,12 +67,12 @@ SecuritySettings::SecuritySettings(app::SessionState& session, app::AppEvents& e
 {
     setObjectName(QStringLiteral("securitySettings"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 24, 28, 24);
-    column->setSpacing(10);
+    column->setContentsMargins(T::spacing::page, T::spacing::xxxl, T::spacing::page, T::spacing::xxxl);
+    column->setSpacing(T::spacing::ml);
 
     m_title = new ui::ThemedLabel({}, 22, FontWeight::bold, T::inkPrimary(), this);
     column->addWidget(m_title);
-    column->addSpacing(6);
+    column->addSpacing(T::spacing::s);
 
     auto* lockGroup = new ui::EntryGroup(std::nullopt, this);
     m_lockRow = new ui::EntryToggleRow(locale::localize(u"mac.lockTitle"), {}, QStringLiteral("lock.fill"), lockGroup);
@@ -89,7 +90,7 @@ SecuritySettings::SecuritySettings(app::SessionState& session, app::AppEvents& e
     m_error->setObjectName(QStringLiteral("lockError"));
     m_error->setWordWrap(true);
     column->addWidget(m_error);
-    column->addSpacing(10);
+    column->addSpacing(T::spacing::ml);
 
     auto* detailsGroup = new ui::EntryGroup(std::nullopt, this);
     m_detailsRow =

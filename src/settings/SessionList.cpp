@@ -9,6 +9,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -23,16 +24,16 @@ using locale::localize;
 namespace {
 
 // Row geometry, in points (the texts' sizes pass through the text-size preference).
-constexpr double kSessionSide = 16;
-constexpr double kVertical = 10;
+constexpr double kSessionSide = T::settings::sessionSide;
+constexpr double kVertical = T::settings::vertical;
 constexpr double kSessionSpacing = T::spacing::l;
-constexpr double kSessionTile = 32;
-constexpr double kTileRadius = 9;
-constexpr double kSessionMinHeight = 58;
+constexpr double kSessionTile = T::settings::sessionTile;
+constexpr double kTileRadius = T::settings::tileRadius;
+constexpr double kSessionMinHeight = T::settings::sessionMinHeight;
 constexpr double kSessionNameSize = ui::DesignTokens::typeSize::body;
 constexpr double kDetailSize = ui::DesignTokens::typeSize::footnote;
 constexpr double kPillSize = ui::DesignTokens::typeSize::callout;
-constexpr double kSpinnerFrame = 30;
+constexpr double kSpinnerFrame = T::settings::spinnerFrame;
 
 QFont buttonFont() { return ui::kitFont(T::capsuleButton::smallFontSize, ui::FontWeight::semibold); }
 

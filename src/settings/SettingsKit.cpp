@@ -9,6 +9,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/AmountDisplayStore.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -25,8 +26,8 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kDisabledOpacity = 0.45;
-constexpr int kDividerInset = 16;
+constexpr double kDisabledOpacity = T::settings::disabledOpacity;
+constexpr int kDividerInset = T::settings::dividerInset;
 
 QColor resolved(const ui::AdaptiveColor& color, const QWidget* widget)
 {
@@ -96,7 +97,7 @@ SettingsPage::SettingsPage(const QString& title, QWidget* parent) : QScrollArea(
     auto* outer = new QHBoxLayout(body);
     outer->setContentsMargins(T::spacing::page, T::spacing::s, T::spacing::page, T::spacing::page);
     auto* content = new QWidget;
-    content->setMaximumWidth(860);
+    content->setMaximumWidth(T::settings::contentMaxWidth);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(T::spacing::block);
@@ -119,7 +120,7 @@ void SettingsPage::addTrailing(QWidget* widget) { m_header->addWidget(widget); }
 SettingsGroup::SettingsGroup(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(1);  // the divider's line
+    m_layout->setSpacing(T::textStack::spacing);  // the divider's line
     ui::followTheme(this);
 }
 
@@ -204,7 +205,7 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
     }
     auto* row = new QHBoxLayout(this);
     const int vertical = options.subtitle ? 9 : 6;
-    row->setContentsMargins(16, vertical, 16, vertical);
+    row->setContentsMargins(T::spacing::xl, vertical, T::spacing::xl, vertical);
     row->setSpacing(T::spacing::l);
     if (options.leading)
         row->addWidget(options.leading, 0, Qt::AlignVCenter);

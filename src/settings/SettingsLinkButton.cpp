@@ -4,6 +4,7 @@
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -13,10 +14,10 @@
 namespace pennrook::settings {
 
 namespace {
-constexpr double kLinkSidePadding = 6;
-constexpr double kLinkSymbolGap = 3;
-constexpr double kLinkFontSize = 13.5;
-constexpr double kLinkSymbolSize = 10.5;
+constexpr double kLinkSidePadding = ui::DesignTokens::settings::linkSidePadding;
+constexpr double kLinkSymbolGap = ui::DesignTokens::settings::linkSymbolGap;
+constexpr double kLinkFontSize = ui::DesignTokens::settings::linkFontSize;
+constexpr double kLinkSymbolSize = ui::DesignTokens::settings::linkSymbolSize;
 }  // namespace
 
 SettingsLinkButton::SettingsLinkButton(const QString& title, QWidget* parent) : ui::KitButton(parent)

@@ -37,6 +37,7 @@
 #include "locale/Localize.h"
 #include "locale/TextSizeStore.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtCore/QTimer>
 
@@ -68,8 +69,8 @@ namespace {
 constexpr double kSidebarRowChrome = 8 + 24 + 10 + 12;
 // The sidebar's width, and the most it grows to for the longer titles of some languages (a title
 // longer still is cut).
-constexpr int kSidebarWidth = 236;
-constexpr int kSidebarMaxWidth = 300;
+constexpr int kSidebarWidth = T::settings::sidebarWidth;
+constexpr int kSidebarMaxWidth = T::settings::sidebarMaxWidth;
 
 QFont sidebarRowFont(bool selected)
 {
@@ -142,7 +143,7 @@ SettingsWindow::SettingsWindow(app::AreaContext& context, QWidget* parent)
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowIcon(features::appIcon(ui::PaintContext::current()));
     resize(980, 720);
-    setMinimumSize(860, 600);
+    setMinimumSize(T::settings::windowMinWidth, T::settings::windowMinHeight);
     auto* split = new QHBoxLayout(this);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);

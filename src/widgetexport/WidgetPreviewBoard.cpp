@@ -10,6 +10,7 @@
 #include "widgets/SafeToSpendView.h"
 #include "widgets/SpendingWidgetView.h"
 #include "widgets/WidgetCanvas.h"
+#include "ui/tokens/WidgetExport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +53,8 @@ const ui::AdaptiveColor& previewBlue()
     return colour;
 }
 
-constexpr double kBoardRadius = 22;
-constexpr double kPreviewTileRadius = 22;
+constexpr double kBoardRadius = ui::DesignTokens::widgetExport::boardRadius;
+constexpr double kPreviewTileRadius = ui::DesignTokens::widgetExport::previewTileRadius;
 
 // The widgets keep their desktop proportions: a small one is drawn `kSmall` high, and the gap
 // between tiles is the desktop's gap at that scale, so a medium widget spans two small ones.

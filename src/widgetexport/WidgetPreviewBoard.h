@@ -2,6 +2,7 @@
 
 #include "shared/WidgetSnapshot.h"
 #include "ui/DesignTokens.h"
+#include "ui/tokens/WidgetExport.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -44,8 +45,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    static constexpr double kSmall = 150;
-    static constexpr double kPadding = 18;
+    static constexpr double kSmall = ui::DesignTokens::widgetExport::previewSmallSide;
+    static constexpr double kPadding = ui::DesignTokens::widgetExport::boardPadding;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@
 #include "ui/entry/EntryFields.h"
 #include "widgetexport/WidgetPreviewBoard.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
+#include "ui/tokens/WidgetExport.h"
 
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -62,7 +63,7 @@ class WidgetsStepBadge : public QWidget {
 public:
     WidgetsStepBadge(int number, QWidget* parent = nullptr) : QWidget(parent), m_number(number)
     {
-        setFixedSize(24, 24);
+        setFixedSize(T::widgetExport::stepBadgeSide, T::widgetExport::stepBadgeSide);
         connect(&ui::Theme::shared(), &ui::Theme::metricsChanged, this, qOverload<>(&QWidget::update));
     }
     int number() const { return m_number; }
@@ -89,10 +90,10 @@ QWidget* widgetsStepRow(int number, const QString& markdown)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("widgetsStep.%1").arg(number));
-    row->setMinimumHeight(52);
+    row->setMinimumHeight(T::widgetExport::stepMinHeight);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(12);
+    layout->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
+    layout->setSpacing(T::spacing::l);
     layout->addWidget(new WidgetsStepBadge(number), 0, Qt::AlignVCenter);
     auto* text = new WidgetsMarkdownLabel(markdown, 14.5, T::inkPrimary());
     text->setObjectName(QStringLiteral("widgetsStepText"));
@@ -119,7 +120,7 @@ WidgetsSettingsPage::WidgetsSettingsPage(app::AppEvents& events, DocumentSource 
     m_previewSection->setObjectName(QStringLiteral("widgetsPreviewSection"));
     auto* previewColumn = new QVBoxLayout(m_previewSection);
     previewColumn->setContentsMargins(0, 0, 0, 0);
-    previewColumn->setSpacing(8);
+    previewColumn->setSpacing(T::spacing::m);
     m_board = new WidgetPreviewBoard;
     previewColumn->addWidget(m_board, 0, Qt::AlignLeft);
     auto* note = new settings::SettingsHint(locale::localize(u"mac.accountWidgetsDataNote"), T::inkSecondary());
@@ -146,7 +147,7 @@ WidgetsSettingsPage::WidgetsSettingsPage(app::AppEvents& events, DocumentSource 
     control->addRow(addExpense);
     auto* tip = new WidgetsMarkdownLabel(locale::localize(u"mac.accountWidgetsControlTip"), 13, T::inkSecondary());
     tip->setObjectName(QStringLiteral("widgetsControlTip"));
-    tip->setContentsMargins(6, 0, 6, 0);
+    tip->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     control->setFooter(tip);
     addWidget(control);
 

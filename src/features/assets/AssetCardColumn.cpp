@@ -4,6 +4,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/AssetSummary.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -12,9 +13,7 @@ namespace pennrook::features::assets {
 
 namespace {
 
-namespace assetCardColumnMetrics {
-constexpr double strip = 56;
-}  // namespace assetCardColumnMetrics
+namespace assetCardColumnMetrics = ui::DesignTokens::assetCardColumn;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "ui/Lane.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QLinearGradient>
@@ -17,65 +18,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace assetCardsMetrics {
-constexpr double cornerRadius = 18;
-constexpr double pressedOpacity = 0.86;
-constexpr double hoverWash = 0.05;
-constexpr double quietInk = 0.75;
-// The value card.
-constexpr double valueHeader = 56;
-constexpr double valueSide = 16;
-constexpr double valueBottom = 14;
-constexpr double valueTile = 30;
-constexpr double valueGap = 10;
-constexpr double valueMinSpacer = 8;
-constexpr double valueNameSize = 16;
-constexpr double valueSubtitleSize = 12.5;
-constexpr double valueAmountSize = 16.5;
-constexpr double valueAmountMinScale = 0.7;
-constexpr double valueBadgeSize = 12.5;
-constexpr double valueNameSpacing = ui::DesignTokens::spacing::xxs;
-constexpr double valueAmountSpacing = 3;
-constexpr double valueActionsGap = 10;
-constexpr double valueActionSpacing = ui::DesignTokens::spacing::m;
-constexpr double valueAmountShare = 0.62;  // the amount column's most of the header
-constexpr double valueWidth = 340;
-constexpr double textShadowOpacity = 0.55;
-// The darkening over a card picture, top to bottom.
-constexpr std::pair<double, double> pictureShade[] = {{0, 0.66}, {0.34, 0.42}, {0.62, 0.12}, {1, 0.42}};
-// The pill.
-constexpr double pillTextSize = 12.5;
-constexpr double pillSide = 7;
-constexpr double pillHeight = 21;
-constexpr double pillFillOpacity = 0.35;
-// The figures row and note.
-constexpr double statsSpacing = 26;
-constexpr double statsLabelSize = 12.5;
-constexpr double statsValueSize = 15;
-constexpr double statsValueMinScale = 0.75;
-constexpr double statsGap = 1;
-constexpr double noteSize = 12.5;
-// The pick card.
-constexpr double pickHeader = 96;
-// The strip of a pick card that shows while the next card covers the rest: the tile, name and
-// amount sit inside it so that a stack still reads.
-constexpr double pickBand = 48;
-constexpr double pickSide = 14;
-constexpr double pickBottom = 14;
-constexpr double pickTile = 28;
-constexpr double pickGap = 10;
-constexpr double pickNameSize = 15;
-constexpr double pickSubtitleSize = 12.5;
-constexpr double pickAmountSize = 15;
-constexpr double pickBadgeSize = 12.5;
-constexpr double pickLineSpacing = 1;
-constexpr double pickWidth = 300;
-// The pick rows.
-constexpr double rowsSize = 13;
-constexpr double rowsSpacing = ui::DesignTokens::spacing::xs;
-constexpr double rowsNameInk = 0.82;
-constexpr double rowsMinSpacer = 8;
-}  // namespace assetCardsMetrics
+namespace assetCardsMetrics = ui::DesignTokens::assetCards;
 
 QColor quietWhite() { return withOpacity(Qt::white, assetCardsMetrics::quietInk); }
 

@@ -9,6 +9,7 @@
 #include "ui/Typography.h"
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtGui/QPainter>
 
@@ -20,13 +21,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace assetDateButtonMetrics {
-constexpr double dateHeight = 30;
-constexpr double dateInset = 12;
-constexpr double dateSpacing = ui::DesignTokens::spacing::s;
-constexpr double dateSymbolSize = 12;
-constexpr double dateSymbolOpacity = 0.75;
-}  // namespace assetDateButtonMetrics
+namespace assetDateButtonMetrics = ui::DesignTokens::assetDateButton;
 
 }  // namespace
 

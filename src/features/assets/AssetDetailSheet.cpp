@@ -33,6 +33,7 @@
 #include "ui/page/AssetFaces.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
@@ -55,12 +56,12 @@ namespace T = ui::DesignTokens;
 using ui::FontWeight;
 using ui::TextLines;
 
-constexpr double kAssetDetailWidth = 560;
-constexpr double kAssetDetailMaxHeight = 700;
-constexpr int kAssetMissingHeight = 160;
-constexpr double kAssetTileSize = 40;
-constexpr double kAssetTileRadius = 12;
-constexpr double kAssetNameSize = 16;
+constexpr double kAssetDetailWidth = T::assets::assetDetailWidth;
+constexpr double kAssetDetailMaxHeight = T::assets::assetDetailMaxHeight;
+constexpr int kAssetMissingHeight = T::assets::assetMissingHeight;
+constexpr double kAssetTileSize = T::assets::assetTileSize;
+constexpr double kAssetTileRadius = T::assets::assetTileRadius;
+constexpr double kAssetNameSize = T::assets::assetNameSize;
 constexpr int kAssetNameMaxLines = 2;
 constexpr double kAssetActionSpacing = T::spacing::m;
 constexpr int kHistoryDays = 30;
@@ -276,7 +277,7 @@ void AssetDetailSheet::refresh()
     summary->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::asset, a.category),
                                         ui::adaptiveHexColor(hex.light, hex.dark), kAssetTileSize, kAssetTileRadius, summaryBox),
                        0, Qt::AlignHCenter);
-    summary->addSpacing(10);
+    summary->addSpacing(T::spacing::ml);
     m_nameLine = model::assets::holdingNameLine(a, words, money);
     auto* name = new AssetDetailNameLine(m_nameLine, summaryBox);
     name->setObjectName(QStringLiteral("assetNameLine"));
@@ -286,9 +287,9 @@ void AssetDetailSheet::refresh()
     auto* figure = new ui::EntryHeroFigure(m_valueText, T::inkPrimary(), {}, summaryBox);
     figure->setObjectName(QStringLiteral("assetValue"));
     summary->addWidget(figure, 0, Qt::AlignHCenter);
-    summary->addSpacing(6);
+    summary->addSpacing(T::spacing::s);
     auto* status = new QHBoxLayout;
-    status->setSpacing(8);
+    status->setSpacing(T::spacing::m);
     status->addStretch(1);
     m_pill = model::assets::holdingPill(a, quote, money);
     if (m_pill) {
@@ -379,7 +380,7 @@ void AssetDetailSheet::refresh()
 
     // Lots.
     auto* lots = new QVBoxLayout;
-    lots->setSpacing(8);
+    lots->setSpacing(T::spacing::m);
     lots->addWidget(new ui::EntrySectionTitle(localize(u"price.lots"), nullptr, built));
     m_shownLots = model::assets::sortedLots(a.lots);
     if (m_shownLots.isEmpty()) {

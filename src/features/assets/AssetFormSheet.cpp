@@ -41,6 +41,7 @@
 #include "features/assets/LotFormSheet.h"
 #include "ui/page/services/CurrencyServices.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
@@ -56,8 +57,8 @@ using locale::localize;
 using model::InstrumentKind;
 namespace Form = model::AssetForm;
 
-constexpr double kAssetFormWidth = 560;
-constexpr double kAssetFormMaxHeight = 700;
+constexpr double kAssetFormWidth = ui::DesignTokens::assets::assetFormWidth;
+constexpr double kAssetFormMaxHeight = ui::DesignTokens::assets::assetFormMaxHeight;
 const QString kAssetFormDot = QStringLiteral(" \u00B7 ");
 
 QString newAssetFormUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
@@ -115,7 +116,7 @@ AssetFormSheet::AssetFormSheet(app::AreaContext& app, app::DocumentView& store, 
     m_sections = new QWidget(this);
     m_sectionsLayout = new QVBoxLayout(m_sections);
     m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
-    m_sectionsLayout->setSpacing(14);
+    m_sectionsLayout->setSpacing(ui::DesignTokens::spacing::block);
     addContent(m_sections);
 
     const auto current = context().currentAsset;
@@ -235,7 +236,7 @@ void AssetFormSheet::buildManualSection(QVBoxLayout* column)
     auto* header = new QWidget(m_sections);
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(8);
+    headerColumn->setSpacing(ui::DesignTokens::spacing::m);
     auto* value = new ui::EntryHeroAmount(QStringLiteral("0"), header);
     value->setObjectName(QStringLiteral("assetValue"));
     value->setPrefix(currency::currencySymbol(rateRow ? m_draft.currency : m_draft.mainCurrency));
@@ -265,7 +266,7 @@ void AssetFormSheet::buildManualSection(QVBoxLayout* column)
         m_draft.name = text;
         refreshFigures();
     });
-    headerColumn->addSpacing(2);
+    headerColumn->addSpacing(ui::DesignTokens::spacing::xxs);
     headerColumn->addWidget(name);
     column->addWidget(header);
 
@@ -368,7 +369,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
     auto* header = new QWidget(m_sections);
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(10);
+    headerColumn->setSpacing(ui::DesignTokens::spacing::ml);
     auto* tokens = transactions::relaxed(new ui::EntryTokens(true, header));
     auto* instrument = new ui::EntryToken(
         m_draft.instrument ? m_draft.instrument->name : localize(u"price.pickInstrument"),
@@ -472,8 +473,8 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
             auto* row = new ui::EntryRow(localize(u"price.currentPrice"), {}, false, group);
             auto* status = new QWidget(row);
             auto* lines = new QVBoxLayout(status);
-            lines->setContentsMargins(0, 8, 0, 8);
-            lines->setSpacing(1);
+            lines->setContentsMargins(0, ui::DesignTokens::spacing::m, 0, ui::DesignTokens::spacing::m);
+            lines->setSpacing(ui::DesignTokens::textStack::spacing);
             m_priceStatus = new ui::ThemedLabel({}, ui::DesignTokens::typeSize::body, ui::FontWeight::regular,
                                                 ui::DesignTokens::inkPrimary(), ui::TextLines::single, status);
             m_priceStatus->setObjectName(QStringLiteral("assetPriceStatus"));
@@ -544,7 +545,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
                                      ui::DesignTokens::inkTertiary(), ui::TextLines::wrapped, m_sections);
     m_footnote->setObjectName(QStringLiteral("assetFootnote"));
     m_footnote->setAlignment(Qt::AlignCenter);
-    m_footnote->setContentsMargins(6, 0, 6, 0);
+    m_footnote->setContentsMargins(ui::DesignTokens::spacing::s, 0, ui::DesignTokens::spacing::s, 0);
     column->addWidget(m_footnote);
 }
 
@@ -553,7 +554,7 @@ void AssetFormSheet::buildLots(QVBoxLayout* column, const model::Asset& current)
     auto* box = new QWidget(m_sections);
     auto* lotsColumn = new QVBoxLayout(box);
     lotsColumn->setContentsMargins(0, 0, 0, 0);
-    lotsColumn->setSpacing(8);
+    lotsColumn->setSpacing(ui::DesignTokens::spacing::m);
     lotsColumn->addWidget(new ui::EntrySectionTitle(localize(u"price.lots"), nullptr, box));
     // The detail sheet's lot rows, without their menu: a lot is deleted from its own form here.
     const QList<model::AssetLot> lots = model::assets::sortedLots(current.lots);

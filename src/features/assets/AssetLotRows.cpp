@@ -8,6 +8,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
@@ -20,12 +21,12 @@ namespace {
 using ui::FontWeight;
 namespace lotTypeSize = ui::DesignTokens::typeSize;
 
-constexpr double kLotTileSize = 32;
-constexpr double kLotTileRadius = 9;
-constexpr double kLotSidePadding = 16;
+constexpr double kLotTileSize = ui::DesignTokens::assets::lotTileSize;
+constexpr double kLotTileRadius = ui::DesignTokens::assets::lotTileRadius;
+constexpr double kLotSidePadding = ui::DesignTokens::assets::lotSidePadding;
 constexpr double kLotSpacing = ui::DesignTokens::spacing::l;
-constexpr double kLotAmountGap = 8;
-constexpr double kLotDividerInset = 60;
+constexpr double kLotAmountGap = ui::DesignTokens::assets::lotAmountGap;
+constexpr double kLotDividerInset = ui::DesignTokens::assets::lotDividerInset;
 
 void paintLotRow(QPainter& painter, const QRectF& rect, const model::assets::LotRowTexts& row, bool first,
                  const ui::PaintContext& ctx)

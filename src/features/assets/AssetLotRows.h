@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/assets/HoldingDetail.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtWidgets/QListView>
@@ -28,7 +29,7 @@ private:
 class AssetLotRows : public QListView {
     Q_OBJECT
 public:
-    static constexpr double kRowHeight = 56;
+    static constexpr double kRowHeight = ui::DesignTokens::assets::rowHeight;
 
     explicit AssetLotRows(QWidget* parent = nullptr);
     void setRows(QList<model::assets::LotRowTexts> rows);

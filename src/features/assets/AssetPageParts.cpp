@@ -8,6 +8,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -22,10 +23,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace assetPagePartsMetrics {
-constexpr double shareBarHeight = 8;
-constexpr int legendGap = 9;
-}  // namespace assetPagePartsMetrics
+namespace assetPagePartsMetrics = ui::DesignTokens::assetPageParts;
 
 }  // namespace
 
@@ -73,7 +71,7 @@ AssetSummaryChangeRow makeAssetSummaryChangeRow(QWidget* parent, const QString& 
     AssetSummaryChangeRow parts;
     parts.view = new QWidget(parent);
     auto* row = new QHBoxLayout(parts.view);
-    row->setContentsMargins(0, 1, 0, 0);
+    row->setContentsMargins(0, ui::DesignTokens::assets::shareRowTopPadding, 0, 0);
     row->setSpacing(gap);
     parts.caption = new ThemedLabel(caption, textSize, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::single, parts.view);
     parts.change = new ThemedLabel(QString(), textSize, FontWeight::semibold, DesignTokens::positive(), TextLines::single, parts.view);

@@ -10,6 +10,7 @@
 #include "ui/charts/ChartScales.h"
 #include "ui/charts/ChartView.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -23,12 +24,12 @@ namespace {
 namespace T = ui::DesignTokens;
 using ui::FontWeight;
 
-constexpr int kHistoryChartHeight = 96;
-constexpr double kHistoryLineWidth = 2.4;
-constexpr double kHistoryMarkerSize = 7.5;  // a symbol area of 44 square points
+constexpr int kHistoryChartHeight = T::assets::historyChartHeight;
+constexpr double kHistoryLineWidth = T::assets::historyLineWidth;
+constexpr double kHistoryMarkerSize = T::assets::historyMarkerSize;
 constexpr int kHistoryGridTicks = 3;
-constexpr double kHistoryTitleSize = 15;
-constexpr double kHistoryDateSize = 11.5;
+constexpr double kHistoryTitleSize = T::assets::historyTitleSize;
+constexpr double kHistoryDateSize = T::assets::historyDateSize;
 
 ui::AdaptiveColor historyColor(const model::assets::PriceChartScale& scale)
 {
@@ -42,11 +43,11 @@ AssetPriceHistoryCard::AssetPriceHistoryCard(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("priceHistoryCard"));
     ui::followTheme(this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 12);
-    column->setSpacing(10);
+    column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::l);
+    column->setSpacing(T::spacing::ml);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(T::spacing::m);
     header->addWidget(new ui::ThemedLabel(locale::localize(u"price.history30"), kHistoryTitleSize, FontWeight::semibold,
                                           T::inkPrimary(), ui::TextLines::single, this));
     header->addStretch(1);

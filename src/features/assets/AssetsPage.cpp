@@ -53,6 +53,7 @@
 #include "ui/page/PriceReview.h"
 #include "ui/page/ShellKit.h"
 #include "ui/Motion.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -71,24 +72,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace assetsPageMetrics {
-constexpr double sideStrip = 48;
-constexpr double sideCardHeight = 150;
-constexpr double mainCardHeight = 176;
-constexpr int emptyMinHeight = 420;
-constexpr int topRows = 3;
-// The summary card.
-constexpr double summaryFigure = 30;
-constexpr double summaryText = 13;
-constexpr int summaryChangeGap = 4;
-constexpr double summaryChangeMinScale = 0.85;
-constexpr int autoPricedGap = 10;
-constexpr double autoPricedBolt = 11;
-constexpr double autoPricedLink = 13.5;
-constexpr double autoPricedChevron = 10;
-constexpr double autoPricedSpacing = ui::DesignTokens::spacing::s;
-constexpr double autoPricedLinkGap = 3;
-}  // namespace assetsPageMetrics
+namespace assetsPageMetrics = ui::DesignTokens::assetsPage;
 
 // The summary card's last row: how many holdings follow market prices and when they were last
 // priced, and a link to the portfolio; the whole row is the button.

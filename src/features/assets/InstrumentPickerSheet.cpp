@@ -19,6 +19,7 @@
 #include "ui/entry/EntrySheet.h"
 #include "ui/layout/RetiredItems.h"
 #include "ui/entry/SheetPlacement.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QTimer>
@@ -34,10 +35,10 @@ namespace {
 using locale::localize;
 using model::InstrumentKind;
 
-constexpr int kPickerWidth = 540;
-constexpr int kPickerHeight = 560;
-constexpr double kHitRowHeight = 54;
-constexpr double kHitTileSize = 32;
+constexpr int kPickerWidth = ui::DesignTokens::assets::pickerWidth;
+constexpr int kPickerHeight = ui::DesignTokens::assets::pickerHeight;
+constexpr double kHitRowHeight = ui::DesignTokens::assets::hitRowHeight;
+constexpr double kHitTileSize = ui::DesignTokens::assets::hitTileSize;
 
 const InstrumentKind kPickerKinds[] = {InstrumentKind::stockId, InstrumentKind::stockUs, InstrumentKind::crypto,
                                        InstrumentKind::gold,    InstrumentKind::fund,    InstrumentKind::fx,
@@ -175,20 +176,20 @@ InstrumentPickerSheet::InstrumentPickerSheet(bool enabled, std::optional<model::
 
     auto* header = new QWidget(this);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 14, 16, 8);
+    headerRow->setContentsMargins(ui::DesignTokens::spacing::xl, ui::DesignTokens::spacing::block, ui::DesignTokens::spacing::xl, ui::DesignTokens::spacing::m);
     auto* close = new ui::SheetCloseButton(localize(u"common.cancel"), header);
     close->setObjectName(QStringLiteral("instrumentPickerClose"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);
     auto* title = new ui::EntrySheetTitle(localize(u"price.pickInstrument"), {}, header);
     headerRow->addWidget(title, 1);
-    headerRow->addSpacing(38);
+    headerRow->addSpacing(ui::DesignTokens::entrySheet::headerButtonSide);
     column->addWidget(header);
 
     auto* filters = new QWidget(this);
     auto* filterRow = new QHBoxLayout(filters);
-    filterRow->setContentsMargins(20, 0, 20, 12);
-    filterRow->setSpacing(8);
+    filterRow->setContentsMargins(ui::DesignTokens::spacing::xxl, 0, ui::DesignTokens::spacing::xxl, ui::DesignTokens::spacing::l);
+    filterRow->setSpacing(ui::DesignTokens::spacing::m);
     m_field = new ui::SearchCapsule(localize(u"price.searchInstrument"), filters);
     m_field->setObjectName(QStringLiteral("instrumentSearch"));
     filterRow->addWidget(m_field, 1);
@@ -212,7 +213,7 @@ InstrumentPickerSheet::InstrumentPickerSheet(bool enabled, std::optional<model::
     m_results->setObjectName(QStringLiteral("instrumentResults"));
     m_results->setAutoFillBackground(false);
     m_resultsLayout = new QVBoxLayout(m_results);
-    m_resultsLayout->setContentsMargins(20, 0, 20, 20);
+    m_resultsLayout->setContentsMargins(ui::DesignTokens::spacing::xxl, 0, ui::DesignTokens::spacing::xxl, ui::DesignTokens::spacing::xxl);
     m_resultsLayout->setSpacing(0);
     scroll->setWidget(m_results);
     column->addWidget(scroll, 1);
@@ -338,12 +339,12 @@ void InstrumentPickerSheet::rebuildResults()
     ui::retireLayoutItems(m_resultsLayout);
     const QString hint = hintText();
     if (!hint.isEmpty()) {
-        m_resultsLayout->addSpacing(30);
+        m_resultsLayout->addSpacing(ui::DesignTokens::assets::pickerHintSpacing);
         auto* label = new ui::ThemedLabel(hint, ui::DesignTokens::typeSize::subheadline, ui::FontWeight::regular,
                                           ui::DesignTokens::inkTertiary(), ui::TextLines::wrapped, m_results);
         label->setObjectName(QStringLiteral("instrumentHint"));
         label->setAlignment(Qt::AlignCenter);
-        label->setContentsMargins(20, 0, 20, 0);
+        label->setContentsMargins(ui::DesignTokens::spacing::xxl, 0, ui::DesignTokens::spacing::xxl, 0);
         m_resultsLayout->addWidget(label);
         m_resultsLayout->addStretch(1);
         return;

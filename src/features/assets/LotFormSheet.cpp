@@ -20,6 +20,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
@@ -36,10 +37,10 @@ namespace {
 using locale::localize;
 namespace T = ui::DesignTokens;
 
-constexpr double kLotFormWidth = 540;
-constexpr double kLotFormMaxHeight = 700;
-constexpr double kUseCurrentSize = 13.5;
-constexpr int kUseCurrentHeight = 30;
+constexpr double kLotFormWidth = T::assets::lotFormWidth;
+constexpr double kLotFormMaxHeight = T::assets::lotFormMaxHeight;
+constexpr double kUseCurrentSize = T::assets::useCurrentSize;
+constexpr int kUseCurrentHeight = T::assets::useCurrentHeight;
 
 // A plain text button in the user's accent colour across the form's width.
 class LotAccentTextButton : public ui::KitButton {

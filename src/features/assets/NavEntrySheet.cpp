@@ -23,6 +23,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/FileChooser.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -52,15 +53,15 @@ namespace T = ui::DesignTokens;
 using ui::FontWeight;
 using ui::TextLines;
 
-constexpr double kNavFormWidth = 540;
-constexpr double kNavFormMaxHeight = 700;
-constexpr double kNavFigureSize = 44;
-constexpr double kNavBoxDash = 6;
-constexpr double kNavBoxGap = 4;
-constexpr double kNavBoxBorder = 1.5;
-constexpr double kNavTileSize = 40;
-constexpr double kNavTileRadius = 12;
-constexpr double kNavBoxTitleSize = 15;
+constexpr double kNavFormWidth = T::assets::navFormWidth;
+constexpr double kNavFormMaxHeight = T::assets::navFormMaxHeight;
+constexpr double kNavFigureSize = T::assets::navFigureSize;
+constexpr double kNavBoxDash = T::assets::navBoxDash;
+constexpr double kNavBoxGap = T::assets::navBoxGap;
+constexpr double kNavBoxBorder = T::assets::navBoxBorder;
+constexpr double kNavTileSize = T::assets::navTileSize;
+constexpr double kNavTileRadius = T::assets::navTileRadius;
+constexpr double kNavBoxTitleSize = T::assets::navBoxTitleSize;
 
 // The picture formats a price page comes in, by the types the clipboard and a drop name them.
 const QStringList& navPictureTypes()
@@ -161,8 +162,8 @@ NavEntrySheet::NavEntrySheet(app::AreaContext& app, app::DocumentView& store, QS
     // The price and its caption.
     auto* block = new QWidget(this);
     auto* blockColumn = new QVBoxLayout(block);
-    blockColumn->setContentsMargins(0, 2, 0, 0);
-    blockColumn->setSpacing(3);
+    blockColumn->setContentsMargins(0, T::spacing::xxs, 0, 0);
+    blockColumn->setSpacing(T::assets::navBlockSpacing);
     auto* figure = new QHBoxLayout;
     figure->setSpacing(0);
     figure->addStretch(1);
@@ -209,8 +210,8 @@ NavEntrySheet::NavEntrySheet(app::AreaContext& app, app::DocumentView& store, QS
     // The picture box.
     m_box = new NavPictureBox(this, this);
     auto* boxColumn = new QVBoxLayout(m_box);
-    boxColumn->setContentsMargins(20, 18, 20, 18);
-    boxColumn->setSpacing(8);
+    boxColumn->setContentsMargins(T::spacing::xxl, T::assets::navBoxVerticalPadding, T::spacing::xxl, T::assets::navBoxVerticalPadding);
+    boxColumn->setSpacing(T::spacing::m);
     boxColumn->addWidget(new ui::IconTile(QStringLiteral("photo.on.rectangle"), T::chartPalette().value(3), kNavTileSize,
                                           kNavTileRadius, m_box),
                          0, Qt::AlignHCenter);
@@ -223,7 +224,7 @@ NavEntrySheet::NavEntrySheet(app::AreaContext& app, app::DocumentView& store, QS
     boxHint->setAlignment(Qt::AlignCenter);
     boxColumn->addWidget(boxHint);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(T::spacing::m);
     buttons->addStretch(1);
     auto* choose = new ui::PNCapsuleButton(localize(u"mac.chooseImage"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false},
                                            m_box);
@@ -238,20 +239,20 @@ NavEntrySheet::NavEntrySheet(app::AreaContext& app, app::DocumentView& store, QS
     connect(paste, &QAbstractButton::clicked, this, &NavEntrySheet::pasteImage);
     buttons->addWidget(paste);
     buttons->addStretch(1);
-    boxColumn->addSpacing(4);
+    boxColumn->addSpacing(T::spacing::xs);
     boxColumn->addLayout(buttons);
-    boxColumn->addSpacing(2);
+    boxColumn->addSpacing(T::spacing::xxs);
 
     m_readingRow = new QWidget(m_box);
     m_readingRow->setObjectName(QStringLiteral("navReading"));
     auto* readingRow = new QHBoxLayout(m_readingRow);
     readingRow->setContentsMargins(0, 0, 0, 0);
-    readingRow->setSpacing(8);
+    readingRow->setSpacing(T::spacing::m);
     readingRow->addStretch(1);
     auto* spinner = new QProgressBar(m_readingRow);
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
-    spinner->setFixedSize(64, 6);
+    spinner->setFixedSize(T::assets::navSpinnerWidth, T::assets::navSpinnerHeight);
     readingRow->addWidget(spinner, 0, Qt::AlignVCenter);
     readingRow->addWidget(new ui::ThemedLabel(localize(u"automation.reading"), T::typeSize::subheadline, FontWeight::regular,
                                               T::inkTertiary(), TextLines::single, m_readingRow));
@@ -306,7 +307,7 @@ void NavEntrySheet::refresh()
 
     // The field is as wide as what it shows, so the currency symbol stays beside the figure.
     const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
-    m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(shown) + 12);
+    m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(shown) + T::spacing::l);
 
     m_lastSetText.clear();
     if (found && found->manualPrice && found->manualPriceAt) {

@@ -28,6 +28,7 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardThumb.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -45,18 +46,18 @@ namespace Edit = model::PlainTransferEdit;
 using locale::localize;
 using ui::FontWeight;
 
-constexpr double kTransferSheetWidth = 540;
-constexpr double kTransferSheetMaxHeight = 700;
-constexpr double kTransferCaptionSize = 13;
-constexpr double kTransferAmountSize = 26;
-constexpr double kTransferAmountTracking = -0.4;
-constexpr double kTransferIdentityHeight = 38;
-constexpr double kTransferBadgeSize = 34;
-constexpr double kTransferBadgeRing = 4;
-constexpr double kTransferBadgeSymbolSize = 13;
-constexpr double kTransferLineThumbWidth = 30;
-constexpr double kTransferAssetTileSize = 22;
-constexpr double kTransferAssetTileRadius = 6;
+constexpr double kTransferSheetWidth = T::assets::transferSheetWidth;
+constexpr double kTransferSheetMaxHeight = T::assets::transferSheetMaxHeight;
+constexpr double kTransferCaptionSize = T::assets::transferCaptionSize;
+constexpr double kTransferAmountSize = T::assets::transferAmountSize;
+constexpr double kTransferAmountTracking = T::assets::transferAmountTracking;
+constexpr double kTransferIdentityHeight = T::assets::transferIdentityHeight;
+constexpr double kTransferBadgeSize = T::assets::transferBadgeSize;
+constexpr double kTransferBadgeRing = T::assets::transferBadgeRing;
+constexpr double kTransferBadgeSymbolSize = T::assets::transferBadgeSymbolSize;
+constexpr double kTransferLineThumbWidth = T::assets::transferLineThumbWidth;
+constexpr double kTransferAssetTileSize = T::assets::transferAssetTileSize;
+constexpr double kTransferAssetTileRadius = T::assets::transferAssetTileRadius;
 
 // The surface card of one side of the move.
 class TransferEndpointCard : public QWidget {
@@ -77,8 +78,8 @@ public:
     {
         setFixedHeight(int(kTransferIdentityHeight));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 0, 12, 0);
-        row->setSpacing(8);
+        row->setContentsMargins(T::spacing::l, 0, T::spacing::l, 0);
+        row->setSpacing(T::spacing::m);
         picture->setParent(this);
         row->addWidget(picture, 0, Qt::AlignVCenter);
         auto* label = new ui::KitLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), this);
@@ -133,7 +134,7 @@ public:
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
+        column->setSpacing(T::spacing::xs);
         column->addWidget(top);
         column->addWidget(bottom);
         m_top = top;
@@ -183,12 +184,12 @@ QWidget* endpointCard(const QString& title, const QString& subtitle, QWidget* id
 {
     auto* card = new TransferEndpointCard(parent);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(10);
+    column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::block);
+    column->setSpacing(T::spacing::ml);
     auto* header = new QHBoxLayout;
     header->addWidget(captionLabel(title, card));
     header->addStretch(1);
-    header->addSpacing(8);
+    header->addSpacing(T::spacing::m);
     auto* sub = new ui::AnimatedNumber(subtitle, card);
     sub->setObjectName(QStringLiteral("transferEndpointSubtitle"));
     sub->setTextFont(ui::kitFont(kTransferCaptionSize));
@@ -196,10 +197,10 @@ QWidget* endpointCard(const QString& title, const QString& subtitle, QWidget* id
     header->addWidget(sub);
     column->addLayout(header);
     auto* body = new QHBoxLayout;
-    body->setSpacing(12);
+    body->setSpacing(T::spacing::l);
     identity->setParent(card);
     body->addWidget(identity, 1);
-    body->addSpacing(8);
+    body->addSpacing(T::spacing::m);
     amount->setParent(card);
     body->addWidget(amount, 0, Qt::AlignVCenter);
     column->addLayout(body);
@@ -226,7 +227,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     auto* amountRow = new QWidget;
     auto* amountLine = new QHBoxLayout(amountRow);
     amountLine->setContentsMargins(0, 0, 0, 0);
-    amountLine->setSpacing(-2);
+    amountLine->setSpacing(-T::spacing::xxs);
     amountLine->addStretch(1);
     auto* symbol = new ui::KitLabel(currency::currencySymbol(currency::displayCurrencyCode()), kTransferAmountSize,
                                     FontWeight::semibold, T::inkTertiary(), amountRow);
@@ -293,7 +294,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     // The field is as wide as what it shows, so the currency symbol stays against the amount.
     const auto fitAmount = [field] {
         const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
-        field->setFixedWidth(int(std::ceil(QFontMetricsF(field->font()).horizontalAdvance(shown))) + 8);
+        field->setFixedWidth(int(std::ceil(QFontMetricsF(field->font()).horizontalAdvance(shown))) + T::spacing::m);
     };
     connect(field, &QLineEdit::textEdited, this, [this, fitAmount](const QString& text) {
         ui::regroupAmountField(m_amount, text);
@@ -353,7 +354,7 @@ void PlainAssetTransferSheet::rebuildExtras()
     m_extrasContent = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     const QString prefix = currency::currencySymbol(currency::displayCurrencyCode());
     if (showsFee() || m_showsNote) {
         auto* group = new ui::EntryGroup(std::nullopt, content);

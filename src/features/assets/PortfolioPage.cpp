@@ -31,6 +31,7 @@
 #include "ui/page/AssetSummary.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Assets.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -45,18 +46,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace portfolioPageMetrics {
-constexpr double sideStrip = 48;
-constexpr double sideCardHeight = 150;
-constexpr double mainCardHeight = 180;
-constexpr int emptyMinHeight = 360;
-constexpr int topRows = 3;
-constexpr double headerText = 13;
-constexpr double refreshSize = 34;
-constexpr double summaryFigure = 30;
-constexpr double summaryText = 13;
-constexpr int gainGap = 4;
-}  // namespace portfolioPageMetrics
+namespace portfolioPageMetrics = ui::DesignTokens::portfolioPage;
 
 const AdaptiveColor& portfolioKindColor(InstrumentKind kind)
 {

@@ -29,6 +29,7 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/RetiredItems.h"
 #include "ui/page/SheetHost.h"
+#include "ui/tokens/Bills.h"
 
 #include <QtGui/QKeySequence>
 #include <QtGui/QLinearGradient>
@@ -72,8 +73,8 @@ QWidget* billFactRow(const QString& label, const QString& value, int maxLines, c
     auto* row = new QWidget(parent);
     row->setObjectName(name);
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(14, 10, 14, 10);
-    h->setSpacing(12);
+    h->setContentsMargins(T::spacing::block, T::spacing::ml, T::spacing::block, T::spacing::ml);
+    h->setSpacing(T::spacing::l);
     h->addWidget(new ui::ThemedLabel(label, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary(),
                                      ui::TextLines::single, row),
                  0, Qt::AlignTop);
@@ -83,7 +84,7 @@ QWidget* billFactRow(const QString& label, const QString& value, int maxLines, c
     v->setObjectName(name + QStringLiteral("Value"));
     v->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (maxLines > 1) v->setMaximumHeight(int(std::ceil(maxLines * QFontMetricsF(v->font()).lineSpacing() + 2)));
+    if (maxLines > 1) v->setMaximumHeight(int(std::ceil(maxLines * QFontMetricsF(v->font()).lineSpacing() + T::billDetail::lineSlack)));
     h->addWidget(v, 3);
     return row;
 }
@@ -106,10 +107,10 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     const bool overdue = !period.paid && period.daysLeft < 0;
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 18, 18, 18);
+    column->setContentsMargins(T::billDetail::padding, T::billDetail::padding, T::billDetail::padding, T::billDetail::padding);
     column->setSpacing(0);
     auto* top = new QHBoxLayout;
-    top->setSpacing(12);
+    top->setSpacing(T::spacing::l);
     if (brand) {
         top->addWidget(new BillBrandIcon(*brand, 46, this));
     } else {
@@ -118,7 +119,7 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
                                         ui::adaptiveHexColor(hex.light, hex.dark), 46, 13, this));
     }
     auto* names = new QVBoxLayout;
-    names->setSpacing(1);
+    names->setSpacing(T::textStack::spacing);
     auto* name = detailCardText(bill.name, 18, ui::FontWeight::semibold, 1, this);
     name->setObjectName(QStringLiteral("billDetailName"));
     names->addWidget(name);
@@ -128,20 +129,20 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     pill->setObjectName(QStringLiteral("billDetailStatus"));
     top->addWidget(pill, 0, Qt::AlignTop);
     column->addLayout(top);
-    column->addSpacing(18);
+    column->addSpacing(T::billDetail::blockSpacing);
     auto* amount = detailCardText(currency::formatMoney(bill.amount), 30, ui::FontWeight::bold, 1, this);
     amount->setObjectName(QStringLiteral("billDetailAmount"));
     column->addWidget(amount);
-    column->addSpacing(2);
+    column->addSpacing(T::spacing::xxs);
     column->addWidget(detailCardText(localize(u"bills.due") + QStringLiteral(" ") + model::billDueDateText(period.due, language),
                                      13, ui::FontWeight::regular, 0.78, this));
     if (paymentCard) {
-        column->addSpacing(2);
+        column->addSpacing(T::spacing::xxs);
         column->addWidget(detailCardText(model::displayName(*paymentCard), 12.5, ui::FontWeight::regular, 0.72, this));
     }
-    column->addSpacing(14);
+    column->addSpacing(T::spacing::block);
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    actions->setSpacing(T::spacing::m);
     using Kind = ui::PNCapsuleButtonStyle::Kind;
     m_pay = new ui::PNCapsuleButton(localize(period.paid ? u"bills.unpay" : u"bills.markPaid"), {Kind::onCard, false, true}, this);
     m_pay->setObjectName(QStringLiteral("billDetailPay"));
@@ -224,7 +225,7 @@ BillDetailSheet::BillDetailSheet(app::BillActions& bills, app::DocumentView& sto
     m_content = new QWidget(this);
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
+    layout->setSpacing(T::spacing::block);
     addContent(m_content);
     auto* edit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     connect(edit, &QShortcut::activated, this, &BillDetailSheet::startEditing);
@@ -263,7 +264,7 @@ void BillDetailSheet::refresh()
     m_historyAmounts.clear();
     m_hint.clear();
     if (!current) {
-        layout->addSpacing(120);
+        layout->addSpacing(T::billDetail::emptyHistoryHeight);
         return;
     }
     const model::Bill& b = *current;
@@ -305,7 +306,7 @@ void BillDetailSheet::refresh()
         history->setObjectName(QStringLiteral("billDetailHistory"));
         auto* v = new QVBoxLayout(history);
         v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(8);
+        v->setSpacing(T::spacing::m);
         QWidget* link = nullptr;
         if (all.size() > 6) {
             auto* showAll = new ui::PNCapsuleButton(
@@ -326,8 +327,8 @@ void BillDetailSheet::refresh()
             m_historyLabels.append(label);
             auto* row = new QWidget(rows);
             auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(14, 9, 14, 9);
-            h->setSpacing(12);
+            h->setContentsMargins(T::spacing::block, T::billDetail::historyRowVerticalPadding, T::spacing::block, T::billDetail::historyRowVerticalPadding);
+            h->setSpacing(T::spacing::l);
             auto* check = new QLabel(row);
             check->setPixmap(ui::symbolIcon(QStringLiteral("checkmark.circle.fill"), 15,
                                             ui::PaintContext::current(row).color(T::positive()))

@@ -31,6 +31,7 @@
 #include "ui/RowContent.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardThumb.h"
+#include "ui/tokens/Bills.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
@@ -50,7 +51,7 @@ using locale::localize;
 namespace {
 
 // The paying card's face in its token, as wide as in the other forms' card tokens.
-constexpr double kBillFormCardThumbWidth = 26;
+constexpr double kBillFormCardThumbWidth = T::billForm::cardThumbWidth;
 
 QString frequencyLabel(model::BillFrequency frequency)
 {
@@ -79,7 +80,7 @@ void BillFormSheet::build()
     m_brandBadge = new QWidget(this);
     m_brandBadge->setObjectName(QStringLiteral("billFormBrand"));
     auto* badgeRow = new QHBoxLayout(m_brandBadge);
-    badgeRow->setContentsMargins(0, 4, 0, 8);
+    badgeRow->setContentsMargins(0, T::spacing::xs, 0, T::spacing::m);
     m_brandBadge->hide();
     addContent(m_brandBadge);
     m_brandMotion = new ui::Motion(m_brandBadge, ui::entrySectionMotion());

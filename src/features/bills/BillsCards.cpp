@@ -18,6 +18,7 @@
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Bills.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QLinearGradient>
@@ -174,14 +175,14 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     setAccessibleName(entry.name);
     auto* column = new QVBoxLayout(this);
     m_column = column;
-    column->setContentsMargins(16, 0, 16, 16);
+    column->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, T::spacing::xl);
     column->setSpacing(0);
 
     auto* strip = new QWidget(this);
-    strip->setFixedHeight(int(cardScaled(56)));
+    strip->setFixedHeight(int(cardScaled(T::bills::cardStrip)));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     if (entry.brand) {
         row->addWidget(new BillBrandIcon(*entry.brand, 40, strip));
     } else {
@@ -189,9 +190,9 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
         row->addWidget(new ui::IconTile(entry.icon, ui::adaptiveHexColor(hex.light, hex.dark), 40, 11, strip));
     }
     auto* names = new QVBoxLayout;
-    names->setSpacing(1);
+    names->setSpacing(T::textStack::spacing);
     auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(5);
+    nameRow->setSpacing(T::bills::nameSpacing);
     auto* name = cardText(entry.name, 16, ui::FontWeight::semibold, 1, strip);
     name->setObjectName(QStringLiteral("billsCardName"));
     nameRow->addWidget(name);
@@ -210,7 +211,7 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
                               12.5, ui::FontWeight::regular, 0.72, strip));
     row->addLayout(names, 1);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(3);
+    figures->setSpacing(T::bills::figureSpacing);
     auto* amount = cardText(entry.amount, 16, ui::FontWeight::semibold, 1, strip);
     amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     amount->setMinimumScale(0.7);
@@ -232,19 +233,19 @@ void BillsPaymentCard::makeDetails()
     details->setSpacing(0);
     details->addStretch(1);
     details->addWidget(cardText(localize(u"bills.due"), 12.5, ui::FontWeight::regular, 0.72, m_details));
-    details->addSpacing(1);
+    details->addSpacing(T::textStack::spacing);
     auto* due = cardText(m_entry.due, 22, ui::FontWeight::bold, 1, m_details);
     due->setObjectName(QStringLiteral("billsCardDue"));
     details->addWidget(due);
-    details->addSpacing(6);
+    details->addSpacing(T::spacing::s);
     auto* payee = new QHBoxLayout;
-    payee->setSpacing(12);
+    payee->setSpacing(T::spacing::l);
     payee->addWidget(cardText(m_entry.provider, 12.5, ui::FontWeight::regular, 0.75, m_details), 1);
     if (m_entry.paymentCard) payee->addWidget(cardText(*m_entry.paymentCard, 12.5, ui::FontWeight::regular, 0.75, m_details));
     details->addLayout(payee);
-    details->addSpacing(12);
+    details->addSpacing(T::spacing::l);
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    actions->setSpacing(T::spacing::m);
     using Kind = ui::PNCapsuleButtonStyle::Kind;
     if (m_entry.canToggle) {
         m_pay = new ui::PNCapsuleButton(localize(m_entry.paid ? u"bills.unpay" : u"bills.markPaid"),
@@ -316,7 +317,7 @@ void BillsPaymentCard::paintEvent(QPaintEvent*)
 void BillsPaymentCard::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
-    if (event->position().y() <= cardScaled(56) + 2)
+    if (event->position().y() <= cardScaled(T::bills::cardStrip) + 2)
         Q_EMIT selectRequested();
     else if (m_details && m_details->isVisible())
         Q_EMIT openRequested();
@@ -352,7 +353,7 @@ void BillsPaymentCard::contextMenuEvent(QContextMenuEvent* event)
 BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>& cards, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("billsCardStack"));
-    m_layout = new ui::CardStackLayout({cardScaled(56), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
+    m_layout = new ui::CardStackLayout({cardScaled(T::bills::cardStrip), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
     setCards(cards);
 }
 
@@ -446,7 +447,7 @@ std::optional<int> BillsPaymentCardStack::placeOpenCard()
 void BillsPaymentCardStack::place()
 {
     const std::optional<int> open = placeOpenCard();
-    const double strip = cardScaled(56);
+    const double strip = cardScaled(T::bills::cardStrip);
     for (int i = 0; i < m_cards.size(); ++i) {
         const bool whole = i == open || i == m_cards.size() - 1;
         m_cards[i]->setShowsDetails(whole);

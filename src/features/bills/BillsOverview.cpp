@@ -19,6 +19,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Bills.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QHelpEvent>
@@ -321,11 +322,11 @@ BillCalendar::BillCalendar(QWidget* parent) : QWidget(parent)
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     auto* header = new QWidget(content);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     m_title = new ui::ThemedLabel(QString(), T::typeSize::subtitle, ui::FontWeight::semibold, T::inkPrimary(),
                                   ui::TextLines::single, header);
     m_title->setObjectName(QStringLiteral("billCalendarTitle"));
@@ -344,7 +345,7 @@ BillCalendar::BillCalendar(QWidget* parent) : QWidget(parent)
     column->addWidget(m_grid);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
     connect(m_earlier, &QAbstractButton::clicked, this, &BillCalendar::previousRequested);
     connect(m_later, &QAbstractButton::clicked, this, &BillCalendar::nextRequested);
     connect(m_grid, &BillCalendarGrid::daySelected, this, &BillCalendar::daySelected);
@@ -380,7 +381,7 @@ BillsSummaryTile::BillsSummaryTile(QWidget* parent) : QWidget(parent)
     auto* header = new QWidget(content);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     m_title = new ui::ThemedLabel(QString(), T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(),
                                   ui::TextLines::single, header);
     row->addWidget(m_title);
@@ -394,19 +395,19 @@ BillsSummaryTile::BillsSummaryTile(QWidget* parent) : QWidget(parent)
     column->addWidget(header);
     m_total = new ui::Figure(QString(), 30, content);
     m_total->setObjectName(QStringLiteral("billsSummaryTotal"));
-    column->addSpacing(2);
+    column->addSpacing(T::spacing::xxs);
     column->addWidget(m_total);
-    column->addSpacing(12);
+    column->addSpacing(T::spacing::l);
     column->addWidget(new ui::PNDivider(0, 0, content));
-    column->addSpacing(12);
+    column->addSpacing(T::spacing::l);
     m_body = new QWidget(content);
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(7);
+    body->setSpacing(T::bills::overviewSpacing);
     column->addWidget(m_body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 }
 
 void BillsSummaryTile::setSummary(const QList<model::BillsModel::Record>& records, const QString& monthKey,
@@ -459,7 +460,7 @@ void BillsSummaryTile::rebuildBody()
         row->setObjectName(name);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(12);
+        h->setSpacing(T::spacing::l);
         h->addWidget(new ui::ThemedLabel(label, T::typeSize::body, ui::FontWeight::regular, T::inkTertiary(),
                                          ui::TextLines::single, row));
         h->addStretch(1);

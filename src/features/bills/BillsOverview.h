@@ -4,6 +4,7 @@
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsOrdering.h"
+#include "ui/tokens/Bills.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -46,8 +47,8 @@ struct BillCalendarMonth {
 };
 
 // Columns narrower than this show the overflow count on the badge's corner instead of the cell's.
-inline constexpr double kBillCalendarCompactColumn = 46;
-inline constexpr double kBillCalendarGap = 6;
+inline constexpr double kBillCalendarCompactColumn = ui::DesignTokens::bills::calendarCompactColumn;
+inline constexpr double kBillCalendarGap = ui::DesignTokens::bills::calendarGap;
 // Whether a grid of this width draws its day columns compact.
 bool billCalendarIsCompact(double gridWidth);
 

@@ -31,6 +31,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/RetiredItems.h"
 #include "ui/page/SheetHost.h"
+#include "ui/tokens/Bills.h"
 
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
@@ -50,7 +51,7 @@ using locale::localize;
 
 namespace {
 
-constexpr double kBillsGlassMenuSize = 34;
+constexpr double kBillsGlassMenuSize = T::bills::glassMenuSize;
 
 QCoro::Task<> noBillsPageAction(model::Bill) { co_return; }
 
@@ -70,11 +71,11 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 8, 0, 8);
-        row->setSpacing(10);
+        row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
+        row->setSpacing(T::spacing::ml);
         row->addWidget(new ui::IconTile(icon, billsPageHex(model::categories::categoryColor(category)), 34, 10, this));
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
+        texts->setSpacing(T::textStack::spacing);
         texts->addWidget(new ui::KitLabel(name, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this));
         texts->addWidget(new ui::KitLabel(detail, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary(), this));
         row->addLayout(texts, 1);
@@ -102,7 +103,7 @@ LoansTile::LoansTile(QWidget* parent) : QWidget(parent)
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(T::spacing::s);
     column->addWidget(new ui::ThemedLabel(localize(u"loans.backLoans"), T::typeSize::subtitle, ui::FontWeight::semibold,
                                           T::inkPrimary(), ui::TextLines::single, content));
     auto* list = new QWidget(content);
@@ -112,7 +113,7 @@ LoansTile::LoansTile(QWidget* parent) : QWidget(parent)
     column->addWidget(list);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 }
 
 void LoansTile::setDocument(const model::AppData* data)
@@ -241,7 +242,7 @@ void BillsPage::buildColumns()
     side->setAttribute(Qt::WA_StaticContents);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->setSpacing(14);
+    sideLayout->setSpacing(T::spacing::block);
     m_calendar = new BillCalendar(side);
     connect(m_calendar, &BillCalendar::previousRequested, this, &BillsPage::showEarlierMonth);
     connect(m_calendar, &BillCalendar::nextRequested, this, &BillsPage::showLaterMonth);
@@ -263,22 +264,22 @@ void BillsPage::buildColumns()
     m_main->setAttribute(Qt::WA_StaticContents);
     m_mainLayout = new QVBoxLayout(m_main);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
-    m_mainLayout->setSpacing(10);
+    m_mainLayout->setSpacing(T::spacing::ml);
 
     m_header = new QWidget(m_main);
     m_header->setObjectName(QStringLiteral("billsListHeader"));
-    m_header->setMinimumHeight(34);
+    m_header->setMinimumHeight(T::bills::headerMinHeight);
     auto* headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(8);
+    headerColumn->setSpacing(T::spacing::m);
     m_headerTop = new QHBoxLayout;
     m_headerTop->setContentsMargins(0, 0, 0, 0);
-    m_headerTop->setSpacing(8);
+    m_headerTop->setSpacing(T::spacing::m);
     headerColumn->addLayout(m_headerTop);
     m_headerChips = new QWidget(m_header);
     auto* chipsRow = new QHBoxLayout(m_headerChips);
     chipsRow->setContentsMargins(0, 0, 0, 0);
-    chipsRow->setSpacing(6);
+    chipsRow->setSpacing(T::spacing::s);
     chipsRow->addStretch(1);
     headerColumn->addWidget(m_headerChips);
     m_headerChips->hide();
@@ -305,7 +306,7 @@ void BillsPage::buildColumns()
     m_body = new QWidget(m_main);
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(10);
+    body->setSpacing(T::spacing::ml);
     m_mainLayout->addWidget(m_body);
     m_listMotion = new ui::Motion(m_body, T::selectionSpring());
     connect(m_listMotion, &ui::Motion::frame, this, &BillsPage::stepListMotion);
@@ -525,8 +526,8 @@ void BillsPage::rebuildMain()
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("billsEmptyState"));
         auto* v = new QVBoxLayout(content);
-        v->setContentsMargins(0, 12, 0, 12);
-        v->setSpacing(10);
+        v->setContentsMargins(0, T::spacing::l, 0, T::spacing::l);
+        v->setSpacing(T::spacing::ml);
         v->addWidget(new ui::IconTile(QStringLiteral("calendar.badge.exclamationmark"),
                                       ui::adaptiveHexColor(u"#EB6834", u"#D95926"), 56, 16, content),
                      0, Qt::AlignHCenter);
@@ -538,12 +539,12 @@ void BillsPage::rebuildMain()
                                          T::inkTertiary(), ui::TextLines::wrapped, content);
         text->setAlignment(Qt::AlignCenter);
         v->addWidget(text);
-        v->addSpacing(4);
+        v->addSpacing(T::spacing::xs);
         auto* add = new ui::PNCapsuleButton(localize(u"bills.addBill"), {}, content);
         add->setObjectName(QStringLiteral("billsAddBill"));
         connect(add, &QAbstractButton::clicked, this, [this] { m_navigation.setAddForm(app::AddForm::bill); });
         v->addWidget(add, 0, Qt::AlignHCenter);
-        body->addWidget(new ui::Tile(content, 18, 20, false, m_body));
+        body->addWidget(new ui::Tile(content, T::bills::emptyTilePadding, T::surfaceCard::radius, false, m_body));
         return;
     }
 
@@ -570,7 +571,7 @@ void BillsPage::rebuildMain()
     } else if (!sections.otherMonthBills.isEmpty()) {
         auto* title = new ui::ThemedLabel(localize(u"bills.dueOtherMonths"), T::typeSize::headline, ui::FontWeight::semibold,
                                           T::inkPrimary(), ui::TextLines::single, m_body);
-        title->setContentsMargins(0, sections.rows.isEmpty() ? 0 : 12, 0, 0);
+        title->setContentsMargins(0, sections.rows.isEmpty() ? 0 : T::spacing::l, 0, 0);
         body->addWidget(title);
         auto* card = new BillsRowsCard(m_body);
         card->setObjectName(QStringLiteral("billsOtherMonths"));
@@ -594,8 +595,8 @@ void BillsPage::rebuildMain()
                                          ui::TextLines::wrapped);
         text->setObjectName(QStringLiteral("billsNoMatch"));
         text->setAlignment(Qt::AlignCenter);
-        text->setMinimumHeight(44);
-        body->addWidget(new ui::Tile(text, 16, 20, false, m_body));
+        text->setMinimumHeight(T::bills::noMatchMinHeight);
+        body->addWidget(new ui::Tile(text, T::spacing::xl, T::surfaceCard::radius, false, m_body));
     }
 }
 

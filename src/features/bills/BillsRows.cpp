@@ -13,6 +13,7 @@
 #include "ui/Symbols.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Bills.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
@@ -51,8 +52,8 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
     const model::BillPeriod period = model::billPeriod(bill, clock);
     m_paid = period.paid;
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 10, 14, 10);
-    row->setSpacing(12);
+    row->setContentsMargins(T::spacing::block, T::spacing::ml, T::spacing::block, T::spacing::ml);
+    row->setSpacing(T::spacing::l);
     const model::BillBrand* brand = model::BillBrand::isMatchingOff(bill.id) ? nullptr : model::BillBrand::forName(bill.name);
     if (brand) {
         row->addWidget(new BillBrandIcon(*brand, 32, this));
@@ -62,9 +63,9 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
                                         ui::adaptiveHexColor(hex.light, hex.dark), 32, 9, this));
     }
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(T::spacing::xxs);
     auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(5);
+    nameRow->setSpacing(T::bills::nameSpacing);
     auto* name = new ui::KitLabel(bill.name, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this);
     name->setObjectName(QStringLiteral("billRowName"));
     nameRow->addWidget(name);
@@ -87,7 +88,7 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(3);
+    figures->setSpacing(T::bills::figureSpacing);
     auto* amount = new ui::KitLabel(currency::formatMoney(bill.amount), T::typeSize::body, ui::FontWeight::semibold,
                                     T::inkPrimary(), this);
     amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

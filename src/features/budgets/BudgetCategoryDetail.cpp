@@ -29,6 +29,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/tokens/Budgets.h"
 
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
@@ -48,11 +49,11 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kDetailRowInset = 14;
-constexpr double kDetailLineInset = 44;
-constexpr double kSubcategoryRowMinHeight = 54;
-constexpr double kShareBadgeHeight = 22;
-constexpr double kShareBadgeMinWidth = 34;
+constexpr double kDetailRowInset = T::budgets::detailRowInset;
+constexpr double kDetailLineInset = T::budgets::detailLineInset;
+constexpr double kSubcategoryRowMinHeight = T::budgets::subcategoryRowMinHeight;
+constexpr double kShareBadgeHeight = T::budgets::shareBadgeHeight;
+constexpr double kShareBadgeMinWidth = T::budgets::shareBadgeMinWidth;
 
 model::budgets::BudgetPeriod detailOpeningPeriod(const app::WindowNavigation& model, const QString& key, QDate today)
 {
@@ -89,10 +90,10 @@ public:
     {
         setObjectName(QStringLiteral("overBudgetNotice"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 12, 16, 12);
-        row->setSpacing(9);
+        row->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
+        row->setSpacing(T::budgets::noticeSpacing);
         auto* icon = new QWidget(this);
-        icon->setFixedSize(int(std::ceil(ui::symbolBoxSize(ui::scaledSize(13.5)))), int(std::ceil(ui::symbolBoxSize(ui::scaledSize(13.5)))));
+        icon->setFixedSize(int(std::ceil(ui::symbolBoxSize(ui::scaledSize(T::budgets::noticeSymbolSize)))), int(std::ceil(ui::symbolBoxSize(ui::scaledSize(T::budgets::noticeSymbolSize)))));
         m_icon = icon;
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* label = new BudgetParagraph(text, 13.5, T::inkPrimary(), this);
@@ -123,7 +124,7 @@ QWidget* detailStatTile(const QString& label, const QString& value, const QStrin
     tile->setObjectName(name);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(T::spacing::xxs);
     column->addWidget(new ui::KitLabel(label, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), tile));
     auto* number = new ui::AnimatedNumber(value, tile);
     number->setObjectName(QStringLiteral("statValue"));
@@ -442,7 +443,7 @@ void BudgetCategoryDetailSheet::rebuild()
     m_content->setObjectName(QStringLiteral("budgetCategoryContent"));
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     if (m_summary.budget > 0) column->addWidget(makeSummaryTile());
     if (m_notice) column->addWidget(new OverBudgetNotice(*m_notice, m_content));
     const BD::Trend trend = BD::makeTrend(all, year, period, m_openedOn, m_summary.budget);
@@ -467,14 +468,14 @@ QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* top = new QHBoxLayout;
-    top->setSpacing(20);
+    top->setSpacing(T::spacing::xxl);
     auto* gauge = new BudgetGaugeView(150, 13, 24, inner);
     gauge->setValue(s.fraction(), pace, s.budget <= s.spent);
     if (m_shownGaugeShare) gauge->springFrom(*m_shownGaugeShare);
     m_shownGaugeShare = gauge->fraction();
     top->addWidget(gauge);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(2);
+    figures->setSpacing(T::spacing::xxs);
     auto* spent = new ui::Figure(currency::formatMoney(s.spent), 24, inner);
     spent->setObjectName(QStringLiteral("detailSpent"));
     figures->addWidget(spent);
@@ -482,18 +483,18 @@ QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
     of->setTextFont(ui::kitFont(T::typeSize::subheadline));
     of->setColor(T::inkSecondary());
     figures->addWidget(of);
-    figures->addSpacing(6);
+    figures->addSpacing(T::spacing::s);
     auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(s.pace, s.spent, s.budget), pace, inner);
     pill->setObjectName(QStringLiteral("detailPace"));
     figures->addWidget(pill, 0, Qt::AlignLeading);
     top->addLayout(figures);
     top->addStretch(1);
     column->addLayout(top);
-    column->addSpacing(14);
+    column->addSpacing(T::spacing::block);
     column->addWidget(new ui::PNDivider(0, 0, inner));
-    column->addSpacing(14);
+    column->addSpacing(T::spacing::block);
     auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(12);
+    bottom->setSpacing(T::spacing::l);
     bottom->addWidget(detailStatTile(localize(u"budget.leftToSpend"), currency::formatMoney(s.leftToSpend()),
                                      QStringLiteral("statLeft"), inner), 1);
     if (s.showsDaysLeft()) {
@@ -513,7 +514,7 @@ QWidget* BudgetCategoryDetailSheet::makeBreakdown()
     auto* section = new QWidget(m_content);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(T::spacing::m);
     column->addWidget(new ui::EntrySectionTitle(localize(u"spending.subcategoryBreakdown"), nullptr, section));
     auto* card = new DetailRowsCard(section);
     for (const BD::SubcategoryRow& row : std::as_const(m_breakdown.rows)) {
@@ -527,7 +528,7 @@ QWidget* BudgetCategoryDetailSheet::makeBreakdown()
         auto* lines = new QWidget(card);
         lines->setObjectName(QStringLiteral("subcategoryLines:") + row.label);
         auto* list = new QVBoxLayout(lines);
-        list->setContentsMargins(0, 0, 0, 6);
+        list->setContentsMargins(0, 0, 0, T::spacing::s);
         list->setSpacing(0);
         if (open) fillLines(lines, row);
         lines->setVisible(open);

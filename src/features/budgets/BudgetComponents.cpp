@@ -5,6 +5,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Motion.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Budgets.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -21,11 +22,11 @@ using ui::FontWeight;
 namespace {
 
 // The stub an empty ring or gauge still shows, as a share of the arc.
-constexpr double kBudgetArcStub = 0.005;
-constexpr double kBudgetPillFont = 13.5;
-constexpr double kBudgetPillSide = 9;
-constexpr double kBudgetPillTop = 3;
-constexpr double kBudgetCaptionSize = 13;
+constexpr double kBudgetArcStub = T::budgets::budgetArcStub;
+constexpr double kBudgetPillFont = T::budgets::budgetPillFont;
+constexpr double kBudgetPillSide = T::budgets::budgetPillSide;
+constexpr double kBudgetPillTop = T::budgets::budgetPillTop;
+constexpr double kBudgetCaptionSize = T::budgets::budgetCaptionSize;
 
 QPen budgetArcPen(const QColor& color, double lineWidth, Qt::PenCapStyle cap)
 {

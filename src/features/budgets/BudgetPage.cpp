@@ -34,6 +34,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/RetiredItems.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/tokens/Budgets.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QResizeEvent>
@@ -55,14 +56,14 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr int kCompactHeaderBelow = 760;
-constexpr double kBudgetTileSide = 16;
-constexpr double kBudgetTileTop = 14;
-constexpr double kBudgetRingSize = 52;
-constexpr double kBudgetRingLine = 5;
-constexpr double kBudgetTileMinWidth = 180;
-constexpr double kSummaryGaugeSize = 170;
-constexpr double kSummaryGaugeLine = 14;
+constexpr int kCompactHeaderBelow = T::budgets::compactHeaderBelow;
+constexpr double kBudgetTileSide = T::budgets::budgetTileSide;
+constexpr double kBudgetTileTop = T::budgets::budgetTileTop;
+constexpr double kBudgetRingSize = T::budgets::budgetRingSize;
+constexpr double kBudgetRingLine = T::budgets::budgetRingLine;
+constexpr double kBudgetTileMinWidth = T::budgets::budgetTileMinWidth;
+constexpr double kSummaryGaugeSize = T::budgets::summaryGaugeSize;
+constexpr double kSummaryGaugeLine = T::budgets::summaryGaugeLine;
 
 QString cycleTitleLower(BudgetCycle cycle) { return model::budgets::budgetCycleTitle(cycle).toLower(); }
 
@@ -87,8 +88,8 @@ ui::AdaptiveColor budgetWithOpacity(ui::AdaptiveColor color, double opacity)
 QVBoxLayout* bottomColumn(QWidget* host)
 {
     auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(2);
+    column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
+    column->setSpacing(T::spacing::xxs);
     column->addStretch(1);
     return column;
 }
@@ -104,7 +105,7 @@ public:
         column->addWidget(new ui::KitLabel(localize(u"budget.safeToSpend"), T::typeSize::subheadline, FontWeight::regular,
                                            budgetWithOpacity(ink, 0.82), this));
         auto* row = new QHBoxLayout;
-        row->setSpacing(6);
+        row->setSpacing(T::spacing::s);
         m_figure = new ui::Figure(perDay, 30, this);
         m_figure->setObjectName(QStringLiteral("safeToSpendFigure"));
         m_figure->setColor(ink);
@@ -145,7 +146,7 @@ private:
 QHBoxLayout* perDayRow(const QString& amount, const ui::AdaptiveColor& unitColor, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(T::spacing::s);
     row->addWidget(new ui::Figure(amount, 30, parent), 0, Qt::AlignBottom);
     row->addWidget(new ui::KitLabel(localize(u"budget.perDayUnit"), 15, FontWeight::medium, unitColor, parent), 0,
                    Qt::AlignBottom);
@@ -465,9 +466,9 @@ void BudgetPage::refresh()
     auto* content = new QWidget(m_body);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     column->addWidget(makeSummaryRow());
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     column->addWidget(new ui::SectionHeading(localize(u"mac.categories"), nullptr, content));
     column->addWidget(makeCategorySection());
     column->addStretch(1);
@@ -478,13 +479,13 @@ QWidget* BudgetPage::makeEmptyState()
 {
     auto* empty = new QWidget(m_body);
     empty->setObjectName(QStringLiteral("budgetEmptyState"));
-    empty->setMinimumHeight(420);
+    empty->setMinimumHeight(T::budgets::emptyMinHeight);
     auto* column = new QVBoxLayout(empty);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
     column->addStretch(1);
     auto* icon = new ui::IconTile(QStringLiteral("gauge.with.dots.needle.67percent"), T::inkSecondary(), 56, 16, empty);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     auto* title = new ui::ThemedLabel(localize(u"budget.emptyTitle", {{u"cycle", cycleTitleLower(m_period.cycle)}}), 20,
                                       FontWeight::bold, T::inkPrimary(), ui::TextLines::single, empty);
     title->setObjectName(QStringLiteral("budgetEmptyTitle"));
@@ -493,9 +494,9 @@ QWidget* BudgetPage::makeEmptyState()
     auto* body = new ui::ThemedLabel(localize(u"budget.emptyBody"), T::typeSize::body, FontWeight::regular,
                                      T::inkSecondary(), ui::TextLines::wrapped, empty);
     body->setAlignment(Qt::AlignCenter);
-    body->setMaximumWidth(380);
+    body->setMaximumWidth(T::budgets::emptyBodyMaxWidth);
     column->addWidget(body, 0, Qt::AlignHCenter);
-    column->addSpacing(8);
+    column->addSpacing(T::spacing::m);
     auto* button = new ui::PNCapsuleButton(localize(u"budget.setBudget"), {}, empty);
     button->setObjectName(QStringLiteral("budgetEmptySetButton"));
     connect(button, &QAbstractButton::clicked, this, &BudgetPage::presentSetBudget);
@@ -525,7 +526,7 @@ QWidget* BudgetPage::makeSummaryRow()
             localize(u"budget.ofTotal",
                      {{u"total", localize(u"cards.billedAfterDays", {{u"count", QString::number(m_daily.dayCount)}})}}),
             days));
-        days->column()->addSpacing(10);
+        days->column()->addSpacing(T::spacing::ml);
         const int passed = m_daily.dayCount - m_daily.daysLeft;
         days->column()->addWidget(new ui::LineBar(double(passed) / std::max(m_daily.dayCount, 1), T::inkSecondary(), 4, days));
         layout->addWidget(days);
@@ -548,9 +549,9 @@ QWidget* BudgetPage::makeSummaryCard()
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     auto* row = new QHBoxLayout;
-    row->setSpacing(20);
+    row->setSpacing(T::spacing::xxl);
     auto* gauge = new BudgetGaugeView(kSummaryGaugeSize, kSummaryGaugeLine, 24, inner);
     gauge->setValue(f.budget > 0 ? f.spent / f.budget : 0, paceColor(pace), over);
     if (m_shownGaugeShare) gauge->springFrom(*m_shownGaugeShare);
@@ -558,7 +559,7 @@ QWidget* BudgetPage::makeSummaryCard()
     row->addWidget(gauge, 0, Qt::AlignVCenter);
 
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(2);
+    figures->setSpacing(T::spacing::xxs);
     figures->addWidget(budgetCaption(localize(u"budget.leftToSpend"), inner));
     auto* left = new ui::Figure(currency::formatMoney(std::max(f.budget - f.spent, 0.0)), 30, inner);
     left->setObjectName(QStringLiteral("summaryFigure"));
@@ -572,12 +573,12 @@ QWidget* BudgetPage::makeSummaryCard()
     line->setColor(T::inkSecondary());
     line->setMinimumScale(0.8);
     figures->addWidget(line);
-    figures->addSpacing(6);
+    figures->addSpacing(T::spacing::s);
     auto* pill = new ui::StatusPill(model::budgets::budgetPaceText(pace, f.spent, f.budget), paceColor(pace), inner);
     pill->setObjectName(QStringLiteral("summaryPace"));
     figures->addWidget(pill, 0, Qt::AlignLeading);
     if (f.derivedFrom) {
-        figures->addSpacing(4);
+        figures->addSpacing(T::spacing::xs);
         auto* note = budgetNote(localize(u"mac.budgetFromCycle", {{u"cycle", cycleTitleLower(*f.derivedFrom)}}), inner);
         note->setObjectName(QStringLiteral("derivedNote"));
         figures->addWidget(note);
@@ -597,7 +598,7 @@ QWidget* BudgetPage::makeCurrencyNote()
     note->setObjectName(QStringLiteral("budgetCurrencyNote"));
     auto* column = new QVBoxLayout(note);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(T::spacing::s);
     QStringList codes;
     QList<double> values;
     QStringList labels;
@@ -621,7 +622,7 @@ QWidget* BudgetPage::makeCategorySection()
         auto* label = new ui::ThemedLabel(localize(u"budget.emptyBody"), T::typeSize::body, FontWeight::regular,
                                           T::inkSecondary(), ui::TextLines::wrapped);
         label->setAlignment(Qt::AlignCenter);
-        label->setMinimumHeight(70);
+        label->setMinimumHeight(T::budgets::emptyLabelMinHeight);
         auto* tile = new ui::Tile(label, 16, T::surfaceCard::radius, false, m_body);
         tile->setObjectName(QStringLiteral("budgetNoCategoryTile"));
         return tile;

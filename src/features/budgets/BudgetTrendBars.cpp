@@ -13,6 +13,7 @@
 #include "ui/charts/ChartView.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Budgets.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -27,10 +28,10 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kTrendChartHeight = 150;
-constexpr double kTrendDashOn = 4;
-constexpr double kTrendDashOff = 3;
-constexpr double kTrendLineWidth = 1.5;
+constexpr double kTrendChartHeight = T::budgets::trendChartHeight;
+constexpr double kTrendDashOn = T::budgets::trendDashOn;
+constexpr double kTrendDashOff = T::budgets::trendDashOff;
+constexpr double kTrendLineWidth = T::budgets::trendLineWidth;
 
 ui::AdaptiveColor trendAccentAt(double opacity)
 {
@@ -150,17 +151,17 @@ BudgetTrendBars::BudgetTrendBars(model::budgets::Trend trend, QString currentMon
     setObjectName(QStringLiteral("budgetTrend"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     auto* heading = new QVBoxLayout;
-    heading->setSpacing(3);
+    heading->setSpacing(T::budgets::trendHeadingSpacing);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
+    titleRow->setSpacing(T::spacing::m);
     titleRow->addWidget(new ui::KitLabel(localize(u"spending.trendLabel"), 15, FontWeight::semibold, T::inkPrimary(), this), 1);
     if (const auto line = m_trend.budgetLine())
         titleRow->addWidget(new TrendLegend(localize(u"budget.budgetLine", {{u"amount", currency::formatMoney(*line)}}), this));
     heading->addLayout(titleRow);
     auto* summary = new QHBoxLayout;
-    summary->setSpacing(6);
+    summary->setSpacing(T::spacing::s);
     m_amount->setObjectName(QStringLiteral("trendAmount"));
     m_month->setObjectName(QStringLiteral("trendMonth"));
     m_badge->setObjectName(QStringLiteral("trendChange"));

@@ -24,6 +24,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Budgets.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -38,9 +39,9 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kSetBudgetFieldWidth = 128;
-constexpr double kSetBudgetFieldHeight = 30;
-constexpr double kSetBudgetFieldRadius = 10;
+constexpr double kSetBudgetFieldWidth = T::budgets::setBudgetFieldWidth;
+constexpr double kSetBudgetFieldHeight = T::budgets::setBudgetFieldHeight;
+constexpr double kSetBudgetFieldRadius = T::budgets::setBudgetFieldRadius;
 
 // A base amount as the grouped text of an amount field.
 QString groupedInput(double base) { return locale::groupAmountInput(currency::moneyInputText(base)); }
@@ -129,8 +130,8 @@ SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& even
     m_allocation = new QWidget(m_underTotal);
     m_allocation->setObjectName(QStringLiteral("budgetAllocation"));
     auto* allocation = new QVBoxLayout(m_allocation);
-    allocation->setContentsMargins(4, 0, 4, 0);
-    allocation->setSpacing(8);
+    allocation->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
+    allocation->setSpacing(T::spacing::m);
     m_allocationBar = new ui::LineBar(0, ui::AccentStore::shared().color(), 6, m_allocation);
     allocation->addWidget(m_allocationBar);
     m_allocationText = new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
@@ -182,10 +183,10 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
 {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("budgetRow:") + key);
-    row->setMinimumHeight(50);
+    row->setMinimumHeight(T::budgets::setBudgetRowMinHeight);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 0, 16, 0);
-    layout->setSpacing(12);
+    layout->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
+    layout->setSpacing(T::spacing::l);
     const model::categories::AdaptiveHex color = model::categories::categoryColor(key);
     layout->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, key),
                                        ui::adaptiveHexColor(color.light, color.dark), 32, 9, row));
@@ -193,15 +194,15 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     auto* label = new ui::KitLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row);
     label->setObjectName(QStringLiteral("budgetRowName"));
     layout->addWidget(label, 1);
-    layout->addSpacing(8);
+    layout->addSpacing(T::spacing::m);
     auto* symbol = new ui::KitLabel(currency::currencySymbol(currency::displayCurrencyCode().toUpper()), T::typeSize::body,
                                     FontWeight::regular, T::inkSecondary(), row);
     auto* amount = new QHBoxLayout;
-    amount->setSpacing(1);
+    amount->setSpacing(T::textStack::spacing);
     amount->addWidget(symbol);
     auto* box = new SetBudgetFieldBox(row);
     auto* boxLayout = new QHBoxLayout(box);
-    boxLayout->setContentsMargins(10, 0, 10, 0);
+    boxLayout->setContentsMargins(T::spacing::ml, 0, T::spacing::ml, 0);
     auto* field = new ui::BareLineEdit(T::typeSize::body, FontWeight::regular, box);
     field->setObjectName(QStringLiteral("budgetField:") + key);
     field->setAccessibleName(name);

@@ -11,6 +11,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Capture.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -23,7 +24,7 @@ namespace T = ui::DesignTokens;
 
 namespace {
 
-constexpr double kEntryTileMinHeight = 128;
+constexpr double kEntryTileMinHeight = T::capture::entryTileMinHeight;
 
 ui::ThemedLabel* panelText(const QString& text, double size, ui::FontWeight weight, const ui::AdaptiveColor& color,
                            bool wraps = true)
@@ -47,10 +48,10 @@ CaptureEntryTile::CaptureEntryTile(const QString& systemImage, int paletteIndex,
     setMinimumHeight(int(kEntryTileMinHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(10);
+    column->setContentsMargins(T::spacing::block, T::spacing::block, T::spacing::block, T::spacing::block);
+    column->setSpacing(T::spacing::ml);
     auto* top = new QHBoxLayout;
-    top->setSpacing(6);
+    top->setSpacing(T::spacing::s);
     const auto& palette = T::chartPalette();
     auto* icon = new ui::IconTile(systemImage, palette[paletteIndex % palette.size()], 32, 9);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -59,7 +60,7 @@ CaptureEntryTile::CaptureEntryTile(const QString& systemImage, int paletteIndex,
     if (!badge.isEmpty()) top->addWidget(panelText(badge, T::typeSize::caption, ui::FontWeight::medium, T::inkSecondary(), false), 0, Qt::AlignTop);
     column->addLayout(top);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(T::spacing::xxs);
     auto* titleLabel = panelText(title, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary());
     titleLabel->setObjectName(QStringLiteral("tileTitle"));
     texts->addWidget(titleLabel);
@@ -101,11 +102,11 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
     setObjectName(QStringLiteral("automationPanel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
 
     auto* heading = panelText(localize(u"mac.logFromMessageReceipt2"), T::typeSize::headline, ui::FontWeight::semibold,
                               T::inkPrimary(), false);
-    heading->setMinimumHeight(24);
+    heading->setMinimumHeight(T::capture::headingMinHeight);
     column->addWidget(heading);
 
     auto* grid = new QWidget;
@@ -143,7 +144,7 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
     // How a script calls the bus: the object, the interface and one call per method, to copy.
     auto* help = new QWidget;
     auto* helpColumn = new QVBoxLayout(help);
-    helpColumn->setSpacing(8);
+    helpColumn->setSpacing(T::spacing::m);
     helpColumn->addWidget(panelText(localize(u"automation.busIntro"), T::typeSize::footnote, ui::FontWeight::regular,
                                     T::inkSecondary()));
     const auto addCode = [&](const QString& text, const char* name) {
@@ -194,7 +195,7 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
 
     auto* hint = panelText(localize(u"mac.captureLocalHint"), T::typeSize::subheadline, ui::FontWeight::regular,
                            T::inkSecondary());
-    hint->setContentsMargins(6, 0, 6, 0);
+    hint->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     column->addWidget(hint);
 
     connect(&inbox, &app::CaptureInbox::settingsChanged, this, &AutomationPanel::refresh);

@@ -33,6 +33,7 @@
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardToken.h"
 #include "ui/page/TxWarningHint.h"
+#include "ui/tokens/Capture.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -76,7 +77,7 @@ QString inboxCount(qsizetype n) { return QString::number(n); }
 // A check mark on a soft green square, above the empty inbox's title and body.
 class InboxEmptyMark : public QWidget {
 public:
-    InboxEmptyMark() { setFixedSize(56, 62); }
+    InboxEmptyMark() { setFixedSize(T::capture::emptyMarkWidth, T::capture::emptyMarkHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -233,12 +234,12 @@ CaptureInboxPage::CaptureInboxPage(app::AreaContext& app, app::DocumentView& sto
     m_list->setObjectName(QStringLiteral("inboxList"));
     m_rows = new QVBoxLayout(m_list);
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(14);
+    m_rows->setSpacing(T::spacing::block);
     columns->addWidget(m_list);
     auto* side = new QWidget(body);
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
-    sideColumn->setSpacing(14);
+    sideColumn->setSpacing(T::spacing::block);
     m_panel = new AutomationPanel(app.navigation(), inbox, side);
     sideColumn->addWidget(m_panel);
     sideColumn->addStretch(1);
@@ -301,14 +302,14 @@ void CaptureInboxPage::rebuild()
         auto* header = new ui::ThemedLabel(localize(u"automation.inboxNone"), T::typeSize::headline, ui::FontWeight::semibold,
                                            T::inkPrimary());
         header->setObjectName(QStringLiteral("inboxHeader"));
-        header->setMinimumHeight(24);
+        header->setMinimumHeight(T::capture::headingMinHeight);
         m_header = header;
         m_rows->addWidget(header);
         // The empty state fills the column, its mark and texts in the middle.
         auto* tile = new CaptureSurfaceBox(20);
         auto* column = new QVBoxLayout(tile);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->setSpacing(8);
+        column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
+        column->setSpacing(T::spacing::m);
         column->addStretch(1);
         column->addWidget(new InboxEmptyMark, 0, Qt::AlignHCenter);
         auto* title = new ui::ThemedLabel(localize(u"automation.inboxEmptyTitle"), 20, ui::FontWeight::bold, T::inkPrimary());
@@ -320,7 +321,7 @@ void CaptureInboxPage::rebuild()
         column->addWidget(text);
         column->addStretch(1);
         tile->setObjectName(QStringLiteral("inboxEmpty"));
-        tile->setMinimumHeight(300);
+        tile->setMinimumHeight(T::capture::emptyTileMinHeight);
         m_emptyState = tile;
         m_rows->addWidget(tile, 1);
         return;
@@ -328,10 +329,10 @@ void CaptureInboxPage::rebuild()
 
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("inboxHeader"));
-    header->setMinimumHeight(24);
+    header->setMinimumHeight(T::capture::headingMinHeight);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(8);
+    headerRow->setSpacing(T::spacing::m);
     auto* waiting = new ui::ThemedLabel(localize(u"automation.inboxWaiting", {{u"count", inboxCount(inbox.size())}}),
                                         T::typeSize::headline, ui::FontWeight::semibold, T::inkPrimary());
     waiting->setObjectName(QStringLiteral("inboxWaiting"));
@@ -386,12 +387,12 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
     row->setObjectName(QStringLiteral("captureRow"));
     row->setProperty("captureId", capture.id);
     auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
+    column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
+    column->setSpacing(T::spacing::block);
 
     // Source and time.
     auto* sourceLine = new QHBoxLayout;
-    sourceLine->setSpacing(8);
+    sourceLine->setSpacing(T::spacing::m);
     const auto& palette = T::chartPalette();
     sourceLine->addWidget(new ui::IconTile(captureSourceSymbol(capture.source),
                                            palette[model::capture::captureSourcePaletteIndex(capture.source) % palette.size()], 26, 7));
@@ -406,7 +407,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
 
     // Amount and title.
     auto* amountLine = new QHBoxLayout;
-    amountLine->setSpacing(16);
+    amountLine->setSpacing(T::spacing::xl);
     amountLine->addWidget(makeAmountBlock(capture), 0, Qt::AlignBottom);
     auto* title = new ui::ThemedLabel(CR::displayTitle(capture), 16.5, ui::FontWeight::regular, inboxMutedInk());
     title->setObjectName(QStringLiteral("rowTitle"));
@@ -452,7 +453,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
         note->setObjectName(QStringLiteral("needsCategory"));
         auto* noteRow = new QHBoxLayout(note);
         noteRow->setContentsMargins(0, 0, 0, 0);
-        noteRow->setSpacing(6);
+        noteRow->setSpacing(T::spacing::s);
         auto* text = new ui::ThemedLabel(localize(u"automation.needsCategory"), T::typeSize::subheadline,
                                          ui::FontWeight::regular, inboxAmber());
         noteRow->addWidget(text);
@@ -461,7 +462,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
     }
 
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    actions->setSpacing(T::spacing::m);
     auto* save = new ui::PNCapsuleButton(localize(u"common.save"), {ui::PNCapsuleButtonStyle::Kind::primary, true, false});
     save->setObjectName(QStringLiteral("save"));
     save->setEnabled(ready && !saving);

@@ -8,6 +8,7 @@
 #include "ui/RowContent.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/tokens/Capture.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
@@ -24,9 +25,9 @@ namespace T = ui::DesignTokens;
 
 namespace {
 
-constexpr double kDropRadius = 18;
-constexpr double kDropMinHeight = 160;
-constexpr double kBadgeTextSize = 12.5;
+constexpr double kDropRadius = T::capture::dropRadius;
+constexpr double kDropMinHeight = T::capture::dropMinHeight;
+constexpr double kBadgeTextSize = T::capture::badgeTextSize;
 
 // The first local file of a drag; links to other machines are not taken.
 std::optional<QString> firstLocalFile(const QMimeData* data)
@@ -81,7 +82,7 @@ void CaptureSurfaceBox::paintEvent(QPaintEvent*)
 
 CaptureHairline::CaptureHairline(QWidget* parent) : QWidget(parent)
 {
-    setFixedHeight(1);
+    setFixedHeight(T::dividerLine::thickness);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -141,11 +142,11 @@ CaptureDropArea::CaptureDropArea(QWidget* parent) : QWidget(parent)
     setMinimumHeight(int(kDropMinHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 76, 16, 18);
-    column->setSpacing(10);
+    column->setContentsMargins(T::spacing::xl, T::capture::dropTopPadding, T::spacing::xl, T::capture::dropBottomPadding);
+    column->setSpacing(T::spacing::ml);
     column->addStretch(1);
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     row->addStretch(1);
     m_choose = new ui::PNCapsuleButton(localize(u"mac.chooseImage"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false});
     m_choose->setObjectName(QStringLiteral("chooseImage"));

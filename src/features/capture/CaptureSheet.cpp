@@ -32,6 +32,7 @@
 #include "ui/page/TxCategoryChips.h"
 #include "ui/page/TxWarningHint.h"
 #include "ui/entry/FileChooser.h"
+#include "ui/tokens/Capture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -58,9 +59,9 @@ namespace {
 
 // The message is read again this long after the last keystroke.
 constexpr int kRereadDelayMs = 250;
-constexpr int kShortestMessage = 8;
+constexpr int kShortestMessage = T::capture::shortestMessage;
 // Longer than a text message: an e-mail.
-constexpr int kLongestTextMessage = 280;
+constexpr int kLongestTextMessage = T::capture::longestTextMessage;
 
 QString captureDayKey(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -187,11 +188,11 @@ QWidget* CaptureSheet::buildMessagePanel()
     m_messagePanel->setObjectName(QStringLiteral("messagePanel"));
     auto* column = new QVBoxLayout(m_messagePanel);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
 
     auto* box = new CaptureSurfaceBox(18);
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(12, 12, 12, 12);
+    boxLayout->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("messageEditor"));
     m_editor->setFrameShape(QFrame::NoFrame);
@@ -200,8 +201,8 @@ QWidget* CaptureSheet::buildMessagePanel()
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_editor->setFont(ui::kitFont(T::typeSize::body));
     m_editor->setPlaceholderText(localize(u"mac.pasteSmsNotificationEmailFrom"));
-    m_editor->setMinimumHeight(72);
-    m_editor->setMaximumHeight(140);
+    m_editor->setMinimumHeight(T::capture::editorMinHeight);
+    m_editor->setMaximumHeight(T::capture::editorMaxHeight);
     m_editor->setPlainText(m_text);
     boxLayout->addWidget(m_editor);
     column->addWidget(box);
@@ -211,7 +212,7 @@ QWidget* CaptureSheet::buildMessagePanel()
     });
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(10);
+    row->setSpacing(T::spacing::ml);
     auto* paste = new ui::PNCapsuleButton(localize(u"mac.pasteFromClipboard"),
                                           {ui::PNCapsuleButtonStyle::Kind::secondary, true, false});
     paste->setSystemImage(QStringLiteral("doc.on.clipboard"));
@@ -231,7 +232,7 @@ QWidget* CaptureSheet::buildImagePanel()
     m_imagePanel->setObjectName(QStringLiteral("imagePanel"));
     auto* column = new QVBoxLayout(m_imagePanel);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(T::spacing::m);
     m_drop = new CaptureDropArea;
     m_drop->setObjectName(QStringLiteral("dropArea"));
     connect(m_drop, &CaptureDropArea::chooseRequested, this, &CaptureSheet::openFileChooser);
@@ -254,12 +255,12 @@ QWidget* CaptureSheet::buildReview()
     m_review = new QWidget;
     m_review->setObjectName(QStringLiteral("reviewForm"));
     auto* column = new QVBoxLayout(m_review);
-    column->setContentsMargins(0, 2, 0, 0);
-    column->setSpacing(14);
+    column->setContentsMargins(0, T::spacing::xxs, 0, 0);
+    column->setSpacing(T::spacing::block);
 
     // The source between two hairlines.
     auto* sourceRow = new QHBoxLayout;
-    sourceRow->setSpacing(10);
+    sourceRow->setSpacing(T::spacing::ml);
     sourceRow->addWidget(new CaptureHairline, 1);
     m_sourceBadge = new CaptureSourceBadge;
     m_sourceBadge->setObjectName(QStringLiteral("sourceBadge"));
@@ -332,7 +333,7 @@ QWidget* CaptureSheet::buildReview()
     m_items->setObjectName(QStringLiteral("itemsSection"));
     m_itemRows = new QVBoxLayout(m_items);
     m_itemRows->setContentsMargins(0, 0, 0, 0);
-    m_itemRows->setSpacing(8);
+    m_itemRows->setSpacing(T::spacing::m);
     column->addWidget(m_items);
 
     m_checkLater = new ui::PNCapsuleButton(localize(u"automation.toInbox"),

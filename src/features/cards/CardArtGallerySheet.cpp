@@ -14,6 +14,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QFontDatabase>
@@ -44,10 +45,10 @@ namespace {
 // Four flexible columns 16 apart, rows 18 apart: each grid cell holds its tile plus its share of
 // the gaps, so four cells always fill the viewport's width exactly.
 constexpr int kColumns = 4;
-constexpr double kColumnGap = 16;
-constexpr double kRowGap = 18;
+constexpr double kColumnGap = T::cardArtGallery::columnGap;
+constexpr double kRowGap = T::cardArtGallery::rowGap;
 constexpr double kGapShare = kColumnGap * (kColumns - 1) / kColumns;
-constexpr double kFaceTop = 4;
+constexpr double kFaceTop = T::cardArtGallery::faceTop;
 
 double nameLineHeight() { return QFontMetricsF(ui::kitFont(T::typeSize::subheadline)).height(); }
 double bankLineHeight() { return QFontMetricsF(ui::kitFont(T::typeSize::caption)).height(); }
@@ -212,7 +213,7 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
     m_searchField->setObjectName(QStringLiteral("search"));
     m_searchField->setPlaceholderText(localize(u"cards.searchCardArtPlaceholder"));
     m_searchField->setClearButtonEnabled(true);
-    m_searchField->setFixedHeight(42);
+    m_searchField->setFixedHeight(T::cardArtGallery::searchHeight);
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_search = text;
         refresh();
@@ -236,7 +237,7 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setModel(m_tiles);
     m_grid->setItemDelegate(m_delegate);
-    m_grid->setMinimumHeight(420);
+    m_grid->setMinimumHeight(T::cardArtGallery::gridMinHeight);
     // The tiles sit on the sheet's own background, not on a list's.
     m_grid->viewport()->setAutoFillBackground(false);
     m_grid->viewport()->installEventFilter(this);

@@ -26,6 +26,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "ui/entry/FileChooser.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
@@ -252,7 +253,7 @@ QWidget* CardFormSheet::artworkHeader()
 
     auto* preview = new PreviewFace(previewLine(s), header);
     preview->setObjectName(QStringLiteral("cardPreview"));
-    preview->setFixedSize(290, 183);
+    preview->setFixedSize(T::cardForm::previewWidth, T::cardForm::previewHeight);
     preview->showNames = !s.cardArtURL;
     m_preview = preview;
     if (s.processingPhoto) {

@@ -6,6 +6,7 @@
 #include "ui/controls/History.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -22,13 +23,7 @@ using locale::localize;
 
 namespace {
 
-namespace cardHistoryListMetrics {
-constexpr double headingHeight = 30;
-constexpr double headingSize = ui::DesignTokens::typeSize::callout;
-constexpr double showAllHeight = 30;
-constexpr double groupGap = 14;  // above every heading but the first
-constexpr double inset = 14;
-}  // namespace cardHistoryListMetrics
+namespace cardHistoryListMetrics = ui::DesignTokens::cardHistoryList;
 
 const CardHistoryModel* historyModelOf(const QModelIndex& index) { return static_cast<const CardHistoryModel*>(index.model()); }
 

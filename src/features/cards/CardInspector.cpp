@@ -35,6 +35,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/FigureTexts.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
@@ -65,7 +66,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     followTheme(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(14);
+    outer->setSpacing(DesignTokens::spacing::block);
     m_top = outer;
 
     m_history = new CardHistoryModel(this);
@@ -78,7 +79,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setMinimumHeight(200);
+    m_list->setMinimumHeight(DesignTokens::cardInspector::historyMinHeight);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
     m_list->viewport()->setAutoFillBackground(false);
@@ -86,12 +87,12 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     m_empty = new ui::KitLabel(QString(), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), this);
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(60);
+    m_empty->setMinimumHeight(DesignTokens::cardInspector::historyEmptyMinHeight);
 
     rebuild();
     outer->addWidget(buildHistoryHeader());
     outer->addWidget(m_searchRow);
-    outer->addWidget(new Tile(m_empty, 16, 20, false, this));
+    outer->addWidget(new Tile(m_empty, DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, this));
     m_empty->parentWidget()->setObjectName(QStringLiteral("historyEmptyTile"));
     outer->addWidget(m_list, 1);
 
@@ -231,7 +232,7 @@ double CardInspector::lineRate() const { return currency::CardCurrency{m_line.cu
 
 void CardInspector::rebuild()
 {
-    QWidget* fresh = inspectorLayout::column(this, 14);
+    QWidget* fresh = inspectorLayout::column(this, DesignTokens::spacing::block);
     auto* l = static_cast<QVBoxLayout*>(fresh->layout());
     l->addWidget(buildHeader());
     l->addWidget(buildKindBlock());

@@ -29,6 +29,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/FigureTexts.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
@@ -49,8 +50,8 @@ namespace cards = model::cards;
 QWidget* CardInspector::buildKindBlock()
 {
     if (m_line.type == CreditLineType::debitCard) {
-        QWidget* block = inspectorLayout::column(this, 12);
-        block->layout()->addWidget(new Tile(buildBalanceSection(), 16, 20, false, block));
+        QWidget* block = inspectorLayout::column(this, DesignTokens::spacing::l);
+        block->layout()->addWidget(new Tile(buildBalanceSection(), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block));
         if (!model::isCashWallet(m_line) && canTransfer()) block->layout()->addWidget(buildWalletActions());
         return block;
     }
@@ -58,12 +59,12 @@ QWidget* CardInspector::buildKindBlock()
     const double limit = cards::shownLimit(m_line, f);
     const double fraction = cards::usedFraction(cards::usedLimit(m_line, f), limit);
     auto* block = new QWidget(this);
-    auto* h = inspectorLayout::row(12);
+    auto* h = inspectorLayout::row(DesignTokens::spacing::l);
     block->setLayout(h);
-    auto* limitTile = new Tile(buildLimitSection(limit, fraction, unbilledAmount()), 16, 20, false, block);
-    limitTile->setMinimumWidth(300);
-    auto* dueTile = new Tile(buildPaymentDueSection(), 16, 20, false, block);
-    dueTile->setFixedWidth(256);
+    auto* limitTile = new Tile(buildLimitSection(limit, fraction, unbilledAmount()), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block);
+    limitTile->setMinimumWidth(DesignTokens::cardInspector::limitTileMinWidth);
+    auto* dueTile = new Tile(buildPaymentDueSection(), DesignTokens::spacing::xl, DesignTokens::surfaceCard::radius, false, block);
+    dueTile->setFixedWidth(DesignTokens::cardInspector::dueTileWidth);
     h->addWidget(limitTile, 1);
     h->addWidget(dueTile);
     return block;
@@ -91,7 +92,7 @@ QWidget* CardInspector::buildLimitSection(double limit, double fraction, double 
     l->addWidget(new LineBar(fraction, DesignTokens::inkPrimary(), 6, section));
     l->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed));
     auto* usage = new QWidget(section);
-    auto* u = inspectorLayout::row(8);
+    auto* u = inspectorLayout::row(DesignTokens::spacing::m);
     usage->setLayout(u);
     auto* usedText = new ui::KitLabel(localize(u"cards.usedOfLimit", {{u"used", cc.formatAmount(used)}, {u"limit", cc.formatAmount(limit)}}),
                                     13.5, FontWeight::regular, DesignTokens::inkTertiary(), usage);
@@ -122,7 +123,7 @@ QWidget* CardInspector::buildPaymentDueSection()
     auto* l = section->layout();
     l->addWidget(sectionHeading(localize(u"cards.paymentDue")));
     auto* line = new QWidget(section);
-    auto* h = inspectorLayout::row(8);
+    auto* h = inspectorLayout::row(DesignTokens::spacing::m);
     line->setLayout(h);
     h->addWidget(new Figure(locale::formatDayMonth(due.dueDate.isValid() ? due.dueDate.month() : 1,
                                                    due.dueDate.isValid() ? due.dueDate.day() : 1),
@@ -185,10 +186,10 @@ QWidget* CardInspector::buildBalanceSection()
     l->addWidget(figureText);
     if (const auto note = cards::conversionNote(m_line, value, m_context.rates()))
         l->addWidget(new ui::KitLabel(*note, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), section));
-    l->addSpacing(12);
+    l->addSpacing(DesignTokens::spacing::l);
     l->addWidget(new LineBar(fraction, DesignTokens::inkPrimary(), 6, section));
-    l->addSpacing(8);
-    auto* usage = inspectorLayout::row(8);
+    l->addSpacing(DesignTokens::spacing::m);
+    auto* usage = inspectorLayout::row(DesignTokens::spacing::m);
     auto* usedText = new ui::KitLabel(
         localize(u"cards.usedThisMonth", {{u"used", cc.formatAmount(monthUsed)}, {u"limit", cc.formatAmount(monthStart)}}), 13.5,
         FontWeight::regular, DesignTokens::inkTertiary(), section);
@@ -199,13 +200,13 @@ QWidget* CardInspector::buildBalanceSection()
     l->addLayout(usage);
     if (!model::isCashWallet(m_line)) return section;
 
-    l->addSpacing(14);
+    l->addSpacing(DesignTokens::spacing::block);
     l->addWidget(new PNDivider(0, 0, section));
-    l->addSpacing(14);
-    auto* topUp = inspectorLayout::row(12);
+    l->addSpacing(DesignTokens::spacing::block);
+    auto* topUp = inspectorLayout::row(DesignTokens::spacing::l);
     auto* tile = new IconTile(QStringLiteral("arrow.down.left"), DesignTokens::info(), 32, 9, section);
     topUp->addWidget(tile);
-    QWidget* texts = inspectorLayout::column(section, 1);
+    QWidget* texts = inspectorLayout::column(section, DesignTokens::textStack::spacing);
     texts->layout()->addWidget(new ui::KitLabel(localize(u"cards.lastTopUp"), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), texts));
     const auto last = cards::lastTopUpDate(m_line);
     auto* lastText = new ui::KitLabel(last ? locale::relativeDayLabel(*last) : QStringLiteral("–"), 17, FontWeight::semibold,
@@ -228,7 +229,7 @@ QWidget* CardInspector::buildBalanceSection()
 QWidget* CardInspector::buildWalletActions()
 {
     auto* actions = new QWidget(this);
-    auto* h = inspectorLayout::row(12);
+    auto* h = inspectorLayout::row(DesignTokens::spacing::l);
     actions->setLayout(h);
     const model::AppData* d = document();
     const bool exchange = d && cards::hasOtherCurrencyWallet(m_line, cards::otherWalletLines(d->creditLines, m_line.id),

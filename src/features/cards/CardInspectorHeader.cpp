@@ -32,6 +32,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/FigureTexts.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
@@ -66,7 +67,7 @@ QString searchButtonTitle()
 QWidget* CardInspector::buildHeader()
 {
     auto* header = new QWidget(this);
-    auto* h = inspectorLayout::row(12);
+    auto* h = inspectorLayout::row(DesignTokens::spacing::l);
     header->setLayout(h);
     if (m_withClose) {
         auto* close = new SheetCloseButton(localize(u"common.close"), header);
@@ -75,7 +76,7 @@ QWidget* CardInspector::buildHeader()
         h->addWidget(close);
     }
     h->addWidget(new CardFaceView(m_line, QSize(54, 34), 6, header));
-    auto* titles = inspectorLayout::column(header, 1);
+    auto* titles = inspectorLayout::column(header, DesignTokens::textStack::spacing);
     auto* name = new ui::KitLabel(model::displayName(m_line), 19, FontWeight::semibold, DesignTokens::inkPrimary(), titles);
     name->setObjectName(QStringLiteral("inspectorTitle"));
     name->setMinimumScale(0.85);
@@ -121,7 +122,7 @@ QWidget* CardInspector::sectionHeading(const QString& title, const QString& edit
     auto* w = new QWidget(this);
     auto* h = inspectorLayout::row(0);
     w->setLayout(h);
-    w->setFixedHeight(28);
+    w->setFixedHeight(DesignTokens::cardInspector::headerRowHeight);
     h->addWidget(new ui::KitLabel(title, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), w), 1);
     if (!editLabel.isEmpty() && action) {
         auto* edit = new WalletEditButton(editLabel, w);

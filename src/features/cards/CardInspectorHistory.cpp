@@ -31,6 +31,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/FigureTexts.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
@@ -78,7 +79,7 @@ private:
 QWidget* CardInspector::buildHistoryHeader()
 {
     auto* trailing = new QWidget(this);
-    auto* h = inspectorLayout::row(8);
+    auto* h = inspectorLayout::row(DesignTokens::spacing::m);
     trailing->setLayout(h);
     auto* capsule = new GlassCapsule(trailing);
     m_back = new CapsuleIconButton(QStringLiteral("chevron.left"), localize(u"mac.previousPeriod"), capsule);
@@ -117,10 +118,10 @@ QWidget* CardInspector::buildHistoryHeader()
 
     m_searchRow = new QWidget(this);
     m_searchRow->setObjectName(QStringLiteral("searchRow"));
-    auto* s = inspectorLayout::row(8);
-    s->setContentsMargins(14, 0, 14, 0);
+    auto* s = inspectorLayout::row(DesignTokens::spacing::m);
+    s->setContentsMargins(DesignTokens::spacing::block, 0, DesignTokens::spacing::block, 0);
     m_searchRow->setLayout(s);
-    m_searchRow->setFixedHeight(38);
+    m_searchRow->setFixedHeight(DesignTokens::cardInspector::searchRowHeight);
     auto* glass = new IconTile(QStringLiteral("magnifyingglass"), DesignTokens::inkTertiary(), 20, 6, m_searchRow);
     s->addWidget(glass);
     m_searchField = new InspectorSearchField([this] { escapeSearch(); }, m_searchRow);

@@ -27,6 +27,7 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QMessageBox>
@@ -54,7 +55,7 @@ QString symbolOf(const QString& code) { return currencySymbolText(code).value_or
 
 // The paying debit card's face beside its name in the funding menu: 24 wide, in a card's proportions.
 constexpr QSize kFundingFaceSize(24, 15);
-constexpr double kFundingFaceRadius = 3;
+constexpr double kFundingFaceRadius = T::cardForm::fundingFaceRadius;
 
 QVBoxLayout* formColumn(QWidget* w, int spacing)
 {
@@ -109,7 +110,7 @@ CardTransactionFormSheet::CardTransactionFormSheet(CurrencyViewContext context, 
     if (existing) setCenter(new EntrySheetTitle(localize(u"cards.editTransaction"), QString(), this));
     else setCenter(kindSwitch(this));
     m_body = new QWidget(this);
-    formColumn(m_body, 14);
+    formColumn(m_body, T::spacing::block);
     addContent(m_body);
     connect(this, &EntrySheet::saveRequested, this, [this] { save(); });
     followCurrencyInputs(this, m_context, [this] { refresh(); });
@@ -159,7 +160,7 @@ void CardTransactionFormSheet::rebuild()
     if (m_form.existing) layout->addWidget(kindSwitch(m_body), 0, Qt::AlignHCenter);
 
     auto* top = new QWidget(m_body);
-    auto* topColumn = formColumn(top, 14);
+    auto* topColumn = formColumn(top, T::spacing::block);
     topColumn->setContentsMargins(0, T::spacing::m, 0, 0);
     m_hero = new EntryHeroAmount(QStringLiteral("0"), top);
     m_hero->setObjectName(QStringLiteral("amountField"));
@@ -251,7 +252,7 @@ void CardTransactionFormSheet::addFunding(QWidget* parent)
     const auto in = inputs();
     const auto rates = m_context.rates();
     auto* block = new QWidget(parent);
-    auto* b = formColumn(block, 6);
+    auto* b = formColumn(block, T::spacing::s);
     auto* group = new EntryGroup(std::nullopt, block);
     auto* row = new EntryRow(localize(u"cards.fundedByDebitCardLabel"), {}, false, group);
     QString title = localize(u"common.none");
@@ -297,7 +298,7 @@ void CardTransactionFormSheet::addCharged(QWidget* parent)
 {
     const auto in = inputs();
     auto* block = new QWidget(parent);
-    auto* b = formColumn(block, 6);
+    auto* b = formColumn(block, T::spacing::s);
     auto* group = new EntryGroup(std::nullopt, block);
     m_charged = new EntryMoneyRow(localize(u"cards.chargedToCard"), QStringLiteral("0"), symbolOf(m_form.cardCurrency(in)),
                                   {}, false, group);
@@ -390,7 +391,7 @@ void CardTransactionFormSheet::addExtras(QWidget* parent)
     if (m_form.showReimbursed) {
         m_breakdown = new QWidget(parent);
         m_breakdown->setObjectName(QStringLiteral("reimbursementBreakdown"));
-        auto* b = formColumn(m_breakdown, 6);
+        auto* b = formColumn(m_breakdown, T::spacing::s);
         auto* group = new EntryGroup(std::nullopt, m_breakdown);
         auto* cardRow = new EntryRow(model::displayName(selected), {}, false, group);
         m_onCard = trailingText(cardRow, DesignTokens::inkSecondary());
@@ -455,7 +456,7 @@ void CardTransactionFormSheet::addPointsBlock(QWidget* parent)
     const auto in = inputs();
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("pointsBlock"));
-    auto* b = formColumn(block, 6);
+    auto* b = formColumn(block, T::spacing::s);
     b->addWidget(new EntrySectionTitle(localize(u"cards.pointsLabel"), nullptr, block));
     auto* group = new EntryGroup(std::nullopt, block);
     const model::CreditLine selected = m_form.selectedLine(in);
@@ -485,7 +486,7 @@ void CardTransactionFormSheet::addRewardBlock(QWidget* parent)
     const auto in = inputs();
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("rewardBlock"));
-    auto* b = formColumn(block, 6);
+    auto* b = formColumn(block, T::spacing::s);
     auto* group = new EntryGroup(std::nullopt, block);
     auto* toggle = new EntryToggleRow(localize(u"rewards.payWithReward"), {}, {}, group);
     toggle->setOn(true);

@@ -3,6 +3,7 @@
 #include "model/document/AppData.h"
 #include "model/rewards/Rewards.h"
 #include "ui/KitPainter.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QString>
 
@@ -45,7 +46,7 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
 void paintTransactionRow(QPainter& painter, const QRectF& rect, const TransactionRowFacts& facts,
                          const ui::PaintContext& ctx);
 // Rows are 54 high, 70 when the amount has both a main-currency line and a notes line under it.
-constexpr int kRowHeight = 54;
-constexpr int kTallRowHeight = 70;
+constexpr int kRowHeight = ui::DesignTokens::cardHistoryList::rowHeight;
+constexpr int kTallRowHeight = ui::DesignTokens::cardHistoryList::tallRowHeight;
 
 }  // namespace pennrook::features

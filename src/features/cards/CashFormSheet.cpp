@@ -12,6 +12,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -73,7 +74,7 @@ void CashFormSheet::rebuild()
 
     auto* preview = new CardFaceView(model::CashForm::buildLine(s, QStringLiteral("preview"), 0, std::nullopt, QDateTime()), m_content);
     preview->setObjectName(QStringLiteral("walletPreview"));
-    preview->setFixedSize(290, 183);
+    preview->setFixedSize(T::cardForm::previewWidth, T::cardForm::previewHeight);
     m_preview = preview;
     column->addWidget(preview, 0, Qt::AlignHCenter);
 

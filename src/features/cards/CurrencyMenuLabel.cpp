@@ -5,6 +5,7 @@
 #include "ui/Lane.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtGui/QPainter>
 
@@ -15,19 +16,7 @@ using namespace pennrook::ui;
 namespace {
 
 namespace currencyMenuLabelMetrics {
-constexpr double spacing = 7;
-constexpr QSizeF badge{26, 20};
-constexpr double badgeRadius = 6;
-constexpr double badgeTint = 0.16;
-constexpr double badgeText = 12.5;
-constexpr double badgeTextSmall = 10;
-constexpr double badgeMinimumScale = 0.6;
-constexpr double textSize = ui::DesignTokens::typeSize::callout;
-constexpr double chevronSize = 9.5;
-constexpr double leading = 4;
-constexpr double trailing = 9;
-constexpr double minHeight = 28;
-constexpr double radius = 8;
+using namespace DesignTokens::currencyMenuLabel;
 // The filled capsule: the 118, 118, 128 grey at 12 % (light) and 26 % (dark).
 const AdaptiveColor& fill()
 {

@@ -19,6 +19,7 @@
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitButton.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -37,8 +38,8 @@ namespace {
 
 // The swap control between the two ends: a chip-filled circle in a ring of the sheet's backdrop,
 // sitting across the line between them; only the circle takes clicks.
-constexpr double kSwapCircle = 42;
-constexpr double kSwapRing = 5;
+constexpr double kSwapCircle = T::debitTransfer::swapCircle;
+constexpr double kSwapRing = T::debitTransfer::swapRing;
 
 class TransferSwapButton : public KitButton {
 public:

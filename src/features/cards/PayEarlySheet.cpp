@@ -17,6 +17,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMenu>
@@ -34,7 +35,7 @@ const QString kOther = QStringLiteral("other");
 
 // The chosen card's face beside "Pay from", framed like a card in a wallet.
 constexpr QSizeF kFaceSize(26, 17);
-constexpr double kFaceRadius = 3.5;
+constexpr double kFaceRadius = DesignTokens::cardForm::faceRadius;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -101,7 +102,7 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::SessionState& session, app::
     m_number = makeField(QStringLiteral("cardNumberField"),
                          QStringLiteral("•••• •••• •••• ") + (last4.isEmpty() ? QStringLiteral("••••") : last4));
     // Room for the longest number a card can have, so no digit scrolls out of sight.
-    m_number->setMinimumWidth(QFontMetrics(m_number->font()).horizontalAdvance(QString(19, u'8')) + 16);
+    m_number->setMinimumWidth(QFontMetrics(m_number->font()).horizontalAdvance(QString(19, u'8')) + T::spacing::xl);
     m_expiry = makeField(QStringLiteral("expiryField"), QStringLiteral("MM/YY"));
     m_cvv = makeField(QStringLiteral("cvvField"), QStringLiteral("•••"));
     m_cvv->setEchoMode(QLineEdit::Password);

@@ -20,6 +20,7 @@
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
 #include "ui/entry/FileChooser.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -55,7 +56,7 @@ class DropZone : public QWidget {
 public:
     DropZone(std::function<void()> choose, QWidget* parent) : QWidget(parent), m_choose(std::move(choose))
     {
-        setMinimumHeight(230);
+        setMinimumHeight(T::statementImport::dropZoneMinHeight);
         setAccessibleName(localize(u"cards.importChooseFile"));
     }
     void setTargeted(bool targeted)
@@ -257,7 +258,7 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     m_password->setObjectName(QStringLiteral("pdfPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(localize(u"cards.importPDFPasswordTitle"));
-    m_password->setFixedWidth(220);
+    m_password->setFixedWidth(T::statementImport::passwordWidth);
     lock->addWidget(m_password);
     auto* unlock = new PNCapsuleButton(localize(u"cards.importPDFUnlock"), {PNCapsuleButtonStyle::Kind::accent, true, false}, m_passwordBlock);
     unlock->setObjectName(QStringLiteral("unlockButton"));
@@ -280,7 +281,7 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     m_pasteField = new QPlainTextEdit(m_pasteBlock);
     m_pasteField->setObjectName(QStringLiteral("pasteField"));
     m_pasteField->setPlaceholderText(localize(u"cards.importPasteTextPlaceholder"));
-    m_pasteField->setFixedHeight(170);
+    m_pasteField->setFixedHeight(T::statementImport::pasteHeight);
     m_pasteField->setFont(kitFont(T::typeSize::callout, FontWeight::regular));
     connect(m_pasteField, &QPlainTextEdit::textChanged, this, [this] { setPasted(m_pasteField->toPlainText()); });
     paste->addWidget(m_pasteField);
@@ -438,7 +439,7 @@ void StatementImportSheet::buildReview()
     m_review->setObjectName(QStringLiteral("reviewStep"));
     auto* column = new QVBoxLayout(m_review);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
 
     m_banner = new ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, DesignTokens::inkSecondary(), TextLines::wrapped,
                                m_review);
@@ -450,8 +451,8 @@ void StatementImportSheet::buildReview()
     column->addWidget(m_recognitionHint);
 
     auto* summaryRow = new QHBoxLayout;
-    summaryRow->setContentsMargins(6, 0, 6, 0);
-    summaryRow->setSpacing(12);
+    summaryRow->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
+    summaryRow->setSpacing(T::spacing::l);
     m_summary = new ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::wrapped,
                                 m_review);
     m_summary->setObjectName(QStringLiteral("reviewSummary"));
@@ -464,12 +465,12 @@ void StatementImportSheet::buildReview()
 
     m_reviewModel = new StatementReviewModel(this);
     m_reviewList = new StatementReviewList(m_reviewModel, m_review);
-    m_reviewList->setMinimumHeight(360);
+    m_reviewList->setMinimumHeight(T::statementImport::reviewListMinHeight);
     column->addWidget(m_reviewList, 1);
     connect(m_reviewModel, &StatementReviewModel::rowsEdited, this, &StatementImportSheet::refreshReview);
 
     auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(6, 0, 6, 0);
+    footer->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     footer->addStretch();
     auto* back = new PNCapsuleButton(localize(u"common.back"), {PNCapsuleButtonStyle::Kind::secondary, true, false}, m_review);
     back->setObjectName(QStringLiteral("backButton"));

@@ -12,6 +12,7 @@
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitLabel.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QMouseEvent>
@@ -31,19 +32,7 @@ namespace T = ui::DesignTokens;
 using namespace pennrook::ui;
 using locale::localize;
 
-namespace statementReviewMetrics {
-constexpr double sidePadding = 14;
-constexpr double topPadding = 11;
-constexpr double spacing = T::spacing::ml;
-constexpr double box = 20;
-constexpr double boxRadius = 6;
-constexpr double dateWidth = 48;
-constexpr double amountWidth = 110;
-constexpr double lineHeight = 20;
-constexpr double chipGap = 5;
-constexpr double warningHeight = 17;
-constexpr double unselectedOpacity = 0.6;
-}  // namespace statementReviewMetrics
+namespace statementReviewMetrics = T::statementReview;
 
 namespace M = statementReviewMetrics;
 
@@ -396,14 +385,14 @@ ImportRowEditor::ImportRowEditor(StatementReviewModel* model, int row, QWidget* 
     setObjectName(QStringLiteral("importRowEditor"));
     setAutoFillBackground(false);
     auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(0, int(M::topPadding) - 3, int(M::sidePadding), int(M::topPadding) - 3);
-    columns->setSpacing(int(M::spacing) - 4);
+    columns->setContentsMargins(0, M::editorVerticalPadding, int(M::sidePadding), M::editorVerticalPadding);
+    columns->setSpacing(M::editorSpacing);
 
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("importRowDate"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("d MMM"));
-    m_date->setFixedWidth(int(M::dateWidth) + 30);
+    m_date->setFixedWidth(M::editorDateWidth);
     m_date->setAccessibleName(localize(u"cards.date"));
     connect(m_date, &QDateEdit::dateChanged, this, [this](QDate day) {
         if (day.isValid()) m_model->setDate(m_row, day.toString(Qt::ISODate));
@@ -411,7 +400,7 @@ ImportRowEditor::ImportRowEditor(StatementReviewModel* model, int row, QWidget* 
     columns->addWidget(m_date, 0, Qt::AlignTop);
 
     auto* details = new QVBoxLayout;
-    details->setSpacing(int(M::chipGap) - 2);
+    details->setSpacing(M::editorChipGap);
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("importRowDescription"));
     m_description->setPlaceholderText(localize(u"cards.merchantOrNote"));
@@ -419,7 +408,7 @@ ImportRowEditor::ImportRowEditor(StatementReviewModel* model, int row, QWidget* 
     connect(m_description, &QLineEdit::textEdited, this, [this](const QString& text) { m_model->setDescription(m_row, text); });
     details->addWidget(m_description);
     auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
+    chips->setSpacing(T::spacing::s);
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("importRowCategory"));
     m_category->addItem(localize(u"cards.categoryHeader"));
@@ -443,7 +432,7 @@ ImportRowEditor::ImportRowEditor(StatementReviewModel* model, int row, QWidget* 
     m_sign = new QToolButton(this);
     m_sign->setObjectName(QStringLiteral("importRowSign"));
     m_sign->setAutoRaise(true);
-    m_sign->setMinimumWidth(16);
+    m_sign->setMinimumWidth(T::statementImport::signMinWidth);
     connect(m_sign, &QToolButton::clicked, this, [this] { m_model->setCharge(m_row, !m_model->rows()[m_row].isCharge); });
     columns->addWidget(m_sign, 0, Qt::AlignTop);
     m_amount = new QLineEdit(this);
@@ -451,7 +440,7 @@ ImportRowEditor::ImportRowEditor(StatementReviewModel* model, int row, QWidget* 
     m_amount->setAccessibleName(localize(u"cards.amountRp"));
     m_amount->setPlaceholderText(QStringLiteral("0"));
     m_amount->setAlignment(Qt::AlignRight);
-    m_amount->setFixedWidth(96);
+    m_amount->setFixedWidth(T::statementImport::amountFieldWidth);
     m_amount->setFont(kitFont(T::typeSize::body, FontWeight::semibold));
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) { m_model->setAmountText(m_row, text); });
     columns->addWidget(m_amount, 0, Qt::AlignTop);

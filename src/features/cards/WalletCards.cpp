@@ -16,6 +16,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QContextMenuEvent>
@@ -35,8 +36,8 @@ using ui::kitFont;
 
 namespace {
 
-constexpr double kTileRadius = 13;
-constexpr double kMiniRadius = 8;
+constexpr double kTileRadius = T::wallet::tileRadius;
+constexpr double kMiniRadius = T::wallet::miniRadius;
 
 QFont trackedFont(QFont font, double tracking)
 {

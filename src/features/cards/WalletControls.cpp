@@ -15,6 +15,7 @@
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -31,7 +32,7 @@ WalletSwatch::WalletSwatch(std::array<QColor, 3> fill, const QString& label, boo
     : KitButton(parent), m_fill(fill), m_selected(selected)
 {
     setLabel(label);
-    setFixedSize(36, 36);
+    setFixedSize(T::wallet::swatchSide, T::wallet::swatchSide);
     setAccessibleDescription(selected ? localize(u"mac.selected") : QString());
 }
 

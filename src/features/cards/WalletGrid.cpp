@@ -21,6 +21,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "ui/entry/SheetPlacement.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
@@ -48,7 +49,7 @@ public:
     {
         setObjectName(QStringLiteral("gridEditCard"));
         setLabel(locale::localize(u"cards.editCard"));
-        setFixedSize(28, 28);
+        setFixedSize(T::wallet::smallButtonSide, T::wallet::smallButtonSide);
     }
 
 protected:
@@ -298,7 +299,7 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
     : QDialog(parent), m_cardID(cardID), m_context(std::move(context)), m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("walletGridDetail"));
-    setFixedSize(760, 660);
+    setFixedSize(T::wallet::gridDetailWidth, T::wallet::gridDetailHeight);
     ui::keepSheetPlaced(this);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -314,7 +315,7 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 18, 24, 24);
+    column->setContentsMargins(T::spacing::xxxl, T::wallet::gridDetailTopPadding, T::spacing::xxxl, T::spacing::xxxl);
     m_scroll->setWidget(content);
     m_scroll->viewport()->setAutoFillBackground(false);
 

@@ -24,6 +24,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
@@ -302,10 +303,10 @@ QWidget* WalletPage::buildFirstCard(QWidget* parent)
 {
     auto* host = new QWidget(parent);
     auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(0, 48, 0, 0);
+    outer->setContentsMargins(0, T::wallet::emptyTopPadding, 0, 0);
     auto* stack = new QWidget(host);
-    stack->setMaximumWidth(400);
-    auto* inner = walletColumn(stack, 14);
+    stack->setMaximumWidth(T::wallet::emptyMaxWidth);
+    auto* inner = walletColumn(stack, T::spacing::block);
     auto* placeholder = new FirstCardPlaceholder(stack);
     connect(placeholder, &QAbstractButton::clicked, this, [this] { showSheet(Sheet::addCard); });
     inner->addWidget(placeholder);
@@ -328,8 +329,8 @@ QWidget* WalletPage::buildNoCardOfKind(QWidget* parent)
 {
     const auto texts = model::wallet::emptyTexts(m_kind);
     auto* host = new QWidget(parent);
-    host->setMinimumHeight(420);
-    auto* layout = walletColumn(host, 14);
+    host->setMinimumHeight(T::wallet::emptyMinHeight);
+    auto* layout = walletColumn(host, T::spacing::block);
     layout->addStretch(1);
     auto* empty = new EmptyState(texts.systemImage, localize(texts.titleKey), localize(texts.messageKey), host);
     layout->addWidget(empty);
@@ -359,7 +360,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
     const QList<CreditLine> shown = lines();
     const model::CreditLineFigures figs = figures();
     auto* side = new QWidget(parent);
-    auto* layout = walletColumn(side, 14);
+    auto* layout = walletColumn(side, T::spacing::block);
 
     if (m_prefs.statsHidden) {
         m_showStatsRow = new WalletRowButton(QStringLiteral("eye"), localize(u"cards.showStats"), std::nullopt,
@@ -501,7 +502,7 @@ void WalletPage::rebuildBody()
                     m_inspector = new CardInspector(context(), *current, false, body);
                     // The page scrolls as a whole: without a floor the history list would get only
                     // its own small minimum beside a tall stack.
-                    m_inspector->setMinimumHeight(720);
+                    m_inspector->setMinimumHeight(T::wallet::inspectorMinHeight);
                     openCardDetailsFrom(m_inspector, &m_app.session(), &m_app.events(), this);
                 }
             }

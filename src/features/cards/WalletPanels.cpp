@@ -14,6 +14,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QFontMetricsF>
@@ -44,7 +45,7 @@ ui::AdaptiveColor faintBorder()
 // A 1-point vertical rule of the soft line colour.
 class VerticalRule : public QWidget {
 public:
-    explicit VerticalRule(QWidget* parent) : QWidget(parent) { setFixedSize(1, 54); ui::followTheme(this); }
+    explicit VerticalRule(QWidget* parent) : QWidget(parent) { setFixedSize(T::dividerLine::thickness, T::wallet::summaryRuleHeight); ui::followTheme(this); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -95,7 +96,7 @@ private:
 
 class RedSeparator : public QWidget {
 public:
-    explicit RedSeparator(QWidget* parent) : QWidget(parent) { setFixedHeight(1); ui::followTheme(this); }
+    explicit RedSeparator(QWidget* parent) : QWidget(parent) { setFixedHeight(T::dividerLine::thickness); ui::followTheme(this); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -113,7 +114,7 @@ WalletHideButton::WalletHideButton(QWidget* parent) : ui::KitButton(parent)
 {
     setObjectName(QStringLiteral("hideStats"));
     setLabel(locale::localize(u"mac.hideLimitStats"));
-    setFixedSize(28, 28);
+    setFixedSize(T::wallet::smallButtonSide, T::wallet::smallButtonSide);
 }
 
 void WalletHideButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
@@ -195,7 +196,7 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const int percent = model::wallet::percentUsed(m_summary.total, m_summary.used);
@@ -240,12 +241,12 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
 
     if (!wide) {
         auto* header = new QHBoxLayout;
-        header->setContentsMargins(0, 0, -6, 0);
+        header->setContentsMargins(0, 0, -T::spacing::s, 0);
         header->setSpacing(T::spacing::m);
         header->addWidget(remainingTitle, 1);
         header->addWidget(m_hide);
         auto* headerBox = new QWidget(content);
-        headerBox->setFixedHeight(20);
+        headerBox->setFixedHeight(T::wallet::summaryHeaderHeight);
         headerBox->setLayout(header);
         column->addWidget(headerBox);
         column->addSpacing(T::spacing::xxs);
@@ -258,7 +259,7 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
         auto* row = new QHBoxLayout;
         row->setSpacing(T::spacing::xxxl);
         auto* left = new QVBoxLayout;
-        left->setSpacing(3);
+        left->setSpacing(T::wallet::summaryFigureSpacing);
         left->addWidget(remainingTitle);
         left->addLayout(figureRow);
         row->addLayout(left, 1);
@@ -272,7 +273,7 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     }
 
     if (!m_summary.parts.isEmpty()) {
-        column->addSpacing(wide ? 14 : 12);
+        column->addSpacing(wide ? T::spacing::block : T::spacing::l);
         column->addWidget(new ui::PNDivider(0, 0, content));
         QList<ui::CurrencyPart> parts;
         QStringList codes;
@@ -394,7 +395,7 @@ DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAle
     auto* header = new QHBoxLayout;
     header->setSpacing(T::spacing::m);
     struct Triangle : QWidget {
-        explicit Triangle(QWidget* p) : QWidget(p) { setFixedSize(18, 18); }
+        explicit Triangle(QWidget* p) : QWidget(p) { setFixedSize(T::wallet::triangleSide, T::wallet::triangleSide); }
         void paintEvent(QPaintEvent*) override
         {
             QPainter painter(this);
@@ -496,7 +497,7 @@ WalletRowButton::WalletRowButton(const QString& systemImage, const QString& titl
       m_trailingImage(trailingImage)
 {
     setLabel(title);
-    setFixedHeight(46);
+    setFixedHeight(T::wallet::menuButtonHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -528,7 +529,7 @@ WalletGlassMenu::WalletGlassMenu(const QString& systemImage, const QString& labe
     : ui::KitButton(parent), m_systemImage(systemImage), m_menu(menu)
 {
     setLabel(label);
-    setFixedSize(34, 34);
+    setFixedSize(T::wallet::glassMenuSide, T::wallet::glassMenuSide);
     if (menu && !menu->parent()) menu->setParent(this, menu->windowFlags());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_menu) ui::popUpMenuBelow(m_menu, this);

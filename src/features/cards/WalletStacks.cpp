@@ -13,6 +13,7 @@
 #include "features/cards/WalletLayouts.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Cards.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
@@ -47,7 +48,7 @@ public:
         : ui::KitButton(parent), m_stack(stack), m_id(id)
     {
         setLabel(label);
-        setFixedSize(widthNow(), 18);
+        setFixedSize(widthNow(), T::wallet::pageDotHeight);
     }
     int widthNow() const { return int(std::lround(6 + 8 * m_stack->emphasis(m_id))); }
 
@@ -79,7 +80,7 @@ public:
     {
         setObjectName(QStringLiteral("wallet-row-") + line.id);
         setLabel(model::displayName(line));
-        setMinimumHeight(54);
+        setMinimumHeight(T::wallet::rowMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QObject::connect(m_picture, &WalletCardPicture::loaded, this, qOverload<>(&QWidget::update));
         m_picture->setSource(line.imageUrl);
@@ -160,7 +161,7 @@ private:
 // The small green dot before the spotlight's heading.
 class GreenDot : public QWidget {
 public:
-    explicit GreenDot(QWidget* parent) : QWidget(parent) { setFixedSize(6, 6); ui::followTheme(this); }
+    explicit GreenDot(QWidget* parent) : QWidget(parent) { setFixedSize(T::wallet::statusDotSide, T::wallet::statusDotSide); ui::followTheme(this); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -692,7 +693,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
     switch (m_style) {
     case model::CardStackStyle::compact: {
         auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, ui::kCardAspect, std::nullopt, std::nullopt}, body);
-        layout->setContentsMargins(0, 3, 0, 0);
+        layout->setContentsMargins(0, T::wallet::compactStackTopPadding, 0, 0);
         for (qsizetype i = 0; i < inputs.lines.size(); ++i) {
             WalletCardTile* tile = cardButton(inputs.lines[i], inputs, false);
             if (i + 1 < inputs.lines.size()) tile->setVisibleHeight(46);
@@ -717,12 +718,12 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
     case model::CardStackStyle::byBank: {
         auto* layout = new QVBoxLayout(body);
         layout->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
-        layout->setSpacing(18);
+        layout->setSpacing(T::wallet::sectionSpacing);
         for (const model::wallet::BankGroup& group : model::wallet::bankGroups(inputs.lines)) {
             auto* section = new QWidget(body);
             auto* sectionColumn = new QVBoxLayout(section);
             sectionColumn->setContentsMargins(0, 0, 0, 0);
-            sectionColumn->setSpacing(9);
+            sectionColumn->setSpacing(T::wallet::sectionColumnSpacing);
             auto* header = new QWidget(section);
             auto* headerRow = new QHBoxLayout(header);
             headerRow->setContentsMargins(0, 0, 0, 0);

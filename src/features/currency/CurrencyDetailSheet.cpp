@@ -13,6 +13,7 @@
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Currency.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
@@ -24,17 +25,7 @@ using pennrook::locale::localize;
 
 namespace {
 
-namespace currencyDetailSheetMetrics {
-constexpr double width = 520;
-constexpr double maxHeight = 700;
-constexpr QSizeF cardPicture{32, 21};
-constexpr double cardRadius = 4;
-constexpr double iconSize = 32;
-constexpr double iconRadius = 9;
-constexpr double iconSymbol = 15;
-constexpr double iconTint = 0.15;
-constexpr double spacing = ui::DesignTokens::spacing::block;
-}  // namespace currencyDetailSheetMetrics
+namespace currencyDetailSheetMetrics = ui::DesignTokens::currencyDetailSheet;
 
 // A small card face for a wallet line: its colour, with the last four digits when known.
 void paintCardPicture(QPainter& p, const QRectF& r, const PaintContext& ctx)

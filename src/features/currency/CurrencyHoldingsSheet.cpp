@@ -20,6 +20,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Currency.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -35,36 +36,7 @@ using pennrook::locale::localize;
 
 namespace {
 
-namespace currencyHoldingsSheetMetrics {
-constexpr double width = 560;
-constexpr double maxHeight = 740;
-constexpr double spacing = T::spacing::block;
-constexpr double strip = 50;
-constexpr double cardHeight = 196;
-constexpr double cardRadius = 18;
-constexpr double cardSide = 16;
-constexpr double cardBottom = 14;
-constexpr double headerSpacing = T::spacing::ml;
-constexpr double faceTile = 28;
-constexpr double nameSize = 15;
-constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
-constexpr double subtitleOpacity = 0.75;
-constexpr double amountSize = ui::DesignTokens::typeSize::headline;
-constexpr double amountMinimumScale = 0.7;
-constexpr double itemSize = ui::DesignTokens::typeSize::callout;
-constexpr double itemNameOpacity = 0.86;
-constexpr double itemSpacing = T::spacing::xs;
-constexpr double dividerOpacity = 0.16;
-constexpr double dividerAbove = 2;
-constexpr double dividerBelow = 8;
-constexpr double buttonsAbove = 10;
-constexpr double buttonSpacing = T::spacing::m;
-constexpr double rateLineSize = ui::DesignTokens::typeSize::footnote;
-constexpr double rateLineOpacity = 0.78;
-constexpr double changeLabelSize = ui::DesignTokens::typeSize::body;
-constexpr double changeMinHeight = 50;
-constexpr double changeSpacing = T::spacing::l;
-}  // namespace currencyHoldingsSheetMetrics
+namespace currencyHoldingsSheetMetrics = T::currencyHoldingsSheet;
 
 AdaptiveColor cardInk(double opacity)
 {
@@ -110,7 +82,7 @@ public:
     explicit CardRule(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("cardRule"));
-        setFixedHeight(1);
+        setFixedHeight(T::dividerLine::thickness);
     }
 
 protected:
@@ -233,7 +205,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     strip->addWidget(tile);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(1);
+    titles->setSpacing(T::textStack::spacing);
     auto* name = new ui::KitLabel(currency::Currency::nameOrCode(code), currencyHoldingsSheetMetrics::nameSize, FontWeight::semibold, cardInk(1), header);
     const QString share = model::currency::sharePercentText(total.value, grand);
     const QString subtitle = isMain ? share + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency"))

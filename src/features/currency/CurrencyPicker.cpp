@@ -8,6 +8,7 @@
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/entry/EntryFields.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Currency.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
@@ -23,32 +24,7 @@ using model::currency::PickerRate;
 
 namespace {
 
-namespace currencyPickerMetrics {
-constexpr QSize panel{380, 460};
-constexpr double outer = 14;        // the list's and the search row's side padding
-constexpr double searchTop = 14;
-constexpr double searchBottom = 6;
-constexpr double searchHeight = 36;
-constexpr double searchInner = 14;
-constexpr double searchSpacing = 7;
-constexpr double searchSymbol = 12.5;
-constexpr double searchText = 14.5;
-constexpr double headerSize = ui::DesignTokens::typeSize::subheadline;
-constexpr double headerSide = 6;
-constexpr double headerTop = 12;
-constexpr double headerBottom = 6;
-constexpr double cardRadius = 18;
-constexpr double dividerInset = 56;
-constexpr double rowPadding = 12;
-constexpr double rowSpacing = ui::DesignTokens::spacing::l;
-constexpr double rowMinHeight = 50;
-constexpr double nameSize = ui::DesignTokens::typeSize::body;
-constexpr double codeSize = ui::DesignTokens::typeSize::footnote;
-constexpr double rateSize = ui::DesignTokens::typeSize::callout;
-constexpr double checkSize = 13;
-constexpr double emptySize = ui::DesignTokens::typeSize::body;
-constexpr double emptyTop = 40;
-}  // namespace currencyPickerMetrics
+namespace currencyPickerMetrics = ui::DesignTokens::currencyPicker;
 
 // The search field on its capsule, with the magnifying glass before it.
 class SearchCapsule : public QWidget {

@@ -1,6 +1,7 @@
 #include "features/currency/CurrencyRows.h"
 
 #include "ui/Theme.h"
+#include "ui/tokens/Currency.h"
 
 #include <QtGui/QPainter>
 
@@ -12,15 +13,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace currencyRowsMetrics {
-constexpr double side = 16;
-constexpr double spacing = ui::DesignTokens::spacing::l;
-constexpr double minHeight = 54;
-constexpr double gap = 8;
-constexpr double lineSpacing = 1;
-constexpr double titleSize = ui::DesignTokens::typeSize::body;
-constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
-}  // namespace currencyRowsMetrics
+namespace currencyRowsMetrics = ui::DesignTokens::currencyRows;
 
 }  // namespace
 

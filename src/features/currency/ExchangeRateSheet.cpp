@@ -14,6 +14,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Currency.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
@@ -25,11 +26,7 @@ using pennrook::locale::localize;
 
 namespace {
 
-namespace exchangeRateSheetMetrics {
-constexpr double width = 520;
-constexpr double maxHeight = 700;
-constexpr double valueSize = ui::DesignTokens::typeSize::body;
-}  // namespace exchangeRateSheetMetrics
+namespace exchangeRateSheetMetrics = ui::DesignTokens::exchangeRateSheet;
 
 // The daily rate on the trailing side of its row.
 class ValueText : public QWidget {

@@ -27,6 +27,7 @@
 #include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Goals.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
@@ -49,8 +50,8 @@ using ui::DesignTokens::inkTertiary;
 using ui::FontWeight;
 using ui::TextLines;
 
-constexpr double kGoalDetailWidth = 540;
-constexpr double kGoalDetailMaxHeight = 720;
+constexpr double kGoalDetailWidth = ui::DesignTokens::goals::goalDetailWidth;
+constexpr double kGoalDetailMaxHeight = ui::DesignTokens::goals::goalDetailMaxHeight;
 
 // The rounded card-surface panel of the progress figures.
 class GoalProgressPanel : public QWidget {
@@ -103,7 +104,7 @@ GoalDetailSheet::GoalDetailSheet(app::AreaContext& app, app::DocumentView& store
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(ui::DesignTokens::spacing::block);
     addContent(m_content);
     buildFigures();
     connect(&store, &app::DocumentView::stateChanged, this, &GoalDetailSheet::refresh);
@@ -138,14 +139,14 @@ void GoalDetailSheet::buildFigures()
     m_figures->setObjectName(QStringLiteral("goalFigures"));
     auto* column = new QVBoxLayout(m_figures);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(ui::DesignTokens::spacing::block);
 
     // Header.
     auto* header = new QVBoxLayout;
     header->setSpacing(0);
     header->addWidget(new ui::IconTile(QStringLiteral("target"), ui::DesignTokens::negative(), 52, 15, m_figures), 0,
                       Qt::AlignHCenter);
-    header->addSpacing(10);
+    header->addSpacing(ui::DesignTokens::spacing::ml);
     m_title = detailLabel(QString(), 16, FontWeight::regular, inkSecondary(), m_figures, TextLines::wrapped);
     m_title->setObjectName(QStringLiteral("goalTitle"));
     m_title->setAlignment(Qt::AlignCenter);
@@ -164,7 +165,7 @@ void GoalDetailSheet::buildFigures()
     auto* panel = new GoalProgressPanel(m_figures);
     panel->setObjectName(QStringLiteral("goalProgress"));
     m_panelColumn = new QVBoxLayout(panel);
-    m_panelColumn->setContentsMargins(16, 16, 16, 16);
+    m_panelColumn->setContentsMargins(ui::DesignTokens::spacing::xl, ui::DesignTokens::spacing::xl, ui::DesignTokens::spacing::xl, ui::DesignTokens::spacing::xl);
     m_panelColumn->setSpacing(0);
     auto* first = new QHBoxLayout;
     m_percent = detailLabel(QString(), 16.5, FontWeight::semibold, inkPrimary(), panel);
@@ -175,7 +176,7 @@ void GoalDetailSheet::buildFigures()
     m_left->setObjectName(QStringLiteral("goalLeft"));
     first->addWidget(m_left, 0, Qt::AlignBaseline);
     m_panelColumn->addLayout(first);
-    m_panelColumn->addSpacing(10);
+    m_panelColumn->addSpacing(ui::DesignTokens::spacing::ml);
     m_bar = new ui::LineBar(0, inkPrimary(), 8, panel);
     m_bar->setObjectName(QStringLiteral("goalBar"));
     m_panelColumn->addWidget(m_bar);
@@ -248,15 +249,15 @@ void GoalDetailSheet::refresh()
         auto* estimateColumn = new QVBoxLayout(m_estimate);
         estimateColumn->setContentsMargins(0, 0, 0, 0);
         estimateColumn->setSpacing(0);
-        estimateColumn->addSpacing(14);
+        estimateColumn->addSpacing(ui::DesignTokens::spacing::block);
         estimateColumn->addWidget(new ui::PNDivider(0, 0, m_estimate));
-        estimateColumn->addSpacing(12);
+        estimateColumn->addSpacing(ui::DesignTokens::spacing::l);
         auto* row = new QHBoxLayout;
-        row->setSpacing(12);
+        row->setSpacing(ui::DesignTokens::spacing::l);
         row->addWidget(new ui::IconTile(QStringLiteral("chart.line.uptrend.xyaxis"), ui::AccentStore::shared().color(), 34,
                                         10, m_estimate));
         auto* lines = new QVBoxLayout;
-        lines->setSpacing(1);
+        lines->setSpacing(ui::DesignTokens::textStack::spacing);
         const QString perMonth = localize(u"goal.perMonth", {{u"amount", currency::formatMoney(estimate->perMonth)}});
         const QString month = QString::asprintf("%04d-%02d", int(estimate->year), int(estimate->month));
         const QString done = localize(u"goal.doneAround", {{u"month", locale::monthYearLabel(month, language)}});
@@ -272,13 +273,13 @@ void GoalDetailSheet::refresh()
     m_built = built;
     auto* column = new QVBoxLayout(built);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(ui::DesignTokens::spacing::block);
 
     // Actions.
     auto actionRow = [&](const QString& firstTitle, const char* firstSymbol, const char* firstName,
                          const QString& secondTitle, const char* secondSymbol, const char* secondName) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(10);
+        row->setSpacing(ui::DesignTokens::spacing::ml);
         auto* a = new ui::PNCapsuleButton(firstTitle, {ui::PNCapsuleButtonStyle::Kind::primary, false, true}, built);
         a->setSystemImage(QLatin1String(firstSymbol));
         a->setObjectName(QLatin1String(firstName));

@@ -15,6 +15,7 @@
 #include "ui/entry/EntryRows.h"
 
 #include "locale/Localize.h"
+#include "ui/tokens/Goals.h"
 
 #include <QtCore/QUuid>
 #include <QtWidgets/QMenu>
@@ -27,8 +28,8 @@ namespace {
 using locale::localize;
 namespace Form = model::goals;
 
-constexpr double kGoalFormWidth = 540;
-constexpr double kGoalFormMaxHeight = 700;
+constexpr double kGoalFormWidth = ui::DesignTokens::goals::goalFormWidth;
+constexpr double kGoalFormMaxHeight = ui::DesignTokens::goals::goalFormMaxHeight;
 
 QString newGoalFormId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
@@ -46,7 +47,7 @@ GoalFormSheet::GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, 
     auto* top = new QWidget(this);
     auto* topColumn = new QVBoxLayout(top);
     topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(8);
+    topColumn->setSpacing(ui::DesignTokens::spacing::m);
     m_target = new ui::EntryHeroAmount(QStringLiteral("0"), top);
     m_target->setObjectName(QStringLiteral("goalTarget"));
     m_target->setPrefix(prefix);
@@ -65,7 +66,7 @@ GoalFormSheet::GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, 
     auto* middle = new QWidget(this);
     auto* middleColumn = new QVBoxLayout(middle);
     middleColumn->setContentsMargins(0, 0, 0, 0);
-    middleColumn->setSpacing(8);
+    middleColumn->setSpacing(ui::DesignTokens::spacing::m);
     auto* caption = new ui::ThemedLabel(localize(u"mac.progressComesFrom"), ui::DesignTokens::typeSize::subheadline,
                                         ui::FontWeight::regular, ui::DesignTokens::inkTertiary(), ui::TextLines::single,
                                         middle);

@@ -7,6 +7,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Goals.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
@@ -20,11 +21,11 @@ namespace {
 using ui::FontWeight;
 namespace typeSize = ui::DesignTokens::typeSize;
 
-constexpr double kHistoryTileSize = 32;
-constexpr double kHistoryTileRadius = 9;
-constexpr double kHistorySidePadding = 16;
+constexpr double kHistoryTileSize = ui::DesignTokens::goals::historyTileSize;
+constexpr double kHistoryTileRadius = ui::DesignTokens::goals::historyTileRadius;
+constexpr double kHistorySidePadding = ui::DesignTokens::goals::historySidePadding;
 constexpr double kHistorySpacing = ui::DesignTokens::spacing::l;
-constexpr double kHistoryDividerInset = 60;
+constexpr double kHistoryDividerInset = ui::DesignTokens::goals::historyDividerInset;
 
 class GoalHistoryDelegate : public QStyledItemDelegate {
 public:

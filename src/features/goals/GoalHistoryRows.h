@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/tokens/Goals.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtWidgets/QListView>
@@ -39,7 +40,7 @@ struct GoalHistoryRow {
     double change = 0;
     bool deletable = false;
 
-    static constexpr double kHeight = 56;
+    static constexpr double kHeight = ui::DesignTokens::goals::height;
     // The change text: "+" above 0, "-" below, no sign at 0; isolated left to right.
     static QString changeText(double change);
     static ui::AdaptiveColor changeColor(double change);

@@ -13,6 +13,7 @@
 #include "ui/page/TransactionFormParts.h"
 
 #include "locale/Localize.h"
+#include "ui/tokens/Goals.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -23,8 +24,8 @@ namespace {
 using locale::localize;
 using model::GoalEntryKind;
 
-constexpr double kGoalMoneySheetWidth = 520;
-constexpr double kGoalMoneySheetMaxHeight = 700;
+constexpr double kGoalMoneySheetWidth = ui::DesignTokens::goals::goalMoneySheetWidth;
+constexpr double kGoalMoneySheetMaxHeight = ui::DesignTokens::goals::goalMoneySheetMaxHeight;
 
 }  // namespace
 
@@ -40,7 +41,7 @@ GoalMoneySheet::GoalMoneySheet(app::GoalActions& goals, app::DocumentView& store
     auto* top = new QWidget(this);
     auto* column = new QVBoxLayout(top);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(ui::DesignTokens::spacing::m);
     m_amount = new ui::EntryHeroAmount(QStringLiteral("0"), top);
     m_amount->setObjectName(QStringLiteral("goalMoneyAmount"));
     m_amount->setPrefix(currency::currencySymbol(currency::displayCurrencyCode()));

@@ -28,6 +28,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Goals.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -48,14 +49,14 @@ using ui::FontWeight;
 using ui::TextLines;
 namespace typeSize = ui::DesignTokens::typeSize;
 
-constexpr double kGoalCardPadding = 16;
-constexpr double kGoalCardMinHeight = 150;
-constexpr double kNewGoalTileMinHeight = 120;
-constexpr double kGoalsGridMinItemWidth = 280;
+constexpr double kGoalCardPadding = ui::DesignTokens::goals::goalCardPadding;
+constexpr double kGoalCardMinHeight = ui::DesignTokens::goals::goalCardMinHeight;
+constexpr double kNewGoalTileMinHeight = ui::DesignTokens::goals::newGoalTileMinHeight;
+constexpr double kGoalsGridMinItemWidth = ui::DesignTokens::goals::goalsGridMinItemWidth;
 constexpr double kGoalsGridSpacing = ui::DesignTokens::spacing::l;
 constexpr int kGoalsGridColumns = 3;
-constexpr double kGoalsSummaryFigure = 30;
-constexpr int kGoalsEmptyMinHeight = 420;
+constexpr double kGoalsSummaryFigure = ui::DesignTokens::goals::goalsSummaryFigure;
+constexpr int kGoalsEmptyMinHeight = ui::DesignTokens::goals::goalsEmptyMinHeight;
 
 ui::ThemedLabel* goalLabel(const QString& text, double size, FontWeight weight, const ui::AdaptiveColor& color,
                            QWidget* parent)
@@ -104,7 +105,7 @@ GoalCard::GoalCard(QWidget* parent) : KitButton(parent)
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(ui::DesignTokens::spacing::m);
     m_name = goalLabel({}, typeSize::body, FontWeight::semibold, inkPrimary(), this);
     m_name->setObjectName(QStringLiteral("goalName"));
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -117,11 +118,11 @@ GoalCard::GoalCard(QWidget* parent) : KitButton(parent)
     m_percent->setObjectName(QStringLiteral("goalPercent"));
     header->addWidget(m_percent, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    column->addSpacing(10);
+    column->addSpacing(ui::DesignTokens::spacing::ml);
 
     m_bar = new ui::LineBar(0, inkPrimary(), 6, this);
     column->addWidget(m_bar);
-    column->addSpacing(10);
+    column->addSpacing(ui::DesignTokens::spacing::ml);
 
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(0);
@@ -132,18 +133,18 @@ GoalCard::GoalCard(QWidget* parent) : KitButton(parent)
     m_trailing = goalLabel({}, typeSize::callout, FontWeight::regular, inkTertiary(), this);
     m_trailing->setObjectName(QStringLiteral("goalLeft"));
     amounts->addWidget(m_current);
-    amounts->addSpacing(4);
+    amounts->addSpacing(ui::DesignTokens::spacing::xs);
     amounts->addWidget(m_ofTarget, 1);
-    amounts->addSpacing(8);
+    amounts->addSpacing(ui::DesignTokens::spacing::m);
     amounts->addWidget(m_trailing);
     column->addLayout(amounts);
     column->addStretch(1);
-    column->addSpacing(10);
+    column->addSpacing(ui::DesignTokens::spacing::ml);
     column->addWidget(new ui::PNDivider(0, 0, this));
-    column->addSpacing(10);
+    column->addSpacing(ui::DesignTokens::spacing::ml);
 
     auto* source = new QHBoxLayout;
-    source->setSpacing(5);
+    source->setSpacing(ui::DesignTokens::goals::sourceSpacing);
     m_sourceSymbol = new GoalSymbol(QStringLiteral("target"), inkTertiary(), typeSize::footnote, this);
     m_source = goalLabel({}, typeSize::footnote, FontWeight::regular, inkTertiary(), this);
     m_source->setObjectName(QStringLiteral("goalSource"));
@@ -275,7 +276,7 @@ GoalsPage::GoalsPage(app::GoalActions& goals, app::WindowNavigation& navigation,
     m_emptyView->setObjectName(QStringLiteral("goalsEmpty"));
     m_emptyView->setMinimumHeight(kGoalsEmptyMinHeight);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
-    emptyColumn->setSpacing(14);
+    emptyColumn->setSpacing(ui::DesignTokens::spacing::block);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(new EmptyState(QStringLiteral("target"), localize(u"assets.noGoalsYet"),
                                           localize(u"mac.assetsNoGoalsHint"), m_emptyView));
@@ -302,7 +303,7 @@ GoalsPage::GoalsPage(app::GoalActions& goals, app::WindowNavigation& navigation,
     m_summary->leading()->addWidget(m_summaryLine);
     m_summaryBar = new ui::LineBar(0, inkPrimary(), 8, m_summary);
     m_summary->trailing()->addWidget(m_summaryBar);
-    m_summary->trailing()->addSpacing(10);
+    m_summary->trailing()->addSpacing(ui::DesignTokens::spacing::ml);
     auto* percentRow = new QHBoxLayout;
     m_summaryPercent = goalLabel({}, typeSize::body, FontWeight::semibold, inkSecondary(), m_summary);
     m_summaryPercent->setObjectName(QStringLiteral("goalsPercent"));

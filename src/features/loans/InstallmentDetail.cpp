@@ -23,6 +23,7 @@
 
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
@@ -36,16 +37,16 @@ namespace {
 namespace T = ui::DesignTokens;
 using locale::localize;
 
-constexpr double kMonthRowMark = 20;
-constexpr double kMonthRowMarkSymbol = 19;
-constexpr double kMonthRowInset = 14;
-constexpr double kMonthRowVertical = 9;
-constexpr double kMonthRowMinHeight = 56;
-constexpr double kMonthRowRadius = 12;
-constexpr double kMonthRowTitleSize = 14.5;
-constexpr double kMonthRowDateSize = 12.5;
-constexpr double kDetailFigureSize = 30;
-constexpr double kDetailValueSize = 14.5;
+constexpr double kMonthRowMark = T::loans::monthRowMark;
+constexpr double kMonthRowMarkSymbol = T::loans::monthRowMarkSymbol;
+constexpr double kMonthRowInset = T::loans::monthRowInset;
+constexpr double kMonthRowVertical = T::loans::monthRowVertical;
+constexpr double kMonthRowMinHeight = T::loans::monthRowMinHeight;
+constexpr double kMonthRowRadius = T::loans::monthRowRadius;
+constexpr double kMonthRowTitleSize = T::loans::monthRowTitleSize;
+constexpr double kMonthRowDateSize = T::loans::monthRowDateSize;
+constexpr double kDetailFigureSize = T::loans::detailFigureSize;
+constexpr double kDetailValueSize = T::loans::detailValueSize;
 
 locale::AppLanguage detailLanguage() { return locale::LanguageStore::shared().language(); }
 
@@ -62,7 +63,7 @@ public:
     explicit InstallmentDetailTile(QWidget* content)
     {
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
         layout->addWidget(content);
         layout->addStretch(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -186,7 +187,7 @@ InstallmentDetail::InstallmentDetail(app::LoanActions& loans, app::DocumentView&
 {
     setObjectName(QStringLiteral("installmentDetail"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
+    m_column->setSpacing(T::spacing::block);
     m_column->addWidget(m_header);
     QAction* edit = m_header->addItem(QStringLiteral("pencil"), localize(u"installments.editInstallment") + QChar(0x2026));
     edit->setObjectName(QStringLiteral("editInstallment"));
@@ -252,7 +253,7 @@ void InstallmentDetail::rebuild(bool force)
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
 
     auto* tiles = new QWidget(body);
     auto* grid = new ui::EvenGrid(ui::geometry::EvenGridParams{250, 12, 2, false}, tiles);
@@ -275,7 +276,7 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMon
     m_markPaid = nullptr;
     if (!next) {
         column->addWidget(new LoanCardLabel(localize(u"installments.status"), std::nullopt, std::nullopt, content));
-        column->addSpacing(6);
+        column->addSpacing(T::spacing::s);
         auto* done = new ui::ThemedLabel(localize(u"installments.allPaymentsCompleted"), 15, ui::FontWeight::semibold,
                                          loanSuccessColor(), ui::TextLines::single, content);
         done->setObjectName(QStringLiteral("installmentAllPaid"));
@@ -289,18 +290,18 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMon
                                         badge ? std::optional(loanDangerColor()) : std::nullopt, content);
         label->setObjectName(QStringLiteral("installmentNextLabel"));
         column->addWidget(label);
-        column->addSpacing(4);
+        column->addSpacing(T::spacing::xs);
         auto* figure = new ui::Figure(currency::formatMoney(next->amount), kDetailFigureSize, content);
         figure->setObjectName(QStringLiteral("installmentNextAmount"));
         column->addWidget(figure);
-        column->addSpacing(4);
+        column->addSpacing(T::spacing::xs);
         auto* date = new ui::ThemedLabel(model::formatDayKey(next->date, QStringLiteral("yMMMEd"), language) +
                                              QStringLiteral(" \u00B7 ") + model::loanDueStatusText(next->date, language, clock),
                                          T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(),
                                          ui::TextLines::single, content);
         date->setObjectName(QStringLiteral("installmentNextDate"));
         column->addWidget(date);
-        column->addSpacing(14);
+        column->addSpacing(T::spacing::block);
         column->addStretch(1);
         auto* mark = new ui::PNCapsuleButton(localize(u"bills.markPaid"),
                                              ui::PNCapsuleButtonStyle{ui::PNCapsuleButtonStyle::Kind::primary, true, false},
@@ -322,23 +323,23 @@ QWidget* InstallmentDetail::progressTile()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new LoanCardLabel(localize(u"installments.progress"), std::nullopt, std::nullopt, content));
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     auto* percent = new ui::Figure(QString::number(model::InstallmentList::progressPercent(m_installment)) + u'%',
                                    kDetailFigureSize, content);
     percent->setObjectName(QStringLiteral("installmentProgressPercent"));
     column->addWidget(percent);
-    column->addSpacing(12);
+    column->addSpacing(T::spacing::l);
     column->addStretch(1);
     auto* bar = new ui::LineBar(model::InstallmentList::progressFraction(m_installment), T::inkPrimary(), 6, content);
     bar->setObjectName(QStringLiteral("installmentProgressBar"));
     column->addWidget(bar);
-    column->addSpacing(12);
+    column->addSpacing(T::spacing::l);
 
     auto* figures = new QWidget(content);
     auto* grid = new QGridLayout(figures);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(T::spacing::m);
+    grid->setVerticalSpacing(T::spacing::xxs);
     const std::pair<const char16_t*, double> columns[] = {
         {u"bills.total", m_installment.totalAmount},
         {u"installments.paidSoFar", m_installment.totalAmount - m_installment.remainingBalance},
@@ -373,7 +374,7 @@ QWidget* InstallmentDetail::scheduleSection(const std::optional<qsizetype>& next
     if (m_rows.isEmpty()) {
         auto* none = detailCaption(localize(u"installments.noPaymentsMatch"), nullptr);
         none->setObjectName(QStringLiteral("installmentNoPayments"));
-        auto* tile = new ui::Tile(none, 16, 20, false);
+        auto* tile = new ui::Tile(none, T::spacing::xl, T::surfaceCard::radius, false);
         tile->setAutoFillBackground(false);
         content = tile;
     } else {

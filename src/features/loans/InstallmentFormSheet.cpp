@@ -15,6 +15,7 @@
 
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtCore/QUuid>
 #include <QtWidgets/QHBoxLayout>
@@ -28,8 +29,8 @@ namespace {
 using locale::localize;
 namespace Form = model::InstallmentForm;
 
-constexpr double kInstallmentSheetWidth = 520;
-constexpr double kInstallmentSheetMaxHeight = 700;
+constexpr double kInstallmentSheetWidth = ui::DesignTokens::loans::installmentSheetWidth;
+constexpr double kInstallmentSheetMaxHeight = ui::DesignTokens::loans::installmentSheetMaxHeight;
 
 QString installmentCurrencyPrefix()
 {
@@ -191,7 +192,7 @@ ui::EntryRow* InstallmentFormSheet::makeFirstPaymentRow()
     auto* menus = new QWidget(row);
     auto* line = new QHBoxLayout(menus);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
+    line->setSpacing(ui::DesignTokens::spacing::s);
     m_monthMenu = new QMenu(menus);
     m_monthMenu->setObjectName(QStringLiteral("installmentFirstMonthMenu"));
     for (int month = 1; month <= 12; ++month)

@@ -17,6 +17,7 @@
 
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
@@ -31,7 +32,7 @@ namespace {
 using locale::localize;
 using InstallmentSortKind = model::InstallmentList::Sort;
 
-constexpr double kInstallmentSortButtonSize = 34;
+constexpr double kInstallmentSortButtonSize = ui::DesignTokens::loans::installmentSortButtonSize;
 
 }  // namespace
 
@@ -53,9 +54,9 @@ InstallmentsPage::InstallmentsPage(app::LoanActions& loans, app::WindowNavigatio
     // No plans: an invitation to add one.
     m_emptyView = new QWidget(this);
     m_emptyView->setObjectName(QStringLiteral("installmentsEmpty"));
-    m_emptyView->setMinimumHeight(360);
+    m_emptyView->setMinimumHeight(ui::DesignTokens::loans::emptyMinHeight);
     auto* emptyColumn = new QVBoxLayout(m_emptyView);
-    emptyColumn->setSpacing(14);
+    emptyColumn->setSpacing(ui::DesignTokens::spacing::block);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(new EmptyState(QStringLiteral("repeat"), localize(u"mac.noInstallments"),
                                           localize(u"mac.addInstallmentPlanFollowWhat"), m_emptyView));
@@ -76,7 +77,7 @@ InstallmentsPage::InstallmentsPage(app::LoanActions& loans, app::WindowNavigatio
     m_cardColumn = new QWidget(m_listView);
     m_cardLayout = new QVBoxLayout(m_cardColumn);
     m_cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardLayout->setSpacing(12);
+    m_cardLayout->setSpacing(ui::DesignTokens::spacing::l);
     m_cardLayout->addStretch(1);
     m_detailColumn = new QWidget(m_listView);
     auto* detailLayout = new QVBoxLayout(m_detailColumn);

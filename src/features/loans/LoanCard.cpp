@@ -9,6 +9,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtGui/QAccessible>
 #include <QtGui/QPainter>
@@ -22,10 +23,10 @@ namespace {
 
 namespace T = ui::DesignTokens;
 
-constexpr double kLoanCardSidePadding = 16;
-constexpr double kLoanCardVerticalPadding = 14;
-constexpr double kLoanCardBarHeight = 6;
-constexpr double kLoanCardBorder = 2;
+constexpr double kLoanCardSidePadding = T::loans::loanCardSidePadding;
+constexpr double kLoanCardVerticalPadding = T::loans::loanCardVerticalPadding;
+constexpr double kLoanCardBarHeight = T::loans::loanCardBarHeight;
+constexpr double kLoanCardBorder = T::loans::loanCardBorder;
 
 QFont loanCardTitleFont() { return ui::kitFont(15, ui::FontWeight::semibold); }
 QFont loanCardSmallFont() { return ui::kitFont(T::typeSize::subheadline); }

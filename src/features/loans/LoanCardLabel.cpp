@@ -2,6 +2,7 @@
 
 #include "features/loans/LoanRowPill.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtWidgets/QHBoxLayout>
 
@@ -15,13 +16,13 @@ LoanCardLabel::LoanCardLabel(const QString& text, const std::optional<QString>& 
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(ui::DesignTokens::spacing::m);
     row->addWidget(m_text, 1);
     if (pill) {
         m_pill = new LoanPill(*pill, std::move(pillColor), this);
         row->addWidget(m_pill, 0, Qt::AlignVCenter);
     }
-    setMinimumHeight(22);
+    setMinimumHeight(ui::DesignTokens::loans::cardLabelMinHeight);
 }
 
 QString LoanCardLabel::text() const { return m_text->text(); }

@@ -7,6 +7,7 @@
 #include "ui/controls/ThemedLabel.h"
 
 #include "locale/Localize.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -16,10 +17,10 @@ namespace pennrook::features::loans {
 
 namespace {
 
-constexpr double kLoanHeaderTitleSize = 22;
-constexpr double kLoanHeaderTracking = -0.2;
-constexpr double kLoanHeaderMoreSize = 34;
-constexpr double kLoanHeaderMenuIconSize = 13;
+constexpr double kLoanHeaderTitleSize = ui::DesignTokens::loans::loanHeaderTitleSize;
+constexpr double kLoanHeaderTracking = ui::DesignTokens::loans::loanHeaderTracking;
+constexpr double kLoanHeaderMoreSize = ui::DesignTokens::loans::loanHeaderMoreSize;
+constexpr double kLoanHeaderMenuIconSize = ui::DesignTokens::loans::loanHeaderMenuIconSize;
 
 }  // namespace
 
@@ -39,18 +40,18 @@ LoanDetailHeader::LoanDetailHeader(const QString& title, const QString& detail, 
     m_more->setObjectName(QStringLiteral("loanDetailMore"));
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(2);
+    texts->setSpacing(ui::DesignTokens::spacing::xxs);
     texts->addWidget(m_title);
     texts->addWidget(m_detail);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(ui::DesignTokens::spacing::l);
     row->addLayout(texts, 1);
-    row->addSpacing(8);
+    row->addSpacing(ui::DesignTokens::spacing::m);
     row->addWidget(m_more, 0, Qt::AlignTop);
     connect(m_more, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_menu, m_more); });
     // Two lines of the name at most.
-    m_title->setMaximumHeight(2 * QFontMetrics(m_title->font()).lineSpacing() + 2);
+    m_title->setMaximumHeight(2 * QFontMetrics(m_title->font()).lineSpacing() + ui::DesignTokens::loans::titleSlack);
 }
 
 void LoanDetailHeader::setTexts(const QString& title, const QString& detail)

@@ -13,6 +13,7 @@
 #include "ui/page/TransactionFormParts.h"
 
 #include "locale/Localize.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -25,13 +26,13 @@ namespace {
 namespace T = ui::DesignTokens;
 using locale::localize;
 
-constexpr double kLoanTokenHeight = 38;
-constexpr double kLoanTokenSide = 14;
+constexpr double kLoanTokenHeight = T::loans::loanTokenHeight;
+constexpr double kLoanTokenSide = T::loans::loanTokenSide;
 constexpr double kLoanTokenSpacing = T::spacing::m;
-constexpr double kLoanTokenSymbol = 14;
-constexpr double kLoanTokenFieldMin = 48;
-constexpr double kLoanTokenTextSize = 14.5;
-constexpr double kLoanCardThumbWidth = 26;
+constexpr double kLoanTokenSymbol = T::loans::loanTokenSymbol;
+constexpr double kLoanTokenFieldMin = T::loans::loanTokenFieldMin;
+constexpr double kLoanTokenTextSize = T::loans::loanTokenTextSize;
+constexpr double kLoanCardThumbWidth = T::loans::loanCardThumbWidth;
 
 ui::BareLineEdit* loanRowField(const QString& label, const QString& prompt)
 {
@@ -205,7 +206,7 @@ LoanDecimalRow::LoanDecimalRow(const QString& label, const QString& prompt, cons
     auto* trailing = new QWidget(this);
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    row->setSpacing(T::spacing::xxs);
     row->addStretch(1);
     row->addWidget(m_field);
     if (!suffix.isEmpty()) {

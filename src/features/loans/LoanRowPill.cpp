@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtGui/QPainter>
 
@@ -9,10 +10,10 @@ namespace pennrook::features::loans {
 
 namespace {
 
-constexpr double kLoanPillFontSize = 12.5;
-constexpr double kLoanPillPadding = 8;
-constexpr double kLoanPillHeight = 22;
-constexpr double kLoanPillTint = 0.17;
+constexpr double kLoanPillFontSize = ui::DesignTokens::loans::loanPillFontSize;
+constexpr double kLoanPillPadding = ui::DesignTokens::loans::loanPillPadding;
+constexpr double kLoanPillHeight = ui::DesignTokens::loans::loanPillHeight;
+constexpr double kLoanPillTint = ui::DesignTokens::loans::loanPillTint;
 
 const ui::AdaptiveColor& loanPillNeutralInk()
 {

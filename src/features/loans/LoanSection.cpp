@@ -6,6 +6,7 @@
 #include "ui/controls/Tiles.h"
 
 #include "locale/Localize.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
@@ -14,9 +15,9 @@ namespace pennrook::features::loans {
 
 namespace {
 
-constexpr double kShowAllFontSize = 13;
-constexpr double kShowAllSymbolSize = 10;
-constexpr double kShowAllSymbolGap = 4;
+constexpr double kShowAllFontSize = ui::DesignTokens::loans::showAllFontSize;
+constexpr double kShowAllSymbolSize = ui::DesignTokens::loans::showAllSymbolSize;
+constexpr double kShowAllSymbolGap = ui::DesignTokens::loans::showAllSymbolGap;
 
 }  // namespace
 
@@ -25,7 +26,7 @@ LoanSection::LoanSection(const QString& title, QWidget* trailing, QWidget* conte
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(ui::DesignTokens::spacing::m);
     column->addWidget(m_heading);
     if (content) column->addWidget(content);
 }

@@ -18,6 +18,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -135,7 +136,7 @@ void LoansPage::buildFrame()
     m_empty = new QWidget(m_body);
     auto* column = new QVBoxLayout(m_empty);
     column->setContentsMargins(0, 0, 0, 0);
-    m_empty->setMinimumHeight(360);
+    m_empty->setMinimumHeight(ui::DesignTokens::loans::emptyMinHeight);
     column->addStretch(1);
     auto* empty = new EmptyState(QStringLiteral("house"), localize(u"mac.noMortgages"), localize(u"mac.addMortgageFollowItsBalance"),
                                  m_empty);
@@ -159,7 +160,7 @@ void LoansPage::buildFrame()
     m_cardColumn = new QWidget(m_columns);
     auto* stack = new QVBoxLayout(m_cardColumn);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    stack->setSpacing(ui::DesignTokens::spacing::l);
     stack->addStretch(1);
     columns->addWidget(m_cardColumn);
     m_detailSlot = new QWidget(m_columns);

@@ -25,6 +25,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/ScheduleWindow.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -168,7 +169,7 @@ void MortgageDetail::rebuild()
     }
     auto* body = new QWidget(this);
     m_body = body;
-    auto* column = detailColumn(body, 14);
+    auto* column = detailColumn(body, T::spacing::block);
     column->addWidget(buildHeader());
 
     auto* tiles = new QWidget(body);
@@ -190,7 +191,7 @@ void MortgageDetail::rebuild()
         auto* note = detailText(localize(u"loans.noDetailedSchedule"), 13, FontWeight::regular, T::inkTertiary(), body,
                                 ui::TextLines::wrapped);
         note->setObjectName(QStringLiteral("noDetailedSchedule"));
-        column->addWidget(new ui::Tile(note, 16, 20, false, body));
+        column->addWidget(new ui::Tile(note, T::spacing::xl, T::surfaceCard::radius, false, body));
     }
     if (!m_mortgage.prepayments.value_or(QList<model::MortgagePrepayment>{}).isEmpty())
         column->addWidget(new LoanSection(localize(u"loans.prepaymentHistory"), nullptr, buildPrepayments(), body));
@@ -225,7 +226,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const model::Clock& clock = m_store.dayClock();
     auto* content = new QWidget;
-    auto* column = detailColumn(content, 4);
+    auto* column = detailColumn(content, T::spacing::xs);
     const auto badge = model::loanDueBadge(next.date, language, clock);
     column->addWidget(new LoanCardLabel(localize(u"loans.nextPayment") + kDetailDot + model::shortDayKeyText(next.date, language, clock),
                                         badge ? std::optional(badge->text) : std::nullopt, loanDangerColor(), content));
@@ -233,7 +234,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     figure->setObjectName(QStringLiteral("nextPaymentAmount"));
     column->addWidget(figure);
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     // The split wraps under itself beside the button where its words run long (Russian).
     auto* split = detailText(localize(u"loans.colPrincipal") + u' ' + detailMoney(next.principal) + kDetailDot +
                                  localize(u"loans.colInterest") + u' ' + detailMoney(next.interest),
@@ -247,7 +248,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     connect(mark, &QAbstractButton::clicked, this, [this, next] { togglePaid(next); });
     row->addWidget(mark);
     column->addLayout(row);
-    auto* tile = new ui::Tile(content, 16, 20, true, m_body);
+    auto* tile = new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, true, m_body);
     tile->setObjectName(QStringLiteral("nextPaymentTile"));
     return tile;
 }
@@ -255,7 +256,7 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
 QWidget* MortgageDetail::buildTermsTile()
 {
     auto* content = new QWidget;
-    auto* column = detailColumn(content, 8);
+    auto* column = detailColumn(content, T::spacing::m);
     const auto addRow = [&](const QString& label, const QString& value) {
         auto* row = new QHBoxLayout;
         row->addWidget(detailText(label, 14.5, FontWeight::regular, T::inkTertiary(), content), 1);
@@ -270,7 +271,7 @@ QWidget* MortgageDetail::buildTermsTile()
     addRow(localize(u"loans.termMonths"), QString::number(m_mortgage.tenorMonths));
     addRow(localize(u"loans.dueDateOfMonth"),
            weekly ? locale::weekdaySymbol(int(std::clamp<qint64>(m_mortgage.dueDay, 0, 8))) : QString::number(m_mortgage.dueDay));
-    auto* tile = new ui::Tile(content, 16, 20, true, m_body);
+    auto* tile = new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, true, m_body);
     tile->setObjectName(QStringLiteral("termsTile"));
     return tile;
 }
@@ -279,7 +280,7 @@ QWidget* MortgageDetail::buildOutstandingTile()
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     auto* content = new QWidget;
-    auto* column = detailColumn(content, 4);
+    auto* column = detailColumn(content, T::spacing::xs);
     std::optional<QString> ratePill;
     if (m_mortgage.remainingBalance > 0 && m_mortgage.schedule) {
         // The pill follows the current month, whichever period is pinned below.
@@ -305,7 +306,7 @@ QWidget* MortgageDetail::buildOutstandingTile()
         row->addWidget(detailText(localize(u"loans.estimatedFinish", {{u"year", m_rows.last().date.left(4)}}), 13,
                                   FontWeight::regular, T::inkTertiary(), content));
     column->addLayout(row);
-    auto* tile = new ui::Tile(content, 16, 20, true, m_body);
+    auto* tile = new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, true, m_body);
     tile->setObjectName(QStringLiteral("outstandingTile"));
     return tile;
 }
@@ -315,7 +316,7 @@ QWidget* MortgageDetail::buildActions()
     auto* actions = new QWidget(m_body);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     auto* change = new ui::PNCapsuleButton(localize(m_mortgage.schedule ? u"loans.changeInterest" : u"loans.buildScheduleShort"),
                                            {ui::PNCapsuleButtonStyle::Kind::secondary, false, true}, actions);
     change->setObjectName(QStringLiteral("changeInterest"));
@@ -384,7 +385,7 @@ QWidget* MortgageDetail::buildSchedule()
     list->setRows(shown, next ? std::optional(next->id) : std::nullopt, m_updatingRows, m_store.dayClock());
     connect(list, &MortgageScheduleList::rowClicked, this, &MortgageDetail::togglePaid);
     m_scheduleList = list;
-    auto* card = new ui::Tile(list, 10, 20, false);
+    auto* card = new ui::Tile(list, T::spacing::ml, T::surfaceCard::radius, false);
     return new LoanSection(localize(u"loans.paymentSchedule"), trailing, card, m_body);
 }
 
@@ -397,10 +398,10 @@ QWidget* MortgageDetail::buildPrepayments()
         const model::MortgagePrepayment& p = line.prepayment;
         auto* row = new QWidget(card);
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(16, 11, 16, 11);
-        layout->setSpacing(12);
+        layout->setContentsMargins(T::spacing::xl, T::loans::mortgageRowVerticalPadding, T::spacing::xl, T::loans::mortgageRowVerticalPadding);
+        layout->setSpacing(T::spacing::l);
         auto* texts = new QWidget(row);
-        auto* column = detailColumn(texts, 2);
+        auto* column = detailColumn(texts, T::spacing::xxs);
         column->addWidget(detailText(detailMoney(p.principal) + kDetailDot + localize(u"loans.extraPrincipal"), 14.5,
                                      FontWeight::semibold, T::inkPrimary(), texts));
         const auto effect = p.effect == model::MortgagePrepaymentEffect::shorterTerm ? u"loans.shorterTerm" : u"loans.lowerPayment";

@@ -11,6 +11,7 @@
 #include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
@@ -30,13 +31,13 @@ namespace paint = ui::paint;
 
 namespace {
 
-constexpr double kScheduleBadgeSide = 44;
-constexpr double kScheduleBadgeRadius = 12;
-constexpr double kPeriodRowHeight = 54;
-constexpr double kPeriodNoteRowHeight = 72;
-constexpr double kPeriodAddHeight = 46;
-constexpr double kPeriodSidePadding = 14;
-constexpr double kPeriodDot = 9;
+constexpr double kScheduleBadgeSide = ui::DesignTokens::loans::scheduleBadgeSide;
+constexpr double kScheduleBadgeRadius = ui::DesignTokens::loans::scheduleBadgeRadius;
+constexpr double kPeriodRowHeight = ui::DesignTokens::loans::periodRowHeight;
+constexpr double kPeriodNoteRowHeight = ui::DesignTokens::loans::periodNoteRowHeight;
+constexpr double kPeriodAddHeight = ui::DesignTokens::loans::periodAddHeight;
+constexpr double kPeriodSidePadding = ui::DesignTokens::loans::periodSidePadding;
+constexpr double kPeriodDot = ui::DesignTokens::loans::periodDot;
 
 }  // namespace
 

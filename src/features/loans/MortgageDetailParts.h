@@ -3,6 +3,7 @@
 #include "model/loans/LoanRowPill.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "ui/KitPainter.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -40,7 +41,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-    static constexpr int kRowHeight = 62;
+    static constexpr int kRowHeight = ui::DesignTokens::loans::rowHeight;
 
 Q_SIGNALS:
     void rowClicked(const pennrook::model::MortgageScheduleRows::MonthlyRow& row);

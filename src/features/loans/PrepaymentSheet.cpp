@@ -79,11 +79,11 @@ PrepaymentSheet::PrepaymentSheet(app::LoanActions& loans, app::DocumentView& sto
     addContent(tokens);
 
     m_optionalHost = new QWidget(this);
-    m_optionalLayout = prepaymentColumn(m_optionalHost, 14);
+    m_optionalLayout = prepaymentColumn(m_optionalHost, T::spacing::block);
     addContent(m_optionalHost);
 
     auto* effectBlock = new QWidget(this);
-    auto* effectColumn = prepaymentColumn(effectBlock, 8);
+    auto* effectColumn = prepaymentColumn(effectBlock, T::spacing::m);
     effectColumn->addWidget(new ui::EntrySectionTitle(localize(u"loans.bankConfirmedEffect"), nullptr, effectBlock));
     m_effect = new ui::EntrySheetSwitch({{int(model::MortgagePrepaymentEffect::lowerPayment), localize(u"loans.lowerPayment"), {}},
                                          {int(model::MortgagePrepaymentEffect::shorterTerm), localize(u"loans.shorterTerm"), {}}},

@@ -16,6 +16,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Loans.h"
 
 #include <QtCore/QUuid>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -87,7 +88,7 @@ RateScheduleSheet::RateScheduleSheet(app::LoanActions& loans, app::DocumentView&
     m_draftsHost = new QWidget(this);
     m_draftsLayout = new QVBoxLayout(m_draftsHost);
     m_draftsLayout->setContentsMargins(0, 0, 0, 0);
-    m_draftsLayout->setSpacing(14);
+    m_draftsLayout->setSpacing(T::spacing::block);
     addContent(m_draftsHost);
 
     auto* chips = new ui::EntryChips(this);
@@ -204,7 +205,7 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     block->setObjectName(QStringLiteral("rateDraft"));
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(T::spacing::m);
     auto* heading = new QWidget(block);
     auto* headingLayout = new QHBoxLayout(heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "ui/entry/SheetPlacement.h"
+#include "ui/tokens/Login.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -33,7 +34,7 @@ public:
         : ui::KitButton(parent)
     {
         setLabel(title);
-        setMinimumHeight(64);
+        setMinimumHeight(T::login::choiceMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
@@ -77,7 +78,7 @@ public:
     {
         setPlainText(title);
         setLabel(title);
-        setFixedHeight(38);
+        setFixedHeight(T::login::buttonHeight);
     }
     QSize sizeHint() const override
     {
@@ -101,12 +102,12 @@ FirstStepSheet::FirstStepSheet(OnChoose onChoose, QWidget* parent) : QDialog(par
 {
     setObjectName(QStringLiteral("firstStepSheet"));
     setWindowTitle(localize(u"onboarding.firstStepTitle"));
-    setFixedWidth(520);
+    setFixedWidth(T::login::firstStepWidth);
     ui::keepSheetPlaced(this);
     ui::followTheme(this);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 28, 28, 18);
+    column->setContentsMargins(T::spacing::page, T::spacing::page, T::spacing::page, T::login::firstStepBottomPadding);
     column->setSpacing(0);
     auto* title = new ui::ThemedLabel(localize(u"onboarding.firstStepTitle"), T::typeSize::title, FontWeight::bold, T::inkPrimary(), this);
     title->setTracking(-0.3);

@@ -13,6 +13,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "platform/Graphemes.h"
+#include "ui/tokens/Login.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPainter>
@@ -30,8 +31,8 @@ using ui::PaintContext;
 
 namespace {
 
-constexpr double kColumnWidth = 375;
-constexpr double kPadding = 40;
+constexpr double kColumnWidth = T::login::columnWidth;
+constexpr double kPadding = T::login::padding;
 const QString kBullets = QStringLiteral("••••••••");
 
 
@@ -182,7 +183,7 @@ QWidget* fieldRow(ui::ThemedLabel* caption, QLineEdit* field, QWidget* parent)
     auto* row = new QWidget(parent);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
-    column->setSpacing(3);
+    column->setSpacing(T::login::fieldTextSpacing);
     // The field draws its text a little in from its edge; the caption starts there too.
     caption->setContentsMargins(T::spacing::xxs, 0, 0, 0);
     column->addWidget(caption);
@@ -231,7 +232,7 @@ LoginView::LoginView(app::SignIn& signIn, Mode mode, QWidget* parent)
 
     auto* icon = new AppIconView(80, column);
     c->addWidget(icon, 0, Qt::AlignHCenter);
-    c->addSpacing(18);
+    c->addSpacing(T::login::blockSpacing);
     m_title = new ui::ThemedLabel(QString(), T::typeSize::largeTitle, FontWeight::bold, T::inkPrimary(), column);
     m_title->setObjectName(QStringLiteral("login.title"));
     m_title->setAlignment(Qt::AlignHCenter);
@@ -297,7 +298,7 @@ LoginView::LoginView(app::SignIn& signIn, Mode mode, QWidget* parent)
     submit->setObjectName(QStringLiteral("login.submit"));
     m_submit = submit;
     c->addWidget(submit);
-    c->addSpacing(18);
+    c->addSpacing(T::login::blockSpacing);
 
     m_help = new ui::ThemedLabel(localize(u"mac.directLoginHelp"), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), column);
     m_help->setAlignment(Qt::AlignHCenter);

@@ -24,6 +24,7 @@
 #include "ui/page/AssetSummary.h"
 #include "ui/page/HistoryPeriodControls.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/tokens/NetWorth.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -137,15 +138,15 @@ void NetWorthPage::buildBody()
     auto* main = new QWidget(m_body);
     auto* mainColumn = new QVBoxLayout(main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
-    mainColumn->setSpacing(14);
+    mainColumn->setSpacing(T::spacing::block);
 
     auto* headerContent = new QWidget(main);
     auto* headerColumn = new QVBoxLayout(headerContent);
     headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(2);
+    headerColumn->setSpacing(T::spacing::xxs);
     headerColumn->addWidget(new AssetSummaryLabel(localize(u"assets.netWorth"), headerContent));
     auto* figureRow = new QHBoxLayout;
-    figureRow->setSpacing(10);
+    figureRow->setSpacing(T::spacing::ml);
     m_figure = new ui::Figure(QString(), 30, headerContent);
     m_figure->setObjectName(QStringLiteral("netWorthFigure"));
     figureRow->addWidget(m_figure, 0, Qt::AlignVCenter);
@@ -158,14 +159,14 @@ void NetWorthPage::buildBody()
     m_since->setObjectName(QStringLiteral("netWorthSince"));
     m_since->setTextFont(ui::kitFont(T::typeSize::subheadline));
     m_since->setColor(T::inkSecondary());
-    m_since->setContentsMargins(0, 1, 0, 0);
+    m_since->setContentsMargins(0, T::networth::sinceTopPadding, 0, 0);
     headerColumn->addWidget(m_since);
-    mainColumn->addWidget(new ui::Tile(headerContent, 16, 20, false, main));
+    mainColumn->addWidget(new ui::Tile(headerContent, T::spacing::xl, T::surfaceCard::radius, false, main));
 
     auto* trendContent = new QWidget(main);
     auto* trendColumn = new QVBoxLayout(trendContent);
     trendColumn->setContentsMargins(0, 0, 0, 0);
-    trendColumn->setSpacing(14);
+    trendColumn->setSpacing(T::spacing::block);
     trendColumn->addWidget(new ui::KitLabel(localize(u"assets.netWorthTrend"), 15, FontWeight::semibold, T::inkPrimary(),
                                             trendContent));
     m_chart = new NetWorthTrendChart(trendContent);
@@ -175,10 +176,10 @@ void NetWorthPage::buildBody()
                                              T::inkSecondary(), ui::TextLines::wrapped, trendContent);
     m_notEnoughHistory->setObjectName(QStringLiteral("netWorthNotEnoughHistory"));
     m_notEnoughHistory->setAlignment(Qt::AlignCenter);
-    m_notEnoughHistory->setMinimumHeight(200);
+    m_notEnoughHistory->setMinimumHeight(T::networth::notEnoughHistoryMinHeight);
     trendColumn->addWidget(m_notEnoughHistory, 1);
     // The tile takes the height the column gives it and its content the whole of it.
-    auto* trendTile = new ui::Tile(trendContent, 16, 20, false, main);
+    auto* trendTile = new ui::Tile(trendContent, T::spacing::xl, T::surfaceCard::radius, false, main);
     trendTile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     trendTile->setObjectName(QStringLiteral("netWorthTrendTile"));
     mainColumn->addWidget(trendTile, 1);
@@ -188,7 +189,7 @@ void NetWorthPage::buildBody()
     auto* side = new QWidget(m_body);
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
-    sideColumn->setSpacing(14);
+    sideColumn->setSpacing(T::spacing::block);
     const struct {
         Classification kind;
         const char16_t* title;

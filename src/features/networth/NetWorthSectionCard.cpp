@@ -13,6 +13,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/tokens/NetWorth.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -27,12 +28,12 @@ using ui::FontWeight;
 namespace {
 
 constexpr int kSectionCollapsedLines = 3;
-constexpr double kSectionIcon = 32;
-constexpr double kSectionIconRadius = 9;
-constexpr int kSectionRowHeight = 46;
-constexpr double kShowAllFont = 13.5;
-constexpr double kShowAllChevron = 10;
-constexpr double kShowAllGap = 4;
+constexpr double kSectionIcon = T::networth::sectionIcon;
+constexpr double kSectionIconRadius = T::networth::sectionIconRadius;
+constexpr int kSectionRowHeight = T::networth::sectionRowHeight;
+constexpr double kShowAllFont = T::networth::showAllFont;
+constexpr double kShowAllChevron = T::networth::showAllChevron;
+constexpr double kShowAllGap = T::networth::showAllGap;
 
 // One line: its symbol, name and kind, and its value as the money text writes it.
 QWidget* sectionRow(const NetWorthOverview::LineItem& item, QWidget* parent)
@@ -42,16 +43,16 @@ QWidget* sectionRow(const NetWorthOverview::LineItem& item, QWidget* parent)
     row->setMinimumHeight(kSectionRowHeight);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(T::spacing::l);
     layout->addWidget(new ui::IconTile(item.icon, transactions::adaptive(item.color), kSectionIcon, kSectionIconRadius, row));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    texts->setSpacing(T::textStack::spacing);
     auto* label = new ui::KitLabel(item.label, 14.5, FontWeight::regular, T::inkPrimary(), row);
     label->setObjectName(QStringLiteral("netWorthRowLabel"));
     texts->addWidget(label);
     texts->addWidget(new ui::KitLabel(item.sublabel, 12.5, FontWeight::regular, T::inkSecondary(), row));
     layout->addLayout(texts, 1);
-    layout->addSpacing(8);
+    layout->addSpacing(T::spacing::m);
     auto* value = new ui::KitLabel(currency::formatMoney(item.value), 14.5, FontWeight::semibold, T::inkPrimary(), row);
     value->setObjectName(QStringLiteral("netWorthRowValue"));
     value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -121,15 +122,15 @@ NetWorthSectionCard::NetWorthSectionCard(const QString& title, const QString& ic
       m_column(new QVBoxLayout(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_column->setContentsMargins(16, 14, 16, 6);
+    m_column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::s);
     m_column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    header->setContentsMargins(0, 0, 0, 10);
+    header->setSpacing(T::spacing::l);
+    header->setContentsMargins(0, 0, 0, T::spacing::ml);
     header->addWidget(new ui::IconTile(icon, iconColor, kSectionIcon, kSectionIconRadius, this));
     header->addWidget(new ui::KitLabel(title, 14.5, FontWeight::semibold, T::inkPrimary(), this), 1);
-    header->addSpacing(8);
+    header->addSpacing(T::spacing::m);
     m_totalLabel->setObjectName(QStringLiteral("netWorthSectionTotal"));
     m_totalLabel->setMinimumScale(0.75);
     header->addWidget(m_totalLabel);
@@ -139,7 +140,7 @@ NetWorthSectionCard::NetWorthSectionCard(const QString& title, const QString& ic
     m_rowsLayout->setSpacing(0);
     m_column->addWidget(m_rows);
     m_note->setObjectName(QStringLiteral("netWorthSectionNote"));
-    m_note->setContentsMargins(0, 6, 0, 4);
+    m_note->setContentsMargins(0, T::spacing::s, 0, T::spacing::xs);
     m_note->hide();
     m_column->addWidget(m_note);
     m_column->addSpacing(0);
@@ -167,7 +168,7 @@ void NetWorthSectionCard::setContent(double total, const QList<NetWorthOverview:
 
     m_showAll->setVisible(collapsible);
     if (collapsible) m_showAll->setState(items.size(), expanded);
-    m_column->setContentsMargins(16, 14, 16, collapsible ? 12 : 6);
+    m_column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, collapsible ? T::spacing::l : T::spacing::s);
     // The button stands 8 below the last line.
     m_column->itemAt(m_column->count() - 2)->spacerItem()->changeSize(0, collapsible ? 8 : 0);
 

@@ -10,6 +10,7 @@
 #include "ui/charts/ChartLayout.h"
 #include "ui/charts/ChartScales.h"
 #include "ui/charts/ChartView.h"
+#include "ui/tokens/NetWorth.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -23,21 +24,21 @@ using model::HistoryPeriod;
 
 namespace {
 
-constexpr double kTrendLineWidth = 3;
-constexpr double kTrendPlotInset = 6;
-constexpr double kTrendDotSize = 11;
-constexpr double kTrendDotRing = 2.5;
-constexpr double kTrendRuleOpacity = 0.25;
-constexpr double kTrendReadoutHeight = 26;
-constexpr double kTrendReadoutPadding = 10;
-constexpr double kTrendReadoutGap = 8;
-constexpr double kTrendReadoutOpacity = 0.55;
-constexpr double kTrendReadoutFont = 12.5;
+constexpr double kTrendLineWidth = T::networth::trendLineWidth;
+constexpr double kTrendPlotInset = T::networth::trendPlotInset;
+constexpr double kTrendDotSize = T::networth::trendDotSize;
+constexpr double kTrendDotRing = T::networth::trendDotRing;
+constexpr double kTrendRuleOpacity = T::networth::trendRuleOpacity;
+constexpr double kTrendReadoutHeight = T::networth::trendReadoutHeight;
+constexpr double kTrendReadoutPadding = T::networth::trendReadoutPadding;
+constexpr double kTrendReadoutGap = T::networth::trendReadoutGap;
+constexpr double kTrendReadoutOpacity = T::networth::trendReadoutOpacity;
+constexpr double kTrendReadoutFont = T::networth::trendReadoutFont;
 constexpr int kTrendGridTicks = 4;
 // This chart's own look, stronger than the kit's charts: a deeper area and larger month labels.
-constexpr double kTrendAreaTopOpacity = 0.4;
-constexpr double kTrendAreaBottomOpacity = 0;
-constexpr double kTrendAxisFontSize = 11.5;
+constexpr double kTrendAreaTopOpacity = T::networth::trendAreaTopOpacity;
+constexpr double kTrendAreaBottomOpacity = T::networth::trendAreaBottomOpacity;
+constexpr double kTrendAxisFontSize = T::networth::trendAxisFontSize;
 
 ui::AdaptiveColor trendAccent() { return ui::AccentStore::shared().color(); }
 

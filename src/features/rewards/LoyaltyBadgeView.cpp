@@ -3,6 +3,7 @@
 #include "model/rewards/LoyaltyFigures.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtGui/QPainter>
 
@@ -14,10 +15,10 @@ namespace {
 
 namespace T = ui::DesignTokens;
 
-constexpr double kBadgeCornerShare = 0.28;
-constexpr double kBadgeFillOpacity = 0.16;
-constexpr double kBadgeSidePadding = 2;
-constexpr double kBadgeMinimumScale = 0.6;
+constexpr double kBadgeCornerShare = T::rewards::badgeCornerShare;
+constexpr double kBadgeFillOpacity = T::rewards::badgeFillOpacity;
+constexpr double kBadgeSidePadding = T::rewards::badgeSidePadding;
+constexpr double kBadgeMinimumScale = T::rewards::badgeMinimumScale;
 
 }  // namespace
 

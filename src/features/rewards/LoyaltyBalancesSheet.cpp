@@ -12,6 +12,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/page/SheetHost.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -33,8 +34,8 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kBalanceFieldWidth = 112;
-constexpr double kBalanceFieldHeight = 30;
+constexpr double kBalanceFieldWidth = T::rewards::balanceFieldWidth;
+constexpr double kBalanceFieldHeight = T::rewards::balanceFieldHeight;
 
 // The capsule behind a row's balance field.
 class BalanceCapsule : public QWidget {
@@ -71,7 +72,7 @@ QWidget* balanceSection(const QString& title, QWidget* content, QWidget* parent)
     auto* section = new QWidget(parent);
     auto* stack = new QVBoxLayout(section);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    stack->setSpacing(T::spacing::m);
     stack->addWidget(new ui::EntrySectionTitle(title, nullptr, section));
     content->setParent(section);
     stack->addWidget(content);
@@ -95,7 +96,7 @@ LoyaltyBalancesSheet::LoyaltyBalancesSheet(app::RewardActions& rewards, app::App
     m_sections = new QWidget(this);
     auto* sections = new QVBoxLayout(m_sections);
     sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(14);
+    sections->setSpacing(T::spacing::block);
     addContent(m_sections);
     m_issue = new ui::EntryIssueLine(this);
     m_issue->setObjectName(QStringLiteral("balancesIssue"));
@@ -183,22 +184,22 @@ QWidget* LoyaltyBalancesSheet::makeRow(const LoyaltyRow& r, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("balanceRow.") + r.id);
-    row->setMinimumHeight(52);
+    row->setMinimumHeight(T::rewards::balanceRowMinHeight);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 0, 12, 0);
-    line->setSpacing(12);
+    line->setContentsMargins(T::spacing::xl, 0, T::spacing::l, 0);
+    line->setSpacing(T::spacing::l);
     line->addWidget(makeProgramBadge(r.id, 32, row));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    texts->setSpacing(T::textStack::spacing);
     texts->addWidget(new ui::KitLabel(r.name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row));
     texts->addWidget(new ui::KitLabel(r.subtitle, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), row));
     line->addLayout(texts, 1);
-    line->addSpacing(8);
+    line->addSpacing(T::spacing::m);
 
     auto* capsule = new BalanceCapsule(row);
     capsule->setFixedSize(int(kBalanceFieldWidth), int(kBalanceFieldHeight));
     auto* inside = new QHBoxLayout(capsule);
-    inside->setContentsMargins(12, 0, 12, 0);
+    inside->setContentsMargins(T::spacing::l, 0, T::spacing::l, 0);
     auto* field = new ui::BareLineEdit(T::typeSize::body, FontWeight::semibold, capsule);
     field->setObjectName(QStringLiteral("balanceField"));
     field->setPlaceholderText(QStringLiteral("0"));

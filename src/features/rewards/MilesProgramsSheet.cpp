@@ -22,6 +22,7 @@
 #include "ui/page/ShellKit.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardThumb.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -40,8 +41,8 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kProgramRowHeight = 54;
-constexpr double kProgramDeleteSide = 24;
+constexpr double kProgramRowHeight = T::rewards::programRowHeight;
+constexpr double kProgramDeleteSide = T::rewards::programDeleteSide;
 
 // The round minus that takes a programme off the list.
 class ProgramRemoveButton : public ui::KitButton {
@@ -71,14 +72,14 @@ class MilesCardHeader : public QWidget {
 public:
     MilesCardHeader(const model::CreditLine& line, const QString& subtitle, QWidget* parent) : QWidget(parent)
     {
-        setMinimumHeight(58);
+        setMinimumHeight(T::rewards::milesHeaderMinHeight);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 10, 14, 10);
-        row->setSpacing(12);
+        row->setContentsMargins(T::spacing::block, T::spacing::ml, T::spacing::block, T::spacing::ml);
+        row->setSpacing(T::spacing::l);
         auto* face = new transactions::TxCardThumb(line, 52, this);
         row->addWidget(face);
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
+        texts->setSpacing(T::textStack::spacing);
         texts->addWidget(new ui::KitLabel(model::displayName(line), T::typeSize::body, FontWeight::regular, T::inkPrimary(), this));
         if (!subtitle.isEmpty()) {
             auto* sub = new ui::KitLabel(subtitle, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), this);
@@ -116,7 +117,7 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
     m_form = new QWidget(this);
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(14);
+    form->setSpacing(T::spacing::block);
     const double points = store.rewardFigures(line).totalPoints;
     form->addWidget(new MilesCardHeader(line, model::rewards::milesProgramsCardSubtitle(line, points), m_form));
 
@@ -125,7 +126,7 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
         m_pointBlock = new QWidget(m_form);
         auto* block = new QVBoxLayout(m_pointBlock);
         block->setContentsMargins(0, 0, 0, 0);
-        block->setSpacing(8);
+        block->setSpacing(T::spacing::m);
         auto* group = new ui::EntryGroup(std::nullopt, m_pointBlock);
         const QString code = currency::displayCurrencyCode();
         m_pointRow = new AssetDecimalRow(localize(u"rewards.rupiahPerPointLabel"), localize(u"common.optional"),
@@ -164,7 +165,7 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
     m_addSection->setObjectName(QStringLiteral("addProgramSection"));
     auto* add = new QVBoxLayout(m_addSection);
     add->setContentsMargins(0, 0, 0, 0);
-    add->setSpacing(8);
+    add->setSpacing(T::spacing::m);
     auto* close = new ui::EntryRemoveButton({}, m_addSection);
     connect(close, &QAbstractButton::clicked, this, [this] {
         m_adding = false;
@@ -200,7 +201,7 @@ MilesProgramsSheet::MilesProgramsSheet(app::RewardActions& rewards, app::AppEven
     m_addButton->setSystemImage(QStringLiteral("plus"));
     m_addButton->setGraphicsEffect(new QGraphicsOpacityEffect(m_addButton));
     connect(m_addButton, &QAbstractButton::clicked, this, &MilesProgramsSheet::addProgram);
-    add->addSpacing(4);
+    add->addSpacing(T::spacing::xs);
     add->addWidget(m_addButton, 0, Qt::AlignHCenter);
     form->addWidget(m_addSection);
 
@@ -252,17 +253,17 @@ void MilesProgramsSheet::rebuildPrograms()
         auto* row = new QWidget(group);
         row->setMinimumHeight(int(kProgramRowHeight));
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 0, 16, 0);
-        line->setSpacing(12);
+        line->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
+        line->setSpacing(T::spacing::l);
         line->addWidget(makeProgramBadge(program.catalogId, 32, row));
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
+        texts->setSpacing(T::textStack::spacing);
         texts->addWidget(new ui::KitLabel(model::rewards::loyaltyProgramName(program.catalogId), T::typeSize::body,
                                           FontWeight::regular, T::inkPrimary(), row));
         texts->addWidget(new ui::KitLabel(model::rewards::milesRateText(points, program.unitsPerMile), T::typeSize::footnote,
                                           FontWeight::regular, T::inkSecondary(), row));
         line->addLayout(texts, 1);
-        line->addSpacing(8);
+        line->addSpacing(T::spacing::m);
         auto* remove = new ProgramRemoveButton(row);
         remove->setObjectName(QStringLiteral("removeProgram"));
         const QString id = program.id;

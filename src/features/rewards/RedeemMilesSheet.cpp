@@ -18,6 +18,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -33,9 +34,9 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kRedeemAmountSize = 44;
-constexpr double kRedeemProgramBadgeSize = 22;
-constexpr double kRedeemResultSize = 16.5;
+constexpr double kRedeemAmountSize = T::rewards::redeemAmountSize;
+constexpr double kRedeemProgramBadgeSize = T::rewards::redeemProgramBadgeSize;
+constexpr double kRedeemResultSize = T::rewards::redeemResultSize;
 
 const model::CreditLine* redeemLine(const std::optional<model::AppData>& data, const QString& id)
 {
@@ -65,7 +66,7 @@ RedeemMilesSheet::RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& 
     auto* amountBlock = new QWidget(this);
     auto* amountColumn = new QVBoxLayout(amountBlock);
     amountColumn->setContentsMargins(0, 0, 0, 0);
-    amountColumn->setSpacing(3);
+    amountColumn->setSpacing(T::rewards::redeemAmountSpacing);
     m_amount = new ui::BareLineEdit(kRedeemAmountSize, FontWeight::semibold, amountBlock);
     m_amount->setObjectName(QStringLiteral("redeemAmount"));
     m_amount->setLetterSpacing(-0.8);
@@ -83,7 +84,7 @@ RedeemMilesSheet::RedeemMilesSheet(app::RewardActions& rewards, app::AppEvents& 
     m_result->setTextFont(ui::kitFont(kRedeemResultSize));
     m_result->setColor(rewardsResultInk());
     m_result->setAlignment(Qt::AlignCenter);
-    amountColumn->addSpacing(3);
+    amountColumn->addSpacing(T::rewards::redeemAmountSpacing);
     amountColumn->addWidget(m_result);
     addContent(amountBlock);
     m_issue = new ui::EntryIssueLine(this);

@@ -15,6 +15,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -35,8 +36,8 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kHistoryRowHeight = 54;
-constexpr double kHistoryTrashSide = 26;
+constexpr double kHistoryRowHeight = T::rewards::historyRowHeight;
+constexpr double kHistoryTrashSide = T::rewards::historyTrashSide;
 
 // The trash button of a row: seen only while the pointer is over its row.
 class HistoryTrashButton : public ui::KitButton {
@@ -110,7 +111,7 @@ RedemptionHistorySheet::RedemptionHistorySheet(app::RewardActions& rewards, app:
     m_days = new QWidget(this);
     auto* days = new QVBoxLayout(m_days);
     days->setContentsMargins(0, 0, 0, 0);
-    days->setSpacing(14);
+    days->setSpacing(T::spacing::block);
     addContent(m_days);
     // After a deletion the document changes and the list follows; the sheet stays open.
     connect(&store, &app::DocumentView::stateChanged, this, &RedemptionHistorySheet::rebuild);
@@ -143,7 +144,7 @@ void RedemptionHistorySheet::rebuild()
         auto* section = new QWidget(m_days);
         auto* stack = new QVBoxLayout(section);
         stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(6);
+        stack->setSpacing(T::spacing::s);
         const QString title = ui::historyGroupTitle(group.date, now);
         m_dayTitles.append(title);
         auto* heading = historyText(title, T::typeSize::subheadline, FontWeight::semibold, T::inkSecondary(), section);
@@ -160,8 +161,8 @@ QWidget* RedemptionHistorySheet::makeRow(const model::AppData& data, const model
     row->setObjectName(QStringLiteral("historyRow.") + r.id);
     row->setMinimumHeight(int(kHistoryRowHeight));
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 8, 10, 8);
-    line->setSpacing(12);
+    line->setContentsMargins(T::spacing::xl, T::spacing::m, T::spacing::ml, T::spacing::m);
+    line->setSpacing(T::spacing::l);
     const bool miles = r.kind == model::RewardRedemptionKind::miles;
     const ui::AdaptiveColor tint = miles ? ui::AccentStore::shared().color() : T::positive();
     line->addWidget(new ui::IconTile(RH::redemptionSymbol(r), tint, 32, 9, row));
@@ -174,12 +175,12 @@ QWidget* RedemptionHistorySheet::makeRow(const model::AppData& data, const model
     m_rowTexts.append({title, cardText, value, spent});
 
     auto* left = new QVBoxLayout;
-    left->setSpacing(1);
+    left->setSpacing(T::textStack::spacing);
     left->addWidget(historyText(title, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row));
     left->addWidget(historyText(cardText, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), row));
     line->addLayout(left, 1);
     auto* right = new QVBoxLayout;
-    right->setSpacing(1);
+    right->setSpacing(T::textStack::spacing);
     auto* valueLabel = historyText(value, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), row);
     valueLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     right->addWidget(valueLabel);

@@ -14,6 +14,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/page/TxCardThumb.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
@@ -31,19 +32,19 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kRewardChipWidth = 170;
-constexpr double kRewardChipHeight = 22;
-constexpr double kRewardChipPadding = 8;
-constexpr double kRewardFiguresWidth = 104;
-constexpr double kRewardThumbWidth = 54;
-constexpr double kWaiverBarHeight = 4;
+constexpr double kRewardChipWidth = T::rewards::rewardChipWidth;
+constexpr double kRewardChipHeight = T::rewards::rewardChipHeight;
+constexpr double kRewardChipPadding = T::rewards::rewardChipPadding;
+constexpr double kRewardFiguresWidth = T::rewards::rewardFiguresWidth;
+constexpr double kRewardThumbWidth = T::rewards::rewardThumbWidth;
+constexpr double kWaiverBarHeight = T::rewards::waiverBarHeight;
 
 // The trailing chevron of a row that opens something.
 class RewardRowChevron : public QWidget {
 public:
     explicit RewardRowChevron(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(12, 16);
+        setFixedSize(T::rewards::chevronWidth, T::rewards::chevronHeight);
         ui::followTheme(this);
     }
 
@@ -64,7 +65,7 @@ QWidget* rewardFigureBlock(const QString& value, const QString& label, ui::Anima
     auto* block = new QWidget(parent);
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(1);
+    column->setSpacing(T::textStack::spacing);
     auto* figure = new ui::AnimatedNumber(value, block);
     figure->setTextFont(ui::kitFont(T::typeSize::body, FontWeight::semibold));
     figure->setColor(T::inkPrimary());
@@ -90,11 +91,11 @@ SummaryTileContent::SummaryTileContent(QWidget* parent)
     m_caption = new ui::KitLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), this);
     m_caption->setObjectName(QStringLiteral("tileCaption"));
     column->addWidget(m_caption);
-    column->addSpacing(2);
+    column->addSpacing(T::spacing::xxs);
     m_value = new ui::Figure({}, 24, this);
     m_value->setObjectName(QStringLiteral("tileValue"));
     column->addWidget(m_value);
-    column->addSpacing(6);
+    column->addSpacing(T::spacing::s);
     m_detail = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, m_detailColor, ui::TextLines::wrapped, this);
     m_detail->setObjectName(QStringLiteral("tileDetail"));
     column->addWidget(m_detail);
@@ -246,20 +247,20 @@ RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::rewards
     : QWidget(parent), m_line(line), m_feeNear(overview::feeIsNear(daysUntilFee))
 {
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(56);
+    setMinimumHeight(T::rewards::rewardRowMinHeight);
     setAttribute(Qt::WA_Hover);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 10, 16, 10);
-    outer->setSpacing(6);
+    outer->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
+    outer->setSpacing(T::spacing::s);
     auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     outer->addLayout(row);
 
     auto* thumb = new transactions::TxCardThumb(line, kRewardThumbWidth, this);
     row->addWidget(thumb, 0, Qt::AlignVCenter);
 
     auto* names = new QVBoxLayout;
-    names->setSpacing(1);
+    names->setSpacing(T::textStack::spacing);
     auto* name = new ui::KitLabel(model::displayName(line), T::typeSize::body, FontWeight::regular, T::inkPrimary(), this);
     name->setObjectName(QStringLiteral("rewardCardName"));
     names->addWidget(name);
@@ -283,7 +284,7 @@ RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::rewards
     figuresColumn->setFixedWidth(int(kRewardFiguresWidth));
     auto* figuresLayout = new QVBoxLayout(figuresColumn);
     figuresLayout->setContentsMargins(0, 0, 0, 0);
-    figuresLayout->setSpacing(4);
+    figuresLayout->setSpacing(T::spacing::xs);
     ui::AnimatedNumber* number = nullptr;
     m_figureKinds = {overview::earnsPoints(line), overview::earnsCashback(line)};
     if (overview::earnsPoints(line)) {
@@ -308,7 +309,7 @@ RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::rewards
             m_waiver->setProgress(*progress);
             auto* bar = new QHBoxLayout;
             // Under the name column: the card face's width and the row's spacing on the leading side.
-            bar->setContentsMargins(int(kRewardThumbWidth) + 12, 0, 23, 0);
+            bar->setContentsMargins(int(kRewardThumbWidth) + T::spacing::l, 0, T::rewards::barTrailingPadding, 0);
             bar->addWidget(m_waiver);
             outer->addLayout(bar);
         }

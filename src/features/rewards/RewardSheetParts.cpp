@@ -8,6 +8,7 @@
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -69,13 +70,13 @@ RewardsTotalsCard::RewardsTotalsCard(const QString& leftCaption, const QString& 
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 12, 0, 12);
+    row->setContentsMargins(0, T::spacing::l, 0, T::spacing::l);
     row->setSpacing(0);
     const auto column = [&](const QString& caption, ui::Figure*& figure) {
         auto* box = new QWidget(this);
         auto* stack = new QVBoxLayout(box);
-        stack->setContentsMargins(16, 0, 16, 0);
-        stack->setSpacing(2);
+        stack->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
+        stack->setSpacing(T::spacing::xxs);
         auto* label = new ui::KitLabel(caption, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), box);
         label->setMinimumScale(0.85);
         stack->addWidget(label);
@@ -85,7 +86,7 @@ RewardsTotalsCard::RewardsTotalsCard(const QString& leftCaption, const QString& 
     };
     column(leftCaption, m_left);
     m_rule = new QWidget(this);
-    m_rule->setFixedWidth(1);
+    m_rule->setFixedWidth(T::dividerLine::thickness);
     row->addWidget(m_rule);
     column(rightCaption, m_right);
     m_left->setObjectName(QStringLiteral("totalsLeft"));
@@ -114,9 +115,9 @@ void RewardsTotalsCard::paintEvent(QPaintEvent*)
 QWidget* makeRewardsNote(const QString& text, Qt::Alignment alignment, QWidget* parent)
 {
     auto* note = new RewardsSurface(parent);
-    note->setMinimumHeight(52);
+    note->setMinimumHeight(T::rewards::noteMinHeight);
     auto* layout = new QVBoxLayout(note);
-    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
     auto* label = new ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), note);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -24,6 +24,7 @@
 #include "ui/page/SheetHost.h"
 #include "ui/page/ShellKit.h"
 #include "ui/page/WalletRows.h"
+#include "ui/tokens/Rewards.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QDialog>
@@ -106,13 +107,13 @@ void RewardsPage::refresh()
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
+    column->setSpacing(T::spacing::xxl);
     m_emptyShown = cards.isEmpty();
     if (m_emptyShown) {
         auto* empty = new EmptyState(QStringLiteral("star.circle"), localize(u"cards.perksEmptyTitle"),
                                      localize(u"cards.perksEmptyBody"), m_body);
         empty->setObjectName(QStringLiteral("rewardsEmpty"));
-        empty->setMinimumHeight(420);
+        empty->setMinimumHeight(T::rewards::emptyMinHeight);
         column->addWidget(empty);
     } else {
         column->addWidget(buildSummary(cards, earning));
@@ -144,7 +145,7 @@ QWidget* RewardsPage::buildSummary(const QList<overview::RewardCard>& cards, boo
     m_fees->setContent(localize(u"cards.perksAnnualFees"), currency::formatMoney(s.totalFees),
                        overview::nextFeeSummaryText(nearest, s.nearestFeeDays, s.feeCards),
                        overview::feeIsNear(s.nearestFeeDays) ? T::negative() : T::inkTertiary());
-    layout->addWidget(new ui::Tile(m_fees, 16, 20, true, holder));
+    layout->addWidget(new ui::Tile(m_fees, T::spacing::xl, T::surfaceCard::radius, true, holder));
 
     m_cashback = new SummaryTileContent;
     m_cashback->setObjectName(QStringLiteral("rewardsCashbackTile"));
@@ -152,7 +153,7 @@ QWidget* RewardsPage::buildSummary(const QList<overview::RewardCard>& cards, boo
                            s.cashbackCards == 0 ? localize(u"cards.perksNoCashback")
                                                 : overview::perksCardCountText(s.cashbackCards),
                            T::inkTertiary());
-    layout->addWidget(new ui::Tile(m_cashback, 16, 20, true, holder));
+    layout->addWidget(new ui::Tile(m_cashback, T::spacing::xl, T::surfaceCard::radius, true, holder));
 
     if (earning) layout->addWidget(buildLoyaltyBlock());
     return holder;
@@ -167,7 +168,7 @@ QWidget* RewardsPage::buildLoyaltyBlock()
 
     auto* panel = new RewardsLoyaltyPanel(m_body);
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 4, 0, 4);
+    column->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
     column->setSpacing(0);
     column->addStretch(1);
 
@@ -208,10 +209,10 @@ QWidget* RewardsPage::buildCardList(const QList<overview::RewardCard>& cards)
 {
     auto* section = new QWidget(m_body);
     auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(10);
+    column->setContentsMargins(0, T::spacing::xs, 0, 0);
+    column->setSpacing(T::spacing::ml);
     auto* heading = new ui::SectionHeading(localize(u"cards.perksYourCards"), nullptr, section);
-    heading->setContentsMargins(4, 0, 0, 0);
+    heading->setContentsMargins(T::spacing::xs, 0, 0, 0);
     column->addWidget(heading);
     auto* list = new ui::TileList(16, section);
     list->setObjectName(QStringLiteral("rewardsCardList"));

@@ -1,4 +1,5 @@
 #include "features/rewards/RewardsSummaryRow.h"
+#include "ui/tokens/Rewards.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ namespace summaryRowGeometry {
 namespace {
 
 // An open width is taken as a typical page's, so that the row reports a height at all.
-constexpr double kSummaryRowOpenWidth = 900;
+constexpr double kSummaryRowOpenWidth = ui::DesignTokens::rewards::summaryRowOpenWidth;
 
 double summaryRowHeight(const std::vector<Measure>& items, const std::vector<double>& widths)
 {

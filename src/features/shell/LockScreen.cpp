@@ -8,6 +8,7 @@
 #include "ui/controls/GlassControls.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Shell.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -28,7 +29,7 @@ class LockSymbol : public QWidget {
 public:
     explicit LockSymbol(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(72, 72);
+        setFixedSize(T::shell::lockSymbolSide, T::shell::lockSymbolSide);
         ui::followTheme(this);
         connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, [this] { update(); });
     }
@@ -84,7 +85,7 @@ LockScreen::LockScreen(app::SignIn& signIn, app::AppLockControl& lock, QWidget* 
 {
     setObjectName(QStringLiteral("lockScreen"));
     auto* column = new QVBoxLayout(this);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     column->addStretch(1);
 
     m_symbol = new LockSymbol(this);
@@ -93,13 +94,13 @@ LockScreen::LockScreen(app::SignIn& signIn, app::AppLockControl& lock, QWidget* 
     m_title = new ui::ThemedLabel({}, 24, FontWeight::bold, T::inkPrimary(), this);
     m_title->setObjectName(QStringLiteral("lockTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
 
     m_unlock = new ui::PNCapsuleButton({}, {ui::PNCapsuleButtonStyle::Kind::accent, false, false}, this);
     m_unlock->setObjectName(QStringLiteral("unlockButton"));
     connect(m_unlock, &ui::KitButton::clicked, this, &LockScreen::unlock);
-    column->addSpacing(6);
+    column->addSpacing(T::spacing::s);
     column->addWidget(m_unlock, 0, Qt::AlignHCenter);
 
     m_progress = new ProgressSpinner(18, this);
@@ -111,13 +112,13 @@ LockScreen::LockScreen(app::SignIn& signIn, app::AppLockControl& lock, QWidget* 
     m_error->setObjectName(QStringLiteral("unlockError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setMaximumWidth(420);
+    m_error->setMaximumWidth(T::shell::lockErrorMaxWidth);
     column->addWidget(m_error, 0, Qt::AlignHCenter);
 
     m_signOut = new LockTextButton({}, this);
     m_signOut->setObjectName(QStringLiteral("lockSignOut"));
     connect(m_signOut, &ui::KitButton::clicked, this, &LockScreen::signOut);
-    column->addSpacing(4);
+    column->addSpacing(T::spacing::xs);
     column->addWidget(m_signOut, 0, Qt::AlignHCenter);
     column->addStretch(1);
 

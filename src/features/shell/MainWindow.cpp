@@ -18,6 +18,7 @@
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Shell.h"
 
 #include <algorithm>
 
@@ -91,11 +92,11 @@ class ConsoleSidebar : public QWidget {
 public:
     ConsoleSidebar(app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent) : QWidget(parent)
     {
-        setMinimumWidth(210);
-        setMaximumWidth(280);
+        setMinimumWidth(T::shell::sidebarMinWidth);
+        setMaximumWidth(T::shell::sidebarMaxWidth);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(T::spacing::ml, T::spacing::m, T::spacing::ml, T::spacing::l);
-        column->setSpacing(1);
+        column->setSpacing(T::textStack::spacing);
         m_title = new ui::ThemedLabel(localize(u"mac.adminConsole"), T::typeSize::caption2, ui::FontWeight::semibold, T::inkTertiary(), this);
         m_title->setContentsMargins(T::spacing::ml, T::spacing::block, T::spacing::ml, T::spacing::xs);
         column->addWidget(m_title);
@@ -132,7 +133,7 @@ QWidget* makeConsolePlaceholder(QWidget* parent)
     auto* frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("console"));
     auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(PageScaffold::kSidePadding - 6, 10, PageScaffold::kSidePadding, 24);
+    column->setContentsMargins(PageScaffold::kSidePadding - T::spacing::s, T::spacing::ml, PageScaffold::kSidePadding, T::spacing::xxxl);
     column->addWidget(new PageTitle(localize(u"mac.adminConsole"), frame));
     column->addStretch(1);
     return frame;
@@ -177,9 +178,9 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     row->setSpacing(0);
 
     m_sidebarStack = new QStackedWidget(this);
-    m_sidebarStack->setMinimumWidth(210);
-    m_sidebarStack->setMaximumWidth(280);
-    m_sidebarStack->setFixedWidth(236);
+    m_sidebarStack->setMinimumWidth(T::shell::sidebarMinWidth);
+    m_sidebarStack->setMaximumWidth(T::shell::sidebarMaxWidth);
+    m_sidebarStack->setFixedWidth(T::shell::sidebarWidth);
     m_sidebar = new SidebarView(m_sidebarStack);
     m_adminSidebar = new ConsoleSidebar(model, events, m_sidebarStack);
     m_sidebarStack->addWidget(m_sidebar);

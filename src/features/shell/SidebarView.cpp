@@ -6,6 +6,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "platform/Graphemes.h"
+#include "ui/tokens/Shell.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QPainter>
@@ -24,18 +25,18 @@ using ui::PaintContext;
 
 namespace {
 
-constexpr double kRowHeight = 30;
-constexpr double kRowPadding = 10;
-constexpr double kSymbolBox = 20;
-constexpr double kSpacing = 9;
-constexpr double kSelectedOpacity = 0.18;
+constexpr double kRowHeight = T::shell::rowHeight;
+constexpr double kRowPadding = T::shell::rowPadding;
+constexpr double kSymbolBox = T::shell::symbolBox;
+constexpr double kSpacing = T::shell::spacing;
+constexpr double kSelectedOpacity = T::shell::selectedOpacity;
 
 // The round avatar with the account's initials.
 class Avatar : public QWidget {
 public:
     explicit Avatar(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(32, 32);
+        setFixedSize(T::shell::avatarSide, T::shell::avatarSide);
         ui::followTheme(this);
     }
     void setText(const QString& text)
@@ -65,7 +66,7 @@ private:
 // The footer's settings button: a gear in a 28-point box.
 class GearButton : public ui::KitButton {
 public:
-    explicit GearButton(QWidget* parent) : ui::KitButton(parent) { setFixedSize(28, 28); }
+    explicit GearButton(QWidget* parent) : ui::KitButton(parent) { setFixedSize(T::shell::gearSide, T::shell::gearSide); }
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override
@@ -199,8 +200,8 @@ QString SidebarView::initials(const QString& name)
 SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sidebar"));
-    setMinimumWidth(210);
-    setMaximumWidth(280);
+    setMinimumWidth(T::shell::sidebarMinWidth);
+    setMaximumWidth(T::shell::sidebarMaxWidth);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     ui::followTheme(this);
 
@@ -218,7 +219,7 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(T::spacing::ml, 0, T::spacing::ml, T::spacing::l);
-    column->setSpacing(1);
+    column->setSpacing(T::textStack::spacing);
 
     for (size_t g = 0; g < app::Pages::groups().size(); ++g) {
         auto* title = sectionTitle(locale::localize(app::Pages::groupTitleKeys()[g]), list);
@@ -251,7 +252,7 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     auto* footer = new Footer(this);
     footer->setObjectName(QStringLiteral("sidebar.footer"));
     auto* f = new QHBoxLayout(footer);
-    f->setContentsMargins(19, 19, 19, 19);
+    f->setContentsMargins(T::shell::footerPadding, T::shell::footerPadding, T::shell::footerPadding, T::shell::footerPadding);
     f->setSpacing(T::spacing::ml);
     auto* avatar = new Avatar(footer);
     m_avatar = avatar;

@@ -19,6 +19,7 @@
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Spending.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -35,12 +36,12 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kRowInset = 14;
-constexpr double kRowMinHeight = 60;
-constexpr double kEntryRowHeight = 54;
-constexpr double kAmountColumn = 104;
-constexpr double kChipHeight = 22;
-constexpr double kBarHeight = 4;
+constexpr double kRowInset = T::spending::rowInset;
+constexpr double kRowMinHeight = T::spending::rowMinHeight;
+constexpr double kEntryRowHeight = T::spending::entryRowHeight;
+constexpr double kAmountColumn = T::spending::amountColumn;
+constexpr double kChipHeight = T::spending::chipHeight;
+constexpr double kBarHeight = T::spending::barHeight;
 
 using locale::localize;
 
@@ -63,7 +64,7 @@ public:
     {
         setPlainText(title);
         setLabel(title);
-        setFixedHeight(28);
+        setFixedHeight(T::spending::comparisonChipHeight);
     }
     QSize sizeHint() const override
     {
@@ -91,7 +92,7 @@ public:
     ComparisonLegend(QString current, QString previous, QWidget* parent = nullptr)
         : QWidget(parent), m_current(std::move(current)), m_previous(std::move(previous))
     {
-        setFixedHeight(20);
+        setFixedHeight(T::spending::comparisonBarsHeight);
         ui::followTheme(this);
     }
 
@@ -407,7 +408,7 @@ void SpendingComparisonSheet::rebuild()
         hint->setObjectName(QStringLiteral("noTransactions"));
         auto* box = new QWidget;
         auto* pad = new QVBoxLayout(box);
-        pad->setContentsMargins(0, 30, 0, 30);
+        pad->setContentsMargins(0, T::spending::comparisonEmptyPadding, 0, T::spending::comparisonEmptyPadding);
         pad->addWidget(hint);
         m_column->addWidget(box);
     };

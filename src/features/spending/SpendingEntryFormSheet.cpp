@@ -31,6 +31,7 @@
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Spending.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -72,7 +73,7 @@ QWidget* sectionBox(const QString& identifier, int spacing, QVBoxLayout** layout
 // The plain button that hands a card expense over to the card transaction form.
 class MoreCardOptionsButton : public ui::KitButton {
 public:
-    MoreCardOptionsButton() { setFixedHeight(28); }
+    MoreCardOptionsButton() { setFixedHeight(T::spending::moreCardOptionsHeight); }
     void setTitle(const QString& title)
     {
         setPlainText(title);

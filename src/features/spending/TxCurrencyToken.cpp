@@ -23,6 +23,7 @@
 #include "ui/layout/RetiredItems.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
+#include "ui/tokens/Spending.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QFontMetricsF>
@@ -43,7 +44,7 @@ using locale::localize;
 
 TxCurrencyToken::TxCurrencyToken(app::AreaContext* app, QWidget* parent) : ui::KitButton(parent), m_app(app)
 {
-    setFixedHeight(38);
+    setFixedHeight(T::entrySheet::tokenHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &TxCurrencyToken::openPicker);
 }

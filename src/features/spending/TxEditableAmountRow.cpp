@@ -19,6 +19,7 @@
 #include "ui/layout/RetiredItems.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
+#include "ui/tokens/Spending.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QFontMetricsF>
@@ -52,7 +53,7 @@ TxEditableAmountRow::TxEditableAmountRow(const QString& label, const QString& pr
     m_field->setAccessibleName(label);
     m_field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     auto* pencil = new QLabel;
-    pencil->setFixedSize(QSize(22, 22));
+    pencil->setFixedSize(QSize(T::spending::pencilSide, T::spending::pencilSide));
     pencil->setAttribute(Qt::WA_TransparentForMouseEvents);
     const auto repaint = [this, pencil] {
         const ui::PaintContext ctx = ui::PaintContext::current(this);
@@ -68,12 +69,12 @@ TxEditableAmountRow::TxEditableAmountRow(const QString& label, const QString& pr
     row->addStretch(1);
     row->addWidget(m_prefix);
     row->addWidget(m_field);
-    row->addSpacing(6);
+    row->addSpacing(T::spacing::s);
     row->addWidget(pencil);
     const auto fit = [this] {
         const QFontMetricsF metrics(m_field->font());
         const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
-        m_field->setFixedWidth(int(std::ceil(metrics.horizontalAdvance(shown) + T::entryRow::valueSlack + 4)));
+        m_field->setFixedWidth(int(std::ceil(metrics.horizontalAdvance(shown) + T::entryRow::valueSlack + T::spacing::xs)));
     };
     connect(m_field, &QLineEdit::textChanged, this, fit);
     fit();

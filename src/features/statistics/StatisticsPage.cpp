@@ -19,6 +19,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Statistics.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -34,12 +35,12 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 using model::statistics::StatsPeriodKind;
 
-constexpr double kStatsPageTilePadding = 16;
-constexpr int kStatsEmptyHeight = 420;
-constexpr double kStatsTopRowMinFirst = 400;
-constexpr double kStatsSavingsWidth = 360;
-constexpr double kStatsSavingsNarrowWidth = 320;
-constexpr double kStatsAdminWidth = 250;
+constexpr double kStatsPageTilePadding = T::statistics::statsPageTilePadding;
+constexpr int kStatsEmptyHeight = T::statistics::statsEmptyHeight;
+constexpr double kStatsTopRowMinFirst = T::statistics::statsTopRowMinFirst;
+constexpr double kStatsSavingsWidth = T::statistics::statsSavingsWidth;
+constexpr double kStatsSavingsNarrowWidth = T::statistics::statsSavingsNarrowWidth;
+constexpr double kStatsAdminWidth = T::statistics::statsAdminWidth;
 
 const QChar kStatsIsolateStart(0x2066);
 const QChar kStatsIsolateEnd(0x2069);

@@ -12,6 +12,7 @@
 #include "ui/controls/Figures.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Statistics.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -26,12 +27,12 @@ namespace {
 namespace T = ui::DesignTokens;
 using locale::localize;
 
-constexpr double kStatsTilePadding = 16;
-constexpr int kStatsRowPadding = 9;
-constexpr int kStatsInsightPadding = 10;
-constexpr int kStatsCapsuleHeight = 20;
+constexpr double kStatsTilePadding = T::statistics::statsTilePadding;
+constexpr int kStatsRowPadding = T::statistics::statsRowPadding;
+constexpr int kStatsInsightPadding = T::statistics::statsInsightPadding;
+constexpr int kStatsCapsuleHeight = T::statistics::statsCapsuleHeight;
 // A frequency row's content sits this far inside its hover fill.
-constexpr int kStatsRowReach = 8;
+constexpr int kStatsRowReach = T::statistics::statsRowReach;
 
 ui::AdaptiveColor statsAdaptive(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
@@ -86,7 +87,7 @@ QString statsShareText(double total, double sum)
 StatsSymbol::StatsSymbol(const QString& name, const ui::AdaptiveColor& color, double size, QWidget* parent)
     : QWidget(parent), m_name(name), m_color(color), m_size(size)
 {
-    setFixedSize(18, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(T::typeSize::body))));
+    setFixedSize(T::statistics::legendSwatchWidth, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(T::typeSize::body))));
 }
 
 void StatsSymbol::paintEvent(QPaintEvent*)
@@ -99,7 +100,7 @@ void StatsSymbol::paintEvent(QPaintEvent*)
 
 StatsVerticalRule::StatsVerticalRule(int height, QWidget* parent) : QWidget(parent)
 {
-    setFixedSize(1, height);
+    setFixedSize(T::dividerLine::thickness, height);
 }
 
 void StatsVerticalRule::paintEvent(QPaintEvent*)
@@ -150,13 +151,13 @@ StatsFrequencyRow::StatsFrequencyRow(const model::statistics::StatsFrequency& fr
     row->setContentsMargins(kStatsRowReach, kStatsRowPadding, kStatsRowReach, kStatsRowPadding);
     row->setSpacing(T::spacing::m);
     auto* inner = new QHBoxLayout;
-    inner->setSpacing(11);
+    inner->setSpacing(T::statistics::legendInnerSpacing);
     if (subcategory) {
         inner->addWidget(new ui::IconTile(model::categories::subcategoryIcon(frequency.categoryKey, frequency.label),
                                           statsAdaptive(model::categories::subcategoryColor(frequency.categoryKey, frequency.label)),
                                           32, 9));
         auto* names = new QVBoxLayout;
-        names->setSpacing(1);
+        names->setSpacing(T::textStack::spacing);
         names->addWidget(statsPlainLine(frequency.label, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary()));
         names->addWidget(statsPlainLine(categoryName, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary()));
         inner->addLayout(names, 1);
@@ -231,12 +232,12 @@ QWidget* makeCardUsageTile(const QList<model::statistics::StatsCardBucket>& buck
         const ui::AdaptiveColor colour = statsRecordColor(b.color);
         line->addWidget(new ui::IconTile(b.icon, colour, 26, 7));
         auto* names = new QVBoxLayout;
-        names->setSpacing(1);
+        names->setSpacing(T::textStack::spacing);
         names->addWidget(statsPlainLine(b.label, 14, ui::FontWeight::regular, T::inkPrimary()));
         names->addWidget(statsPlainLine(b.hint, T::typeSize::caption, ui::FontWeight::regular, T::inkTertiary()));
         line->addLayout(names, 1);
         auto* figures = new QVBoxLayout;
-        figures->setSpacing(1);
+        figures->setSpacing(T::textStack::spacing);
         auto* amount = new ui::AnimatedNumber(currency::formatMoney(b.total));
         amount->setTextFont(ui::kitFont(T::typeSize::body, ui::FontWeight::semibold));
         amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

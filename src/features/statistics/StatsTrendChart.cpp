@@ -8,6 +8,7 @@
 #include "ui/Typography.h"
 #include "ui/charts/ChartView.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Statistics.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -28,14 +29,14 @@ using model::statistics::StatsPeriodKind;
 // Point marks sized by their area, as the chart's symbols are: 24 at rest, 60 for the point read.
 const double kStatsRestingPointRadius = std::sqrt(24.0 / M_PI);
 const double kStatsActivePointRadius = std::sqrt(60.0 / M_PI);
-constexpr double kStatsTrendLineWidth = 2.5;
-constexpr double kStatsDimmedBar = 0.4;
-constexpr double kStatsDimmedPoint = 0.45;
-constexpr int kStatsPlotHeight = 220;
-constexpr int kStatsChipDot = 8;
+constexpr double kStatsTrendLineWidth = T::statistics::statsTrendLineWidth;
+constexpr double kStatsDimmedBar = T::statistics::statsDimmedBar;
+constexpr double kStatsDimmedPoint = T::statistics::statsDimmedPoint;
+constexpr int kStatsPlotHeight = T::statistics::statsPlotHeight;
+constexpr int kStatsChipDot = T::statistics::statsChipDot;
 // Room before the first and after the last numbered position, so the lines' caps stay whole.
-constexpr double kStatsPositionInsetStart = 6;
-constexpr double kStatsPositionInsetEnd = 12;
+constexpr double kStatsPositionInsetStart = T::statistics::statsPositionInsetStart;
+constexpr double kStatsPositionInsetEnd = T::statistics::statsPositionInsetEnd;
 
 const ui::AdaptiveColor& statsIncomeColor() { return T::info(); }
 const ui::AdaptiveColor& statsExpenseColor() { return T::negative(); }

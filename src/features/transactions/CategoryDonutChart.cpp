@@ -7,6 +7,7 @@
 #include "ui/charts/ChartFormat.h"
 #include "ui/charts/ChartView.h"
 #include "ui/controls/Figures.h"
+#include "ui/tokens/Transactions.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
@@ -16,17 +17,7 @@
 namespace pennrook::features::categories {
 
 // The donut's measures, in design points (they do not follow the text-size preference).
-namespace categoryDonutMetrics {
-inline constexpr double innerRatio = 0.66;
-inline constexpr double angularInset = 3.5;
-inline constexpr double cornerRadius = 14;
-inline constexpr double pillRoom = 44;           // around the ring, for the names outside it
-inline constexpr double holeShare = 0.86;        // of the hole the centre texts may use
-inline constexpr double centreSpacing = ui::DesignTokens::spacing::xxs;
-inline constexpr double captionTracking = 0.3;
-inline constexpr double captionMinimumScale = 0.7;
-inline constexpr double amountMinimumScale = 0.45;
-}  // namespace categoryDonutMetrics
+namespace categoryDonutMetrics = ui::DesignTokens::categoryDonut;
 namespace D = categoryDonutMetrics;
 namespace L = ui::DesignTokens::sectorLabel;
 namespace T = ui::DesignTokens;

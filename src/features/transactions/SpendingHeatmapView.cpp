@@ -5,6 +5,7 @@
 #include "ui/Theme.h"
 #include "ui/layout/RetiredItems.h"
 #include "locale/FigureTexts.h"
+#include "ui/tokens/Transactions.h"
 
 #include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
@@ -22,13 +23,13 @@ using model::spending::SpendingHeatmap;
 
 namespace {
 
-constexpr double kDefaultWidth = 356;
+constexpr double kDefaultWidth = T::transactions::defaultWidth;
 constexpr double kColumnSpacing = T::spacing::l;
 constexpr double kRowSpacing = T::spacing::block;
 constexpr double kTitleSpacing = T::spacing::s;
 constexpr double kTitleSize = ui::DesignTokens::typeSize::footnote;
-constexpr double kFutureOpacity = 0.35;
-constexpr double kOutlineWidth = 1.5;
+constexpr double kFutureOpacity = T::transactions::futureOpacity;
+constexpr double kOutlineWidth = T::transactions::outlineWidth;
 
 }  // namespace
 

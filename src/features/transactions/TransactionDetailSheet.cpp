@@ -32,6 +32,7 @@
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/tokens/Transactions.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QShortcut>
@@ -66,9 +67,9 @@ QLabel* label(const QString& content, double size, FontWeight weight, const ui::
     l->setAlignment(alignment);
     l->setWordWrap(maxLines > 1);
     if (maxLines > 1) {
-        l->setMaximumHeight(int(std::ceil(maxLines * ui::paint::lineHeight(l->font()))) + 2);
+        l->setMaximumHeight(int(std::ceil(maxLines * ui::paint::lineHeight(l->font()))) + T::transactions::detailLineSlack);
         // A wrapping label asks for little width; this one keeps a short text on one line.
-        l->setMinimumWidth(int(std::ceil(std::min(ui::paint::textWidth(l->font(), content) + 4, 280.0))));
+        l->setMinimumWidth(int(std::ceil(std::min(ui::paint::textWidth(l->font(), content) + T::transactions::detailTextSlack, T::transactions::detailTextMaxWidth))));
     }
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, ui::Theme::shared().color(color));
@@ -176,7 +177,7 @@ public:
         const QString title = localize(u"spending.undoReimbursed");
         setPlainText(title);
         setLabel(title);
-        setFixedHeight(32);
+        setFixedHeight(T::transactions::undoButtonHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -199,7 +200,7 @@ BillingPill::BillingPill(bool unbilled, QWidget* parent) : ui::KitButton(parent)
     setPlainText(title);
     setLabel(title);
     ui::setPlainToolTip(this, localize(unbilled ? u"spending.markBilled" : u"spending.markUnbilled"));
-    setFixedHeight(24);
+    setFixedHeight(T::transactions::billedButtonHeight);
     setObjectName(QStringLiteral("billingPill"));
     QAction* action = m_menu->addAction(ui::withoutMnemonics(localize(unbilled ? u"spending.markBilled" : u"spending.markUnbilled")));
     connect(action, &QAction::triggered, this, [this] { Q_EMIT marked(m_unbilled); });
@@ -230,7 +231,7 @@ PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackChoice& choice, QWidget*
     : ui::KitButton(parent), m_choice(choice)
 {
     setLabel(choice.title + QStringLiteral(", ") + choice.meta);
-    setMinimumHeight(54);
+    setMinimumHeight(T::transactions::choiceMinHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -347,7 +348,7 @@ void TransactionDetailSheet::refresh()
     m_edit->setEnabled(d.has_value() && !m_working);
     if (!d) {
         auto* empty = new QWidget;
-        empty->setFixedHeight(160);
+        empty->setFixedHeight(T::transactions::detailEmptyHeight);
         m_column->addWidget(empty);
         Q_EMIT refreshed();
         return;

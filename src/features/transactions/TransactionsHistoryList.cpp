@@ -18,6 +18,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Transactions.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -37,26 +38,7 @@ namespace TP = model::TransactionsPage;
 
 namespace {
 
-namespace transactionsHistoryListMetrics {
-constexpr int headingHeight = 30;
-constexpr int dayRowHeight = 54;
-constexpr int dayShowAllHeight = 30;
-constexpr int showAllDaysHeight = 46;
-constexpr int headerHeight = 56;
-constexpr int categoryRowHeight = 52;
-constexpr int categoryShowAllHeight = 36;
-constexpr int emptyHeight = 120;
-constexpr double inset = 14;  // the card's side padding
-constexpr double tile = 32;
-constexpr double spacing = T::spacing::l;
-constexpr double rowIndent = 44;
-constexpr double avatar = 18;
-constexpr double chevronWidth = 12;
-constexpr double barMin = 40;
-constexpr double barMax = 120;
-constexpr double amountMin = 96;
-constexpr double notCountedOpacity = 0.55;
-}  // namespace transactionsHistoryListMetrics
+namespace transactionsHistoryListMetrics = T::transactionsHistoryList;
 
 const TransactionsHistoryModel* modelOf(const QModelIndex& index)
 {

@@ -45,6 +45,7 @@
 #include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Transactions.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -67,7 +68,7 @@ namespace TP = model::TransactionsPage;
 namespace {
 
 // The chart tile's padding around its rows.
-constexpr double kChartTilePadding = 16;
+constexpr double kChartTilePadding = T::transactions::chartTilePadding;
 
 QString chartModeTitle(const QString& mode)
 {
@@ -77,7 +78,7 @@ QString chartModeTitle(const QString& mode)
 // The thin rule between two menus in one capsule.
 class CapsuleSeparator : public QWidget {
 public:
-    explicit CapsuleSeparator(QWidget* parent) : QWidget(parent) { setFixedSize(5, 16); }
+    explicit CapsuleSeparator(QWidget* parent) : QWidget(parent) { setFixedSize(T::transactions::capsuleSeparatorWidth, T::transactions::capsuleSeparatorHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -92,7 +93,7 @@ class FilterDot : public QWidget {
 public:
     explicit FilterDot(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(7, 7);
+        setFixedSize(T::transactions::filterDotSide, T::transactions::filterDotSide);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName(QStringLiteral("filterDot"));
     }
@@ -247,7 +248,7 @@ void TransactionsPage::buildContent()
     m_chartEmpty->setObjectName(QStringLiteral("chartEmpty"));
     m_chartEmpty->setTextFormat(Qt::PlainText);
     m_chartEmpty->setAlignment(Qt::AlignCenter);
-    m_chartEmpty->setMinimumHeight(220);
+    m_chartEmpty->setMinimumHeight(T::transactions::chartEmptyMinHeight);
     m_chartEmpty->setFont(ui::kitFont(T::typeSize::body));
     m_headline = new HeadlineRow(m_chartBox);
     m_heatmap = new spending::SpendingHeatmapView(m_chartBox);
@@ -259,7 +260,7 @@ void TransactionsPage::buildContent()
     chart->addLayout(padded(m_chartEmpty));
     chart->addLayout(padded(m_heatmap));
     chart->addLayout(padded(m_biggest));
-    first->addWidget(new ui::Tile(m_chartBox, 0, 20, false, m_chartColumn));
+    first->addWidget(new ui::Tile(m_chartBox, 0, T::surfaceCard::radius, false, m_chartColumn));
 
     m_summary = new SummaryStrip(m_chartColumn);
     connect(m_summary, &SummaryStrip::compareRequested, this, &TransactionsPage::openComparison);
@@ -281,7 +282,7 @@ void TransactionsPage::buildContent()
     ch->addStretch(1);
     ch->addWidget(rateNote);
     m_currencyLayout->addWidget(currencyHeader);
-    m_currencyTile = new ui::Tile(currencyBox, 16, 20, false, m_chartColumn);
+    m_currencyTile = new ui::Tile(currencyBox, T::spacing::xl, T::surfaceCard::radius, false, m_chartColumn);
     m_currencyTile->setObjectName(QStringLiteral("currencyTile"));
     first->addWidget(m_currencyTile);
 
@@ -295,7 +296,7 @@ void TransactionsPage::buildContent()
     second->setContentsMargins(0, 0, 0, 0);
     second->setSpacing(T::spacing::ml);
     auto* header = new QWidget(historyColumn);
-    header->setMinimumHeight(34);
+    header->setMinimumHeight(T::transactions::historyHeaderMinHeight);
     auto* hh = new QHBoxLayout(header);
     hh->setContentsMargins(0, 0, 0, 0);
     hh->setSpacing(T::spacing::m);

@@ -9,6 +9,7 @@
 #include "ui/controls/GlassControls.h"
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Transactions.h"
 
 #include <QtGui/QPainter>
 
@@ -268,7 +269,7 @@ BiggestCategoryRow::BiggestCategoryRow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("biggestCategory"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(42);
+    setFixedHeight(T::transactions::biggestCategoryHeight);
 }
 
 void BiggestCategoryRow::setCategory(model::SpendingType type, const QString& key, double total)
@@ -320,7 +321,7 @@ void BiggestCategoryRow::paintEvent(QPaintEvent*)
 HeadlineRow::HeadlineRow(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(30);
+    setFixedHeight(T::transactions::headlineRowHeight);
 }
 
 void HeadlineRow::setTexts(const QString& title, const QString& amount)

@@ -17,6 +17,7 @@
 #include "ui/controls/Tiles.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Tray.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -33,10 +34,10 @@ using ui::PaintContext;
 
 namespace {
 
-constexpr int kWidth = 320;
+constexpr int kWidth = T::tray::width;
 // The most the panel grows to for an action whose title runs long in some languages.
-constexpr int kMaxWidth = 380;
-constexpr int kInset = 12;
+constexpr int kMaxWidth = T::tray::maxWidth;
+constexpr int kInset = T::tray::inset;
 // A row's room: 10 at each end, 6 between the title and its shortcut, at least 12 to spare.
 constexpr double kRowChrome = 10 + 6 + 12 + 10;
 
@@ -68,7 +69,7 @@ public:
     BrandBadge(const model::BillBrand& brand, QWidget* parent)
         : QWidget(parent), m_text(brand.iconText()), m_fill(ui::colorFromHex(brand.hex)), m_ink(ui::colorFromHex(brand.foregroundHex()))
     {
-        setFixedSize(28, 28);
+        setFixedSize(T::tray::brandSide, T::tray::brandSide);
     }
 
 protected:
@@ -89,7 +90,7 @@ private:
 // The plus in a filled circle of the header.
 class AddButton : public ui::KitButton {
 public:
-    explicit AddButton(QWidget* parent) : ui::KitButton(parent) { setFixedSize(28, 28); }
+    explicit AddButton(QWidget* parent) : ui::KitButton(parent) { setFixedSize(T::tray::addButtonSide, T::tray::addButtonSide); }
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override
@@ -110,7 +111,7 @@ class Hairline : public QWidget {
 public:
     explicit Hairline(QWidget* parent) : QWidget(parent)
     {
-        setFixedHeight(3);
+        setFixedHeight(T::tray::hairlineHeight);
         ui::followTheme(this);
     }
 
@@ -136,7 +137,7 @@ ui::Figure* figure(const QString& text, double size, QWidget* parent, std::optio
 
 TrayRow::TrayRow(const QString& title, const QString& shortcut, QWidget* parent) : ui::KitButton(parent)
 {
-    setFixedHeight(30);
+    setFixedHeight(T::tray::rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setTexts(title, shortcut);
 }
@@ -198,7 +199,7 @@ TrayPanel::TrayPanel(app::AreaContext& app, Actions actions, QWidget* parent)
     root->setSpacing(T::spacing::ml);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(9);
+    header->setSpacing(T::tray::headerSpacing);
     header->addWidget(new AppIconView(26, this));
     m_title = new ui::ThemedLabel(localize(u"notifications.brand"), T::typeSize::subtitle, FontWeight::bold, T::inkPrimary(), this);
     header->addWidget(m_title);
@@ -341,7 +342,7 @@ void TrayPanel::rebuild()
         m_figures = {};
         auto* box = new Panel(false, 16, this);
         box->setObjectName(QStringLiteral("tray.status"));
-        box->setMinimumHeight(60);
+        box->setMinimumHeight(T::tray::statusMinHeight);
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(T::spacing::block, T::spacing::l, T::spacing::block, T::spacing::l);
         auto* text = new ui::ThemedLabel(statusMessage(), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), box);
@@ -396,7 +397,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         label->setTextOpacity(0.85);
         s->addWidget(label);
         auto* line = new QHBoxLayout;
-        line->setSpacing(3);
+        line->setSpacing(T::tray::statusLineSpacing);
         const QColor accentInk = PaintContext::current(this).accentInkColor();
         auto* perDay = figure(currency::formatMoney(*m_figures.safePerDay), 17, safe, accentInk);
         perDay->setObjectName(QStringLiteral("tray.safePerDay"));
@@ -448,7 +449,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
                 r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category),
                                               trayFromHex(model::categories::categoryColor(due.bill.category)), 28, 8, row));
             auto* names = new QVBoxLayout;
-            names->setSpacing(1);
+            names->setSpacing(T::textStack::spacing);
             auto* name = new ui::ThemedLabel(due.bill.name, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             names->addWidget(name);

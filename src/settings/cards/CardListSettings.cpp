@@ -18,6 +18,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Settings.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QHBoxLayout>
@@ -121,7 +122,7 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
     auto* button = new QPushButton(m_content);
     button->setObjectName(QStringLiteral("line:") + line.id);
     button->setFlat(true);
-    button->setMinimumHeight(56);
+    button->setMinimumHeight(T::settings::rowMinHeight);
     button->setToolTip(localize(u"mac.walletOpenInWallet"));
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QHBoxLayout(button);
@@ -132,11 +133,11 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
     PENNROOK_ASSERT(!hasFace || cards, (void)0);
     if (hasFace && cards) {
         QWidget* face = cards->faceView(line, button);
-        face->setFixedSize(46, 29);
+        face->setFixedSize(T::settings::cardFaceWidth, T::settings::cardFaceHeight);
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(face);
     } else {
-        layout->addSpacing(46);
+        layout->addSpacing(T::settings::cardFaceWidth);
     }
     auto* names = new QVBoxLayout;
     names->setSpacing(T::spacing::xxs);

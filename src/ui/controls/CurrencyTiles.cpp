@@ -7,6 +7,7 @@
 #include "ui/controls/Figures.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
@@ -17,21 +18,7 @@ namespace pennrook::ui {
 
 namespace {
 
-namespace currencyTilesMetrics {
-// The share bar.
-constexpr double barHeight = 8;
-constexpr double segmentGap = 2;
-constexpr double segmentMinimum = 3;
-constexpr double segmentRadius = 2;
-// The parts list.
-constexpr double barBottom = 6;
-constexpr double rowPadding = 8;
-constexpr double rowSpacing = 12;
-constexpr double nameSize = 14.5;
-constexpr double shownSize = 14.5;
-constexpr double mainSize = 13.5;
-constexpr double amountMinimumScale = 0.7;
-}  // namespace currencyTilesMetrics
+namespace currencyTilesMetrics = DesignTokens::currencyTiles;
 
 // A one-line text in the kit's font and an ink token.
 class TextLine : public QWidget {
@@ -72,7 +59,7 @@ public:
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(1);
+        column->setSpacing(DesignTokens::textStack::spacing);
         m_shown = new AnimatedNumber(part.shown, this);
         m_shown->setTextFont(kitFont(currencyTilesMetrics::shownSize, FontWeight::semibold));
         m_shown->setColor(DesignTokens::inkPrimary());

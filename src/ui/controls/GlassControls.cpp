@@ -5,6 +5,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/ItemNavigation.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QFontMetricsF>
@@ -97,7 +98,7 @@ void GlassCircleButton::paintButton(QPainter& painter, const PaintContext& ctx)
 // ---- GlassMenuButton
 
 namespace {
-constexpr double kGlassMenuDot = 8;
+constexpr double kGlassMenuDot = T::glassMenu::dotSize;
 }  // namespace
 
 GlassMenuButton::GlassMenuButton(const QString& systemImage, const QString& label, QMenu* menu, double size,

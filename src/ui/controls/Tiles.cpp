@@ -4,6 +4,7 @@
 #include "ui/Surface.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -20,7 +21,7 @@ namespace T = DesignTokens;
 PNDivider::PNDivider(double inset, double trailingInset, QWidget* parent)
     : QWidget(parent), m_inset(inset), m_trailingInset(trailingInset)
 {
-    setFixedHeight(1);
+    setFixedHeight(T::dividerLine::thickness);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     followTheme(this);
 }
@@ -68,7 +69,7 @@ void Tile::paintEvent(QPaintEvent*)
 
 TileList::TileList(double inset, QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)), m_inset(inset)
 {
-    m_layout->setContentsMargins(0, 4, 0, 4);
+    m_layout->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
     m_layout->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     followTheme(this);

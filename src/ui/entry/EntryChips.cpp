@@ -9,6 +9,7 @@
 #include "ui/entry/EntryCalendar.h"
 #include "ui/layout/KitLayouts.h"
 #include "locale/DateNames.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
@@ -71,7 +72,7 @@ EntryToken::EntryToken(const QString& title, const QString& systemImage, QWidget
     : KitButton(parent), m_systemImage(systemImage)
 {
     setTitle(title);
-    setFixedHeight(38);
+    setFixedHeight(T::entrySheet::tokenHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -239,7 +240,7 @@ EntrySelectChip::EntrySelectChip(const QString& title, const AdaptiveColor& colo
     setPlainText(title);
     setLabel(title);
     setCheckable(false);
-    setFixedHeight(compact ? 32 : 38);
+    setFixedHeight(compact ? T::entrySheet::compactTokenHeight : T::entrySheet::tokenHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setSelected(selected);
     connect(&Theme::shared(), &Theme::metricsChanged, this, [this] { setSelected(m_selected); });
@@ -309,7 +310,7 @@ EntryExtraChip::EntryExtraChip(const QString& title, const QString& systemImage,
 {
     setPlainText(title);
     setLabel(title);
-    setFixedHeight(34);
+    setFixedHeight(T::entrySheet::hintButtonHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -342,7 +343,7 @@ EntryOnChip::EntryOnChip(const QString& title, const QString& systemImage, QWidg
     setAccessibleDescription(kitText(QStringLiteral("mac.selected")));
     connect(&Theme::shared(), &Theme::metricsChanged, this,
             [this] { setAccessibleDescription(kitText(QStringLiteral("mac.selected"))); });
-    setFixedHeight(38);
+    setFixedHeight(T::entrySheet::tokenHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/entry/EntryHints.h"
 
 #include "ui/Theme.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -115,7 +116,7 @@ EntryDangerButton::EntryDangerButton(const QString& title, QWidget* parent) : Ki
     setPlainText(title);
     setLabel(title);
     setToolTip(QString());
-    setFixedHeight(36);
+    setFixedHeight(T::entrySheet::dangerButtonHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -137,10 +138,10 @@ void EntryDangerButton::paintButton(QPainter& painter, const PaintContext& ctx)
 
 namespace {
 
-constexpr double kIssueSize = 13;
+constexpr double kIssueSize = T::entrySheet::issueSize;
 constexpr FontWeight kIssueWeight = FontWeight::medium;
 // The narrowest an issue line lets a layout make it: it wraps to more lines instead.
-constexpr int kIssueMinimumWidth = 120;
+constexpr int kIssueMinimumWidth = T::entrySheet::issueMinimumWidth;
 
 QRectF issueBlock(const QString& text, double width)
 {

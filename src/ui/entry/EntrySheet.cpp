@@ -8,6 +8,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QVariantAnimation>
@@ -28,7 +29,7 @@ namespace T = DesignTokens;
 SheetCloseButton::SheetCloseButton(const QString& label, QWidget* parent) : KitButton(parent)
 {
     setLabel(label);
-    setFixedSize(38, 38);
+    setFixedSize(T::entrySheet::headerButtonSide, T::entrySheet::headerButtonSide);
 }
 
 void SheetCloseButton::paintButton(QPainter& painter, const PaintContext& ctx)
@@ -45,7 +46,7 @@ void SheetCloseButton::paintButton(QPainter& painter, const PaintContext& ctx)
 EntrySaveButton::EntrySaveButton(QWidget* parent)
     : KitButton(parent), m_fade(new QVariantAnimation(this)), m_spin(new QVariantAnimation(this))
 {
-    setFixedSize(38, 38);
+    setFixedSize(T::entrySheet::headerButtonSide, T::entrySheet::headerButtonSide);
     m_fade->setDuration(DesignTokens::quickEase().durationMs);
     m_fade->setEasingCurve(DesignTokens::quickEase().curve);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -122,9 +123,9 @@ void EntrySheetTitle::setTitle(const QString& title, const QString& subtitle)
 }
 
 namespace {
-constexpr double kSheetTitleIconSize = 28;
-constexpr double kSheetTitleIconRadius = 8;
-constexpr double kSheetTitleIconGap = 9;
+constexpr double kSheetTitleIconSize = T::entrySheet::titleIconSize;
+constexpr double kSheetTitleIconRadius = T::entrySheet::titleIconRadius;
+constexpr double kSheetTitleIconGap = T::entrySheet::titleIconGap;
 }  // namespace
 
 void EntrySheetTitle::setIcon(const QString& systemImage, const AdaptiveColor& color)
@@ -222,11 +223,11 @@ QSize FitScrollArea::sizeHint() const
 }
 
 EntrySheetBody::EntrySheetBody(double maxHeight, QWidget* parent)
-    : QWidget(parent), m_fit(new FitHeight({.minHeight = 60, .maxHeight = maxHeight}, this)),
+    : QWidget(parent), m_fit(new FitHeight({.minHeight = T::entrySheet::bodyMinHeight, .maxHeight = maxHeight}, this)),
       m_scroll(new FitScrollArea(this)), m_content(new QWidget), m_rows(new QVBoxLayout(m_content))
 {
-    m_rows->setContentsMargins(20, 6, 20, 22);
-    m_rows->setSpacing(14);
+    m_rows->setContentsMargins(T::spacing::xxl, T::spacing::s, T::spacing::xxl, T::entrySheet::bodyBottomPadding);
+    m_rows->setSpacing(T::spacing::block);
     m_content->setAutoFillBackground(false);
     m_content->installEventFilter(this);
     m_scroll->setWidget(m_content);
@@ -293,8 +294,8 @@ EntrySheet::EntrySheet(QWidget* parent, double width, double maxHeight)
     column->setSpacing(0);
     auto* header = new QWidget(this);
     m_header = new QHBoxLayout(header);
-    m_header->setContentsMargins(16, 14, 16, 8);
-    m_header->setSpacing(10);
+    m_header->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::m);
+    m_header->setSpacing(T::spacing::ml);
     m_header->addWidget(m_cancel, 0, Qt::AlignVCenter);
     m_header->addStretch(1);
     m_header->addWidget(m_save, 0, Qt::AlignVCenter);
@@ -429,8 +430,8 @@ void DetailSheet::addContent(QWidget* row) { m_body->addWidget(row); }
 
 void DetailSheet::fitHeight()
 {
-    const int row = std::max({38, m_title->sizeHint().height(), m_trailing ? m_trailing->sizeHint().height() : 0});
-    m_header->setFixedHeight(14 + row + 8);
+    const int row = std::max({T::entrySheet::headerButtonSide, m_title->sizeHint().height(), m_trailing ? m_trailing->sizeHint().height() : 0});
+    m_header->setFixedHeight(T::spacing::block + row + T::spacing::m);
     const QSize limit = sheetSizeLimit(this);
     setFixedWidth(std::min(m_width, limit.width()));
     setFixedHeight(std::min(m_header->height() + m_body->heightForWidth(width()), limit.height()));

@@ -4,6 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QCache>
 #include <QtGui/QImage>
@@ -18,50 +19,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace assetFacesMetrics {
-constexpr double faceLightMix = 0.18;
-constexpr double faceDarkMix = -0.55;
-constexpr double ringsOpacity = 0.07;
-constexpr double ringsInsetX = 70;
-constexpr double ringsInsetY = 40;
-constexpr double ringsDot = 4;
-constexpr double ringsWidth = 2;
-constexpr double ringsFirst = 11;
-constexpr double ringsLast = 121;
-constexpr double ringsStep = 10;
-constexpr double noteCentreX = 0.84;
-constexpr double noteCentreY = 0.62;
-constexpr double noteCentreMaxY = 132;
-constexpr double guillocheOpacity = 0.05;
-constexpr double guillocheWidth = 1.2;
-constexpr double guillocheFirst = 40;
-constexpr double guillocheLast = 190;
-constexpr double guillocheStep = 7;
-constexpr double rosetteOpacity = 0.09;
-constexpr double rosetteWidth = 120;
-constexpr double rosetteHeight = 42;
-constexpr int rosettePetals = 9;
-constexpr double rosetteTurn = 20;
-constexpr double noteSymbolOpacity = 0.34;
-constexpr double noteSymbolLarge = 21;
-constexpr double noteSymbolSmall = 15;
-constexpr double tileRadiusShare = 0.29;  // of the tile's side
-constexpr double tileFillOpacity = 0.18;
-constexpr double tileSymbolShare = 0.46;
-constexpr double tileTickerLarge = 10.5;
-constexpr double tileTickerSmall = 9.5;
-constexpr double tileSignLarge = 13.5;
-constexpr double tileSignSmall = 11;
-constexpr double tileTextInset = 2;
-constexpr double tileTextMinScale = 0.6;
-constexpr double pillHeight = 26;
-constexpr double pillPadding = 10;
-constexpr double pillSpacing = ui::DesignTokens::spacing::xs;
-constexpr double pillTextSize = ui::DesignTokens::typeSize::subheadline;
-constexpr double pillSymbolSize = 11;
-constexpr double pillTintOpacity = 0.14;
-constexpr double prefixSize = ui::DesignTokens::typeSize::body;
-}  // namespace assetFacesMetrics
+namespace assetFacesMetrics = ui::DesignTokens::assetFaces;
 
 // The rings are a dozen large antialiased ellipses, by far the dearest part of a card to draw, and
 // the same on every card of one size (white ink whatever the colour): they are drawn once per card

@@ -5,6 +5,7 @@
 #include "ui/controls/Figures.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -18,19 +19,7 @@ using ui::DesignTokens::inkTertiary;
 using ui::FontWeight;
 using ui::TextLines;
 
-namespace assetSummaryMetrics {
-constexpr double captionSize = 13;
-constexpr double legendTextSize = 12.5;
-constexpr double legendDot = 7;
-constexpr int legendEntrySpacing = 5;
-constexpr double legendSpacing = ui::DesignTokens::spacing::l;
-constexpr double legendLineSpacing = ui::DesignTokens::spacing::xs;
-constexpr double tilePadding = 16;
-constexpr double headerTileSize = 40;
-constexpr double headerTileRadius = 12;
-constexpr double headerTitleSize = 17;
-constexpr double headerAmountSize = 19;
-}  // namespace assetSummaryMetrics
+namespace assetSummaryMetrics = ui::DesignTokens::assetSummary;
 
 AssetSummaryLabel::AssetSummaryLabel(const QString& text, QWidget* parent)
     : ThemedLabel(text, assetSummaryMetrics::captionSize, FontWeight::regular, inkTertiary(), TextLines::single, parent)
@@ -49,7 +38,7 @@ AssetSummaryCard::AssetSummaryCard(QWidget* parent) : QWidget(parent)
     m_leadingColumn->setFixedWidth(int(kLeadingWidth));
     m_leading = new QVBoxLayout(m_leadingColumn);
     m_leading->setContentsMargins(0, 0, 0, 0);
-    m_leading->setSpacing(2);
+    m_leading->setSpacing(ui::DesignTokens::spacing::xxs);
     m_leading->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_trailingColumn = new QWidget(content);
     m_trailingColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -159,12 +148,12 @@ AssetColumnHeader::AssetColumnHeader(const QString& systemImage, const ui::Adapt
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(ui::DesignTokens::spacing::l);
     row->addWidget(new ui::IconTile(systemImage, color, assetSummaryMetrics::headerTileSize,
                                     assetSummaryMetrics::headerTileRadius, this),
                    0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    texts->setSpacing(ui::DesignTokens::textStack::spacing);
     auto* titleLabel = new ui::ThemedLabel(title, assetSummaryMetrics::headerTitleSize, FontWeight::semibold,
                                            inkPrimary(), TextLines::single, this);
     titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -174,7 +163,7 @@ AssetColumnHeader::AssetColumnHeader(const QString& systemImage, const ui::Adapt
     texts->addWidget(titleLabel);
     texts->addWidget(captionLabel);
     row->addLayout(texts, 1);
-    row->addSpacing(8);
+    row->addSpacing(ui::DesignTokens::spacing::m);
     auto* figure = new ui::Figure(amount, assetSummaryMetrics::headerAmountSize, this);
     figure->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(figure, 0, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/page/AssetFaces.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -28,7 +29,7 @@ public:
 class AssetSummaryCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double kLeadingWidth = 300;
+    static constexpr double kLeadingWidth = ui::DesignTokens::assetSummary::leadingWidth;
 
     explicit AssetSummaryCard(QWidget* parent = nullptr);
     // The columns' stacks: the leading one 2 points apart, the trailing one without spacing.

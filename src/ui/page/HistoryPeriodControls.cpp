@@ -4,6 +4,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/PeriodNavigator.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -30,7 +31,7 @@ HistoryPeriodControls::HistoryPeriodControls(QWidget* parent)
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(ui::DesignTokens::spacing::ml);
     row->addWidget(m_navigator, 0, Qt::AlignVCenter);
     row->addWidget(m_periodButton, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -17,6 +17,7 @@
 #include "locale/LanguageStore.h"
 #include "currency/FxContext.h"
 #include "platform/UserDefaults.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
@@ -105,9 +106,9 @@ PageScaffold::PageScaffold(const QString& title, app::WindowNavigation& navigati
 
     auto* toolbar = new QWidget(this);
     toolbar->setObjectName(QStringLiteral("pageToolbar"));
-    toolbar->setFixedHeight(60);
+    toolbar->setFixedHeight(T::pageFrame::toolbarHeight);
     auto* bar = new QHBoxLayout(toolbar);
-    bar->setContentsMargins(kSidePadding - 6, 10, kSidePadding - 8, 6);
+    bar->setContentsMargins(kSidePadding - T::spacing::s, T::spacing::ml, kSidePadding - T::spacing::m, T::spacing::s);
     bar->setSpacing(T::spacing::m);
     m_title = new PageTitle(title, toolbar);
     bar->addWidget(m_title, 0, Qt::AlignVCenter);
@@ -128,8 +129,8 @@ PageScaffold::PageScaffold(const QString& title, app::WindowNavigation& navigati
     auto* canvas = new QWidget;
     m_column = new QWidget(canvas);
     m_content = new QVBoxLayout(m_column);
-    m_content->setContentsMargins(kSidePadding, 8, kSidePadding, 24);
-    m_content->setSpacing(18);
+    m_content->setContentsMargins(kSidePadding, T::spacing::m, kSidePadding, T::spacing::xxxl);
+    m_content->setSpacing(T::pageFrame::contentSpacing);
     auto* centre = new CentredColumnLayout(kMaxWidth, canvas);
     centre->addWidget(m_column);
     m_scroll->setWidget(canvas);
@@ -232,7 +233,7 @@ PlaceholderPage::PlaceholderPage(Page page, app::WindowNavigation& navigation, a
     m_empty = new EmptyState(emptyStateSymbol(page),
                              locale::localize(u"mac.pageComingTitle", {{u"page", app::Pages::title(page)}}),
                              locale::localize(u"mac.pageComingBody"), this);
-    m_empty->setMinimumHeight(420);
+    m_empty->setMinimumHeight(T::pageFrame::comingSoonMinHeight);
     addContent(m_empty, 1);
 }
 

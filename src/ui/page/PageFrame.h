@@ -2,6 +2,7 @@
 
 #include "interface/Page.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -54,8 +55,8 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     HeldChanges* heldChanges() const { return m_held; }
 
-    static constexpr int kMaxWidth = 1500;
-    static constexpr int kSidePadding = 28;
+    static constexpr int kMaxWidth = ui::DesignTokens::pageFrame::maxWidth;
+    static constexpr int kSidePadding = ui::DesignTokens::pageFrame::sidePadding;
 
 private:
     HeldChanges* m_held;

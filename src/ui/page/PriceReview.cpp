@@ -19,6 +19,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/page/AssetFaces.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -32,25 +33,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace priceReviewMetrics {
-constexpr double tileSize = 32;
-constexpr double tileRadius = 9;
-constexpr int textSpacing = 1;
-constexpr int spacerMin = 8;
-constexpr double titleSize = 15;
-constexpr double subtitleSize = 13;
-constexpr double minScale = 0.85;
-constexpr int sideInset = 16;
-constexpr int verticalInset = 14;
-constexpr double sheetWidth = 560;
-constexpr double sheetMaxHeight = 620;
-constexpr double rowName = 14.5;
-constexpr double rowDetail = 12.5;
-constexpr int rowMinHeight = 58;
-constexpr double workingOpacity = 0.5;
-constexpr double emptyTile = 40;
-constexpr double emptyTileRadius = 12;
-}  // namespace priceReviewMetrics
+namespace priceReviewMetrics = DesignTokens::priceReview;
 
 // A rounded card-surface panel.
 class PriceReviewPanel : public QWidget {
@@ -163,11 +146,11 @@ void PriceReviewSheet::rebuild()
         auto* panel = new PriceReviewPanel(ui::DesignTokens::surfaceCard::largeRadius, m_content);
         panel->setObjectName(QStringLiteral("priceReviewEmpty"));
         auto* stack = new QVBoxLayout(panel);
-        stack->setContentsMargins(20, 22, 20, 22);
+        stack->setContentsMargins(DesignTokens::spacing::xxl, DesignTokens::priceReview::emptyVerticalPadding, DesignTokens::spacing::xxl, DesignTokens::priceReview::emptyVerticalPadding);
         stack->setSpacing(ui::DesignTokens::spacing::s);
         stack->addWidget(new IconTile(QStringLiteral("checkmark"), DesignTokens::positive(), emptyTile, emptyTileRadius, panel), 0,
                          Qt::AlignHCenter);
-        stack->addSpacing(4);
+        stack->addSpacing(DesignTokens::spacing::xs);
         auto* title = new ThemedLabel(localize(u"price.reviewEmpty"), titleSize, FontWeight::semibold, DesignTokens::inkPrimary(),
                                       TextLines::single, panel);
         title->setAlignment(Qt::AlignHCenter);

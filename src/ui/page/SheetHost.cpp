@@ -7,6 +7,7 @@
 #include "ui/entry/SheetPlacement.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QShortcut>
 #include <QtWidgets/QVBoxLayout>
@@ -55,8 +56,8 @@ QDialog* makePlaceholderSheet(const QString& title, QWidget* parent, const QStri
                                                                                          : Qt::LeftToRight);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(12);
+    column->setContentsMargins(0, ui::DesignTokens::spacing::s, 0, 0);
+    column->setSpacing(ui::DesignTokens::spacing::l);
     if (!note.isEmpty()) column->addWidget(new ui::EntryHint(note, Qt::AlignHCenter));
     auto* done = new ui::PNCapsuleButton(locale::localize(u"common.done"),
                                          {ui::PNCapsuleButtonStyle::Kind::primary, false, true});

@@ -4,6 +4,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QVariantAnimation>
@@ -140,8 +141,8 @@ void ProgressSpinner::paintEvent(QPaintEvent*)
 // ---- EmptyState
 
 namespace {
-constexpr int kMeasure = 440;
-constexpr int kMargin = 24;
+constexpr int kMeasure = T::emptyState::measure;
+constexpr int kMargin = T::emptyState::margin;
 }  // namespace
 
 EmptyState::EmptyState(const QString& systemImage, const QString& title, const QString& description, QWidget* parent)

@@ -21,6 +21,7 @@
 #include "ui/layout/RetiredItems.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QFontMetricsF>
@@ -41,7 +42,7 @@ using locale::localize;
 
 TxCardToken::TxCardToken(QWidget* parent) : ui::KitButton(parent), m_menu(new QMenu(this))
 {
-    setFixedHeight(38);
+    setFixedHeight(T::cardToken::height);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_menu, this); });
 }
@@ -114,8 +115,8 @@ void TxCardToken::rebuildMenu()
 
 namespace {
 
-constexpr double kTokenThumbWidth = 26;
-constexpr double kTokenPadding = 14;
+constexpr double kTokenThumbWidth = T::cardToken::thumbWidth;
+constexpr double kTokenPadding = T::cardToken::padding;
 constexpr double kTokenSpacing = T::spacing::m;
 
 }  // namespace
@@ -128,7 +129,7 @@ QSize TxCardToken::sizeHint() const
         pieces.append({RowPiece::Kind::text, d, 12.5, FontWeight::semibold, Qt::black});
     pieces.append({RowPiece::Kind::symbol, QStringLiteral("chevron.down"), 9.5, FontWeight::bold, Qt::black});
     const double leading = chosenLine() ? kTokenThumbWidth : ui::symbolBoxSize(ui::scaledSize(12.5));
-    return {int(std::ceil(ui::rowContentWidth(pieces, kTokenSpacing) + leading + kTokenSpacing + 2 * kTokenPadding)), 38};
+    return {int(std::ceil(ui::rowContentWidth(pieces, kTokenSpacing) + leading + kTokenSpacing + 2 * kTokenPadding)), T::cardToken::height};
 }
 
 QSize TxCardToken::minimumSizeHint() const { return {std::min(sizeHint().width(), 100), 38}; }

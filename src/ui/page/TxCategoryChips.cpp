@@ -21,6 +21,7 @@
 #include "ui/layout/RetiredItems.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QFontMetricsF>
@@ -43,7 +44,7 @@ TxCategoryChips::TxCategoryChips(app::AreaContext* app, model::SpendingType kind
     : QWidget(parent), m_app(app), m_kind(kind), m_rows(new QVBoxLayout(this))
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(10);
+    m_rows->setSpacing(T::spacing::ml);
 }
 
 QStringList TxCategoryChips::visibleCategories(const QStringList& categories, const std::optional<QString>& chosen,

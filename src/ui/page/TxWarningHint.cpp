@@ -19,6 +19,7 @@
 #include "ui/layout/RetiredItems.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QFontMetricsF>
@@ -39,8 +40,8 @@ using locale::localize;
 
 namespace {
 
-constexpr double kHintSize = 13;
-constexpr double kHintSymbolGap = 5;
+constexpr double kHintSize = T::warningHint::size;
+constexpr double kHintSymbolGap = T::warningHint::symbolGap;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/KitLabel.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -53,26 +54,7 @@ private:
 };
 
 // The sizes every wallet row shares: the kit's figure rows and the cards area's history rows.
-namespace walletRowsMetrics {
-inline constexpr double side = 14;
-inline constexpr double vertical = 9;
-inline constexpr double spacing = ui::DesignTokens::spacing::l;
-inline constexpr double minHeight = 54;
-inline constexpr double tile = 32;
-inline constexpr double tileRadius = 9;
-inline constexpr double gap = 8;
-inline constexpr double titleSize = ui::DesignTokens::typeSize::body;
-inline constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
-inline constexpr double pendingSize = ui::DesignTokens::typeSize::footnote;
-inline constexpr double clockSize = 9.5;
-inline constexpr double chevronSize = 11;
-inline constexpr double valueGap = 10;
-inline constexpr double lineGap = 2;
-inline constexpr double pillHeight = 18;
-inline constexpr double pillPadding = 6;
-inline constexpr double pillTextSize = ui::DesignTokens::typeSize::caption;
-inline constexpr double chipPadding = 6;
-}  // namespace walletRowsMetrics
+namespace walletRowsMetrics = ui::DesignTokens::walletRow;
 
 // Lays a row's pieces out from the leading edge in either direction.
 struct WalletRowLanes {

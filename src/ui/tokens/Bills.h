@@ -1,0 +1,35 @@
+#pragma once
+
+// The layout sizes of the bills area: the page and its overview, the bill cards, rows and the bill's
+// sheets.
+
+#include "ui/tokens/Kit.h"
+
+namespace pennrook::ui::DesignTokens {
+
+namespace bills {
+inline constexpr int nameSpacing = 5;         // a bill's name and the marks beside it
+inline constexpr int figureSpacing = 3;       // the amount over its due line
+inline constexpr int overviewSpacing = 7;     // the overview's figures under their caption
+inline constexpr int headerMinHeight = 34;
+inline constexpr int noMatchMinHeight = 44;   // the tile saying that no bill matches
+inline constexpr double glassMenuSize = 34;
+inline constexpr double calendarCompactColumn = 46;  // narrower day columns count on the badge
+inline constexpr double calendarGap = 6;
+inline constexpr double cardStrip = 56;       // a bill card's visible strip in the stack, before scaling
+inline constexpr double emptyTilePadding = 18;  // the tile of a page without bills
+}  // namespace bills
+
+namespace billDetail {
+inline constexpr int padding = 18;
+inline constexpr int blockSpacing = 18;
+inline constexpr int historyRowVerticalPadding = 9;
+inline constexpr int emptyHistoryHeight = 120;  // the room an empty history keeps
+inline constexpr int lineSlack = 2;             // beside the lines of a clamped text, for rounding
+}  // namespace billDetail
+
+namespace billForm {
+inline constexpr double cardThumbWidth = cardToken::thumbWidth;  // as wide as in the other forms' card tokens
+}  // namespace billForm
+
+}  // namespace pennrook::ui::DesignTokens

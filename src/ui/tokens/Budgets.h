@@ -1,0 +1,44 @@
+#pragma once
+
+// The layout sizes of the budgets area.
+
+#include "ui/tokens/Kit.h"
+
+namespace pennrook::ui::DesignTokens {
+
+namespace budgets {
+inline constexpr double detailRowInset = 14;
+inline constexpr double detailLineInset = 44;
+inline constexpr double subcategoryRowMinHeight = 54;
+inline constexpr double shareBadgeHeight = 22;
+inline constexpr double shareBadgeMinWidth = 34;
+inline constexpr double budgetArcStub = 0.005;
+inline constexpr double budgetPillFont = 13.5;
+inline constexpr double budgetPillSide = 9;
+inline constexpr double budgetPillTop = 3;
+inline constexpr double budgetCaptionSize = 13;
+inline constexpr int compactHeaderBelow = 760;
+inline constexpr double budgetTileSide = 16;
+inline constexpr double budgetTileTop = 14;
+inline constexpr double budgetRingSize = 52;
+inline constexpr double budgetRingLine = 5;
+inline constexpr double budgetTileMinWidth = 180;
+inline constexpr double summaryGaugeSize = 170;
+inline constexpr double summaryGaugeLine = 14;
+inline constexpr double trendChartHeight = 150;
+inline constexpr double trendDashOn = 4;
+inline constexpr double trendDashOff = 3;
+inline constexpr double trendLineWidth = 1.5;
+inline constexpr double setBudgetFieldWidth = 128;
+inline constexpr double setBudgetFieldHeight = 30;
+inline constexpr double setBudgetFieldRadius = 10;
+inline constexpr int noticeSpacing = 9;         // the over-budget notice's symbol and text
+inline constexpr double noticeSymbolSize = 13.5;
+inline constexpr int emptyMinHeight = 420;
+inline constexpr int emptyBodyMaxWidth = 380;
+inline constexpr int emptyLabelMinHeight = 70;
+inline constexpr int trendHeadingSpacing = 3;
+inline constexpr int setBudgetRowMinHeight = 50;
+}  // namespace budgets
+
+}  // namespace pennrook::ui::DesignTokens

@@ -1,0 +1,26 @@
+#pragma once
+
+// The layout sizes of the capture area.
+
+#include "ui/tokens/Kit.h"
+
+namespace pennrook::ui::DesignTokens {
+
+namespace capture {
+inline constexpr double entryTileMinHeight = 128;
+inline constexpr double dropRadius = 18;
+inline constexpr double dropMinHeight = 160;
+inline constexpr double badgeTextSize = 12.5;
+inline constexpr int shortestMessage = 8;
+inline constexpr int longestTextMessage = 280;
+inline constexpr int headingMinHeight = 24;     // the inbox's and the automation panel's headings
+inline constexpr int emptyMarkWidth = 56;
+inline constexpr int emptyMarkHeight = 62;
+inline constexpr int emptyTileMinHeight = 300;
+inline constexpr int dropTopPadding = 76;       // the drop zone's texts under its symbol
+inline constexpr int dropBottomPadding = 18;
+inline constexpr int editorMinHeight = 72;
+inline constexpr int editorMaxHeight = 140;
+}  // namespace capture
+
+}  // namespace pennrook::ui::DesignTokens

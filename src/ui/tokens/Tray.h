@@ -1,0 +1,22 @@
+#pragma once
+
+// The layout sizes of the tray area.
+
+#include "ui/tokens/Kit.h"
+
+namespace pennrook::ui::DesignTokens {
+
+namespace tray {
+inline constexpr int width = 320;
+inline constexpr int maxWidth = 380;
+inline constexpr int inset = 12;
+inline constexpr int brandSide = 28;
+inline constexpr int addButtonSide = 28;
+inline constexpr int hairlineHeight = 3;     // a hairline with its room above and below
+inline constexpr int rowHeight = 30;
+inline constexpr int headerSpacing = 9;
+inline constexpr int statusMinHeight = 60;
+inline constexpr int statusLineSpacing = 3;
+}  // namespace tray
+
+}  // namespace pennrook::ui::DesignTokens
