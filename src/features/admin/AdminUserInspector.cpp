@@ -9,6 +9,7 @@
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/Typography.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/controls/GlassControls.h"
@@ -258,9 +259,14 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
     names->setSpacing(2);
     auto* handle = inspectorText(adminUserHandle(m_user), T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), header);
     handle->setObjectName(QStringLiteral("admin.inspector.handle"));
+    handle->setToolTip(adminUserHandle(m_user));
     names->addWidget(handle);
     if (!m_user.email.isEmpty()) {
-        auto* email = inspectorText(m_user.email, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), header);
+        // A long address keeps its start and its domain; the tooltip and a copy give it whole.
+        auto* email = new ui::ElidedLabel(m_user.email, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(),
+                                          Qt::ElideMiddle, header);
+        email->setObjectName(QStringLiteral("admin.inspector.email"));
+        email->setToolTip(m_user.email);
         email->setTextInteractionFlags(Qt::TextSelectableByMouse);
         names->addWidget(email);
     }
@@ -398,15 +404,18 @@ void AdminUserInspector::refresh()
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(2);
         for (int i = 0; i < support.size(); ++i) {
-            // The title and "and N more" in grey; the IDs themselves selectable.
+            // The title and "and N more" in grey; the IDs themselves selectable, a long one shortened
+            // in the middle (a copy still takes it whole).
             const bool id = i >= 1 && i <= std::min<qsizetype>(3, m_user.supportIds.size());
-            auto* line = inspectorText(support[i], T::typeSize::footnote, id ? FontWeight::semibold : FontWeight::regular,
-                                       id ? T::inkPrimary() : T::inkTertiary(), block);
-            if (id) {
-                line->setObjectName(QStringLiteral("admin.inspector.supportId"));
-                line->setMonospaced(true);
-                line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            if (!id) {
+                v->addWidget(inspectorText(support[i], T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), block));
+                continue;
             }
+            auto* line = new ui::ElidedLabel(support[i], T::typeSize::footnote, FontWeight::semibold, T::inkPrimary(),
+                                             Qt::ElideMiddle, block);
+            line->setObjectName(QStringLiteral("admin.inspector.supportId"));
+            line->setMonospaced(true);
+            line->setTextInteractionFlags(Qt::TextSelectableByMouse);
             v->addWidget(line);
         }
         facts->column()->addWidget(block);

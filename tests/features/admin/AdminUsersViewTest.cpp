@@ -16,6 +16,7 @@
 #include "model/admin/AdminUserFacts.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -25,6 +26,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QTimeZone>
+#include <QtGui/QClipboard>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMessageBox>
@@ -773,6 +775,56 @@ TEST_F(AdminUsersViewTest, SupportIdsAreMonospacedAndALongPlanNameLeavesThePillW
     EXPECT_GE(pills.front()->width(), pills.front()->sizeHint().width());
     EXPECT_LE(pills.front()->geometry().right(), row->width());
     EXPECT_GE(pills.front()->x(), title->geometry().right());
+}
+
+// A support ID or an e-mail address too long for the inspector is shortened in the middle, keeping
+// its start and its end; a copy of it, like its tooltip, gives it whole. Given the room, it is whole.
+TEST_F(AdminUsersViewTest, LongSupportIdsAndAddressesAreShortenedInTheMiddleAndCopiedWhole)
+{
+    open(accounts(12));
+    AdminUser user = serverAccount(11);
+    const QString id = QStringLiteral("PR-7Q2X-") + QString(40, u'A') + QStringLiteral("-END9");
+    user.email = QStringLiteral("someone.with.a.very.long.name.indeed@") + QString(30, u'b') + QStringLiteral(".example.com");
+    user.supportIds = {id};
+    const struct {
+        const char* name;
+        int width;
+        bool shortened;
+    } cases[] = {{"narrow", 300, true}, {"wide", 1600, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdminUserInspector inspector(bridge.users(), user, {}, {});
+        inspector.resize(c.width, 900);
+        inspector.show();
+        ASSERT_TRUE(eventually([&] { return bridge.users().history(adminUserRowKey(user)).has_value(); }));
+        QCoreApplication::processEvents();
+        const struct {
+            const char* objectName;
+            QString whole;
+        } labels[] = {{"admin.inspector.supportId", id}, {"admin.inspector.email", user.email}};
+        for (const auto& l : labels) {
+            SCOPED_TRACE(l.objectName);
+            auto* label = inspector.findChild<pennrook::ui::ElidedLabel*>(QString::fromLatin1(l.objectName));
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->fullText(), l.whole);
+            EXPECT_EQ(label->isElided(), c.shortened);
+            if (c.shortened) {
+                EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+                EXPECT_TRUE(label->text().startsWith(l.whole.left(3)));
+                EXPECT_TRUE(label->text().endsWith(l.whole.right(3)));
+                EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+            } else {
+                EXPECT_EQ(label->text(), l.whole);
+            }
+            EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            // Selected and copied, it goes to the clipboard whole.
+            QGuiApplication::clipboard()->clear();
+            label->setSelection(0, int(label->text().size()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), l.whole);
+        }
+        EXPECT_EQ(inspector.findChild<QWidget*>(QStringLiteral("admin.inspector.email"))->toolTip(), user.email);
+    }
 }
 
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
