@@ -23,6 +23,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
@@ -85,10 +86,41 @@ QFont historySubtitleFont() { return ui::kitFont(T::typeSize::footnote); }
 
 QString historySubtitle(const AdminHistoryEvent& e) { return adminDateTimeText(e.at, true) + QStringLiteral(" \u00b7 ") + e.source; }
 
-QString historyTitleText(const AdminHistoryEvent& e)
+// The title laid out at `width` in the row's face, the product's name in it bold; the lines wrap at
+// words (or anywhere, for a word wider than the row) and keep to the interface's leading side, each
+// read in the text's own direction.
+std::unique_ptr<QTextLayout> historyTitleLayout(const AdminHistoryEvent& e, const QFont& font, double width,
+                                                Qt::LayoutDirection interface = Qt::LeftToRight)
 {
     const AdminHistoryTitle parts = adminHistoryEventTitle(e.label, e.product);
-    return parts.before + parts.bold + parts.after;
+    const QString text = parts.before + parts.bold + parts.after;
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    const bool rightToLeft = text.isRightToLeft();
+    QTextOption option(Qt::AlignAbsolute | (interface == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout->setTextOption(option);
+    if (!parts.bold.isEmpty()) {
+        QTextLayout::FormatRange bold;
+        bold.start = int(parts.before.size());
+        bold.length = int(parts.bold.size());
+        bold.format.setFontWeight(QFont::Bold);
+        layout->setFormats({bold});
+    }
+    layout->beginLayout();
+    double y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+double historyTitleHeight(const AdminHistoryEvent& e, const QFont& font, double width)
+{
+    return std::max(historyTitleLayout(e, font, width)->boundingRect().height(), ui::paint::lineHeight(font));
 }
 
 double wrappedHeight(const QFont& font, const QString& text, double width)
@@ -118,7 +150,7 @@ AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const His
     }
     const double textWidth = std::max(1.0, room - (amountWidth > 0 ? amountWidth + m.textsGap : 0));
     const QFont titleFont = ui::kitFont(m.titleSize, FontWeight::regular);
-    g.title = QRectF(left, 0, textWidth, wrappedHeight(titleFont, historyTitleText(e), textWidth));
+    g.title = QRectF(left, 0, textWidth, historyTitleHeight(e, titleFont, textWidth));
     g.subtitle = QRectF(left, g.title.bottom() + kSubtitleGap, textWidth, wrappedHeight(historySubtitleFont(), historySubtitle(e), textWidth));
     if (amountWidth > 0)
         g.amount = QRectF(g.chevron.left() - m.textsGap - amountWidth, 0, amountWidth, ui::paint::lineHeight(titleFont));
@@ -187,9 +219,9 @@ public:
         }
         // The texts, the amount and a chevron: the row opens the event.
         ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), 10.5, FontWeight::semibold, tertiary);
-        p->setFont(ui::kitFont(m.titleSize, FontWeight::regular));
         p->setPen(ctx.color(T::inkPrimary()));
-        ui::paint::drawTextAsWritten(*p, g.title.translated(at), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, historyTitleText(e));
+        historyTitleLayout(e, ui::kitFont(m.titleSize, FontWeight::regular), g.title.width(), p->layoutDirection())
+            ->draw(p, g.title.translated(at).topLeft());
         if (!g.amount.isEmpty())
             ui::paint::drawTextLine(*p, g.amount.translated(at), historyAmountText(e), historyAmountFont(), ctx.color(T::inkSecondary()),
                                     Qt::AlignRight | Qt::AlignVCenter, kAmountMinimumScale);
@@ -561,8 +593,12 @@ ui::DetailSheet* AdminCustomerHistory::openEvent(const AdminHistoryEvent& event)
     column->setSpacing(10);
     column->addWidget(new HistoryKindTile(kind, header), 0, Qt::AlignHCenter);
     const AdminHistoryTitle parts = adminHistoryEventTitle(event.label, event.product);
-    auto* title = new ui::ThemedLabel(parts.before + parts.bold + parts.after, 18, FontWeight::medium,
-                                      T::inkPrimary(), ui::TextLines::wrapped, header);
+    auto* title = new ui::ThemedLabel(QString(), 18, FontWeight::medium, T::inkPrimary(), ui::TextLines::wrapped, header);
+    // The server's texts escaped, only the product's name marked bold.
+    title->setTextFormat(Qt::RichText);
+    title->setText(QStringLiteral("<span style=\"white-space: pre-wrap\">") + parts.before.toHtmlEscaped() +
+                   (parts.bold.isEmpty() ? QString() : QStringLiteral("<b>") + parts.bold.toHtmlEscaped() + QStringLiteral("</b>")) +
+                   parts.after.toHtmlEscaped() + QStringLiteral("</span>"));
     title->setObjectName(QStringLiteral("admin.historyEventSheet.title"));
     title->setAlignment(Qt::AlignHCenter);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -27,6 +27,8 @@
 #include <QtCore/QTimer>
 #include <QtCore/QTimeZone>
 #include <QtGui/QClipboard>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMessageBox>
@@ -107,6 +109,18 @@ AdminUser serverAccount(qint64 id)
     u.username = QStringLiteral("user%1").arg(id);
     u.email = QStringLiteral("user%1@example.com").arg(id);
     return u;
+}
+
+// The bold runs of a rich text, as a reader sees them.
+QStringList boldParts(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment f = it.fragment(); f.isValid() && f.charFormat().fontWeight() >= QFont::Bold) out << f.text();
+    return out;
 }
 
 class AdminUsersViewTest : public ConsoleViewTest {
@@ -575,9 +589,10 @@ TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
         const char* id;
         QStringList rows;
         QString type;
+        QStringList bold;
     } cases[] = {
-        {"e2", {"Date", "Source", "Product", "Amount", "Type", "Event ID"}, QStringLiteral("purchased")},
-        {"e4", {"Date", "Source", "Type", "Event ID"}, QStringLiteral("billing_issue")},
+        {"e2", {"Date", "Source", "Product", "Amount", "Type", "Event ID"}, QStringLiteral("purchased"), {"Premium Monthly"}},
+        {"e4", {"Date", "Source", "Type", "Event ID"}, QStringLiteral("billing_issue"), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -602,7 +617,53 @@ TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
             EXPECT_EQ(row->height(), AdminSheetRow::kMinimumHeight) << row->title().toStdString();
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(id, QString::fromLatin1(c.id));
-        EXPECT_EQ(sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"))->text(), event->label);
+        const auto* title = sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"));
+        QTextDocument shown;
+        shown.setHtml(title->text());
+        EXPECT_EQ(shown.toPlainText(), event->label);
+        EXPECT_EQ(boldParts(title->text()), c.bold);
+    }
+}
+
+// The product's name in an event's title is bold, in the row and the sheet alike: only its first
+// place, only in its own letter case; the server's texts stay plain text, whatever they hold.
+TEST_F(AdminUsersViewTest, TheProductsNameInAnEventsTitleIsBold)
+{
+    const FakeApp::Answerer inner = accounts(13);
+    open([inner](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/users/12/history"))
+            return {200, R"({"events": [
+                {"id": "twice", "type": "renewed", "label": "Renewed Pro, now Pro", "product": "Pro", "source": "app_store",
+                 "at": "2025-03-04T10:00:00Z"},
+                {"id": "case", "type": "renewed", "label": "Renewed pro", "product": "Pro", "source": "app_store",
+                 "at": "2025-03-03T10:00:00Z"},
+                {"id": "markup", "type": "purchased", "label": "<i>Bought</i>  Gold & <b>Silver</b>", "product": "Gold & <b>Silver</b>",
+                 "source": "app_store", "at": "2025-03-02T10:00:00Z"},
+                {"id": "none", "type": "first_seen", "label": "Signed up", "source": "account", "at": "2025-03-01T10:00:00Z"}]})"};
+        return inner(r);
+    });
+    AdminUser user = serverAccount(12);
+    run(bridge.users().loadHistory(user, true));
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
+    history.resize(600, 700);
+    history.show();
+    const struct {
+        const char* id;
+        QStringList bold;
+    } cases[] = {{"twice", {"Pro"}}, {"case", {}}, {"markup", {"Gold & <b>Silver</b>"}}, {"none", {}}};
+    const QList<AdminHistoryEvent> events = history.shownEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto event = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.id == QLatin1String(c.id); });
+        ASSERT_NE(event, events.end());
+        std::unique_ptr<pennrook::ui::DetailSheet> sheet(history.openEvent(*event));
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        const auto* title = sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"));
+        ASSERT_TRUE(title);
+        QTextDocument shown;
+        shown.setHtml(title->text());
+        EXPECT_EQ(shown.toPlainText(), event->label);  // spaces kept, nothing read as markup
+        EXPECT_EQ(boldParts(title->text()), c.bold);
     }
 }
 
