@@ -23,6 +23,7 @@
 #include "ui/KitPainter.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QHideEvent>
 
 #include <algorithm>
 #include <climits>
@@ -351,6 +352,22 @@ void AdminUserInspector::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_minute->stop();
+    // The window minimised keeps it; the page left or the account let go of ends its read, and
+    // showing it again reads it (unless read in the last 30 seconds).
+    if (!event->spontaneous()) endRead();
+}
+
+AdminUserInspector::~AdminUserInspector()
+{
+    disconnect(&m_users, nullptr, this, nullptr);  // nothing drawn again on the way out
+    endRead();
+}
+
+void AdminUserInspector::endRead()
+{
+    if (!m_asked) return;
+    m_asked = false;
+    if (m_endsRead && m_users.isLoadingDetail(m_key)) m_users.cancelHistory(m_user);
 }
 
 void AdminUserInspector::armMinute()

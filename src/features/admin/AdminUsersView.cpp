@@ -345,6 +345,7 @@ void AdminUsersView::rebuild()
     // The detail column: the inspected account, the spinner of one being opened, or the placeholder.
     if (inspected) {
         if (!m_inspector || m_inspector->user() != *inspected) {
+            if (m_inspector && adminUserRowKey(m_inspector->user()) == adminUserRowKey(*inspected)) m_inspector->handOverRead();
             AdminInspectedApp app{.pro = isProApp(inspected->appID)};
             for (const auto& a : m_console.apps())
                 if (a.id == inspected->appID) {

@@ -888,6 +888,58 @@ TEST_F(AdminUsersViewTest, LongSupportIdsAndAddressesAreShortenedInTheMiddleAndC
     }
 }
 
+// The inspector's read ends when the inspector goes: the account let go of, the page left, the
+// inspector gone. The account then counts as not read (no failure text), and its late reply never
+// lands; shown again, the inspector reads it afresh.
+TEST_F(AdminUsersViewTest, TheInspectorsReadEndsWhenTheInspectorGoes)
+{
+    const struct {
+        const char* name;
+        std::function<void(AdminUsersView&)> leave;
+        std::function<void(AdminUsersView&)> comeBack;
+    } cases[] = {
+        {"the selection cleared", [](AdminUsersView& v) { v.selectRow(std::nullopt); },
+         [](AdminUsersView& v) { v.selectRow(QStringLiteral("pennrook:7")); }},
+        {"the page left", [](AdminUsersView& v) { v.hide(); }, [](AdminUsersView& v) { v.show(); }},
+        {"the inspector hidden", [](AdminUsersView& v) { v.inspector()->hide(); },
+         [](AdminUsersView& v) { v.inspector()->show(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reads = std::make_shared<int>(0);
+        const FakeApp::Answerer inner = accounts(8);
+        app::admin::AdminStore& store = open([reads, inner](const app::admin::AdminConsoleRequest& r) {
+            if (r.path == QLatin1String("/api/console/users/7/history")) ++*reads;
+            return inner(r);
+        });
+        console->builtIn->ignoresCancellation = true;
+        run(store.loadUsers(QString(), false));
+        console->builtIn->delayFor = [](const app::admin::AdminConsoleRequest& r) {
+            return r.path.contains(QLatin1String("/users/7")) ? 150 : 5;
+        };
+        const QString key = QStringLiteral("pennrook:7");
+        AdminUsersView view(bridge, navigation());
+        view.resize(1300, 800);
+        view.show();
+        view.selectRow(key);
+        ASSERT_TRUE(view.inspector());
+        ASSERT_TRUE(bridge.users().isLoadingDetail(key));
+        c.leave(view);
+        EXPECT_FALSE(bridge.users().isLoadingDetail(key));
+        QTest::qWait(250);  // the late reply comes back and is let go of
+        EXPECT_FALSE(bridge.users().hasLoadedDetail(key));
+        EXPECT_FALSE(bridge.users().history(key).has_value());
+        EXPECT_EQ(*reads, 1);
+
+        console->builtIn->delayFor = nullptr;
+        c.comeBack(view);
+        ASSERT_TRUE(eventually([&] { return bridge.users().history(key).has_value(); }));
+        EXPECT_EQ(*reads, 2);
+        view.selectRow(std::nullopt);
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
 {
     AdminUsersView& view = page(10);
