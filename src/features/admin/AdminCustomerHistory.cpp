@@ -399,8 +399,28 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(12);
 
-    auto* header = new QHBoxLayout;
+    // The header asks for no more width than its wider part: narrower than both side by side, it
+    // stacks them.
+    class HistoryHeader final : public QWidget {
+    public:
+        using QWidget::QWidget;
+        QSize minimumSizeHint() const override
+        {
+            const auto* box = static_cast<QBoxLayout*>(layout());
+            int width = 0;
+            for (int i = 0; i < box->count(); ++i) width = std::max(width, box->itemAt(i)->minimumSize().width());
+            return {width, box->minimumSize().height()};
+        }
+    };
+    auto* headerBox = new HistoryHeader(this);
+    headerBox->setObjectName(QStringLiteral("admin.history.header"));
+    auto* header = new QBoxLayout(QBoxLayout::LeftToRight, headerBox);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSizeConstraint(QLayout::SetNoConstraint);
+    m_header = header;
+    header->setSpacing(12);
     auto* titles = new QVBoxLayout;
+    m_titles = titles;
     titles->setSpacing(2);
     auto* title = new ui::ThemedLabel(QStringLiteral("Customer history"), compact ? T::typeSize::body : T::typeSize::headline,
                                       FontWeight::semibold, T::inkPrimary(), ui::TextLines::single, this);
@@ -410,11 +430,11 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     m_count->setObjectName(QStringLiteral("admin.history.count"));
     titles->addWidget(m_count);
     header->addLayout(titles, 1);
-    m_filterHolder = new QWidget(this);
+    m_filterHolder = new QWidget(headerBox);
     auto* filterRow = new QHBoxLayout(m_filterHolder);
     filterRow->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(m_filterHolder);
-    column->addLayout(header);
+    header->addWidget(m_filterHolder, 0, Qt::AlignLeading | Qt::AlignVCenter);
+    column->addWidget(headerBox);
 
     auto* failureRow = new QHBoxLayout;
     failureRow->setSpacing(6);
@@ -534,6 +554,7 @@ void AdminCustomerHistory::refresh()
     m_filter = new AdminChipButton(rawText(m_category), QStringLiteral("line.3.horizontal.decrease"), m_filterHolder);
     m_filter->setObjectName(QStringLiteral("history-filter"));
     m_filterHolder->layout()->addWidget(m_filter);
+    fitHeader();
     connect(m_filter, &QAbstractButton::clicked, this, [this] {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -577,6 +598,26 @@ void AdminCustomerHistory::refresh()
     m_export->setVisible(history.has_value());
     m_reading->setVisible(history.has_value() && loading);
     m_export->setEnabled(!events.isEmpty());
+}
+
+void AdminCustomerHistory::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeader();
+}
+
+void AdminCustomerHistory::fitHeader()
+{
+    if (!m_header) return;
+    const QMargins m = layout()->contentsMargins();
+    const int room = width() - m.left() - m.right();
+    constexpr int kLeastGap = 12;
+    const bool wide = m_titles->sizeHint().width() + kLeastGap + m_filterHolder->sizeHint().width() <= room;
+    const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_header->direction() == direction) return;
+    m_header->setDirection(direction);
+    m_header->setSpacing(wide ? kLeastGap : 8);
+    m_header->setStretchFactor(m_titles, wide ? 1 : 0);
 }
 
 ui::DetailSheet* AdminCustomerHistory::openEvent(const AdminHistoryEvent& event)

@@ -206,7 +206,7 @@ QWidget* inspectorFactCell(const QString& label, const QString& value, QWidget* 
 
 AdminUserInspector::AdminUserInspector(app::AdminUsersAccess& users, AdminUser user, AdminInspectedApp app, Clock now,
                                        QWidget* parent)
-    : QWidget(parent), m_users(users), m_user(std::move(user)), m_key(adminUserRowKey(m_user)), m_app(std::move(app)),
+    : QWidget(parent), m_users(users), m_usersAlive(&users), m_user(std::move(user)), m_key(adminUserRowKey(m_user)), m_app(std::move(app)),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })), m_minute(new QTimer(this))
 {
     setObjectName(QStringLiteral("admin.userInspector"));
@@ -359,13 +359,14 @@ void AdminUserInspector::hideEvent(QHideEvent* event)
 
 AdminUserInspector::~AdminUserInspector()
 {
+    if (!m_usersAlive) return;
     disconnect(&m_users, nullptr, this, nullptr);  // nothing drawn again on the way out
     endRead();
 }
 
 void AdminUserInspector::endRead()
 {
-    if (!m_asked) return;
+    if (!m_asked || !m_usersAlive) return;
     m_asked = false;
     if (m_endsRead && m_users.isLoadingDetail(m_key)) m_users.cancelHistory(m_user);
 }

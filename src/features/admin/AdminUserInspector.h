@@ -4,6 +4,7 @@
 #include "model/admin/AdminAccounts.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -74,6 +75,7 @@ private:
     void endRead();
 
     app::AdminUsersAccess& m_users;
+    QPointer<app::AdminUsersAccess> m_usersAlive;  // the inspector may outlive it on its way out
     model::admin::AdminUser m_user;
     QString m_key;
     AdminInspectedApp m_app;

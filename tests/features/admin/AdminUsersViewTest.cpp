@@ -667,6 +667,41 @@ TEST_F(AdminUsersViewTest, TheProductsNameInAnEventsTitleIsBold)
     }
 }
 
+// The history's title and count stand beside the filter where both fit on one line, and above it,
+// at the leading edge, where they do not.
+TEST_F(AdminUsersViewTest, TheHistorysHeaderStacksWhereTitleAndFilterDoNotFitSideBySide)
+{
+    open(accounts(5));
+    AdminUser user = serverAccount(3);
+    run(bridge.users().loadHistory(user, true));
+    const struct {
+        const char* name;
+        int width;
+        bool stacked;
+    } cases[] = {{"wide", 600, false}, {"narrow", 220, true}, {"wide again", 600, false}};
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::compact);
+    history.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        history.resize(c.width, 700);
+        QCoreApplication::processEvents();
+        const auto* title = history.findChild<QWidget*>(QStringLiteral("admin.history.title"));
+        const auto* count = history.findChild<QWidget*>(QStringLiteral("admin.history.count"));
+        const auto* filter = history.findChild<QWidget*>(QStringLiteral("history-filter"));
+        ASSERT_TRUE(title && count && filter);
+        const auto in = [&](const QWidget* w) { return QRect(w->mapTo(&history, QPoint(0, 0)), w->size()); };
+        const QRect t = in(title), n = in(count), f = in(filter);
+        if (c.stacked) {
+            EXPECT_GE(f.top(), n.bottom()) << "below the title block";
+            EXPECT_EQ(f.left(), t.left()) << "at the leading edge";
+        } else {
+            EXPECT_LT(f.top(), n.bottom()) << "on the title block's line";
+            EXPECT_GE(f.left(), t.right() + 12);
+            EXPECT_LE(f.right(), history.width());
+        }
+    }
+}
+
 // A failed read shows its mark beside the store's text; while the history is read again the
 // export row turns a spinner.
 TEST_F(AdminUsersViewTest, TheHistorysFailureMarkAndReadingSpinner)
