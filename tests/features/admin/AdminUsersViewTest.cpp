@@ -31,6 +31,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -990,6 +991,31 @@ TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
     }
     EXPECT_TRUE(eventually(
         [&] { return view.inspector()->shownTexts().contains(QStringLiteral("Administrator accounts can't be changed here.")); }));
+}
+
+// A changeable account's row menu: the three actions with their symbols, a divider before the
+// deletion; an administrator's row has none.
+TEST_F(AdminUsersViewTest, TheRowMenuOffersTheAccountActionsWithTheirSymbols)
+{
+    AdminUsersView& view = page(10);
+    const auto menuFor = [&](qint64 id) -> QMenu* {
+        for (QMenu* old : view.findChildren<QMenu*>(QStringLiteral("admin.users.rowMenu"))) delete old;
+        AdminUser u = serverAccount(id);
+        u.isAdmin = id == 1;
+        Q_EMIT view.table()->menuRequested(u, QPoint(10, 10));
+        return view.findChild<QMenu*>(QStringLiteral("admin.users.rowMenu"));
+    };
+    QMenu* menu = menuFor(2);
+    ASSERT_TRUE(menu);
+    QStringList texts;
+    for (const QAction* a : menu->actions()) {
+        texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Edit Username\u2026"), QStringLiteral("Set New Password\u2026"), QStringLiteral("|"),
+                                  QStringLiteral("Delete Account\u2026")}));
+    menu->close();
+    EXPECT_EQ(menuFor(1), nullptr);  // an administrator
 }
 
 TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)
