@@ -42,6 +42,9 @@ public:
     virtual bool isLoadingDetail(const QString& rowKey) const = 0;
     virtual bool hasLoadedDetail(const QString& rowKey) const = 0;
     virtual QCoro::Task<> loadHistory(model::admin::AdminUser user, bool force) = 0;
+    // Ends the user's read still under way (the view that wanted it went), leaving what was loaded
+    // before and the loaded state as they were.
+    virtual void cancelHistory(const model::admin::AdminUser& user) { (void)user; }
     // An account of the product's own server by id.
     virtual QCoro::Task<> openUser(qint64 id) = 0;
     // The account behind a purchase, when there is one.

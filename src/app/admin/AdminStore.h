@@ -167,6 +167,10 @@ public:
     std::optional<model::admin::AdminUser> knownUser(const QString& key) const;
     // The detail (built-in accounts) and history of the user unless read in the last 30 seconds.
     QCoro::Task<> loadHistory(model::admin::AdminUser user, bool force);
+    // Ends the user's read under way, if any: nothing of it is applied, and the account counts as
+    // loaded only if it did before (a later call reads it again). The change is told on the next
+    // turn of the event loop.
+    void cancelHistory(const model::admin::AdminUser& user);
     // An account of the product's own server by id: the listed row, else read from the server.
     QCoro::Task<std::optional<model::admin::AdminUser>> openUser(qint64 id);
     // The account actions. They act on the product's own server only, so they refuse (with a text

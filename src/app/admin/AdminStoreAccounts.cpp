@@ -100,6 +100,18 @@ void AdminStore::finishAccountRead(const QString& key, const platform::Cancellat
     finishDetailLoad(key, cancelled);
 }
 
+void AdminStore::cancelHistory(const AdminUser& user)
+{
+    const QString key = userKey(user);
+    const auto it = m_accountReads.find(key);
+    if (it == m_accountReads.end()) return;
+    it->cancel();
+    m_accountReads.erase(it);  // the read, let go of, applies nothing when it comes back
+    m_loadingDetails.remove(key);
+    // Told on the next turn: the view that lets go of it may be on its way out, its page with it.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT accountsChanged(); }, Qt::QueuedConnection);
+}
+
 QCoro::Task<> AdminStore::loadHistory(AdminUser user, bool force)
 {
     const QString key = userKey(user);

@@ -92,6 +92,11 @@ QCoro::Task<> AdminUsersBridge::loadHistory(AdminUser user, bool force)
     co_await m_store->loadHistory(std::move(user), force);
 }
 
+void AdminUsersBridge::cancelHistory(const AdminUser& user)
+{
+    if (m_store) m_store->cancelHistory(user);
+}
+
 QCoro::Task<> AdminUsersBridge::openUser(qint64 id)
 {
     if (!m_store) co_return;

@@ -33,6 +33,7 @@ public:
     bool isLoadingDetail(const QString& rowKey) const override;
     bool hasLoadedDetail(const QString& rowKey) const override;
     QCoro::Task<> loadHistory(model::admin::AdminUser user, bool force) override;
+    void cancelHistory(const model::admin::AdminUser& user) override;
     QCoro::Task<> openUser(qint64 id) override;
     QCoro::Task<std::optional<model::admin::AdminUser>> findAccount(model::admin::AdminActivityEvent event) override;
 

@@ -23,6 +23,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
@@ -85,10 +86,41 @@ QFont historySubtitleFont() { return ui::kitFont(T::typeSize::footnote); }
 
 QString historySubtitle(const AdminHistoryEvent& e) { return adminDateTimeText(e.at, true) + QStringLiteral(" \u00b7 ") + e.source; }
 
-QString historyTitleText(const AdminHistoryEvent& e)
+// The title laid out at `width` in the row's face, the product's name in it bold; the lines wrap at
+// words (or anywhere, for a word wider than the row) and keep to the interface's leading side, each
+// read in the text's own direction.
+std::unique_ptr<QTextLayout> historyTitleLayout(const AdminHistoryEvent& e, const QFont& font, double width,
+                                                Qt::LayoutDirection interface = Qt::LeftToRight)
 {
     const AdminHistoryTitle parts = adminHistoryEventTitle(e.label, e.product);
-    return parts.before + parts.bold + parts.after;
+    const QString text = parts.before + parts.bold + parts.after;
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    const bool rightToLeft = text.isRightToLeft();
+    QTextOption option(Qt::AlignAbsolute | (interface == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout->setTextOption(option);
+    if (!parts.bold.isEmpty()) {
+        QTextLayout::FormatRange bold;
+        bold.start = int(parts.before.size());
+        bold.length = int(parts.bold.size());
+        bold.format.setFontWeight(QFont::Bold);
+        layout->setFormats({bold});
+    }
+    layout->beginLayout();
+    double y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+double historyTitleHeight(const AdminHistoryEvent& e, const QFont& font, double width)
+{
+    return std::max(historyTitleLayout(e, font, width)->boundingRect().height(), ui::paint::lineHeight(font));
 }
 
 double wrappedHeight(const QFont& font, const QString& text, double width)
@@ -118,7 +150,7 @@ AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const His
     }
     const double textWidth = std::max(1.0, room - (amountWidth > 0 ? amountWidth + m.textsGap : 0));
     const QFont titleFont = ui::kitFont(m.titleSize, FontWeight::regular);
-    g.title = QRectF(left, 0, textWidth, wrappedHeight(titleFont, historyTitleText(e), textWidth));
+    g.title = QRectF(left, 0, textWidth, historyTitleHeight(e, titleFont, textWidth));
     g.subtitle = QRectF(left, g.title.bottom() + kSubtitleGap, textWidth, wrappedHeight(historySubtitleFont(), historySubtitle(e), textWidth));
     if (amountWidth > 0)
         g.amount = QRectF(g.chevron.left() - m.textsGap - amountWidth, 0, amountWidth, ui::paint::lineHeight(titleFont));
@@ -187,9 +219,9 @@ public:
         }
         // The texts, the amount and a chevron: the row opens the event.
         ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), 10.5, FontWeight::semibold, tertiary);
-        p->setFont(ui::kitFont(m.titleSize, FontWeight::regular));
         p->setPen(ctx.color(T::inkPrimary()));
-        ui::paint::drawTextAsWritten(*p, g.title.translated(at), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, historyTitleText(e));
+        historyTitleLayout(e, ui::kitFont(m.titleSize, FontWeight::regular), g.title.width(), p->layoutDirection())
+            ->draw(p, g.title.translated(at).topLeft());
         if (!g.amount.isEmpty())
             ui::paint::drawTextLine(*p, g.amount.translated(at), historyAmountText(e), historyAmountFont(), ctx.color(T::inkSecondary()),
                                     Qt::AlignRight | Qt::AlignVCenter, kAmountMinimumScale);
@@ -367,8 +399,28 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(12);
 
-    auto* header = new QHBoxLayout;
+    // The header asks for no more width than its wider part: narrower than both side by side, it
+    // stacks them.
+    class HistoryHeader final : public QWidget {
+    public:
+        using QWidget::QWidget;
+        QSize minimumSizeHint() const override
+        {
+            const auto* box = static_cast<QBoxLayout*>(layout());
+            int width = 0;
+            for (int i = 0; i < box->count(); ++i) width = std::max(width, box->itemAt(i)->minimumSize().width());
+            return {width, box->minimumSize().height()};
+        }
+    };
+    auto* headerBox = new HistoryHeader(this);
+    headerBox->setObjectName(QStringLiteral("admin.history.header"));
+    auto* header = new QBoxLayout(QBoxLayout::LeftToRight, headerBox);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSizeConstraint(QLayout::SetNoConstraint);
+    m_header = header;
+    header->setSpacing(12);
     auto* titles = new QVBoxLayout;
+    m_titles = titles;
     titles->setSpacing(2);
     auto* title = new ui::ThemedLabel(QStringLiteral("Customer history"), compact ? T::typeSize::body : T::typeSize::headline,
                                       FontWeight::semibold, T::inkPrimary(), ui::TextLines::single, this);
@@ -378,11 +430,11 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     m_count->setObjectName(QStringLiteral("admin.history.count"));
     titles->addWidget(m_count);
     header->addLayout(titles, 1);
-    m_filterHolder = new QWidget(this);
+    m_filterHolder = new QWidget(headerBox);
     auto* filterRow = new QHBoxLayout(m_filterHolder);
     filterRow->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(m_filterHolder);
-    column->addLayout(header);
+    header->addWidget(m_filterHolder, 0, Qt::AlignLeading | Qt::AlignVCenter);
+    column->addWidget(headerBox);
 
     auto* failureRow = new QHBoxLayout;
     failureRow->setSpacing(6);
@@ -502,6 +554,7 @@ void AdminCustomerHistory::refresh()
     m_filter = new AdminChipButton(rawText(m_category), QStringLiteral("line.3.horizontal.decrease"), m_filterHolder);
     m_filter->setObjectName(QStringLiteral("history-filter"));
     m_filterHolder->layout()->addWidget(m_filter);
+    fitHeader();
     connect(m_filter, &QAbstractButton::clicked, this, [this] {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -547,6 +600,26 @@ void AdminCustomerHistory::refresh()
     m_export->setEnabled(!events.isEmpty());
 }
 
+void AdminCustomerHistory::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeader();
+}
+
+void AdminCustomerHistory::fitHeader()
+{
+    if (!m_header) return;
+    const QMargins m = layout()->contentsMargins();
+    const int room = width() - m.left() - m.right();
+    constexpr int kLeastGap = 12;
+    const bool wide = m_titles->sizeHint().width() + kLeastGap + m_filterHolder->sizeHint().width() <= room;
+    const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_header->direction() == direction) return;
+    m_header->setDirection(direction);
+    m_header->setSpacing(wide ? kLeastGap : 8);
+    m_header->setStretchFactor(m_titles, wide ? 1 : 0);
+}
+
 ui::DetailSheet* AdminCustomerHistory::openEvent(const AdminHistoryEvent& event)
 {
     auto* sheet = new ui::DetailSheet(QStringLiteral("History event"), event.source, window(), 540, 700);
@@ -561,8 +634,12 @@ ui::DetailSheet* AdminCustomerHistory::openEvent(const AdminHistoryEvent& event)
     column->setSpacing(10);
     column->addWidget(new HistoryKindTile(kind, header), 0, Qt::AlignHCenter);
     const AdminHistoryTitle parts = adminHistoryEventTitle(event.label, event.product);
-    auto* title = new ui::ThemedLabel(parts.before + parts.bold + parts.after, 18, FontWeight::medium,
-                                      T::inkPrimary(), ui::TextLines::wrapped, header);
+    auto* title = new ui::ThemedLabel(QString(), 18, FontWeight::medium, T::inkPrimary(), ui::TextLines::wrapped, header);
+    // The server's texts escaped, only the product's name marked bold.
+    title->setTextFormat(Qt::RichText);
+    title->setText(QStringLiteral("<span style=\"white-space: pre-wrap\">") + parts.before.toHtmlEscaped() +
+                   (parts.bold.isEmpty() ? QString() : QStringLiteral("<b>") + parts.bold.toHtmlEscaped() + QStringLiteral("</b>")) +
+                   parts.after.toHtmlEscaped() + QStringLiteral("</span>"));
     title->setObjectName(QStringLiteral("admin.historyEventSheet.title"));
     title->setAlignment(Qt::AlignHCenter);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);

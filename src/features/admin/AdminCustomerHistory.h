@@ -12,6 +12,10 @@
 class QListView;
 class QAbstractButton;
 
+class QBoxLayout;
+class QVBoxLayout;
+class QResizeEvent;
+
 namespace pennrook::app {
 class AdminUsersAccess;
 }
@@ -84,7 +88,12 @@ public:
     static constexpr int kCompactLimit = 3;
     static constexpr int kFullLimit = 8;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The title and count beside the filter when both fit on one line, else above it.
+    void fitHeader();
     void refresh();
     QList<AdminHistoryEvent> filteredEvents() const;
     void chooseExportFile();
@@ -101,6 +110,8 @@ private:
     ui::ThemedLabel* m_count;
     AdminChipButton* m_filter = nullptr;
     QWidget* m_filterHolder;
+    QBoxLayout* m_header = nullptr;
+    QVBoxLayout* m_titles = nullptr;
     QWidget* m_failureMark;
     ui::ThemedLabel* m_failure;
     QAbstractButton* m_retry;

@@ -9,6 +9,7 @@
 #include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/Typography.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/controls/GlassControls.h"
@@ -22,6 +23,7 @@
 #include "ui/KitPainter.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QHideEvent>
 
 #include <algorithm>
 #include <climits>
@@ -204,7 +206,7 @@ QWidget* inspectorFactCell(const QString& label, const QString& value, QWidget* 
 
 AdminUserInspector::AdminUserInspector(app::AdminUsersAccess& users, AdminUser user, AdminInspectedApp app, Clock now,
                                        QWidget* parent)
-    : QWidget(parent), m_users(users), m_user(std::move(user)), m_key(adminUserRowKey(m_user)), m_app(std::move(app)),
+    : QWidget(parent), m_users(users), m_usersAlive(&users), m_user(std::move(user)), m_key(adminUserRowKey(m_user)), m_app(std::move(app)),
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })), m_minute(new QTimer(this))
 {
     setObjectName(QStringLiteral("admin.userInspector"));
@@ -258,9 +260,14 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
     names->setSpacing(2);
     auto* handle = inspectorText(adminUserHandle(m_user), T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), header);
     handle->setObjectName(QStringLiteral("admin.inspector.handle"));
+    handle->setToolTip(adminUserHandle(m_user));
     names->addWidget(handle);
     if (!m_user.email.isEmpty()) {
-        auto* email = inspectorText(m_user.email, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), header);
+        // A long address keeps its start and its domain; the tooltip and a copy give it whole.
+        auto* email = new ui::ElidedLabel(m_user.email, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(),
+                                          Qt::ElideMiddle, header);
+        email->setObjectName(QStringLiteral("admin.inspector.email"));
+        email->setToolTip(m_user.email);
         email->setTextInteractionFlags(Qt::TextSelectableByMouse);
         names->addWidget(email);
     }
@@ -345,6 +352,23 @@ void AdminUserInspector::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_minute->stop();
+    // The window minimised keeps it; the page left or the account let go of ends its read, and
+    // showing it again reads it (unless read in the last 30 seconds).
+    if (!event->spontaneous()) endRead();
+}
+
+AdminUserInspector::~AdminUserInspector()
+{
+    if (!m_usersAlive) return;
+    disconnect(&m_users, nullptr, this, nullptr);  // nothing drawn again on the way out
+    endRead();
+}
+
+void AdminUserInspector::endRead()
+{
+    if (!m_asked || !m_usersAlive) return;
+    m_asked = false;
+    if (m_endsRead && m_users.isLoadingDetail(m_key)) m_users.cancelHistory(m_user);
 }
 
 void AdminUserInspector::armMinute()
@@ -398,15 +422,18 @@ void AdminUserInspector::refresh()
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(2);
         for (int i = 0; i < support.size(); ++i) {
-            // The title and "and N more" in grey; the IDs themselves selectable.
+            // The title and "and N more" in grey; the IDs themselves selectable, a long one shortened
+            // in the middle (a copy still takes it whole).
             const bool id = i >= 1 && i <= std::min<qsizetype>(3, m_user.supportIds.size());
-            auto* line = inspectorText(support[i], T::typeSize::footnote, id ? FontWeight::semibold : FontWeight::regular,
-                                       id ? T::inkPrimary() : T::inkTertiary(), block);
-            if (id) {
-                line->setObjectName(QStringLiteral("admin.inspector.supportId"));
-                line->setMonospaced(true);
-                line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            if (!id) {
+                v->addWidget(inspectorText(support[i], T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), block));
+                continue;
             }
+            auto* line = new ui::ElidedLabel(support[i], T::typeSize::footnote, FontWeight::semibold, T::inkPrimary(),
+                                             Qt::ElideMiddle, block);
+            line->setObjectName(QStringLiteral("admin.inspector.supportId"));
+            line->setMonospaced(true);
+            line->setTextInteractionFlags(Qt::TextSelectableByMouse);
             v->addWidget(line);
         }
         facts->column()->addWidget(block);

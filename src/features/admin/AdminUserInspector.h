@@ -4,6 +4,7 @@
 #include "model/admin/AdminAccounts.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -40,6 +41,10 @@ public:
     using Clock = std::function<QDateTime()>;
     AdminUserInspector(app::AdminUsersAccess& users, model::admin::AdminUser user, AdminInspectedApp app, Clock now,
                        QWidget* parent = nullptr);
+    // Going (hidden or destroyed), it ends the account's read still under way.
+    ~AdminUserInspector() override;
+    // An inspector of the same account takes its place: the read under way is left to it.
+    void handOverRead() { m_endsRead = false; }
 
     const model::admin::AdminUser& user() const { return m_user; }
     AdminCustomerHistory* history() const { return m_history; }
@@ -67,12 +72,15 @@ private:
     void refresh();
     void buildHeader(const QDateTime& now, const std::optional<model::admin::AdminUserDetail>& detail);
     void armMinute();
+    void endRead();
 
     app::AdminUsersAccess& m_users;
+    QPointer<app::AdminUsersAccess> m_usersAlive;  // the inspector may outlive it on its way out
     model::admin::AdminUser m_user;
     QString m_key;
     AdminInspectedApp m_app;
     bool m_asked = false;
+    bool m_endsRead = true;
     bool m_updatedKnown = false;
     std::optional<QDateTime> m_updated;
     Clock m_now;

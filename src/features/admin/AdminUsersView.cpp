@@ -13,6 +13,7 @@
 #include "locale/TextSizeStore.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/Accent.h"
+#include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/MenuChoice.h"
@@ -345,6 +346,7 @@ void AdminUsersView::rebuild()
     // The detail column: the inspected account, the spinner of one being opened, or the placeholder.
     if (inspected) {
         if (!m_inspector || m_inspector->user() != *inspected) {
+            if (m_inspector && adminUserRowKey(m_inspector->user()) == adminUserRowKey(*inspected)) m_inspector->handOverRead();
             AdminInspectedApp app{.pro = isProApp(inspected->appID)};
             for (const auto& a : m_console.apps())
                 if (a.id == inspected->appID) {
@@ -400,10 +402,18 @@ void AdminUsersView::showRowMenu(const AdminUser& user, const QPoint& at)
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("admin.users.rowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Edit Username\u2026"), this, [this, user] { editUsername(user)->present(); });
-    menu->addAction(QStringLiteral("Set New Password\u2026"), this, [this, user] { setPassword(user)->present(); });
+    // Each item with its symbol; the deletion's in red, as destructive.
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const auto icon = [&](const char* symbol, const ui::AdaptiveColor& color) {
+        return ui::symbolIcon(QString::fromLatin1(symbol), 13, ctx.color(color));
+    };
+    menu->addAction(icon("pencil", T::inkPrimary()), QStringLiteral("Edit Username\u2026"), this,
+                    [this, user] { editUsername(user)->present(); });
+    menu->addAction(icon("key", T::inkPrimary()), QStringLiteral("Set New Password\u2026"), this,
+                    [this, user] { setPassword(user)->present(); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Delete Account\u2026"), this, [this, user] { confirmDelete(user)->open(); });
+    menu->addAction(icon("trash", consoleRed()), QStringLiteral("Delete Account\u2026"), this,
+                    [this, user] { confirmDelete(user)->open(); });
     menu->popup(at);
 }
 

@@ -2,6 +2,8 @@
 
 #include "support/Await.h"
 
+#include <QtTest/QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace adminStoreAccountsTest {
@@ -343,6 +345,56 @@ TEST(AdminStoreAccounts, AnAccountLeftBeforeItsReplyIsNotCountedAsRead)
     run(store.loadHistory(one, false));
     EXPECT_EQ(console.builtIn->requests.size(), 2);
     EXPECT_TRUE(store.histories().contains(QStringLiteral("pennrook:1")));
+}
+
+// The view that wanted an account goes before its read is back: the read ends at once, its reply,
+// however late, never lands, and the account stays as it was: unread, or with what an earlier read
+// brought. Asked for again, it is read again.
+TEST(AdminStoreAccounts, AReadEndedByItsViewerLeavesTheAccountAsItWas)
+{
+    const struct {
+        const char* name;
+        bool readBefore;
+        bool serverStops;
+    } cases[] = {
+        {"never read, the server answering anyway", false, false},
+        {"never read, the server stopping", false, true},
+        {"read before, the server answering anyway", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Console console(builtInAnswer);
+        AdminStore& store = console.make();
+        console.builtIn->ignoresCancellation = !c.serverStops;
+        AdminUser one;
+        one.id = 1;
+        const QString key = QStringLiteral("pennrook:1");
+        if (c.readBefore) run(store.loadHistory(one, false));
+        console.builtIn->delayFor = [](const AdminConsoleRequest&) { return 100; };
+        auto read = store.loadHistory(one, true);
+        ASSERT_TRUE(store.loadingDetails().contains(key));
+        QSignalSpy changed(&store, &AdminStore::accountsChanged);
+        store.cancelHistory(one);
+        EXPECT_FALSE(store.loadingDetails().contains(key));
+        EXPECT_EQ(changed.size(), 0);  // told on the next turn
+        store.cancelHistory(one);      // nothing under way any more
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changed.size(), 1);
+        run(std::move(read));
+        ASSERT_TRUE(testsupport::eventually([&] { return console.builtIn->inFlight == 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.loadedDetails().contains(key), c.readBefore);
+        EXPECT_EQ(store.histories().contains(key), c.readBefore);
+        EXPECT_EQ(store.details().contains(1), c.readBefore);
+        EXPECT_TRUE(store.historyFailures().isEmpty());
+        EXPECT_FALSE(store.actionError().has_value());
+
+        console.builtIn->delayFor = nullptr;
+        console.builtIn->requests.clear();
+        run(store.loadHistory(one, true));
+        EXPECT_EQ(console.builtIn->requests.size(), 2);
+        EXPECT_TRUE(store.loadedDetails().contains(key));
+    }
 }
 
 }  // namespace adminStoreAccountsTest

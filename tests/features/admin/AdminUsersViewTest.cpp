@@ -16,6 +16,7 @@
 #include "model/admin/AdminUserFacts.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -25,8 +26,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QTimeZone>
+#include <QtGui/QClipboard>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -105,6 +110,18 @@ AdminUser serverAccount(qint64 id)
     u.username = QStringLiteral("user%1").arg(id);
     u.email = QStringLiteral("user%1@example.com").arg(id);
     return u;
+}
+
+// The bold runs of a rich text, as a reader sees them.
+QStringList boldParts(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment f = it.fragment(); f.isValid() && f.charFormat().fontWeight() >= QFont::Bold) out << f.text();
+    return out;
 }
 
 class AdminUsersViewTest : public ConsoleViewTest {
@@ -573,9 +590,10 @@ TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
         const char* id;
         QStringList rows;
         QString type;
+        QStringList bold;
     } cases[] = {
-        {"e2", {"Date", "Source", "Product", "Amount", "Type", "Event ID"}, QStringLiteral("purchased")},
-        {"e4", {"Date", "Source", "Type", "Event ID"}, QStringLiteral("billing_issue")},
+        {"e2", {"Date", "Source", "Product", "Amount", "Type", "Event ID"}, QStringLiteral("purchased"), {"Premium Monthly"}},
+        {"e4", {"Date", "Source", "Type", "Event ID"}, QStringLiteral("billing_issue"), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -600,7 +618,88 @@ TEST_F(AdminUsersViewTest, TheEventSheetListsWhatTheEventHas)
             EXPECT_EQ(row->height(), AdminSheetRow::kMinimumHeight) << row->title().toStdString();
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(id, QString::fromLatin1(c.id));
-        EXPECT_EQ(sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"))->text(), event->label);
+        const auto* title = sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"));
+        QTextDocument shown;
+        shown.setHtml(title->text());
+        EXPECT_EQ(shown.toPlainText(), event->label);
+        EXPECT_EQ(boldParts(title->text()), c.bold);
+    }
+}
+
+// The product's name in an event's title is bold, in the row and the sheet alike: only its first
+// place, only in its own letter case; the server's texts stay plain text, whatever they hold.
+TEST_F(AdminUsersViewTest, TheProductsNameInAnEventsTitleIsBold)
+{
+    const FakeApp::Answerer inner = accounts(13);
+    open([inner](const app::admin::AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/users/12/history"))
+            return {200, R"({"events": [
+                {"id": "twice", "type": "renewed", "label": "Renewed Pro, now Pro", "product": "Pro", "source": "app_store",
+                 "at": "2025-03-04T10:00:00Z"},
+                {"id": "case", "type": "renewed", "label": "Renewed pro", "product": "Pro", "source": "app_store",
+                 "at": "2025-03-03T10:00:00Z"},
+                {"id": "markup", "type": "purchased", "label": "<i>Bought</i>  Gold & <b>Silver</b>", "product": "Gold & <b>Silver</b>",
+                 "source": "app_store", "at": "2025-03-02T10:00:00Z"},
+                {"id": "none", "type": "first_seen", "label": "Signed up", "source": "account", "at": "2025-03-01T10:00:00Z"}]})"};
+        return inner(r);
+    });
+    AdminUser user = serverAccount(12);
+    run(bridge.users().loadHistory(user, true));
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::full);
+    history.resize(600, 700);
+    history.show();
+    const struct {
+        const char* id;
+        QStringList bold;
+    } cases[] = {{"twice", {"Pro"}}, {"case", {}}, {"markup", {"Gold & <b>Silver</b>"}}, {"none", {}}};
+    const QList<AdminHistoryEvent> events = history.shownEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto event = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.id == QLatin1String(c.id); });
+        ASSERT_NE(event, events.end());
+        std::unique_ptr<pennrook::ui::DetailSheet> sheet(history.openEvent(*event));
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        const auto* title = sheet->findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("admin.historyEventSheet.title"));
+        ASSERT_TRUE(title);
+        QTextDocument shown;
+        shown.setHtml(title->text());
+        EXPECT_EQ(shown.toPlainText(), event->label);  // spaces kept, nothing read as markup
+        EXPECT_EQ(boldParts(title->text()), c.bold);
+    }
+}
+
+// The history's title and count stand beside the filter where both fit on one line, and above it,
+// at the leading edge, where they do not.
+TEST_F(AdminUsersViewTest, TheHistorysHeaderStacksWhereTitleAndFilterDoNotFitSideBySide)
+{
+    open(accounts(5));
+    AdminUser user = serverAccount(3);
+    run(bridge.users().loadHistory(user, true));
+    const struct {
+        const char* name;
+        int width;
+        bool stacked;
+    } cases[] = {{"wide", 600, false}, {"narrow", 220, true}, {"wide again", 600, false}};
+    AdminCustomerHistory history(bridge.users(), user, AdminCustomerHistory::Form::compact);
+    history.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        history.resize(c.width, 700);
+        QCoreApplication::processEvents();
+        const auto* title = history.findChild<QWidget*>(QStringLiteral("admin.history.title"));
+        const auto* count = history.findChild<QWidget*>(QStringLiteral("admin.history.count"));
+        const auto* filter = history.findChild<QWidget*>(QStringLiteral("history-filter"));
+        ASSERT_TRUE(title && count && filter);
+        const auto in = [&](const QWidget* w) { return QRect(w->mapTo(&history, QPoint(0, 0)), w->size()); };
+        const QRect t = in(title), n = in(count), f = in(filter);
+        if (c.stacked) {
+            EXPECT_GE(f.top(), n.bottom()) << "below the title block";
+            EXPECT_EQ(f.left(), t.left()) << "at the leading edge";
+        } else {
+            EXPECT_LT(f.top(), n.bottom()) << "on the title block's line";
+            EXPECT_GE(f.left(), t.right() + 12);
+            EXPECT_LE(f.right(), history.width());
+        }
     }
 }
 
@@ -775,6 +874,108 @@ TEST_F(AdminUsersViewTest, SupportIdsAreMonospacedAndALongPlanNameLeavesThePillW
     EXPECT_GE(pills.front()->x(), title->geometry().right());
 }
 
+// A support ID or an e-mail address too long for the inspector is shortened in the middle, keeping
+// its start and its end; a copy of it, like its tooltip, gives it whole. Given the room, it is whole.
+TEST_F(AdminUsersViewTest, LongSupportIdsAndAddressesAreShortenedInTheMiddleAndCopiedWhole)
+{
+    open(accounts(12));
+    AdminUser user = serverAccount(11);
+    const QString id = QStringLiteral("PR-7Q2X-") + QString(40, u'A') + QStringLiteral("-END9");
+    user.email = QStringLiteral("someone.with.a.very.long.name.indeed@") + QString(30, u'b') + QStringLiteral(".example.com");
+    user.supportIds = {id};
+    const struct {
+        const char* name;
+        int width;
+        bool shortened;
+    } cases[] = {{"narrow", 300, true}, {"wide", 1600, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdminUserInspector inspector(bridge.users(), user, {}, {});
+        inspector.resize(c.width, 900);
+        inspector.show();
+        ASSERT_TRUE(eventually([&] { return bridge.users().history(adminUserRowKey(user)).has_value(); }));
+        QCoreApplication::processEvents();
+        const struct {
+            const char* objectName;
+            QString whole;
+        } labels[] = {{"admin.inspector.supportId", id}, {"admin.inspector.email", user.email}};
+        for (const auto& l : labels) {
+            SCOPED_TRACE(l.objectName);
+            auto* label = inspector.findChild<pennrook::ui::ElidedLabel*>(QString::fromLatin1(l.objectName));
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->fullText(), l.whole);
+            EXPECT_EQ(label->isElided(), c.shortened);
+            if (c.shortened) {
+                EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+                EXPECT_TRUE(label->text().startsWith(l.whole.left(3)));
+                EXPECT_TRUE(label->text().endsWith(l.whole.right(3)));
+                EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+            } else {
+                EXPECT_EQ(label->text(), l.whole);
+            }
+            EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            // Selected and copied, it goes to the clipboard whole.
+            QGuiApplication::clipboard()->clear();
+            label->setSelection(0, int(label->text().size()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), l.whole);
+        }
+        EXPECT_EQ(inspector.findChild<QWidget*>(QStringLiteral("admin.inspector.email"))->toolTip(), user.email);
+    }
+}
+
+// The inspector's read ends when the inspector goes: the account let go of, the page left, the
+// inspector gone. The account then counts as not read (no failure text), and its late reply never
+// lands; shown again, the inspector reads it afresh.
+TEST_F(AdminUsersViewTest, TheInspectorsReadEndsWhenTheInspectorGoes)
+{
+    const struct {
+        const char* name;
+        std::function<void(AdminUsersView&)> leave;
+        std::function<void(AdminUsersView&)> comeBack;
+    } cases[] = {
+        {"the selection cleared", [](AdminUsersView& v) { v.selectRow(std::nullopt); },
+         [](AdminUsersView& v) { v.selectRow(QStringLiteral("pennrook:7")); }},
+        {"the page left", [](AdminUsersView& v) { v.hide(); }, [](AdminUsersView& v) { v.show(); }},
+        {"the inspector hidden", [](AdminUsersView& v) { v.inspector()->hide(); },
+         [](AdminUsersView& v) { v.inspector()->show(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reads = std::make_shared<int>(0);
+        const FakeApp::Answerer inner = accounts(8);
+        app::admin::AdminStore& store = open([reads, inner](const app::admin::AdminConsoleRequest& r) {
+            if (r.path == QLatin1String("/api/console/users/7/history")) ++*reads;
+            return inner(r);
+        });
+        console->builtIn->ignoresCancellation = true;
+        run(store.loadUsers(QString(), false));
+        console->builtIn->delayFor = [](const app::admin::AdminConsoleRequest& r) {
+            return r.path.contains(QLatin1String("/users/7")) ? 150 : 5;
+        };
+        const QString key = QStringLiteral("pennrook:7");
+        AdminUsersView view(bridge, navigation());
+        view.resize(1300, 800);
+        view.show();
+        view.selectRow(key);
+        ASSERT_TRUE(view.inspector());
+        ASSERT_TRUE(bridge.users().isLoadingDetail(key));
+        c.leave(view);
+        EXPECT_FALSE(bridge.users().isLoadingDetail(key));
+        QTest::qWait(250);  // the late reply comes back and is let go of
+        EXPECT_FALSE(bridge.users().hasLoadedDetail(key));
+        EXPECT_FALSE(bridge.users().history(key).has_value());
+        EXPECT_EQ(*reads, 1);
+
+        console->builtIn->delayFor = nullptr;
+        c.comeBack(view);
+        ASSERT_TRUE(eventually([&] { return bridge.users().history(key).has_value(); }));
+        EXPECT_EQ(*reads, 2);
+        view.selectRow(std::nullopt);
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
 {
     AdminUsersView& view = page(10);
@@ -790,6 +991,31 @@ TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)
     }
     EXPECT_TRUE(eventually(
         [&] { return view.inspector()->shownTexts().contains(QStringLiteral("Administrator accounts can't be changed here.")); }));
+}
+
+// A changeable account's row menu: the three actions with their symbols, a divider before the
+// deletion; an administrator's row has none.
+TEST_F(AdminUsersViewTest, TheRowMenuOffersTheAccountActionsWithTheirSymbols)
+{
+    AdminUsersView& view = page(10);
+    const auto menuFor = [&](qint64 id) -> QMenu* {
+        for (QMenu* old : view.findChildren<QMenu*>(QStringLiteral("admin.users.rowMenu"))) delete old;
+        AdminUser u = serverAccount(id);
+        u.isAdmin = id == 1;
+        Q_EMIT view.table()->menuRequested(u, QPoint(10, 10));
+        return view.findChild<QMenu*>(QStringLiteral("admin.users.rowMenu"));
+    };
+    QMenu* menu = menuFor(2);
+    ASSERT_TRUE(menu);
+    QStringList texts;
+    for (const QAction* a : menu->actions()) {
+        texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Edit Username\u2026"), QStringLiteral("Set New Password\u2026"), QStringLiteral("|"),
+                                  QStringLiteral("Delete Account\u2026")}));
+    menu->close();
+    EXPECT_EQ(menuFor(1), nullptr);  // an administrator
 }
 
 TEST_F(AdminUsersViewTest, DeletingAfterTheConfirmationRemovesTheRow)

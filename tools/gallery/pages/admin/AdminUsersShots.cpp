@@ -201,7 +201,9 @@ QWidget* usersPage(const std::function<void(Fixture&, features::admin::AdminUser
     auto* fixture = new Fixture;
     GalleryUsers& users = fixture->console.accounts;
     users.list = manyAccounts(10000);
-    users.list[6].supportIds = {QStringLiteral("PR-7Q2X-0041"), QStringLiteral("PR-M1LL-9087")};
+    // The last one too long for the inspector: shortened in the middle.
+    users.list[6].supportIds = {QStringLiteral("PR-7Q2X-0041"), QStringLiteral("PR-M1LL-9087"),
+                                QStringLiteral("PR-INSTALL-3F2C9A4D-7B1E-4C60-9D55-AA1E0F7B2C93-0041")};
     const AdminUser paying = users.list[6];  // anna7… premium
     users.histories.insert(adminUserRowKey(paying), payingHistory());
     AdminUserDetail d;
