@@ -162,6 +162,114 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     }
 }
 
+// ---- map legend --------------------------------------------------------------------------------
+
+namespace {
+constexpr double kLegendSpacing = 10, kSwatchSpacing = 4;
+constexpr QSizeF kSwatch{14, 10};
+QFont legendFont() { return ui::kitFont(12.5); }
+}  // namespace
+
+AdminCountryLegend::AdminCountryLegend(QWidget* parent) : QWidget(parent), m_tint(growthPaletteColor(0))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::followTheme(this);
+    setLegend(m_tint, 0);
+}
+
+void AdminCountryLegend::setLegend(ui::AdaptiveColor tint, qsizetype offMap)
+{
+    m_tint = std::move(tint);
+    m_offMap = offMap;
+    QStringList spoken{QStringLiteral("Downloads")};
+    for (const auto& shade : adminCountryShades()) spoken.append(QString::fromLatin1(shade.label));
+    if (offMap > 0) spoken.append(offMapText());
+    setAccessibleName(spoken.join(QLatin1Char(' ')));
+    updateGeometry();
+    update();
+}
+
+QString AdminCountryLegend::offMapText() const
+{
+    return m_offMap > 0 ? QStringLiteral("\u00B7 ") + QString::number(m_offMap) + QStringLiteral(" not on the map") : QString();
+}
+
+QList<AdminCountryLegend::Piece> AdminCountryLegend::layoutPieces(QFont& font) const
+{
+    QList<Piece> pieces;
+    pieces.append({{}, QStringLiteral("Downloads"), 0});
+    for (const auto& shade : adminCountryShades()) {
+        pieces.append({{}, {}, shade.opacity});
+        pieces.append({{}, QString::fromLatin1(shade.label), 0});
+    }
+    if (m_offMap > 0) pieces.append({{}, offMapText(), 0});
+    // The texts shrink together towards 0.8 when the line is wider than the widget.
+    const QFont natural = legendFont();
+    double texts = 0, fixed = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].text.isEmpty()) fixed += kSwatch.width();
+        else texts += ui::paint::textWidth(natural, pieces[i].text);
+        if (i > 0) fixed += pieces[i].text.isEmpty() || !pieces[i - 1].text.isEmpty() ? kLegendSpacing : kSwatchSpacing;
+    }
+    const double room = width() - fixed;
+    const double scale = texts <= 0 || room >= texts ? 1.0 : std::max(0.8, room / texts);
+    font = scale < 1.0 ? ui::kitFontExact(ui::pixelSize(natural) * scale) : natural;
+    const double h = height();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    double x = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) x += pieces[i].text.isEmpty() || !pieces[i - 1].text.isEmpty() ? kLegendSpacing : kSwatchSpacing;
+        Piece& piece = pieces[i];
+        const double w = piece.text.isEmpty() ? kSwatch.width() : ui::paint::textWidth(font, piece.text);
+        const double ph = piece.text.isEmpty() ? kSwatch.height() : h;
+        const QRectF box(rtl ? width() - x - w : x, (h - ph) / 2, w, ph);
+        piece.rect = box;
+        x += w;
+    }
+    return pieces;
+}
+
+QList<QRectF> AdminCountryLegend::swatchRects() const
+{
+    QFont font;
+    QList<QRectF> rects;
+    for (const Piece& piece : layoutPieces(font))
+        if (piece.text.isEmpty()) rects.append(piece.rect);
+    return rects;
+}
+
+QSize AdminCountryLegend::sizeHint() const
+{
+    const QFont font = legendFont();
+    double w = ui::paint::textWidth(font, QStringLiteral("Downloads"));
+    for (const auto& shade : adminCountryShades())
+        w += kLegendSpacing + kSwatch.width() + kSwatchSpacing + ui::paint::textWidth(font, QString::fromLatin1(shade.label));
+    if (m_offMap > 0) w += kLegendSpacing + ui::paint::textWidth(font, offMapText());
+    return {ui::ceilInt(w), ui::ceilInt(std::max(ui::paint::lineHeight(font), kSwatch.height()))};
+}
+
+QSize AdminCountryLegend::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void AdminCountryLegend::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QColor ink = ctx.color(T::inkSecondary());
+    QFont font;
+    for (const Piece& piece : layoutPieces(font)) {
+        if (!piece.text.isEmpty()) {
+            // Still too wide at 0.8: the last text that does not fit is cut short.
+            const QRectF box = piece.rect.intersected(QRectF(rect()));
+            if (!box.isEmpty()) ui::paint::drawTextLine(painter, box, piece.text, font, ink, Qt::AlignLeading | Qt::AlignVCenter);
+            continue;
+        }
+        QColor fill = ctx.color(m_tint);
+        fill.setAlphaF(piece.opacity);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(piece.rect, 3), fill);
+    }
+}
+
 // ---- country rows ------------------------------------------------------------------------------
 
 namespace {
@@ -395,9 +503,11 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     auto* countryRow = new QHBoxLayout;
     countryRow->setSpacing(20);
     auto* mapColumn = new QVBoxLayout;
+    mapColumn->setSpacing(10);
     m_map = new AdminCountryTileMap(m_countries);
     mapColumn->addWidget(m_map);
-    m_legendLine = growthLabel({}, 12.5, FontWeight::regular, T::inkSecondary(), m_countries, QStringLiteral("downloads.mapLegend"));
+    m_legendLine = new AdminCountryLegend(m_countries);
+    m_legendLine->setObjectName(QStringLiteral("downloads.mapLegend"));
     mapColumn->addWidget(m_legendLine);
     mapColumn->addStretch(1);
     countryRow->addLayout(mapColumn, 58);
@@ -522,12 +632,7 @@ void AdminDownloadsPage::rebuildCountries()
                                        ? growthPaletteColor(adminDownloadsAppPaletteIndex(m_scope->apps.front().appleId, m_scope->data.apps))
                                        : growthPaletteColor(0);
     m_map->setScope(&*m_scope, tint);
-    QStringList legend{QStringLiteral("Downloads")};
-    for (const auto& shade : adminCountryShades()) legend.append(QString::fromLatin1(shade.label));
-    const qsizetype off = adminCountriesOffMap(*m_scope);
-    QString legendText = legend.join(QStringLiteral("  "));
-    if (off > 0) legendText += QStringLiteral("  · ") + QString::number(off) + QStringLiteral(" not on the map");
-    m_legendLine->setText(legendText);
+    m_legendLine->setLegend(tint, adminCountriesOffMap(*m_scope));
     if (const auto* row = adminFocusedCountry(*m_scope, m_map->hovered()))
         m_focusLine->setText(growthCountryTitle(row->flag, row->name) + QStringLiteral("  ") +
                              adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));

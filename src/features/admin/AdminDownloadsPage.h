@@ -74,6 +74,34 @@ private:
     QRegion m_lastRepaint;
 };
 
+// The line under the map: "Downloads", then a swatch of the map's tint at each shade with the
+// fewest downloads it stands for, then how many countries with downloads the map has no tile for.
+// Too wide a line shrinks its texts to 0.8 of their size; the swatches keep theirs.
+class AdminCountryLegend : public QWidget {
+public:
+    explicit AdminCountryLegend(QWidget* parent = nullptr);
+    void setLegend(ui::AdaptiveColor tint, qsizetype offMap);
+    // "· 3 not on the map", or nothing while every country has a tile.
+    QString offMapText() const;
+    // Where the swatches stand, one per shade in order, at the widget's width.
+    QList<QRectF> swatchRects() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Piece {
+        QRectF rect;
+        QString text;  // empty for a swatch
+        double opacity = 0;
+    };
+    QList<Piece> layoutPieces(QFont& font) const;
+    ui::AdaptiveColor m_tint;
+    qsizetype m_offMap = 0;
+};
+
 // The countries of the list beside the map, best first: position, flag, name, downloads and share,
 // with a bar split by app. Pointing at a row points at its country on the map; a click opens it.
 // Each row is a button to assistive technology, named by its country and downloads and described
@@ -148,7 +176,7 @@ private:
     AdminCardHeader* m_countriesHeader;
     ui::ThemedLabel* m_focusLine;
     AdminCountryTileMap* m_map;
-    ui::ThemedLabel* m_legendLine;
+    AdminCountryLegend* m_legendLine;
     AdminCountryRows* m_countryList;
     GrowthExportButton* m_countryExport;
     QAbstractButton* m_showAll;
