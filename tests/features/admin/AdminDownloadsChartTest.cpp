@@ -305,6 +305,56 @@ TEST(AdminCountryLegendView, EachShadeHasASwatchOfTheTintAtItsOpacity)
     appearance.setAppearance(before);
 }
 
+// The report notice shows the reply's state: a spinner only while the reports are being read,
+// the symbol on its tile otherwise, with the title and the whole message.
+TEST(AdminGrowthNoticeView, TheReplysStateGivesTheNoticeAndOnlyReadingSpins)
+{
+    const struct {
+        bool configured;
+        bool syncing;
+        QString title;
+        bool spins;
+    } cases[] = {
+        {false, true, QStringLiteral("App Store reports aren't connected"), false},
+        {true, false, QStringLiteral("No App Store reports read yet"), false},
+        {true, true, QStringLiteral("Reading Apple's reports\u2026"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        AdminDownloads d;
+        d.configured = c.configured;
+        d.syncing = c.syncing;
+        const auto notice = adminDownloadsStatusNotice(d);
+        ASSERT_TRUE(notice.has_value());
+        AdminGrowthNotice view;
+        view.setNotice(*notice);
+        EXPECT_EQ(view.title(), c.title);
+        EXPECT_EQ(view.message(), notice->message);
+        EXPECT_EQ(view.showsSpinner(), c.spins);
+    }
+}
+
+// The focus line names the country in three texts of their own sizes; without a country it is an
+// empty line that keeps its height.
+TEST(AdminCountryFocusLineView, ThreeTextsForACountryAndAnEmptyLineOfTheSameHeightWithout)
+{
+    AdminDownloads d = report(3);
+    d.countries = {{QStringLiteral("ID"), {{kOwn, 9}, {kOther, 1}}, 10}, {QStringLiteral("DE"), {{kOwn, 1}}, 1}};
+    const AdminDownloadsScope scope = scopeOf(d);
+    AdminCountryFocusLine line;
+    line.setCountry(&scope, adminFocusedCountry(scope, QStringLiteral("DE")));
+    const QStringList texts = line.texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("Germany")));
+    EXPECT_EQ(texts[1], QStringLiteral("1 download"));
+    EXPECT_EQ(texts[2], QStringLiteral("Pennrook 1 \u00B7 Tamsel 0"));
+    const int height = line.sizeHint().height();
+    EXPECT_GE(height, 22);
+    line.setCountry(&scope, nullptr);
+    EXPECT_EQ(line.texts(), (QStringList{QString(), QString(), QString()}));
+    EXPECT_GE(line.minimumSizeHint().height(), 22);
+}
+
 TEST(AdminCountryRowsView, MovingFromRowToRowPointsAtTheNewCountryAndAClickOpensIt)
 {
     AdminDownloads d = report(3);

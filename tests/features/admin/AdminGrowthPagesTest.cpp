@@ -367,7 +367,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     EXPECT_EQ(map->lastRepaint().boundingRect(),
               (map->tileRect(QStringLiteral("ID")).adjusted(-2, -2, 2, 2).toAlignedRect() |
                map->tileRect(QStringLiteral("DE")).adjusted(-2, -2, 2, 2).toAlignedRect()));
-    EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads.focus"))->text().contains(QStringLiteral("5 downloads")));
+    EXPECT_EQ(named<AdminCountryFocusLine>(&page, QStringLiteral("downloads.focus"))->texts().at(1), QStringLiteral("5 downloads"));
     QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() / 4, chart->bars()->height() / 2));
     QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() * 3 / 4, chart->bars()->height() / 2));
     EXPECT_EQ(chart->layoutBuilds(), builds);  // hovering builds no bars
