@@ -376,7 +376,10 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     // The country sheet loads its country and shows what it got.
     page.openCountry(QStringLiteral("ID"));
     ASSERT_NE(page.countrySheet(), nullptr);
+    auto* loading = named<QWidget>(page.countrySheet(), QStringLiteral("countrySheet.loading"));
+    EXPECT_FALSE(loading->isHidden());  // a first opening spins until its reply
     EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("ID")).has_value(); }));
+    EXPECT_TRUE(eventually([&] { return loading->isHidden(); }));
     EXPECT_EQ(console->builtIn->requests.last().query.value(QStringLiteral("country")), QStringLiteral("ID"));
     EXPECT_TRUE(eventually([&] { return !page.countrySheet()->figureCells().isEmpty(); }));
     EXPECT_EQ(page.countrySheet()->figureCells().front(), (std::pair<QString, QString>{QStringLiteral("Downloads"), QStringLiteral("30")}));
