@@ -1,6 +1,7 @@
 #include "features/admin/AdminTestersPage.h"
 
 #include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminMarks.h"
 #include "interface/AdminConsoleAccess.h"
@@ -14,13 +15,13 @@
 #include "ui/controls/Tiles.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/layout/KitLayouts.h"
 #include "ui/Typography.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
@@ -174,8 +175,20 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
         m_filterMenu->menu()->addAction(statusTitle(s), this, [this, s] { setFilter(s); });
     addTrailing(m_filterMenu);
 
-    m_stats = new GrowthTileGrid(4, QStringLiteral("testers.stat"), this);
-    addContent(m_stats);
+    // Signed up, new, in Play Console and still needed; the e-mailed count has no card.
+    auto* stats = new QWidget(this);
+    auto* grid = new ui::EvenGrid({200, 12, INT_MAX, false}, stats);
+    const auto card = [&](const char* id, const QString& title, const QString& symbol, const ui::AdaptiveColor& color) {
+        auto* c = new AdminStatCard(title, symbol, color, stats);
+        c->setObjectName(QStringLiteral("testers.stat.") + QLatin1String(id));
+        grid->addWidget(c);
+        return c;
+    };
+    m_signedUp = card("signed", QStringLiteral("Signed Up"), QStringLiteral("person.2"), ui::adaptiveHexColor(u"#2A78D6", u"#3987E5"));
+    m_new = card("new", QStringLiteral("New"), QStringLiteral("sparkles"), ui::AccentStore::shared().color());
+    m_inPlayConsole = card("added", QStringLiteral("In Play Console"), QStringLiteral("checkmark.circle"), statusColor(AdminTesterStatus::added));
+    m_needed = card("needed", QStringLiteral("Needed"), QStringLiteral("target"), ui::adaptiveHexColor(u"#EDA100", u"#C98500"));
+    addContent(stats);
 
     auto* actions = new QWidget(this);
     auto* row = new QHBoxLayout(actions);
@@ -344,16 +357,10 @@ void AdminTestersPage::rebuild()
                        : m_console.summary()   ? m_console.summary()->testers
                                                : std::nullopt;
     const AdminTesterStats s = stats.value_or(AdminTesterStats{0, 0, 0, 0, 12});
-    m_stats->setTiles({
-        {QStringLiteral("signed"), QStringLiteral("Signed Up"), QString::number(s.total),
-         QStringLiteral("From ") + QString::fromLatin1(kSignupAddress), {}, ui::adaptiveHexColor(u"#2A78D6", u"#3987E5")},
-        {QStringLiteral("new"), QStringLiteral("New"), QString::number(s.new_), QStringLiteral("Not in Play Console yet"), {},
-         growthPaletteColor(0)},
-        {QStringLiteral("added"), QStringLiteral("In Play Console"), QString::number(s.added), QStringLiteral("In the Pennrook testers list"),
-         {}, ui::adaptiveHexColor(u"#006300", u"#0CA30C")},
-        {QStringLiteral("needed"), QStringLiteral("Needed"), QString::number(s.needed), QStringLiteral("Testers for the 14-day test"), {},
-         ui::adaptiveHexColor(u"#EDA100", u"#C98500")},
-    });
+    m_signedUp->setFigure(QString::number(s.total), QStringLiteral("From ") + QString::fromLatin1(kSignupAddress));
+    m_new->setFigure(QString::number(s.new_), QStringLiteral("Not in Play Console yet"), ui::AccentStore::shared().color());
+    m_inPlayConsole->setFigure(QString::number(s.added), QStringLiteral("In the Pennrook testers list"), statusColor(AdminTesterStatus::added));
+    m_needed->setFigure(QString::number(s.needed), QStringLiteral("Testers for the 14-day test"));
 
     const qsizetype fresh = testersWith(AdminTesterStatus::new_).size();
     const qsizetype added = testersWith(AdminTesterStatus::added).size();
@@ -363,12 +370,6 @@ void AdminTestersPage::rebuild()
     m_markAll->setEnabled(fresh > 0 && !m_working);
     m_emailAdded->setTitle(adminEmailAddedLabel(added));
     m_emailAdded->setEnabled(added > 0 && !m_working);
-    // A button that cannot act now stands faded.
-    for (ui::GlassCapsuleButton* b : {m_copy, m_markAll, m_emailAdded}) {
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect());
-        if (!fade) b->setGraphicsEffect(fade = new QGraphicsOpacityEffect(b));
-        fade->setOpacity(b->isEnabled() ? 1.0 : 0.45);
-    }
 
     const QList<AdminTester> shown = adminShownTesters(m_growth.testers(), m_filter);
     const auto selected = adminSelectedTester(shown, m_selected);

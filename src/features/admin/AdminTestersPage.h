@@ -23,6 +23,7 @@ class ThemedLabel;
 
 namespace pennrook::features::admin {
 
+class AdminStatCard;
 class AdminTestersPage;
 class GrowthMenuButton;
 
@@ -85,7 +86,10 @@ private:
     app::AdminConsoleAccess& m_console;
     app::AdminGrowthAccess& m_growth;
     GrowthMenuButton* m_filterMenu;
-    GrowthTileGrid* m_stats;
+    AdminStatCard* m_signedUp;
+    AdminStatCard* m_new;
+    AdminStatCard* m_inPlayConsole;
+    AdminStatCard* m_needed;
     ui::GlassCapsuleButton* m_copy;
     ui::GlassCapsuleButton* m_markAll;
     ui::GlassCapsuleButton* m_emailAdded;

@@ -13,6 +13,7 @@
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminRetentionPage.h"
 #include "features/admin/AdminTestersPage.h"
+#include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminKitInfo.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "ui/controls/GlassCapsuleButton.h"
@@ -501,7 +502,7 @@ TEST_F(AdminTestersView, CopyMarkAllAndTheConfirmationsWords)
     EXPECT_FALSE(page.rows().front()->isSelected());
     EXPECT_EQ(AdminTesterRow::menuTitles(model::admin::AdminTesterStatus::added),
               (QStringList{QStringLiteral("Send Install Email\u2026"), QStringLiteral("Copy Email"), QString(), QStringLiteral("Delete\u2026")}));
-    EXPECT_EQ(named<GrowthTile>(&page, QStringLiteral("testers.stat.needed"))->data().value, QStringLiteral("12"));
+    EXPECT_EQ(named<AdminStatCard>(&page, QStringLiteral("testers.stat.needed"))->value(), QStringLiteral("12"));
     auto* copy = named<ui::GlassCapsuleButton>(&page, QStringLiteral("testers.copy"));
     EXPECT_EQ(copy->title(), QStringLiteral("Copy 2 New Emails"));
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("testers.loadMore"))->isHidden());
