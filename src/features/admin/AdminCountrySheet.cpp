@@ -11,7 +11,9 @@
 #include "ui/Theme.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/page/ShellKit.h"
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -78,10 +80,11 @@ void AdminCountrySheet::build()
     m_chart = new AdminDownloadsChart(m_chartCard, 160);
     card->addWidget(m_chart);
     figures->addWidget(m_chartCard);
-    m_loading = growthLabel(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), m_figures,
-                            QStringLiteral("countrySheet.loading"));
-    m_loading->setAlignment(Qt::AlignCenter);
+    // Until the country's first reply: a spinner where the figures will stand.
+    m_loading = new QWidget(m_figures);
+    m_loading->setObjectName(QStringLiteral("countrySheet.loading"));
     m_loading->setMinimumHeight(200);
+    (new QHBoxLayout(m_loading))->addWidget(new ProgressSpinner(28, m_loading), 0, Qt::AlignCenter);
     figures->addWidget(m_loading);
     addContent(m_figures);
 

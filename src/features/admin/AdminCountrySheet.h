@@ -52,7 +52,7 @@ private:
     QWidget* m_cellsBox;
     QWidget* m_chartCard;
     AdminDownloadsChart* m_chart;
-    ui::ThemedLabel* m_loading;
+    QWidget* m_loading;
     QWidget* m_users;
 };
 

@@ -16,12 +16,16 @@
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/page/ShellKit.h"
+#include "ui/Accent.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -159,6 +163,185 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(ui::paint::continuousRect(r.adjusted(0.75, 0.75, -0.75, -0.75), 5));
         }
+    }
+}
+
+// ---- notice ------------------------------------------------------------------------------------
+
+AdminGrowthNotice::AdminGrowthNotice(QWidget* parent) : QWidget(parent)
+{
+    auto* content = new QWidget;
+    auto* line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    m_mark = new QStackedWidget(content);
+    m_icon = new ui::IconTile(QStringLiteral("arrow.down.circle"), ui::AccentStore::shared().color(), 32, 9, m_mark);
+    m_spinner = new ProgressSpinner(32, m_mark);
+    m_mark->addWidget(m_icon);
+    m_mark->addWidget(m_spinner);
+    m_mark->setFixedSize(32, 32);
+    line->addWidget(m_mark, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_title = growthLabel({}, 14.5, FontWeight::semibold, T::inkPrimary(), content, QStringLiteral("notice.title"));
+    m_message = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), content, QStringLiteral("notice.message"), true);
+    texts->addWidget(m_title);
+    texts->addWidget(m_message);
+    line->addLayout(texts, 1);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(new ui::Tile(content, 16, 20, false, this));
+}
+
+void AdminGrowthNotice::setNotice(const AdminReportNotice& notice)
+{
+    m_notice = notice;
+    m_icon->setSymbol(notice.symbol, ui::AccentStore::shared().color());
+    m_mark->setCurrentWidget(notice.busy ? static_cast<QWidget*>(m_spinner) : m_icon);
+    m_title->setText(notice.title);
+    m_message->setText(notice.message);
+}
+
+QString AdminGrowthNotice::title() const { return m_title->text(); }
+
+QString AdminGrowthNotice::message() const { return m_message->text(); }
+
+bool AdminGrowthNotice::showsSpinner() const { return m_mark->currentWidget() == m_spinner; }
+
+// ---- focus line --------------------------------------------------------------------------------
+
+AdminCountryFocusLine::AdminCountryFocusLine(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    m_name = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.name"));
+    m_count = growthLabel({}, 13.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.count"));
+    m_detail = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.focus.detail"));
+    for (ui::ThemedLabel* label : {m_name, m_count, m_detail}) line->addWidget(label, 0, Qt::AlignBottom);
+    line->addStretch(1);
+}
+
+void AdminCountryFocusLine::setCountry(const AdminDownloadsScope* scope, const AdminDownloadsScope::CountryRow* row)
+{
+    m_name->setText(row ? growthCountryTitle(row->flag, row->name) : QString());
+    m_count->setText(row ? adminDownloadsCountText(row->total) : QString());
+    m_detail->setText(scope && row ? adminFocusDetail(*scope, *row) : QString());
+    for (ui::ThemedLabel* label : {m_name, m_count, m_detail}) label->setVisible(row != nullptr);
+}
+
+QStringList AdminCountryFocusLine::texts() const { return {m_name->text(), m_count->text(), m_detail->text()}; }
+
+QSize AdminCountryFocusLine::sizeHint() const { return QWidget::sizeHint().expandedTo({0, 22}); }
+
+QSize AdminCountryFocusLine::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo({0, 22}); }
+
+// ---- map legend --------------------------------------------------------------------------------
+
+namespace {
+constexpr double kLegendSpacing = 10, kSwatchSpacing = 4;
+constexpr QSizeF kSwatch{14, 10};
+QFont legendFont() { return ui::kitFont(12.5); }
+}  // namespace
+
+AdminCountryLegend::AdminCountryLegend(QWidget* parent) : QWidget(parent), m_tint(growthPaletteColor(0))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::followTheme(this);
+    setLegend(m_tint, 0);
+}
+
+void AdminCountryLegend::setLegend(ui::AdaptiveColor tint, qsizetype offMap)
+{
+    m_tint = std::move(tint);
+    m_offMap = offMap;
+    QStringList spoken{QStringLiteral("Downloads")};
+    for (const auto& shade : adminCountryShades()) spoken.append(QString::fromLatin1(shade.label));
+    if (offMap > 0) spoken.append(offMapText());
+    setAccessibleName(spoken.join(QLatin1Char(' ')));
+    updateGeometry();
+    update();
+}
+
+QString AdminCountryLegend::offMapText() const
+{
+    return m_offMap > 0 ? QStringLiteral("\u00B7 ") + QString::number(m_offMap) + QStringLiteral(" not on the map") : QString();
+}
+
+QList<AdminCountryLegend::Piece> AdminCountryLegend::layoutPieces(QFont& font) const
+{
+    QList<Piece> pieces;
+    pieces.append({{}, QStringLiteral("Downloads"), 0});
+    for (const auto& shade : adminCountryShades()) {
+        pieces.append({{}, {}, shade.opacity});
+        pieces.append({{}, QString::fromLatin1(shade.label), 0});
+    }
+    if (m_offMap > 0) pieces.append({{}, offMapText(), 0});
+    // The texts shrink together towards 0.8 when the line is wider than the widget.
+    const QFont natural = legendFont();
+    double texts = 0, fixed = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].text.isEmpty()) fixed += kSwatch.width();
+        else texts += ui::paint::textWidth(natural, pieces[i].text);
+        if (i > 0) fixed += pieces[i].text.isEmpty() || !pieces[i - 1].text.isEmpty() ? kLegendSpacing : kSwatchSpacing;
+    }
+    const double room = width() - fixed;
+    const double scale = texts <= 0 || room >= texts ? 1.0 : std::max(0.8, room / texts);
+    font = scale < 1.0 ? ui::kitFontExact(ui::pixelSize(natural) * scale) : natural;
+    const double h = height();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    double x = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) x += pieces[i].text.isEmpty() || !pieces[i - 1].text.isEmpty() ? kLegendSpacing : kSwatchSpacing;
+        Piece& piece = pieces[i];
+        const double w = piece.text.isEmpty() ? kSwatch.width() : ui::paint::textWidth(font, piece.text);
+        const double ph = piece.text.isEmpty() ? kSwatch.height() : h;
+        const QRectF box(rtl ? width() - x - w : x, (h - ph) / 2, w, ph);
+        piece.rect = box;
+        x += w;
+    }
+    return pieces;
+}
+
+QList<QRectF> AdminCountryLegend::swatchRects() const
+{
+    QFont font;
+    QList<QRectF> rects;
+    for (const Piece& piece : layoutPieces(font))
+        if (piece.text.isEmpty()) rects.append(piece.rect);
+    return rects;
+}
+
+QSize AdminCountryLegend::sizeHint() const
+{
+    const QFont font = legendFont();
+    double w = ui::paint::textWidth(font, QStringLiteral("Downloads"));
+    for (const auto& shade : adminCountryShades())
+        w += kLegendSpacing + kSwatch.width() + kSwatchSpacing + ui::paint::textWidth(font, QString::fromLatin1(shade.label));
+    if (m_offMap > 0) w += kLegendSpacing + ui::paint::textWidth(font, offMapText());
+    return {ui::ceilInt(w), ui::ceilInt(std::max(ui::paint::lineHeight(font), kSwatch.height()))};
+}
+
+QSize AdminCountryLegend::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void AdminCountryLegend::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QColor ink = ctx.color(T::inkSecondary());
+    QFont font;
+    for (const Piece& piece : layoutPieces(font)) {
+        if (!piece.text.isEmpty()) {
+            // Still too wide at 0.8: the last text that does not fit is cut short.
+            const QRectF box = piece.rect.intersected(QRectF(rect()));
+            if (!box.isEmpty()) ui::paint::drawTextLine(painter, box, piece.text, font, ink, Qt::AlignLeading | Qt::AlignVCenter);
+            continue;
+        }
+        QColor fill = ctx.color(m_tint);
+        fill.setAlphaF(piece.opacity);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(piece.rect, 3), fill);
     }
 }
 
@@ -343,18 +526,18 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
         m_range->menu()->addAction(adminPeriodLabel(range), this, [this, range] { (void)m_growth.setDownloadsRange(range); });
     addTrailing(m_range);
 
-    m_notice = new GrowthCard({}, this);
+    m_notice = new AdminGrowthNotice(this);
     m_notice->setObjectName(QStringLiteral("downloads.unavailable"));
-    static_cast<GrowthCard*>(m_notice)->body()->addWidget(
-        growthLabel(QStringLiteral("Downloads aren't on the server yet"), 15, FontWeight::semibold, T::inkPrimary(), m_notice));
-    static_cast<GrowthCard*>(m_notice)->body()->addWidget(
-        growthLabel(QStringLiteral("They appear once the latest Pennrook server update is live."), 13, FontWeight::regular, T::inkSecondary(), m_notice));
+    m_notice->setNotice({QStringLiteral("arrow.down.circle"), QStringLiteral("Downloads aren't on the server yet"),
+                         QStringLiteral("They appear once the latest Pennrook server update is live."), false});
     addContent(m_notice);
-    m_spinner = growthLabel(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.loading"));
+    m_spinner = new QWidget(this);
+    m_spinner->setObjectName(QStringLiteral("downloads.loading"));
     m_spinner->setMinimumHeight(240);
-    static_cast<QLabel*>(m_spinner)->setAlignment(Qt::AlignCenter);
+    auto* spinning = new QHBoxLayout(m_spinner);
+    spinning->addWidget(new ProgressSpinner(28, m_spinner), 0, Qt::AlignCenter);
     addContent(m_spinner);
-    m_status = new GrowthCard({}, this);
+    m_status = new AdminGrowthNotice(this);
     m_status->setObjectName(QStringLiteral("downloads.status"));
     addContent(m_status);
 
@@ -390,14 +573,17 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_countriesHeader = new AdminCardHeader(QStringLiteral("Countries"), {}, m_countryExport, m_countries);
     m_countriesHeader->setObjectName(QStringLiteral("downloads.countriesHeader"));
     m_countries->body()->addWidget(m_countriesHeader);
-    m_focusLine = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), m_countries, QStringLiteral("downloads.focus"));
+    m_focusLine = new AdminCountryFocusLine(m_countries);
+    m_focusLine->setObjectName(QStringLiteral("downloads.focus"));
     m_countries->body()->addWidget(m_focusLine);
     auto* countryRow = new QHBoxLayout;
     countryRow->setSpacing(20);
     auto* mapColumn = new QVBoxLayout;
+    mapColumn->setSpacing(10);
     m_map = new AdminCountryTileMap(m_countries);
     mapColumn->addWidget(m_map);
-    m_legendLine = growthLabel({}, 12.5, FontWeight::regular, T::inkSecondary(), m_countries, QStringLiteral("downloads.mapLegend"));
+    m_legendLine = new AdminCountryLegend(m_countries);
+    m_legendLine->setObjectName(QStringLiteral("downloads.mapLegend"));
     mapColumn->addWidget(m_legendLine);
     mapColumn->addStretch(1);
     countryRow->addLayout(mapColumn, 58);
@@ -427,9 +613,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     });
     connect(m_map, &AdminCountryTileMap::hoveredChanged, this, [this] {
         if (!m_scope) return;
-        if (const auto* row = adminFocusedCountry(*m_scope, m_map->hovered()))
-            m_focusLine->setText(growthCountryTitle(row->flag, row->name) + QStringLiteral("  ") +
-                                 adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
+        m_focusLine->setCountry(&*m_scope, adminFocusedCountry(*m_scope, m_map->hovered()));
     });
     connect(m_map, &AdminCountryTileMap::countryClicked, this, &AdminDownloadsPage::openCountry);
     connect(m_countryList, &AdminCountryRows::countryClicked, this, &AdminDownloadsPage::openCountry);
@@ -452,6 +636,8 @@ AdminDownloadsPage::~AdminDownloadsPage()
     if (m_sheet) m_sheet->close();
 }
 
+const AdminGrowthNotice* AdminDownloadsPage::statusNotice() const { return m_status->isVisibleTo(this) ? m_status : nullptr; }
+
 const AdminDownloadsScope* AdminDownloadsPage::scope() const { return m_scope ? &*m_scope : nullptr; }
 
 void AdminDownloadsPage::openCountry(const QString& code)
@@ -471,12 +657,7 @@ void AdminDownloadsPage::rebuild()
     m_spinner->setVisible(!unavailable && !data);
     const std::optional<AdminReportNotice> notice = !unavailable && data ? adminDownloadsStatusNotice(*data) : std::nullopt;
     m_status->setVisible(notice.has_value());
-    if (notice) {
-        auto* card = static_cast<GrowthCard*>(m_status);
-        card->setTitle(notice->title);
-        growthClearLayout(card->body());
-        card->body()->addWidget(growthLabel(notice->message, 13, FontWeight::regular, T::inkSecondary(), card));
-    }
+    if (notice) m_status->setNotice(*notice);
     const bool sections = !unavailable && data && adminDownloadsShowsSections(*data);
     m_sections->setVisible(sections);
     if (!sections) {
@@ -522,17 +703,8 @@ void AdminDownloadsPage::rebuildCountries()
                                        ? growthPaletteColor(adminDownloadsAppPaletteIndex(m_scope->apps.front().appleId, m_scope->data.apps))
                                        : growthPaletteColor(0);
     m_map->setScope(&*m_scope, tint);
-    QStringList legend{QStringLiteral("Downloads")};
-    for (const auto& shade : adminCountryShades()) legend.append(QString::fromLatin1(shade.label));
-    const qsizetype off = adminCountriesOffMap(*m_scope);
-    QString legendText = legend.join(QStringLiteral("  "));
-    if (off > 0) legendText += QStringLiteral("  · ") + QString::number(off) + QStringLiteral(" not on the map");
-    m_legendLine->setText(legendText);
-    if (const auto* row = adminFocusedCountry(*m_scope, m_map->hovered()))
-        m_focusLine->setText(growthCountryTitle(row->flag, row->name) + QStringLiteral("  ") +
-                             adminDownloadsCountText(row->total) + QStringLiteral("  ") + adminFocusDetail(*m_scope, *row));
-    else
-        m_focusLine->setText({});
+    m_legendLine->setLegend(tint, adminCountriesOffMap(*m_scope));
+    m_focusLine->setCountry(&*m_scope, adminFocusedCountry(*m_scope, m_map->hovered()));
     const AdminCountryList list = adminCountryList(*m_scope, m_allCountries);
     m_countryList->setRows(list.rows);
     // Every country scrolls in a fixed height that follows the text size; the first ten stand as they are.

@@ -12,12 +12,17 @@
 #include <optional>
 
 class QAbstractButton;
+class QStackedWidget;
 
 namespace pennrook::app {
 class AdminGrowthAccess;
 }
 namespace pennrook::ui {
+class IconTile;
 class ThemedLabel;
+}
+namespace pennrook::features {
+class ProgressSpinner;
 }
 
 namespace pennrook::features::admin {
@@ -74,6 +79,71 @@ private:
     QRegion m_lastRepaint;
 };
 
+// Why there are no downloads to show: a symbol on a tile of the accent colour (a spinner while
+// the reports are being read), a title and a message that wraps onto as many lines as it needs.
+class AdminGrowthNotice : public QWidget {
+public:
+    explicit AdminGrowthNotice(QWidget* parent = nullptr);
+    void setNotice(const model::admin::AdminReportNotice& notice);
+    const model::admin::AdminReportNotice& notice() const { return m_notice; }
+    QString title() const;
+    QString message() const;
+    bool showsSpinner() const;
+
+private:
+    model::admin::AdminReportNotice m_notice;
+    QStackedWidget* m_mark;
+    ui::IconTile* m_icon;
+    ProgressSpinner* m_spinner;
+    ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_message;
+};
+
+// The line above the map: the country pointed at (else the top one) with its flag, its downloads,
+// and its share or, for apps shown together, each app's downloads there. Empty, it keeps its height.
+class AdminCountryFocusLine : public QWidget {
+public:
+    explicit AdminCountryFocusLine(QWidget* parent = nullptr);
+    void setCountry(const model::admin::AdminDownloadsScope* scope, const model::admin::AdminDownloadsScope::CountryRow* row);
+    // The three texts: flag and name, downloads, and the share or the apps' downloads.
+    QStringList texts() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    ui::ThemedLabel* m_name;
+    ui::ThemedLabel* m_count;
+    ui::ThemedLabel* m_detail;
+};
+
+// The line under the map: "Downloads", then a swatch of the map's tint at each shade with the
+// fewest downloads it stands for, then how many countries with downloads the map has no tile for.
+// Too wide a line shrinks its texts to 0.8 of their size; the swatches keep theirs.
+class AdminCountryLegend : public QWidget {
+public:
+    explicit AdminCountryLegend(QWidget* parent = nullptr);
+    void setLegend(ui::AdaptiveColor tint, qsizetype offMap);
+    // "· 3 not on the map", or nothing while every country has a tile.
+    QString offMapText() const;
+    // Where the swatches stand, one per shade in order, at the widget's width.
+    QList<QRectF> swatchRects() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Piece {
+        QRectF rect;
+        QString text;  // empty for a swatch
+        double opacity = 0;
+    };
+    QList<Piece> layoutPieces(QFont& font) const;
+    ui::AdaptiveColor m_tint;
+    qsizetype m_offMap = 0;
+};
+
 // The countries of the list beside the map, best first: position, flag, name, downloads and share,
 // with a bar split by app. Pointing at a row points at its country on the map; a click opens it.
 // Each row is a button to assistive technology, named by its country and downloads and described
@@ -123,6 +193,8 @@ public:
     const model::admin::AdminDownloadsScope* scope() const;
     void openCountry(const QString& code);
     AdminCountrySheet* countrySheet() const { return m_sheet; }
+    // The report's notice above the sections, while it is shown.
+    const AdminGrowthNotice* statusNotice() const;
     AdminCountryRows* countryRows() const { return m_countryList; }
     QAbstractButton* showAllButton() const { return m_showAll; }
 
@@ -134,9 +206,9 @@ private:
     app::AdminGrowthAccess& m_growth;
     std::optional<model::admin::AdminDownloadsScope> m_scope;
     GrowthMenuButton* m_range;
-    QWidget* m_notice;
+    AdminGrowthNotice* m_notice;
     QWidget* m_spinner;
-    QWidget* m_status;
+    AdminGrowthNotice* m_status;
     QWidget* m_sections;
     GrowthTileGrid* m_tiles;
     AdminDownloadsChart* m_chart;
@@ -146,9 +218,9 @@ private:
     class AdminDownloadsFiguresCard* m_figuresCard;
     GrowthCard* m_countries;
     AdminCardHeader* m_countriesHeader;
-    ui::ThemedLabel* m_focusLine;
+    AdminCountryFocusLine* m_focusLine;
     AdminCountryTileMap* m_map;
-    ui::ThemedLabel* m_legendLine;
+    AdminCountryLegend* m_legendLine;
     AdminCountryRows* m_countryList;
     GrowthExportButton* m_countryExport;
     QAbstractButton* m_showAll;

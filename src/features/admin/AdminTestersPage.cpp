@@ -1,6 +1,8 @@
 #include "features/admin/AdminTestersPage.h"
 
 #include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminKitInbox.h"
+#include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminMarks.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminGrowthAccess.h"
@@ -10,13 +12,20 @@
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/Accent.h"
+#include "ui/KitPainter.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/Typography.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QListWidget>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -60,22 +69,126 @@ QCoro::Task<> runAction(QPointer<AdminTestersPage> page, app::AdminGrowthAccess*
     if (page) done(page);
 }
 
+ui::AdaptiveColor statusColor(AdminTesterStatus s)
+{
+    switch (s) {
+    case AdminTesterStatus::new_: return ui::AccentStore::shared().color();
+    case AdminTesterStatus::added: return ui::adaptiveHexColor(u"#006300", u"#0CA30C");
+    case AdminTesterStatus::emailed: return ui::adaptiveHexColor(u"#73716C", u"#9A9890");
+    }
+    return {};
+}
+
+constexpr int kTesterRow = 62;
+
+QString copyKeyOf(const AdminTester& t) { return QStringLiteral("email:") + QString::number(t.id); }
+
 }  // namespace
 
+// ---- rows ----------------------------------------------------------------------------------------
+
+AdminTesterRow::AdminTesterRow(const AdminTester& tester, bool first, bool selected, QWidget* parent)
+    : KitButton(parent),
+      m_tester(tester),
+      m_subtitle(adminTesterSubtitle(tester, QDateTime::currentDateTimeUtc())),
+      m_first(first),
+      m_selected(selected)
+{
+    setObjectName(QStringLiteral("testers.row.") + QString::number(tester.id));
+    setLabel(tester.email + QStringLiteral(", ") + statusTitle(tester.status));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(ui::scaledSize(kTesterRow)));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(10, 0, 10, 0);
+    line->setSpacing(12);
+    auto* avatar = new UserAvatar(adminTesterLocalPart(tester.email), 32, false, this);
+    avatar->setFixedSize(32, 32);
+    line->addWidget(avatar);
+    line->addStretch(1);
+    auto* pill = new ui::StatusPill(statusTitle(tester.status), statusColor(tester.status), this);
+    pill->setObjectName(QStringLiteral("testers.row.status"));
+    line->addWidget(pill);
+    for (QWidget* w : {static_cast<QWidget*>(avatar), static_cast<QWidget*>(pill)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QStringList AdminTesterRow::menuTitles(AdminTesterStatus status)
+{
+    const QString first = status == AdminTesterStatus::new_    ? QStringLiteral("Mark Added")
+                          : status == AdminTesterStatus::added ? QStringLiteral("Send Install Email\u2026")
+                                                               : QStringLiteral("Send Again\u2026");
+    return {first, QStringLiteral("Copy Email"), QString(), QStringLiteral("Delete\u2026")};
+}
+
+QSize AdminTesterRow::sizeHint() const { return {360, int(ui::scaledSize(kTesterRow))}; }
+
+void AdminTesterRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const bool rtl = ctx.rightToLeft();
+    if (!m_first) {
+        // The divider starts past the avatar: 54 from the leading edge, 10 from the trailing one.
+        const QRectF divider = rtl ? QRectF(10, 0, width() - 64, 1) : QRectF(54, 0, width() - 64, 1);
+        painter.fillRect(divider, ctx.color(T::divider()));
+    }
+    const QRectF face = QRectF(rect()).adjusted(0, 2, 0, -2);
+    if (m_selected || isHovered()) {
+        QColor tint = ctx.accentFill();
+        tint.setAlphaF(m_selected ? 0.12 : 0.05);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(face, 10), tint);
+    }
+    const auto* pill = findChild<ui::StatusPill*>();
+    const double lead = 10 + 32 + 12, trail = 10 + (pill ? pill->sizeHint().width() : 0) + 8;
+    const double w = std::max(0.0, width() - lead - trail);
+    const QFont emailFont = ui::kitFont(14.5, FontWeight::semibold), subFont = ui::kitFont(12.5);
+    const double eh = ui::paint::lineHeight(emailFont), sh = ui::paint::lineHeight(subFont);
+    const double top = (height() - eh - 3 - sh) / 2;
+    const double x = rtl ? width() - lead - w : lead;
+    const QString email = QFontMetricsF(emailFont).elidedText(m_tester.email, Qt::ElideMiddle, w);
+    ui::paint::drawTextLine(painter, QRectF(x, top, w, eh), email, emailFont, ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+    const QString sub = QFontMetricsF(subFont).elidedText(m_subtitle, Qt::ElideRight, w);
+    ui::paint::drawTextLine(painter, QRectF(x, top + eh + 3, w, sh), sub, subFont, ctx.color(T::inkSecondary()),
+                            Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+void AdminTesterRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QStringList titles = menuTitles(m_tester.status);
+    for (int i = 0; i < titles.size(); ++i) {
+        if (titles[i].isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(titles[i], this, [this, i] { Q_EMIT menuChosen(i); });
+    }
+    menu->popup(event->globalPos());
+}
+
 AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* parent)
-    : AdminScaffold(QStringLiteral("Testers"), console, AdminPage::testers, true, parent),
+    : AdminScaffold(QStringLiteral("Android Testers"), console, AdminPage::testers, true, parent),
       m_console(console),
-      m_growth(console.growth()),
-      m_copiedTimer(new QTimer(this))
+      m_growth(console.growth())
 {
     m_filterMenu = new GrowthMenuButton(QStringLiteral("testers-filter"), this);
-    m_filterMenu->menu()->addAction(QStringLiteral("All"), this, [this] { setFilter(std::nullopt); });
+    m_filterMenu->menu()->addAction(QStringLiteral("All testers"), this, [this] { setFilter(std::nullopt); });
     for (AdminTesterStatus s : {AdminTesterStatus::new_, AdminTesterStatus::added, AdminTesterStatus::emailed})
         m_filterMenu->menu()->addAction(statusTitle(s), this, [this, s] { setFilter(s); });
     addTrailing(m_filterMenu);
 
-    m_stats = new GrowthTileGrid(4, QStringLiteral("testers.stat"), this);
-    addContent(m_stats);
+    // Signed up, new, in Play Console and still needed; the e-mailed count has no card.
+    auto* stats = new QWidget(this);
+    auto* grid = new ui::EvenGrid({200, 12, INT_MAX, false}, stats);
+    const auto card = [&](const char* id, const QString& title, const QString& symbol, const ui::AdaptiveColor& color) {
+        auto* c = new AdminStatCard(title, symbol, color, stats);
+        c->setObjectName(QStringLiteral("testers.stat.") + QLatin1String(id));
+        grid->addWidget(c);
+        return c;
+    };
+    m_signedUp = card("signed", QStringLiteral("Signed Up"), QStringLiteral("person.2"), ui::adaptiveHexColor(u"#2A78D6", u"#3987E5"));
+    m_new = card("new", QStringLiteral("New"), QStringLiteral("sparkles"), ui::AccentStore::shared().color());
+    m_inPlayConsole = card("added", QStringLiteral("In Play Console"), QStringLiteral("checkmark.circle"), statusColor(AdminTesterStatus::added));
+    m_needed = card("needed", QStringLiteral("Needed"), QStringLiteral("target"), ui::adaptiveHexColor(u"#EDA100", u"#C98500"));
+    addContent(stats);
 
     auto* actions = new QWidget(this);
     auto* row = new QHBoxLayout(actions);
@@ -103,35 +216,37 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(20);
     auto* listCard = new GrowthCard({}, body);
-    m_list = new QListWidget(listCard);
-    m_list->setObjectName(QStringLiteral("admin-testers-list"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMinimumHeight(120);
-    m_list->setMaximumHeight(520);
-    listCard->body()->addWidget(m_list);
-    m_empty = new ui::ThemedLabel(QStringLiteral("No sign-ups yet."), 13, FontWeight::regular, T::inkSecondary(), listCard);
+    m_scroll = new QScrollArea(listCard);
+    m_scroll->setObjectName(QStringLiteral("admin-testers-list"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_rows = new QWidget(m_scroll);
+    m_rowLayout = new QVBoxLayout(m_rows);
+    m_rowLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowLayout->setSpacing(0);
+    m_empty = new ui::ThemedLabel(QStringLiteral("No sign-ups yet."), 13.5, FontWeight::regular, T::inkSecondary(), m_rows);
     m_empty->setObjectName(QStringLiteral("testers.empty"));
-    listCard->body()->addWidget(m_empty);
-    m_loadMore = new ui::GlassCapsuleButton(QStringLiteral("Load more testers"), {}, listCard);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(100);
+    m_rowLayout->addWidget(m_empty);
+    m_loadMore = new ui::GlassCapsuleButton(QStringLiteral("Load more testers"), {}, m_rows);
     m_loadMore->setObjectName(QStringLiteral("testers.loadMore"));
-    listCard->body()->addWidget(m_loadMore, 0, Qt::AlignLeading);
+    m_rowLayout->addWidget(m_loadMore, 0, Qt::AlignHCenter);
+    m_rowLayout->addStretch(1);
+    m_scroll->setWidget(m_rows);
+    m_rows->setAutoFillBackground(false);  // the rows stand on the card (the scroll area fills its widget)
+    listCard->body()->addWidget(m_scroll);
     connect(m_loadMore, &QAbstractButton::clicked, this, [this] { (void)m_growth.loadMoreTesters(); });
-    columns->addWidget(listCard, 64);
-    m_detail = new GrowthCard({}, body);
+    columns->addWidget(listCard, 64, Qt::AlignTop);
+    m_detail = new QWidget(body);
     m_detail->setObjectName(QStringLiteral("testers.detail"));
-    columns->addWidget(m_detail, 36);
+    auto* detailColumn = new QVBoxLayout(m_detail);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    detailColumn->setSpacing(12);
+    columns->addWidget(m_detail, 36, Qt::AlignTop);
     addContent(body);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0) return;
-        if (QListWidgetItem* item = m_list->item(row)) select(item->data(Qt::UserRole).toLongLong());
-    });
-
-    m_copiedTimer->setSingleShot(true);
-    m_copiedTimer->setInterval(2000);
-    connect(m_copiedTimer, &QTimer::timeout, this, [this] {
-        m_copied = false;
-        rebuild();
-    });
     connect(&m_growth, &app::AdminGrowthAccess::testersChanged, this, &AdminTestersPage::rebuild);
     connect(&console, &app::AdminConsoleAccess::dataChanged, this, &AdminTestersPage::rebuild);
     rebuild();
@@ -158,6 +273,23 @@ void AdminTestersPage::select(qint64 id)
     rebuild();
 }
 
+namespace {
+// Puts the texts on the clipboard as one line and shows "Copied" under `key` for 2 s; a later copy
+// under another key takes the feedback over, and this one's reset then leaves it alone.
+void copyTexts(AdminTestersPage* page, QString& copied, const QStringList& texts, const QString& key, std::function<void()> changed)
+{
+    if (texts.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(texts.join(QStringLiteral(", ")));
+    copied = key;
+    QTimer::singleShot(2000, page, [&copied, key, changed] {
+        if (copied != key) return;
+        copied.clear();
+        changed();
+    });
+    changed();
+}
+}  // namespace
+
 void AdminTestersPage::copyNewEmails()
 {
     const QList<AdminTester> fresh = testersWith(AdminTesterStatus::new_);
@@ -168,11 +300,23 @@ void AdminTestersPage::copyNewEmails()
         emails.append(t.email);
         m_copiedNewIds.insert(t.id);
     }
-    QGuiApplication::clipboard()->setText(emails.join(QStringLiteral(", ")));
-    m_copied = true;
-    m_copiedTimer->start();
-    rebuild();
+    copyTexts(this, m_copied, emails, QStringLiteral("new"), [this] { rebuild(); });
 }
+
+void AdminTestersPage::copyEmail(const AdminTester& tester)
+{
+    copyTexts(this, m_copied, {tester.email}, copyKeyOf(tester), [this] { rebuild(); });
+}
+
+void AdminTestersPage::markAdded(const AdminTester& tester)
+{
+    m_selected = tester.id;
+    run({Kind::markAllAdded, {tester}});
+}
+
+QList<AdminTesterRow*> AdminTestersPage::rows() const { return m_rows->findChildren<AdminTesterRow*>(Qt::FindDirectChildrenOnly); }
+
+QString AdminTestersPage::emptyText() const { return m_empty->isVisibleTo(this) ? m_empty->text() : QString(); }
 
 QMessageBox* AdminTestersPage::confirm(AdminTesterConfirmation c)
 {
@@ -208,25 +352,20 @@ void AdminTestersPage::run(AdminTesterConfirmation c)
 
 void AdminTestersPage::rebuild()
 {
-    m_filterMenu->setTitle(m_filter ? statusTitle(*m_filter) : QStringLiteral("All"));
+    m_filterMenu->setTitle(m_filter ? statusTitle(*m_filter) : QStringLiteral("All testers"));
     const auto stats = m_growth.testerStats() ? m_growth.testerStats()
                        : m_console.summary()   ? m_console.summary()->testers
                                                : std::nullopt;
     const AdminTesterStats s = stats.value_or(AdminTesterStats{0, 0, 0, 0, 12});
-    m_stats->setTiles({
-        {QStringLiteral("signed"), QStringLiteral("Signed Up"), QString::number(s.total),
-         QStringLiteral("From ") + QString::fromLatin1(kSignupAddress), {}, ui::adaptiveHexColor(u"#2A78D6", u"#3987E5")},
-        {QStringLiteral("new"), QStringLiteral("New"), QString::number(s.new_), QStringLiteral("Not in Play Console yet"), {},
-         growthPaletteColor(0)},
-        {QStringLiteral("added"), QStringLiteral("In Play Console"), QString::number(s.added), QStringLiteral("In the Pennrook testers list"),
-         {}, ui::adaptiveHexColor(u"#006300", u"#0CA30C")},
-        {QStringLiteral("needed"), QStringLiteral("Needed"), QString::number(s.needed), QStringLiteral("Testers for the 14-day test"), {},
-         ui::adaptiveHexColor(u"#EDA100", u"#C98500")},
-    });
+    m_signedUp->setFigure(QString::number(s.total), QStringLiteral("From ") + QString::fromLatin1(kSignupAddress));
+    m_new->setFigure(QString::number(s.new_), QStringLiteral("Not in Play Console yet"), ui::AccentStore::shared().color());
+    m_inPlayConsole->setFigure(QString::number(s.added), QStringLiteral("In the Pennrook testers list"), statusColor(AdminTesterStatus::added));
+    m_needed->setFigure(QString::number(s.needed), QStringLiteral("Testers for the 14-day test"));
 
     const qsizetype fresh = testersWith(AdminTesterStatus::new_).size();
     const qsizetype added = testersWith(AdminTesterStatus::added).size();
-    m_copy->setTitle(adminCopyNewLabel(fresh, m_copied));
+    m_copy->setTitle(adminCopyNewLabel(fresh, m_copied == QLatin1String("new")));
+    m_copy->setSystemImage(m_copied == QLatin1String("new") ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
     m_copy->setEnabled(fresh > 0);
     m_markAll->setEnabled(fresh > 0 && !m_working);
     m_emailAdded->setTitle(adminEmailAddedLabel(added));
@@ -234,63 +373,106 @@ void AdminTestersPage::rebuild()
 
     const QList<AdminTester> shown = adminShownTesters(m_growth.testers(), m_filter);
     const auto selected = adminSelectedTester(shown, m_selected);
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
+    for (AdminTesterRow* row : rows()) row->deleteLater();
+    for (AdminTesterRow* row : rows()) row->setParent(nullptr);
+    int at = 0;
     for (const auto& t : shown) {
-        QString line = t.email;
-        if (t.name) line += QStringLiteral(" · ") + *t.name;
-        line += QStringLiteral(" · ") + statusTitle(t.status);
-        auto* item = new QListWidgetItem(line, m_list);
-        item->setData(Qt::UserRole, t.id);
-        item->setToolTip(line);
-        if (selected && selected->id == t.id) m_list->setCurrentItem(item);
+        auto* row = new AdminTesterRow(t, at == 0, selected && selected->id == t.id, m_rows);
+        m_rowLayout->insertWidget(at++, row);
+        connect(row, &QAbstractButton::clicked, this, [this, id = t.id] { select(id); });
+        connect(row, &AdminTesterRow::menuChosen, this, [this, t](int item) {
+            switch (item) {
+            case 0:
+                if (t.status == AdminTesterStatus::new_) markAdded(t);
+                else confirm({Kind::email, {t}})->open();
+                break;
+            case 1: copyEmail(t); break;
+            case 3: confirm({Kind::remove, {t}})->open(); break;
+            default: break;
+            }
+        });
     }
-    m_list->setVisible(!shown.isEmpty());
+    m_empty->setText(m_growth.testers().isEmpty() ? QStringLiteral("No sign-ups yet.") : QStringLiteral("No testers here yet."));
     m_empty->setVisible(shown.isEmpty());
     m_loadMore->setVisible(m_growth.hasMoreTesters());
     m_loadMore->setEnabled(!m_growth.isLoadingMoreTesters());
+    // Room for every row up to 520, at least 120, and 40 more for "Load more testers".
+    const double extra = m_growth.hasMoreTesters() ? 52 : 12;
+    m_scroll->setFixedHeight(int(std::min(std::max(ui::scaledSize(kTesterRow) * double(shown.size()) + extra, ui::scaledSize(120)),
+                                          ui::scaledSize(520))));
     rebuildDetail(selected);
 }
 
 void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
 {
-    auto* card = static_cast<GrowthCard*>(m_detail);
+    growthClearLayout(m_detail->layout());
     m_detail->setVisible(tester.has_value());
-    growthClearLayout(card->body());
     if (!tester) return;
-    card->setTitle(tester->email);
-    const auto add = [card](const QString& label, const QString& value) {
-        auto* line = new ui::ThemedLabel(label + QStringLiteral(": ") + value, 13, FontWeight::regular, T::inkSecondary(), card);
-        card->body()->addWidget(line);
-    };
-    if (tester->name) add(QStringLiteral("Name"), *tester->name);
-    add(QStringLiteral("Status"), statusTitle(tester->status));
-    if (tester->language) add(QStringLiteral("Language"), *tester->language);
-    if (tester->country) add(QStringLiteral("Country"), adminCountryLabel(*tester->country).name);
-    add(QStringLiteral("Signed up"), adminDateTimeText(tester->createdAt, false));
-    if (tester->addedAt) add(QStringLiteral("Added"), adminDateTimeText(*tester->addedAt, false));
-    if (tester->emailedAt) add(QStringLiteral("Emailed"), adminDateTimeText(*tester->emailedAt, false));
     const AdminTester t = *tester;
-    if (t.status == AdminTesterStatus::new_) {
-        auto* mark = new ui::GlassCapsuleButton(QStringLiteral("Mark Added"), QStringLiteral("checkmark.circle"), card);
-        mark->setObjectName(QStringLiteral("testers.detail.markAdded"));
-        mark->setEnabled(!m_working);
-        connect(mark, &QAbstractButton::clicked, this, [this, t] { run({Kind::markAllAdded, {t}}); });
-        card->body()->addWidget(mark, 0, Qt::AlignLeading);
-    } else {
-        auto* email = new ui::GlassCapsuleButton(t.status == AdminTesterStatus::emailed ? QStringLiteral("Send Install Email Again")
-                                                                                        : QStringLiteral("Send Install Email"),
-                                                 QStringLiteral("envelope.fill"), card);
-        email->setObjectName(QStringLiteral("testers.detail.email"));
-        email->setEnabled(!m_working);
-        connect(email, &QAbstractButton::clicked, this, [this, t] { confirm({Kind::email, {t}})->open(); });
-        card->body()->addWidget(email, 0, Qt::AlignLeading);
-    }
-    auto* remove = new ui::GlassCapsuleButton(QStringLiteral("Delete"), QStringLiteral("trash"), card);
+    auto* column = static_cast<QVBoxLayout*>(m_detail->layout());
+
+    // The status (and language) over the address, which wraps rather than being cut.
+    auto* header = new QWidget;
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(12);
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(6);
+    pills->addWidget(new ui::StatusPill(statusTitle(t.status), statusColor(t.status), header));
+    if (const auto language = adminTesterLanguageName(t))
+        pills->addWidget(new ui::StatusPill(*language, ui::adaptiveHexColor(u"#52514E", u"#C3C2B7"), header));
+    pills->addStretch(1);
+    headerColumn->addLayout(pills);
+    auto* email = growthLabel(t.email, 17, FontWeight::medium, T::inkPrimary(), header, QStringLiteral("testers.detail.emailText"), true);
+    email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    headerColumn->addWidget(email);
+    column->addWidget(new ui::Tile(header, 16, 20, false, m_detail));
+
+    auto* facts = new AdminInfoCard(m_detail);
+    facts->setObjectName(QStringLiteral("testers.detail.facts"));
+    const QString dash = QStringLiteral("\u2014");
+    facts->addRow(QStringLiteral("Name"), t.name.value_or(dash));
+    facts->addRow(QStringLiteral("Country"), adminTesterCountryText(t.country));
+    facts->addRow(QStringLiteral("Language"), adminTesterLanguageName(t).value_or(dash));
+    facts->addRow(QStringLiteral("Signed up"), adminDateTimeText(t.createdAt, true));
+    facts->addRow(QStringLiteral("Added"), t.addedAt ? adminDateTimeText(*t.addedAt, true) : QStringLiteral("Not yet"));
+    facts->addRow(QStringLiteral("Install email"), t.emailedAt ? adminDateTimeText(*t.emailedAt, true) : QStringLiteral("Not sent"));
+    column->addWidget(facts);
+
+    // The status action above copying the address and deleting the sign-up; none while one runs.
+    auto* actions = new QWidget(m_detail);
+    actions->setObjectName(QStringLiteral("testers.detail.actions"));
+    actions->setEnabled(!m_working);
+    auto* stack = new QVBoxLayout(actions);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    const bool fresh = t.status == AdminTesterStatus::new_;
+    auto* status = new ui::GlassCapsuleButton(fresh ? QStringLiteral("Mark Added")
+                                              : t.status == AdminTesterStatus::added ? QStringLiteral("Send Install Email")
+                                                                                     : QStringLiteral("Send Again"),
+                                              fresh ? QStringLiteral("checkmark") : QStringLiteral("envelope.fill"), actions);
+    status->setObjectName(fresh ? QStringLiteral("testers.detail.markAdded") : QStringLiteral("testers.detail.email"));
+    status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (fresh) connect(status, &QAbstractButton::clicked, this, [this, t] { markAdded(t); });
+    else connect(status, &QAbstractButton::clicked, this, [this, t] { confirm({Kind::email, {t}})->open(); });
+    stack->addWidget(status);
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(10);
+    const bool copied = m_copied == copyKeyOf(t);
+    auto* copy = new ui::GlassCapsuleButton(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Email"),
+                                            copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), actions);
+    copy->setObjectName(QStringLiteral("testers.detail.copy"));
+    connect(copy, &QAbstractButton::clicked, this, [this, t] { copyEmail(t); });
+    auto* remove = new ui::GlassCapsuleButton(QStringLiteral("Delete\u2026"), QStringLiteral("trash"), actions);
     remove->setObjectName(QStringLiteral("testers.detail.delete"));
-    remove->setEnabled(!m_working);
     connect(remove, &QAbstractButton::clicked, this, [this, t] { confirm({Kind::remove, {t}})->open(); });
-    card->body()->addWidget(remove, 0, Qt::AlignLeading);
+    for (auto* b : {copy, remove}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        pair->addWidget(b);
+    }
+    stack->addLayout(pair);
+    column->addWidget(actions);
+    column->addStretch(1);
 }
 
 }  // namespace pennrook::features::admin

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "features/admin/AdminScaffold.h"
+#include "ui/controls/KitButton.h"
 #include "model/admin/AdminTesterFigures.h"
 
 #include <QtCore/QSet>
 
 #include <optional>
 
-class QListWidget;
 class QMessageBox;
+class QScrollArea;
+class QVBoxLayout;
 class QTimer;
 
 namespace pennrook::app {
@@ -21,7 +23,37 @@ class ThemedLabel;
 
 namespace pennrook::features::admin {
 
+class AdminStatCard;
+class AdminTestersPage;
 class GrowthMenuButton;
+
+// One sign-up in the list: its avatar, address (cut in the middle when long) over its second line,
+// and its status; a secondary click opens its menu (the status action, "Copy Email", "Delete…").
+class AdminTesterRow : public ui::KitButton {
+    Q_OBJECT
+public:
+    AdminTesterRow(const model::admin::AdminTester& tester, bool first, bool selected, QWidget* parent = nullptr);
+    const model::admin::AdminTester& tester() const { return m_tester; }
+    bool isSelected() const { return m_selected; }
+    QString subtitle() const { return m_subtitle; }
+    // The titles of its menu, a divider as an empty title.
+    static QStringList menuTitles(model::admin::AdminTesterStatus status);
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void menuChosen(int item);
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+    double shapeRadius() const override { return 10; }
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    model::admin::AdminTester m_tester;
+    QString m_subtitle;
+    bool m_first;
+    bool m_selected;
+};
 class GrowthTileGrid;
 
 // The sign-ups of the closed Android test: their counts, a status filter, copying the new
@@ -37,31 +69,41 @@ public:
     // Opens the confirmation (non-blocking); its one button runs the action.
     QMessageBox* confirm(model::admin::AdminTesterConfirmation confirmation);
     void copyNewEmails();
+    QString copiedKey() const { return m_copied; }
     bool isWorking() const { return m_working; }
-    QListWidget* list() const { return m_list; }
+    // The rows as listed.
+    QList<AdminTesterRow*> rows() const;
+    QString emptyText() const;
 
 private:
     void rebuild();
     void rebuildDetail(const std::optional<model::admin::AdminTester>& tester);
     void run(model::admin::AdminTesterConfirmation confirmation);
+    void markAdded(const model::admin::AdminTester& tester);
+    void copyEmail(const model::admin::AdminTester& tester);
     QList<model::admin::AdminTester> testersWith(model::admin::AdminTesterStatus status) const;
 
     app::AdminConsoleAccess& m_console;
     app::AdminGrowthAccess& m_growth;
     GrowthMenuButton* m_filterMenu;
-    GrowthTileGrid* m_stats;
+    AdminStatCard* m_signedUp;
+    AdminStatCard* m_new;
+    AdminStatCard* m_inPlayConsole;
+    AdminStatCard* m_needed;
     ui::GlassCapsuleButton* m_copy;
     ui::GlassCapsuleButton* m_markAll;
     ui::GlassCapsuleButton* m_emailAdded;
-    QListWidget* m_list;
+    QScrollArea* m_scroll;
+    QWidget* m_rows;
+    QVBoxLayout* m_rowLayout;
     QWidget* m_detail;
     ui::ThemedLabel* m_empty;
     ui::GlassCapsuleButton* m_loadMore;
-    QTimer* m_copiedTimer;
     std::optional<model::admin::AdminTesterStatus> m_filter;
     std::optional<qint64> m_selected;
     QSet<qint64> m_copiedNewIds;
-    bool m_copied = false;
+    // What was copied last, for 2 s: "new" for the new addresses, "email:" and the id for one.
+    QString m_copied;
     bool m_working = false;
 };
 

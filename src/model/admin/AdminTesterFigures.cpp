@@ -1,5 +1,10 @@
 #include "model/admin/AdminTesterFigures.h"
 
+#include "model/admin/AdminDates.h"
+#include "model/admin/AdminDisplay.h"
+
+#include <QtCore/QLocale>
+
 #include <algorithm>
 
 namespace pennrook::model::admin {
@@ -94,6 +99,42 @@ QString adminConfirmationButton(const AdminTesterConfirmation& c)
     case AdminTesterConfirmation::Kind::remove: return QStringLiteral("Delete");
     }
     return {};
+}
+
+std::optional<QString> adminTesterLanguageName(const AdminTester& tester)
+{
+    if (!tester.language) return std::nullopt;
+    const QString code = tester.language->toLower();
+    if (code.isEmpty()) return std::nullopt;
+    if (code == QLatin1String("id")) return QStringLiteral("Indonesian");
+    if (code == QLatin1String("en")) return QStringLiteral("English");
+    const QLocale::Language language = QLocale::codeToLanguage(code);
+    if (language == QLocale::AnyLanguage || language == QLocale::C) return code.toUpper();
+    return QLocale::languageToString(language);
+}
+
+QString adminTesterLocalPart(const QString& email)
+{
+    const QStringList pieces = email.split(QLatin1Char('@'), Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? QString() : pieces.front();
+}
+
+QString adminTesterSubtitle(const AdminTester& tester, const QDateTime& now)
+{
+    QStringList pieces;
+    if (tester.name) pieces.append(*tester.name);
+    if (const auto country = countryName(tester.country)) pieces.append(*country);
+    if (const auto language = adminTesterLanguageName(tester)) pieces.append(*language);
+    pieces.append(adminRelativeTime(tester.createdAt, now));
+    return pieces.join(QStringLiteral(" \u00B7 "));
+}
+
+QString adminTesterCountryText(const std::optional<QString>& code)
+{
+    const auto name = countryName(code);
+    if (!name) return QStringLiteral("\u2014");
+    const auto flag = countryFlag(code);
+    return flag ? *flag + QLatin1Char(' ') + *name : *name;
 }
 
 }  // namespace pennrook::model::admin

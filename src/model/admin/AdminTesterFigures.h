@@ -2,6 +2,7 @@
 
 #include "model/admin/AdminInbox.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -17,6 +18,16 @@ namespace pennrook::model::admin {
 QList<AdminTester> adminShownTesters(const QList<AdminTester>& testers, std::optional<AdminTesterStatus> filter);
 // The row whose id is selected, else the first row; none for an empty list.
 std::optional<AdminTester> adminSelectedTester(const QList<AdminTester>& shown, std::optional<qint64> selectedId);
+
+// The language of a sign-up in English ("id" is "Indonesian"); the code in capitals when the
+// locale data has no name for it; none without a code.
+std::optional<QString> adminTesterLanguageName(const AdminTester& tester);
+// What the avatar is named by: the address up to its "@" (the first piece that is not empty).
+QString adminTesterLocalPart(const QString& email);
+// The row's second line: name, country, language and how long ago the sign-up came, those present.
+QString adminTesterSubtitle(const AdminTester& tester, const QDateTime& now);
+// "🇮🇩 Indonesia", the name alone without a flag, "—" for an unknown country.
+QString adminTesterCountryText(const std::optional<QString>& code);
 
 // "3 testers", "1 tester": plain digits.
 QString adminTesterCount(qsizetype count);

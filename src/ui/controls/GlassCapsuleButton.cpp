@@ -34,6 +34,14 @@ GlassCapsuleButton::GlassCapsuleButton(const QString& title, const QString& syst
     connect(&Theme::shared(), &Theme::metricsChanged, this, [this] { updateGeometry(); });
 }
 
+void GlassCapsuleButton::setSystemImage(const QString& systemImage)
+{
+    if (systemImage == m_systemImage) return;
+    m_systemImage = systemImage;
+    updateGeometry();
+    update();
+}
+
 void GlassCapsuleButton::setTitle(const QString& title)
 {
     setPlainText(title);

@@ -11,6 +11,7 @@ class GlassCapsuleButton : public KitButton {
 public:
     explicit GlassCapsuleButton(const QString& title = {}, const QString& systemImage = {}, QWidget* parent = nullptr);
     void setTitle(const QString& title);
+    void setSystemImage(const QString& systemImage);
     QString title() const { return text(); }
     QString systemImage() const { return m_systemImage; }
     QSize sizeHint() const override;

@@ -253,6 +253,108 @@ TEST_F(AdminDownloadsChartView, TheTableListsTheNewestDayFirstAndARowPinsItsDay)
     EXPECT_EQ(chart.focusedApp(), std::nullopt);
 }
 
+// The map's legend draws a swatch per shade in the map's tint at that shade's opacity (the line was
+// once only the numbers), in both appearances; the swatches keep their 14 × 10 when the texts
+// shrink, follow the reading direction, and the countries without a tile are counted after them.
+TEST(AdminCountryLegendView, EachShadeHasASwatchOfTheTintAtItsOpacity)
+{
+    auto& appearance = locale::AppAppearanceStore::shared();
+    const auto before = appearance.appearance();
+    const ui::AdaptiveColor tint = growthPaletteColor(adminDownloadsAppPaletteIndex(kOther, report(1).apps));
+    const struct {
+        locale::AppAppearance appearance;
+        Qt::LayoutDirection direction;
+        int narrower;  // than the whole line
+        qsizetype offMap;
+    } cases[] = {
+        {locale::AppAppearance::light, Qt::LeftToRight, 0, 0},
+        {locale::AppAppearance::dark, Qt::LeftToRight, 0, 3},
+        {locale::AppAppearance::light, Qt::RightToLeft, 0, 1},
+        {locale::AppAppearance::dark, Qt::LeftToRight, 30, 2},  // the texts shrink
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.appearance) << " " << int(c.direction) << " " << c.narrower << " " << c.offMap);
+        appearance.setAppearance(c.appearance);
+        const ui::Scheme scheme = c.appearance == locale::AppAppearance::dark ? ui::Scheme::dark : ui::Scheme::light;
+        AdminCountryLegend legend;
+        legend.setLayoutDirection(c.direction);
+        legend.setLegend(tint, c.offMap);
+        legend.resize(legend.sizeHint().width() - c.narrower, legend.sizeHint().height());
+        EXPECT_EQ(legend.offMapText(), c.offMap > 0 ? QStringLiteral("\u00B7 ") + QString::number(c.offMap) + QStringLiteral(" not on the map") : QString());
+        EXPECT_EQ(legend.accessibleName().endsWith(QStringLiteral("500+")), c.offMap == 0);
+
+        QImage image(legend.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        legend.render(&image, {}, {}, QWidget::RenderFlags());
+        const QList<QRectF> swatches = legend.swatchRects();
+        const auto& shades = adminCountryShades();
+        ASSERT_EQ(swatches.size(), shades.size());
+        const QColor expected = tint.resolve(scheme);
+        for (qsizetype i = 0; i < swatches.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(swatches[i].size(), QSizeF(14, 10));
+            EXPECT_TRUE(QRectF(legend.rect()).contains(swatches[i]));
+            if (i > 0) EXPECT_EQ(swatches[i].left() > swatches[i - 1].left(), c.direction == Qt::LeftToRight);
+            const QColor drawn = image.pixelColor(swatches[i].center().toPoint());
+            EXPECT_NEAR(drawn.alphaF(), shades[i].opacity, 0.02);
+            EXPECT_NEAR(drawn.red(), expected.red(), 8);
+            EXPECT_NEAR(drawn.green(), expected.green(), 8);
+            EXPECT_NEAR(drawn.blue(), expected.blue(), 8);
+        }
+    }
+    appearance.setAppearance(before);
+}
+
+// The report notice shows the reply's state: a spinner only while the reports are being read,
+// the symbol on its tile otherwise, with the title and the whole message.
+TEST(AdminGrowthNoticeView, TheReplysStateGivesTheNoticeAndOnlyReadingSpins)
+{
+    const struct {
+        bool configured;
+        bool syncing;
+        QString title;
+        bool spins;
+    } cases[] = {
+        {false, true, QStringLiteral("App Store reports aren't connected"), false},
+        {true, false, QStringLiteral("No App Store reports read yet"), false},
+        {true, true, QStringLiteral("Reading Apple's reports\u2026"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        AdminDownloads d;
+        d.configured = c.configured;
+        d.syncing = c.syncing;
+        const auto notice = adminDownloadsStatusNotice(d);
+        ASSERT_TRUE(notice.has_value());
+        AdminGrowthNotice view;
+        view.setNotice(*notice);
+        EXPECT_EQ(view.title(), c.title);
+        EXPECT_EQ(view.message(), notice->message);
+        EXPECT_EQ(view.showsSpinner(), c.spins);
+    }
+}
+
+// The focus line names the country in three texts of their own sizes; without a country it is an
+// empty line that keeps its height.
+TEST(AdminCountryFocusLineView, ThreeTextsForACountryAndAnEmptyLineOfTheSameHeightWithout)
+{
+    AdminDownloads d = report(3);
+    d.countries = {{QStringLiteral("ID"), {{kOwn, 9}, {kOther, 1}}, 10}, {QStringLiteral("DE"), {{kOwn, 1}}, 1}};
+    const AdminDownloadsScope scope = scopeOf(d);
+    AdminCountryFocusLine line;
+    line.setCountry(&scope, adminFocusedCountry(scope, QStringLiteral("DE")));
+    const QStringList texts = line.texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("Germany")));
+    EXPECT_EQ(texts[1], QStringLiteral("1 download"));
+    EXPECT_EQ(texts[2], QStringLiteral("Pennrook 1 \u00B7 Tamsel 0"));
+    const int height = line.sizeHint().height();
+    EXPECT_GE(height, 22);
+    line.setCountry(&scope, nullptr);
+    EXPECT_EQ(line.texts(), (QStringList{QString(), QString(), QString()}));
+    EXPECT_GE(line.minimumSizeHint().height(), 22);
+}
+
 TEST(AdminCountryRowsView, MovingFromRowToRowPointsAtTheNewCountryAndAClickOpensIt)
 {
     AdminDownloads d = report(3);

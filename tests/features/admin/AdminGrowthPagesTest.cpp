@@ -13,6 +13,8 @@
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminRetentionPage.h"
 #include "features/admin/AdminTestersPage.h"
+#include "features/admin/AdminKitInbox.h"
+#include "features/admin/AdminKitInfo.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "interface/AdminGrowthAccess.h"
@@ -367,7 +369,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     EXPECT_EQ(map->lastRepaint().boundingRect(),
               (map->tileRect(QStringLiteral("ID")).adjusted(-2, -2, 2, 2).toAlignedRect() |
                map->tileRect(QStringLiteral("DE")).adjusted(-2, -2, 2, 2).toAlignedRect()));
-    EXPECT_TRUE(named<QLabel>(&page, QStringLiteral("downloads.focus"))->text().contains(QStringLiteral("5 downloads")));
+    EXPECT_EQ(named<AdminCountryFocusLine>(&page, QStringLiteral("downloads.focus"))->texts().at(1), QStringLiteral("5 downloads"));
     QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() / 4, chart->bars()->height() / 2));
     QTest::mouseMove(chart->bars(), QPoint(chart->bars()->width() * 3 / 4, chart->bars()->height() / 2));
     EXPECT_EQ(chart->layoutBuilds(), builds);  // hovering builds no bars
@@ -375,7 +377,10 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     // The country sheet loads its country and shows what it got.
     page.openCountry(QStringLiteral("ID"));
     ASSERT_NE(page.countrySheet(), nullptr);
+    auto* loading = named<QWidget>(page.countrySheet(), QStringLiteral("countrySheet.loading"));
+    EXPECT_FALSE(loading->isHidden());  // a first opening spins until its reply
     EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("ID")).has_value(); }));
+    EXPECT_TRUE(eventually([&] { return loading->isHidden(); }));
     EXPECT_EQ(console->builtIn->requests.last().query.value(QStringLiteral("country")), QStringLiteral("ID"));
     EXPECT_TRUE(eventually([&] { return !page.countrySheet()->figureCells().isEmpty(); }));
     EXPECT_EQ(page.countrySheet()->figureCells().front(), (std::pair<QString, QString>{QStringLiteral("Downloads"), QStringLiteral("30")}));
@@ -487,9 +492,17 @@ TEST_F(AdminTestersView, CopyMarkAllAndTheConfirmationsWords)
     });
     run(store.refresh(AdminPage::testers, false, false));
     AdminTestersPage page(bridge);
-    EXPECT_EQ(page.list()->count(), 4);
-    EXPECT_EQ(page.list()->item(0)->data(Qt::UserRole).toLongLong(), 2);  // new first, newest first
-    EXPECT_EQ(named<GrowthTile>(&page, QStringLiteral("testers.stat.needed"))->data().value, QStringLiteral("12"));
+    ASSERT_EQ(page.rows().size(), 4);
+    EXPECT_EQ(page.rows().front()->tester().id, 2);  // new first, newest first
+    EXPECT_TRUE(page.rows().front()->isSelected());   // nothing picked: the first row
+    EXPECT_TRUE(page.rows()[2]->subtitle().startsWith(QStringLiteral("Cy \u00B7 ")));
+    // A click picks a row; its menu offers what its status allows.
+    page.rows()[2]->click();
+    EXPECT_TRUE(page.rows()[2]->isSelected());
+    EXPECT_FALSE(page.rows().front()->isSelected());
+    EXPECT_EQ(AdminTesterRow::menuTitles(model::admin::AdminTesterStatus::added),
+              (QStringList{QStringLiteral("Send Install Email\u2026"), QStringLiteral("Copy Email"), QString(), QStringLiteral("Delete\u2026")}));
+    EXPECT_EQ(named<AdminStatCard>(&page, QStringLiteral("testers.stat.needed"))->value(), QStringLiteral("12"));
     auto* copy = named<ui::GlassCapsuleButton>(&page, QStringLiteral("testers.copy"));
     EXPECT_EQ(copy->title(), QStringLiteral("Copy 2 New Emails"));
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("testers.loadMore"))->isHidden());
@@ -498,8 +511,20 @@ TEST_F(AdminTestersView, CopyMarkAllAndTheConfirmationsWords)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a@mail.test, b@mail.test"));
     EXPECT_EQ(copy->title(), QStringLiteral("Copied"));
 
+    // Copying one address takes the "Copied" feedback over from the new ones.
+    Q_EMIT page.rows().back()->menuChosen(1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("d@mail.test"));
+    EXPECT_EQ(page.copiedKey(), QStringLiteral("email:4"));
+    // The picked sign-up's detail: six facts, and the copy of its own address says so.
+    EXPECT_EQ(named<AdminInfoCard>(&page, QStringLiteral("testers.detail.facts"))->rowCount(), 6);
+    EXPECT_EQ(named<ui::GlassCapsuleButton>(&page, QStringLiteral("testers.detail.email"))->title(), QStringLiteral("Send Install Email"));
+    Q_EMIT page.rows()[2]->menuChosen(1);
+    EXPECT_EQ(named<ui::GlassCapsuleButton>(&page, QStringLiteral("testers.detail.copy"))->title(), QStringLiteral("Copied"));
+    EXPECT_EQ(copy->title(), QStringLiteral("Copy 2 New Emails"));
+
     page.setFilter(model::admin::AdminTesterStatus::added);
-    EXPECT_EQ(page.list()->count(), 1);
+    EXPECT_EQ(page.rows().size(), 1);
+    EXPECT_EQ(page.emptyText(), QString());
     page.setFilter(std::nullopt);
 
     QPointer<QMessageBox> box = page.confirm({model::admin::AdminTesterConfirmation::Kind::markAllAdded,

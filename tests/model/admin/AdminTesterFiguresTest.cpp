@@ -87,4 +87,49 @@ TEST(AdminTesterFigures, ConfirmationsSayWhatWillHappen)
               QStringLiteral("The sign-up is deleted for good. It stays in Play Console's list until you remove it there."));
 }
 
+// A row's words: the language in English (or its code in capitals), the avatar's name from the
+// address, the second line with what is known, and the country with its flag.
+TEST(AdminTesterFigures, ARowNamesTheSignUpsLanguageCountryAndAge)
+{
+    const struct {
+        std::optional<QString> language;
+        std::optional<QString> name;
+    } languages[] = {
+        {std::nullopt, std::nullopt},
+        {QString(), std::nullopt},
+        {QStringLiteral("ID"), QStringLiteral("Indonesian")},
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("de"), QStringLiteral("German")},
+        {QStringLiteral("qq"), QStringLiteral("QQ")},
+    };
+    for (const auto& c : languages) {
+        AdminTester t = tester(1, AdminTesterStatus::new_);
+        t.language = c.language;
+        EXPECT_EQ(adminTesterLanguageName(t), c.name) << c.language.value_or(QStringLiteral("(none)")).toStdString();
+    }
+
+    const std::pair<QString, QString> locals[] = {
+        {QStringLiteral("rina@mail.test"), QStringLiteral("rina")},
+        {QStringLiteral("nobody"), QStringLiteral("nobody")},
+        {QStringLiteral("@@"), QString()},
+        {QString(), QString()},
+        {QStringLiteral("@odd@mail.test"), QStringLiteral("odd")},
+    };
+    for (const auto& [email, local] : locals) EXPECT_EQ(adminTesterLocalPart(email), local) << email.toStdString();
+
+    const QDateTime now(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc());
+    AdminTester full = tester(2, AdminTesterStatus::added);
+    full.name = QStringLiteral("Rina Putri");
+    full.country = QStringLiteral("ID");
+    full.language = QStringLiteral("id");
+    full.createdAt = now.addSecs(-300).toString(Qt::ISODate);
+    EXPECT_EQ(adminTesterSubtitle(full, now), QStringLiteral("Rina Putri \u00B7 Indonesia \u00B7 Indonesian \u00B7 5 min ago"));
+    AdminTester bare = tester(3, AdminTesterStatus::new_);
+    bare.createdAt = full.createdAt;
+    EXPECT_EQ(adminTesterSubtitle(bare, now), QStringLiteral("5 min ago"));  // never empty
+
+    EXPECT_EQ(adminTesterCountryText(QStringLiteral("ID")), QStringLiteral("\U0001F1EE\U0001F1E9 Indonesia"));
+    EXPECT_EQ(adminTesterCountryText(std::nullopt), QStringLiteral("\u2014"));
+}
+
 }  // namespace adminTesterFiguresTest
