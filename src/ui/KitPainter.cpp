@@ -164,8 +164,8 @@ struct MeasuredText {
 
 size_t qHash(const MeasuredText& key, size_t seed = 0) noexcept { return qHashMulti(seed, key.font, key.text); }
 
-// Counts the changes of the fonts on the system: a font asked for by the same description may
-// then be another one, of other widths.
+}  // namespace
+
 int fontsGeneration()
 {
     static std::atomic<int> generation{0};
@@ -177,8 +177,6 @@ int fontsGeneration()
     (void)watching;
     return generation.load();
 }
-
-}  // namespace
 
 double textWidth(const QFont& font, const QString& text)
 {

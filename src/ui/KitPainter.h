@@ -82,6 +82,9 @@ void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const Q
 // as markup.
 void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                   Qt::Alignment alignment, double minimumScale = 1.0);
+// Counts the changes of the fonts on the system: a font asked for by the same description may
+// then be another one, of other widths, and what was measured before is measured again.
+int fontsGeneration();
 double textWidth(const QFont& font, const QString& text);
 double lineHeight(const QFont& font);
 

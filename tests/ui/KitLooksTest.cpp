@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace kitLooksTest {
 
 using namespace pennrook::ui;
@@ -77,6 +80,67 @@ TEST_F(KitLooks, AWrappedLabelsHeightFollowsWhatChangesItsLines)
     sameAsPlain("margins");
     label.setWordWrap(false);
     sameAsPlain("one line");
+}
+
+// Labels measure alike when everything their sizes depend on is alike, and a label measures again
+// when any of it changes, whichever label measured first: each size is the one a plain label gives.
+TEST_F(KitLooks, LabelsAlikeShareTheirSizesAndAChangeMeasuresAgain)
+{
+    const QString sentence = QStringLiteral("Spending this month is under the budget of every category but one.");
+    const auto plainLike = [](const ThemedLabel& label) {
+        auto plain = std::make_unique<QLabel>(label.text());
+        plain->setTextFormat(label.textFormat());
+        plain->setFont(label.font());
+        plain->setContentsMargins(label.contentsMargins());
+        plain->setWordWrap(label.wordWrap());
+        plain->setAlignment(label.alignment());
+        plain->setIndent(label.indent());
+        plain->setMargin(label.margin());
+        plain->setMinimumSize(label.minimumSize());
+        plain->setMaximumSize(label.maximumSize());
+        plain->setLayoutDirection(label.layoutDirection());
+        plain->setTextInteractionFlags(label.textInteractionFlags());
+        return plain;
+    };
+    struct Step {
+        const char* name;
+        std::function<void(ThemedLabel&)> change;
+    };
+    const QList<Step> steps{
+        {"as made", [](ThemedLabel&) {}},
+        {"another text", [&](ThemedLabel& l) { l.setText(sentence + u' ' + sentence); }},
+        {"a larger font", [](ThemedLabel& l) { l.setDesignSize(DesignTokens::typeSize::body * 2, FontWeight::bold); }},
+        {"tracked", [](ThemedLabel& l) { l.setTracking(1.5); }},
+        {"monospaced", [](ThemedLabel& l) { l.setMonospaced(true); }},
+        {"margins", [](ThemedLabel& l) { l.setContentsMargins(4, 12, 4, 12); }},
+        {"indented", [](ThemedLabel& l) { l.setIndent(10); }},
+        {"a margin", [](ThemedLabel& l) { l.setMargin(3); }},
+        {"held narrow", [](ThemedLabel& l) { l.setMaximumWidth(140); }},
+        {"held wide", [](ThemedLabel& l) { l.setMinimumWidth(420); }},
+        {"centred", [](ThemedLabel& l) { l.setAlignment(Qt::AlignCenter); }},
+        {"right to left", [](ThemedLabel& l) { l.setLayoutDirection(Qt::RightToLeft); }},
+        {"selectable", [](ThemedLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+        {"one line", [](ThemedLabel& l) { l.setWordWrap(false); }},
+    };
+    for (const TextLines lines : {TextLines::wrapped, TextLines::free}) {
+        // The first label measures each state, the second finds it measured; both follow each change.
+        ThemedLabel first(sentence, DesignTokens::typeSize::body, FontWeight::regular, DesignTokens::inkPrimary(), lines);
+        ThemedLabel second(sentence, DesignTokens::typeSize::body, FontWeight::regular, DesignTokens::inkPrimary(), lines);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change(first);
+            step.change(second);
+            for (const ThemedLabel* label : {&first, &second}) {
+                const auto plain = plainLike(*label);
+                EXPECT_EQ(label->minimumSizeHint(), plain->minimumSizeHint());
+                if (!label->wordWrap() || label->maximumWidth() >= QWIDGETSIZE_MAX)
+                    EXPECT_EQ(label->sizeHint(), plain->sizeHint());
+                for (const int width : {80, 160, 320})
+                    EXPECT_EQ(label->heightForWidth(width), plain->heightForWidth(std::min(width, label->maximumWidth())))
+                        << width;
+            }
+        }
+    }
 }
 
 // Each look of a shared control gives it the frame its place needs.

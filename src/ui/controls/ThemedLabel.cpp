@@ -4,6 +4,8 @@
 #include "ui/Theme.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
+#include <QtGui/QMovie>
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>
@@ -68,24 +70,85 @@ void ThemedLabel::setTextOpacity(double opacity)
     restyle();
 }
 
-int ThemedLabel::heightForWidth(int width) const
+namespace {
+
+struct MeasuredKey {
+    ThemedLabel::MeasuredFor label;
+    int measure = 0;
+    int width = 0;
+    bool operator==(const MeasuredKey&) const = default;
+};
+
+size_t qHash(const MeasuredKey& key, size_t seed = 0) noexcept
 {
-    width = std::min(width, maximumWidth());
-    MeasuredFor now{text(), font(), contentsMargins(), frameWidth(), margin(), indent(), logicalDpiY(), alignment(),
-                    wordWrap()};
-    if (!(now == m_measuredFor)) {
-        m_measuredFor = std::move(now);
-        m_heights.fill(MeasuredHeight{});
-    }
-    for (const MeasuredHeight& kept : m_heights)
-        if (kept.width == width) return kept.height;
-    const int height = QLabel::heightForWidth(width);
-    m_heights[m_nextHeight] = {width, height};
-    m_nextHeight = (m_nextHeight + 1) % m_heights.size();
-    return height;
+    const ThemedLabel::MeasuredFor& l = key.label;
+    return qHashMulti(seed, l.text, l.font, l.minimum.width(), l.minimum.height(), l.maximum.width(), l.maximum.height(),
+                      l.frameWidth, l.margin, l.indent, int(l.alignment), int(l.direction), key.measure, key.width);
 }
 
-QSize ThemedLabel::sizeHint() const
+}  // namespace
+
+ThemedLabel::MeasuredFor ThemedLabel::measuredFor() const
+{
+    return {text(),    font(),   contentsMargins(), minimumSize(), maximumSize(),   frameWidth(), margin(), indent(),
+            logicalDpiY(), alignment(), layoutDirection(), textFormat(), textInteractionFlags(), wordWrap()};
+}
+
+QSize ThemedLabel::measured(Measure measure, int width) const
+{
+    // A label showing a picture or a moving image measures that instead; it is not kept.
+    if (!pixmap().isNull() || movie()) {
+        switch (measure) {
+        case Measure::size: return ownSizeHint();
+        case Measure::minimumSize: return QLabel::minimumSizeHint();
+        case Measure::heightForWidth: return {width, QLabel::heightForWidth(width)};
+        }
+    }
+    // The style may set the font; it does so before anything is measured.
+    ensurePolished();
+    constexpr qsizetype kMaxMeasured = 4096;
+    static QHash<MeasuredKey, QSize> sizes;
+    static int sizesGeneration = -1;
+    if (const int generation = paint::fontsGeneration(); generation != sizesGeneration) {
+        sizes.clear();
+        sizesGeneration = generation;
+    }
+    MeasuredKey key{measuredFor(), int(measure), width};
+    if (const auto it = sizes.constFind(key); it != sizes.cend()) return *it;
+    if (sizes.size() >= kMaxMeasured) sizes.clear();
+    remeasureAtNewLimits();
+    QSize size;
+    switch (measure) {
+    case Measure::size: size = ownSizeHint(); break;
+    case Measure::minimumSize: size = QLabel::minimumSizeHint(); break;
+    case Measure::heightForWidth: size = {width, QLabel::heightForWidth(width)}; break;
+    }
+    sizes.insert(std::move(key), size);
+    return size;
+}
+
+void ThemedLabel::remeasureAtNewLimits() const
+{
+    const std::pair limits{minimumSize(), maximumSize()};
+    if (limits == m_measuredLimits) return;
+    const bool measuredBefore = m_measuredLimits.first.isValid();
+    m_measuredLimits = limits;
+    if (!measuredBefore) return;
+    // A change of font is how QLabel is told that what it measured no longer holds.
+    QEvent fontChange(QEvent::FontChange);
+    const_cast<ThemedLabel*>(this)->QLabel::changeEvent(&fontChange);
+}
+
+int ThemedLabel::heightForWidth(int width) const
+{
+    return measured(Measure::heightForWidth, std::min(width, maximumWidth())).height();
+}
+
+QSize ThemedLabel::sizeHint() const { return measured(Measure::size, 0); }
+
+QSize ThemedLabel::minimumSizeHint() const { return measured(Measure::minimumSize, 0); }
+
+QSize ThemedLabel::ownSizeHint() const
 {
     if (!wordWrap() || maximumWidth() >= QWIDGETSIZE_MAX || text().isEmpty()) return QLabel::sizeHint();
     const QMargins m = contentsMargins();

@@ -7,10 +7,8 @@
 #include <QtGui/QFont>
 #include <QtWidgets/QLabel>
 
-#include <array>
-#include <cstddef>
 #include <functional>
-#include <limits>
+#include <utility>
 
 namespace pennrook::ui {
 
@@ -39,14 +37,36 @@ public:
     // The system's monospaced family at the same size (identifiers, codes).
     void setMonospaced(bool monospaced);
 
-    // A wrapped label's height at a width, measured once per width: the layouts around it ask for
-    // the same few widths many times in one pass, and each answer lays the whole text out anew. A
-    // width past the label's maximum is measured at the maximum, the widest it is ever laid out.
+    // A label's sizes are measured once for all labels alike: a page made again after a change
+    // shows mostly the texts it showed before, and each measuring lays the whole text out anew
+    // (the layouts around a label also ask for the same few widths many times in one pass). A
+    // wrapped label's width past its maximum is measured at the maximum, the widest it is ever
+    // laid out.
     int heightForWidth(int width) const override;
     // A wrapped label held to a maximum width asks for its text's one-line width up to that
     // maximum: a layout that aligns it (centred, say) then gives it the width its height was
     // measured at, instead of QLabel's guess, which can be narrower and cut its last lines.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Everything a label's measured sizes depend on.
+    struct MeasuredFor {
+        QString text;
+        QFont font;
+        QMargins margins;
+        QSize minimum;
+        QSize maximum;
+        int frameWidth = 0;
+        int margin = 0;
+        int indent = 0;
+        int dpi = 0;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        Qt::TextFormat format = Qt::PlainText;
+        Qt::TextInteractionFlags interaction;
+        bool wordWrap = false;
+        bool operator==(const MeasuredFor&) const = default;
+    };
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -60,26 +80,16 @@ private:
     void restyle();
     void applyInk();
 
-    // What the heights kept were measured for; any difference measures again.
-    struct MeasuredFor {
-        QString text;
-        QFont font;
-        QMargins margins;
-        int frameWidth = 0;
-        int margin = 0;
-        int indent = 0;
-        int dpi = 0;
-        Qt::Alignment alignment;
-        bool wordWrap = false;
-        bool operator==(const MeasuredFor&) const = default;
-    };
-    struct MeasuredHeight {
-        int width = std::numeric_limits<int>::min();  // none yet
-        int height = 0;
-    };
-    mutable MeasuredFor m_measuredFor;
-    mutable std::array<MeasuredHeight, 4> m_heights;
-    mutable std::size_t m_nextHeight = 0;
+    enum class Measure { size, minimumSize, heightForWidth };
+    MeasuredFor measuredFor() const;
+    QSize measured(Measure measure, int width) const;
+    QSize ownSizeHint() const;
+    // QLabel keeps what it measured until its text or look changes, not when its minimum or
+    // maximum size does: it is told to measure again, so that what it answers is the size at the
+    // limits now (and no other label is given an answer for limits it was not measured at).
+    void remeasureAtNewLimits() const;
+
+    mutable std::pair<QSize, QSize> m_measuredLimits{QSize(-1, -1), QSize(-1, -1)};
 
     double m_size;
     FontWeight m_weight;
