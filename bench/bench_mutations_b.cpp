@@ -243,7 +243,7 @@ void BM_MilesPrograms(benchmark::State& state)
 }
 CHANGE_BENCHMARK(BM_MilesPrograms);
 
-MortgageChanges::Context loanContext()
+loans::MortgageContext loanContext()
 {
     return {kStamp, rates(), kClock};
 }
@@ -253,10 +253,10 @@ void BM_MortgageMonthPaid(benchmark::State& state)
     const AppData& d = document();
     const QString id = d.mortgages[0].id;
     bool shownPaid = false;
-    for (const auto& row : MortgageScheduleRows::rows(d.mortgages[0], kClock))
+    for (const auto& row : loans::mortgageMonthlyRows(d.mortgages[0], kClock))
         if (row.id == QStringLiteral("m48")) shownPaid = row.paid;
     measure(state, d, [&](const AppData& doc) {
-        return *MortgageChanges::togglingMonthPaid(doc, id, QStringLiteral("m48"), shownPaid, loanContext());
+        return *loans::togglingMortgageMonthPaid(doc, id, QStringLiteral("m48"), shownPaid, loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageMonthPaid);
@@ -268,7 +268,7 @@ void BM_MortgageSchedule(benchmark::State& state)
     QList<MortgageSchedulePeriod> periods = m.schedule->periods;
     periods.last().months += 12;
     measure(state, d, [&](const AppData& doc) {
-        return *MortgageChanges::savingSchedule(doc, m.id, m.schedule->startDate, m.schedule->bankDueDay, periods, loanContext());
+        return *loans::savingMortgageSchedule(doc, m.id, m.schedule->startDate, m.schedule->bankDueDay, periods, loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageSchedule);
@@ -280,7 +280,7 @@ void BM_MortgagePrepaymentAdded(benchmark::State& state)
     p.id = QStringLiteral("NEW");
     p.date = QStringLiteral("2025-06-15");
     p.principal = 1e6;
-    measure(state, d, [&](const AppData& doc) { return *MortgageChanges::addingPrepayment(doc, d.mortgages[0].id, p, loanContext()); }, {});
+    measure(state, d, [&](const AppData& doc) { return *loans::addingMortgagePrepayment(doc, d.mortgages[0].id, p, loanContext()); }, {});
 }
 CHANGE_BENCHMARK(BM_MortgagePrepaymentAdded);
 
@@ -288,7 +288,7 @@ void BM_MortgagePrepaymentDeleted(benchmark::State& state)
 {
     const AppData& d = document();
     measure(state, d, [&](const AppData& doc) {
-        return *MortgageChanges::deletingPrepayment(doc, d.mortgages[0].id, QStringLiteral("PRE"), loanContext());
+        return *loans::deletingMortgagePrepayment(doc, d.mortgages[0].id, QStringLiteral("PRE"), loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgagePrepaymentDeleted);
@@ -296,7 +296,7 @@ CHANGE_BENCHMARK(BM_MortgagePrepaymentDeleted);
 void BM_MortgageRemoval(benchmark::State& state)
 {
     const AppData& d = document();
-    measure(state, d, [&](const AppData& doc) { return *removingMortgage(doc, d.mortgages[0].id); }, {});
+    measure(state, d, [&](const AppData& doc) { return *loans::removingMortgage(doc, d.mortgages[0].id); }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageRemoval);
 
@@ -304,10 +304,10 @@ void BM_InstallmentMonthPaid(benchmark::State& state)
 {
     const AppData& d = document();
     const Installment& plan = d.installments[0];
-    const auto rows = InstallmentSchedule::monthlyRows(plan, kClock);
+    const auto rows = loans::installmentMonthlyRows(plan, kClock);
     const auto row = *std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return !r.paid; });
     measure(state, d, [&](const AppData& doc) {
-        return *InstallmentSchedule::setRowsPaid(row, plan.id, doc, kStamp, rates(), kClock);
+        return *loans::setInstallmentRowsPaid(row, plan.id, doc, kStamp, rates(), kClock);
     }, {*plan.paymentCreditLineId});
 }
 CHANGE_BENCHMARK(BM_InstallmentMonthPaid);
