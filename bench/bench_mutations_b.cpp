@@ -190,7 +190,7 @@ void BM_FundPrice(benchmark::State& state)
     const AppData& d = document();
     const QString id = d.assets[0].id;
     measure(state, d, [&](const AppData& doc) {
-        return *AssetChanges::settingFundPrice(doc, id, 1500, QStringLiteral("2025-03-31"), kStamp, {});
+        return *assets::settingFundPrice(doc, id, 1500, QStringLiteral("2025-03-31"), kStamp, {});
     }, {});
 }
 CHANGE_BENCHMARK(BM_FundPrice);
@@ -209,7 +209,7 @@ void BM_DeleteLot(benchmark::State& state)
         out.updatedAt = stamp;
         return out;
     };
-    measure(state, d, [&](const AppData& doc) { return AssetChanges::deletingLot(doc, assetId, lotId, kStamp, without); }, {});
+    measure(state, d, [&](const AppData& doc) { return assets::deletingLot(doc, assetId, lotId, kStamp, without); }, {});
 }
 CHANGE_BENCHMARK(BM_DeleteLot);
 

@@ -37,21 +37,21 @@ void useDesktopEffects(OutsideEffects& effects, SecureCardDetailsStore& cardDeta
 
 void useAssetValuation(std::function<store::PriceService&()> prices)
 {
-    model::AssetChanges::ValuationSide side;
+    model::assets::ValuationSide side;
     side.valuation = [prices = std::move(prices)](const model::Asset& asset) { return prices().valuation(asset); };
-    model::AssetChanges::setValuationSide(side);
+    model::assets::setValuationSide(side);
 
     model::TransactionLinks::AssetSide links;
     links.undo = [valuation = side.valuation](const model::Transaction& deleted, const model::AppData& data,
                                               const QString& now) {
-        model::AssetTransfers::ChangeContext context;
+        model::assets::AssetChangeContext context;
         context.now = now;
         context.valuation = valuation;
         context.language = locale::LanguageStore::shared().language();
-        return model::AssetTransfers::undoForDeletedTransaction(deleted, data, context);
+        return model::assets::undoForDeletedTransaction(deleted, data, context);
     };
     links.detachLine = [](const QString& lineId, const model::AppData& data) {
-        return model::AssetTransfers::detachLine(lineId, data);
+        return model::assets::detachingTransferLine(lineId, data);
     };
     model::TransactionLinks::setAssetSide(links);
 }

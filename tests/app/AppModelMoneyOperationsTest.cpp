@@ -322,7 +322,7 @@ TEST_F(AppModelMoneyOperations, LotsSavedAndDeletedWithTheirCardMirror)
     stock.pricing = AssetPricingMode::automatic;
     ASSERT_TRUE(apply([stock](const AppData& d) { return d.withCreditLines({card("debit")}).withAssets({stock}); }));
     // The price service's valuation, as the application registers it at start.
-    AssetChanges::setValuationSide({[](const Asset& a) -> std::optional<AssetPricing::Valuation> {
+    assets::setValuationSide({[](const Asset& a) -> std::optional<AssetPricing::Valuation> {
         return AssetPricing::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-02-28"),
                                        {}, AssetPricing::Valuation::Status::ok};
     }});

@@ -365,7 +365,7 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
 AssetFormSheet* PortfolioPage::addHolding(InstrumentKind kind)
 {
     // The form opens in market mode with the kind's category, and its search starts on the kind.
-    const model::AssetForm::AddTarget target{model::assets::instrumentKindAddCategory(kind), true, kind};
+    const model::assets::AssetAddTarget target{model::assets::instrumentKindAddCategory(kind), true, kind};
     auto* form = new AssetFormSheet(m_app, m_store, std::nullopt, target, false, this, &m_prices);
     form->setAttribute(Qt::WA_DeleteOnClose);
     m_addForm = form;

@@ -4,7 +4,7 @@
 
 #include <QtCore/QMutex>
 
-namespace pennrook::model::AssetChanges {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -90,4 +90,4 @@ AppData deletingLot(const AppData& data, const QString& assetId, const QString& 
     return replacingAll(data.withCreditLines(lines), assetId, updated);
 }
 
-}  // namespace pennrook::model::AssetChanges
+}  // namespace pennrook::model::assets

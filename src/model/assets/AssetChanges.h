@@ -14,7 +14,7 @@ namespace pennrook::model {
 
 // Changes of the user's holdings: one asset replaced, a purchase or sale lot saved or deleted with
 // the card movement that mirrors it, a hand-typed fund price, fetched prices applied.
-namespace AssetChanges {
+namespace assets {
 
 // How a holding is valued from the cached prices belongs to the price service, which registers it
 // when the application starts. Until then a lot change rescales the stored value by units, and a
@@ -43,6 +43,6 @@ std::optional<AppData> settingFundPrice(
 AppData deletingLot(const AppData& data, const QString& assetId, const QString& lotId, const QString& stamp,
                     const std::function<Asset(const AssetLot&, const Asset&, const QString&)>& assetWithoutLot);
 
-}  // namespace AssetChanges
+}  // namespace assets
 
 }  // namespace pennrook::model

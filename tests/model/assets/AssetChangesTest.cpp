@@ -49,11 +49,11 @@ TEST(AssetChanges, ReplacingOnlyWhatIsThere)
                 testdocs::asset(QStringLiteral("a"), QStringLiteral("stocks"), 30)};
     Asset edited = d.assets[0];
     edited.name = QStringLiteral("Edited");
-    const AppData out = AssetChanges::replacingAsset(d, edited);
+    const AppData out = assets::replacingAsset(d, edited);
     EXPECT_EQ(out.assets[0].name, QStringLiteral("Edited"));
     EXPECT_EQ(out.assets[2].name, QStringLiteral("Edited"));
     edited.id = QStringLiteral("new");
-    EXPECT_EQ(AssetChanges::replacingAsset(d, edited), d);
+    EXPECT_EQ(assets::replacingAsset(d, edited), d);
 }
 
 TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
@@ -62,7 +62,7 @@ TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
     d.assets = {testdocs::asset(QStringLiteral("fund"), QStringLiteral("funds"), 1000)};
     d.assets[0].units = 10;
     const auto noValuation = [](const Asset&) { return std::optional<AssetPricing::Valuation>{}; };
-    const auto priced = AssetChanges::settingFundPrice(d, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
+    const auto priced = assets::settingFundPrice(d, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
                                                        kStamp, noValuation);
     ASSERT_TRUE(priced);
     EXPECT_EQ(priced->assets[0].manualPrice, 1500);
@@ -72,7 +72,7 @@ TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
     // The valuation sees the new price and an edit made meanwhile stays.
     AppData renamed = d;
     renamed.assets[0].name = QStringLiteral("Renamed");
-    const auto valued = AssetChanges::settingFundPrice(renamed, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
+    const auto valued = assets::settingFundPrice(renamed, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
                                                        kStamp, [](const Asset& a) {
                                                            return std::optional(valuation(*a.manualPrice * *a.units));
                                                        });
@@ -82,7 +82,7 @@ TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
     EXPECT_EQ(valued->assets[0].lastPriceAt, kStamp);
     EXPECT_EQ(valued->assets[0].updatedAt, kStamp);
 
-    EXPECT_FALSE(AssetChanges::settingFundPrice(d, QStringLiteral("gone"), 1, QStringLiteral("2025-03-15"), kStamp, noValuation));
+    EXPECT_FALSE(assets::settingFundPrice(d, QStringLiteral("gone"), 1, QStringLiteral("2025-03-15"), kStamp, noValuation));
 }
 
 TEST(AssetChanges, PriceUpdatesFirstOfAnAssetWins)
@@ -119,16 +119,16 @@ TEST(AssetChanges, DeletingALotTakesItsMirrorAlong)
         out.updatedAt = stamp;
         return out;
     };
-    const AppData out = AssetChanges::deletingLot(d, QStringLiteral("a"), QStringLiteral("paid"), kStamp, without);
+    const AppData out = assets::deletingLot(d, QStringLiteral("a"), QStringLiteral("paid"), kStamp, without);
     EXPECT_EQ(out.assets[0].lots->size(), 1);
     EXPECT_EQ(out.assets[0].updatedAt, kStamp);
     ASSERT_EQ(out.creditLines[0].transactions.size(), 1);
     EXPECT_EQ(out.creditLines[0].transactions[0].id, QStringLiteral("keep"));
 
-    const AppData plain = AssetChanges::deletingLot(d, QStringLiteral("a"), QStringLiteral("plain"), kStamp, without);
+    const AppData plain = assets::deletingLot(d, QStringLiteral("a"), QStringLiteral("plain"), kStamp, without);
     EXPECT_EQ(plain.creditLines[0].transactions.size(), 2);
-    EXPECT_EQ(AssetChanges::deletingLot(d, QStringLiteral("a"), QStringLiteral("none"), kStamp, without), d);
-    EXPECT_EQ(AssetChanges::deletingLot(d, QStringLiteral("none"), QStringLiteral("paid"), kStamp, without), d);
+    EXPECT_EQ(assets::deletingLot(d, QStringLiteral("a"), QStringLiteral("none"), kStamp, without), d);
+    EXPECT_EQ(assets::deletingLot(d, QStringLiteral("none"), QStringLiteral("paid"), kStamp, without), d);
 }
 
 }  // namespace assetChangesTest

@@ -350,7 +350,7 @@ AppData moneyStep(Generator& g, const AppData& d)
                 out.updatedAt = stamp;
                 return out;
             };
-            return AssetChanges::deletingLot(d, QStringLiteral("fund"), QStringLiteral("lot1"), clock.nowStamp(), without);
+            return assets::deletingLot(d, QStringLiteral("fund"), QStringLiteral("lot1"), clock.nowStamp(), without);
         }
         AssetPricing::Valuation v;
         v.value = g.amount();

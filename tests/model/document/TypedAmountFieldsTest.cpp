@@ -92,9 +92,9 @@ loans::MortgageInput typedMortgage(QString loans::MortgageInput::*field, const Q
     return in;
 }
 
-AssetForm::Context holdingsContext()
+assets::AssetFormContext holdingsContext()
 {
-    AssetForm::Context holdings;
+    assets::AssetFormContext holdings;
     holdings.display = kRupiahShown;
     holdings.today = QStringLiteral("2025-03-10");
     holdings.todayDate = kTypedAt.date();
@@ -102,9 +102,9 @@ AssetForm::Context holdingsContext()
 }
 
 // A holding that follows an instrument, without a price yet: its value until one arrives is typed.
-AssetForm::Draft followedHolding(InstrumentKind kind, const char* symbol, QString AssetForm::Draft::*field, const QString& t)
+assets::AssetDraft followedHolding(InstrumentKind kind, const char* symbol, QString assets::AssetDraft::*field, const QString& t)
 {
-    AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdingsContext());
+    assets::AssetDraft d = assets::seedAssetDraft(std::nullopt, std::nullopt, holdingsContext());
     d.name = QStringLiteral("Followed");
     d.automatic = true;
     AssetInstrument i;
@@ -119,9 +119,9 @@ AssetForm::Draft followedHolding(InstrumentKind kind, const char* symbol, QStrin
     return d;
 }
 
-std::optional<Asset> savedHolding(const AssetForm::Draft& d)
+std::optional<Asset> savedHolding(const assets::AssetDraft& d)
 {
-    return AssetForm::savedAsset(d, holdingsContext(), QStringLiteral("now"), [] { return QStringLiteral("a"); });
+    return assets::savedAsset(d, holdingsContext(), QStringLiteral("now"), [] { return QStringLiteral("a"); });
 }
 
 assets::LotFormContext lotContext()
@@ -244,14 +244,14 @@ QList<AmountField> goalAndAssetFields()
     const goals::GoalMoment moment{QStringLiteral("2025-03-10T09:00:00Z"), QStringLiteral("2025-03-10"), QTimeZone::utc()};
     const auto newId = [] { return QStringLiteral("g"); };
 
-    const AssetForm::Context holdings = holdingsContext();
+    const assets::AssetFormContext holdings = holdingsContext();
     const auto typedHolding = [=](const QString& t) {
-        AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
+        assets::AssetDraft d = assets::seedAssetDraft(std::nullopt, std::nullopt, holdings);
         d.name = QStringLiteral("Savings");
         d.valueText = t;
         return d;
     };
-    const auto followed = [](InstrumentKind kind, QString AssetForm::Draft::*field, const QString& t) {
+    const auto followed = [](InstrumentKind kind, QString assets::AssetDraft::*field, const QString& t) {
         return followedHolding(kind, kind == InstrumentKind::deposit ? "deposit:bank" : "stock:BBCA.JK", field, t);
     };
     const auto saved = savedHolding;
@@ -279,20 +279,20 @@ QList<AmountField> goalAndAssetFields()
              const auto a = saved(typedHolding(t));
              return a ? std::optional(a->value) : std::nullopt;
          },
-         [=](const QString& t) { return AssetForm::manualIssue(typedHolding(t), holdings); }},
+         [=](const QString& t) { return assets::manualAssetIssue(typedHolding(t), holdings); }},
         {"deposit's principal", true, false,
          [=](const QString& t) -> std::optional<double> {
-             const auto a = saved(followed(InstrumentKind::deposit, &AssetForm::Draft::unitsText, t));
+             const auto a = saved(followed(InstrumentKind::deposit, &assets::AssetDraft::unitsText, t));
              return a ? a->units : std::nullopt;
          },
-         [=](const QString& t) { return AssetForm::marketIssue(followed(InstrumentKind::deposit, &AssetForm::Draft::unitsText, t), holdings); },
+         [=](const QString& t) { return assets::marketAssetIssue(followed(InstrumentKind::deposit, &assets::AssetDraft::unitsText, t), holdings); },
          tooLarge(), u"price.principal"},
         {"value until a price arrives", true, true,
          [=](const QString& t) -> std::optional<double> {
-             const auto a = saved(followed(InstrumentKind::stockId, &AssetForm::Draft::valueText, t));
+             const auto a = saved(followed(InstrumentKind::stockId, &assets::AssetDraft::valueText, t));
              return a ? std::optional(a->value) : std::nullopt;
          },
-         [=](const QString& t) { return AssetForm::marketIssue(followed(InstrumentKind::stockId, &AssetForm::Draft::valueText, t), holdings); },
+         [=](const QString& t) { return assets::marketAssetIssue(followed(InstrumentKind::stockId, &assets::AssetDraft::valueText, t), holdings); },
          tooLarge(), u"mac.valueUntilPriceArrives"},
         {"lot's fee", true, false,
          [=](const QString& t) -> std::optional<double> {
@@ -301,14 +301,14 @@ QList<AmountField> goalAndAssetFields()
          },
          [=](const QString& t) { return assets::lotFeeIssue(lotForm, lot(t)); }, tooLarge(), u"price.fee"},
         {"plain transfer's amount", true, false,
-         [=](const QString& t) { return PlainTransferEdit::typedAmount(intoHolding, t, kRupiahShown); },
-         [=](const QString& t) { return PlainTransferEdit::amountIssue(intoHolding, holding, t, kRupiahShown); }},
+         [=](const QString& t) { return assets::typedTransferAmount(intoHolding, t, kRupiahShown); },
+         [=](const QString& t) { return assets::transferAmountIssue(intoHolding, holding, t, kRupiahShown); }},
         {"plain transfer's fee", true, false,
          [=](const QString& t) -> std::optional<double> {
-             if (PlainTransferEdit::feeIssue(intoHolding, t, kRupiahShown)) return std::nullopt;
-             return PlainTransferEdit::typedFee(intoHolding, t, kRupiahShown);
+             if (assets::transferFeeIssue(intoHolding, t, kRupiahShown)) return std::nullopt;
+             return assets::typedTransferFee(intoHolding, t, kRupiahShown);
          },
-         [=](const QString& t) { return PlainTransferEdit::feeIssue(intoHolding, t, kRupiahShown); }, tooLarge(),
+         [=](const QString& t) { return assets::transferFeeIssue(intoHolding, t, kRupiahShown); }, tooLarge(),
          u"spending.adminFeeLabel"},
     };
 }
@@ -541,10 +541,10 @@ QList<NumberField> numberFields()
         return d;
     };
 
-    const AssetForm::Context holdings = holdingsContext();
+    const assets::AssetFormContext holdings = holdingsContext();
     const auto followed = followedHolding;
     const auto dollars = [=](const QString& t) {
-        AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
+        assets::AssetDraft d = assets::seedAssetDraft(std::nullopt, std::nullopt, holdings);
         d.name = QStringLiteral("Dollars");
         d.currency = QStringLiteral("USD");
         d.valueText = QStringLiteral("10");
@@ -638,34 +638,34 @@ QList<NumberField> numberFields()
          [=](const QString& t) { return Tiers::rateDraftIssue(tier(&Tiers::RateDraft::months, t), kRupiahShown); }},
         {"holding's own rate", price, locale::localize(u"currency.rateRow", {{u"code", QStringLiteral("USD")}}),
          [=](const QString& t) -> std::optional<double> {
-             if (!AssetForm::canSave(dollars(t), holdings)) return std::nullopt;
-             return AssetForm::typedRateIDR(dollars(t), holdings);
+             if (!assets::canSaveAsset(dollars(t), holdings)) return std::nullopt;
+             return assets::typedRateIDR(dollars(t), holdings);
          },
-         [=](const QString& t) { return AssetForm::manualIssue(dollars(t), holdings); }},
+         [=](const QString& t) { return assets::manualAssetIssue(dollars(t), holdings); }},
         {"deposit's rate", rate, text(u"price.ratePct"),
          [=](const QString& t) -> std::optional<double> {
-             const auto d = followed(InstrumentKind::deposit, "deposit:bank", &AssetForm::Draft::ratePctText, t);
-             if (!AssetForm::canSave(d, holdings)) return std::nullopt;
+             const auto d = followed(InstrumentKind::deposit, "deposit:bank", &assets::AssetDraft::ratePctText, t);
+             if (!assets::canSaveAsset(d, holdings)) return std::nullopt;
              return savedHolding(d)->instrument->ratePct.value_or(0);
          },
          [=](const QString& t) {
-             return AssetForm::marketIssue(followed(InstrumentKind::deposit, "deposit:bank", &AssetForm::Draft::ratePctText, t), holdings);
+             return assets::marketAssetIssue(followed(InstrumentKind::deposit, "deposit:bank", &assets::AssetDraft::ratePctText, t), holdings);
          }},
         {"shares held", AmountRule::number(), text(u"price.unitsShares"),
          [=](const QString& t) -> std::optional<double> {
-             const auto a = savedHolding(followed(InstrumentKind::stockId, "stock:BBCA.JK", &AssetForm::Draft::unitsText, t));
+             const auto a = savedHolding(followed(InstrumentKind::stockId, "stock:BBCA.JK", &assets::AssetDraft::unitsText, t));
              return a ? a->units : std::nullopt;
          },
          [=](const QString& t) {
-             return AssetForm::marketIssue(followed(InstrumentKind::stockId, "stock:BBCA.JK", &AssetForm::Draft::unitsText, t), holdings);
+             return assets::marketAssetIssue(followed(InstrumentKind::stockId, "stock:BBCA.JK", &assets::AssetDraft::unitsText, t), holdings);
          }},
         {"hand-kept fund price", price, text(u"price.manualNav"),
          [=](const QString& t) -> std::optional<double> {
-             const auto a = savedHolding(followed(InstrumentKind::fund, "fund:manual:f", &AssetForm::Draft::manualPriceText, t));
+             const auto a = savedHolding(followed(InstrumentKind::fund, "fund:manual:f", &assets::AssetDraft::manualPriceText, t));
              return a ? a->manualPrice : std::nullopt;
          },
          [=](const QString& t) {
-             return AssetForm::marketIssue(followed(InstrumentKind::fund, "fund:manual:f", &AssetForm::Draft::manualPriceText, t), holdings);
+             return assets::marketAssetIssue(followed(InstrumentKind::fund, "fund:manual:f", &assets::AssetDraft::manualPriceText, t), holdings);
          }},
         {"fund price sheet", price, QString(), [](const QString& t) { return assets::parseAmountText(t, std::nullopt, 1); },
          [](const QString& t) { return assets::amountTextIssue(t, std::nullopt, 1); }},
