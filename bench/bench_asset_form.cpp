@@ -12,9 +12,9 @@ namespace Form = pennrook::model::assets;
 
 namespace {
 
-AssetPricing::Quote assetFormBenchQuote(const QString& symbol, double price, const QString& currency)
+assets::Quote assetFormBenchQuote(const QString& symbol, double price, const QString& currency)
 {
-    AssetPricing::Quote q;
+    assets::Quote q;
     q.symbol = symbol;
     q.source = QStringLiteral("bench");
     q.price = price;

@@ -173,15 +173,15 @@ CHANGE_BENCHMARK(BM_StatementImport500Onto20k);
 void BM_AssetPriceUpdatesAll(benchmark::State& state)
 {
     const AppData& d = document();
-    QList<AssetPricing::PendingUpdate> updates;
+    QList<assets::PendingUpdate> updates;
     for (const Asset& a : d.assets) {
-        AssetPricing::Valuation v;
+        assets::Valuation v;
         v.value = a.value * 1.01;
         v.currency = QStringLiteral("IDR");
         updates.append({a, v, a.value});
     }
-    const auto byId = AssetPricing::valuationsById(updates);
-    measure(state, d, [&](const AppData& doc) { return AssetPricing::applyValuations(doc, byId, kStamp); }, {});
+    const auto byId = assets::valuationsById(updates);
+    measure(state, d, [&](const AppData& doc) { return assets::applyValuations(doc, byId, kStamp); }, {});
 }
 CHANGE_BENCHMARK(BM_AssetPriceUpdatesAll);
 

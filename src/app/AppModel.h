@@ -163,7 +163,7 @@ public:
     QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) override;
     QCoro::Task<bool> deleteLot(QString lotId, QString assetId) override;
     QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) override;
-    QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates) override;
+    QCoro::Task<bool> applyPriceUpdates(QList<model::assets::PendingUpdate> updates) override;
     QCoro::Task<> applyPriceUpdate(QString assetId) override;
     QCoro::Task<> applyAllPriceUpdates() override;
     QCoro::Task<> refreshPrices(bool force) override;

@@ -100,11 +100,11 @@ QCoro::Task<bool> AppModel::setFundNAV(QString assetId, double price, QDate date
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates)
+QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::assets::PendingUpdate> updates)
 {
     if (updates.isEmpty()) co_return true;
-    Change change = [byId = model::AssetPricing::valuationsById(updates), stamp = m_clock.nowStamp()](const model::AppData& d) {
-        return model::AssetPricing::applyValuations(d, byId, stamp);
+    Change change = [byId = model::assets::valuationsById(updates), stamp = m_clock.nowStamp()](const model::AppData& d) {
+        return model::assets::applyValuations(d, byId, stamp);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -112,7 +112,7 @@ QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::AssetPricing::Pending
 QCoro::Task<> AppModel::applyPriceUpdate(QString assetId)
 {
     if (!m_store || !m_store->state()) co_return;
-    QList<model::AssetPricing::PendingUpdate> updates;
+    QList<model::assets::PendingUpdate> updates;
     for (const auto& u : m_outsideEffects.changedValuations(m_store->state()->assets))
         if (u.asset.id == assetId) updates.append(u);
     co_await applyPriceUpdates(std::move(updates));
@@ -122,7 +122,7 @@ QCoro::Task<> AppModel::applyAllPriceUpdates()
 {
     if (!m_store || !m_store->state()) co_return;
     const QList<model::Asset>& assets = m_store->state()->assets;
-    QList<model::AssetPricing::PendingUpdate> updates =
+    QList<model::assets::PendingUpdate> updates =
         m_outsideEffects.appliesPricesDirectly() ? m_outsideEffects.changedValuations(assets)
                                                  : m_outsideEffects.pendingUpdates(assets);
     co_await applyPriceUpdates(std::move(updates));

@@ -17,7 +17,7 @@ void usePriceService(OutsideEffects& effects, std::function<store::PriceService&
     effects.refreshQuotes = [prices](QList<QString> symbols) { return prices().refresh(std::move(symbols)); };
     effects.changedValuations = [prices](const QList<model::Asset>& assets) {
         store::PriceService& service = prices();
-        return model::AssetPricing::changedValuations(assets, service.quotes(), service.today());
+        return model::assets::changedValuations(assets, service.quotes(), service.today());
     };
     effects.pendingUpdates = [prices](const QList<model::Asset>& assets) { return prices().pendingUpdates(assets); };
     effects.appliesPricesDirectly = [prices] { return prices().mode() == store::PriceService::Mode::direct; };

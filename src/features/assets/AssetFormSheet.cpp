@@ -179,7 +179,7 @@ void AssetFormSheet::setCategory(const QString& key)
     scheduleRebuild();
 }
 
-void AssetFormSheet::applyPickedHit(const model::AssetPricing::InstrumentHit& hit)
+void AssetFormSheet::applyPickedHit(const model::assets::InstrumentHit& hit)
 {
     Form::applyPickedHit(m_draft, hit, newAssetFormUuid);
     scheduleRebuild();
@@ -557,7 +557,7 @@ void AssetFormSheet::buildLots(QVBoxLayout* column, const model::Asset& current)
     lotsColumn->addWidget(new ui::EntrySectionTitle(localize(u"price.lots"), nullptr, box));
     // The detail sheet's lot rows, without their menu: a lot is deleted from its own form here.
     const QList<model::AssetLot> lots = model::assets::sortedLots(current.lots);
-    const model::AssetPricing::Words words = locale::assetPhrases();
+    const model::assets::PricingWords words = locale::assetPhrases();
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     QList<model::assets::LotRowTexts> rows;
     rows.reserve(lots.size());
@@ -645,9 +645,9 @@ void AssetFormSheet::refreshFigures()
             QString first = model::assets::assetPriceText(quote->currency.isEmpty() ? QStringLiteral("IDR") : quote->currency,
                                                           nullptr, *quote->price, ctx.display);
             if (quote->changePct)
-                first += kAssetFormDot + QChar(0x2066) + model::AssetPricing::percentText(*quote->changePct) + QChar(0x2069);
+                first += kAssetFormDot + QChar(0x2066) + model::assets::pricePercentText(*quote->changePct) + QChar(0x2069);
             m_priceStatus->setText(first);
-            m_priceDetail->setText(model::AssetPricing::updatedText(quote->asOf, locale::assetPhrases(),
+            m_priceDetail->setText(model::assets::priceUpdatedText(quote->asOf, locale::assetPhrases(),
                                                                     m_store.dayClock().now(),
                                                                     m_store.dayClock().timeZone()) +
                                    kAssetFormDot + quote->source);
@@ -681,7 +681,7 @@ void AssetFormSheet::refreshPreviewPrice()
     if (symbol == m_lastPreviewSymbol) return;
     m_lastPreviewSymbol = symbol;
     if (!preview || m_app.session().isDemo()) return;
-    const QStringList symbols = model::AssetPricing::refreshSymbols({*preview}, locale::baseCurrencyCode());
+    const QStringList symbols = model::assets::refreshSymbols({*preview}, locale::baseCurrencyCode());
     if (!symbols.isEmpty()) runRefresh(symbols);
 }
 

@@ -51,7 +51,7 @@ public:
     void selectMode(bool automatic);
     void setCurrency(const QString& code);
     void setCategory(const QString& key);
-    void applyPickedHit(const model::AssetPricing::InstrumentHit& hit);
+    void applyPickedHit(const model::assets::InstrumentHit& hit);
     InstrumentPickerSheet* openPicker();
     InstrumentPickerSheet* picker() const { return m_picker; }
     void save();

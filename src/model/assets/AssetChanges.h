@@ -21,7 +21,7 @@ namespace assets {
 // fund price is stored without a fresh valuation.
 struct ValuationSide {
     // A fresh valuation of a holding from the cached prices; nothing when it cannot be valued.
-    std::function<std::optional<AssetPricing::Valuation>(const Asset&)> valuation;
+    std::function<std::optional<Valuation>(const Asset&)> valuation;
 };
 void setValuationSide(ValuationSide side);
 ValuationSide valuationSide();
@@ -36,7 +36,7 @@ AppData upsertingAsset(const AppData& data, const Asset& asset);
 // with `valuation` when that gives a value. Nothing (refused) when no asset has the id.
 std::optional<AppData> settingFundPrice(
     const AppData& data, const QString& assetId, double price, const QString& day, const QString& stamp,
-    const std::function<std::optional<AssetPricing::Valuation>(const Asset&)>& valuation);
+    const std::function<std::optional<Valuation>(const Asset&)>& valuation);
 
 // Removes lot `lotId` of asset `assetId` with its mirror transaction; the asset becomes
 // `assetWithoutLot` of it. Unchanged when the asset or the lot is missing.

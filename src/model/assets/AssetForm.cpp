@@ -227,7 +227,7 @@ std::optional<double> currencyRateIDR(const AssetDraft& draft, const AssetFormCo
 {
     if (draft.currency == locale::baseCurrencyCode()) return 1.0;
     if (const auto typed = typedRateIDR(draft, context)) return typed;
-    if (const auto rate = AssetPricing::fxRate(draft.currency, locale::baseCurrencyCode(), context.quotes))
+    if (const auto rate = quoteFxRate(draft.currency, locale::baseCurrencyCode(), context.quotes))
         return rate->rate;
     return std::nullopt;
 }
@@ -299,14 +299,14 @@ std::optional<Asset> previewAsset(const AssetDraft& draft, const AssetFormContex
     return a;
 }
 
-std::optional<AssetPricing::Valuation> valuationPreview(const AssetDraft& draft, const AssetFormContext& context)
+std::optional<Valuation> valuationPreview(const AssetDraft& draft, const AssetFormContext& context)
 {
     const auto preview = previewAsset(draft, context);
     if (!preview) return std::nullopt;
-    return AssetPricing::valuation(*preview, context.quotes, context.today, locale::baseCurrencyCode());
+    return assetValuation(*preview, context.quotes, context.today, locale::baseCurrencyCode());
 }
 
-std::optional<AssetPricing::Quote> currentQuote(const AssetDraft& draft, const AssetFormContext& context)
+std::optional<Quote> currentQuote(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (!draft.instrument || !draft.instrument->hasMarketPrice()) return std::nullopt;
     const QString key = draft.instrument->kind == InstrumentKind::fx
@@ -409,8 +409,8 @@ void completeCurrencyHolding(Asset& r, const AssetDraft& draft, const AssetFormC
         r.manualPriceAt = context.today;
     } else {
         r.pricing = AssetPricingMode::automatic;
-        if (const auto v = AssetPricing::valuation(r, context.quotes, context.today, locale::baseCurrencyCode()))
-            r = AssetPricing::applyingValuation(*v, r, now);
+        if (const auto v = assetValuation(r, context.quotes, context.today, locale::baseCurrencyCode()))
+            r = applyingValuation(*v, r, now);
     }
 }
 
@@ -460,7 +460,7 @@ std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext&
             r.manualPrice = valueOf(manualPriceReading(draft, context));
             r.manualPriceAt = dayKey(draft.manualPriceDate);
         }
-        if (preview) r = AssetPricing::applyingValuation(*preview, r, now);
+        if (preview) r = applyingValuation(*preview, r, now);
         return r;
     }
     if (!draft.automatic && rateRow) {
@@ -491,7 +491,7 @@ std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext&
     return r;
 }
 
-void applyPickedHit(AssetDraft& draft, const AssetPricing::InstrumentHit& hit, const std::function<QString()>& newUuid)
+void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::function<QString()>& newUuid)
 {
     AssetInstrument instrument;
     if (hit.symbol == kManualFundHit) {
@@ -579,7 +579,7 @@ QString valuationCaption(const AssetDraft& draft, const AssetFormContext& contex
     const double units = unitsReading(draft, context).value_or(0);
     const bool whole = std::floor(units) == units;
     const QString unitsText =
-        AssetPricing::formatUnits(whole ? 0 : std::min(AssetPricing::fractionDigits(units), 8), units);
+        formatUnits(whole ? 0 : std::min(unitFractionDigits(units), 8), units);
     QString out = unitsText + u' ' + assetUnitWord(draft);
     if (draft.instrument->kind == InstrumentKind::fx) return out;
     const QString price = draft.instrument->symbol.startsWith(kManualFundPrefix)

@@ -64,7 +64,7 @@ struct AssetDraft {
 // What the derived values read besides the draft, taken afresh for every reading.
 struct AssetFormContext {
     pennrook::currency::MoneyDisplay display;
-    AssetPricing::QuoteMap quotes;
+    QuoteMap quotes;
     QString today;   // day key
     QDate todayDate;
     QStringList customCategories;
@@ -85,8 +85,8 @@ QStringList quickAssetCategories(const QString& category);
 bool isFormulaKind(const AssetDraft& draft);
 std::optional<AssetInstrument> pricedInstrument(const AssetDraft& draft);
 std::optional<Asset> previewAsset(const AssetDraft& draft, const AssetFormContext& context);
-std::optional<AssetPricing::Valuation> valuationPreview(const AssetDraft& draft, const AssetFormContext& context);
-std::optional<AssetPricing::Quote> currentQuote(const AssetDraft& draft, const AssetFormContext& context);
+std::optional<Valuation> valuationPreview(const AssetDraft& draft, const AssetFormContext& context);
+std::optional<Quote> currentQuote(const AssetDraft& draft, const AssetFormContext& context);
 // The value the market section's hero shows: the preview's, else the fallback typed, else 0.
 double previewAssetValue(const AssetDraft& draft, const AssetFormContext& context);
 
@@ -105,7 +105,7 @@ std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext&
 
 // Takes over a hit of the instrument search: its instrument (a new hand-priced fund symbol for
 // "fund:manual"), its name when none is typed, and its category unless the user chose one.
-void applyPickedHit(AssetDraft& draft, const AssetPricing::InstrumentHit& hit, const std::function<QString()>& newUuid);
+void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::function<QString()>& newUuid);
 
 // Texts of the market section.
 QString assetUnitWord(const AssetDraft& draft);

@@ -48,7 +48,7 @@ qsizetype lineIndex(const QList<CreditLine>& lines, const QString& id)
 
 double replayedUnits(const QList<AssetLot>& lots)
 {
-    return AssetPricing::lotTotals(lots, locale::baseCurrencyCode(), 1.0).units;
+    return lotTotals(lots, locale::baseCurrencyCode(), 1.0).units;
 }
 
 // The holding's new value after its units changed through a lot: a fresh valuation when prices
@@ -57,7 +57,7 @@ double replayedUnits(const QList<AssetLot>& lots)
 Asset revalued(const Asset& before, Asset after, bool throughCard, const AssetChangeContext& context)
 {
     if (context.valuation)
-        if (const auto v = context.valuation(after)) return AssetPricing::applyingValuation(*v, after, context.now);
+        if (const auto v = context.valuation(after)) return applyingValuation(*v, after, context.now);
     const double oldUnits = before.units.value_or(0);
     const double newUnits = after.units.value_or(0);
     if (!throughCard || std::fabs(newUnits - oldUnits) <= kLotUnitsTolerance) return after;
@@ -65,7 +65,7 @@ Asset revalued(const Asset& before, Asset after, bool throughCard, const AssetCh
     if (oldUnits > 0) {
         perUnit = before.value / oldUnits;
     } else {
-        const auto totals = AssetPricing::lotTotals(after.lots, locale::baseCurrencyCode(), AssetPricing::lotFallbackRate(after));
+        const auto totals = lotTotals(after.lots, locale::baseCurrencyCode(), lotFallbackRate(after));
         if (totals.units > 0) perUnit = totals.cost / totals.units;
     }
     return assetWithValue(after, std::max(0.0, std::round(newUnits * perUnit)), context.now);

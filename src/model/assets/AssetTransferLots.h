@@ -22,7 +22,7 @@ struct FxRates;
 namespace pennrook::model::assets {
 
 // A fresh valuation of a holding from the cached prices; nothing when it cannot be valued.
-using ValuationProvider = std::function<std::optional<AssetPricing::Valuation>(const Asset&)>;
+using ValuationProvider = std::function<std::optional<Valuation>(const Asset&)>;
 
 // What a change reads besides the document.
 struct AssetChangeContext {

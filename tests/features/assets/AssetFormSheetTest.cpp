@@ -33,7 +33,7 @@ using features::assets::InstrumentPickerSheet;
 using model::AppData;
 using model::Asset;
 using model::InstrumentKind;
-using Hit = model::AssetPricing::InstrumentHit;
+using Hit = model::assets::InstrumentHit;
 using Hits = QList<Hit>;
 
 namespace {

@@ -15,15 +15,15 @@ namespace {
 
 const QString kStamp = QStringLiteral("2025-03-15T08:30:00Z");
 
-AssetPricing::Valuation valuation(double value, std::optional<QString> priceAt = std::nullopt)
+assets::Valuation valuation(double value, std::optional<QString> priceAt = std::nullopt)
 {
-    AssetPricing::Valuation v;
+    assets::Valuation v;
     v.value = value;
     v.price = value / 10;
     v.currency = QStringLiteral("IDR");
     v.fxRate = 1;
     v.priceAt = std::move(priceAt);
-    v.status = AssetPricing::Valuation::Status::manual;
+    v.status = assets::Valuation::Status::manual;
     return v;
 }
 
@@ -61,7 +61,7 @@ TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
     AppData d;
     d.assets = {testdocs::asset(QStringLiteral("fund"), QStringLiteral("funds"), 1000)};
     d.assets[0].units = 10;
-    const auto noValuation = [](const Asset&) { return std::optional<AssetPricing::Valuation>{}; };
+    const auto noValuation = [](const Asset&) { return std::optional<assets::Valuation>{}; };
     const auto priced = assets::settingFundPrice(d, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
                                                        kStamp, noValuation);
     ASSERT_TRUE(priced);
@@ -90,18 +90,18 @@ TEST(AssetChanges, PriceUpdatesFirstOfAnAssetWins)
     AppData d;
     d.assets = {testdocs::asset(QStringLiteral("a"), QStringLiteral("stocks"), 10),
                 testdocs::asset(QStringLiteral("b"), QStringLiteral("stocks"), 20)};
-    const QList<AssetPricing::PendingUpdate> updates{
+    const QList<assets::PendingUpdate> updates{
         {d.assets[0], valuation(100, QStringLiteral("2025-03-14T10:00:00Z")), 10},
         {d.assets[0], valuation(999), 10},
     };
-    const AppData out = AssetPricing::applyValuations(d, AssetPricing::valuationsById(updates), kStamp);
+    const AppData out = assets::applyValuations(d, assets::valuationsById(updates), kStamp);
     EXPECT_EQ(out.assets[0].value, 100);
     EXPECT_EQ(out.assets[0].lastPriceAt, QStringLiteral("2025-03-14T10:00:00Z"));
     EXPECT_EQ(out.assets[0].updatedAt, kStamp);
     EXPECT_EQ(out.assets[1], d.assets[1]);
-    const AppData noTime = AssetPricing::applyValuations(d, AssetPricing::valuationsById({{d.assets[1], valuation(5), 20}}), kStamp);
+    const AppData noTime = assets::applyValuations(d, assets::valuationsById({{d.assets[1], valuation(5), 20}}), kStamp);
     EXPECT_EQ(noTime.assets[1].lastPriceAt, kStamp);
-    EXPECT_EQ(AssetPricing::applyValuations(d, {}, kStamp), d);
+    EXPECT_EQ(assets::applyValuations(d, {}, kStamp), d);
 }
 
 TEST(AssetChanges, DeletingALotTakesItsMirrorAlong)

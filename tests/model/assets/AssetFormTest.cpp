@@ -16,8 +16,8 @@ using model::AssetInstrument;
 using model::AssetLot;
 using model::AssetPricingMode;
 using model::InstrumentKind;
-using model::AssetPricing::InstrumentHit;
-using model::AssetPricing::Quote;
+using model::assets::InstrumentHit;
+using model::assets::Quote;
 namespace Form = model::assets;
 
 namespace {

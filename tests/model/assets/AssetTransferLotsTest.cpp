@@ -234,9 +234,9 @@ TEST(AssetTransferLots, OpeningLotKeepsUnitsHeldBeforeTracking)
 TEST(AssetTransferLots, ValuationFromPricesWins)
 {
     AssetChangeContext priced = context();
-    priced.valuation = [](const Asset& a) -> std::optional<AssetPricing::Valuation> {
-        return AssetPricing::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-03-14"),
-                                       {}, AssetPricing::Valuation::Status::ok};
+    priced.valuation = [](const Asset& a) -> std::optional<assets::Valuation> {
+        return assets::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-03-14"),
+                                       {}, assets::Valuation::Status::ok};
     };
     const AppData out = applyingTransferLot(lot("L", AssetLotKind::buy, 10, 1000), std::nullopt, QStringLiteral("bbca"), document(stock(0, 0)), priced);
     EXPECT_EQ(out.assets.first().value, 92'500);

@@ -352,11 +352,11 @@ AppData moneyStep(Generator& g, const AppData& d)
             };
             return assets::deletingLot(d, QStringLiteral("fund"), QStringLiteral("lot1"), clock.nowStamp(), without);
         }
-        AssetPricing::Valuation v;
+        assets::Valuation v;
         v.value = g.amount();
         v.currency = QStringLiteral("IDR");
-        QMap<QString, AssetPricing::Valuation> byId{{QStringLiteral("fund"), v}};
-        return AssetPricing::applyValuations(d, byId, clock.nowStamp());
+        QMap<QString, assets::Valuation> byId{{QStringLiteral("fund"), v}};
+        return assets::applyValuations(d, byId, clock.nowStamp());
     }
     default:
         return rewards::settingMilesPrograms(d, someLine, {}, g.chance(50) ? std::optional(2.0) : std::nullopt);
