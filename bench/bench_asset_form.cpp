@@ -8,13 +8,13 @@
 #include <benchmark/benchmark.h>
 
 using namespace pennrook::model;
-namespace Form = pennrook::model::AssetForm;
+namespace Form = pennrook::model::assets;
 
 namespace {
 
-AssetPricing::Quote assetFormBenchQuote(const QString& symbol, double price, const QString& currency)
+assets::Quote assetFormBenchQuote(const QString& symbol, double price, const QString& currency)
 {
-    AssetPricing::Quote q;
+    assets::Quote q;
     q.symbol = symbol;
     q.source = QStringLiteral("bench");
     q.price = price;
@@ -25,9 +25,9 @@ AssetPricing::Quote assetFormBenchQuote(const QString& symbol, double price, con
     return q;
 }
 
-Form::Context assetFormBenchContext()
+Form::AssetFormContext assetFormBenchContext()
 {
-    Form::Context c;
+    Form::AssetFormContext c;
     c.display = pennrook::currency::MoneyDisplay{QStringLiteral("IDR"), 1.0, false, false};
     c.today = QStringLiteral("2025-03-10");
     c.todayDate = QDate(2025, 3, 10);
@@ -42,8 +42,8 @@ Form::Context assetFormBenchContext()
 
 void BM_AssetFormKeystroke(benchmark::State& state)
 {
-    const Form::Context context = assetFormBenchContext();
-    Form::Draft draft;
+    const Form::AssetFormContext context = assetFormBenchContext();
+    Form::AssetDraft draft;
     draft.automatic = true;
     draft.name = QStringLiteral("Apple");
     draft.mainCurrency = QStringLiteral("IDR");
@@ -54,10 +54,10 @@ void BM_AssetFormKeystroke(benchmark::State& state)
         draft.unitsText = QStringLiteral("12") + QString::number(digit++ % 10);
         const auto preview = Form::valuationPreview(draft, context);
         benchmark::DoNotOptimize(preview);
-        benchmark::DoNotOptimize(Form::previewValue(draft, context));
+        benchmark::DoNotOptimize(Form::previewAssetValue(draft, context));
         benchmark::DoNotOptimize(Form::valuationCaption(draft, context));
         benchmark::DoNotOptimize(Form::currentQuote(draft, context));
-        benchmark::DoNotOptimize(Form::canSave(draft, context));
+        benchmark::DoNotOptimize(Form::canSaveAsset(draft, context));
     }
 }
 BENCHMARK(BM_AssetFormKeystroke)->Unit(benchmark::kMicrosecond);

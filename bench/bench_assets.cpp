@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace pennrook::model;
-using namespace pennrook::model::AssetPricing;
+using namespace pennrook::model::assets;
 
 namespace {
 

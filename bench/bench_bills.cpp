@@ -24,10 +24,10 @@ const QDate kBillsBenchToday(2025, 3, 31);
 
 struct BillsHousehold {
     AppData data;
-    QHash<QString, QList<MortgageScheduleRows::MonthlyRow>> mortgageRows;
-    QHash<QString, QList<InstallmentMonthlyRow>> installmentRows;
+    QHash<QString, QList<loans::MortgageMonthlyRow>> mortgageRows;
+    QHash<QString, QList<loans::InstallmentMonthlyRow>> installmentRows;
 
-    LoanRowSources sources() const
+    loans::LoanRowSources sources() const
     {
         return {[this](const Mortgage& m) { return mortgageRows.value(m.id); },
                 [this](const Installment& i) { return installmentRows.value(i.id); }};
@@ -88,10 +88,10 @@ BillsHousehold makeHousehold()
     h.data = h.data.withBills(bills).withSpendingEntries(entries).withCreditLines(lines);
 
     for (const Mortgage& m : h.data.mortgages) {
-        QList<MortgageScheduleRows::MonthlyRow> rows;
+        QList<loans::MortgageMonthlyRow> rows;
         const QDate start = kBillsBenchToday.addMonths(-119);
         for (int k = 0; k < 360; ++k) {
-            MortgageScheduleRows::MonthlyRow r;
+            loans::MortgageMonthlyRow r;
             r.month = k + 1;
             r.id = QStringLiteral("m%1").arg(r.month);
             const QDate month = start.addMonths(k);
@@ -103,7 +103,7 @@ BillsHousehold makeHousehold()
         h.mortgageRows.insert(m.id, rows);
     }
     for (const Installment& plan : h.data.installments)
-        h.installmentRows.insert(plan.id, InstallmentSchedule::monthlyRows(plan, clock));
+        h.installmentRows.insert(plan.id, loans::installmentMonthlyRows(plan, clock));
     return h;
 }
 
@@ -118,7 +118,7 @@ const BillsHousehold& household()
 void BM_BillsPageFigures(benchmark::State& state)
 {
     const BillsHousehold& h = household();
-    const LoanRowSources rows = h.sources();
+    const loans::LoanRowSources rows = h.sources();
     const Clock clock = Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
     const QString month = dayKey(kBillsBenchToday).left(7);
@@ -141,7 +141,7 @@ BENCHMARK(BM_BillsPageFigures)->Unit(benchmark::kMillisecond);
 void BM_BillsPageRedraw(benchmark::State& state)
 {
     const BillsHousehold& h = household();
-    const LoanRowSources rows = h.sources();
+    const loans::LoanRowSources rows = h.sources();
     const Clock clock = Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
     const QString month = dayKey(kBillsBenchToday).left(7);
@@ -163,7 +163,7 @@ BENCHMARK(BM_BillsPageRedraw)->Unit(benchmark::kMillisecond);
 void BM_BillsPaidRecords(benchmark::State& state)
 {
     const BillsHousehold& h = household();
-    const LoanRowSources rows = h.sources();
+    const loans::LoanRowSources rows = h.sources();
     for (auto _ : state) benchmark::DoNotOptimize(BillsModel::paidRecords(h.data, true, rows));
 }
 BENCHMARK(BM_BillsPaidRecords)->Unit(benchmark::kMillisecond);

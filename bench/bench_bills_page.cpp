@@ -196,8 +196,8 @@ void BillsPageFigures(benchmark::State& state)
     model::BillsModel::RecordsMemo memo;
     app::DocumentView* store = &s.store();
     const model::Clock clock = Clock::atDay(kBillsPageDay);
-    const model::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
-                                     [clock](const Installment& i) { return InstallmentSchedule::monthlyRows(i, clock); }};
+    const model::loans::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
+                                     [clock](const Installment& i) { return loans::installmentMonthlyRows(i, clock); }};
     for (auto _ : state) {
         auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo);
         benchmark::DoNotOptimize(data);

@@ -110,7 +110,7 @@ void GalleryScrollPaint1000Rows(benchmark::State& state)
     buffer.open(QIODevice::WriteOnly);
     tile.save(&buffer, "PNG");
     for (int i = 0; i < 40; ++i)
-        QCoro::waitFor(thumbs.image(model::CardArtCatalog::thumbnailUrl(rows[i], QUrl(QStringLiteral("http://127.0.0.1:9"))), png));
+        QCoro::waitFor(thumbs.image(model::cards::artThumbnailUrl(rows[i], QUrl(QStringLiteral("http://127.0.0.1:9"))), png));
 
     features::CardArtGallerySheet sheet(std::nullopt, model::CreditLineType::creditCard, QUrl(QStringLiteral("http://127.0.0.1:9")),
                                         nullptr, rows, &full, &thumbs);

@@ -71,7 +71,7 @@ BENCHMARK(BM_CardFiguresAllLines)->Unit(benchmark::kMillisecond);
 void BM_NetWorth(benchmark::State& state)
 {
     const AppData& d = document();
-    for (auto _ : state) benchmark::DoNotOptimize(netWorth(d, rates()));
+    for (auto _ : state) benchmark::DoNotOptimize(assets::netWorth(d, rates()));
 }
 BENCHMARK(BM_NetWorth)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +79,7 @@ BENCHMARK(BM_NetWorth)->Unit(benchmark::kMillisecond);
 void BM_DailyRecordingFirstCompaction(benchmark::State& state)
 {
     const AppData& d = document();
-    for (auto _ : state) benchmark::DoNotOptimize(recordingNetWorthSnapshot(d, QStringLiteral("2025-03-31"), 77, rates()));
+    for (auto _ : state) benchmark::DoNotOptimize(assets::recordingNetWorthSnapshot(d, QStringLiteral("2025-03-31"), 77, rates()));
     state.counters["historyBefore"] = double(d.netWorthHistory.size() + d.assetCategoryHistory.size());
 }
 BENCHMARK(BM_DailyRecordingFirstCompaction)->Unit(benchmark::kMillisecond);
@@ -87,8 +87,8 @@ BENCHMARK(BM_DailyRecordingFirstCompaction)->Unit(benchmark::kMillisecond);
 // What the data store pays on every committed change once the histories are compact.
 void BM_DailyRecording(benchmark::State& state)
 {
-    const AppData compact = recordingNetWorthSnapshot(document(), QStringLiteral("2025-03-31"), 77, rates());
-    for (auto _ : state) benchmark::DoNotOptimize(recordingNetWorthSnapshot(compact, QStringLiteral("2025-03-31"), 77, rates()));
+    const AppData compact = assets::recordingNetWorthSnapshot(document(), QStringLiteral("2025-03-31"), 77, rates());
+    for (auto _ : state) benchmark::DoNotOptimize(assets::recordingNetWorthSnapshot(compact, QStringLiteral("2025-03-31"), 77, rates()));
     state.counters["historyAfter"] = double(compact.netWorthHistory.size() + compact.assetCategoryHistory.size());
 }
 BENCHMARK(BM_DailyRecording)->Unit(benchmark::kMillisecond);

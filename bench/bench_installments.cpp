@@ -130,9 +130,9 @@ void InstallmentTickToRepaint(benchmark::State& state)
     auto page = shownPage(s);
     for (auto _ : state) {
         features::loans::InstallmentDetail* detail = page->detail();
-        const QList<InstallmentMonthlyRow> rows = detail->shownRows();
+        const QList<loans::InstallmentMonthlyRow> rows = detail->shownRows();
         // The month after the last paid one: ticked when open, unticked when the last tick made it paid.
-        InstallmentMonthlyRow target = rows.first();
+        loans::InstallmentMonthlyRow target = rows.first();
         for (const auto& row : rows)
             if (!row.impliedPaid) {
                 target = row;

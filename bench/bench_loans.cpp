@@ -24,7 +24,7 @@ model::Installment longestPlan()
     plan.dueDay = 31;
     plan.firstPaymentMonth = QStringLiteral("2020-01");
     QList<QString> paid;
-    for (const auto& week : model::InstallmentSchedule::weeklyRows(plan, kLoansClock)) {
+    for (const auto& week : model::loans::installmentWeeklyRows(plan, kLoansClock)) {
         if (week.month > 130) break;
         if (week.month <= 120 || week.week <= 2) paid.append(week.id);
     }
@@ -40,7 +40,7 @@ static void BM_InstallmentMonthlyRows1200(benchmark::State& state)
 {
     const model::Installment plan = longestPlan();
     for (auto _ : state) {
-        auto rows = model::InstallmentSchedule::monthlyRows(plan, kLoansClock);
+        auto rows = model::loans::installmentMonthlyRows(plan, kLoansClock);
         benchmark::DoNotOptimize(rows);
     }
     state.SetLabel("1,200 months, 4,800 weeks");

@@ -34,7 +34,7 @@ namespace {
 
 const QDate kMortgageBenchToday(2025, 3, 20);
 
-MortgageChanges::Context mortgageBenchContext()
+loans::MortgageContext mortgageBenchContext()
 {
     return {QStringLiteral("2025-03-20T03:00:00Z"), {}, Clock::atDay(kMortgageBenchToday)};
 }
@@ -54,9 +54,9 @@ AppData mortgageBenchDocument()
     AppData d = AppData::empty();
     d.mortgages = {m};
     const QList<MortgageSchedulePeriod> tiers{{QStringLiteral("Floating"), 600, 5.5, 11'400'000, MortgageRateType::floating}};
-    d = *MortgageChanges::savingSchedule(d, m.id, QStringLiteral("2024-01-25"), 25, tiers, mortgageBenchContext());
+    d = *loans::savingMortgageSchedule(d, m.id, QStringLiteral("2024-01-25"), 25, tiers, mortgageBenchContext());
     for (int month = 1; month <= 14; ++month)
-        d = *MortgageChanges::togglingMonthPaid(d, m.id, QStringLiteral("m%1").arg(month), false, mortgageBenchContext());
+        d = *loans::togglingMortgageMonthPaid(d, m.id, QStringLiteral("m%1").arg(month), false, mortgageBenchContext());
     return d;
 }
 
@@ -77,7 +77,7 @@ void MortgageDetailRebuild600(benchmark::State& state)
 {
     MortgageBenchSetup s;
     const Mortgage before = s.store().state()->mortgages.first();
-    const AppData paidDoc = *MortgageChanges::togglingMonthPaid(*s.store().state(), before.id, QStringLiteral("m15"), false,
+    const AppData paidDoc = *loans::togglingMortgageMonthPaid(*s.store().state(), before.id, QStringLiteral("m15"), false,
                                                                 mortgageBenchContext());
     const Mortgage after = paidDoc.mortgages.first();
     QScrollArea area;

@@ -302,7 +302,7 @@ void BM_DeleteMortgage(benchmark::State& state)
     touches.entries = true;
     for (const auto& l : document().creditLines) touches.lines.insert(l.id);
     touches.lines.remove(lineAt(kCard + 1).id);
-    runChange(state, [&](const AppData& d) { return model::removingMortgage(d, mortgage.id); }, touches);
+    runChange(state, [&](const AppData& d) { return model::loans::removingMortgage(d, mortgage.id); }, touches);
 }
 
 void BM_CountCategoriesAgain(benchmark::State& state)

@@ -184,15 +184,15 @@ CHANGE_BENCHMARK(BM_StatementImport500Onto20k);
 void BM_AssetPriceUpdatesAll(benchmark::State& state)
 {
     const AppData& d = document();
-    QList<AssetPricing::PendingUpdate> updates;
+    QList<assets::PendingUpdate> updates;
     for (const Asset& a : d.assets) {
-        AssetPricing::Valuation v;
+        assets::Valuation v;
         v.value = a.value * 1.01;
         v.currency = QStringLiteral("IDR");
         updates.append({a, v, a.value});
     }
-    const auto byId = AssetPricing::valuationsById(updates);
-    measure(state, d, [&](const AppData& doc) { return AssetPricing::applyValuations(doc, byId, kStamp); }, {});
+    const auto byId = assets::valuationsById(updates);
+    measure(state, d, [&](const AppData& doc) { return assets::applyValuations(doc, byId, kStamp); }, {});
 }
 CHANGE_BENCHMARK(BM_AssetPriceUpdatesAll);
 
@@ -201,7 +201,7 @@ void BM_FundPrice(benchmark::State& state)
     const AppData& d = document();
     const QString id = d.assets[0].id;
     measure(state, d, [&](const AppData& doc) {
-        return *AssetChanges::settingFundPrice(doc, id, 1500, QStringLiteral("2025-03-31"), kStamp, {});
+        return *assets::settingFundPrice(doc, id, 1500, QStringLiteral("2025-03-31"), kStamp, {});
     }, {});
 }
 CHANGE_BENCHMARK(BM_FundPrice);
@@ -220,7 +220,7 @@ void BM_DeleteLot(benchmark::State& state)
         out.updatedAt = stamp;
         return out;
     };
-    measure(state, d, [&](const AppData& doc) { return AssetChanges::deletingLot(doc, assetId, lotId, kStamp, without); }, {});
+    measure(state, d, [&](const AppData& doc) { return assets::deletingLot(doc, assetId, lotId, kStamp, without); }, {});
 }
 CHANGE_BENCHMARK(BM_DeleteLot);
 
@@ -254,7 +254,7 @@ void BM_MilesPrograms(benchmark::State& state)
 }
 CHANGE_BENCHMARK(BM_MilesPrograms);
 
-MortgageChanges::Context loanContext()
+loans::MortgageContext loanContext()
 {
     return {kStamp, rates(), kClock};
 }
@@ -264,10 +264,10 @@ void BM_MortgageMonthPaid(benchmark::State& state)
     const AppData& d = document();
     const QString id = d.mortgages[0].id;
     bool shownPaid = false;
-    for (const auto& row : MortgageScheduleRows::rows(d.mortgages[0], kClock))
+    for (const auto& row : loans::mortgageMonthlyRows(d.mortgages[0], kClock))
         if (row.id == QStringLiteral("m48")) shownPaid = row.paid;
     measure(state, d, [&](const AppData& doc) {
-        return *MortgageChanges::togglingMonthPaid(doc, id, QStringLiteral("m48"), shownPaid, loanContext());
+        return *loans::togglingMortgageMonthPaid(doc, id, QStringLiteral("m48"), shownPaid, loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageMonthPaid);
@@ -279,7 +279,7 @@ void BM_MortgageSchedule(benchmark::State& state)
     QList<MortgageSchedulePeriod> periods = m.schedule->periods;
     periods.last().months += 12;
     measure(state, d, [&](const AppData& doc) {
-        return *MortgageChanges::savingSchedule(doc, m.id, m.schedule->startDate, m.schedule->bankDueDay, periods, loanContext());
+        return *loans::savingMortgageSchedule(doc, m.id, m.schedule->startDate, m.schedule->bankDueDay, periods, loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageSchedule);
@@ -291,7 +291,7 @@ void BM_MortgagePrepaymentAdded(benchmark::State& state)
     p.id = QStringLiteral("NEW");
     p.date = QStringLiteral("2025-06-15");
     p.principal = 1e6;
-    measure(state, d, [&](const AppData& doc) { return *MortgageChanges::addingPrepayment(doc, d.mortgages[0].id, p, loanContext()); }, {});
+    measure(state, d, [&](const AppData& doc) { return *loans::addingMortgagePrepayment(doc, d.mortgages[0].id, p, loanContext()); }, {});
 }
 CHANGE_BENCHMARK(BM_MortgagePrepaymentAdded);
 
@@ -299,7 +299,7 @@ void BM_MortgagePrepaymentDeleted(benchmark::State& state)
 {
     const AppData& d = document();
     measure(state, d, [&](const AppData& doc) {
-        return *MortgageChanges::deletingPrepayment(doc, d.mortgages[0].id, QStringLiteral("PRE"), loanContext());
+        return *loans::deletingMortgagePrepayment(doc, d.mortgages[0].id, QStringLiteral("PRE"), loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgagePrepaymentDeleted);
@@ -307,7 +307,7 @@ CHANGE_BENCHMARK(BM_MortgagePrepaymentDeleted);
 void BM_MortgageRemoval(benchmark::State& state)
 {
     const AppData& d = document();
-    measure(state, d, [&](const AppData& doc) { return *removingMortgage(doc, d.mortgages[0].id); }, {});
+    measure(state, d, [&](const AppData& doc) { return *loans::removingMortgage(doc, d.mortgages[0].id); }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageRemoval);
 
@@ -315,10 +315,10 @@ void BM_InstallmentMonthPaid(benchmark::State& state)
 {
     const AppData& d = document();
     const Installment& plan = d.installments[0];
-    const auto rows = InstallmentSchedule::monthlyRows(plan, kClock);
+    const auto rows = loans::installmentMonthlyRows(plan, kClock);
     const auto row = *std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return !r.paid; });
     measure(state, d, [&](const AppData& doc) {
-        return *InstallmentSchedule::setRowsPaid(row, plan.id, doc, kStamp, rates(), kClock);
+        return *loans::setInstallmentRowsPaid(row, plan.id, doc, kStamp, rates(), kClock);
     }, {*plan.paymentCreditLineId});
 }
 CHANGE_BENCHMARK(BM_InstallmentMonthPaid);

@@ -52,39 +52,39 @@ const pennrook::currency::FxRates& netWorthBenchRates()
 // them too, as after a change of the cards.
 void NetWorthPageFigures(benchmark::State& state)
 {
-    const auto period = HistoryPeriod(state.range(0));
+    const auto period = assets::HistoryPeriod(state.range(0));
     const bool withLineFigures = state.range(1) != 0;
     const AppData& doc = netWorthBenchDocument();
     const pennrook::currency::FxRates& rates = netWorthBenchRates();
-    const QString current = periodKeyOf(dayKey(kNetWorthBenchToday), period);
+    const QString current = assets::periodKeyOf(dayKey(kNetWorthBenchToday), period);
     const CreditLineFigures cached =
         CreditLineFigures::build(doc.creditLines, doc.sharedLimitGroups, doc.installments, kNetWorthBenchToday, rates);
     qsizetype points = 0;
     for (auto _ : state) {
-        const NetWorthParts parts = netWorthParts(doc, rates);
-        const double live = NetWorthOverview::liveNetWorth(parts);
-        const QList<NetWorthOverview::Point> history = NetWorthOverview::points(doc, period, current, live);
-        const NetWorthOverview::HeaderFigure header = NetWorthOverview::headerFigure(history, current, live);
-        const NetWorthTrendGeometry geometry = NetWorthTrendGeometry::of(history, current);
+        const assets::NetWorthParts parts = assets::netWorthParts(doc, rates);
+        const double live = assets::NetWorthOverview::liveNetWorth(parts);
+        const QList<assets::NetWorthOverview::Point> history = assets::NetWorthOverview::points(doc, period, current, live);
+        const assets::NetWorthOverview::HeaderFigure header = assets::NetWorthOverview::headerFigure(history, current, live);
+        const assets::NetWorthTrendGeometry geometry = assets::NetWorthTrendGeometry::of(history, current);
         const CreditLineFigures figures =
             withLineFigures
                 ? CreditLineFigures::build(doc.creditLines, doc.sharedLimitGroups, doc.installments, kNetWorthBenchToday, rates)
                 : cached;
-        const NetWorthOverview::Totals totals = NetWorthOverview::totals(parts);
-        const QList<NetWorthOverview::LineItem> liabilities = NetWorthOverview::liabilityItems(doc, figures);
+        const assets::NetWorthOverview::Totals totals = assets::NetWorthOverview::totals(parts);
+        const QList<assets::NetWorthOverview::LineItem> liabilities = assets::NetWorthOverview::liabilityItems(doc, figures);
         benchmark::DoNotOptimize(header);
         benchmark::DoNotOptimize(geometry);
-        benchmark::DoNotOptimize(NetWorthOverview::liquidItems(doc, rates));
-        benchmark::DoNotOptimize(NetWorthOverview::nonLiquidItems(doc));
-        benchmark::DoNotOptimize(NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities));
+        benchmark::DoNotOptimize(assets::NetWorthOverview::liquidItems(doc, rates));
+        benchmark::DoNotOptimize(assets::NetWorthOverview::nonLiquidItems(doc));
+        benchmark::DoNotOptimize(assets::NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities));
         points = history.size();
     }
-    state.SetLabel(period == HistoryPeriod::monthly ? "monthly" : "yearly");
+    state.SetLabel(period == assets::HistoryPeriod::monthly ? "monthly" : "yearly");
     state.counters["points"] = double(points);
     state.counters["snapshots"] = double(doc.netWorthHistory.size());
 }
 BENCHMARK(NetWorthPageFigures)
-    ->ArgsProduct({{int(HistoryPeriod::monthly), int(HistoryPeriod::yearly)}, {0, 1}})
+    ->ArgsProduct({{int(assets::HistoryPeriod::monthly), int(assets::HistoryPeriod::yearly)}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

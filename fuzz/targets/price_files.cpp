@@ -18,7 +18,7 @@ namespace {
 
 void readQuoteCache(const QByteArray& bytes)
 {
-    const auto file = platform::decodeJson<model::AssetPricing::PriceCacheFile>(bytes);
+    const auto file = platform::decodeJson<model::assets::PriceCacheFile>(bytes);
     if (!file) return;
     PENNROOK_FUZZ_CHECK(fuzz::writesAndReadsBack(*file));
     // As the price service hands the exchange-rate quotes on.

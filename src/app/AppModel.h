@@ -163,7 +163,7 @@ public:
     QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) override;
     QCoro::Task<bool> deleteLot(QString lotId, QString assetId) override;
     QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) override;
-    QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates) override;
+    QCoro::Task<bool> applyPriceUpdates(QList<model::assets::PendingUpdate> updates) override;
     QCoro::Task<> applyPriceUpdate(QString assetId) override;
     QCoro::Task<> applyAllPriceUpdates() override;
     QCoro::Task<> refreshPrices(bool force) override;
@@ -182,7 +182,7 @@ public:
     // Toggles the month: the document decides whether it is paid now.
     QCoro::Task<bool> recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId) override;
     // Acts only while the month is as `row` shows it.
-    QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId) override;
+    QCoro::Task<bool> recordInstallmentPayment(model::loans::InstallmentMonthlyRow row, QString installmentId) override;
     // These two answer true only when the change was applied, so their sheets can tell a refused
     // input from a saved one.
     QCoro::Task<bool> saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,

@@ -22,11 +22,11 @@ namespace {
 // What a lot change reads besides the document, taken when the operation starts: the valuation the
 // price service registered, the shared rates for a card's own currency and the app's language for
 // the mirror's description.
-model::AssetTransfers::ChangeContext lotChangeContext(const model::Clock& clock)
+model::assets::AssetChangeContext lotChangeContext(const model::Clock& clock)
 {
-    model::AssetTransfers::ChangeContext context;
+    model::assets::AssetChangeContext context;
     context.now = clock.nowStamp();
-    context.valuation = model::AssetChanges::valuationSide().valuation;
+    context.valuation = model::assets::valuationSide().valuation;
     context.rates = currency::FxContext::shared().snapshot();
     context.language = locale::LanguageStore::shared().language();
     return context;
@@ -44,13 +44,13 @@ std::optional<model::Asset> AppModel::asset(const QString& id) const
 
 QCoro::Task<bool> AppModel::updateAsset(model::Asset asset)
 {
-    Change change = [asset](const model::AppData& d) { return model::AssetChanges::replacingAsset(d, asset); };
+    Change change = [asset](const model::AppData& d) { return model::assets::replacingAsset(d, asset); };
     co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::saveAsset(model::Asset asset)
 {
-    Change change = [asset](const model::AppData& d) { return model::AssetChanges::upsertingAsset(d, asset); };
+    Change change = [asset](const model::AppData& d) { return model::assets::upsertingAsset(d, asset); };
     co_return co_await applyChange(std::move(change));
 }
 
@@ -59,7 +59,7 @@ QCoro::Task<bool> AppModel::saveLot(model::AssetLot lot, QString assetId)
     // The lot goes into the holding as it is when the change runs; its own paying line is the card
     // that carries its mirror.
     Change change = [lot, assetId, context = lotChangeContext(m_clock)](const model::AppData& d) {
-        return model::AssetTransfers::apply(lot, lot.fromLineId, assetId, d, context);
+        return model::assets::applyingTransferLot(lot, lot.fromLineId, assetId, d, context);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -71,7 +71,7 @@ QCoro::Task<TransferEditResult> AppModel::editAssetTransfer(QString lineId, mode
     // the same transfer is told apart from a store that could not save.
     auto changedElsewhere = std::make_shared<std::atomic_bool>(false);
     Change change = [lineId, before, after, stamp = m_clock.nowStamp(), changedElsewhere](const model::AppData& d) {
-        std::optional<model::AppData> next = model::AssetTransfers::editingTransfer(d, lineId, before, after, stamp);
+        std::optional<model::AppData> next = model::assets::editingAssetTransfer(d, lineId, before, after, stamp);
         changedElsewhere->store(!next);
         return next;
     };
@@ -83,7 +83,7 @@ QCoro::Task<TransferEditResult> AppModel::editAssetTransfer(QString lineId, mode
 QCoro::Task<bool> AppModel::deleteLot(QString lotId, QString assetId)
 {
     Change change = [lotId, assetId, context = lotChangeContext(m_clock)](const model::AppData& d) {
-        return model::AssetTransfers::removeLot(lotId, assetId, d, context);
+        return model::assets::removingTransferLot(lotId, assetId, d, context);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -94,17 +94,17 @@ QCoro::Task<bool> AppModel::setFundNAV(QString assetId, double price, QDate date
     // The price goes onto the asset as it is when the change runs, so an edit committed meanwhile
     // (its name, a lot) is kept rather than overwritten by a copy taken now.
     Change change = [assetId, price, day = model::dayKey(date), stamp = m_clock.nowStamp(),
-                            valuation = model::AssetChanges::valuationSide().valuation](const model::AppData& d) {
-        return model::AssetChanges::settingFundPrice(d, assetId, price, day, stamp, valuation);
+                            valuation = model::assets::valuationSide().valuation](const model::AppData& d) {
+        return model::assets::settingFundPrice(d, assetId, price, day, stamp, valuation);
     };
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates)
+QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::assets::PendingUpdate> updates)
 {
     if (updates.isEmpty()) co_return true;
-    Change change = [byId = model::AssetPricing::valuationsById(updates), stamp = m_clock.nowStamp()](const model::AppData& d) {
-        return model::AssetPricing::applyValuations(d, byId, stamp);
+    Change change = [byId = model::assets::valuationsById(updates), stamp = m_clock.nowStamp()](const model::AppData& d) {
+        return model::assets::applyValuations(d, byId, stamp);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -112,7 +112,7 @@ QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::AssetPricing::Pending
 QCoro::Task<> AppModel::applyPriceUpdate(QString assetId)
 {
     if (!m_store || !m_store->state()) co_return;
-    QList<model::AssetPricing::PendingUpdate> updates;
+    QList<model::assets::PendingUpdate> updates;
     for (const auto& u : m_outsideEffects.changedValuations(m_store->state()->assets))
         if (u.asset.id == assetId) updates.append(u);
     co_await applyPriceUpdates(std::move(updates));
@@ -122,7 +122,7 @@ QCoro::Task<> AppModel::applyAllPriceUpdates()
 {
     if (!m_store || !m_store->state()) co_return;
     const QList<model::Asset>& assets = m_store->state()->assets;
-    QList<model::AssetPricing::PendingUpdate> updates =
+    QList<model::assets::PendingUpdate> updates =
         m_outsideEffects.appliesPricesDirectly() ? m_outsideEffects.changedValuations(assets)
                                                  : m_outsideEffects.pendingUpdates(assets);
     co_await applyPriceUpdates(std::move(updates));

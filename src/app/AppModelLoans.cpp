@@ -14,7 +14,7 @@ using Change = store::AppDataStore::Change;
 
 namespace {
 
-model::MortgageChanges::Context loanContext(const model::Clock& clock)
+model::loans::MortgageContext loanContext(const model::Clock& clock)
 {
     return {clock.nowStamp(), currency::FxContext::shared().rates(), model::Clock::fixed(clock.now(), clock.timeZone())};
 }
@@ -24,7 +24,7 @@ model::MortgageChanges::Context loanContext(const model::Clock& clock)
 QCoro::Task<bool> AppModel::recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId)
 {
     Change change = [rowId, shownPaid, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
-        return model::MortgageChanges::togglingMonthPaid(d, mortgageId, rowId, shownPaid, context);
+        return model::loans::togglingMortgageMonthPaid(d, mortgageId, rowId, shownPaid, context);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -32,15 +32,15 @@ QCoro::Task<bool> AppModel::recordMortgagePayment(QString rowId, bool shownPaid,
 QCoro::Task<bool> AppModel::saveMortgage(model::Mortgage mortgage)
 {
     Change change = [mortgage](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::MortgageChanges::upsertingMortgage(d, mortgage);
+        return model::loans::upsertingMortgage(d, mortgage);
     };
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId)
+QCoro::Task<bool> AppModel::recordInstallmentPayment(model::loans::InstallmentMonthlyRow row, QString installmentId)
 {
     Change change = [row, installmentId, context = loanContext(m_clock)](const model::AppData& d) {
-        return model::InstallmentSchedule::setRowsPaid(row, installmentId, d, context.createdAt, context.rates,
+        return model::loans::setInstallmentRowsPaid(row, installmentId, d, context.createdAt, context.rates,
                                                        context.clock);
     };
     co_return co_await applyChange(std::move(change));
@@ -49,7 +49,7 @@ QCoro::Task<bool> AppModel::recordInstallmentPayment(model::InstallmentMonthlyRo
 QCoro::Task<bool> AppModel::saveInstallment(model::Installment installment)
 {
     Change change = [installment](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::InstallmentForm::upserting(d, installment);
+        return model::loans::upsertingInstallment(d, installment);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -59,7 +59,7 @@ QCoro::Task<bool> AppModel::saveMortgageSchedule(QString mortgageId, QString sta
 {
     Change change = [mortgageId, startDate, bankDueDay, periods, context = loanContext(m_clock)](
                                const model::AppData& d) {
-        return model::MortgageChanges::savingSchedule(d, mortgageId, startDate, bankDueDay, periods, context);
+        return model::loans::savingMortgageSchedule(d, mortgageId, startDate, bankDueDay, periods, context);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -67,7 +67,7 @@ QCoro::Task<bool> AppModel::saveMortgageSchedule(QString mortgageId, QString sta
 QCoro::Task<bool> AppModel::addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId)
 {
     Change change = [prepayment, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
-        return model::MortgageChanges::addingPrepayment(d, mortgageId, prepayment, context);
+        return model::loans::addingMortgagePrepayment(d, mortgageId, prepayment, context);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -76,7 +76,7 @@ QCoro::Task<bool> AppModel::deleteMortgagePrepayment(model::MortgagePrepayment p
 {
     Change change = [prepaymentId = prepayment.id, mortgageId = mortgage.id,
                      context = loanContext(m_clock)](const model::AppData& d) {
-        return model::MortgageChanges::deletingPrepayment(d, mortgageId, prepaymentId, context);
+        return model::loans::deletingMortgagePrepayment(d, mortgageId, prepaymentId, context);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -88,14 +88,14 @@ QCoro::Task<bool> AppModel::deleteMortgage(model::Mortgage mortgage)
     for (const model::MortgagePrepayment& p : mortgage.prepayments.value_or(QList<model::MortgagePrepayment>{}))
         prepaymentIds.append(p.id);
     Change change = [id = mortgage.id, prepaymentIds](const model::AppData& d) {
-        return model::removingMortgage(d, id, prepaymentIds);
+        return model::loans::removingMortgage(d, id, prepaymentIds);
     };
     co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::deleteInstallment(model::Installment installment)
 {
-    Change change = [id = installment.id](const model::AppData& d) { return model::deletingInstallment(d, id); };
+    Change change = [id = installment.id](const model::AppData& d) { return model::loans::deletingInstallment(d, id); };
     co_return co_await applyChange(std::move(change));
 }
 

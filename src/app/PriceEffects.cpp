@@ -17,7 +17,7 @@ void usePriceService(OutsideEffects& effects, std::function<store::PriceService&
     effects.refreshQuotes = [prices](QList<QString> symbols) { return prices().refresh(std::move(symbols)); };
     effects.changedValuations = [prices](const QList<model::Asset>& assets) {
         store::PriceService& service = prices();
-        return model::AssetPricing::changedValuations(assets, service.quotes(), service.today());
+        return model::assets::changedValuations(assets, service.quotes(), service.today());
     };
     effects.pendingUpdates = [prices](const QList<model::Asset>& assets) { return prices().pendingUpdates(assets); };
     effects.appliesPricesDirectly = [prices] { return prices().mode() == store::PriceService::Mode::direct; };
@@ -37,21 +37,21 @@ void useDesktopEffects(OutsideEffects& effects, SecureCardDetailsStore& cardDeta
 
 void useAssetValuation(std::function<store::PriceService&()> prices)
 {
-    model::AssetChanges::ValuationSide side;
+    model::assets::ValuationSide side;
     side.valuation = [prices = std::move(prices)](const model::Asset& asset) { return prices().valuation(asset); };
-    model::AssetChanges::setValuationSide(side);
+    model::assets::setValuationSide(side);
 
     model::TransactionLinks::AssetSide links;
     links.undo = [valuation = side.valuation](const model::Transaction& deleted, const model::AppData& data,
                                               const QString& now) {
-        model::AssetTransfers::ChangeContext context;
+        model::assets::AssetChangeContext context;
         context.now = now;
         context.valuation = valuation;
         context.language = locale::LanguageStore::shared().language();
-        return model::AssetTransfers::undoForDeletedTransaction(deleted, data, context);
+        return model::assets::undoForDeletedTransaction(deleted, data, context);
     };
     links.detachLine = [](const QString& lineId, const model::AppData& data) {
-        return model::AssetTransfers::detachLine(lineId, data);
+        return model::assets::detachingTransferLine(lineId, data);
     };
     model::TransactionLinks::setAssetSide(links);
 }

@@ -11,7 +11,7 @@ namespace pennrook::model {
 struct Asset;
 struct AssetLot;
 struct Transaction;
-namespace AssetPricing {
+namespace assets {
 struct PendingUpdate;
 }
 }  // namespace pennrook::model
@@ -40,7 +40,7 @@ public:
     virtual QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) = 0;
     virtual QCoro::Task<bool> deleteLot(QString lotId, QString assetId) = 0;
     virtual QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) = 0;
-    virtual QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates) = 0;
+    virtual QCoro::Task<bool> applyPriceUpdates(QList<model::assets::PendingUpdate> updates) = 0;
     virtual QCoro::Task<> applyPriceUpdate(QString assetId) = 0;
     virtual QCoro::Task<> applyAllPriceUpdates() = 0;
     // A full price refresh of the document's holdings now (not in demonstration mode); in direct

@@ -73,9 +73,9 @@ public:
     virtual model::CreditLineFigures creditLineFigures() = 0;
     virtual model::rewards::RewardFigures rewardFigures(const model::CreditLine& line) = 0;
     virtual bool isUnbilled(const QString& lineId, const QString& transactionId) = 0;
-    virtual QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage) = 0;
+    virtual QList<model::loans::MortgageMonthlyRow> mortgageRows(const model::Mortgage& mortgage) = 0;
     // A plan's months as of today, kept per plan while the plan and the day stay the same.
-    virtual QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) = 0;
+    virtual QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) = 0;
     // The paid history of the bills (and, with `includeLoans`, of the loans), kept until what it
     // is made of changes.
     virtual QList<model::BillsModel::Record> billsPaidRecords(bool includeLoans) = 0;

@@ -5,7 +5,7 @@
 #include <QtCore/QString>
 
 namespace pennrook::model {
-struct InstallmentMonthlyRow;
+namespace loans { struct InstallmentMonthlyRow; }
 struct Installment;
 struct Mortgage;
 struct MortgagePrepayment;
@@ -23,7 +23,7 @@ public:
     // unpaid, unpaid when shown paid; false when the document holds it otherwise.
     virtual QCoro::Task<bool> recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId) = 0;
     // Acts only while the month is as `row` shows it.
-    virtual QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId) = 0;
+    virtual QCoro::Task<bool> recordInstallmentPayment(model::loans::InstallmentMonthlyRow row, QString installmentId) = 0;
     // These two answer true only when the change was applied, so their sheets can tell a refused
     // input from a saved one.
     virtual QCoro::Task<bool> saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,

@@ -11,7 +11,7 @@ QCoro::Task<> noPriceService(QList<QString>)
 {
     co_return;
 }
-QList<model::AssetPricing::PendingUpdate> noPriceUpdates(const QList<model::Asset>&)
+QList<model::assets::PendingUpdate> noPriceUpdates(const QList<model::Asset>&)
 {
     return {};
 }

@@ -34,8 +34,8 @@ struct OutsideEffects {
     // The price review: the assets whose fresh valuation differs from what is stored (with the
     // updates the user chose to ignore), the same without those, and whether new prices apply at
     // once (true) or wait for review.
-    std::function<QList<model::AssetPricing::PendingUpdate>(const QList<model::Asset>&)> changedValuations;
-    std::function<QList<model::AssetPricing::PendingUpdate>(const QList<model::Asset>&)> pendingUpdates;
+    std::function<QList<model::assets::PendingUpdate>(const QList<model::Asset>&)> changedValuations;
+    std::function<QList<model::assets::PendingUpdate>(const QList<model::Asset>&)> pendingUpdates;
     std::function<bool()> appliesPricesDirectly;
     // The full refresh of everything the store's document holds (forced: the server fetches afresh);
     // in direct mode the new values are written by `applyDirect`, which goes through the app's

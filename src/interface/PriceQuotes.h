@@ -24,7 +24,7 @@ class DocumentView;
 class PriceQuotes : public QObject {
     Q_OBJECT
 public:
-    using QuoteMap = model::AssetPricing::QuoteMap;
+    using QuoteMap = model::assets::QuoteMap;
     enum class Mode { direct, review };
 
     using QObject::QObject;
@@ -38,7 +38,7 @@ public:
     // What the asset form reads besides the quotes: one search of the instrument catalogue (`kind` a
     // stored kind name or "all"), the hits in reply order, or nothing when the request or its reply
     // failed.
-    virtual QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString query,
+    virtual QCoro::Task<std::optional<QList<model::assets::InstrumentHit>>> searchInstruments(QString query,
                                                                                                   QString kind)
     {
         Q_UNUSED(query);
@@ -48,14 +48,14 @@ public:
 
     // ---- What a holding's sheet reads besides the quotes -----------------------------------------
     // A symbol's daily prices of the last `days` days, oldest first; empty on any failure.
-    virtual QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days)
+    virtual QCoro::Task<QList<model::assets::PriceHistoryPoint>> history(QString symbol, int days)
     {
         Q_UNUSED(symbol);
         Q_UNUSED(days);
         co_return {};
     }
     // The holding valued at the cached quotes, when they value it.
-    virtual std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const
+    virtual std::optional<model::assets::Valuation> valuation(const model::Asset& asset) const
     {
         Q_UNUSED(asset);
         return std::nullopt;
@@ -70,7 +70,7 @@ public:
     // The symbols a full refresh of these assets asks for (with the display currency's rate).
     virtual QStringList symbolsToFetch(const QList<model::Asset>&) const { return {}; }
     // The assets' updates the user has not dismissed, in the assets' order.
-    virtual QList<model::AssetPricing::PendingUpdate> pendingUpdates(const QList<model::Asset>&) const { return {}; }
+    virtual QList<model::assets::PendingUpdate> pendingUpdates(const QList<model::Asset>&) const { return {}; }
     // Dismisses the current update of one asset (nothing when it has none).
     virtual void ignore(const QString& assetId, const QList<model::Asset>& assets)
     {

@@ -30,7 +30,7 @@
 namespace pennrook::settings {
 
 using locale::localize;
-using model::AssetPricing::Quote;
+using model::assets::Quote;
 using Mode = app::PriceQuotes::Mode;
 
 namespace {
@@ -52,7 +52,7 @@ QWidget* autoPriceColumn(const Quote& quote, const QString& priceText, QWidget* 
     price->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     layout->addWidget(price);
     if (quote.changePct && quote.kind != model::InstrumentKind::fx) {
-        auto* change = new ui::ThemedLabel(QChar(0x2066) + model::AssetPricing::percentText(*quote.changePct) + QChar(0x2069),
+        auto* change = new ui::ThemedLabel(QChar(0x2066) + model::assets::pricePercentText(*quote.changePct) + QChar(0x2069),
                                            changeSize, ui::FontWeight::semibold,
                                            *quote.changePct >= 0 ? ui::DesignTokens::positive() : ui::DesignTokens::negative(),
                                            ui::TextLines::single, column);
@@ -192,7 +192,7 @@ void AutoPriceSettings::rebuild()
             SettingsRow::Options o;
             o.title = localize(u"price.reviewBanner", {{u"count", QString::number(pending.size())}});
             o.subtitle = localize(u"price.reviewBannerSub",
-                                  {{u"delta", model::AssetPricing::reviewDeltaText(model::AssetPricing::reviewDelta(pending), money)}});
+                                  {{u"delta", model::assets::reviewDeltaText(model::assets::reviewDelta(pending), money)}});
             o.icon = QStringLiteral("bolt.fill");
             o.color = ui::DesignTokens::warning();
             o.trailing = review;
@@ -221,7 +221,7 @@ void AutoPriceSettings::rebuild()
     sources->addWidget(new SettingsCaption(localize(u"price.sourcesTitle"), m_content));
     const QString display = currency::displayCurrencyCode().toUpper();
     const QStringList symbols = m_prices.symbolsToFetch(held);
-    m_listed = model::AssetPricing::quotesInUse(symbols, m_prices.quotes(), display, held);
+    m_listed = model::assets::quotesInUse(symbols, m_prices.quotes(), display, held);
     m_quoteGroup = new SettingsGroup(m_content);
     m_quoteGroup->setObjectName(QStringLiteral("autoPriceQuotes"));
     if (m_listed.isEmpty()) {
@@ -255,7 +255,7 @@ void AutoPriceSettings::rebuild()
     if (const auto fetched = m_prices.lastFetch(); fetched && !demo) {
         const model::Clock clock = sectionClock();
         const QString when =
-            model::AssetPricing::updatedText(model::isoStamp(*fetched), locale::assetPhrases(), clock.now(), clock.timeZone());
+            model::assets::priceUpdatedText(model::isoStamp(*fetched), locale::assetPhrases(), clock.now(), clock.timeZone());
         sources->addWidget(new SettingsHint(localize(u"price.refreshed", {{u"time", when}}), ui::DesignTokens::inkTertiary(), m_content));
     }
     sources->addWidget(new SettingsHint(localize(u"price.disclaimer"), ui::DesignTokens::inkTertiary(), m_content));
@@ -270,17 +270,17 @@ QWidget* AutoPriceSettings::makeQuoteRow(const Quote& quote, const ui::AdaptiveC
     const model::Clock clock = sectionClock();
     QStringList parts{model::assets::instrumentKindTitle(quote.kind)};
     const std::optional<QString> time = quote.asOf ? quote.asOf : quote.fetchedAt;
-    if (time) parts.append(model::AssetPricing::updatedText(time, locale::assetPhrases(), clock.now(), clock.timeZone()));
+    if (time) parts.append(model::assets::priceUpdatedText(time, locale::assetPhrases(), clock.now(), clock.timeZone()));
     if (quote.status == u"stale") parts.append(localize(u"price.stale"));
     const bool bold = quote.kind != model::InstrumentKind::fx;
     SettingsRow::Options o;
-    o.title = model::AssetPricing::quoteLabel(quote, assets());
+    o.title = model::assets::quoteLabel(quote, assets());
     o.subtitle = parts.join(QStringLiteral(" · "));
     o.color = ui::AccentStore::shared().color();
-    o.leading = new ui::CodeTile(model::AssetPricing::quoteTileText(quote), tileColor,
+    o.leading = new ui::CodeTile(model::assets::quoteTileText(quote), tileColor,
                                  ui::CodeTileLook::listRow(codeTile, bold ? ui::FontWeight::bold : ui::FontWeight::regular));
     o.trailing = autoPriceColumn(
-        quote, model::AssetPricing::quotePriceText(quote, display, m_prices.quotes(), currency::MoneyDisplay::current()), nullptr);
+        quote, model::assets::quotePriceText(quote, display, m_prices.quotes(), currency::MoneyDisplay::current()), nullptr);
     auto* row = new SettingsRow(o, parent);
     row->setObjectName(QStringLiteral("quoteRow-") + quote.symbol);
     return row;

@@ -33,7 +33,7 @@ public:
     ui::PNCapsuleButton* refreshButton() const { return m_refresh; }
     ui::EntrySheetSwitch* modeChoice() const { return m_mode; }
     // The listed quotes, in their order (empty while the message row stands in for them).
-    const QList<model::AssetPricing::Quote>& listed() const { return m_listed; }
+    const QList<model::assets::Quote>& listed() const { return m_listed; }
     // The rows of the prices-in-use list (the message row when nothing is listed).
     QList<SettingsRow*> priceRows() const;
     // The review banner row; null while hidden.
@@ -52,7 +52,7 @@ private:
     QList<model::Asset> assets() const;
     // "Now" as the document's clock tells it (the system's without a document).
     model::Clock sectionClock() const;
-    QWidget* makeQuoteRow(const model::AssetPricing::Quote& quote, const ui::AdaptiveColor& tileColor, QWidget* parent) const;
+    QWidget* makeQuoteRow(const model::assets::Quote& quote, const ui::AdaptiveColor& tileColor, QWidget* parent) const;
 
     app::AreaContext& m_app;
     QPointer<app::AppEvents> m_alive;  // the application that lends the context is still there
@@ -62,7 +62,7 @@ private:
     QWidget* m_content = nullptr;
     SettingsGroup* m_quoteGroup = nullptr;
     SettingsRow* m_reviewBanner = nullptr;
-    QList<model::AssetPricing::Quote> m_listed;
+    QList<model::assets::Quote> m_listed;
     QPointer<features::PriceReviewSheet> m_reviewSheet;
 };
 

@@ -37,7 +37,7 @@ QCoro::Task<std::optional<QString>> applyMainCurrency(app::AreaContext& app, Cur
         co_await std::move(refresh);
         if (!alive) co_return std::nullopt;
     }
-    if (!model::AssetPricing::fxRate(locale::baseCurrencyCode(), code, services.priceService().quotes()))
+    if (!model::assets::quoteFxRate(locale::baseCurrencyCode(), code, services.priceService().quotes()))
         co_return QStringLiteral("audit.currencyUnavailable");
 
     locale::AmountDisplayStore::shared().setCurrencyCode(code);

@@ -212,11 +212,11 @@ public:
     {
         return m_caches.isUnbilled(m_state, lineId, transactionId, m_dayClock);
     }
-    QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage) override
+    QList<model::loans::MortgageMonthlyRow> mortgageRows(const model::Mortgage& mortgage) override
     {
         return m_caches.mortgageRows(mortgage, m_dayClock);
     }
-    QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) override
+    QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) override
     {
         return m_caches.installmentRows(installment, m_dayClock);
     }

@@ -193,17 +193,17 @@ bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, co
     return m_unbilled->keys.contains(lineId + u'|' + transactionId);
 }
 
-QList<model::MortgageScheduleRows::MonthlyRow> DerivedCaches::mortgageRows(const model::Mortgage& mortgage,
+QList<model::loans::MortgageMonthlyRow> DerivedCaches::mortgageRows(const model::Mortgage& mortgage,
                                                                            const model::Clock& clock)
 {
     const auto it = m_mortgageRows.constFind(mortgage.id);
     if (it != m_mortgageRows.cend() && it->mortgage == mortgage) return it->rows;
-    auto rows = model::MortgageScheduleRows::rows(mortgage, clock);
+    auto rows = model::loans::mortgageMonthlyRows(mortgage, clock);
     m_mortgageRows.insert(mortgage.id, MortgageEntry{mortgage, rows});
     return rows;
 }
 
-QList<model::InstallmentMonthlyRow> DerivedCaches::installmentRows(const model::Installment& installment,
+QList<model::loans::InstallmentMonthlyRow> DerivedCaches::installmentRows(const model::Installment& installment,
                                                                    const model::Clock& clock)
 {
     const QString day = model::dayKey(clock.today());
@@ -213,7 +213,7 @@ QList<model::InstallmentMonthlyRow> DerivedCaches::installmentRows(const model::
     }
     const auto it = m_installmentRows.constFind(installment.id);
     if (it != m_installmentRows.cend() && it->installment == installment) return it->rows;
-    auto rows = model::InstallmentSchedule::monthlyRows(installment, clock);
+    auto rows = model::loans::installmentMonthlyRows(installment, clock);
     m_installmentRows.insert(installment.id, InstallmentEntry{installment, rows});
     return rows;
 }
@@ -222,7 +222,7 @@ QList<model::BillsModel::Record> DerivedCaches::billsPaidRecords(const std::opti
                                                                 bool includeLoans, const model::Clock& clock)
 {
     if (!document) return {};
-    const model::LoanRowSources rows{
+    const model::loans::LoanRowSources rows{
         [this, &clock](const model::Mortgage& m) { return mortgageRows(m, clock); },
         [this, &clock](const model::Installment& i) { return installmentRows(i, clock); }};
     if (!m_billsRecords) m_billsRecords.emplace();

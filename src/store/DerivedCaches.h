@@ -45,10 +45,10 @@ public:
     // Whether a charge of a credit card is not billed yet (after the last statement cut-off).
     bool isUnbilled(const std::optional<model::AppData>& document, const QString& lineId, const QString& transactionId,
                     const model::Clock& clock);
-    QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::Clock& clock);
+    QList<model::loans::MortgageMonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::Clock& clock);
     // A plan's monthly rows, kept per plan id while the plan is the same one field by field; all
     // of them are dropped when the day changes, since the rows depend on today.
-    QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment, const model::Clock& clock);
+    QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment, const model::Clock& clock);
     // The bills page's paid history, with or without the loans, kept across the page's visits: a
     // page made again after a change that left the bills' payments alone hands back the same list.
     // The schedule rows are the ones of this cache.
@@ -99,11 +99,11 @@ private:
     };
     struct MortgageEntry {
         model::Mortgage mortgage;
-        QList<model::MortgageScheduleRows::MonthlyRow> rows;
+        QList<model::loans::MortgageMonthlyRow> rows;
     };
     struct InstallmentEntry {
         model::Installment installment;
-        QList<model::InstallmentMonthlyRow> rows;
+        QList<model::loans::InstallmentMonthlyRow> rows;
     };
     struct Unbilled {
         QString day;

@@ -219,9 +219,9 @@ std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& do
         document.installments.isEmpty())
         return std::nullopt;
     WidgetSnapshot::NetWorth netWorth;
-    netWorth.assets = model::assetTotal(document, rates);
+    netWorth.assets = model::assets::assetTotal(document, rates);
     netWorth.liabilities =
-        model::cardDebt(document, rates) + model::mortgageDebt(document) + model::installmentDebt(document);
+        model::assets::cardDebt(document, rates) + model::assets::mortgageDebt(document) + model::assets::installmentDebt(document);
     netWorth.value = netWorth.assets - netWorth.liabilities;
 
     const QString currentMonth = model::dayKey(clock.today()).left(7);
@@ -237,15 +237,15 @@ std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& do
     std::sort(months.begin(), months.end());
     if (months.size() > kNetWorthEarlierMonths) months = months.mid(months.size() - kNetWorthEarlierMonths);
     for (const QString& month : months)
-        if (const std::optional<double> value = model::netWorthForPeriod(document, month))
+        if (const std::optional<double> value = model::assets::netWorthForPeriod(document, month))
             netWorth.history.append({month, *value});
     if (!netWorth.history.isEmpty() && netWorth.history.last().value != 0) {
         const double before = netWorth.history.last().value;
         netWorth.changePercent = (netWorth.value - before) / std::abs(before) * 100;
     }
     netWorth.history.append({currentMonth, netWorth.value});
-    netWorth.liquid = model::liquidTotal(document, rates);
-    netWorth.nonLiquid = model::nonLiquidAssetTotal(document);
+    netWorth.liquid = model::assets::liquidTotal(document, rates);
+    netWorth.nonLiquid = model::assets::nonLiquidAssetTotal(document);
     return netWorth;
 }
 

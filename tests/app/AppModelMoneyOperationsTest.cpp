@@ -293,13 +293,13 @@ TEST_F(AppModelMoneyOperations, AssetOperationsAndPricesApplyOnce)
     model->setLocked(true);
     EXPECT_TRUE(run(model->applyPriceUpdates({})));
     model->setLocked(false);
-    AssetPricing::Valuation v;
+    assets::Valuation v;
     v.value = 2000;
     v.price = 200;
     v.currency = QStringLiteral("IDR");
     auto effects = model->outsideEffects();
     effects.changedValuations = [v](const QList<Asset>& assets) {
-        QList<AssetPricing::PendingUpdate> out;
+        QList<assets::PendingUpdate> out;
         for (const Asset& a : assets) out.append({a, v, a.value});
         return out;
     };
@@ -322,9 +322,9 @@ TEST_F(AppModelMoneyOperations, LotsSavedAndDeletedWithTheirCardMirror)
     stock.pricing = AssetPricingMode::automatic;
     ASSERT_TRUE(apply([stock](const AppData& d) { return d.withCreditLines({card("debit")}).withAssets({stock}); }));
     // The price service's valuation, as the application registers it at start.
-    AssetChanges::setValuationSide({[](const Asset& a) -> std::optional<AssetPricing::Valuation> {
-        return AssetPricing::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-02-28"),
-                                       {}, AssetPricing::Valuation::Status::ok};
+    assets::setValuationSide({[](const Asset& a) -> std::optional<assets::Valuation> {
+        return assets::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-02-28"),
+                                       {}, assets::Valuation::Status::ok};
     }});
 
     AssetLot lot;

@@ -236,7 +236,7 @@ TEST_F(RateRefreshTest, ThePriceServiceValuesHoldingsInLotChanges)
     bca.instrument = AssetInstrument{InstrumentKind::stockId, QStringLiteral("BBCA"), QStringLiteral("BCA"), {}, {}, {}, {}, {}};
     bca.units = 10;
     bca.pricing = AssetPricingMode::automatic;
-    const auto value = AssetChanges::valuationSide().valuation;
+    const auto value = assets::valuationSide().valuation;
     ASSERT_TRUE(value);
     EXPECT_FALSE(value(bca));
     run(prices->refresh({QStringLiteral("BBCA")}));

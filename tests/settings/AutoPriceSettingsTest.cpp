@@ -45,9 +45,9 @@ Asset followed(const char* id, InstrumentKind kind, const char* symbol, double u
     return a;
 }
 
-model::AssetPricing::Quote priced(const char* symbol, InstrumentKind kind, double price)
+model::assets::Quote priced(const char* symbol, InstrumentKind kind, double price)
 {
-    model::AssetPricing::Quote q;
+    model::assets::Quote q;
     q.symbol = QString::fromLatin1(symbol);
     q.kind = kind;
     q.price = price;
@@ -64,7 +64,7 @@ protected:
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
         pennrook::app::OutsideEffects effects = model->outsideEffects();
         effects.changedValuations = [this](const QList<Asset>& assets) {
-            return model::AssetPricing::changedValuations(assets, prices.quotes(), featuretest::PriceTestQuotes::kToday);
+            return model::assets::changedValuations(assets, prices.quotes(), featuretest::PriceTestQuotes::kToday);
         };
         effects.pendingUpdates = [this](const QList<Asset>& assets) { return prices.pendingUpdates(assets); };
         effects.appliesPricesDirectly = [this] { return prices.mode() == Mode::direct; };
@@ -104,7 +104,7 @@ TEST_F(AutoPriceSettingsTest, PricesInUseWithTheRefreshTimeAndTheDisclaimer)
 {
     hold({followed("Bank B", InstrumentKind::stockId, "BBRI", 100, 0), followed("Bank A", InstrumentKind::stockId, "BBCA", 100, 0),
           followed("Coin", InstrumentKind::crypto, "crypto:bitcoin", 1, 0)});
-    model::AssetPricing::QuoteMap quotes;
+    model::assets::QuoteMap quotes;
     for (const auto& q : {priced("BBRI", InstrumentKind::stockId, 5'000), priced("BBCA", InstrumentKind::stockId, 9'000),
                           priced("crypto:bitcoin", InstrumentKind::crypto, 1e9)})
         quotes.insert(q.symbol, q);
@@ -134,7 +134,7 @@ TEST_F(AutoPriceSettingsTest, PricesInUseWithTheRefreshTimeAndTheDisclaimer)
 TEST_F(AutoPriceSettingsTest, ReviewModeShowsWhatWaitsAndTurningToDirectAppliesIt)
 {
     hold({followed("BBCA", InstrumentKind::stockId, "BBCA", 100, 850'000), followed("BBRI", InstrumentKind::stockId, "BBRI", 100, 520'000)});
-    model::AssetPricing::QuoteMap quotes;
+    model::assets::QuoteMap quotes;
     for (const auto& q : {priced("BBCA", InstrumentKind::stockId, 10'000), priced("BBRI", InstrumentKind::stockId, 5'000)})
         quotes.insert(q.symbol, q);
     prices.setQuotes(quotes);

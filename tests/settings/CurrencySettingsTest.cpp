@@ -199,7 +199,7 @@ TEST_F(CurrencySettingsTest, DemonstrationModeAsksTheServerForNoPrice)
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.rateCurrency() == QStringLiteral("CHF"); }, 5000));
 
     // With the rates held from before, the choice and the switch work on the local document.
-    model::AssetPricing::Quote usd;
+    model::assets::Quote usd;
     usd.symbol = QStringLiteral("fx:USD");
     usd.kind = model::InstrumentKind::fx;
     usd.price = 16000;

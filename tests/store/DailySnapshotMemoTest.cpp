@@ -94,7 +94,7 @@ TEST(DailySnapshotMemo, GivesWhatRecordingAgainGivesCommitAfterCommit)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         const AppData edited = step.edit(document);
-        const AppData expected = model::recordingNetWorthSnapshot(edited, QLatin1String(step.day), step.partner);
+        const AppData expected = model::assets::recordingNetWorthSnapshot(edited, QLatin1String(step.day), step.partner);
         document = memo.record(edited, QLatin1String(step.day), step.partner);
         EXPECT_EQ(document, expected);
     }

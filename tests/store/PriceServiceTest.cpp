@@ -184,7 +184,7 @@ TEST_F(PricesTest, AStaleQuoteIsKeptAndMarksTheValuationStale)
     ASSERT_TRUE(q.price);
     const auto v = prices->valuation(holding("bca", InstrumentKind::stockId, "BBCA", 10));
     ASSERT_TRUE(v);
-    EXPECT_EQ(v->status, pennrook::model::AssetPricing::Valuation::Status::stale);
+    EXPECT_EQ(v->status, pennrook::model::assets::Valuation::Status::stale);
 }
 
 TEST_F(PricesTest, DismissalsBelongToTheAccountThatMadeThem)

@@ -39,7 +39,7 @@ using testsupport::run;
 // A document with today's history entries recorded, as every commit and pull leaves it.
 inline AppData recordedToday(const AppData& document)
 {
-    return pennrook::model::recordingNetWorthSnapshot(document,
+    return pennrook::model::assets::recordingNetWorthSnapshot(document,
                                                        pennrook::model::dayKey(pennrook::model::Clock::system().today()));
 }
 

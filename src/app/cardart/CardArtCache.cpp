@@ -29,8 +29,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCardArt, "pennrook.cardart")
 
-using model::CardArtAddress::inlineBytes;
-using model::CardArtAddress::isInline;
+using model::cards::inlineArtBytes;
+using model::cards::isInlineArt;
 
 QString cachesFolder()
 {
@@ -138,8 +138,8 @@ CardArtCache& CardArtCache::thumbnails()
 
 QString CardArtCache::canonicalSource(const QString& source) const
 {
-    if (isInline(source)) return source;
-    if (const auto url = model::CardArtCatalog::canonicalURL(source, m_settings.serverBase()))
+    if (isInlineArt(source)) return source;
+    if (const auto url = model::cards::canonicalArtURL(source, m_settings.serverBase()))
         return url->toString(QUrl::FullyEncoded);
     return source;
 }
@@ -251,7 +251,7 @@ QCoro::Task<std::optional<QImage>> CardArtCache::request(QString source, QString
         const auto task = running->task;
         co_return co_await task;
     }
-    if (!isInline(canonical) && !model::CardArtAddress::downloadUrl(canonical, m_settings.serverBase()))
+    if (!isInlineArt(canonical) && !model::cards::artDownloadUrl(canonical, m_settings.serverBase()))
         co_return std::nullopt;
 
     const quint64 loadId = m_nextLoadId++;
@@ -273,7 +273,7 @@ QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString
     const quint64 generation = m_settings.accountGeneration();
     const int maxPixel = m_settings.maxPixel;
     const QUrl base = m_settings.serverBase();
-    const bool trim = model::CardArtCatalog::isCatalogArt(canonical, base);
+    const bool trim = model::cards::isCatalogArt(canonical, base);
     const QString diskPath = diskFile(canonical);
     const QString legacyPath = legacyFile(canonical);
     auto gone = [&] { return !self || cancel.isCancelled() || !self->stillCurrent(epoch, generation); };
@@ -286,9 +286,9 @@ QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString
     if (seed) {
         auto decode = [bytes = *seed, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
         prepared.image = co_await platform::runInPool(m_decoders.get(), std::move(decode));
-        if (!isInline(canonical)) prepared.toPersist = *seed;
-    } else if (isInline(canonical)) {
-        const auto bytes = inlineBytes(canonical);
+        if (!isInlineArt(canonical)) prepared.toPersist = *seed;
+    } else if (isInlineArt(canonical)) {
+        const auto bytes = inlineArtBytes(canonical);
         if (!bytes) co_return fail();
         auto decode = [bytes = *bytes, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
         prepared.image = co_await platform::runInPool(m_decoders.get(), std::move(decode));
@@ -299,7 +299,7 @@ QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString
         prepared = co_await platform::runInPool(m_decoders.get(), std::move(read));
         if (gone()) co_return std::nullopt;
         if (!prepared.image) {
-            const auto url = model::CardArtAddress::downloadUrl(canonical, base);
+            const auto url = model::cards::artDownloadUrl(canonical, base);
             if (!url) co_return fail();
             const auto bytes = co_await self->download(*url, cancel);
             if (gone()) co_return std::nullopt;
@@ -326,7 +326,7 @@ QCoro::Task<std::optional<QByteArray>> CardArtCache::download(QUrl url, platform
     QNetworkRequest request(url);
     request.setTransferTimeout(30'000);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    if (model::CardArtAddress::carriesToken(url, m_settings.serverBase())) {
+    if (model::cards::artCarriesToken(url, m_settings.serverBase())) {
         if (const auto token = m_settings.sessionToken())
             request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     }
@@ -334,7 +334,7 @@ QCoro::Task<std::optional<QByteArray>> CardArtCache::download(QUrl url, platform
     QPointer<QNetworkReply> guard(reply);
     // Stop reading a picture that grows past any card picture's size.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > model::CardArtAddress::kMaxDownloadBytes || total > model::CardArtAddress::kMaxDownloadBytes)
+        if (received > model::cards::kMaxArtDownloadBytes || total > model::cards::kMaxArtDownloadBytes)
             reply->abort();
     });
     if (cancel.canBeCancelled()) cancel.onCancel(reply, [reply] { reply->abort(); });
@@ -344,7 +344,7 @@ QCoro::Task<std::optional<QByteArray>> CardArtCache::download(QUrl url, platform
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) co_return std::nullopt;
     QByteArray bytes = reply->readAll();
-    if (bytes.size() > model::CardArtAddress::kMaxDownloadBytes) co_return std::nullopt;
+    if (bytes.size() > model::cards::kMaxArtDownloadBytes) co_return std::nullopt;
     co_return bytes;
 }
 
@@ -429,7 +429,7 @@ void CardArtCache::reset(bool removeFromDisk)
 
 void CardArtCache::deleteUploadedArt(const std::optional<QString>& source, server::APIClient& client)
 {
-    const auto path = model::CardArtAddress::uploadDeletionPath(source, client.baseUrl());
+    const auto path = model::cards::artUploadDeletionPath(source, client.baseUrl());
     if (!path) return;
     auto send = [&client, path = *path](platform::CancellationToken) { return sendDeletion(client, path); };
     platform::SharedTask<>::start(std::move(send));

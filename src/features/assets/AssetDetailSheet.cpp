@@ -297,7 +297,7 @@ void AssetDetailSheet::refresh()
         pill->setObjectName(QStringLiteral("assetPill"));
         status->addWidget(pill, 0, Qt::AlignVCenter);
     }
-    m_updatedText = localize(u"mac.updated", {{u"value", model::AssetPricing::updatedText(
+    m_updatedText = localize(u"mac.updated", {{u"value", model::assets::priceUpdatedText(
                                                              model::assets::holdingPriceTime(a, quote), words,
                                                              clock.now(), clock.timeZone())}});
     auto* updated = new ui::ThemedLabel(m_updatedText, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(),
@@ -437,7 +437,7 @@ QCoro::Task<> AssetDetailSheet::loadHistory(quint64 generation)
     QStringList symbols{symbol};
     co_await prices->refresh(std::move(symbols));
     if (!self || !prices) co_return;
-    QList<model::AssetPricing::HistoryPoint> points = co_await prices->history(symbol, kHistoryDays);
+    QList<model::assets::PriceHistoryPoint> points = co_await prices->history(symbol, kHistoryDays);
     // A closed sheet, or a newer load for another instrument, drops this one.
     if (!self || generation != m_historyGeneration) co_return;
     m_history = std::move(points);

@@ -43,7 +43,7 @@ public:
     const QString& assetID() const { return m_assetID; }
 
     // ---- State
-    const QList<model::AssetPricing::HistoryPoint>& history() const { return m_history; }
+    const QList<model::assets::PriceHistoryPoint>& history() const { return m_history; }
     const std::optional<model::AssetLot>& deletingLot() const { return m_deletingLot; }
     bool confirmingManual() const { return m_confirmingManual; }
     QPointer<QDialog> openDialog() const { return m_dialog; }
@@ -98,7 +98,7 @@ private:
     app::PriceQuotes& m_prices;
     QString m_assetID;
 
-    QList<model::AssetPricing::HistoryPoint> m_history;
+    QList<model::assets::PriceHistoryPoint> m_history;
     std::optional<QString> m_historyKey;
     quint64 m_historyGeneration = 0;
     int m_historyRequests = 0;

@@ -55,7 +55,7 @@ namespace {
 
 using locale::localize;
 using model::InstrumentKind;
-namespace Form = model::AssetForm;
+namespace Form = model::assets;
 
 constexpr double kAssetFormWidth = ui::DesignTokens::assets::assetFormWidth;
 constexpr double kAssetFormMaxHeight = ui::DesignTokens::assets::assetFormMaxHeight;
@@ -91,7 +91,7 @@ features::AssetDecimalRow* newAssetFormDecimalRow(const QString& label, const QS
 }  // namespace
 
 AssetFormSheet::AssetFormSheet(app::AreaContext& app, app::DocumentView& store, std::optional<model::Asset> asset,
-                               std::optional<Form::AddTarget> target, bool focusesValue, QWidget* parent,
+                               std::optional<Form::AssetAddTarget> target, bool focusesValue, QWidget* parent,
                                app::PriceQuotes* prices)
     : EntrySheet(parent, kAssetFormWidth, kAssetFormMaxHeight),
       m_app(app),
@@ -101,7 +101,7 @@ AssetFormSheet::AssetFormSheet(app::AreaContext& app, app::DocumentView& store, 
       m_search(InstrumentPickerSheet::sharedSearch())
 {
     setObjectName(QStringLiteral("assetForm"));
-    m_draft = Form::seed(m_asset, m_asset ? std::nullopt : target, context());
+    m_draft = Form::seedAssetDraft(m_asset, m_asset ? std::nullopt : target, context());
     setSaveLabel(localize(m_asset ? u"common.save" : u"assets.addAsset"));
 
     m_modeSwitch = new ui::EntrySheetSwitch({{false, localize(u"assets.modeManual"), {}},
@@ -137,9 +137,9 @@ AssetFormSheet::AssetFormSheet(app::AreaContext& app, app::DocumentView& store, 
         });
 }
 
-Form::Context AssetFormSheet::context() const
+Form::AssetFormContext AssetFormSheet::context() const
 {
-    Form::Context c;
+    Form::AssetFormContext c;
     c.display = currency::MoneyDisplay::current();
     c.quotes = m_prices.quotes();
     c.todayDate = m_store.dayClock().today();
@@ -180,7 +180,7 @@ void AssetFormSheet::setCategory(const QString& key)
     scheduleRebuild();
 }
 
-void AssetFormSheet::applyPickedHit(const model::AssetPricing::InstrumentHit& hit)
+void AssetFormSheet::applyPickedHit(const model::assets::InstrumentHit& hit)
 {
     Form::applyPickedHit(m_draft, hit, newAssetFormUuid);
     scheduleRebuild();
@@ -230,7 +230,7 @@ void AssetFormSheet::rebuild()
 
 void AssetFormSheet::buildManualSection(QVBoxLayout* column)
 {
-    const Form::Context ctx = context();
+    const Form::AssetFormContext ctx = context();
     const bool rateRow = Form::showsRateRow(m_draft);
 
     auto* header = new QWidget(m_sections);
@@ -312,7 +312,7 @@ void AssetFormSheet::buildCategoryChips(QVBoxLayout* column)
 {
     auto* chips = transactions::relaxed(new ui::EntryChips(true, m_sections));
     chips->setObjectName(QStringLiteral("assetCategories"));
-    for (const QString& key : Form::quickCategories(m_draft.category)) {
+    for (const QString& key : Form::quickAssetCategories(m_draft.category)) {
         auto* chip = new ui::EntrySelectChip(model::categories::assetCategoryLabel(key),
                                              transactions::adaptive(model::categories::categoryColor(key)), key == m_draft.category,
                                              false, chips);
@@ -323,7 +323,7 @@ void AssetFormSheet::buildCategoryChips(QVBoxLayout* column)
     }
     auto* menu = new QMenu(chips);
     menu->setObjectName(QStringLiteral("assetCategoryMenu"));
-    for (const QString& key : Form::categoryChoices(m_draft, context()))
+    for (const QString& key : Form::assetCategoryChoices(m_draft, context()))
         ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key), key == m_draft.category, [this, key] { setCategory(key); });
     auto* all = new ui::EntryToken(localize(u"assets.allCategories"), QStringLiteral("square.grid.2x2"), chips);
     all->setObjectName(QStringLiteral("assetAllCategories"));
@@ -363,7 +363,7 @@ void AssetFormSheet::buildNotes(QVBoxLayout* column)
 
 void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
 {
-    const Form::Context ctx = context();
+    const Form::AssetFormContext ctx = context();
     const QString mainSymbol = currency::currencySymbol(m_draft.mainCurrency);
 
     auto* header = new QWidget(m_sections);
@@ -403,13 +403,13 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
     if (m_draft.instrument) {
         auto* group = new ui::EntryGroup(std::nullopt, m_sections);
         group->setObjectName(QStringLiteral("assetPricingInputs"));
-        const auto typed = [this](QString Form::Draft::*field) {
+        const auto typed = [this](QString Form::AssetDraft::*field) {
             return [this, field](const QString& text) {
                 m_draft.*field = text;
                 refreshFigures();
             };
         };
-        const auto dateRow = [&](const QString& label, QDate Form::Draft::*field, const char* objectName) {
+        const auto dateRow = [&](const QString& label, QDate Form::AssetDraft::*field, const char* objectName) {
             auto* row = new ui::EntryRow(label, {}, false, group);
             auto* date = new features::AssetDateButton(m_draft.*field, row);
             date->setObjectName(QString::fromLatin1(objectName));
@@ -424,14 +424,14 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
             auto* principal = new ui::EntryMoneyRow(localize(u"price.principal"), QStringLiteral("0"), mainSymbol, {}, false, group);
             principal->setObjectName(QStringLiteral("assetPrincipal"));
             principal->setText(m_draft.unitsText);
-            connect(principal, &ui::EntryMoneyRow::textChanged, this, typed(&Form::Draft::unitsText));
+            connect(principal, &ui::EntryMoneyRow::textChanged, this, typed(&Form::AssetDraft::unitsText));
             group->addRow(principal);
             auto* rate = newAssetFormDecimalRow(localize(u"price.ratePct"), localize(u"common.optional"), {}, group);
             rate->setObjectName(QStringLiteral("assetRatePct"));
             rate->setText(m_draft.ratePctText);
-            connect(rate, &features::AssetDecimalRow::textChanged, this, typed(&Form::Draft::ratePctText));
+            connect(rate, &features::AssetDecimalRow::textChanged, this, typed(&Form::AssetDraft::ratePctText));
             group->addRow(rate);
-            dateRow(localize(u"price.startDate"), &Form::Draft::startDate, "assetStartDate");
+            dateRow(localize(u"price.startDate"), &Form::AssetDraft::startDate, "assetStartDate");
             auto* maturity = new ui::EntryToggleRow(localize(u"price.maturityDate"), {}, {}, group);
             maturity->setObjectName(QStringLiteral("assetHasMaturity"));
             maturity->setOn(m_draft.hasMaturity);
@@ -440,7 +440,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
                 scheduleRebuild();
             });
             group->addRow(maturity);
-            if (m_draft.hasMaturity) dateRow(localize(u"price.maturityDate"), &Form::Draft::maturityDate, "assetMaturityDate");
+            if (m_draft.hasMaturity) dateRow(localize(u"price.maturityDate"), &Form::AssetDraft::maturityDate, "assetMaturityDate");
             if (m_draft.instrument->kind == InstrumentKind::bond) {
                 QList<ui::EntryPickerRow::Option> options;
                 for (const int months : {1, 3, 6, 12})
@@ -455,19 +455,19 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
                 group->addRow(coupon);
             }
         } else {
-            auto* units = newAssetFormDecimalRow(Form::unitsLabel(m_draft), QStringLiteral("100"), {}, group);
+            auto* units = newAssetFormDecimalRow(Form::assetUnitsLabel(m_draft), QStringLiteral("100"), {}, group);
             units->setObjectName(QStringLiteral("assetUnits"));
             units->setText(m_draft.unitsText);
-            connect(units, &features::AssetDecimalRow::textChanged, this, typed(&Form::Draft::unitsText));
+            connect(units, &features::AssetDecimalRow::textChanged, this, typed(&Form::AssetDraft::unitsText));
             group->addRow(units);
         }
         if (m_draft.instrument->isHandPricedFund()) {
             auto* nav = newAssetFormDecimalRow(localize(u"price.manualNav"), QStringLiteral("1612.30"), mainSymbol, group);
             nav->setObjectName(QStringLiteral("assetNav"));
             nav->setText(m_draft.manualPriceText);
-            connect(nav, &features::AssetDecimalRow::textChanged, this, typed(&Form::Draft::manualPriceText));
+            connect(nav, &features::AssetDecimalRow::textChanged, this, typed(&Form::AssetDraft::manualPriceText));
             group->addRow(nav);
-            dateRow(localize(u"price.manualNavDate"), &Form::Draft::manualPriceDate, "assetNavDate");
+            dateRow(localize(u"price.manualNavDate"), &Form::AssetDraft::manualPriceDate, "assetNavDate");
         }
         if (m_draft.instrument->hasMarketPrice()) {
             auto* row = new ui::EntryRow(localize(u"price.currentPrice"), {}, false, group);
@@ -491,7 +491,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
                                                false, group);
         fallback->setObjectName(QStringLiteral("assetFallbackValue"));
         fallback->setText(m_draft.valueText);
-        connect(fallback, &ui::EntryMoneyRow::textChanged, this, typed(&Form::Draft::valueText));
+        connect(fallback, &ui::EntryMoneyRow::textChanged, this, typed(&Form::AssetDraft::valueText));
         group->addRow(fallback);
         m_fallbackRow = fallback;
         m_fallbackField = fallback;
@@ -503,7 +503,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
         auto* categoryTokens = transactions::relaxed(new ui::EntryTokens(true, m_sections));
         auto* menu = new QMenu(categoryTokens);
         menu->setObjectName(QStringLiteral("assetCategoryMenu"));
-        for (const QString& key : Form::categoryChoices(m_draft, ctx))
+        for (const QString& key : Form::assetCategoryChoices(m_draft, ctx))
             ui::addMenuChoice(menu, model::categories::assetCategoryLabel(key), key == m_draft.category,
                               [this, key] { setCategory(key); });
         auto* category = new ui::EntryMenuToken(model::categories::assetCategoryLabel(m_draft.category), menu,
@@ -558,7 +558,7 @@ void AssetFormSheet::buildLots(QVBoxLayout* column, const model::Asset& current)
     lotsColumn->addWidget(new ui::EntrySectionTitle(localize(u"price.lots"), nullptr, box));
     // The detail sheet's lot rows, without their menu: a lot is deleted from its own form here.
     const QList<model::AssetLot> lots = model::assets::sortedLots(current.lots);
-    const model::AssetPricing::Words words = locale::assetPhrases();
+    const model::assets::PricingWords words = locale::assetPhrases();
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     QList<model::assets::LotRowTexts> rows;
     rows.reserve(lots.size());
@@ -592,9 +592,9 @@ void AssetFormSheet::openLotForm(const model::AssetLot& lot)
 void AssetFormSheet::placeHero()
 {
     if (!m_heroHolder) return;
-    const Form::Context ctx = context();
+    const Form::AssetFormContext ctx = context();
     const auto preview = Form::valuationPreview(m_draft, ctx);
-    m_heroText = currency::formatMoney(Form::previewValue(m_draft, ctx), ctx.display);
+    m_heroText = currency::formatMoney(Form::previewAssetValue(m_draft, ctx), ctx.display);
     m_captionText = Form::valuationCaption(m_draft, ctx);
     if (m_heroFigure && m_heroFigure->text() == m_heroText && m_previewShown == preview.has_value() &&
         m_heroFigure->property("caption").toString() == m_captionText)
@@ -613,7 +613,7 @@ void AssetFormSheet::placeHero()
 
 void AssetFormSheet::refreshFigures()
 {
-    const Form::Context ctx = context();
+    const Form::AssetFormContext ctx = context();
     const auto preview = Form::valuationPreview(m_draft, ctx);
 
     // A price that arrives (or a valuation that changes) writes the value the save keeps until then.
@@ -630,7 +630,7 @@ void AssetFormSheet::refreshFigures()
     }
 
     if (m_hint) {
-        const auto value = Form::valueIDR(m_draft, ctx);
+        const auto value = Form::assetValueIDR(m_draft, ctx);
         m_hint->setText(value ? QStringLiteral("\u2248 ") + currency::formatMoney(*value, ctx.display)
                               : localize(u"currency.noDailyRateHint").replace(QStringLiteral("{code}"), m_draft.currency));
     }
@@ -646,9 +646,9 @@ void AssetFormSheet::refreshFigures()
             QString first = model::assets::assetPriceText(quote->currency.isEmpty() ? QStringLiteral("IDR") : quote->currency,
                                                           nullptr, *quote->price, ctx.display);
             if (quote->changePct)
-                first += kAssetFormDot + QChar(0x2066) + model::AssetPricing::percentText(*quote->changePct) + QChar(0x2069);
+                first += kAssetFormDot + QChar(0x2066) + model::assets::pricePercentText(*quote->changePct) + QChar(0x2069);
             m_priceStatus->setText(first);
-            m_priceDetail->setText(model::AssetPricing::updatedText(quote->asOf, locale::assetPhrases(),
+            m_priceDetail->setText(model::assets::priceUpdatedText(quote->asOf, locale::assetPhrases(),
                                                                     m_store.dayClock().now(),
                                                                     m_store.dayClock().timeZone()) +
                                    kAssetFormDot + quote->source);
@@ -661,8 +661,8 @@ void AssetFormSheet::refreshFigures()
         }
     }
     placeHero();
-    if (m_issue) m_issue->setIssue(m_draft.automatic ? Form::marketIssue(m_draft, ctx) : Form::manualIssue(m_draft, ctx));
-    setCanSave(Form::canSave(m_draft, ctx));
+    if (m_issue) m_issue->setIssue(m_draft.automatic ? Form::marketAssetIssue(m_draft, ctx) : Form::manualAssetIssue(m_draft, ctx));
+    setCanSave(Form::canSaveAsset(m_draft, ctx));
     setSaving(m_saving);
     refreshPreviewPrice();
 }
@@ -682,7 +682,7 @@ void AssetFormSheet::refreshPreviewPrice()
     if (symbol == m_lastPreviewSymbol) return;
     m_lastPreviewSymbol = symbol;
     if (!preview || m_app.session().isDemo()) return;
-    const QStringList symbols = model::AssetPricing::refreshSymbols({*preview}, locale::baseCurrencyCode());
+    const QStringList symbols = model::assets::refreshSymbols({*preview}, locale::baseCurrencyCode());
     if (!symbols.isEmpty()) runRefresh(symbols);
 }
 
@@ -711,8 +711,8 @@ void AssetFormSheet::followCurrentAsset()
 void AssetFormSheet::save()
 {
     if (m_saving) return;
-    const Form::Context ctx = context();
-    if (!Form::canSave(m_draft, ctx)) return;
+    const Form::AssetFormContext ctx = context();
+    if (!Form::canSaveAsset(m_draft, ctx)) return;
     auto record = Form::savedAsset(m_draft, ctx, m_store.dayClock().nowStamp(), newAssetFormUuid);
     if (!record) return;
     m_saving = true;

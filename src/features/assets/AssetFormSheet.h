@@ -30,7 +30,7 @@ namespace pennrook::features::assets {
 // The one sheet that adds an asset or edits one: a value typed in any currency (a currency other
 // than the main one makes it a currency holding at a daily rate), or a market instrument followed
 // by its price, with the inputs of bonds, deposits and hand-priced funds. Every figure comes from
-// the pure form (model::AssetForm) over the draft typed here, the live quotes and the document;
+// the pure form (model::assets) over the draft typed here, the live quotes and the document;
 // the save goes through the app's asset operation and closes the sheet once it went through.
 class AssetFormSheet : public ui::EntrySheet {
     Q_OBJECT
@@ -38,20 +38,20 @@ public:
     using Search = InstrumentPickerSheet::Search;
 
     AssetFormSheet(app::AreaContext& app, app::DocumentView& store, std::optional<model::Asset> asset,
-                   std::optional<model::AssetForm::AddTarget> target = std::nullopt, bool focusesValue = false,
+                   std::optional<model::assets::AssetAddTarget> target = std::nullopt, bool focusesValue = false,
                    QWidget* parent = nullptr, app::PriceQuotes* prices = nullptr);
 
     // Where the instrument picker searches (the price service unless a test hands in its own).
     void setSearchForTesting(Search search) { m_search = std::move(search); }
 
-    const model::AssetForm::Draft& draft() const { return m_draft; }
-    model::AssetForm::Context context() const;
+    const model::assets::AssetDraft& draft() const { return m_draft; }
+    model::assets::AssetFormContext context() const;
     bool saving() const { return m_saving; }
 
     void selectMode(bool automatic);
     void setCurrency(const QString& code);
     void setCategory(const QString& key);
-    void applyPickedHit(const model::AssetPricing::InstrumentHit& hit);
+    void applyPickedHit(const model::assets::InstrumentHit& hit);
     InstrumentPickerSheet* openPicker();
     InstrumentPickerSheet* picker() const { return m_picker; }
     void save();
@@ -84,7 +84,7 @@ private:
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     std::optional<model::Asset> m_asset;
-    model::AssetForm::Draft m_draft;
+    model::assets::AssetDraft m_draft;
     Search m_search;
     bool m_saving = false;
     bool m_rebuildPending = false;

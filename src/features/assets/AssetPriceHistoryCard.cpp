@@ -85,7 +85,7 @@ AssetPriceHistoryCard::AssetPriceHistoryCard(QWidget* parent) : QWidget(parent)
 }
 
 void AssetPriceHistoryCard::setData(const model::Asset& asset, const QString& priceCurrency,
-                                    QList<model::AssetPricing::HistoryPoint> points, const model::Clock& clock)
+                                    QList<model::assets::PriceHistoryPoint> points, const model::Clock& clock)
 {
     m_asset = asset;
     m_currency = priceCurrency;

@@ -26,9 +26,9 @@ class AssetPriceHistoryCard : public QWidget {
 public:
     explicit AssetPriceHistoryCard(QWidget* parent = nullptr);
 
-    void setData(const model::Asset& asset, const QString& priceCurrency, QList<model::AssetPricing::HistoryPoint> points,
+    void setData(const model::Asset& asset, const QString& priceCurrency, QList<model::assets::PriceHistoryPoint> points,
                  const model::Clock& clock);
-    const QList<model::AssetPricing::HistoryPoint>& points() const { return m_points; }
+    const QList<model::assets::PriceHistoryPoint>& points() const { return m_points; }
 
     std::optional<int> hoverIndex() const { return m_hoverIndex; }
     // The pointer over the chart at a position along its x axis in the chart's own coordinates;
@@ -52,7 +52,7 @@ private:
 
     model::Asset m_asset;
     QString m_currency;
-    QList<model::AssetPricing::HistoryPoint> m_points;
+    QList<model::assets::PriceHistoryPoint> m_points;
     model::assets::PriceChartScale m_scale;
     std::optional<int> m_hoverIndex;
     model::Clock m_clock = model::Clock::system();

@@ -66,7 +66,7 @@
 namespace pennrook::features::assets {
 
 using locale::localize;
-using model::HistoryPeriod;
+using model::assets::HistoryPeriod;
 using model::assets::AssetItem;
 using namespace pennrook::ui;
 
@@ -143,7 +143,7 @@ QString assetsAutoPricedText(const model::AppData* document, const model::Clock&
     if (!stamp && fetchedAt && fetchedAt->isValid()) stamp = fetchedAt->toUTC().toString(Qt::ISODate);
     if (!stamp) return text;
     return text + QStringLiteral(" · ")
-           + model::AssetPricing::updatedText(stamp, locale::assetPhrases(), clock.now(), clock.timeZone());
+           + model::assets::priceUpdatedText(stamp, locale::assetPhrases(), clock.now(), clock.timeZone());
 }
 
 // The cards' colour of a category: the eight-colour card palette at the category's palette place.
@@ -271,7 +271,7 @@ void AssetsPage::buildFrame()
 QString AssetsPage::activeKey() const
 {
     const std::optional<QString>& picked = m_period == HistoryPeriod::yearly ? m_selectedYear : m_selectedMonth;
-    return picked.value_or(model::currentPeriodKey(m_period, m_store.dayClock()));
+    return picked.value_or(model::assets::currentPeriodKey(m_period, m_store.dayClock()));
 }
 
 void AssetsPage::selectPeriodKey(const QString& key)
@@ -309,11 +309,11 @@ void AssetsPage::refreshReview()
 {
     app::PriceQuotes& prices = m_prices;
     const auto& doc = m_store.state();
-    QList<model::AssetPricing::PendingUpdate> pending;
+    QList<model::assets::PendingUpdate> pending;
     if (prices.mode() == app::PriceQuotes::Mode::review && doc && !m_figures.items.isEmpty())
         pending = prices.pendingUpdates(doc->assets);
     m_reviewBanner->setVisible(!pending.isEmpty());
-    if (!pending.isEmpty()) m_reviewBanner->setFigures(int(pending.size()), model::AssetPricing::reviewDelta(pending));
+    if (!pending.isEmpty()) m_reviewBanner->setFigures(int(pending.size()), model::assets::reviewDelta(pending));
 }
 
 PriceReviewSheet* AssetsPage::reviewSheet() const { return m_reviewSheet; }
@@ -437,12 +437,12 @@ void AssetsPage::refreshSummary()
     const auto& doc = m_store.state();
     const model::AppData* document = doc ? &*doc : nullptr;
     const model::Clock& clock = m_store.dayClock();
-    const QString current = model::currentPeriodKey(m_period, clock);
+    const QString current = model::assets::currentPeriodKey(m_period, clock);
     const QString active = activeKey();
     QStringList dates;
     if (document)
         for (const model::AssetCategorySnapshot& s : document->assetCategoryHistory) dates.append(s.date);
-    m_controls->setState(model::historyPeriodKeys(dates, m_period, current), active, m_period);
+    m_controls->setState(model::assets::historyPeriodKeys(dates, m_period, current), active, m_period);
 
     m_summary = model::assets::assetPeriodSummary(m_figures, document, active, m_period, current);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
@@ -552,7 +552,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
                      + model::assets::sharePercentText(mine, positive);
         f.amount = localize(u"currency.rates");
         const model::Clock& clock = m_store.dayClock();
-        f.badge = latest ? model::AssetPricing::updatedText(latest, locale::assetPhrases(), clock.now(), clock.timeZone()) : QString();
+        f.badge = latest ? model::assets::priceUpdatedText(latest, locale::assetPhrases(), clock.now(), clock.timeZone()) : QString();
         f.isWhole = true;
         auto* codesLine = new AssetsCodesLine(codes.join(QStringLiteral(" · ")));
         m_currenciesCard = new AssetPickCard(f, codesLine, content);
@@ -614,7 +614,7 @@ void AssetsPage::rebuildMain(const QString& key)
                 f.subtitle = item.detail;
                 // The gain over what the held units cost; a holding without lots shows the quote's
                 // day move.
-                const double lotCost = model::AssetPricing::holdingSummary(asset).cost;
+                const double lotCost = model::assets::holdingSummary(asset).cost;
                 if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), lotCost))
                     f.change = AssetValueCard::Change{change->text, change->up};
                 f.primary = AssetCardAction{localize(u"bills.viewDetails"),

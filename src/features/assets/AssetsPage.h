@@ -57,9 +57,9 @@ public:
 
     // The month or year the summary card shows: the one picked for the current period, else today's.
     QString activeKey() const;
-    model::HistoryPeriod period() const { return m_period; }
+    model::assets::HistoryPeriod period() const { return m_period; }
     void selectPeriodKey(const QString& key);
-    void setPeriod(model::HistoryPeriod period);
+    void setPeriod(model::assets::HistoryPeriod period);
     ui::HistoryPeriodControls* controls() const { return m_controls; }
     const model::assets::AssetPeriodSummary& summary() const { return m_summary; }
     QString summaryTotalText() const;
@@ -95,7 +95,7 @@ private:
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     model::assets::AssetFigures m_figures;
-    model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
+    model::assets::HistoryPeriod m_period = model::assets::HistoryPeriod::monthly;
     std::optional<QString> m_selectedMonth;
     std::optional<QString> m_selectedYear;
     model::assets::AssetPeriodSummary m_summary;

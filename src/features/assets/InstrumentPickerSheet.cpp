@@ -92,7 +92,7 @@ HitLook hitLook(InstrumentKind kind)
 // The texts come from the search server and are drawn as plain text.
 class InstrumentHitButton : public ui::KitButton {
 public:
-    InstrumentHitButton(const model::AssetPricing::InstrumentHit& hit, QWidget* parent)
+    InstrumentHitButton(const model::assets::InstrumentHit& hit, QWidget* parent)
         : KitButton(parent), m_hit(hit)
     {
         setObjectName(QStringLiteral("instrumentHit"));
@@ -140,7 +140,7 @@ protected:
     }
 
 private:
-    model::AssetPricing::InstrumentHit m_hit;
+    model::assets::InstrumentHit m_hit;
     QString m_price;
 };
 

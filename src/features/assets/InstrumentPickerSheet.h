@@ -33,7 +33,7 @@ namespace pennrook::features::assets {
 class InstrumentPickerSheet : public QDialog {
     Q_OBJECT
 public:
-    using Hit = model::AssetPricing::InstrumentHit;
+    using Hit = model::assets::InstrumentHit;
     using Hits = QList<Hit>;
     // One search: the hits, or nothing when it failed.
     using Search = std::function<QCoro::Task<std::optional<Hits>>(QString query, QString kind)>;
@@ -67,7 +67,7 @@ public:
     QMenu* kindMenu() const { return m_kindMenu; }
 
 Q_SIGNALS:
-    void picked(const pennrook::model::AssetPricing::InstrumentHit& hit);
+    void picked(const pennrook::model::assets::InstrumentHit& hit);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -321,9 +321,9 @@ void NavEntrySheet::refresh()
     m_previewText.clear();
     if (found && found->units && nav) {
         const double units = *found->units;
-        const int digits = units == std::round(units) ? 0 : std::min(8, model::AssetPricing::fractionDigits(units));
-        m_previewText = model::AssetPricing::formatUnits(digits, units) + u' '
-                        + model::AssetPricing::unitLabel(found->instrument, locale::assetPhrases()) + QStringLiteral(" \u2192 ")
+        const int digits = units == std::round(units) ? 0 : std::min(8, model::assets::unitFractionDigits(units));
+        m_previewText = model::assets::formatUnits(digits, units) + u' '
+                        + model::assets::instrumentUnitLabel(found->instrument, locale::assetPhrases()) + QStringLiteral(" \u2192 ")
                         + currency::formatMoney(std::round(units * *nav));
     }
     m_preview->setText(m_previewText);

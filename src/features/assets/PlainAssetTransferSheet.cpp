@@ -42,7 +42,7 @@ namespace pennrook::features::assets {
 namespace {
 
 namespace T = ui::DesignTokens;
-namespace Edit = model::PlainTransferEdit;
+namespace Edit = model::assets;
 using locale::localize;
 using ui::FontWeight;
 
@@ -219,7 +219,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     const bool into = movesIntoAsset();
     const double fee = m_transaction.adminFee.value_or(0);
     m_showsFee = fee > 0;
-    if (m_showsFee) m_feeText = Edit::fieldText(fee, currency::MoneyDisplay::current());
+    if (m_showsFee) m_feeText = Edit::transferFieldText(fee, currency::MoneyDisplay::current());
     m_note = m_transaction.description;
     m_showsNote = !m_note.isEmpty();
 
@@ -250,7 +250,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     const currency::FxRates rates = currency::FxContext::shared().rates();
     const QString balance = localize(
         u"cards.pickerBalance",
-        {{u"amount", currency::CardCurrency{m_line.currency}.formatAmount(Edit::lineBalance(m_line, rates))}});
+        {{u"amount", currency::CardCurrency{m_line.currency}.formatAmount(Edit::transferLineBalance(m_line, rates))}});
     auto* lineIdentity =
         new TransferIdentityCapsule(new transactions::TxCardThumb(m_line, kTransferLineThumbWidth), model::displayName(m_line), nullptr);
     // The holding's side: its category and value as they stood when the sheet opened.
@@ -303,7 +303,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     });
     connect(field, &QLineEdit::textChanged, this, fitAmount);
     connect(this, &EntrySheet::saveRequested, this, &PlainAssetTransferSheet::save);
-    const QString moved = currency::moneyInputText(Edit::movedAmount(m_transaction));
+    const QString moved = currency::moneyInputText(Edit::movedTransferAmount(m_transaction));
     m_amount->setText(moved);
     ui::regroupAmountField(m_amount, moved);
     fitAmount();
@@ -317,7 +317,7 @@ bool PlainAssetTransferSheet::showsFee() const { return movesIntoAsset() && m_sh
 
 std::optional<double> PlainAssetTransferSheet::typedAmount() const
 {
-    return Edit::typedAmount(m_transaction, m_amount->text(), currency::MoneyDisplay::current());
+    return Edit::typedTransferAmount(m_transaction, m_amount->text(), currency::MoneyDisplay::current());
 }
 
 QString PlainAssetTransferSheet::receivedText() const
@@ -407,11 +407,11 @@ void PlainAssetTransferSheet::refresh()
 {
     m_received->setText(receivedText());
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
-    const std::optional<QString> feeIssue = showsFee() ? Edit::feeIssue(m_transaction, m_feeText, display) : std::nullopt;
-    setCanSave(Edit::canSave(m_transaction, m_asset, typedAmount()) && !feeIssue);
+    const std::optional<QString> feeIssue = showsFee() ? Edit::transferFeeIssue(m_transaction, m_feeText, display) : std::nullopt;
+    setCanSave(Edit::canSavePlainTransfer(m_transaction, m_asset, typedAmount()) && !feeIssue);
     setSaving(m_saving);
     std::optional<QString> issue = m_issueText.isEmpty() ? std::nullopt : std::optional<QString>(m_issueText);
-    if (!issue) issue = Edit::amountIssue(m_transaction, m_asset, m_amount->text(), display);
+    if (!issue) issue = Edit::transferAmountIssue(m_transaction, m_asset, m_amount->text(), display);
     if (!issue) issue = feeIssue;
     m_issue->setIssue(issue);
 }
@@ -419,12 +419,12 @@ void PlainAssetTransferSheet::refresh()
 void PlainAssetTransferSheet::save()
 {
     const std::optional<double> amount = typedAmount();
-    if (m_saving || !canSave() || !Edit::canSave(m_transaction, m_asset, amount)) return;
-    const double fee = showsFee() ? Edit::typedFee(m_transaction, m_feeText, currency::MoneyDisplay::current()) : 0;
+    if (m_saving || !canSave() || !Edit::canSavePlainTransfer(m_transaction, m_asset, amount)) return;
+    const double fee = showsFee() ? Edit::typedTransferFee(m_transaction, m_feeText, currency::MoneyDisplay::current()) : 0;
     m_saving = true;
     m_issueText.clear();
     refresh();
-    runSave(Edit::edited(m_transaction, m_asset, *amount, fee, m_note, model::dayKey(m_date->date())));
+    runSave(Edit::editedTransfer(m_transaction, m_asset, *amount, fee, m_note, model::dayKey(m_date->date())));
 }
 
 QCoro::Task<> PlainAssetTransferSheet::runSave(model::Transaction edited)

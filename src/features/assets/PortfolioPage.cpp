@@ -253,7 +253,7 @@ void PortfolioPage::refreshHeader()
     const auto latest = model::assets::portfolioLatestPriceTime(m_figures, m_prices.lastFetch());
     m_updated->setVisible(latest.has_value());
     if (latest)
-        m_updated->setText(localize(u"mac.updated", {{u"value", model::AssetPricing::updatedText(latest, locale::assetPhrases(),
+        m_updated->setText(localize(u"mac.updated", {{u"value", model::assets::priceUpdatedText(latest, locale::assetPhrases(),
                                                                                                  clock.now(), clock.timeZone())}}));
     const bool demo = m_app.session().isDemo();
     m_refresh->setEnabled(!m_prices.isRefreshing() && !demo);
@@ -337,7 +337,7 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
             asset, kind, model::assets::assetCardSubtitle(asset, *rates, words, clock, money), money);
         f.amount = currency::formatMoney(asset.value, money);
         f.badge = model::assets::sharePercentText(asset.value, sum);
-        const double lotCost = model::AssetPricing::holdingSummary(asset).cost;
+        const double lotCost = model::assets::holdingSummary(asset).cost;
         if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), lotCost))
             f.change = AssetValueCard::Change{change->text, change->up};
         f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, id = asset.id] { m_app.navigation().setSheet(app::SheetRoute::asset(id)); }};
@@ -355,7 +355,7 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
 AssetFormSheet* PortfolioPage::addHolding(InstrumentKind kind)
 {
     // The form opens in market mode with the kind's category, and its search starts on the kind.
-    const model::AssetForm::AddTarget target{model::assets::instrumentKindAddCategory(kind), true, kind};
+    const model::assets::AssetAddTarget target{model::assets::instrumentKindAddCategory(kind), true, kind};
     auto* form = new AssetFormSheet(m_app, m_store, std::nullopt, target, false, this, &m_prices);
     form->setAttribute(Qt::WA_DeleteOnClose);
     m_addForm = form;

@@ -185,8 +185,8 @@ QHash<QString, double> billPaidAmounts(const model::Bill& bill, const model::App
     // The history's own reading of the payment records, on a document holding only this bill.
     model::AppData single = data;
     single.bills = {bill};
-    const model::LoanRowSources noLoans{[](const model::Mortgage&) { return QList<model::MortgageScheduleRows::MonthlyRow>{}; },
-                                        [](const model::Installment&) { return QList<model::InstallmentMonthlyRow>{}; }};
+    const model::loans::LoanRowSources noLoans{[](const model::Mortgage&) { return QList<model::loans::MortgageMonthlyRow>{}; },
+                                        [](const model::Installment&) { return QList<model::loans::InstallmentMonthlyRow>{}; }};
     QHash<QString, double> amounts;
     for (const model::BillsModel::Record& r : model::BillsModel::paidRecords(single, false, noLoans))
         if (!amounts.contains(r.periodId)) amounts.insert(r.periodId, r.amount);

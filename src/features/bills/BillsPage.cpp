@@ -182,7 +182,7 @@ BillsPage::BillsPage(app::BillActions& bills, app::LoanActions& loans, app::Wind
 
 bool BillsPage::showsLoans() const { return model::showLoansInBills(platform::UserDefaults::standard()); }
 
-model::LoanRowSources BillsPage::loanRows() const
+model::loans::LoanRowSources BillsPage::loanRows() const
 {
     // Both schedules come from the store, which keeps them per loan for the day: a redraw (every
     // toggle, every change) then neither works out the plans' months again nor compares them row by
@@ -193,7 +193,7 @@ model::LoanRowSources BillsPage::loanRows() const
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
-                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
                                 const model::Clock& clock, model::BillsModel::RecordsMemo& memo)
 {
     QList<model::BillsModel::Record> records;
@@ -202,7 +202,7 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
 }
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
-                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
                                 const model::Clock& clock, QList<model::BillsModel::Record> records)
 {
     const auto language = locale::LanguageStore::shared().language();
@@ -726,7 +726,7 @@ QCoro::Task<> BillsPage::toggleLoan(model::BillsLoanPayment payment)
         // The month goes as the page showed it, so a month a sync already settled stays as it is.
         co_await m_loanActions.recordMortgagePayment(rowId, payment.isPaid, loanId);
     } else {
-        const model::InstallmentMonthlyRow row = *payment.installmentRow;
+        const model::loans::InstallmentMonthlyRow row = *payment.installmentRow;
         const QString loanId = payment.loanId;
         co_await m_loanActions.recordInstallmentPayment(row, loanId);
     }

@@ -98,11 +98,11 @@ public:
     // Works out what the page shows for a document and the view state (the records come through
     // `memo`, so an unchanged document is not walked again).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
-                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
                                 const model::Clock& clock, model::BillsModel::RecordsMemo& memo);
     // The same with the paid history already at hand (the page takes the store's kept one).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
-                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
                                 const model::Clock& clock, QList<model::BillsModel::Record> records);
 
     const BillsPageData& data() const { return m_data; }
@@ -155,7 +155,7 @@ protected:
 
 private:
     void placeHeaderChips();
-    model::LoanRowSources loanRows() const;
+    model::loans::LoanRowSources loanRows() const;
     void buildColumns();
     void rebuildMenus();
     void rebuildHeader();

@@ -37,8 +37,8 @@ namespace pennrook::features {
 namespace T = ui::DesignTokens;
 
 using locale::localize;
-namespace Gallery = model::CardArtGallery;
-namespace Catalog = model::CardArtCatalog;
+namespace Gallery = model::cards;
+namespace Catalog = model::cards;
 
 namespace {
 
@@ -88,7 +88,7 @@ void CardArtTileModel::setRows(QList<model::CardArtOption> rows, QUrl serverBase
 
 QString CardArtTileModel::thumbnailUrl(int index) const
 {
-    return Catalog::thumbnailUrl(m_rows[index], m_serverBase);
+    return Catalog::artThumbnailUrl(m_rows[index], m_serverBase);
 }
 
 QVariant CardArtTileModel::data(const QModelIndex& index, int role) const
@@ -190,15 +190,15 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
       m_serverBase(std::move(serverBase)),
       m_full(full ? full : &app::CardPictures::shared()),
       m_thumbnails(thumbnails ? thumbnails : &app::CardPictures::thumbnails()),
-      m_kind(Gallery::initialKind(type))
+      m_kind(Gallery::initialArtKind(type))
 {
     setObjectName(QStringLiteral("cardArtGallery"));
-    m_defaultCountry = Gallery::defaultCountry(QLocale::system().territory() == QLocale::AnyTerritory
+    m_defaultCountry = Gallery::defaultArtCountry(QLocale::system().territory() == QLocale::AnyTerritory
                                                    ? QString()
                                                    : QLocale::territoryToCode(QLocale::system().territory()),
                                                locale::LanguageStore::shared().language().regionCode(), m_rows);
     m_country = m_defaultCountry;
-    m_selected = Gallery::preselected(source, m_serverBase, m_rows);
+    m_selected = Gallery::preselectedArt(source, m_serverBase, m_rows);
 
     m_title = new ui::EntrySheetTitle(localize(u"cards.chooseCardArtTitle"));
     setCenter(m_title);
@@ -285,12 +285,12 @@ QString CardArtGallerySheet::localeId() const
 
 QString CardArtGallerySheet::headerTitle() const
 {
-    const QString q = Gallery::query(m_search);
+    const QString q = Gallery::artQuery(m_search);
     if (!q.isEmpty()) {
         QString trimmed = m_search;
         return localize(u"cards.cardArtResults", {{u"query", trimmed.trimmed()}});
     }
-    if (m_country != Gallery::kAllCountries) return Catalog::countryName(m_country, localeId());
+    if (m_country != Gallery::kAllCountries) return Catalog::artCountryName(m_country, localeId());
     return localize(u"cards.cardArtAllCountries");
 }
 
@@ -338,13 +338,13 @@ void CardArtGallerySheet::rebuildControls()
     auto* chipsRow = new ui::EntryFlowLayout(ui::geometry::FlowParams{double(T::spacing::m), double(T::spacing::m), false},
                                              chipsHost);
     chipsRow->setContentsMargins(0, 0, 0, 0);
-    const bool searching = !Gallery::query(m_search).isEmpty();
-    const auto counts = Gallery::countryCounts(m_kind, m_rows);
+    const bool searching = !Gallery::artQuery(m_search).isEmpty();
+    const auto counts = Gallery::artCountryCounts(m_kind, m_rows);
     const qsizetype kindTotal = std::accumulate(counts.begin(), counts.end(), qsizetype(0));
     const auto accent = ui::accentColor(ui::AccentStore::shared().choice());
     for (const QString& code : m_chips) {
         const QString title = code == Gallery::kAllCountries ? localize(u"cards.cardArtAllCountries")
-                                                              : Catalog::countryName(code, localeId());
+                                                              : Catalog::artCountryName(code, localeId());
         auto* chip = new ui::EntrySelectChip(title, accent, !searching && code == m_country, true, chipsHost);
         chip->setObjectName(QStringLiteral("country:") + code);
         chip->setToolTip(title + QStringLiteral(" · ") +
@@ -359,7 +359,7 @@ void CardArtGallerySheet::rebuildControls()
         more->setSystemImage(QStringLiteral("chevron.down"));
         auto* menu = new QMenu(more);
         for (const QString& code : m_more) {
-            const QString name = Catalog::countryName(code, localeId());
+            const QString name = Catalog::artCountryName(code, localeId());
             QAction* action = menu->addAction(ui::withoutMnemonics(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name));
             connect(action, &QAction::triggered, this, [this, code] { chooseCountry(code); });
         }
@@ -388,10 +388,10 @@ void CardArtGallerySheet::rebuildControls()
 
 void CardArtGallerySheet::refresh()
 {
-    const bool searching = !Gallery::query(m_search).isEmpty();
-    m_chips = Gallery::quickCountries(m_kind, m_defaultCountry, m_country, localeId(), m_rows);
-    m_more = Gallery::moreCountries(m_kind, m_defaultCountry, m_country, localeId(), m_rows);
-    const auto rows = Gallery::filteredOptions(m_kind, m_country, m_search, localeId(), m_rows);
+    const bool searching = !Gallery::artQuery(m_search).isEmpty();
+    m_chips = Gallery::quickArtCountries(m_kind, m_defaultCountry, m_country, localeId(), m_rows);
+    m_more = Gallery::moreArtCountries(m_kind, m_defaultCountry, m_country, localeId(), m_rows);
+    const auto rows = Gallery::filteredArtOptions(m_kind, m_country, m_search, localeId(), m_rows);
     m_tiles->setRows(rows, m_serverBase, searching || m_country == Gallery::kAllCountries);
     m_delegate->selectedId = m_selected ? std::optional<QString>(m_selected->id) : std::nullopt;
     m_grid->setVisible(!rows.isEmpty());
@@ -451,7 +451,7 @@ QCoro::Task<> CardArtGallerySheet::apply()
     m_applyFailed = false;
     refresh();
     QPointer<CardArtGallerySheet> self(this);
-    const auto picture = co_await m_full->image(Catalog::pictureUrl(row, m_serverBase));
+    const auto picture = co_await m_full->image(Catalog::artPictureUrl(row, m_serverBase));
     if (!self) co_return;
     m_applying = false;
     if (!m_presented) co_return;

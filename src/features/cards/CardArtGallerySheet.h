@@ -67,7 +67,7 @@ class CardArtGallerySheet : public ui::EntrySheet {
     Q_OBJECT
 public:
     CardArtGallerySheet(std::optional<QString> source, model::CreditLineType type, QUrl serverBase,
-                        QWidget* parent = nullptr, QList<model::CardArtOption> rows = model::CardArtCatalog::catalog(),
+                        QWidget* parent = nullptr, QList<model::CardArtOption> rows = model::cards::cardArtCatalog(),
                         app::CardPictures* full = nullptr, app::CardPictures* thumbnails = nullptr);
 
     std::function<void(const model::CardArtOption&)> onUse;

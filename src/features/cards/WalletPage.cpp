@@ -286,9 +286,9 @@ void WalletPage::rebuildHeader()
         connect(action, &QAction::triggered, this, [this, sort] { QTimer::singleShot(0, this, [this, sort] { setSort(sort); }); });
     }
     m_menu->addSection(localize(u"cards.stackStyleLabel"));
-    for (CardStackStyle style : model::CardStack::allStyles()) {
-        QAction* action = m_menu->addAction(ui::withoutMnemonics(model::CardStack::title(style)));
-        action->setObjectName(QStringLiteral("style.") + model::CardStack::rawValue(style));
+    for (CardStackStyle style : model::cards::allStackStyles()) {
+        QAction* action = m_menu->addAction(ui::withoutMnemonics(model::cards::stackStyleTitle(style)));
+        action->setObjectName(QStringLiteral("style.") + model::cards::stackStyleRawValue(style));
         action->setCheckable(true);
         action->setChecked(display() == WalletDisplay::stack && style == m_prefs.style);
         connect(action, &QAction::triggered, this, [this, style] { QTimer::singleShot(0, this, [this, style] { setStyle(style); }); });

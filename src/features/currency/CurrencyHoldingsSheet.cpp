@@ -31,7 +31,7 @@ namespace pennrook::features {
 namespace T = ui::DesignTokens;
 
 using namespace pennrook::ui;
-using model::AssetPricing::CurrencyTotal;
+using model::assets::CurrencyTotal;
 using pennrook::locale::localize;
 
 namespace {
@@ -140,7 +140,7 @@ QList<CurrencyTotal> CurrencyHoldingsSheet::totals() const
 std::optional<model::currency::RateChange> CurrencyHoldingsSheet::rateChange() const
 {
     const currency::FxRates rates = m_context.rates();
-    const QString start = model::currency::periodStartDay(m_period, model::AssetPricing::todayKey());
+    const QString start = model::currency::periodStartDay(m_period, model::assets::pricingTodayKey());
     return model::currency::rateChange(totals(), rates, start,
                                          [main = rates.main](double v) { return currency::formatNativeMoney(main, v); });
 }

@@ -26,7 +26,7 @@ public:
     CurrencyHoldingsSheet(CurrencyViewContext context, model::currency::HistoryPeriod period, QWidget* parent = nullptr);
 
     // The figures shown now.
-    QList<model::AssetPricing::CurrencyTotal> totals() const;
+    QList<model::assets::CurrencyTotal> totals() const;
     std::optional<model::currency::RateChange> rateChange() const;
     // The code of the open card, when a card of that currency is held.
     std::optional<QString> selectedCode() const;
@@ -44,7 +44,7 @@ public:
 
 private:
     void refresh();
-    QWidget* makeCard(const model::AssetPricing::CurrencyTotal& total, const QString& hex, double grand, bool showsDetail,
+    QWidget* makeCard(const model::assets::CurrencyTotal& total, const QString& hex, double grand, bool showsDetail,
                       const model::AppData* document, const currency::FxRates& rates);
     QWidget* makeRateChangeRow(const model::currency::RateChange& change);
 

@@ -207,9 +207,9 @@ QCoro::Task<bool> ExchangeRateSheet::storeRate(std::optional<double> rate)
         co_await prices.refresh(symbols);
     }
     if (!model || !model->session().canEdit() || !model->document()) co_return false;
-    const model::AssetPricing::QuoteMap quotes = prices.quotes();
+    const model::assets::QuoteMap quotes = prices.quotes();
     const QString now = model::isoStamp(QDateTime::currentDateTimeUtc());
-    const QString today = model::AssetPricing::todayKey();
+    const QString today = model::assets::pricingTodayKey();
     app::DocumentChange change = [code, rate, quotes, today, now](const model::AppData& document) {
         return model::currency::applyRate(document, code, rate, quotes, today, now);
     };

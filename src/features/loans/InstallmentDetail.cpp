@@ -77,7 +77,7 @@ protected:
     }
 };
 
-QString monthRowTitle(const model::InstallmentMonthlyRow& row)
+QString monthRowTitle(const model::loans::InstallmentMonthlyRow& row)
 {
     return localize(u"installments.monthLabel", {{u"month", QString::number(row.month)}});
 }
@@ -92,7 +92,7 @@ ui::ThemedLabel* detailCaption(const QString& text, QWidget* parent)
 
 // ---- InstallmentMonthRow
 
-InstallmentMonthRow::InstallmentMonthRow(const model::InstallmentMonthlyRow& row, bool isNext, const model::Clock& clock,
+InstallmentMonthRow::InstallmentMonthRow(const model::loans::InstallmentMonthlyRow& row, bool isNext, const model::Clock& clock,
                                          QWidget* parent)
     : KitButton(parent), m_row(row), m_isNext(isNext), m_clock(clock)
 {
@@ -108,12 +108,12 @@ InstallmentMonthRow::InstallmentMonthRow(const model::InstallmentMonthlyRow& row
 
 QString InstallmentMonthRow::dateText() const
 {
-    return model::formatDayKey(m_row.date, QStringLiteral("yMMMEd"), detailLanguage());
+    return model::loans::formatDayKey(m_row.date, QStringLiteral("yMMMEd"), detailLanguage());
 }
 
 QString InstallmentMonthRow::pillText() const
 {
-    const auto pill = model::loanRowPill(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
+    const auto pill = model::loans::loanRowPill(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
     return pill ? pill->text : QString();
 }
 
@@ -149,7 +149,7 @@ void InstallmentMonthRow::paintButton(QPainter& painter, const ui::PaintContext&
     // The amount and the pill, at their natural width.
     const QFont amountFont = ui::kitFont(kMonthRowTitleSize, ui::FontWeight::semibold);
     const QString amount = currency::formatMoney(m_row.amount);
-    const auto pill = model::loanRowPill(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
+    const auto pill = model::loans::loanRowPill(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
     const QSizeF pillSize = pill ? LoanPill::pillSize(pill->text) : QSizeF();
     const double amountHeight = ui::paint::lineHeight(amountFont);
     const double trailingWidth = std::max(ui::paint::textWidth(amountFont, amount), pillSize.width());
@@ -213,10 +213,10 @@ void InstallmentDetail::setShowsAllRows(bool showsAll)
     rebuild(true);
 }
 
-QList<model::InstallmentMonthlyRow> InstallmentDetail::shownRows() const
+QList<model::loans::InstallmentMonthlyRow> InstallmentDetail::shownRows() const
 {
     if (m_showsAllRows) return m_rows;
-    return ui::scheduleWindow(m_rows, model::InstallmentList::nextRowIndex(m_rows));
+    return ui::scheduleWindow(m_rows, model::loans::nextInstallmentRowIndex(m_rows));
 }
 
 QList<InstallmentMonthRow*> InstallmentDetail::monthRows() const
@@ -230,17 +230,17 @@ QList<InstallmentMonthRow*> InstallmentDetail::monthRows() const
 void InstallmentDetail::rebuild(bool force)
 {
     const locale::AppLanguage language = detailLanguage();
-    QList<model::InstallmentMonthlyRow> rows = m_store.installmentRows(m_installment);
+    QList<model::loans::InstallmentMonthlyRow> rows = m_store.installmentRows(m_installment);
     const auto& document = m_store.state();
     const model::CreditLine* card =
-        document ? model::InstallmentList::paymentCard(m_installment, document->creditLines) : nullptr;
+        document ? model::loans::installmentPaymentCard(m_installment, document->creditLines) : nullptr;
     const BuiltFrom from{m_store.fxRevision(), language.index(), model::dayKey(m_store.dayClock().today()),
-                         model::InstallmentList::detailSubtitle(m_installment, card, language)};
+                         model::loans::installmentDetailSubtitle(m_installment, card, language)};
     // A redraw of the page for another plan's change leaves this pane as it is.
     if (!force && m_body && rows == m_rows && m_builtFrom == from) return;
     m_builtFrom = from;
     m_rows = std::move(rows);
-    const std::optional<qsizetype> nextIndex = model::InstallmentList::nextRowIndex(m_rows);
+    const std::optional<qsizetype> nextIndex = model::loans::nextInstallmentRowIndex(m_rows);
     m_next = nextIndex ? std::optional(m_rows[*nextIndex]) : std::nullopt;
     m_header->setTexts(m_installment.name, from.subtitle);
 
@@ -267,7 +267,7 @@ void InstallmentDetail::rebuild(bool force)
     refreshEnabled();
 }
 
-QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMonthlyRow>& next)
+QWidget* InstallmentDetail::statusTile(const std::optional<model::loans::InstallmentMonthlyRow>& next)
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -284,7 +284,7 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMon
     } else {
         const locale::AppLanguage language = detailLanguage();
         const model::Clock& clock = m_store.dayClock();
-        const auto badge = model::loanDueBadge(next->date, language, clock);
+        const auto badge = model::loans::loanDueBadge(next->date, language, clock);
         auto* label = new LoanCardLabel(localize(u"installments.nextPayment", {{u"month", QString::number(next->month)}}),
                                         badge ? std::optional(badge->text) : std::nullopt,
                                         badge ? std::optional(loanDangerColor()) : std::nullopt, content);
@@ -295,8 +295,8 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMon
         figure->setObjectName(QStringLiteral("installmentNextAmount"));
         column->addWidget(figure);
         column->addSpacing(T::spacing::xs);
-        auto* date = new ui::ThemedLabel(model::formatDayKey(next->date, QStringLiteral("yMMMEd"), language) +
-                                             QStringLiteral(" \u00B7 ") + model::loanDueStatusText(next->date, language, clock),
+        auto* date = new ui::ThemedLabel(model::loans::formatDayKey(next->date, QStringLiteral("yMMMEd"), language) +
+                                             QStringLiteral(" \u00B7 ") + model::loans::loanDueStatusText(next->date, language, clock),
                                          T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(),
                                          ui::TextLines::single, content);
         date->setObjectName(QStringLiteral("installmentNextDate"));
@@ -308,7 +308,7 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMon
                                              content);
         mark->setObjectName(QStringLiteral("installmentMarkPaid"));
         mark->setToolTip(localize(u"loans.markPaidHint"));
-        const model::InstallmentMonthlyRow row = *next;
+        const model::loans::InstallmentMonthlyRow row = *next;
         connect(mark, &QAbstractButton::clicked, this, [this, row] { requestMark(row); });
         column->addWidget(mark, 0, Qt::AlignLeading);
         m_markPaid = mark;
@@ -324,13 +324,13 @@ QWidget* InstallmentDetail::progressTile()
     column->setSpacing(0);
     column->addWidget(new LoanCardLabel(localize(u"installments.progress"), std::nullopt, std::nullopt, content));
     column->addSpacing(T::spacing::xs);
-    auto* percent = new ui::Figure(QString::number(model::InstallmentList::progressPercent(m_installment)) + u'%',
+    auto* percent = new ui::Figure(QString::number(model::loans::installmentProgressPercent(m_installment)) + u'%',
                                    kDetailFigureSize, content);
     percent->setObjectName(QStringLiteral("installmentProgressPercent"));
     column->addWidget(percent);
     column->addSpacing(T::spacing::l);
     column->addStretch(1);
-    auto* bar = new ui::LineBar(model::InstallmentList::progressFraction(m_installment), T::inkPrimary(), 6, content);
+    auto* bar = new ui::LineBar(model::loans::installmentProgressFraction(m_installment), T::inkPrimary(), 6, content);
     bar->setObjectName(QStringLiteral("installmentProgressBar"));
     column->addWidget(bar);
     column->addSpacing(T::spacing::l);
@@ -380,7 +380,7 @@ QWidget* InstallmentDetail::scheduleSection(const std::optional<qsizetype>& next
     } else {
         auto* list = new ui::TileList(14);
         const QString nextId = nextIndex ? m_rows[*nextIndex].id : QString();
-        for (const model::InstallmentMonthlyRow& row : shownRows()) {
+        for (const model::loans::InstallmentMonthlyRow& row : shownRows()) {
             auto* view = new InstallmentMonthRow(row, !nextId.isEmpty() && row.id == nextId, m_store.dayClock(), list);
             if (!row.impliedPaid) connect(view, &QAbstractButton::clicked, this, [this, row] { requestMark(row); });
             list->addRow(view);
@@ -398,7 +398,7 @@ void InstallmentDetail::refreshEnabled()
     if (m_markPaid && m_next) m_markPaid->setEnabled(!m_next->impliedPaid && !m_updating.contains(m_next->id));
 }
 
-void InstallmentDetail::requestMark(const model::InstallmentMonthlyRow& row)
+void InstallmentDetail::requestMark(const model::loans::InstallmentMonthlyRow& row)
 {
     if (row.impliedPaid || m_updating.contains(row.id)) return;
     m_updating.insert(row.id);
@@ -406,7 +406,7 @@ void InstallmentDetail::requestMark(const model::InstallmentMonthlyRow& row)
     runMark(row);
 }
 
-QCoro::Task<> InstallmentDetail::runMark(model::InstallmentMonthlyRow row)
+QCoro::Task<> InstallmentDetail::runMark(model::loans::InstallmentMonthlyRow row)
 {
     QPointer<InstallmentDetail> self(this);
     const QString planId = m_installment.id;

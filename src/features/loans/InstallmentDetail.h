@@ -31,9 +31,9 @@ class LoanDetailHeader;
 class InstallmentMonthRow : public ui::KitButton {
     Q_OBJECT
 public:
-    InstallmentMonthRow(const model::InstallmentMonthlyRow& row, bool isNext, const model::Clock& clock,
+    InstallmentMonthRow(const model::loans::InstallmentMonthlyRow& row, bool isNext, const model::Clock& clock,
                         QWidget* parent = nullptr);
-    const model::InstallmentMonthlyRow& row() const { return m_row; }
+    const model::loans::InstallmentMonthlyRow& row() const { return m_row; }
     bool isNext() const { return m_isNext; }
     QString dateText() const;
     // The pill's text; empty when the row shows none.
@@ -46,7 +46,7 @@ protected:
     double shapeRadius() const override;
 
 private:
-    model::InstallmentMonthlyRow m_row;
+    model::loans::InstallmentMonthlyRow m_row;
     bool m_isNext;
     model::Clock m_clock;
 };
@@ -71,14 +71,14 @@ public:
     const QSet<QString>& updating() const { return m_updating; }
 
     // The months the schedule lists now, in order.
-    QList<model::InstallmentMonthlyRow> shownRows() const;
+    QList<model::loans::InstallmentMonthlyRow> shownRows() const;
     QList<InstallmentMonthRow*> monthRows() const;
     LoanDetailHeader* header() const { return m_header; }
     // The status tile's "Mark Paid"; none when every month is paid.
     ui::PNCapsuleButton* markPaidButton() const { return m_markPaid; }
 
     // Starts the tick (or untick) of a month as shown; a month already under way is left alone.
-    void requestMark(const model::InstallmentMonthlyRow& row);
+    void requestMark(const model::loans::InstallmentMonthlyRow& row);
 
 Q_SIGNALS:
     void editRequested();
@@ -87,23 +87,23 @@ Q_SIGNALS:
 private:
     // Rebuilds the pane unless nothing it shows changed since it was last built.
     void rebuild(bool force = false);
-    QWidget* statusTile(const std::optional<model::InstallmentMonthlyRow>& next);
+    QWidget* statusTile(const std::optional<model::loans::InstallmentMonthlyRow>& next);
     QWidget* progressTile();
     QWidget* scheduleSection(const std::optional<qsizetype>& nextIndex);
     void refreshEnabled();
-    QCoro::Task<> runMark(model::InstallmentMonthlyRow row);
+    QCoro::Task<> runMark(model::loans::InstallmentMonthlyRow row);
 
     app::LoanActions& m_loans;
     app::DocumentView& m_store;
     model::Installment m_installment;
-    QList<model::InstallmentMonthlyRow> m_rows;
+    QList<model::loans::InstallmentMonthlyRow> m_rows;
     QSet<QString> m_updating;
     bool m_showsAllRows = false;
     QVBoxLayout* m_column;
     LoanDetailHeader* m_header;
     QPointer<QWidget> m_body;
     QPointer<ui::PNCapsuleButton> m_markPaid;
-    std::optional<model::InstallmentMonthlyRow> m_next;
+    std::optional<model::loans::InstallmentMonthlyRow> m_next;
     QList<QPointer<InstallmentMonthRow>> m_monthRows;
     // What the pane was last built from, besides the plan and its rows.
     struct BuiltFrom {

@@ -27,7 +27,7 @@ namespace pennrook::features::loans {
 namespace {
 
 using locale::localize;
-namespace Form = model::InstallmentForm;
+namespace Form = model::loans;
 
 constexpr double kInstallmentSheetWidth = ui::DesignTokens::loans::installmentSheetWidth;
 constexpr double kInstallmentSheetMaxHeight = ui::DesignTokens::loans::installmentSheetMaxHeight;
@@ -50,7 +50,7 @@ InstallmentFormSheet::InstallmentFormSheet(app::LoanActions& loans, app::Documen
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const QDate today = store.dayClock().today();
     m_currentYear = today.year();
-    m_draft = Form::draftFor(m_existing, today, money);
+    m_draft = Form::installmentDraftFor(m_existing, today, money);
     setCenter(new ui::EntrySheetTitle(localize(m_existing ? u"installments.editInstallment" : u"installments.addInstallment")));
     const QString prefix = installmentCurrencyPrefix();
 
@@ -148,14 +148,14 @@ QList<model::CreditLine> InstallmentFormSheet::cardChoices() const
 
 QString InstallmentFormSheet::termPrompt() const
 {
-    const auto derived = Form::derivedMonths(m_draft, currency::MoneyDisplay::current());
+    const auto derived = Form::derivedInstallmentMonths(m_draft, currency::MoneyDisplay::current());
     return derived ? QString::number(*derived) : QStringLiteral("6");
 }
 
 QString InstallmentFormSheet::monthlyCaption() const
 {
     QString caption = localize(u"installments.monthlyInstallmentLabel");
-    const auto months = Form::enteredMonths(m_draft, currency::MoneyDisplay::current());
+    const auto months = Form::enteredInstallmentMonths(m_draft, currency::MoneyDisplay::current());
     if (months && *months >= 1)
         caption += QStringLiteral(" \u00B7 ") + localize(u"loans.months", {{u"count", QString::number(*months)}});
     return caption;
@@ -166,9 +166,9 @@ void InstallmentFormSheet::refresh()
     m_monthly->setCaption(monthlyCaption());
     m_term->setPrompt(termPrompt());
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
-    m_monthlyIssue->setIssue(Form::monthlyIssue(m_draft, money));
-    m_figuresIssue->setIssue(Form::figuresIssue(m_draft, money));
-    setCanSave(Form::canSave(m_draft, money));
+    m_monthlyIssue->setIssue(Form::installmentMonthlyIssue(m_draft, money));
+    m_figuresIssue->setIssue(Form::installmentFiguresIssue(m_draft, money));
+    setCanSave(Form::canSaveInstallment(m_draft, money));
     setSaving(m_saving);
     if (m_monthLabel) m_monthLabel->setTitle(locale::shortMonthSymbol(m_draft.firstMonth));
     if (m_yearLabel) m_yearLabel->setTitle(QString::number(m_draft.firstYear));
@@ -263,7 +263,7 @@ void InstallmentFormSheet::save()
     if (m_saving) return;
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const QString newId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    std::optional<model::Installment> plan = Form::record(m_draft, m_existing, newId, money);
+    std::optional<model::Installment> plan = Form::installmentRecord(m_draft, m_existing, newId, money);
     if (!plan) return;
     m_saving = true;
     refresh();

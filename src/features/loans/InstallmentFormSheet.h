@@ -38,7 +38,7 @@ public:
     InstallmentFormSheet(app::LoanActions& loans, app::DocumentView& store, std::optional<model::Installment> existing,
                          QWidget* parent = nullptr);
 
-    const model::InstallmentForm::Draft& draft() const { return m_draft; }
+    const model::loans::InstallmentDraft& draft() const { return m_draft; }
     bool saving() const { return m_saving; }
     // The months the term row suggests and the caption under the amount.
     QString termPrompt() const;
@@ -73,7 +73,7 @@ private:
     app::LoanActions& m_loans;
     app::DocumentView& m_store;
     std::optional<model::Installment> m_existing;
-    model::InstallmentForm::Draft m_draft;
+    model::loans::InstallmentDraft m_draft;
     bool m_saving = false;
     int m_currentYear = 0;
 

@@ -30,7 +30,7 @@ namespace pennrook::features::loans {
 namespace {
 
 using locale::localize;
-using InstallmentSortKind = model::InstallmentList::Sort;
+using InstallmentSortKind = model::loans::InstallmentSort;
 
 constexpr double kInstallmentSortButtonSize = ui::DesignTokens::loans::installmentSortButtonSize;
 
@@ -94,7 +94,7 @@ InstallmentsPage::InstallmentsPage(app::LoanActions& loans, app::WindowNavigatio
 
 std::optional<model::Installment> InstallmentsPage::selectedPlan() const
 {
-    const auto index = model::InstallmentList::selectedIndex(m_sorted, m_selectedID);
+    const auto index = model::loans::selectedInstallmentIndex(m_sorted, m_selectedID);
     return index ? std::optional(m_sorted[*index]) : std::nullopt;
 }
 
@@ -118,8 +118,8 @@ void InstallmentsPage::select(const QString& id)
 void InstallmentsPage::refreshSortMenu()
 {
     m_sortMenu->clear();
-    for (const Sort sort : model::InstallmentList::allSorts())
-        ui::addMenuChoice(m_sortMenu, localize(model::InstallmentList::sortLabelKey(sort)), sort == m_sort,
+    for (const Sort sort : model::loans::allInstallmentSorts())
+        ui::addMenuChoice(m_sortMenu, localize(model::loans::installmentSortLabelKey(sort)), sort == m_sort,
                           [this, sort] { setSort(sort); });
     m_sortButton->setActive(m_sort != Sort::amount);
 }
@@ -129,7 +129,7 @@ void InstallmentsPage::refresh()
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const auto& document = m_store.state();
     const QList<model::Installment> plans = document ? document->installments : QList<model::Installment>{};
-    m_sorted = model::InstallmentList::sorted(
+    m_sorted = model::loans::sortedInstallments(
         plans, m_sort, [&](const model::Installment& plan) { return m_store.installmentRows(plan); }, QLocale());
 
     const bool empty = m_sorted.isEmpty();
@@ -138,7 +138,7 @@ void InstallmentsPage::refresh()
     m_sortButton->setVisible(!empty);
     refreshSortMenu();
 
-    const auto selected = model::InstallmentList::selectedIndex(m_sorted, m_selectedID);
+    const auto selected = model::loans::selectedInstallmentIndex(m_sorted, m_selectedID);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     // Cards are kept and refilled: a redraw after a tick changes texts, not widgets.
     while (m_cards.size() < m_sorted.size()) {
@@ -165,9 +165,9 @@ void InstallmentsPage::refresh()
             continue;
         }
         const model::Installment& plan = m_sorted[i];
-        const model::CreditLine* line = document ? model::InstallmentList::paymentCard(plan, document->creditLines) : nullptr;
-        card->setContent({plan.name, plan.remainingBalance, model::installmentRowSubtitle(plan, line, language, money),
-                          model::InstallmentList::cardProgress(plan), model::installmentMonthOfText(plan, language),
+        const model::CreditLine* line = document ? model::loans::installmentPaymentCard(plan, document->creditLines) : nullptr;
+        card->setContent({plan.name, plan.remainingBalance, model::loans::installmentRowSubtitle(plan, line, language, money),
+                          model::loans::installmentCardProgress(plan), model::loans::installmentMonthOfText(plan, language),
                           localize(u"loans.ofTotal", {{u"total", currency::formatMoney(plan.totalAmount, money)}}),
                           selected && *selected == i});
         card->show();

@@ -30,7 +30,7 @@ class LoanCard;
 class InstallmentsPage : public PageScaffold {
     Q_OBJECT
 public:
-    using Sort = model::InstallmentList::Sort;
+    using Sort = model::loans::InstallmentSort;
 
     InstallmentsPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
                      QWidget* parent = nullptr);

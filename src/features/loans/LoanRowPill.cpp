@@ -88,13 +88,13 @@ void LoanPill::paintEvent(QPaintEvent*)
     paintPill(painter, {0, (height() - kLoanPillHeight) / 2}, m_text, m_color, ui::PaintContext::current(this));
 }
 
-std::optional<ui::AdaptiveColor> loanPillColor(model::LoanRowPillLook::Tone tone, const ui::PaintContext& ctx)
+std::optional<ui::AdaptiveColor> loanPillColor(model::loans::LoanRowPillLook::Tone tone, const ui::PaintContext& ctx)
 {
     switch (tone) {
-    case model::LoanRowPillLook::Tone::success: return loanSuccessColor();
-    case model::LoanRowPillLook::Tone::danger: return loanDangerColor();
-    case model::LoanRowPillLook::Tone::accent: return ui::accentColor(ctx.accent);
-    case model::LoanRowPillLook::Tone::neutral: return std::nullopt;
+    case model::loans::LoanRowPillLook::Tone::success: return loanSuccessColor();
+    case model::loans::LoanRowPillLook::Tone::danger: return loanDangerColor();
+    case model::loans::LoanRowPillLook::Tone::accent: return ui::accentColor(ctx.accent);
+    case model::loans::LoanRowPillLook::Tone::neutral: return std::nullopt;
     }
     return std::nullopt;
 }

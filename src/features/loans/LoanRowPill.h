@@ -37,8 +37,8 @@ private:
     std::optional<ui::AdaptiveColor> m_color;
 };
 
-// The colour of a schedule row's status pill (model::loanRowPill); none for the neutral look.
-std::optional<ui::AdaptiveColor> loanPillColor(model::LoanRowPillLook::Tone tone, const ui::PaintContext& ctx);
+// The colour of a schedule row's status pill (model::loans::loanRowPill); none for the neutral look.
+std::optional<ui::AdaptiveColor> loanPillColor(model::loans::LoanRowPillLook::Tone tone, const ui::PaintContext& ctx);
 
 // The success green and the danger red of the loans views.
 const ui::AdaptiveColor& loanSuccessColor();

@@ -29,7 +29,7 @@
 namespace pennrook::features::loans {
 
 using locale::localize;
-namespace Figures = model::MortgageDetailFigures;
+namespace Figures = model::loans;
 
 LoansPage::LoansPage(app::LoanActions& loans, app::WindowNavigation& navigation, app::AppEvents& events,
                      app::DocumentView& store, QWidget* parent)
@@ -201,9 +201,9 @@ void LoansPage::refresh()
             continue;
         }
         const model::Mortgage& m = list[i];
-        card->setContent({m.propertyName, m.remainingBalance, model::mortgageRowSubtitle(m, language, money, m_store.dayClock()),
-                          Figures::cardProgress(m),
-                          localize(u"mac.loansPercentPaid", {{u"percent", QString::number(Figures::cardPercentPaid(m))}}),
+        card->setContent({m.propertyName, m.remainingBalance, model::loans::mortgageRowSubtitle(m, language, money, m_store.dayClock()),
+                          Figures::mortgageCardProgress(m),
+                          localize(u"mac.loansPercentPaid", {{u"percent", QString::number(Figures::mortgageCardPercentPaid(m))}}),
                           localize(u"loans.ofTotal", {{u"total", currency::formatMoney(m.originalLoan, money)}}),
                           current && current->id == m.id});
         card->show();

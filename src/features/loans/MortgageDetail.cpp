@@ -39,7 +39,7 @@ namespace pennrook::features::loans {
 using locale::localize;
 using ui::FontWeight;
 namespace T = ui::DesignTokens;
-namespace Figures = model::MortgageDetailFigures;
+namespace Figures = model::loans;
 
 namespace {
 
@@ -90,7 +90,7 @@ void MortgageDetail::setMortgage(const model::Mortgage& mortgage)
 
 std::optional<qint64> MortgageDetail::activePeriodIndex() const
 {
-    return Figures::activePeriodIndex(m_rows, m_selectedPeriod, m_store.dayClock().today());
+    return Figures::listedPeriodIndex(m_rows, m_selectedPeriod, m_store.dayClock().today());
 }
 
 QMessageBox* MortgageDetail::openConfirmation() const { return m_confirmation; }
@@ -118,7 +118,7 @@ QCoro::Task<> MortgageDetail::runToggle(Row row)
 void MortgageDetail::selectPeriod(qint64 index)
 {
     const std::optional<qint64> before = activePeriodIndex();
-    m_selectedPeriod = Figures::selectingPeriod(m_rows, index, m_store.dayClock().today());
+    m_selectedPeriod = Figures::selectingMortgagePeriod(m_rows, index, m_store.dayClock().today());
     m_showsAllRows = false;
     rebuild();
     const std::optional<qint64> after = activePeriodIndex();
@@ -175,7 +175,7 @@ void MortgageDetail::rebuild()
     auto* tiles = new QWidget(body);
     auto* grid = new ui::EvenGrid(ui::geometry::EvenGridParams{250, 12, 2, false}, tiles);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto next = Figures::nextRow(m_rows);
+    const auto next = Figures::nextMortgageRow(m_rows);
     grid->addWidget(next ? buildNextTile(*next) : buildTermsTile());
     grid->addWidget(buildOutstandingTile());
     column->addWidget(tiles);
@@ -227,8 +227,8 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     const model::Clock& clock = m_store.dayClock();
     auto* content = new QWidget;
     auto* column = detailColumn(content, T::spacing::xs);
-    const auto badge = model::loanDueBadge(next.date, language, clock);
-    column->addWidget(new LoanCardLabel(localize(u"loans.nextPayment") + kDetailDot + model::shortDayKeyText(next.date, language, clock),
+    const auto badge = model::loans::loanDueBadge(next.date, language, clock);
+    column->addWidget(new LoanCardLabel(localize(u"loans.nextPayment") + kDetailDot + model::loans::shortDayKeyText(next.date, language, clock),
                                         badge ? std::optional(badge->text) : std::nullopt, loanDangerColor(), content));
     auto* figure = new ui::Figure(detailMoney(next.amount), 30, content);
     figure->setObjectName(QStringLiteral("nextPaymentAmount"));
@@ -284,21 +284,21 @@ QWidget* MortgageDetail::buildOutstandingTile()
     std::optional<QString> ratePill;
     if (m_mortgage.remainingBalance > 0 && m_mortgage.schedule) {
         // The pill follows the current month, whichever period is pinned below.
-        const auto current = model::MortgageScheduleRows::activePeriodIndex(m_rows, m_store.dayClock().today());
+        const auto current = model::loans::mortgageActivePeriodIndex(m_rows, m_store.dayClock().today());
         if (current && *current >= 0 && *current < m_mortgage.schedule->periods.size())
             ratePill = localize(u"loans.activeRate",
-                                {{u"type", model::ratePeriodTypeLabel(m_mortgage.schedule->periods[*current], language)}});
+                                {{u"type", model::loans::ratePeriodTypeLabel(m_mortgage.schedule->periods[*current], language)}});
     }
     column->addWidget(new LoanCardLabel(localize(u"loans.outstandingPrincipal"), ratePill, std::nullopt, content));
     auto* figure = new ui::Figure(detailMoney(m_mortgage.remainingBalance), 30, content);
     figure->setObjectName(QStringLiteral("outstandingAmount"));
     column->addWidget(figure);
-    column->addWidget(detailText(localize(u"loans.principalRepaid", {{u"amount", detailMoney(Figures::repaid(m_mortgage))}}),
+    column->addWidget(detailText(localize(u"loans.principalRepaid", {{u"amount", detailMoney(Figures::mortgageRepaid(m_mortgage))}}),
                                  13, FontWeight::regular, T::inkPrimary(), content));
-    const double progress = Figures::repaidProgress(m_mortgage);
+    const double progress = Figures::mortgageRepaidProgress(m_mortgage);
     column->addWidget(new ui::LineBar(progress, T::inkPrimary(), 6, content));
     auto* row = new QHBoxLayout;
-    auto* percent = detailText(localize(u"loans.principalProgress", {{u"percent", QString::number(Figures::wholePercent(progress))}}),
+    auto* percent = detailText(localize(u"loans.principalProgress", {{u"percent", QString::number(Figures::mortgageWholePercent(progress))}}),
                                13, FontWeight::regular, T::inkTertiary(), content);
     percent->setObjectName(QStringLiteral("principalProgress"));
     row->addWidget(percent, 1);
@@ -337,19 +337,19 @@ QWidget* MortgageDetail::buildPeriods()
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const model::MortgageSchedule& schedule = *m_mortgage.schedule;
-    const auto lines = Figures::periodLines(schedule, m_rows, model::dayKey(m_store.dayClock().today()));
+    const auto lines = Figures::mortgagePeriodLines(schedule, m_rows, model::dayKey(m_store.dayClock().today()));
     const auto active = activePeriodIndex();
     QList<MortgagePeriodList::Line> shown;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Figures::PeriodLine& l = lines[i];
+        const Figures::MortgagePeriodLine& l = lines[i];
         const model::MortgageSchedulePeriod& p = schedule.periods[i];
-        using TypeText = Figures::PeriodLine::TypeText;
+        using TypeText = Figures::MortgagePeriodLine::TypeText;
         const QString type = l.typeText == TypeText::fixed      ? localize(u"loans.fixedRate")
                              : l.typeText == TypeText::floating ? localize(u"loans.floatingRate")
                                                                 : p.label;
         MortgagePeriodList::Line line;
-        line.title = type + kDetailDot + model::formatDayKey(l.fromKey, QStringLiteral("yMMM"), language) +
-                     QStringLiteral(" \u2013 ") + model::formatDayKey(l.toKey, QStringLiteral("yMMM"), language);
+        line.title = type + kDetailDot + model::loans::formatDayKey(l.fromKey, QStringLiteral("yMMM"), language) +
+                     QStringLiteral(" \u2013 ") + model::loans::formatDayKey(l.toKey, QStringLiteral("yMMM"), language);
         line.progress = localize(u"loans.periodPaidProgress", {{u"paid", QString::number(l.paid)},
                                                                {u"total", QString::number(l.total)},
                                                                {u"percent", QString::number(l.percent)}});
@@ -370,7 +370,7 @@ QWidget* MortgageDetail::buildPeriods()
 
 QWidget* MortgageDetail::buildSchedule()
 {
-    const QList<Row> periodRows = Figures::periodRows(m_rows, activePeriodIndex());
+    const QList<Row> periodRows = Figures::mortgagePeriodRows(m_rows, activePeriodIndex());
     QWidget* trailing = nullptr;
     if (periodRows.size() >= 7) {
         auto* all = new LoanShowAllLink(periodRows.size(), m_showsAllRows);
@@ -378,8 +378,8 @@ QWidget* MortgageDetail::buildSchedule()
         trailing = all;
     }
     const QList<Row> shown =
-        m_showsAllRows ? periodRows : ui::scheduleWindow(periodRows, Figures::firstUnpaid(periodRows));
-    const auto next = Figures::nextRow(m_rows);
+        m_showsAllRows ? periodRows : ui::scheduleWindow(periodRows, Figures::firstUnpaidMortgageRow(periodRows));
+    const auto next = Figures::nextMortgageRow(m_rows);
     auto* list = new MortgageScheduleList;
     list->setObjectName(QStringLiteral("paymentSchedule"));
     list->setRows(shown, next ? std::optional(next->id) : std::nullopt, m_updatingRows, m_store.dayClock());
@@ -394,7 +394,7 @@ QWidget* MortgageDetail::buildPrepayments()
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     auto* card = new ui::TileList(16, m_body);
     card->setObjectName(QStringLiteral("prepaymentHistory"));
-    for (const Figures::PrepaymentLine& line : Figures::prepaymentLines(m_mortgage, m_store.dayClock())) {
+    for (const Figures::MortgagePrepaymentLine& line : Figures::mortgagePrepaymentLines(m_mortgage, m_store.dayClock())) {
         const model::MortgagePrepayment& p = line.prepayment;
         auto* row = new QWidget(card);
         auto* layout = new QHBoxLayout(row);
@@ -405,7 +405,7 @@ QWidget* MortgageDetail::buildPrepayments()
         column->addWidget(detailText(detailMoney(p.principal) + kDetailDot + localize(u"loans.extraPrincipal"), 14.5,
                                      FontWeight::semibold, T::inkPrimary(), texts));
         const auto effect = p.effect == model::MortgagePrepaymentEffect::shorterTerm ? u"loans.shorterTerm" : u"loans.lowerPayment";
-        column->addWidget(detailText(model::formatDayKey(p.date, QStringLiteral("yMMMd"), language) + kDetailDot + localize(effect),
+        column->addWidget(detailText(model::loans::formatDayKey(p.date, QStringLiteral("yMMMd"), language) + kDetailDot + localize(effect),
                                      12.5, FontWeight::regular, T::inkTertiary(), texts));
         column->addWidget(detailText(localize(u"loans.penaltyAmount") + u' ' + detailMoney(p.penaltyAmount) + kDetailDot +
                                          localize(u"loans.otherFees") + u' ' + detailMoney(p.otherFees),

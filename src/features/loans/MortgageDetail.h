@@ -32,7 +32,7 @@ class MortgageScheduleList;
 class MortgageDetail : public QWidget {
     Q_OBJECT
 public:
-    using Row = model::MortgageScheduleRows::MonthlyRow;
+    using Row = model::loans::MortgageMonthlyRow;
 
     MortgageDetail(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                    QWidget* parent = nullptr);

@@ -61,14 +61,14 @@ void MortgageScheduleList::setRows(const QList<Row>& rows, const std::optional<Q
     m_shown.reserve(rows.size());
     for (const Row& r : rows) {
         Shown s;
-        s.month = model::formatDayKey(r.date, QStringLiteral("MMM"), language).toUpper();
-        s.day = model::formatDayKey(r.date, QStringLiteral("dd"), language);
+        s.month = model::loans::formatDayKey(r.date, QStringLiteral("MMM"), language).toUpper();
+        s.day = model::loans::formatDayKey(r.date, QStringLiteral("dd"), language);
         s.principal = principalWord + currency::formatMoney(r.principal, money);
         s.interest = interestWord + currency::formatMoney(r.interest, money);
         s.amount = currency::formatMoney(r.amount, money);
         s.next = nextId && *nextId == r.id;
         s.enabled = !updating.contains(r.id);
-        s.pill = model::loanRowPill(r.paid, r.date, s.next, false, language, clock);
+        s.pill = model::loans::loanRowPill(r.paid, r.date, s.next, false, language, clock);
         m_shown.append(std::move(s));
     }
     updateGeometry();

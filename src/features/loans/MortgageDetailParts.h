@@ -24,7 +24,7 @@ namespace pennrook::features::loans {
 class MortgageScheduleList : public QWidget {
     Q_OBJECT
 public:
-    using Row = model::MortgageScheduleRows::MonthlyRow;
+    using Row = model::loans::MortgageMonthlyRow;
     explicit MortgageScheduleList(QWidget* parent = nullptr);
 
     // The rows to show, the id of the mortgage's next row and the rows whose change is running.
@@ -44,7 +44,7 @@ public:
     static constexpr int kRowHeight = ui::DesignTokens::loans::rowHeight;
 
 Q_SIGNALS:
-    void rowClicked(const pennrook::model::MortgageScheduleRows::MonthlyRow& row);
+    void rowClicked(const pennrook::model::loans::MortgageMonthlyRow& row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,7 +62,7 @@ private:
         QString amount;
         bool next = false;
         bool enabled = true;
-        std::optional<model::LoanRowPillLook> pill;
+        std::optional<model::loans::LoanRowPillLook> pill;
     };
     qsizetype rowAt(const QPoint& pos) const;
 

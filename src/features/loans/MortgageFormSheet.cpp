@@ -23,8 +23,8 @@
 namespace pennrook::features::loans {
 
 using locale::localize;
-using model::MortgageForms::MortgageInput;
-namespace Forms = model::MortgageForms;
+using model::loans::MortgageInput;
+namespace Forms = model::loans;
 
 namespace {
 
@@ -202,13 +202,13 @@ void MortgageFormSheet::refresh()
     // The cards offered follow the document; the choice follows the input, which a caller may set.
     m_card->setState(mortgagePayingCards(m_store), m_input.paymentCreditLineId);
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
-    m_amountIssue->setIssue(Forms::instalmentIssue(m_input, display));
-    m_figuresIssue->setIssue(Forms::figuresIssue(m_input, display));
+    m_amountIssue->setIssue(Forms::mortgageInstalmentIssue(m_input, display));
+    m_figuresIssue->setIssue(Forms::mortgageFiguresIssue(m_input, display));
     setCanSave(Forms::canSaveMortgage(m_input, display));
 
     const auto draft = Forms::mortgageToSave(m_input, m_mortgage, QString(), display);
-    namespace Terms = model::MortgageTerms;
-    const QString terms = draft ? Terms::formConcernsText(Terms::formConcerns(*draft, m_store.dayClock()),
+    namespace Terms = model::loans;
+    const QString terms = draft ? Terms::mortgageFormConcernsText(Terms::mortgageFormConcerns(*draft, m_store.dayClock()),
                                                           locale::LanguageStore::shared().language())
                                 : QString();
     m_terms->setText(terms);

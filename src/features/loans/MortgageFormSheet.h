@@ -37,8 +37,8 @@ public:
     MortgageFormSheet(app::LoanActions& loans, app::DocumentView& store, std::optional<model::Mortgage> mortgage,
                       QWidget* parent = nullptr);
 
-    const model::MortgageForms::MortgageInput& input() const { return m_input; }
-    void setInput(const model::MortgageForms::MortgageInput& input);
+    const model::loans::MortgageInput& input() const { return m_input; }
+    void setInput(const model::loans::MortgageInput& input);
     QCoro::Task<bool> save();
     // What the sheet says about terms the schedule could not keep (empty when nothing).
     QString termsWarning() const;
@@ -49,7 +49,7 @@ private:
     app::LoanActions& m_loans;
     app::DocumentView& m_store;
     std::optional<model::Mortgage> m_mortgage;
-    model::MortgageForms::MortgageInput m_input;
+    model::loans::MortgageInput m_input;
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryIssueLine* m_amountIssue = nullptr;
     ui::EntryIssueLine* m_figuresIssue = nullptr;

@@ -20,8 +20,8 @@
 namespace pennrook::features::loans {
 
 using locale::localize;
-using model::MortgageForms::PrepaymentInput;
-namespace Forms = model::MortgageForms;
+using model::loans::PrepaymentInput;
+namespace Forms = model::loans;
 namespace T = ui::DesignTokens;
 
 namespace {

@@ -34,12 +34,12 @@ public:
     PrepaymentSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                     QWidget* parent = nullptr);
 
-    const model::MortgageForms::PrepaymentInput& input() const { return m_input; }
+    const model::loans::PrepaymentInput& input() const { return m_input; }
     bool showsPenalty() const { return m_showsPenalty; }
     bool showsFees() const { return m_showsFees; }
     QString error() const { return m_errorText; }
 
-    void setInput(const model::MortgageForms::PrepaymentInput& input);
+    void setInput(const model::loans::PrepaymentInput& input);
     void setShowsPenalty(bool shows);
     void setShowsFees(bool shows);
     QCoro::Task<bool> save();
@@ -52,7 +52,7 @@ private:
     app::LoanActions& m_loans;
     app::DocumentView& m_store;
     model::Mortgage m_mortgage;
-    model::MortgageForms::PrepaymentInput m_input;
+    model::loans::PrepaymentInput m_input;
     bool m_showsPenalty = false;
     bool m_showsFees = false;
     QString m_errorText;

@@ -26,8 +26,8 @@
 namespace pennrook::features::loans {
 
 using locale::localize;
-using model::RateScheduleDrafts::Draft;
-namespace Drafts = model::RateScheduleDrafts;
+using model::loans::RateDraft;
+namespace Drafts = model::loans;
 namespace T = ui::DesignTokens;
 
 namespace {
@@ -55,9 +55,9 @@ RateScheduleSheet::RateScheduleSheet(app::LoanActions& loans, app::DocumentView&
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
     m_firstPaymentDate = Drafts::initialFirstPaymentDate(m_mortgage, store.dayClock().today());
     m_bankDueDay = Drafts::initialBankDueDay(m_mortgage);
-    m_drafts = Drafts::initialDrafts(m_mortgage, display, rateScheduleNewId);
+    m_drafts = Drafts::initialRateDrafts(m_mortgage, display, rateScheduleNewId);
 
-    const bool locked = Drafts::datesLocked(m_mortgage);
+    const bool locked = Drafts::mortgageDatesLocked(m_mortgage);
     auto* dates = new ui::EntryGroup(std::nullopt, this);
     dates->setObjectName(QStringLiteral("scheduleDates"));
     auto* dateRow = new ui::EntryRow(localize(u"loans.firstPaymentDate"), {}, false, dates);
@@ -140,7 +140,7 @@ void RateScheduleSheet::refreshHeadings()
             }
             delete item;
         }
-        const Draft& d = m_drafts[i];
+        const RateDraft& d = m_drafts[i];
         QWidget* trailing = nullptr;
         if (d.locked) {
             auto* booked = new ui::ThemedLabel(localize(u"loans.bookedHistory"), 12.5, ui::FontWeight::semibold, T::inkTertiary());
@@ -152,7 +152,7 @@ void RateScheduleSheet::refreshHeadings()
             connect(remove, &QAbstractButton::clicked, this, [this, id = d.id] { removePeriod(id); });
             trailing = remove;
         }
-        const QString from = model::formatDayKey(Drafts::effectiveFromKey(m_drafts, i, scheduleStart(), m_bankDueDay),
+        const QString from = model::loans::formatDayKey(Drafts::rateEffectiveFromKey(m_drafts, i, scheduleStart(), m_bankDueDay),
                                                  QStringLiteral("yMMMd"), language);
         layout->addWidget(new ui::EntrySectionTitle(localize(u"loans.effectiveFrom", {{u"date", from}}), trailing, host));
     }
@@ -161,26 +161,26 @@ void RateScheduleSheet::refreshHeadings()
 
 QDate RateScheduleSheet::scheduleStart() const
 {
-    return Drafts::scheduleStart(m_mortgage, m_firstPaymentDate, m_bankDueDay);
+    return Drafts::mortgageScheduleStart(m_mortgage, m_firstPaymentDate, m_bankDueDay);
 }
 
 void RateScheduleSheet::refreshNotes()
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const QDate start = scheduleStart();
-    if (Drafts::datesLocked(m_mortgage))
+    if (Drafts::mortgageDatesLocked(m_mortgage))
         m_datesHint->setText(localize(u"loans.paidHistoryLocked"));
     else if (start != m_firstPaymentDate)
         m_datesHint->setText(localize(u"mac.firstInstallmentDue",
-                                      {{u"date", model::formatDayKey(model::dayKey(start), QStringLiteral("yMMMd"), language)}}));
+                                      {{u"date", model::loans::formatDayKey(model::dayKey(start), QStringLiteral("yMMMd"), language)}}));
     else
         m_datesHint->setText(localize(u"loans.rateEditorIntro"));
 
     // Said only of periods that all read: a half-typed one is the error's to name at the save.
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
     QList<model::MortgageSchedulePeriod> periods;
-    for (const Draft& d : std::as_const(m_drafts)) {
-        const auto period = Drafts::parseDraft(d, display);
+    for (const RateDraft& d : std::as_const(m_drafts)) {
+        const auto period = Drafts::parseRateDraft(d, display);
         if (!period) {
             periods.clear();
             break;
@@ -188,9 +188,9 @@ void RateScheduleSheet::refreshNotes()
         periods.append(*period);
     }
     const auto shortfall = periods.isEmpty() ? std::nullopt
-                                             : model::MortgageTerms::shortfall(m_mortgage, model::dayKey(start), m_bankDueDay,
+                                             : model::loans::mortgageShortfall(m_mortgage, model::dayKey(start), m_bankDueDay,
                                                                                periods, m_store.dayClock());
-    m_terms->setText(shortfall ? model::MortgageTerms::shortfallText(*shortfall, language) : QString());
+    m_terms->setText(shortfall ? model::loans::mortgageShortfallText(*shortfall, language) : QString());
     m_terms->setVisible(shortfall.has_value());
 }
 
@@ -200,7 +200,7 @@ QString RateScheduleSheet::termsWarning() const { return m_terms->isVisibleTo(th
 
 QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
 {
-    const Draft& d = m_drafts[index];
+    const RateDraft& d = m_drafts[index];
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("rateDraft"));
     auto* column = new QVBoxLayout(block);
@@ -217,7 +217,7 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     const auto edit = [this, id](auto change) {
         for (qsizetype i = 0; i < m_drafts.size(); ++i)
             if (m_drafts[i].id == id) {
-                Draft next = m_drafts[i];
+                RateDraft next = m_drafts[i];
                 change(next);
                 editDraft(i, next);
                 return;
@@ -226,7 +226,7 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     auto* label = new ui::EntryTextRow(localize(u"loans.periodLabel"), localize(u"mac.fixed3Years"), {}, false, group);
     label->setObjectName(QStringLiteral("periodLabel"));
     label->setText(d.label);
-    connect(label, &ui::EntryTextRow::textChanged, this, [edit](const QString& t) { edit([&](Draft& x) { x.label = t; }); });
+    connect(label, &ui::EntryTextRow::textChanged, this, [edit](const QString& t) { edit([&](RateDraft& x) { x.label = t; }); });
     group->addRow(label);
 
     auto* typeRow = new ui::EntryRow(localize(u"loans.rateType"), {}, false, group);
@@ -236,7 +236,7 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     type->setObjectName(QStringLiteral("rateType"));
     connect(type, &ui::EntrySheetSwitch::optionSelected, this, [edit, type](const QVariant& v) {
         type->setSelection(v);
-        edit([&](Draft& x) { x.type = model::MortgageRateType(v.toInt()); });
+        edit([&](RateDraft& x) { x.type = model::MortgageRateType(v.toInt()); });
     });
     typeRow->setTrailing(type);
     group->addRow(typeRow);
@@ -244,14 +244,14 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     auto* rate = new ui::EntryTextRow(localize(u"loans.rateAnnual"), QStringLiteral("0"), {}, false, group);
     rate->setObjectName(QStringLiteral("periodRate"));
     rate->setText(d.rate);
-    connect(rate, &ui::EntryTextRow::textChanged, this, [edit](const QString& t) { edit([&](Draft& x) { x.rate = t; }); });
+    connect(rate, &ui::EntryTextRow::textChanged, this, [edit](const QString& t) { edit([&](RateDraft& x) { x.rate = t; }); });
     group->addRow(rate);
 
     auto* months = new ui::EntryTextRow(localize(u"loans.durationMonths"), QStringLiteral("12"), {}, false, group);
     months->setObjectName(QStringLiteral("periodMonths"));
     months->setText(d.months);
     connect(months, &ui::EntryTextRow::textChanged, this, [this, edit](const QString& t) {
-        edit([&](Draft& x) { x.months = t; });
+        edit([&](RateDraft& x) { x.months = t; });
         refreshHeadings();
     });
     group->addRow(months);
@@ -261,12 +261,12 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     amount->setObjectName(QStringLiteral("periodInstallment"));
     amount->setText(d.monthlyAmount);
     connect(amount, &ui::EntryMoneyRow::textChanged, this,
-            [edit](const QString& t) { edit([&](Draft& x) { x.monthlyAmount = t; }); });
+            [edit](const QString& t) { edit([&](RateDraft& x) { x.monthlyAmount = t; }); });
     group->addRow(amount);
     column->addWidget(group);
     auto* issue = new ui::EntryIssueLine(block);
     issue->setObjectName(QStringLiteral("periodIssue"));
-    issue->setIssue(Drafts::draftIssue(d, currency::MoneyDisplay::current()));
+    issue->setIssue(Drafts::rateDraftIssue(d, currency::MoneyDisplay::current()));
     m_draftIssues.append(issue);
     column->addWidget(issue);
 
@@ -279,24 +279,24 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     return block;
 }
 
-void RateScheduleSheet::editDraft(qsizetype index, const Draft& draft)
+void RateScheduleSheet::editDraft(qsizetype index, const RateDraft& draft)
 {
     if (index < 0 || index >= m_drafts.size() || m_drafts[index].locked) return;
     m_drafts[index] = draft;
     if (index < m_draftIssues.size() && m_draftIssues[index])
-        m_draftIssues[index]->setIssue(Drafts::draftIssue(draft, currency::MoneyDisplay::current()));
+        m_draftIssues[index]->setIssue(Drafts::rateDraftIssue(draft, currency::MoneyDisplay::current()));
     refreshNotes();
 }
 
 void RateScheduleSheet::addPeriod()
 {
-    m_drafts.append(Drafts::newDraft(rateScheduleNewId()));
+    m_drafts.append(Drafts::newRateDraft(rateScheduleNewId()));
     rebuildDrafts();
 }
 
 void RateScheduleSheet::removePeriod(const QString& draftId)
 {
-    m_drafts.removeIf([&](const Draft& d) { return d.id == draftId; });
+    m_drafts.removeIf([&](const RateDraft& d) { return d.id == draftId; });
     rebuildDrafts();
 }
 
@@ -320,7 +320,7 @@ QCoro::Task<bool> RateScheduleSheet::save()
                 current = m;
                 break;
             }
-    const auto periods = Drafts::periodsToSave(m_drafts, startKey, m_bankDueDay, current, display);
+    const auto periods = Drafts::ratePeriodsToSave(m_drafts, startKey, m_bankDueDay, current, display);
     if (!periods) {
         showError();
         co_return false;

@@ -37,7 +37,7 @@ public:
     RateScheduleSheet(app::LoanActions& loans, app::DocumentView& store, const model::Mortgage& mortgage,
                       QWidget* parent = nullptr);
 
-    const QList<model::RateScheduleDrafts::Draft>& drafts() const { return m_drafts; }
+    const QList<model::loans::RateDraft>& drafts() const { return m_drafts; }
     QDate firstPaymentDate() const { return m_firstPaymentDate; }
     qint64 bankDueDay() const { return m_bankDueDay; }
     // The day the schedule starts from and saves: the first due date from the first payment date
@@ -49,7 +49,7 @@ public:
     QString termsWarning() const;
 
     // The edits the sheet's fields make, also for tests.
-    void editDraft(qsizetype index, const model::RateScheduleDrafts::Draft& draft);
+    void editDraft(qsizetype index, const model::loans::RateDraft& draft);
     void addPeriod();
     void removePeriod(const QString& draftId);
     QCoro::Task<bool> save();
@@ -66,7 +66,7 @@ private:
     model::Mortgage m_mortgage;
     QDate m_firstPaymentDate;
     qint64 m_bankDueDay = 5;
-    QList<model::RateScheduleDrafts::Draft> m_drafts;
+    QList<model::loans::RateDraft> m_drafts;
     QString m_errorText;
     QWidget* m_draftsHost = nullptr;
     QVBoxLayout* m_draftsLayout = nullptr;

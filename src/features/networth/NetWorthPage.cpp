@@ -36,8 +36,8 @@ namespace pennrook::features::networth {
 
 namespace T = ui::DesignTokens;
 using locale::localize;
-using model::HistoryPeriod;
-using model::NetWorthOverview;
+using model::assets::HistoryPeriod;
+using model::assets::NetWorthOverview;
 using ui::FontWeight;
 
 namespace {
@@ -221,28 +221,28 @@ void NetWorthPage::refresh()
     m_body->setVisible(state.has_value());
     if (!state) {
         m_points.clear();
-        const QString current = model::currentPeriodKey(m_period, m_store.dayClock());
+        const QString current = model::assets::currentPeriodKey(m_period, m_store.dayClock());
         m_controls->setState({current}, active, m_period);
         return;
     }
     const model::AppData& data = *state;
     const auto rates = currency::FxContext::shared().snapshot();
     // The figure and the class totals are made of the same sums: each is worked out once.
-    const model::NetWorthParts parts = model::netWorthParts(data, *rates);
+    const model::assets::NetWorthParts parts = model::assets::netWorthParts(data, *rates);
     const double live = NetWorthOverview::liveNetWorth(parts);
-    const QString current = model::currentPeriodKey(m_period, m_store.dayClock());
+    const QString current = model::assets::currentPeriodKey(m_period, m_store.dayClock());
     m_points = NetWorthOverview::points(data, m_period, current, live);
     // The menu offers every period with snapshots, also one whose figure cannot be read back.
     QStringList dates;
     for (const model::NetWorthSnapshot& s : data.netWorthHistory) dates.append(s.date);
-    m_controls->setState(model::historyPeriodKeys(dates, m_period, current), active, m_period);
+    m_controls->setState(model::assets::historyPeriodKeys(dates, m_period, current), active, m_period);
 
     // The header: the chosen period's figure, its change and the period before.
     m_header = NetWorthOverview::headerFigure(m_points, active, live);
     m_figure->setText(currency::formatMoney(m_header.figure));
     showNetWorthChange(*m_pill, m_header.changePercent);
     if (m_header.previousKey) {
-        const QString before = model::historyKeyLabel(*m_header.previousKey, m_period);
+        const QString before = model::assets::historyKeyLabel(*m_header.previousKey, m_period);
         m_since->setText(localize(u"mac.since",
                                   {{u"value", QString()},
                                    {u"amount", NetWorthOverview::signedMoneyText(m_header.figure - m_header.previousValue, true)},

@@ -39,22 +39,22 @@ class NetWorthTrendChart;
 class NetWorthPage : public PageScaffold {
     Q_OBJECT
 public:
-    using Classification = model::NetWorthOverview::Classification;
+    using Classification = model::assets::NetWorthOverview::Classification;
 
     NetWorthPage(app::WindowNavigation& navigation, app::AppEvents& events, app::DocumentView& store,
                  QWidget* parent = nullptr);
 
-    model::HistoryPeriod period() const { return m_period; }
+    model::assets::HistoryPeriod period() const { return m_period; }
     QString activeKey() const;
     // The month or the year shown (the one of the current period), remembered per period.
     void select(const QString& key);
-    void setPeriod(model::HistoryPeriod period);
+    void setPeriod(model::assets::HistoryPeriod period);
     void toggle(Classification section);
     bool isExpanded(Classification section) const { return m_expanded.contains(section); }
 
     ui::HistoryPeriodControls* controls() const { return m_controls; }
-    const QList<model::NetWorthOverview::Point>& points() const { return m_points; }
-    const model::NetWorthOverview::HeaderFigure& header() const { return m_header; }
+    const QList<model::assets::NetWorthOverview::Point>& points() const { return m_points; }
+    const model::assets::NetWorthOverview::HeaderFigure& header() const { return m_header; }
     QWidget* body() const { return m_body; }
     QString figureText() const;
     // The pill's text, or empty when there is no change to show.
@@ -69,13 +69,13 @@ private:
     void refresh();
 
     app::DocumentView& m_store;
-    model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
+    model::assets::HistoryPeriod m_period = model::assets::HistoryPeriod::monthly;
     std::optional<QString> m_selectedMonth;
     std::optional<QString> m_selectedYear;
     QSet<Classification> m_expanded;
 
-    QList<model::NetWorthOverview::Point> m_points;
-    model::NetWorthOverview::HeaderFigure m_header;
+    QList<model::assets::NetWorthOverview::Point> m_points;
+    model::assets::NetWorthOverview::HeaderFigure m_header;
 
     ui::HistoryPeriodControls* m_controls;
     QWidget* m_body = nullptr;

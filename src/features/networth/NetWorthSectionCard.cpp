@@ -22,7 +22,7 @@
 namespace pennrook::features::networth {
 
 namespace T = ui::DesignTokens;
-using model::NetWorthOverview;
+using model::assets::NetWorthOverview;
 using ui::FontWeight;
 
 namespace {

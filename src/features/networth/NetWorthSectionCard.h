@@ -28,7 +28,7 @@ public:
     NetWorthSectionCard(const QString& title, const QString& icon, const ui::AdaptiveColor& iconColor,
                         QWidget* parent = nullptr);
 
-    void setContent(double total, const QList<model::NetWorthOverview::LineItem>& items, bool expanded,
+    void setContent(double total, const QList<model::assets::NetWorthOverview::LineItem>& items, bool expanded,
                     std::optional<double> unlisted = std::nullopt);
     QString totalText() const;
     bool totalIsNegative() const { return m_total < 0; }
@@ -46,7 +46,7 @@ protected:
 
 private:
     double m_total = 0;
-    QList<model::NetWorthOverview::LineItem> m_items;
+    QList<model::assets::NetWorthOverview::LineItem> m_items;
     ui::KitLabel* m_totalLabel;
     QWidget* m_rows;
     QVBoxLayout* m_rowsLayout;

@@ -20,7 +20,7 @@
 namespace pennrook::features::networth {
 
 namespace T = ui::DesignTokens;
-using model::HistoryPeriod;
+using model::assets::HistoryPeriod;
 
 namespace {
 
@@ -54,7 +54,7 @@ NetWorthTrendChart::NetWorthTrendChart(QWidget* parent) : QWidget(parent), m_plo
     refresh();
 }
 
-void NetWorthTrendChart::setData(const QList<model::NetWorthOverview::Point>& points, const QString& activeKey,
+void NetWorthTrendChart::setData(const QList<model::assets::NetWorthOverview::Point>& points, const QString& activeKey,
                                  HistoryPeriod period)
 {
     m_points = points;
@@ -71,14 +71,14 @@ QString NetWorthTrendChart::keyLabel(const QString& key) const
 QString NetWorthTrendChart::readoutText() const
 {
     if (!m_geometry.highlighted) return {};
-    const model::NetWorthOverview::Point& p = m_points[*m_geometry.highlighted];
+    const model::assets::NetWorthOverview::Point& p = m_points[*m_geometry.highlighted];
     return keyLabel(p.key) + QStringLiteral(" \u00B7 ") + currency::formatMoney(p.value);
 }
 
 void NetWorthTrendChart::refresh()
 {
     namespace charts = ui::charts;
-    m_geometry = model::NetWorthTrendGeometry::of(m_points, m_activeKey);
+    m_geometry = model::assets::NetWorthTrendGeometry::of(m_points, m_activeKey);
 
     charts::ChartSpec spec;
     spec.title = locale::localize(u"assets.netWorthTrend");
@@ -191,7 +191,7 @@ void NetWorthTrendChart::clickAt(double x)
 {
     const ui::charts::ChartLayout& layout = m_plot->chartLayout();
     if (layout.plot.isEmpty()) return;
-    const std::optional<int> index = model::netWorthTrendIndexAt(layout.x.invert(x), int(m_points.size()));
+    const std::optional<int> index = model::assets::netWorthTrendIndexAt(layout.x.invert(x), int(m_points.size()));
     if (index) Q_EMIT keyClicked(m_points[*index].key);
 }
 

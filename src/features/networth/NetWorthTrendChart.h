@@ -24,9 +24,9 @@ class NetWorthTrendChart : public QWidget {
 public:
     explicit NetWorthTrendChart(QWidget* parent = nullptr);
 
-    void setData(const QList<model::NetWorthOverview::Point>& points, const QString& activeKey, model::HistoryPeriod period);
-    const QList<model::NetWorthOverview::Point>& points() const { return m_points; }
-    const model::NetWorthTrendGeometry& geometry() const { return m_geometry; }
+    void setData(const QList<model::assets::NetWorthOverview::Point>& points, const QString& activeKey, model::assets::HistoryPeriod period);
+    const QList<model::assets::NetWorthOverview::Point>& points() const { return m_points; }
+    const model::assets::NetWorthTrendGeometry& geometry() const { return m_geometry; }
     // The label of a key on the axis and in the readout: the short month, or the year.
     QString keyLabel(const QString& key) const;
     // The readout of the marked point ("Mar · Rp12,000,000"); empty without points.
@@ -52,10 +52,10 @@ private:
     void paintGrid(QPainter& painter, const QRectF& plot, const ui::PaintContext& ctx) const;
     void paintMarked(QPainter& painter, const ui::PaintContext& ctx) const;
 
-    QList<model::NetWorthOverview::Point> m_points;
+    QList<model::assets::NetWorthOverview::Point> m_points;
     QString m_activeKey;
-    model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
-    model::NetWorthTrendGeometry m_geometry;
+    model::assets::HistoryPeriod m_period = model::assets::HistoryPeriod::monthly;
+    model::assets::NetWorthTrendGeometry m_geometry;
     ui::charts::ChartView* m_plot;
 };
 

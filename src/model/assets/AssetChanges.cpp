@@ -4,7 +4,7 @@
 
 #include <QtCore/QMutex>
 
-namespace pennrook::model::AssetChanges {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -65,7 +65,7 @@ AppData upsertingAsset(const AppData& data, const Asset& asset)
 
 std::optional<AppData> settingFundPrice(
     const AppData& data, const QString& assetId, double price, const QString& day, const QString& stamp,
-    const std::function<std::optional<AssetPricing::Valuation>(const Asset&)>& valuation)
+    const std::function<std::optional<Valuation>(const Asset&)>& valuation)
 {
     const Asset* found = findAsset(data, assetId);
     if (!found) return std::nullopt;
@@ -73,7 +73,7 @@ std::optional<AppData> settingFundPrice(
     priced.manualPrice = price;
     priced.manualPriceAt = day;
     if (valuation)
-        if (const auto v = valuation(priced)) priced = AssetPricing::applyingValuation(*v, priced, stamp);
+        if (const auto v = valuation(priced)) priced = applyingValuation(*v, priced, stamp);
     return replacingAll(data, assetId, priced);
 }
 
@@ -90,4 +90,4 @@ AppData deletingLot(const AppData& data, const QString& assetId, const QString& 
     return replacingAll(data.withCreditLines(lines), assetId, updated);
 }
 
-}  // namespace pennrook::model::AssetChanges
+}  // namespace pennrook::model::assets

@@ -14,14 +14,14 @@ namespace pennrook::model {
 
 // Changes of the user's holdings: one asset replaced, a purchase or sale lot saved or deleted with
 // the card movement that mirrors it, a hand-typed fund price, fetched prices applied.
-namespace AssetChanges {
+namespace assets {
 
 // How a holding is valued from the cached prices belongs to the price service, which registers it
 // when the application starts. Until then a lot change rescales the stored value by units, and a
 // fund price is stored without a fresh valuation.
 struct ValuationSide {
     // A fresh valuation of a holding from the cached prices; nothing when it cannot be valued.
-    std::function<std::optional<AssetPricing::Valuation>(const Asset&)> valuation;
+    std::function<std::optional<Valuation>(const Asset&)> valuation;
 };
 void setValuationSide(ValuationSide side);
 ValuationSide valuationSide();
@@ -36,13 +36,13 @@ AppData upsertingAsset(const AppData& data, const Asset& asset);
 // with `valuation` when that gives a value. Nothing (refused) when no asset has the id.
 std::optional<AppData> settingFundPrice(
     const AppData& data, const QString& assetId, double price, const QString& day, const QString& stamp,
-    const std::function<std::optional<AssetPricing::Valuation>(const Asset&)>& valuation);
+    const std::function<std::optional<Valuation>(const Asset&)>& valuation);
 
 // Removes lot `lotId` of asset `assetId` with its mirror transaction; the asset becomes
 // `assetWithoutLot` of it. Unchanged when the asset or the lot is missing.
 AppData deletingLot(const AppData& data, const QString& assetId, const QString& lotId, const QString& stamp,
                     const std::function<Asset(const AssetLot&, const Asset&, const QString&)>& assetWithoutLot);
 
-}  // namespace AssetChanges
+}  // namespace assets
 
 }  // namespace pennrook::model

@@ -23,7 +23,7 @@ QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& r
         const QString notes = asset.notes->trimmed();
         if (!notes.isEmpty()) return notes;
     }
-    const QString when = AssetPricing::updatedText(asset.updatedAt, words.words, clock.now(), clock.timeZone());
+    const QString when = priceUpdatedText(asset.updatedAt, words.words, clock.now(), clock.timeZone());
     return locale::localize(u"mac.updatedOn", {{u"date", when}});
 }
 
@@ -137,7 +137,7 @@ QString assetPeriodChangeText(double change, double previousTotal, const pennroo
     static const QChar pop(0x2069);
     const QString sign = change > 0 ? QStringLiteral("+") : change < 0 ? QStringLiteral("-") : QString();
     return isolate + sign + pennrook::currency::formatMoney(std::fabs(change), display) + pop + u' ' + isolate + u'('
-           + AssetPricing::percentText(change / previousTotal * 100.0) + u')' + pop;
+           + pricePercentText(change / previousTotal * 100.0) + u')' + pop;
 }
 
 QString assetNoteLine(const Asset& asset)

@@ -50,7 +50,7 @@ struct AssetFigures {
 
 // What the detail lines are written with.
 struct AssetFigureWords {
-    AssetPricing::Words words;
+    PricingWords words;
     pennrook::currency::MoneyDisplay display;
 };
 

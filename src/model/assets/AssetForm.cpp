@@ -14,9 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::AssetForm {
+namespace pennrook::model::assets {
 
-using assets::displayRateText;
 
 namespace {
 
@@ -56,7 +55,7 @@ bool isFxHolding(const std::optional<Asset>& asset)
     return asset && asset->instrument && asset->instrument->kind == InstrumentKind::fx;
 }
 
-const Asset* editedAsset(const Context& context)
+const Asset* editedAsset(const AssetFormContext& context)
 {
     if (context.currentAsset) return &*context.currentAsset;
     if (context.asset) return &*context.asset;
@@ -69,35 +68,35 @@ bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIss
 
 std::optional<double> valueOf(const Reading& r) { return r ? std::optional(*r) : std::nullopt; }
 
-locale::AmountRule displayMoneyRule(const Context& context) { return pennrook::currency::moneyRule(context.display.code); }
+locale::AmountRule displayMoneyRule(const AssetFormContext& context) { return pennrook::currency::moneyRule(context.display.code); }
 
 // A typed value in the display currency: below zero for a holding that is owed.
-locale::AmountRule signedValueRule(const Context& context) { return pennrook::currency::moneyRule(context.display.code, true); }
+locale::AmountRule signedValueRule(const AssetFormContext& context) { return pennrook::currency::moneyRule(context.display.code, true); }
 
 // A rate or a price: a plain number above zero.
 locale::AmountRule priceRule() { return locale::AmountRule::number(1e15, false); }
 
 // Whether a field of the draft still shows what the form opened with for the edited asset, so that
 // it stands for the stored figure exactly.
-bool untouched(const QString& text, QString Draft::*field, const Draft& draft, const Context& context)
+bool untouched(const QString& text, QString AssetDraft::*field, const AssetDraft& draft, const AssetFormContext& context)
 {
     if (!context.asset || text.isEmpty()) return false;
-    const Draft opened = seed(context.asset, std::nullopt, context);
+    const AssetDraft opened = seedAssetDraft(context.asset, std::nullopt, context);
     return text == opened.*field && draft.currency == opened.currency && draft.instrument == opened.instrument;
 }
 
 // The typed amount of a money field in the display currency, as a base amount.
-Reading typedMoney(const QString& text, const Context& context)
+Reading typedMoney(const QString& text, const AssetFormContext& context)
 {
     return pennrook::currency::readMoneyInput(text, context.display, displayMoneyRule(context));
 }
 
 // The value field: units of the holding's own currency while the rate row shows, else money of the
 // display currency as a base amount.
-Reading valueReading(const Draft& draft, const Context& context)
+Reading valueReading(const AssetDraft& draft, const AssetFormContext& context)
 {
     const bool own = showsRateRow(draft);
-    if (untouched(draft.valueText, &Draft::valueText, draft, context))
+    if (untouched(draft.valueText, &AssetDraft::valueText, draft, context))
         return own ? context.asset->units.value_or(0) : context.asset->value;
     if (own) return locale::readTypedAmount(draft.valueText, pennrook::currency::moneyRule(draft.currency));
     return pennrook::currency::readMoneyInput(draft.valueText, context.display, signedValueRule(context));
@@ -105,33 +104,33 @@ Reading valueReading(const Draft& draft, const Context& context)
 
 // The amount of a currency holding in its own currency: the value typed while the rate row shows,
 // else the value typed in the display currency, which is the holding's.
-double currencyUnits(const Draft& draft, const Context& context)
+double currencyUnits(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (showsRateRow(draft)) return valueReading(draft, context).value_or(0);
-    if (untouched(draft.valueText, &Draft::valueText, draft, context) && context.asset->units) return *context.asset->units;
+    if (untouched(draft.valueText, &AssetDraft::valueText, draft, context) && context.asset->units) return *context.asset->units;
     return locale::readTypedAmount(draft.valueText, signedValueRule(context)).value_or(0);
 }
 
-Reading rateReading(const Draft& draft) { return locale::readTypedAmount(draft.rateText, priceRule()); }
+Reading rateReading(const AssetDraft& draft) { return locale::readTypedAmount(draft.rateText, priceRule()); }
 
-Reading ratePctReading(const Draft& draft) { return locale::readTypedAmount(draft.ratePctText, locale::AmountRule::number(100)); }
+Reading ratePctReading(const AssetDraft& draft) { return locale::readTypedAmount(draft.ratePctText, locale::AmountRule::number(100)); }
 
 // Units of an instrument, or a bond's or deposit's principal in the display currency.
-Reading unitsReading(const Draft& draft, const Context& context)
+Reading unitsReading(const AssetDraft& draft, const AssetFormContext& context)
 {
-    if (untouched(draft.unitsText, &Draft::unitsText, draft, context) && context.asset->units) return *context.asset->units;
+    if (untouched(draft.unitsText, &AssetDraft::unitsText, draft, context) && context.asset->units) return *context.asset->units;
     if (isFormulaKind(draft)) return typedMoney(draft.unitsText, context);
     return locale::readTypedAmount(draft.unitsText, locale::AmountRule::number());
 }
 
-Reading manualPriceReading(const Draft& draft, const Context& context)
+Reading manualPriceReading(const AssetDraft& draft, const AssetFormContext& context)
 {
-    if (untouched(draft.manualPriceText, &Draft::manualPriceText, draft, context) && context.asset->manualPrice)
+    if (untouched(draft.manualPriceText, &AssetDraft::manualPriceText, draft, context) && context.asset->manualPrice)
         return *context.asset->manualPrice;
     return locale::readTypedAmount(draft.manualPriceText, context.display.rate, priceRule());
 }
 
-bool handPriced(const Draft& draft) { return draft.instrument && draft.instrument->symbol.startsWith(u"fund:manual:"); }
+bool handPriced(const AssetDraft& draft) { return draft.instrument && draft.instrument->symbol.startsWith(u"fund:manual:"); }
 
 }  // namespace
 
@@ -162,21 +161,21 @@ std::optional<QString> instrumentBadge(const AssetInstrument& instrument)
 
 // ---- The form -------------------------------------------------------------------------------------
 
-QString AddTarget::id() const
+QString AssetAddTarget::id() const
 {
     return category + u'-' + (startsInMarket ? QStringLiteral("true") : QStringLiteral("false")) + u'-' +
            (kind ? platform::rawQString(*kind) : QString());
 }
 
-Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& target, const Context& context)
+AssetDraft seedAssetDraft(const std::optional<Asset>& asset, const std::optional<AssetAddTarget>& target, const AssetFormContext& context)
 {
-    Draft d;
+    AssetDraft d;
     d.mainCurrency = context.display.code;
     d.startDate = d.maturityDate = d.manualPriceDate = context.todayDate;
     const bool fx = isFxHolding(asset);
     d.currency = fx ? asset->priceCurrency() : context.display.code;
     if (fx && asset->pricing == AssetPricingMode::manual && asset->manualPrice)
-        d.rateText = assets::decimalInputText(*asset->manualPrice * context.display.rate);
+        d.rateText = decimalInputText(*asset->manualPrice * context.display.rate);
 
     if (!asset) {
         if (target) {
@@ -191,7 +190,7 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
     d.name = a.name;
     d.category = a.category;
     d.valueText = groupedText(fx && d.currency != context.display.code
-                                  ? assets::decimalInputText(a.units.value_or(0))
+                                  ? decimalInputText(a.units.value_or(0))
                                   : pennrook::currency::moneyInputText(a.value, std::nullopt, context.display));
     d.notes = a.notes.value_or(QString());
     d.showsNotes = !d.notes.isEmpty();
@@ -201,7 +200,7 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
                                           a.instrument->kind == InstrumentKind::deposit);
     if (a.units)
         d.unitsText = formula ? groupedText(pennrook::currency::moneyInputText(*a.units, std::nullopt, context.display))
-                              : assets::decimalInputText(*a.units);
+                              : decimalInputText(*a.units);
     if (a.instrument) {
         if (a.instrument->ratePct) d.ratePctText = locale::trimmedNumberText(*a.instrument->ratePct);
         d.startDate = storedDay(a.instrument->startDate, context.todayDate);
@@ -215,32 +214,32 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
     return d;
 }
 
-bool showsRateRow(const Draft& draft) { return !draft.automatic && draft.currency != draft.mainCurrency; }
+bool showsRateRow(const AssetDraft& draft) { return !draft.automatic && draft.currency != draft.mainCurrency; }
 
-std::optional<double> typedRateIDR(const Draft& draft, const Context& context)
+std::optional<double> typedRateIDR(const AssetDraft& draft, const AssetFormContext& context)
 {
     const auto typed = rateReading(draft);
     if (!typed) return std::nullopt;
     return *typed / context.display.rate;
 }
 
-std::optional<double> currencyRateIDR(const Draft& draft, const Context& context)
+std::optional<double> currencyRateIDR(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (draft.currency == locale::baseCurrencyCode()) return 1.0;
     if (const auto typed = typedRateIDR(draft, context)) return typed;
-    if (const auto rate = AssetPricing::fxRate(draft.currency, locale::baseCurrencyCode(), context.quotes))
+    if (const auto rate = quoteFxRate(draft.currency, locale::baseCurrencyCode(), context.quotes))
         return rate->rate;
     return std::nullopt;
 }
 
-std::optional<double> valueIDR(const Draft& draft, const Context& context)
+std::optional<double> assetValueIDR(const AssetDraft& draft, const AssetFormContext& context)
 {
     const auto rate = currencyRateIDR(draft, context);
     if (!rate) return std::nullopt;
     return pennrook::currency::roundHalfAwayFromZero(valueReading(draft, context).value_or(0) * *rate, 0);
 }
 
-QStringList categoryChoices(const Draft& draft, const Context& context)
+QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext& context)
 {
     QStringList out = builtInAssetCategories();
     out += context.customCategories;
@@ -248,7 +247,7 @@ QStringList categoryChoices(const Draft& draft, const Context& context)
     return out;
 }
 
-QStringList quickCategories(const QString& category)
+QStringList quickAssetCategories(const QString& category)
 {
     QStringList out{category};
     for (const QString& key : builtInAssetCategories()) {
@@ -258,13 +257,13 @@ QStringList quickCategories(const QString& category)
     return out;
 }
 
-bool isFormulaKind(const Draft& draft)
+bool isFormulaKind(const AssetDraft& draft)
 {
     return draft.instrument &&
            (draft.instrument->kind == InstrumentKind::bond || draft.instrument->kind == InstrumentKind::deposit);
 }
 
-std::optional<AssetInstrument> pricedInstrument(const Draft& draft)
+std::optional<AssetInstrument> pricedInstrument(const AssetDraft& draft)
 {
     if (!draft.instrument) return std::nullopt;
     AssetInstrument out = *draft.instrument;
@@ -277,7 +276,7 @@ std::optional<AssetInstrument> pricedInstrument(const Draft& draft)
     return out;
 }
 
-std::optional<Asset> previewAsset(const Draft& draft, const Context& context)
+std::optional<Asset> previewAsset(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (!draft.automatic) return std::nullopt;
     const auto instrument = pricedInstrument(draft);
@@ -300,14 +299,14 @@ std::optional<Asset> previewAsset(const Draft& draft, const Context& context)
     return a;
 }
 
-std::optional<AssetPricing::Valuation> valuationPreview(const Draft& draft, const Context& context)
+std::optional<Valuation> valuationPreview(const AssetDraft& draft, const AssetFormContext& context)
 {
     const auto preview = previewAsset(draft, context);
     if (!preview) return std::nullopt;
-    return AssetPricing::valuation(*preview, context.quotes, context.today, locale::baseCurrencyCode());
+    return assetValuation(*preview, context.quotes, context.today, locale::baseCurrencyCode());
 }
 
-std::optional<AssetPricing::Quote> currentQuote(const Draft& draft, const Context& context)
+std::optional<Quote> currentQuote(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (!draft.instrument || !draft.instrument->hasMarketPrice()) return std::nullopt;
     const QString key = draft.instrument->kind == InstrumentKind::fx
@@ -318,13 +317,13 @@ std::optional<AssetPricing::Quote> currentQuote(const Draft& draft, const Contex
     return *it;
 }
 
-double previewValue(const Draft& draft, const Context& context)
+double previewAssetValue(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (const auto v = valuationPreview(draft, context)) return v->value;
     return valueReading(draft, context).value_or(0);
 }
 
-std::optional<QString> manualIssue(const Draft& draft, const Context& context)
+std::optional<QString> manualAssetIssue(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (draft.automatic) return std::nullopt;
     const bool own = showsRateRow(draft);
@@ -335,17 +334,17 @@ std::optional<QString> manualIssue(const Draft& draft, const Context& context)
         if (auto issue = locale::amountIssueMessage(rateReading(draft), priceRule()))
             return locale::labelledIssue(locale::localize(u"currency.rateRow", {{u"code", draft.currency}}), issue);
     // Each reads, but together they value the holding beyond what the account keeps.
-    if (const auto value = valueIDR(draft, context); value && !(std::fabs(*value) <= 1e15))
+    if (const auto value = assetValueIDR(draft, context); value && !(std::fabs(*value) <= 1e15))
         return locale::amountIssueText(locale::AmountIssue::tooLarge, valueRule);
     return std::nullopt;
 }
 
-std::optional<QString> marketIssue(const Draft& draft, const Context& context)
+std::optional<QString> marketAssetIssue(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (!draft.automatic || !draft.instrument) return std::nullopt;
     const locale::AmountRule unitsRule = isFormulaKind(draft) ? displayMoneyRule(context) : locale::AmountRule::number();
     if (auto issue = locale::amountIssueMessage(unitsReading(draft, context), unitsRule))
-        return locale::labelledIssue(unitsLabel(draft), issue);
+        return locale::labelledIssue(assetUnitsLabel(draft), issue);
     if (isFormulaKind(draft))
         if (auto issue = locale::amountIssueMessage(ratePctReading(draft), locale::AmountRule::number(100)))
             return locale::fieldIssueMessage(u"price.ratePct", issue);
@@ -361,7 +360,7 @@ std::optional<QString> marketIssue(const Draft& draft, const Context& context)
 namespace {
 
 // Whether every figure shown reads, whatever the name.
-bool figuresRead(const Draft& draft, const Context& context)
+bool figuresRead(const AssetDraft& draft, const AssetFormContext& context)
 {
     if (draft.automatic) {
         if (!draft.instrument) return false;
@@ -374,7 +373,7 @@ bool figuresRead(const Draft& draft, const Context& context)
     if (!valueReading(draft, context)) return false;
     if (showsRateRow(draft)) {
         if (!readsOrEmpty(rateReading(draft))) return false;
-        const auto value = valueIDR(draft, context);
+        const auto value = assetValueIDR(draft, context);
         return value && std::isfinite(*value) && std::fabs(*value) <= 1e15;
     }
     return true;
@@ -382,7 +381,7 @@ bool figuresRead(const Draft& draft, const Context& context)
 
 }  // namespace
 
-bool canSave(const Draft& draft, const Context& context)
+bool canSaveAsset(const AssetDraft& draft, const AssetFormContext& context)
 {
     return !trimmedAssetName(draft.name).isEmpty() && figuresRead(draft, context);
 }
@@ -391,7 +390,7 @@ namespace {
 
 // A currency holding as the currency section saves it: the amount in its own currency as units, at
 // the typed rate, else one for rupiah, else the quotes.
-void completeCurrencyHolding(Asset& r, const Draft& draft, const Context& context, const QString& now)
+void completeCurrencyHolding(Asset& r, const AssetDraft& draft, const AssetFormContext& context, const QString& now)
 {
     AssetInstrument instrument;
     instrument.kind = InstrumentKind::fx;
@@ -410,14 +409,14 @@ void completeCurrencyHolding(Asset& r, const Draft& draft, const Context& contex
         r.manualPriceAt = context.today;
     } else {
         r.pricing = AssetPricingMode::automatic;
-        if (const auto v = AssetPricing::valuation(r, context.quotes, context.today, locale::baseCurrencyCode()))
-            r = AssetPricing::applyingValuation(*v, r, now);
+        if (const auto v = assetValuation(r, context.quotes, context.today, locale::baseCurrencyCode()))
+            r = applyingValuation(*v, r, now);
     }
 }
 
 }  // namespace
 
-std::optional<Asset> savedAsset(const Draft& draft, const Context& context, const QString& now,
+std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext& context, const QString& now,
                                 const std::function<QString()>& newId)
 {
     if (!figuresRead(draft, context)) return std::nullopt;
@@ -442,7 +441,7 @@ std::optional<Asset> savedAsset(const Draft& draft, const Context& context, cons
     r.id = context.asset ? context.asset->id : newId();
     r.name = trimmedAssetName(draft.name);
     r.category = draft.category;
-    if (!draft.automatic && rateRow) r.value = valueIDR(draft, context).value_or(0);
+    if (!draft.automatic && rateRow) r.value = assetValueIDR(draft, context).value_or(0);
     else if (preview) r.value = preview->value;
     else if (parsed) r.value = *parsed;
     else r.value = context.asset ? context.asset->value : 0;
@@ -461,7 +460,7 @@ std::optional<Asset> savedAsset(const Draft& draft, const Context& context, cons
             r.manualPrice = valueOf(manualPriceReading(draft, context));
             r.manualPriceAt = dayKey(draft.manualPriceDate);
         }
-        if (preview) r = AssetPricing::applyingValuation(*preview, r, now);
+        if (preview) r = applyingValuation(*preview, r, now);
         return r;
     }
     if (!draft.automatic && rateRow) {
@@ -492,7 +491,7 @@ std::optional<Asset> savedAsset(const Draft& draft, const Context& context, cons
     return r;
 }
 
-void applyPickedHit(Draft& draft, const AssetPricing::InstrumentHit& hit, const std::function<QString()>& newUuid)
+void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::function<QString()>& newUuid)
 {
     AssetInstrument instrument;
     if (hit.symbol == kManualFundHit) {
@@ -532,7 +531,7 @@ void applyPickedHit(Draft& draft, const AssetPricing::InstrumentHit& hit, const 
     }
 }
 
-QString unitWord(const Draft& draft)
+QString assetUnitWord(const AssetDraft& draft)
 {
     if (!draft.instrument) return {};
     const AssetInstrument& i = *draft.instrument;
@@ -551,7 +550,7 @@ QString unitWord(const Draft& draft)
     return {};
 }
 
-QString unitsLabel(const Draft& draft)
+QString assetUnitsLabel(const AssetDraft& draft)
 {
     if (!draft.instrument) return locale::localize(u"price.units");
     switch (draft.instrument->kind) {
@@ -568,7 +567,7 @@ QString unitsLabel(const Draft& draft)
     return {};
 }
 
-QString valuationCaption(const Draft& draft, const Context& context)
+QString valuationCaption(const AssetDraft& draft, const AssetFormContext& context)
 {
     const auto preview = valuationPreview(draft, context);
     if (!draft.instrument || !preview) return locale::localize(u"assets.marketHint");
@@ -580,13 +579,13 @@ QString valuationCaption(const Draft& draft, const Context& context)
     const double units = unitsReading(draft, context).value_or(0);
     const bool whole = std::floor(units) == units;
     const QString unitsText =
-        AssetPricing::formatUnits(whole ? 0 : std::min(AssetPricing::fractionDigits(units), 8), units);
-    QString out = unitsText + u' ' + unitWord(draft);
+        formatUnits(whole ? 0 : std::min(unitFractionDigits(units), 8), units);
+    QString out = unitsText + u' ' + assetUnitWord(draft);
     if (draft.instrument->kind == InstrumentKind::fx) return out;
     const QString price = draft.instrument->symbol.startsWith(kManualFundPrefix)
                               ? pennrook::currency::formatMoney(preview->price, context.display)
-                              : assets::assetPriceText(preview->currency, nullptr, preview->price, context.display);
+                              : assetPriceText(preview->currency, nullptr, preview->price, context.display);
     return out + dot + price;
 }
 
-}  // namespace pennrook::model::AssetForm
+}  // namespace pennrook::model::assets

@@ -17,7 +17,7 @@
 // The one add and edit form of a holding as pure state: what it starts from, what it derives on
 // every keystroke (the rate, the value in rupiah, the preview valuation), whether it can be saved,
 // and the record a save writes. The sheet only holds a draft and shows these figures.
-namespace pennrook::model::AssetForm {
+namespace pennrook::model::assets {
 
 // ---- Instrument texts ----------------------------------------------------------------------------
 
@@ -27,17 +27,17 @@ std::optional<QString> instrumentBadge(const AssetInstrument& instrument);
 // ---- The form ----------------------------------------------------------------------------------
 
 // A request to open the form for a new asset.
-struct AddTarget {
+struct AssetAddTarget {
     QString category;
     bool startsInMarket = false;
     std::optional<InstrumentKind> kind;
     // "savings-false-", "stocks-true-stock_us".
     QString id() const;
-    bool operator==(const AddTarget&) const = default;
+    bool operator==(const AssetAddTarget&) const = default;
 };
 
 // What the user typed and chose.
-struct Draft {
+struct AssetDraft {
     QString name;
     QString category = QStringLiteral("savings");
     QString valueText;
@@ -58,13 +58,13 @@ struct Draft {
     QDate manualPriceDate;
     bool categoryTouched = false;
     std::optional<InstrumentKind> initialKind;
-    bool operator==(const Draft&) const = default;
+    bool operator==(const AssetDraft&) const = default;
 };
 
 // What the derived values read besides the draft, taken afresh for every reading.
-struct Context {
+struct AssetFormContext {
     pennrook::currency::MoneyDisplay display;
-    AssetPricing::QuoteMap quotes;
+    QuoteMap quotes;
     QString today;   // day key
     QDate todayDate;
     QStringList customCategories;
@@ -73,43 +73,43 @@ struct Context {
     std::optional<Asset> currentAsset;
 };
 
-Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& target, const Context& context);
+AssetDraft seedAssetDraft(const std::optional<Asset>& asset, const std::optional<AssetAddTarget>& target, const AssetFormContext& context);
 
-bool showsRateRow(const Draft& draft);
-std::optional<double> typedRateIDR(const Draft& draft, const Context& context);
-std::optional<double> currencyRateIDR(const Draft& draft, const Context& context);
-std::optional<double> valueIDR(const Draft& draft, const Context& context);
-QStringList categoryChoices(const Draft& draft, const Context& context);
+bool showsRateRow(const AssetDraft& draft);
+std::optional<double> typedRateIDR(const AssetDraft& draft, const AssetFormContext& context);
+std::optional<double> currencyRateIDR(const AssetDraft& draft, const AssetFormContext& context);
+std::optional<double> assetValueIDR(const AssetDraft& draft, const AssetFormContext& context);
+QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext& context);
 // The six quick category chips: the chosen key, then the first built-in keys that differ.
-QStringList quickCategories(const QString& category);
-bool isFormulaKind(const Draft& draft);
-std::optional<AssetInstrument> pricedInstrument(const Draft& draft);
-std::optional<Asset> previewAsset(const Draft& draft, const Context& context);
-std::optional<AssetPricing::Valuation> valuationPreview(const Draft& draft, const Context& context);
-std::optional<AssetPricing::Quote> currentQuote(const Draft& draft, const Context& context);
+QStringList quickAssetCategories(const QString& category);
+bool isFormulaKind(const AssetDraft& draft);
+std::optional<AssetInstrument> pricedInstrument(const AssetDraft& draft);
+std::optional<Asset> previewAsset(const AssetDraft& draft, const AssetFormContext& context);
+std::optional<Valuation> valuationPreview(const AssetDraft& draft, const AssetFormContext& context);
+std::optional<Quote> currentQuote(const AssetDraft& draft, const AssetFormContext& context);
 // The value the market section's hero shows: the preview's, else the fallback typed, else 0.
-double previewValue(const Draft& draft, const Context& context);
+double previewAssetValue(const AssetDraft& draft, const AssetFormContext& context);
 
 // Why a typed figure cannot be saved, in the words of its field: the value (and the rate of a
 // foreign currency) of a typed holding; the units or principal, the rate, the hand-kept price and
 // the value until a price arrives of a market holding. None while each reads or is still empty.
-std::optional<QString> manualIssue(const Draft& draft, const Context& context);
-std::optional<QString> marketIssue(const Draft& draft, const Context& context);
+std::optional<QString> manualAssetIssue(const AssetDraft& draft, const AssetFormContext& context);
+std::optional<QString> marketAssetIssue(const AssetDraft& draft, const AssetFormContext& context);
 // A name, and every figure shown read by the one reading of typed amounts: a value never below
 // zero, a rate above zero, units, a rate of 0 to 100 percent, a price above zero.
-bool canSave(const Draft& draft, const Context& context);
+bool canSaveAsset(const AssetDraft& draft, const AssetFormContext& context);
 // The record a save writes; none when the typed value does not allow a save. `now` stamps it and
 // `newId` names a new asset.
-std::optional<Asset> savedAsset(const Draft& draft, const Context& context, const QString& now,
+std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext& context, const QString& now,
                                 const std::function<QString()>& newId);
 
 // Takes over a hit of the instrument search: its instrument (a new hand-priced fund symbol for
 // "fund:manual"), its name when none is typed, and its category unless the user chose one.
-void applyPickedHit(Draft& draft, const AssetPricing::InstrumentHit& hit, const std::function<QString()>& newUuid);
+void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::function<QString()>& newUuid);
 
 // Texts of the market section.
-QString unitWord(const Draft& draft);
-QString unitsLabel(const Draft& draft);
-QString valuationCaption(const Draft& draft, const Context& context);
+QString assetUnitWord(const AssetDraft& draft);
+QString assetUnitsLabel(const AssetDraft& draft);
+QString valuationCaption(const AssetDraft& draft, const AssetFormContext& context);
 
-}  // namespace pennrook::model::AssetForm
+}  // namespace pennrook::model::assets

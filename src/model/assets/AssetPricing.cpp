@@ -1,6 +1,6 @@
 #include "model/assets/AssetPricing.h"
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 Asset applyingValuation(const Valuation& valuation, const Asset& asset, const QString& stamp)
 {
@@ -14,4 +14,4 @@ Asset applyingValuation(const Valuation& valuation, const Asset& asset, const QS
     return out;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

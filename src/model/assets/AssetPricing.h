@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // What a holding is worth now, as asset valuation works it out from prices, hand-typed fund prices
 // or a bond's or deposit's formula.
@@ -37,4 +37,4 @@ struct PendingUpdate {
 // `lastPriceAt` the valuation's price time, else `stamp`; `updatedAt` `stamp`.
 Asset applyingValuation(const Valuation& valuation, const Asset& asset, const QString& stamp);
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

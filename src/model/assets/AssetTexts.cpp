@@ -125,7 +125,7 @@ QString longDateText(const QString& date, const Clock& clock)
     return locale::formatDate(n[1], n[2], n[0]);
 }
 
-QString fullDateText(const QString& date, const AssetPricing::Words& words)
+QString fullDateText(const QString& date, const PricingWords& words)
 {
     const QList<int> n = assetDateNumbers(date);
     if (n.size() != 3 || !words.longDate) return date;
@@ -153,7 +153,7 @@ QString assetPriceText(const QString& code, const Asset* asset, double price)
 QString gainText(double amount, std::optional<double> percent, const pennrook::currency::MoneyDisplay& display)
 {
     QString text = (amount < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pennrook::currency::formatMoney(std::fabs(amount), display);
-    if (percent) text += QStringLiteral(" (") + AssetPricing::percentText(*percent) + u')';
+    if (percent) text += QStringLiteral(" (") + pricePercentText(*percent) + u')';
     return isolated(text);
 }
 
@@ -190,20 +190,20 @@ std::optional<CardChange> assetCardChange(const Asset& asset, const std::optiona
 {
     if (lotCost > 0) {
         const double ratio = (asset.value - lotCost) / lotCost;
-        return CardChange{AssetPricing::percentText(ratio * 100), ratio >= 0};
+        return CardChange{pricePercentText(ratio * 100), ratio >= 0};
     }
     if (asset.pricing == AssetPricingMode::automatic && asset.instrument && quote && quote->changePct)
-        return CardChange{AssetPricing::percentText(*quote->changePct), *quote->changePct >= 0};
+        return CardChange{pricePercentText(*quote->changePct), *quote->changePct >= 0};
     return std::nullopt;
 }
 
-QString assetUpdatedText(const Asset& asset, const AssetPricing::Words& words, const Clock& clock)
+QString assetUpdatedText(const Asset& asset, const PricingWords& words, const Clock& clock)
 {
-    return AssetPricing::updatedText(asset.lastPriceAt ? asset.lastPriceAt : std::optional<QString>(asset.updatedAt), words,
+    return priceUpdatedText(asset.lastPriceAt ? asset.lastPriceAt : std::optional<QString>(asset.updatedAt), words,
                                      clock.now(), clock.timeZone());
 }
 
-QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words, const Clock& clock,
+QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const Clock& clock,
                                const pennrook::currency::MoneyDisplay& display)
 {
     const CardStat updated{locale::localize(u"price.updated"), assetUpdatedText(asset, words, clock)};
@@ -223,24 +223,24 @@ QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPr
         return {{locale::localize(u"price.manualNav"), pennrook::currency::formatMoney(*asset.manualPrice, display)},
                 {locale::localize(u"price.units"), unitsText(asset, asset.units.value_or(0), words)},
                 {locale::localize(u"price.updated"),
-                 AssetPricing::updatedText(asset.manualPriceAt, words, clock.now(), clock.timeZone())}};
+                 priceUpdatedText(asset.manualPriceAt, words, clock.now(), clock.timeZone())}};
     }
     return {updated};
 }
 
-QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words, const Clock& clock)
+QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const Clock& clock)
 {
     return assetCardStats(asset, lotCost, words, clock, pennrook::currency::MoneyDisplay::current());
 }
 
-QString unitsText(const Asset& asset, double units, const AssetPricing::Words& words)
+QString unitsText(const Asset& asset, double units, const PricingWords& words)
 {
-    const int digits = units == std::round(units) ? 0 : std::min(8, AssetPricing::fractionDigits(units));
-    const QString text = AssetPricing::formatUnits(digits, units) + u' ' + AssetPricing::unitLabel(asset.instrument, words);
+    const int digits = units == std::round(units) ? 0 : std::min(8, unitFractionDigits(units));
+    const QString text = formatUnits(digits, units) + u' ' + instrumentUnitLabel(asset.instrument, words);
     return text.trimmed();
 }
 
-QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
                           const Clock& clock, const pennrook::currency::MoneyDisplay& display)
 {
     QStringList parts;
@@ -267,7 +267,7 @@ QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates&
     return parts.join(QStringLiteral(" · "));
 }
 
-QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
                           const Clock& clock)
 {
     return assetCardSubtitle(asset, rates, words, clock, pennrook::currency::MoneyDisplay::current());

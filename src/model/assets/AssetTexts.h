@@ -23,9 +23,6 @@ struct FxRates;
 // IDR). The caller replays the lots and passes that cost in; 0 stands for no lots.
 namespace pennrook::model::assets {
 
-using Quote = AssetPricing::Quote;
-using QuoteMap = AssetPricing::QuoteMap;
-
 // The cached quote of the asset's instrument: none without an instrument, for bonds, deposits and
 // hand-priced funds; a currency holding looks its code up in upper case under "fx:".
 std::optional<Quote> quoteForAsset(const Asset& asset, const QuoteMap& quotes);
@@ -34,7 +31,7 @@ std::optional<Quote> quoteForAsset(const Asset& asset, const QuoteMap& quotes);
 // falls in the clock's current year, with it otherwise; the text as given when it is no day.
 QString longDateText(const QString& date, const Clock& clock = Clock::system());
 // A day always with its year, as the words write long dates; the text as given when it is no day.
-QString fullDateText(const QString& date, const AssetPricing::Words& words);
+QString fullDateText(const QString& date, const PricingWords& words);
 
 // A unit price in its currency: display money for a hand-priced fund and for rupiah while rupiah is
 // shown; otherwise the currency's symbol and the number (4 decimals below 1, none for zero-decimal
@@ -72,22 +69,22 @@ struct CardStat {
     QString value;
     bool operator==(const CardStat&) const = default;
 };
-QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words, const Clock& clock,
+QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const Clock& clock,
                                const pennrook::currency::MoneyDisplay& display);
-QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const AssetPricing::Words& words,
+QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words,
                                const Clock& clock = Clock::system());
 
 // The units held with their unit word: "10 shares", "0.5 BTC".
-QString unitsText(const Asset& asset, double units, const AssetPricing::Words& words);
+QString unitsText(const Asset& asset, double units, const PricingWords& words);
 
 // The line under a holding's name: what it holds (units × price; the amount in its currency and the
 // cross rate with the main currency; a bond's or deposit's principal), else when it was updated.
-QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
                           const Clock& clock, const pennrook::currency::MoneyDisplay& display);
-QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetPricing::Words& words,
+QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
                           const Clock& clock = Clock::system());
 
 // When the asset's price (else the asset itself) was last updated, as a relative time.
-QString assetUpdatedText(const Asset& asset, const AssetPricing::Words& words, const Clock& clock);
+QString assetUpdatedText(const Asset& asset, const PricingWords& words, const Clock& clock);
 
 }  // namespace pennrook::model::assets

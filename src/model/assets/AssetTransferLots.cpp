@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::AssetTransfers {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -48,16 +48,16 @@ qsizetype lineIndex(const QList<CreditLine>& lines, const QString& id)
 
 double replayedUnits(const QList<AssetLot>& lots)
 {
-    return AssetPricing::lotTotals(lots, locale::baseCurrencyCode(), 1.0).units;
+    return lotTotals(lots, locale::baseCurrencyCode(), 1.0).units;
 }
 
 // The holding's new value after its units changed through a lot: a fresh valuation when prices
 // give one; else, for a lot that moves money through a card, the old value per unit (or the lots'
 // cost per unit) times the new units; else the value as it was.
-Asset revalued(const Asset& before, Asset after, bool throughCard, const ChangeContext& context)
+Asset revalued(const Asset& before, Asset after, bool throughCard, const AssetChangeContext& context)
 {
     if (context.valuation)
-        if (const auto v = context.valuation(after)) return AssetPricing::applyingValuation(*v, after, context.now);
+        if (const auto v = context.valuation(after)) return applyingValuation(*v, after, context.now);
     const double oldUnits = before.units.value_or(0);
     const double newUnits = after.units.value_or(0);
     if (!throughCard || std::fabs(newUnits - oldUnits) <= kLotUnitsTolerance) return after;
@@ -65,13 +65,13 @@ Asset revalued(const Asset& before, Asset after, bool throughCard, const ChangeC
     if (oldUnits > 0) {
         perUnit = before.value / oldUnits;
     } else {
-        const auto totals = AssetPricing::lotTotals(after.lots, locale::baseCurrencyCode(), AssetPricing::lotFallbackRate(after));
+        const auto totals = lotTotals(after.lots, locale::baseCurrencyCode(), lotFallbackRate(after));
         if (totals.units > 0) perUnit = totals.cost / totals.units;
     }
-    return withValue(after, std::max(0.0, std::round(newUnits * perUnit)), context.now);
+    return assetWithValue(after, std::max(0.0, std::round(newUnits * perUnit)), context.now);
 }
 
-const pennrook::currency::FxRates& ratesOf(const ChangeContext& context)
+const pennrook::currency::FxRates& ratesOf(const AssetChangeContext& context)
 {
     static const pennrook::currency::FxRates kNoRates;
     return context.rates ? *context.rates : kNoRates;
@@ -79,12 +79,12 @@ const pennrook::currency::FxRates& ratesOf(const ChangeContext& context)
 
 }  // namespace
 
-QString ChangeContext::freshId() const
+QString AssetChangeContext::freshId() const
 {
     return newId ? newId() : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-Asset withValue(const Asset& asset, double value, const QString& updatedAt)
+Asset assetWithValue(const Asset& asset, double value, const QString& updatedAt)
 {
     Asset out = asset;
     out.value = value;
@@ -92,7 +92,7 @@ Asset withValue(const Asset& asset, double value, const QString& updatedAt)
     return out;
 }
 
-double cardAmount(const AssetLot& lot, const Asset& asset)
+double lotCardAmount(const AssetLot& lot, const Asset& asset)
 {
     const double fx = lotRateOr(lot.fxRate, lotRateOr(asset.fxRate, 1.0));
     const double gross = lot.units * lot.price * fx;
@@ -110,7 +110,7 @@ Transaction mirrorTransaction(const QString& id, const std::optional<QString>& c
     t.createdAt = createdAt;
     t.description = locale::localize(buy ? u"assetTransfer.buyDescription" : u"assetTransfer.sellDescription",
                                      {{u"name", asset.name}}, language);
-    t.amount = cardAmount(lot, asset);
+    t.amount = lotCardAmount(lot, asset);
     // A sale's fee is already out of what reaches the card; only a purchase charges it on top.
     if (buy && lot.fee && *lot.fee > 0) t.adminFee = lot.fee;
     t.assetId = asset.id;
@@ -128,7 +128,7 @@ std::optional<Transaction> mirroredTransaction(const AssetLot& lot, const QList<
     return std::nullopt;
 }
 
-QString dayBefore(const QString& dayKey)
+QString transferDayBefore(const QString& dayKey)
 {
     const QDate day = QDate::fromString(dayKey.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid()) return dayKey;
@@ -137,7 +137,7 @@ QString dayBefore(const QString& dayKey)
 }
 
 std::optional<AssetLot> openingLot(const Asset& asset, const QString& date, const QList<AssetLot>& lots,
-                                   const ChangeContext& context)
+                                   const AssetChangeContext& context)
 {
     const double held = asset.units.value_or(0);
     if (held <= 0) return std::nullopt;
@@ -150,7 +150,7 @@ std::optional<AssetLot> openingLot(const Asset& asset, const QString& date, cons
     const double fx = lotRateOr(asset.fxRate, 1.0);
     AssetLot lot;
     lot.id = context.freshId();
-    lot.date = dayBefore(date);
+    lot.date = transferDayBefore(date);
     lot.type = AssetLotKind::buy;
     lot.units = missing;
     if (asset.instrument && asset.instrument->kind == InstrumentKind::fx) {
@@ -165,7 +165,7 @@ std::optional<AssetLot> openingLot(const Asset& asset, const QString& date, cons
 }
 
 AssetLot transferLot(const Asset& asset, double amount, double fee, double units, bool isSell, const QString& date,
-                     const ChangeContext& context)
+                     const AssetChangeContext& context)
 {
     // A sale releases the fee as well, so that `amount` itself reaches the card.
     const double gross = isSell ? amount + fee : amount;
@@ -186,8 +186,8 @@ AssetLot transferLot(const Asset& asset, double amount, double fee, double units
     return lot;
 }
 
-AppData apply(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId, const AppData& data,
-              const ChangeContext& context)
+AppData applyingTransferLot(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId, const AppData& data,
+              const AssetChangeContext& context)
 {
     const qsizetype at = assetIndex(data, assetId);
     if (at < 0) return data;
@@ -254,7 +254,7 @@ AppData apply(const AssetLot& lot, const std::optional<QString>& lineId, const Q
     return data.withCreditLines(std::move(lines)).withAssets(std::move(assets));
 }
 
-Asset assetWithoutLot(const AssetLot& lot, const Asset& asset, const ChangeContext& context)
+Asset assetWithoutLot(const AssetLot& lot, const Asset& asset, const AssetChangeContext& context)
 {
     QList<AssetLot> lots = asset.lots.value_or(QList<AssetLot>{});
     lots.removeIf([&](const AssetLot& l) { return l.id == lot.id; });
@@ -269,15 +269,15 @@ Asset assetWithoutLot(const AssetLot& lot, const Asset& asset, const ChangeConte
     return revalued(asset, std::move(changed), lot.fromLineId.has_value(), context);
 }
 
-AppData removeLot(const QString& lotId, const QString& assetId, const AppData& data, const ChangeContext& context)
+AppData removingTransferLot(const QString& lotId, const QString& assetId, const AppData& data, const AssetChangeContext& context)
 {
-    return AssetChanges::deletingLot(data, assetId, lotId, context.now,
+    return deletingLot(data, assetId, lotId, context.now,
                                      [&context](const AssetLot& lot, const Asset& asset, const QString&) {
                                          return assetWithoutLot(lot, asset, context);
                                      });
 }
 
-AppData detachLine(const QString& lineId, const AppData& data)
+AppData detachingTransferLine(const QString& lineId, const AppData& data)
 {
     const auto paidFrom = [&](const AssetLot& l) { return l.fromLineId == lineId; };
     QList<Asset> assets = data.assets;
@@ -295,4 +295,4 @@ AppData detachLine(const QString& lineId, const AppData& data)
     return changed ? data.withAssets(std::move(assets)) : data;
 }
 
-}  // namespace pennrook::model::AssetTransfers
+}  // namespace pennrook::model::assets

@@ -19,13 +19,13 @@ struct FxRates;
 // lot paid through a card has a mirror transaction there ("Buy {name}", "Sell {name}"), and each
 // points at the other. Saving, moving or removing a lot rebuilds, moves or removes its mirror, and
 // the holding's units and value follow. Pure document changes; the caller commits the result.
-namespace pennrook::model::AssetTransfers {
+namespace pennrook::model::assets {
 
 // A fresh valuation of a holding from the cached prices; nothing when it cannot be valued.
-using ValuationProvider = std::function<std::optional<AssetPricing::Valuation>(const Asset&)>;
+using ValuationProvider = std::function<std::optional<Valuation>(const Asset&)>;
 
 // What a change reads besides the document.
-struct ChangeContext {
+struct AssetChangeContext {
     QString now;  // ISO 8601 time stamp: `updatedAt` of a changed asset, `createdAt` of a new transaction
     // Values a changed holding; without it (or without a valuation) the stored value is rescaled.
     ValuationProvider valuation;
@@ -40,35 +40,35 @@ struct ChangeContext {
 
 // The base-currency amount a lot takes off its card (negative: puts on it), to the cent: units ×
 // price at the lot's rate (else the asset's, else 1), plus the fee for a purchase, less it for a sale.
-double cardAmount(const AssetLot& lot, const Asset& asset);
+double lotCardAmount(const AssetLot& lot, const Asset& asset);
 // The card transaction that mirrors a lot.
 Transaction mirrorTransaction(const QString& id, const std::optional<QString>& createdAt, const AssetLot& lot,
                               const Asset& asset, locale::AppLanguage language);
 // The transaction a lot names on the line it names, if both are there.
 std::optional<Transaction> mirroredTransaction(const AssetLot& lot, const QList<CreditLine>& lines);
 // The calendar day before a text's first ten characters read as a day; the text itself otherwise.
-QString dayBefore(const QString& dayKey);
+QString transferDayBefore(const QString& dayKey);
 // A purchase dated the day before `date` that accounts for units the holding had before its lots
 // recorded them; nothing when the lots already cover what is held.
 std::optional<AssetLot> openingLot(const Asset& asset, const QString& date, const QList<AssetLot>& lots,
-                                   const ChangeContext& context);
+                                   const AssetChangeContext& context);
 // The lot a money move between a card and a holding stands for: `amount` leaves the card for a
 // purchase or reaches it for a sale, `fee` is the move's admin fee.
 AssetLot transferLot(const Asset& asset, double amount, double fee, double units, bool isSell, const QString& date,
-                     const ChangeContext& context);
+                     const AssetChangeContext& context);
 
 // Saves a lot into asset `assetId` with its mirror on debit line `lineId` (none: no card), an
 // opening lot where needed, and the holding's units and value recomputed.
-AppData apply(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId, const AppData& data,
-              const ChangeContext& context);
+AppData applyingTransferLot(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId, const AppData& data,
+              const AssetChangeContext& context);
 // The holding without a lot, its units and value recomputed.
-Asset assetWithoutLot(const AssetLot& lot, const Asset& asset, const ChangeContext& context);
+Asset assetWithoutLot(const AssetLot& lot, const Asset& asset, const AssetChangeContext& context);
 // Removes a lot with its mirror transaction.
-AppData removeLot(const QString& lotId, const QString& assetId, const AppData& data, const ChangeContext& context);
+AppData removingTransferLot(const QString& lotId, const QString& assetId, const AppData& data, const AssetChangeContext& context);
 // Lots paid from or into a deleted line keep their units but lose their links to it.
-AppData detachLine(const QString& lineId, const AppData& data);
+AppData detachingTransferLine(const QString& lineId, const AppData& data);
 
 // A copy of the asset with only its value and change time replaced.
-Asset withValue(const Asset& asset, double value, const QString& updatedAt);
+Asset assetWithValue(const Asset& asset, double value, const QString& updatedAt);
 
-}  // namespace pennrook::model::AssetTransfers
+}  // namespace pennrook::model::assets

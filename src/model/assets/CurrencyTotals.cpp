@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 QString effectiveCurrency(const Asset& asset, const QString& mainCode)
 {
@@ -52,4 +52,4 @@ QList<CurrencyTotal> currencyTotals(const QList<Asset>& assets, const QList<Curr
     return rows;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -6,7 +6,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // The holdings per currency. The main currency's row always exists and counts in base amounts;
 // `extra` rows (wallet lines in other currencies) and the assets add to the row of their effective
@@ -19,4 +19,4 @@ QList<CurrencyTotal> currencyTotals(const QList<Asset>& assets, const QList<Curr
 // The currency an asset counts in on the holdings views (see above).
 QString effectiveCurrency(const Asset& asset, const QString& mainCode);
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

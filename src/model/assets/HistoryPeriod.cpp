@@ -9,7 +9,7 @@
 #include <functional>
 #include <limits>
 
-namespace pennrook::model {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -73,4 +73,4 @@ QString historyKeyLabel(const QString& key, HistoryPeriod period)
     return period == HistoryPeriod::monthly ? locale::monthYearLabel(key) : key;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::assets

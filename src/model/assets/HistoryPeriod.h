@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::assets {
 
 // Whether a history chart runs by month or by year. Its keys are "yyyy-MM" and "yyyy": keys of one
 // kind sort chronologically as plain text, so the lists below are ordered by text.
@@ -37,4 +37,4 @@ std::optional<QString> previousPeriodKey(const QString& key, HistoryPeriod perio
 // year itself by year.
 QString historyKeyLabel(const QString& key, HistoryPeriod period);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::assets

@@ -35,8 +35,8 @@ QString factSignedMoney(double amount, const pennrook::currency::MoneyDisplay& d
 // A number with the decimals it needs, at most 8, none when whole.
 QString holdingDecimalText(double value)
 {
-    const int digits = value == std::round(value) ? 0 : std::min(8, AssetPricing::fractionDigits(value));
-    return AssetPricing::formatUnits(digits, value);
+    const int digits = value == std::round(value) ? 0 : std::min(8, unitFractionDigits(value));
+    return formatUnits(digits, value);
 }
 
 }  // namespace
@@ -48,16 +48,16 @@ QString holdingPriceCurrency(const Asset& asset, const std::optional<Quote>& quo
     return QStringLiteral("IDR");
 }
 
-std::optional<QString> holdingUnitsText(const Asset& asset, const AssetPricing::Words& words,
+std::optional<QString> holdingUnitsText(const Asset& asset, const PricingWords& words,
                                         const pennrook::currency::MoneyDisplay& display)
 {
     if (!asset.units || !(*asset.units > 0) || !asset.instrument) return std::nullopt;
     if (holdingIsFormulaKind(*asset.instrument))
         return localize(u"price.principal") + u' ' + pennrook::currency::formatMoney(*asset.units, display);
-    return QString(holdingDecimalText(*asset.units) + u' ' + AssetPricing::unitLabel(asset.instrument, words)).trimmed();
+    return QString(holdingDecimalText(*asset.units) + u' ' + instrumentUnitLabel(asset.instrument, words)).trimmed();
 }
 
-QString holdingNameLine(const Asset& asset, const AssetPricing::Words& words, const pennrook::currency::MoneyDisplay& display)
+QString holdingNameLine(const Asset& asset, const PricingWords& words, const pennrook::currency::MoneyDisplay& display)
 {
     const std::optional<QString> units = holdingUnitsText(asset, words, display);
     return units ? asset.name + kHoldingDot + *units : asset.name;
@@ -66,14 +66,14 @@ QString holdingNameLine(const Asset& asset, const AssetPricing::Words& words, co
 std::optional<HoldingPill> holdingPill(const Asset& asset, const std::optional<Quote>& quote,
                                        const pennrook::currency::MoneyDisplay& display)
 {
-    const AssetPricing::HoldingSummary summary = AssetPricing::holdingSummary(asset);
+    const HoldingSummary summary = holdingSummary(asset);
     if (summary.cost > 0 && asset.lots && !asset.lots->isEmpty()) {
         const std::optional<double> percent =
             summary.unrealizedPct ? std::optional<double>(*summary.unrealizedPct * 100) : std::nullopt;
         return HoldingPill{gainText(summary.unrealized, percent, display), summary.unrealized >= 0};
     }
     if (quote && quote->changePct)
-        return HoldingPill{AssetPricing::percentText(*quote->changePct), *quote->changePct >= 0};
+        return HoldingPill{pricePercentText(*quote->changePct), *quote->changePct >= 0};
     return std::nullopt;
 }
 
@@ -83,7 +83,7 @@ std::optional<QString> holdingPriceTime(const Asset& asset, const std::optional<
     return asset.lastPriceAt;
 }
 
-QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const AssetPricing::Words& words,
+QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const PricingWords& words,
                                 const Clock& clock, const pennrook::currency::MoneyDisplay& display)
 {
     QList<HoldingFact> facts;
@@ -92,7 +92,7 @@ QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& 
     };
     const QString priceCurrency = holdingPriceCurrency(asset, quote);
     const double rate = asset.fxRate && *asset.fxRate > 0 ? *asset.fxRate : 1.0;
-    const AssetPricing::LotTotals totals = AssetPricing::lotTotals(asset.lots, QStringLiteral("IDR"), rate);
+    const LotTotals totals = lotTotals(asset.lots, QStringLiteral("IDR"), rate);
     const double unrealized = totals.cost > 0 ? std::round(asset.value - totals.cost) : 0.0;
 
     if (asset.instrument) {
@@ -111,7 +111,7 @@ QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& 
         }
     }
 
-    QString updated = AssetPricing::updatedText(holdingPriceTime(asset, quote), words, clock.now(), clock.timeZone());
+    QString updated = priceUpdatedText(holdingPriceTime(asset, quote), words, clock.now(), clock.timeZone());
     const bool stale = quote && quote->isStale();
     if (quote) updated += kHoldingDot + quote->source;
     if (stale) updated += kHoldingDot + localize(u"price.stale");
@@ -144,7 +144,7 @@ QString assetDayText(const QString& date, const Clock& clock)
     return locale::formatDate(day.month(), day.day(), day.year());
 }
 
-LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const AssetPricing::Words& words, const Clock& clock,
+LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const PricingWords& words, const Clock& clock,
                         const pennrook::currency::MoneyDisplay& display)
 {
     const QString priceCurrency = asset.lastPriceCurrency.value_or(QStringLiteral("IDR"));
@@ -169,7 +169,7 @@ std::optional<double> lotOfferedPrice(const Asset& asset, const std::optional<Qu
     return asset.manualPrice;
 }
 
-PriceChartScale priceChartScale(const QList<AssetPricing::HistoryPoint>& points)
+PriceChartScale priceChartScale(const QList<PriceHistoryPoint>& points)
 {
     PriceChartScale scale;
     if (!points.isEmpty()) {

@@ -16,18 +16,16 @@
 // history chart. Pure; money is written by the display settings handed in.
 namespace pennrook::model::assets {
 
-using Quote = AssetPricing::Quote;
-
 // The currency the holding's prices are shown in: its last price's currency, else the quote's,
 // else IDR.
 QString holdingPriceCurrency(const Asset& asset, const std::optional<Quote>& quote);
 
 // The units held after the name: a bond's or deposit's principal, else the units with their unit
 // word; nothing without an instrument or a positive units amount.
-std::optional<QString> holdingUnitsText(const Asset& asset, const AssetPricing::Words& words,
+std::optional<QString> holdingUnitsText(const Asset& asset, const PricingWords& words,
                                         const pennrook::currency::MoneyDisplay& display);
 // The name, with the units held after " · " when there are some.
-QString holdingNameLine(const Asset& asset, const AssetPricing::Words& words, const pennrook::currency::MoneyDisplay& display);
+QString holdingNameLine(const Asset& asset, const PricingWords& words, const pennrook::currency::MoneyDisplay& display);
 
 // The pill beside the updated time: the gain over what the lots cost, else the quote's day change.
 struct HoldingPill {
@@ -54,7 +52,7 @@ struct HoldingFact {
 
 // How the holding is priced, when it was updated and from where, what its lots cost and gained,
 // and its category.
-QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const AssetPricing::Words& words,
+QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const PricingWords& words,
                                 const Clock& clock, const pennrook::currency::MoneyDisplay& display);
 
 // The lots newest first by their date text; lots of one day keep their stored order.
@@ -69,7 +67,7 @@ struct LotRowTexts {
     bool isBuy = true;
     bool operator==(const LotRowTexts&) const = default;
 };
-LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const AssetPricing::Words& words, const Clock& clock,
+LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const PricingWords& words, const Clock& clock,
                         const pennrook::currency::MoneyDisplay& display);
 
 // A day text ("yyyy-MM-dd", a longer one by its first ten characters) as the date of a lot row or a
@@ -92,7 +90,7 @@ struct PriceChartScale {
     double upper() const { return high + margin; }
     bool operator==(const PriceChartScale&) const = default;
 };
-PriceChartScale priceChartScale(const QList<AssetPricing::HistoryPoint>& points);
+PriceChartScale priceChartScale(const QList<PriceHistoryPoint>& points);
 
 // The point under a position along the chart's x axis: rounded half away from zero, kept within the
 // points; nothing without points or for a position that is no number.

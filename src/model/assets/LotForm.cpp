@@ -89,8 +89,8 @@ LotDraft seedLotDraft(const LotFormContext& form, const QDate& today)
     if (!form.lot) return d;
     const AssetLot& lot = *form.lot;
     d.kind = lot.type;
-    const int digits = lot.units == std::round(lot.units) ? 0 : std::min(8, AssetPricing::fractionDigits(lot.units));
-    d.unitsText = AssetPricing::formatUnits(digits, lot.units).remove(u',');
+    const int digits = lot.units == std::round(lot.units) ? 0 : std::min(8, unitFractionDigits(lot.units));
+    d.unitsText = formatUnits(digits, lot.units).remove(u',');
     d.priceText = isTypedInDisplayCurrency(form) ? displayRateText(lot.price, form.display.rate) : editableNumberText(lot.price);
     const QDate day = QDate::fromString(lot.date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid()) d.date = day;
@@ -133,7 +133,7 @@ bool lotCanSave(const LotFormContext& form, const LotDraft& draft)
     return !held || *units <= *held;
 }
 
-std::optional<QString> lotIssue(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words)
+std::optional<QString> lotIssue(const LotFormContext& form, const LotDraft& draft, const PricingWords& words)
 {
     const Reading units = unitsReading(form, draft.unitsText);
     if (auto issue = locale::amountIssueMessage(units, unitsRule()))
@@ -150,7 +150,7 @@ std::optional<QString> lotFeeIssue(const LotFormContext& form, const LotDraft& d
     return locale::fieldIssueMessage(u"price.fee", locale::amountIssueMessage(feeReading(form, draft), feeRule(form)));
 }
 
-QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words)
+QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const PricingWords& words)
 {
     const double units = lotUnitsValue(form, draft.unitsText);
     const double price = lotPriceValue(form, draft.priceText);

@@ -60,10 +60,10 @@ double lotTotal(const LotFormContext& form, const LotDraft& draft);
 // wallet at most the units held.
 bool lotCanSave(const LotFormContext& form, const LotDraft& draft);
 // Why the units, the price or a sale cannot be saved, with the field's name; why the fee cannot.
-std::optional<QString> lotIssue(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words);
+std::optional<QString> lotIssue(const LotFormContext& form, const LotDraft& draft, const PricingWords& words);
 std::optional<QString> lotFeeIssue(const LotFormContext& form, const LotDraft& draft);
 // The caption under the total: "BBCA · 10 shares × Rp9,250", else "Total · BBCA".
-QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words);
+QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const PricingWords& words);
 // The label of the units row by the holding's kind: shares, coins, grams or units.
 QString lotUnitsLabel(const std::optional<AssetInstrument>& instrument);
 // The price text that copies a price into the form.

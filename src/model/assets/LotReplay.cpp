@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 LotTotals lotTotals(const std::optional<QList<AssetLot>>& lots, const QString& currency, double fallbackRate)
 {
@@ -44,8 +44,8 @@ LotTotals lotTotals(const std::optional<QList<AssetLot>>& lots, const QString& c
     }
     out.units = held;
     if (held > 0) out.averagePrice = native / held;
-    out.cost = roundedFor(cost, currency);
-    out.realized = roundedFor(realized, currency);
+    out.cost = roundedForCurrency(cost, currency);
+    out.realized = roundedForCurrency(realized, currency);
     return out;
 }
 
@@ -67,4 +67,4 @@ HoldingSummary holdingSummary(const Asset& asset)
     return out;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -10,7 +10,7 @@
 
 // Purchase and sale lots replayed with the average-cost method into what is still held, what it
 // cost and what the sales gained; and the figures of a holding built on that. Pure; any thread.
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // What a replay of lots leaves.
 struct LotTotals {
@@ -32,4 +32,4 @@ double lotFallbackRate(const Asset& asset);
 // The figures of a holding with lots: its value against the cost of what its lots still hold.
 HoldingSummary holdingSummary(const Asset& asset);
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

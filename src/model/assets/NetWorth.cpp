@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -401,4 +401,4 @@ std::optional<QList<std::pair<QString, double>>> assetCategoryBreakdown(const Ap
     return totals;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::assets

@@ -13,7 +13,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::assets {
 
 // Net worth over the whole document, and its two histories of dated figures.
 //
@@ -98,4 +98,4 @@ QList<std::optional<double>> netWorthForPeriods(const AppData& data, const QStri
 // The asset-category totals of a period, largest first; absent without entries.
 std::optional<QList<std::pair<QString, double>>> assetCategoryBreakdown(const AppData& data, const QString& prefix);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::assets

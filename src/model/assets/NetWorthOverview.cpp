@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -194,4 +194,4 @@ QString NetWorthOverview::signedMoneyText(double amount, bool plusSign)
     return QChar(0x2066) + sign + pennrook::currency::formatMoney(std::abs(amount)) + QChar(0x2069);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::assets

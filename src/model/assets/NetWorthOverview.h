@@ -16,6 +16,9 @@ struct FxRates;
 namespace pennrook::model {
 
 struct CreditLineFigures;
+
+namespace assets {
+
 struct NetWorthParts;
 
 // What the net-worth page shows: the present composition in three classes with one line per
@@ -101,5 +104,7 @@ struct NetWorthOverview {
     // text: "-" below zero, "+" above it when `plusSign`, nothing at zero.
     static QString signedMoneyText(double amount, bool plusSign);
 };
+
+}  // namespace assets
 
 }  // namespace pennrook::model

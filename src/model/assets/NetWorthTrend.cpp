@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::assets {
 
 NetWorthTrendGeometry NetWorthTrendGeometry::of(const QList<NetWorthOverview::Point>& points, const QString& activeKey)
 {
@@ -38,4 +38,4 @@ std::optional<int> netWorthTrendIndexAt(double x, int count)
     return int(rounded);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::assets

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::assets {
 
 // The arithmetic of the net-worth trend chart: its vertical range, which periods get a label
 // under the chart, which point is marked, and which point a click picks.
@@ -28,4 +28,4 @@ struct NetWorthTrendGeometry {
 // away from zero; none outside the points.
 std::optional<int> netWorthTrendIndexAt(double x, int count);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::assets

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::AssetTransfers {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -27,14 +27,14 @@ qsizetype indexOfAsset(const QList<Asset>& assets, const QString& id)
 AppData movingValue(const AppData& data, qsizetype at, double change, const QString& stamp)
 {
     QList<Asset> assets = data.assets;
-    assets[at] = withValue(assets.at(at), std::max(0.0, assets.at(at).value + change), stamp);
+    assets[at] = assetWithValue(assets.at(at), std::max(0.0, assets.at(at).value + change), stamp);
     return data.withAssets(std::move(assets));
 }
 
 }  // namespace
 
 AppData recordTransfer(const std::optional<double>& adminFee, const QString& lineId, const QString& assetId,
-                       const QString& date, double amount, const AppData& data, const ChangeContext& context)
+                       const QString& date, double amount, const AppData& data, const AssetChangeContext& context)
 {
     if (amount == 0 || std::isnan(amount)) return data;
     const qsizetype at = indexOfAsset(data.assets, assetId);
@@ -75,7 +75,7 @@ AppData adjustingPlainAsset(const Transaction& before, const Transaction& after,
     return at < 0 ? data : movingValue(data, at, change, stamp);
 }
 
-std::optional<AppData> editingTransfer(const AppData& data, const QString& lineId, const Transaction& before,
+std::optional<AppData> editingAssetTransfer(const AppData& data, const QString& lineId, const Transaction& before,
                                        const Transaction& after, const QString& stamp)
 {
     qsizetype at = -1;
@@ -94,9 +94,9 @@ std::optional<AppData> editingTransfer(const AppData& data, const QString& lineI
     return adjustingPlainAsset(*found, after, data.withCreditLines(std::move(lines)), stamp);
 }
 
-AppData undoForDeletedTransaction(const Transaction& transaction, const AppData& data, const ChangeContext& context)
+AppData undoForDeletedTransaction(const Transaction& transaction, const AppData& data, const AssetChangeContext& context)
 {
-    const auto found = link(transaction, data.assets);
+    const auto found = assetTransferLink(transaction, data.assets);
     if (!found) return data;
     const qsizetype at = indexOfAsset(data.assets, found->asset.id);
     if (at < 0) return data;
@@ -110,28 +110,28 @@ AppData undoForDeletedTransaction(const Transaction& transaction, const AppData&
     return movingValue(data, at, -net(transaction), context.now);
 }
 
-std::optional<Link> link(const Transaction& transaction, const QList<Asset>& assets)
+std::optional<AssetTransferLink> assetTransferLink(const Transaction& transaction, const QList<Asset>& assets)
 {
     if (!transaction.assetId) return linkByLotReference(transaction, assets);
     const qsizetype at = indexOfAsset(assets, *transaction.assetId);
     if (at < 0) return std::nullopt;
     const Asset& asset = assets.at(at);
-    if (!transaction.assetLotId) return Link{asset, std::nullopt};
+    if (!transaction.assetLotId) return AssetTransferLink{asset, std::nullopt};
     if (!asset.lots) return std::nullopt;
     for (const AssetLot& lot : *asset.lots)
-        if (lot.id == *transaction.assetLotId) return Link{asset, lot};
+        if (lot.id == *transaction.assetLotId) return AssetTransferLink{asset, lot};
     return std::nullopt;
 }
 
-std::optional<Link> linkByLotReference(const Transaction& transaction, const QList<Asset>& assets)
+std::optional<AssetTransferLink> linkByLotReference(const Transaction& transaction, const QList<Asset>& assets)
 {
     if (transaction.category) return std::nullopt;
     for (const Asset& asset : assets) {
         if (!asset.lots) continue;
         for (const AssetLot& lot : *asset.lots)
-            if (lot.fromTransactionId == transaction.id) return Link{asset, lot};
+            if (lot.fromTransactionId == transaction.id) return AssetTransferLink{asset, lot};
     }
     return std::nullopt;
 }
 
-}  // namespace pennrook::model::AssetTransfers
+}  // namespace pennrook::model::assets

@@ -10,17 +10,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::PlainTransferEdit {
+namespace pennrook::model::assets {
 
 bool movesIntoAsset(const Transaction& opened) { return opened.amount > 0; }
 
-double storedFee(const Transaction& opened) { return opened.adminFee && *opened.adminFee >= 0 ? *opened.adminFee : 0; }
+double storedTransferFee(const Transaction& opened) { return opened.adminFee && *opened.adminFee >= 0 ? *opened.adminFee : 0; }
 
-double movedAmount(const Transaction& opened) { return std::abs(opened.amount - storedFee(opened)); }
+double movedTransferAmount(const Transaction& opened) { return std::abs(opened.amount - storedTransferFee(opened)); }
 
-double assetRoom(const Transaction& opened, const Asset& asset) { return asset.value - (opened.amount - storedFee(opened)); }
+double assetRoom(const Transaction& opened, const Asset& asset) { return asset.value - (opened.amount - storedTransferFee(opened)); }
 
-bool canSave(const Transaction& opened, const Asset& asset, std::optional<double> typedAmount)
+bool canSavePlainTransfer(const Transaction& opened, const Asset& asset, std::optional<double> typedAmount)
 {
     if (!typedAmount || !(*typedAmount > 0)) return false;
     return opened.amount >= 0 || *typedAmount <= assetRoom(opened, asset);
@@ -36,52 +36,52 @@ locale::AmountRule feeRule(const pennrook::currency::MoneyDisplay& display) { re
 
 Reading amountReading(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
-    const double stored = movedAmount(opened);
-    return pennrook::currency::readSeededMoney(text, stored, fieldText(stored, display), display, amountRule(display));
+    const double stored = movedTransferAmount(opened);
+    return pennrook::currency::readSeededMoney(text, stored, transferFieldText(stored, display), display, amountRule(display));
 }
 
 Reading feeReading(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
-    const double stored = storedFee(opened);
-    return pennrook::currency::readSeededMoney(text, stored, fieldText(stored, display), display, feeRule(display));
+    const double stored = storedTransferFee(opened);
+    return pennrook::currency::readSeededMoney(text, stored, transferFieldText(stored, display), display, feeRule(display));
 }
 
 }  // namespace
 
-QString fieldText(double base, const pennrook::currency::MoneyDisplay& display)
+QString transferFieldText(double base, const pennrook::currency::MoneyDisplay& display)
 {
     return locale::groupAmountInput(pennrook::currency::moneyInputText(base, std::nullopt, display));
 }
 
-std::optional<double> typedAmount(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
+std::optional<double> typedTransferAmount(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     const Reading r = amountReading(opened, text, display);
     return r ? std::optional(*r) : std::nullopt;
 }
 
-double typedFee(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
+double typedTransferFee(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     return feeReading(opened, text, display).value_or(0);
 }
 
-std::optional<QString> amountIssue(const Transaction& opened, const Asset& asset, const QString& text,
+std::optional<QString> transferAmountIssue(const Transaction& opened, const Asset& asset, const QString& text,
                                    const pennrook::currency::MoneyDisplay& display)
 {
     const Reading r = amountReading(opened, text, display);
     if (auto issue = locale::amountIssueMessage(r, amountRule(display))) return issue;
-    if (r && !canSave(opened, asset, *r))
+    if (r && !canSavePlainTransfer(opened, asset, *r))
         return locale::localize(u"assetTransfer.moreThanHeld",
                                 {{u"amount", pennrook::currency::formatMoney(std::max(assetRoom(opened, asset), 0.0), display)}});
     return std::nullopt;
 }
 
-std::optional<QString> feeIssue(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
+std::optional<QString> transferFeeIssue(const Transaction& opened, const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
     return locale::fieldIssueMessage(u"spending.adminFeeLabel",
                                      locale::amountIssueMessage(feeReading(opened, text, display), feeRule(display)));
 }
 
-Transaction edited(const Transaction& opened, const Asset& asset, double typedAmount, double fee, const QString& note,
+Transaction editedTransfer(const Transaction& opened, const Asset& asset, double typedAmount, double fee, const QString& note,
                    const QString& day)
 {
     const bool into = movesIntoAsset(opened);
@@ -99,7 +99,7 @@ Transaction edited(const Transaction& opened, const Asset& asset, double typedAm
     return t;
 }
 
-double lineBalance(const CreditLine& line, const pennrook::currency::FxRates& rates)
+double transferLineBalance(const CreditLine& line, const pennrook::currency::FxRates& rates)
 {
     double limit = line.totalLimit;
     if (line.currency)
@@ -108,4 +108,4 @@ double lineBalance(const CreditLine& line, const pennrook::currency::FxRates& ra
     return limit - totalAtCurrentRate(line, rates);
 }
 
-}  // namespace pennrook::model::PlainTransferEdit
+}  // namespace pennrook::model::assets

@@ -82,7 +82,7 @@ PortfolioFigures portfolioFigures(const AppData* document)
 
     double valueWithCost = 0;
     for (const Asset& a : f.holdings) {
-        const AssetPricing::HoldingSummary summary = AssetPricing::holdingSummary(a);
+        const HoldingSummary summary = holdingSummary(a);
         f.totalValue += summary.value;
         f.totalCost += summary.cost;
         if (summary.cost > 0) valueWithCost += summary.value;
@@ -121,9 +121,9 @@ QString instrumentTicker(const AssetInstrument& instrument)
     using K = InstrumentKind;
     if (instrument.kind == K::fund || instrument.kind == K::bond || instrument.kind == K::deposit) return {};
     if (instrument.kind == K::fx) return instrument.symbol.mid(3).toUpper();
-    if (instrument.kind == K::crypto) return AssetPricing::cryptoTicker(instrument.symbol);
+    if (instrument.kind == K::crypto) return cryptoTicker(instrument.symbol);
     if (instrument.kind == K::gold) return QStringLiteral("AU");
-    return AssetPricing::symbolTicker(instrument.symbol);
+    return symbolTicker(instrument.symbol);
 }
 
 QString portfolioKindSubtitle(const PortfolioFigures& figures, InstrumentKind kind)
@@ -146,7 +146,7 @@ QString portfolioGainText(double unrealized, double totalCost, const pennrook::c
     const QString sign = unrealized > 0 ? QStringLiteral("+") : unrealized < 0 ? QStringLiteral("-") : QString();
     QString text = portfolioIsolated(sign + pennrook::currency::formatMoney(std::fabs(unrealized), display));
     if (totalCost > 0)
-        text += u' ' + portfolioIsolated(u'(' + AssetPricing::percentText(unrealized / totalCost * 100) + u')');
+        text += u' ' + portfolioIsolated(u'(' + pricePercentText(unrealized / totalCost * 100) + u')');
     return text;
 }
 

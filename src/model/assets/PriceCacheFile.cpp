@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
-QDateTime referenceDate() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()); }
+QDateTime priceReferenceDate() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()); }
 
 std::expected<PriceCacheFile, DecodeError> PriceCacheFile::decode(const JsonReader& reader)
 {
@@ -14,7 +14,7 @@ std::expected<PriceCacheFile, DecodeError> PriceCacheFile::decode(const JsonRead
     PriceCacheFile f;
     f.quotes = o.required<QMap<QString, Quote>>("quotes");
     if (const auto seconds = o.optional<double>("fetchedAt"))
-        f.fetchedAt = referenceDate().addMSecs(qint64(std::llround(*seconds * 1000.0)));
+        f.fetchedAt = priceReferenceDate().addMSecs(qint64(std::llround(*seconds * 1000.0)));
     f.ignored = o.required<QMap<QString, QString>>("ignored");
     return o.finish(std::move(f));
 }
@@ -23,9 +23,9 @@ void PriceCacheFile::encode(JsonWriter& w) const
 {
     w.beginObject();
     w.field("quotes", quotes);
-    if (fetchedAt) w.field("fetchedAt", double(referenceDate().msecsTo(*fetchedAt)) / 1000.0);
+    if (fetchedAt) w.field("fetchedAt", double(priceReferenceDate().msecsTo(*fetchedAt)) / 1000.0);
     w.field("ignored", ignored);
     w.endObject();
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

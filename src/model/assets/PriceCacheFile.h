@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // The price cache as it is stored: {"quotes": {symbol: quote}, "fetchedAt": seconds since
 // 2001-01-01 00:00:00 UTC (only when known), "ignored": {asset id: token}}. The file is read whole:
@@ -25,6 +25,6 @@ struct PriceCacheFile {
 };
 
 // The reference date of the stored times.
-QDateTime referenceDate();
+QDateTime priceReferenceDate();
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -54,7 +54,7 @@ void Quote::encode(JsonWriter& w) const
     w.endObject();
 }
 
-QString rawStatus(Valuation::Status status)
+QString rawValuationStatus(Valuation::Status status)
 {
     switch (status) {
     case Valuation::Status::ok: return QStringLiteral("ok");
@@ -65,11 +65,11 @@ QString rawStatus(Valuation::Status status)
     return QStringLiteral("ok");
 }
 
-std::optional<Valuation::Status> statusFromRaw(const QString& raw)
+std::optional<Valuation::Status> valuationStatusFromRaw(const QString& raw)
 {
     for (auto s : {Valuation::Status::ok, Valuation::Status::stale, Valuation::Status::manual, Valuation::Status::formula})
-        if (rawStatus(s) == raw) return s;
+        if (rawValuationStatus(s) == raw) return s;
     return std::nullopt;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

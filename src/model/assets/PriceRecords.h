@@ -11,7 +11,7 @@
 
 // The records of asset pricing: the price quote the server sends and the price cache keeps, the
 // valuation of a holding, the review entry and the per-currency total. Plain values; any thread.
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // The price of one symbol as the server reports it. An "fx:" + code symbol carries the IDR price of
 // one unit of that currency.
@@ -44,8 +44,8 @@ struct Quote {
 using QuoteMap = QMap<QString, Quote>;
 
 // `Valuation` and `PendingUpdate` are declared with the asset changes (model/assets/AssetPricing.h).
-QString rawStatus(Valuation::Status status);
-std::optional<Valuation::Status> statusFromRaw(const QString& raw);
+QString rawValuationStatus(Valuation::Status status);
+std::optional<Valuation::Status> valuationStatusFromRaw(const QString& raw);
 
 // The figures of a holding with recorded lots.
 struct HoldingSummary {
@@ -68,4 +68,4 @@ struct CurrencyTotal {
     bool operator==(const CurrencyTotal&) const = default;
 };
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

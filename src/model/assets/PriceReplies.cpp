@@ -2,9 +2,9 @@
 
 #include "platform/JsonWriter.h"
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
-void RefreshBody::encode(JsonWriter& w) const
+void PriceRefreshBody::encode(JsonWriter& w) const
 {
     w.beginObject();
     w.field("symbols", QList<QString>(symbols));
@@ -19,20 +19,20 @@ std::expected<QuotesResponse, DecodeError> QuotesResponse::decode(const JsonRead
     return o.finish(std::move(r));
 }
 
-std::expected<HistoryPoint, DecodeError> HistoryPoint::decode(const JsonReader& reader)
+std::expected<PriceHistoryPoint, DecodeError> PriceHistoryPoint::decode(const JsonReader& reader)
 {
     platform::JsonObjectReader o(reader);
-    HistoryPoint p;
+    PriceHistoryPoint p;
     p.date = o.required<QString>("date");
     p.price = o.required<double>("price");
     return o.finish(std::move(p));
 }
 
-std::expected<HistoryResponse, DecodeError> HistoryResponse::decode(const JsonReader& reader)
+std::expected<PriceHistoryResponse, DecodeError> PriceHistoryResponse::decode(const JsonReader& reader)
 {
     platform::JsonObjectReader o(reader);
-    HistoryResponse r;
-    r.points = o.required<QList<HistoryPoint>>("points");
+    PriceHistoryResponse r;
+    r.points = o.required<QList<PriceHistoryPoint>>("points");
     return o.finish(std::move(r));
 }
 
@@ -50,12 +50,12 @@ std::expected<InstrumentHit, DecodeError> InstrumentHit::decode(const JsonReader
     return o.finish(std::move(h));
 }
 
-std::expected<SearchResponse, DecodeError> SearchResponse::decode(const JsonReader& reader)
+std::expected<InstrumentSearchResponse, DecodeError> InstrumentSearchResponse::decode(const JsonReader& reader)
 {
     platform::JsonObjectReader o(reader);
-    SearchResponse r;
+    InstrumentSearchResponse r;
     r.hits = o.required<QList<InstrumentHit>>("hits");
     return o.finish(std::move(r));
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

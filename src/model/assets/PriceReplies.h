@@ -11,10 +11,10 @@
 // The bodies of the price endpoints: "/api/prices", "/api/prices/history" and
 // "/api/instruments/search". Unknown keys are skipped; a required key missing anywhere fails the
 // whole reply.
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // The body of a forced full refresh: {"symbols": [...]}.
-struct RefreshBody {
+struct PriceRefreshBody {
     QStringList symbols;
     void encode(JsonWriter& writer) const;
 };
@@ -26,16 +26,16 @@ struct QuotesResponse {
 };
 
 // One day of a symbol's price history; the date is kept as the server wrote it.
-struct HistoryPoint {
+struct PriceHistoryPoint {
     QString date;
     double price = 0;
-    static std::expected<HistoryPoint, DecodeError> decode(const JsonReader& reader);
-    bool operator==(const HistoryPoint&) const = default;
+    static std::expected<PriceHistoryPoint, DecodeError> decode(const JsonReader& reader);
+    bool operator==(const PriceHistoryPoint&) const = default;
 };
 // {"points": [{date, price}, ...]}
-struct HistoryResponse {
-    QList<HistoryPoint> points;
-    static std::expected<HistoryResponse, DecodeError> decode(const JsonReader& reader);
+struct PriceHistoryResponse {
+    QList<PriceHistoryPoint> points;
+    static std::expected<PriceHistoryResponse, DecodeError> decode(const JsonReader& reader);
 };
 
 // One market instrument found by a search. Its identity in lists is symbol, "|" and name.
@@ -53,9 +53,9 @@ struct InstrumentHit {
     bool operator==(const InstrumentHit&) const = default;
 };
 // {"hits": [hit, ...]}
-struct SearchResponse {
+struct InstrumentSearchResponse {
     QList<InstrumentHit> hits;
-    static std::expected<SearchResponse, DecodeError> decode(const JsonReader& reader);
+    static std::expected<InstrumentSearchResponse, DecodeError> decode(const JsonReader& reader);
 };
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

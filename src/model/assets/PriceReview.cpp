@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 double reviewDelta(const QList<PendingUpdate>& updates)
 {
@@ -28,13 +28,13 @@ std::optional<double> reviewPercent(const PendingUpdate& update)
     return (update.valuation.value - update.previousValue) / std::fabs(update.previousValue) * 100.0;
 }
 
-QString reviewRowDetail(const PendingUpdate& update, const pennrook::currency::MoneyDisplay& display, const Words& words,
+QString reviewRowDetail(const PendingUpdate& update, const pennrook::currency::MoneyDisplay& display, const PricingWords& words,
                         const QDateTime& now, locale::AppLanguage language, const QTimeZone& zone)
 {
     if (update.valuation.status == Valuation::Status::formula) return locale::localize(u"price.formulaValue", {}, language);
     return pennrook::currency::formatMoney(update.previousValue, display) + QStringLiteral(" \u2192 ")
            + pennrook::currency::formatMoney(update.valuation.value, display) + QStringLiteral(" \u00B7 ")
-           + updatedText(update.valuation.priceAt, words, now, zone);
+           + priceUpdatedText(update.valuation.priceAt, words, now, zone);
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -17,7 +17,7 @@ struct MoneyDisplay;
 
 // The figures the price review shows: how much the whole list would move the holdings, and per
 // entry its change in percent and its detail line. Pure; any thread.
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // The sum of new value less stored value over the entries.
 double reviewDelta(const QList<PendingUpdate>& updates);
@@ -27,8 +27,8 @@ QString reviewDeltaText(double delta, const pennrook::currency::MoneyDisplay& di
 // against a stored value of 0.
 std::optional<double> reviewPercent(const PendingUpdate& update);
 // "old → new · updated when", or the formula note for a bond or deposit.
-QString reviewRowDetail(const PendingUpdate& update, const pennrook::currency::MoneyDisplay& display, const Words& words,
+QString reviewRowDetail(const PendingUpdate& update, const pennrook::currency::MoneyDisplay& display, const PricingWords& words,
                         const QDateTime& now, locale::AppLanguage language,
                         const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

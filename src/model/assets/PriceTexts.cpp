@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -49,7 +49,7 @@ QString replaced(QString text, const QString& name, const QString& value)
 
 }  // namespace
 
-std::optional<QDateTime> dayDate(QStringView key)
+std::optional<QDateTime> priceDayDate(QStringView key)
 {
     if (key.size() < 10) return std::nullopt;
     const auto year = wholePriceNumber(key.mid(0, 4));
@@ -61,12 +61,12 @@ std::optional<QDateTime> dayDate(QStringView key)
     return QDateTime(date, QTime(0, 0), QTimeZone::utc());
 }
 
-QString updatedText(const std::optional<QString>& text, const Words& words, const QDateTime& now, const QTimeZone& zone)
+QString priceUpdatedText(const std::optional<QString>& text, const PricingWords& words, const QDateTime& now, const QTimeZone& zone)
 {
     if (!text || text->isEmpty()) return words.never;
     std::optional<QDateTime> point;
     if (text->size() == 10) {
-        if (const auto utc = dayDate(*text)) point = QDateTime(utc->date(), QTime(0, 0), zone);
+        if (const auto utc = priceDayDate(*text)) point = QDateTime(utc->date(), QTime(0, 0), zone);
     } else {
         point = dateTimeText(*text);
     }
@@ -90,7 +90,7 @@ QString updatedText(const std::optional<QString>& text, const Words& words, cons
     return words.longDate ? words.longDate(d.day(), d.month(), d.year()) : d.toString(Qt::ISODate);
 }
 
-QString unitLabel(const std::optional<AssetInstrument>& instrument, const Words& words)
+QString instrumentUnitLabel(const std::optional<AssetInstrument>& instrument, const PricingWords& words)
 {
     if (!instrument) return {};
     if (instrument->unit && !instrument->unit->isEmpty()) return *instrument->unit;
@@ -107,7 +107,7 @@ QString unitLabel(const std::optional<AssetInstrument>& instrument, const Words&
     return {};
 }
 
-int fractionDigits(double value)
+int unitFractionDigits(double value)
 {
     double a = std::fabs(value);
     if (a == std::round(a)) return 0;
@@ -134,14 +134,14 @@ QString formatUnits(int digits, double value)
 
 QString formatUnits(double value)
 {
-    const int digits = std::isfinite(value) && value != std::round(value) ? std::min(8, fractionDigits(value)) : 0;
+    const int digits = std::isfinite(value) && value != std::round(value) ? std::min(8, unitFractionDigits(value)) : 0;
     return formatUnits(digits, value);
 }
 
-QString percentText(double percent)
+QString pricePercentText(double percent)
 {
     const QString body = std::fabs(percent) < 0.1 ? QString::asprintf("%.2f%%", percent) : QString::asprintf("%.1f%%", percent);
     return percent > 0 ? u'+' + body : body;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

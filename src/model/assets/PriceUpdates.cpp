@@ -6,11 +6,11 @@
 #include <charconv>
 #include <cmath>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap& quotes, QStringView today)
 {
-    const auto v = valuation(asset, quotes, today, locale::baseCurrencyCode());
+    const auto v = assetValuation(asset, quotes, today, locale::baseCurrencyCode());
     if (!v) return std::nullopt;
     const bool rateChanged = asset.fxRate && std::fabs(*asset.fxRate - v->fxRate) > 1e-8;
     if (std::fabs(v->value - asset.value) >= 0.5 || rateChanged) return PendingUpdate{asset, *v, asset.value};
@@ -34,7 +34,7 @@ QString defaultDoubleText(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-QString ignoreToken(const Valuation& valuation)
+QString priceIgnoreToken(const Valuation& valuation)
 {
     return defaultDoubleText(valuation.value) + u'@' + valuation.priceAt.value_or(QString());
 }
@@ -45,7 +45,7 @@ QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& 
     QList<PendingUpdate> out;
     for (auto& update : changedValuations(assets, quotes, today)) {
         const auto it = ignored.constFind(update.asset.id);
-        if (it != ignored.cend() && *it == ignoreToken(update.valuation)) continue;
+        if (it != ignored.cend() && *it == priceIgnoreToken(update.valuation)) continue;
         out.append(std::move(update));
     }
     return out;
@@ -72,4 +72,4 @@ AppData applyValuations(const AppData& data, const QMap<QString, Valuation>& val
     return changed ? data.withAssets(std::move(assets)) : data;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

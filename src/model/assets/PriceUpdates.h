@@ -11,7 +11,7 @@
 
 // Which stored asset values new quotes make out of date, the review list the user may dismiss
 // entries from, and the change that writes new valuations into the document. Pure; any thread.
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // The update of one asset: its valuation from the quotes when the value moved by 0.5 or more, or
 // the stored exchange rate by more than 1e-8.
@@ -20,7 +20,7 @@ std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap
 QList<PendingUpdate> changedValuations(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today);
 
 // What a dismissal remembers of an update: its new value and price time ("2500000.0@2025-03-10").
-QString ignoreToken(const Valuation& valuation);
+QString priceIgnoreToken(const Valuation& valuation);
 // The review list: the updates without those whose token the user dismissed (asset id → token).
 QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today,
                                     const QMap<QString, QString>& ignored);
@@ -34,4 +34,4 @@ QMap<QString, Valuation> valuationsById(const QList<PendingUpdate>& updates);
 // The shortest text that reads back as the same double, a whole number below 1e16 with ".0".
 QString defaultDoubleText(double value);
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -131,7 +131,7 @@ QString quotePriceText(const Quote& quote, const QString& displayCode, const Quo
     const QString c = pricesInUseFxCode(quote);
     const QString d = displayCode.toUpper();
     if (!(price > 0)) return QStringLiteral("-");
-    const auto r = fxRate(QStringLiteral("IDR"), d, quotes);
+    const auto r = quoteFxRate(QStringLiteral("IDR"), d, quotes);
     const double a = r ? 1.0 / r->rate : 1.0;
     if (r && !(a > 0)) return QStringLiteral("-");
     QString text;
@@ -147,4 +147,4 @@ QString quotePriceText(const Quote& quote, const QString& displayCode, const Quo
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -11,7 +11,7 @@
 // The prices the document relies on now, as the automatic-price settings list them: which cached
 // quotes, in which order, and what each row says. Pure; reads only what it is given (money text
 // reads the display settings handed in).
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // The quotes to list: the cached quotes of `symbols` (a full refresh's symbols, sorted) without
 // the display currency's own rate, with the dollar rate added when US stocks are listed and the
@@ -34,4 +34,4 @@ QString quoteTileText(const Quote& quote);
 QString quotePriceText(const Quote& quote, const QString& displayCode, const QuoteMap& quotes,
                        const pennrook::currency::MoneyDisplay& display);
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

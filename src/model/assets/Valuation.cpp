@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 namespace {
 
@@ -20,19 +20,19 @@ bool isDayBefore(QStringView a, QStringView b) { return a.compare(b) < 0; }
 
 }  // namespace
 
-QString todayKey(const Clock& clock) { return dayKey(clock.today()); }
+QString pricingTodayKey(const Clock& clock) { return dayKey(clock.today()); }
 
-qint64 daysBetween(QStringView from, QStringView to)
+qint64 daysBetweenKeys(QStringView from, QStringView to)
 {
-    const auto a = dayDate(from);
-    const auto b = dayDate(to);
+    const auto a = priceDayDate(from);
+    const auto b = priceDayDate(to);
     if (!a || !b) return 0;
     return qint64(std::round(double(a->secsTo(*b)) / 86400.0));
 }
 
-QString addMonths(QStringView key, int months)
+QString addMonthsToKey(QStringView key, int months)
 {
-    const auto read = dayDate(key);
+    const auto read = priceDayDate(key);
     if (!read) return key.toString();
     // The day as written (before any roll-over), clamped to the target month below.
     const int day = key.mid(8, 2).toInt();
@@ -52,17 +52,17 @@ double bondValue(const AssetInstrument& instrument, QStringView today, double pr
     const int months = instrument.couponMonths && *instrument.couponMonths > 1 ? int(*instrument.couponMonths) : 1;
 
     QString period = *instrument.startDate;
-    QString next = addMonths(period, months);
+    QString next = addMonthsToKey(period, months);
     // A start date that does not read never moves on; the period search must still end, and such
     // a bond then counts no elapsed days and is worth its principal.
     for (int guard = 0; !isDayBefore(today, next) && guard < 12 * 1000; ++guard) {
-        const QString after = addMonths(next, months);
+        const QString after = addMonthsToKey(next, months);
         if (after == next) break;
         period = next;
         next = after;
     }
-    const qint64 length = std::max<qint64>(1, daysBetween(period, next));
-    const qint64 elapsed = std::clamp<qint64>(daysBetween(period, today), 0, length);
+    const qint64 length = std::max<qint64>(1, daysBetweenKeys(period, next));
+    const qint64 elapsed = std::clamp<qint64>(daysBetweenKeys(period, today), 0, length);
     return principal + principal * rate * (double(months) / 12.0) * (double(elapsed) / double(length));
 }
 
@@ -72,37 +72,37 @@ double depositValue(const AssetInstrument& instrument, QStringView today, double
     if (!instrument.startDate || rate <= 0 || principal <= 0) return principal;
     const QStringView end =
         instrument.maturityDate && isDayBefore(*instrument.maturityDate, today) ? QStringView(*instrument.maturityDate) : today;
-    const qint64 days = std::max<qint64>(0, daysBetween(*instrument.startDate, end));
+    const qint64 days = std::max<qint64>(0, daysBetweenKeys(*instrument.startDate, end));
     return principal + principal * rate * double(days) / 365.0;
 }
 
-std::optional<Rate> rateToIDR(const QString& code, const QuoteMap& quotes)
+std::optional<QuoteRate> rateToIDR(const QString& code, const QuoteMap& quotes)
 {
-    if (code == locale::baseCurrencyCode()) return Rate{1.0, false};
+    if (code == locale::baseCurrencyCode()) return QuoteRate{1.0, false};
     const auto it = quotes.constFind(kFxPrefix + code.toUpper());
     if (it == quotes.cend() || !usablePrice(it->price)) return std::nullopt;
-    return Rate{*it->price, it->isStale()};
+    return QuoteRate{*it->price, it->isStale()};
 }
 
-std::optional<Rate> fxRate(const QString& from, const QString& to, const QuoteMap& quotes)
+std::optional<QuoteRate> quoteFxRate(const QString& from, const QString& to, const QuoteMap& quotes)
 {
     const QString f = from.toUpper();
     const QString t = to.toUpper();
-    if (f == t) return Rate{1.0, false};
+    if (f == t) return QuoteRate{1.0, false};
     const auto a = rateToIDR(f, quotes);
     const auto b = rateToIDR(t, quotes);
     if (!a || !b) return std::nullopt;
-    return Rate{a->rate / b->rate, a->stale || b->stale};
+    return QuoteRate{a->rate / b->rate, a->stale || b->stale};
 }
 
-double roundedFor(double value, const QString& target)
+double roundedForCurrency(double value, const QString& target)
 {
     // Rupiah values are kept in whole rupiah; every other currency to the cent.
     const double factor = target.toUpper() == u"IDR" ? 1.0 : 100.0;
     return std::round(value * factor) / factor;
 }
 
-std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
+std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
 {
     if (asset.pricing != AssetPricingMode::automatic || !asset.instrument) return std::nullopt;
     const AssetInstrument& instrument = *asset.instrument;
@@ -116,7 +116,7 @@ std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, Q
     case InstrumentKind::deposit: {
         const double v = instrument.kind == InstrumentKind::bond ? bondValue(instrument, today, units)
                                                                  : depositValue(instrument, today, units);
-        return Valuation{roundedFor(v, T), 1.0, T, 1.0, today.toString(), std::nullopt, Valuation::Status::formula};
+        return Valuation{roundedForCurrency(v, T), 1.0, T, 1.0, today.toString(), std::nullopt, Valuation::Status::formula};
     }
     case InstrumentKind::fx:
         symbol = kFxPrefix + heldCode(instrument);
@@ -125,7 +125,7 @@ std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, Q
     case InstrumentKind::fund:
         if (instrument.isHandPricedFund()) {
             if (!asset.manualPrice || !(*asset.manualPrice > 0)) return std::nullopt;
-            return Valuation{roundedFor(units * *asset.manualPrice, T), *asset.manualPrice, T, 1.0, asset.manualPriceAt,
+            return Valuation{roundedForCurrency(units * *asset.manualPrice, T), *asset.manualPrice, T, 1.0, asset.manualPriceAt,
                              std::nullopt, Valuation::Status::manual};
         }
         symbol = instrument.symbol;
@@ -138,11 +138,11 @@ std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, Q
     const QString priceCurrency =
         currencyHolding ? heldCode(instrument)
                         : (quote->currency.isEmpty() ? locale::baseCurrencyCode() : quote->currency.toUpper());
-    const auto rate = fxRate(priceCurrency, T, quotes);
+    const auto rate = quoteFxRate(priceCurrency, T, quotes);
     if (!rate) return std::nullopt;
     const double p = currencyHolding ? 1.0 : *quote->price;
     Valuation v;
-    v.value = roundedFor(units * p * rate->rate, T);
+    v.value = roundedForCurrency(units * p * rate->rate, T);
     v.price = *quote->price;
     v.currency = priceCurrency;
     v.fxRate = rate->rate;
@@ -197,4 +197,4 @@ QStringList missingFxSymbols(const QuoteMap& quotes, const QString& target)
     return out;
 }
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -13,15 +13,15 @@
 // What a holding is worth from the cached quotes, by the kind of its instrument: market quotes
 // times exchange rates, a hand-typed fund price, a bond's accrued coupon or a deposit's simple
 // interest. Pure; any thread.
-namespace pennrook::model::AssetPricing {
+namespace pennrook::model::assets {
 
 // Today's day key in the clock's calendar.
-QString todayKey(const Clock& clock = Clock::system());
+QString pricingTodayKey(const Clock& clock = Clock::system());
 // Whole days from one day key to another (negative backwards); 0 when either does not read.
-qint64 daysBetween(QStringView from, QStringView to);
+qint64 daysBetweenKeys(QStringView from, QStringView to);
 // A day key moved by whole months, the day clamped to the month's length ("2024-01-31" + 1 is
 // "2024-02-29"); the key unchanged when it does not read.
-QString addMonths(QStringView key, int months);
+QString addMonthsToKey(QStringView key, int months);
 
 // Principal plus the coupon accrued in the current coupon period (none at or after maturity).
 double bondValue(const AssetInstrument& instrument, QStringView today, double principal);
@@ -29,19 +29,19 @@ double bondValue(const AssetInstrument& instrument, QStringView today, double pr
 double depositValue(const AssetInstrument& instrument, QStringView today, double principal);
 
 // A rate taken from the quotes, with whether a stale quote is behind it.
-struct Rate {
+struct QuoteRate {
     double rate = 0;
     bool stale = false;
-    bool operator==(const Rate&) const = default;
+    bool operator==(const QuoteRate&) const = default;
 };
 // IDR per unit of a currency: 1 for exactly "IDR"; the "fx:" quote's usable price otherwise.
-std::optional<Rate> rateToIDR(const QString& code, const QuoteMap& quotes);
+std::optional<QuoteRate> rateToIDR(const QString& code, const QuoteMap& quotes);
 // Units of `to` per unit of `from` (both upper-cased; equal codes give 1 without any quote).
-std::optional<Rate> fxRate(const QString& from, const QString& to, const QuoteMap& quotes);
+std::optional<QuoteRate> quoteFxRate(const QString& from, const QString& to, const QuoteMap& quotes);
 
 // The asset's value in `target` from the quotes; nothing for an asset that is not automatically
 // priced, has no instrument, or lacks a usable quote or exchange rate.
-std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target);
+std::optional<Valuation> assetValuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target);
 
 // The symbols a full refresh asks for, in the order the assets first need them.
 QStringList refreshSymbols(const QList<Asset>& assets, const QString& target);
@@ -49,6 +49,6 @@ QStringList refreshSymbols(const QList<Asset>& assets, const QString& target);
 QStringList missingFxSymbols(const QuoteMap& quotes, const QString& target);
 
 // A value rounded for `target`: whole units for IDR, hundredths otherwise; halves away from zero.
-double roundedFor(double value, const QString& target);
+double roundedForCurrency(double value, const QString& target);
 
-}  // namespace pennrook::model::AssetPricing
+}  // namespace pennrook::model::assets

@@ -218,8 +218,8 @@ namespace {
 
 // The records from inputs already looked up: each bill's brand and icon, each loan's rows.
 QList<Record> billsRecordsOf(const AppData& data, const QList<const BillBrand*>& brands, const QList<QString>& icons,
-                        const QList<QList<MortgageScheduleRows::MonthlyRow>>* mortgageRows,
-                        const QList<QList<InstallmentMonthlyRow>>* installmentRows)
+                        const QList<QList<loans::MortgageMonthlyRow>>* mortgageRows,
+                        const QList<QList<loans::InstallmentMonthlyRow>>* installmentRows)
 {
     QList<Record> records;
     const BillPaymentAmounts recorded(data);
@@ -286,21 +286,21 @@ bool sameRecordInput(const QList<T>& a, const QList<T>& b)
 
 }  // namespace
 
-QList<Record> paidRecords(const AppData& data, bool includeLoans, const LoanRowSources& rows,
+QList<Record> paidRecords(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
                           const BillBrandLookup& brands)
 {
     QList<const BillBrand*> looks;
     QList<QString> icons;
     lookUpBillLooks(data, brands, looks, icons);
     if (!includeLoans) return billsRecordsOf(data, looks, icons, nullptr, nullptr);
-    QList<QList<MortgageScheduleRows::MonthlyRow>> mortgageRows;
+    QList<QList<loans::MortgageMonthlyRow>> mortgageRows;
     for (const Mortgage& m : data.mortgages) mortgageRows.append(rows.mortgageRows(m));
-    QList<QList<InstallmentMonthlyRow>> installmentRows;
+    QList<QList<loans::InstallmentMonthlyRow>> installmentRows;
     for (const Installment& plan : data.installments) installmentRows.append(rows.installmentRows(plan));
     return billsRecordsOf(data, looks, icons, &mortgageRows, &installmentRows);
 }
 
-QList<Record> RecordsMemo::records(const AppData& data, bool includeLoans, const LoanRowSources& rows,
+QList<Record> RecordsMemo::records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
                                    const BillBrandLookup& brands)
 {
     Inputs now;

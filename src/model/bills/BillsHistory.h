@@ -68,7 +68,7 @@ struct PeriodSummary {
 // A bill period's amount is what its payment record ("bill-<id>-<period>", a manual entry or a card
 // charge) holds, so editing a bill's amount leaves the history it already has; only a period
 // without a payment record counts at the bill's present amount.
-QList<Record> paidRecords(const AppData& data, bool includeLoans, const LoanRowSources& rows,
+QList<Record> paidRecords(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
                           const BillBrandLookup& brands = BillBrandLookup::standard());
 
 // The paid records of the last call, handed back while nothing they are made of has changed: the
@@ -78,7 +78,7 @@ QList<Record> paidRecords(const AppData& data, bool includeLoans, const LoanRowS
 // (or making the page again) does not go through years of payments again.
 class RecordsMemo {
 public:
-    QList<Record> records(const AppData& data, bool includeLoans, const LoanRowSources& rows,
+    QList<Record> records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
                           const BillBrandLookup& brands = BillBrandLookup::standard());
 
 private:
@@ -91,8 +91,8 @@ private:
         bool includeLoans = false;
         QList<const BillBrand*> brands;
         QList<QString> icons;
-        QList<QList<MortgageScheduleRows::MonthlyRow>> mortgageRows;
-        QList<QList<InstallmentMonthlyRow>> installmentRows;
+        QList<QList<loans::MortgageMonthlyRow>> mortgageRows;
+        QList<QList<loans::InstallmentMonthlyRow>> installmentRows;
     };
     std::optional<Inputs> m_inputs;
     QList<Record> m_records;

@@ -26,11 +26,11 @@ QDate loanPaymentDueDate(const UpcomingItem& item, const Clock& clock)
 
 }  // namespace
 
-QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const LoanRowSources& rows, const Clock& clock)
+QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::LoanRowSources& rows, const Clock& clock)
 {
     const QString month = billsLoanMonthKey(clock);
     QList<BillsLoanPayment> payments;
-    for (const UpcomingItem& item : loanDueItemsThisMonth(data, rows, clock)) {
+    for (const UpcomingItem& item : loans::loanDueItemsThisMonth(data, rows, clock)) {
         BillsLoanPayment p;
         p.item = item;
         p.loanId = item.id;
@@ -40,7 +40,7 @@ QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const LoanRow
             const auto m = std::find_if(data.mortgages.cbegin(), data.mortgages.cend(),
                                         [&](const Mortgage& x) { return x.id == item.id; });
             if (m != data.mortgages.cend()) {
-                const QList<MortgageScheduleRows::MonthlyRow> schedule = rows.mortgageRows(*m);
+                const QList<loans::MortgageMonthlyRow> schedule = rows.mortgageRows(*m);
                 if (const auto* row = firstUnpaidLoanRowOfMonth(schedule, month)) {
                     p.mortgageRowId = row->id;
                     p.rowDate = row->date;
@@ -51,7 +51,7 @@ QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const LoanRow
             const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                            [&](const Installment& x) { return x.id == item.id; });
             if (plan != data.installments.cend()) {
-                const QList<InstallmentMonthlyRow> schedule = rows.installmentRows(*plan);
+                const QList<loans::InstallmentMonthlyRow> schedule = rows.installmentRows(*plan);
                 if (const auto* row = firstUnpaidLoanRowOfMonth(schedule, month)) {
                     p.installmentRow = *row;
                     p.rowDate = row->date;
@@ -65,17 +65,17 @@ QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const LoanRow
     return payments;
 }
 
-QList<BillsLoanPayment> BillsLoanPayment::paidThisMonth(const AppData& data, const LoanRowSources& rows,
+QList<BillsLoanPayment> BillsLoanPayment::paidThisMonth(const AppData& data, const loans::LoanRowSources& rows,
                                                         const Clock& clock)
 {
     const QString month = billsLoanMonthKey(clock);
     struct PaidMortgageRow {
         QString mortgageId;
-        MortgageScheduleRows::MonthlyRow row;
+        loans::MortgageMonthlyRow row;
     };
     struct PaidInstallmentRow {
         QString planId;
-        InstallmentMonthlyRow row;
+        loans::InstallmentMonthlyRow row;
     };
     QHash<QString, PaidMortgageRow> mortgageRowsByKey;
     for (const Mortgage& m : data.mortgages)
@@ -89,7 +89,7 @@ QList<BillsLoanPayment> BillsLoanPayment::paidThisMonth(const AppData& data, con
                 installmentRowsByKey.insert(plan.id + QLatin1Char('-') + row.id, {plan.id, row});
 
     QList<BillsLoanPayment> payments;
-    for (const UpcomingItem& item : paidLoanItemsThisMonth(data, rows, clock)) {
+    for (const UpcomingItem& item : loans::paidLoanItemsThisMonth(data, rows, clock)) {
         BillsLoanPayment p;
         p.item = item;
         p.isPaid = true;

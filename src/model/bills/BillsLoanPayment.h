@@ -24,7 +24,7 @@ struct BillsLoanPayment {
     QString loanId;
     bool isPaid = false;
     std::optional<QString> mortgageRowId;
-    std::optional<InstallmentMonthlyRow> installmentRow;
+    std::optional<loans::InstallmentMonthlyRow> installmentRow;
     std::optional<QString> rowDate;
     QDate dueDate;  // today moved by item.daysLeft
 
@@ -32,9 +32,9 @@ struct BillsLoanPayment {
     bool operator==(const BillsLoanPayment&) const = default;
 
     // The unpaid payments of this month with the rows they stand for (the rows a payment marks).
-    static QList<BillsLoanPayment> all(const AppData& data, const LoanRowSources& rows, const Clock& clock);
+    static QList<BillsLoanPayment> all(const AppData& data, const loans::LoanRowSources& rows, const Clock& clock);
     // The payments of this month already paid.
-    static QList<BillsLoanPayment> paidThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
+    static QList<BillsLoanPayment> paidThisMonth(const AppData& data, const loans::LoanRowSources& rows, const Clock& clock);
 };
 
 // A row of the bills lists: a bill or a loan payment. Ids are prefixed by kind, so a bill and a

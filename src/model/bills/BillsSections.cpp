@@ -12,7 +12,7 @@ bool showLoansInBills(const platform::UserDefaults& defaults)
 
 void setShowLoansInBills(platform::UserDefaults& defaults, bool shown) { defaults.setBool(kShowLoansInBillsKey, shown); }
 
-BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const LoanRowSources& rows, const Clock& clock)
+BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const loans::LoanRowSources& rows, const Clock& clock)
 {
     if (!data || !loansShown) return {};
     return {BillsLoanPayment::all(*data, rows, clock), BillsLoanPayment::paidThisMonth(*data, rows, clock)};

@@ -31,7 +31,7 @@ struct BillsLoanLists {
 
     QList<BillsLoanPayment> joined() const { return due + paid; }
 };
-BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const LoanRowSources& rows, const Clock& clock);
+BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const loans::LoanRowSources& rows, const Clock& clock);
 
 // The view state that narrows the lists of the bills page.
 struct BillsListOptions {

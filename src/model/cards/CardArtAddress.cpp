@@ -2,7 +2,7 @@
 
 #include <QtNetwork/QHostAddress>
 
-namespace pennrook::model::CardArtAddress {
+namespace pennrook::model::cards {
 
 namespace {
 
@@ -25,14 +25,14 @@ bool isPlainName(QStringView name)
 
 }  // namespace
 
-bool isInline(const QString& source)
+bool isInlineArt(const QString& source)
 {
     return source.startsWith(u"data:");
 }
 
-std::optional<QByteArray> inlineBytes(const QString& source)
+std::optional<QByteArray> inlineArtBytes(const QString& source)
 {
-    if (!isInline(source) || source.size() > kMaxInlineChars) return std::nullopt;
+    if (!isInlineArt(source) || source.size() > kMaxInlineArtChars) return std::nullopt;
     const qsizetype comma = source.indexOf(u',');
     if (comma < 0) return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(source.mid(comma + 1).toLatin1(),
@@ -60,9 +60,9 @@ bool isLoopbackHost(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
-std::optional<QUrl> downloadUrl(const QString& source, const QUrl& serverBase)
+std::optional<QUrl> artDownloadUrl(const QString& source, const QUrl& serverBase)
 {
-    if (isInline(source) || source.isEmpty()) return std::nullopt;
+    if (isInlineArt(source) || source.isEmpty()) return std::nullopt;
     QString text = source;
     if (source.startsWith(u'/')) {
         // "//host/..." names another host; a server path has one slash.
@@ -77,7 +77,7 @@ std::optional<QUrl> downloadUrl(const QString& source, const QUrl& serverBase)
     return std::nullopt;
 }
 
-bool carriesToken(const QUrl& url, const QUrl& serverBase)
+bool artCarriesToken(const QUrl& url, const QUrl& serverBase)
 {
     if (!isSameOrigin(url, serverBase) || !url.userName().isEmpty()) return false;
     const QString path = url.path(QUrl::FullyEncoded);
@@ -87,7 +87,7 @@ bool carriesToken(const QUrl& url, const QUrl& serverBase)
            !path.contains(u'\\');
 }
 
-std::optional<QString> uploadDeletionPath(const std::optional<QString>& source, const QUrl& serverBase)
+std::optional<QString> artUploadDeletionPath(const std::optional<QString>& source, const QUrl& serverBase)
 {
     if (!source || !source->contains(QLatin1StringView(kArtPrefix))) return std::nullopt;
     QString path;
@@ -103,11 +103,11 @@ std::optional<QString> uploadDeletionPath(const std::optional<QString>& source, 
         path = url.path(QUrl::FullyEncoded);
     }
     const QString prefix = QString::fromLatin1(kArtPrefix);
-    if (!path.startsWith(prefix) || path.startsWith(QLatin1StringView(kCatalogPrefix))) return std::nullopt;
+    if (!path.startsWith(prefix) || path.startsWith(QLatin1StringView(kArtCatalogPrefix))) return std::nullopt;
     // One plain file name under the folder: no further folders, no "..", no encoded "/" or dots.
     const QStringView name = QStringView(path).mid(prefix.size());
     if (name == u"catalog" || !isPlainName(name)) return std::nullopt;
     return path;
 }
 
-}  // namespace pennrook::model::CardArtAddress
+}  // namespace pennrook::model::cards

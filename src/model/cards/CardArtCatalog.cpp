@@ -60,12 +60,12 @@ QString fromIcu(const icu::UnicodeString& text)
 
 QString CardArtOption::countryCode() const
 {
-    return CardArtCatalog::countryCode(file);
+    return cards::artCountryCode(file);
 }
 
-namespace CardArtCatalog {
+namespace cards {
 
-QList<CardArtOption> parseTable(const QByteArray& utf8)
+QList<CardArtOption> parseCardArtTable(const QByteArray& utf8)
 {
     QList<CardArtOption> rows;
     const QString text = QString::fromUtf8(utf8);
@@ -82,17 +82,17 @@ QList<CardArtOption> parseTable(const QByteArray& utf8)
     return rows;
 }
 
-const QList<CardArtOption>& catalog()
+const QList<CardArtOption>& cardArtCatalog()
 {
     static const QList<CardArtOption> rows = [] {
         QFile file(QStringLiteral(":/catalogues/card-art.tsv"));
         if (!file.open(QIODevice::ReadOnly)) return QList<CardArtOption>();
-        return parseTable(file.readAll());
+        return parseCardArtTable(file.readAll());
     }();
     return rows;
 }
 
-QList<CardArtOption> options(CreditLineType type, const QList<CardArtOption>& rows)
+QList<CardArtOption> cardArtOptions(CreditLineType type, const QList<CardArtOption>& rows)
 {
     QList<CardArtOption> out;
     for (const auto& row : rows)
@@ -106,7 +106,7 @@ QList<CardArtOption> options(CreditLineType type, const QList<CardArtOption>& ro
     return out;
 }
 
-QString countryCode(const QString& file)
+QString artCountryCode(const QString& file)
 {
     static const QString legacyUs[] = {QStringLiteral("amex-gold-card.jpg"),
                                        QStringLiteral("capital-one-venture-rewards.jpg"),
@@ -119,7 +119,7 @@ QString countryCode(const QString& file)
     return file.left(2);
 }
 
-QString countryName(const QString& code, const QString& localeId)
+QString artCountryName(const QString& code, const QString& localeId)
 {
     const QString lower = code.toLower();
     const QByteArray id = localeId.toUtf8();
@@ -169,20 +169,20 @@ QString flagEmoji(const QString& code)
     return out;
 }
 
-QString stem(const QString& file)
+QString artStem(const QString& file)
 {
     QString name = withoutExtension(file);
     if (endsWithVersion(name)) name.chop(13);
     return name;
 }
 
-const QHash<QString, qsizetype>& byStem()
+const QHash<QString, qsizetype>& artByStem()
 {
     static const QHash<QString, qsizetype> table = [] {
         QHash<QString, qsizetype> t;
-        const auto& rows = catalog();
+        const auto& rows = cardArtCatalog();
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QString key = stem(rows[i].file);
+            const QString key = artStem(rows[i].file);
             if (!t.contains(key)) t.insert(key, i);
         }
         return t;
@@ -190,18 +190,18 @@ const QHash<QString, qsizetype>& byStem()
     return table;
 }
 
-std::optional<QUrl> canonicalURL(const QString& source, const QUrl& serverBase)
+std::optional<QUrl> canonicalArtURL(const QString& source, const QUrl& serverBase)
 {
     if (!serverBase.isValid() || serverBase.host().isEmpty()) return std::nullopt;
-    const QString text = source.startsWith(u'/') ? CardArtAddress::originText(serverBase) + source : source;
+    const QString text = source.startsWith(u'/') ? originText(serverBase) + source : source;
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid()) return std::nullopt;
     // The server's own origin only (scheme, host and port), never with credentials in the address.
-    if (!CardArtAddress::isSameOrigin(url, serverBase) || !url.userName().isEmpty() || !url.password().isEmpty())
+    if (!isSameOrigin(url, serverBase) || !url.userName().isEmpty() || !url.password().isEmpty())
         return std::nullopt;
     // The path as sent: an encoded "/" or ".." must not pass for a plain file name.
     const QString path = url.path(QUrl::FullyEncoded);
-    const QString prefix = QString::fromLatin1(kCatalogPath);
+    const QString prefix = QString::fromLatin1(kArtCatalogPath);
     if (!path.startsWith(prefix)) return std::nullopt;
     QString rest = path.mid(prefix.size());
     bool thumbnail = false;
@@ -210,9 +210,9 @@ std::optional<QUrl> canonicalURL(const QString& source, const QUrl& serverBase)
         rest = rest.mid(7);
     }
     if (rest.contains(u'/') || rest.contains(u'%') || rest.isEmpty()) return std::nullopt;
-    const auto found = byStem().constFind(stem(rest));
-    if (found == byStem().constEnd()) return std::nullopt;
-    const CardArtOption& row = catalog()[*found];
+    const auto found = artByStem().constFind(artStem(rest));
+    if (found == artByStem().constEnd()) return std::nullopt;
+    const CardArtOption& row = cardArtCatalog()[*found];
     const QString extension = extensionOf(rest);
     QString newRest;
     if (thumbnail) {
@@ -229,20 +229,20 @@ std::optional<QUrl> canonicalURL(const QString& source, const QUrl& serverBase)
 
 bool isCatalogArt(const QString& source, const QUrl& serverBase)
 {
-    return canonicalURL(source, serverBase).has_value();
+    return canonicalArtURL(source, serverBase).has_value();
 }
 
-QString pictureUrl(const CardArtOption& option, const QUrl& serverBase)
+QString artPictureUrl(const CardArtOption& option, const QUrl& serverBase)
 {
-    return CardArtAddress::originText(serverBase) + QString::fromLatin1(kCatalogPath) + option.file;
+    return originText(serverBase) + QString::fromLatin1(kArtCatalogPath) + option.file;
 }
 
-QString thumbnailUrl(const CardArtOption& option, const QUrl& serverBase)
+QString artThumbnailUrl(const CardArtOption& option, const QUrl& serverBase)
 {
-    return CardArtAddress::originText(serverBase) + QString::fromLatin1(kThumbsPath) + withoutExtension(option.file) +
+    return originText(serverBase) + QString::fromLatin1(kArtThumbsPath) + withoutExtension(option.file) +
            QStringLiteral(".webp");
 }
 
-}  // namespace CardArtCatalog
+}  // namespace cards
 
 }  // namespace pennrook::model

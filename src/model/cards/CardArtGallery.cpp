@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::CardArtGallery {
+namespace pennrook::model::cards {
 
 namespace {
 
@@ -16,22 +16,22 @@ bool isBlank(QChar c)
 
 }  // namespace
 
-CreditLineType initialKind(CreditLineType type)
+CreditLineType initialArtKind(CreditLineType type)
 {
     if (type == CreditLineType::paylater || type == CreditLineType::debitCard) return type;
     return CreditLineType::creditCard;
 }
 
-std::optional<CardArtOption> preselected(const std::optional<QString>& source, const QUrl& serverBase,
+std::optional<CardArtOption> preselectedArt(const std::optional<QString>& source, const QUrl& serverBase,
                                          const QList<CardArtOption>& rows)
 {
     if (!source) return std::nullopt;
     for (const auto& row : rows)
-        if (CardArtCatalog::pictureUrl(row, serverBase) == *source) return row;
+        if (artPictureUrl(row, serverBase) == *source) return row;
     return std::nullopt;
 }
 
-QString query(const QString& search)
+QString artQuery(const QString& search)
 {
     qsizetype start = 0;
     qsizetype end = search.size();
@@ -40,7 +40,7 @@ QString query(const QString& search)
     return search.mid(start, end - start).toLower();
 }
 
-QList<QString> allCountries(const QList<CardArtOption>& rows)
+QList<QString> allArtCountries(const QList<CardArtOption>& rows)
 {
     QList<QString> out;
     for (const auto& row : rows)
@@ -48,7 +48,7 @@ QList<QString> allCountries(const QList<CardArtOption>& rows)
     return out;
 }
 
-QHash<QString, qsizetype> countryCounts(CreditLineType kind, const QList<CardArtOption>& rows)
+QHash<QString, qsizetype> artCountryCounts(CreditLineType kind, const QList<CardArtOption>& rows)
 {
     QHash<QString, qsizetype> counts;
     for (const auto& row : rows)
@@ -56,44 +56,44 @@ QHash<QString, qsizetype> countryCounts(CreditLineType kind, const QList<CardArt
     return counts;
 }
 
-QString defaultCountry(const QString& systemRegion, const QString& languageRegion, const QList<CardArtOption>& rows)
+QString defaultArtCountry(const QString& systemRegion, const QString& languageRegion, const QList<CardArtOption>& rows)
 {
-    const auto countries = allCountries(rows);
+    const auto countries = allArtCountries(rows);
     if (!systemRegion.isEmpty() && countries.contains(systemRegion.toLower())) return systemRegion.toLower();
     if (!languageRegion.isEmpty() && countries.contains(languageRegion.toLower())) return languageRegion.toLower();
     return kAllCountries;
 }
 
-QList<CardArtOption> filteredOptions(CreditLineType kind, const QString& country, const QString& search,
+QList<CardArtOption> filteredArtOptions(CreditLineType kind, const QString& country, const QString& search,
                                      const QString& localeId, const QList<CardArtOption>& rows)
 {
-    const QString q = query(search);
+    const QString q = artQuery(search);
     QList<CardArtOption> out;
     QHash<QString, QString> names;
-    for (const auto& row : CardArtCatalog::options(kind, rows)) {
+    for (const auto& row : cardArtOptions(kind, rows)) {
         const QString code = row.countryCode();
         if (q.isEmpty()) {
             if (country == kAllCountries || code == country) out.append(row);
             continue;
         }
         auto name = names.constFind(code);
-        if (name == names.constEnd()) name = names.insert(code, CardArtCatalog::countryName(code, localeId));
+        if (name == names.constEnd()) name = names.insert(code, artCountryName(code, localeId));
         const QString haystack = (row.bankName + u' ' + row.productName + u' ' + *name).toLower();
         if (haystack.contains(q)) out.append(row);
     }
     return out;
 }
 
-QList<QString> quickCountries(CreditLineType kind, const QString& d, const QString& country, const QString& localeId,
+QList<QString> quickArtCountries(CreditLineType kind, const QString& d, const QString& country, const QString& localeId,
                               const QList<CardArtOption>& rows)
 {
-    const auto counts = countryCounts(kind, rows);
+    const auto counts = artCountryCounts(kind, rows);
     QList<QString> ranked;
-    for (const QString& code : allCountries(rows))
+    for (const QString& code : allArtCountries(rows))
         if (code != d && counts.value(code) >= 1) ranked.append(code);
     std::sort(ranked.begin(), ranked.end(), [&](const QString& a, const QString& b) {
         if (counts.value(a) != counts.value(b)) return counts.value(a) > counts.value(b);
-        return CardArtCatalog::countryName(a, localeId) < CardArtCatalog::countryName(b, localeId);
+        return artCountryName(a, localeId) < artCountryName(b, localeId);
     });
     QList<QString> out{kAllCountries};
     if (d != kAllCountries) out.append(d);
@@ -102,16 +102,16 @@ QList<QString> quickCountries(CreditLineType kind, const QString& d, const QStri
     return out;
 }
 
-QList<QString> moreCountries(CreditLineType kind, const QString& d, const QString& country, const QString& localeId,
+QList<QString> moreArtCountries(CreditLineType kind, const QString& d, const QString& country, const QString& localeId,
                              const QList<CardArtOption>& rows)
 {
-    const auto chips = quickCountries(kind, d, country, localeId, rows);
+    const auto chips = quickArtCountries(kind, d, country, localeId, rows);
     QList<QString> others;
-    for (const QString& code : allCountries(rows))
+    for (const QString& code : allArtCountries(rows))
         if (code != d) others.append(code);
     QCollator collator{QLocale(localeId)};
     std::sort(others.begin(), others.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(CardArtCatalog::countryName(a, localeId), CardArtCatalog::countryName(b, localeId)) < 0;
+        return collator.compare(artCountryName(a, localeId), artCountryName(b, localeId)) < 0;
     });
     QList<QString> ordered{kAllCountries};
     if (d != kAllCountries) ordered.append(d);
@@ -122,4 +122,4 @@ QList<QString> moreCountries(CreditLineType kind, const QString& d, const QStrin
     return out;
 }
 
-}  // namespace pennrook::model::CardArtGallery
+}  // namespace pennrook::model::cards

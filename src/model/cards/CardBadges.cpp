@@ -8,16 +8,16 @@
 
 namespace pennrook::model {
 
-namespace CardStack {
+namespace cards {
 
-const QList<CardStackStyle>& allStyles()
+const QList<CardStackStyle>& allStackStyles()
 {
     static const QList<CardStackStyle> styles = {CardStackStyle::compact, CardStackStyle::expanded,
                                                  CardStackStyle::spotlight, CardStackStyle::byBank};
     return styles;
 }
 
-QString rawValue(CardStackStyle style)
+QString stackStyleRawValue(CardStackStyle style)
 {
     switch (style) {
     case CardStackStyle::compact: return QStringLiteral("compact");
@@ -28,14 +28,14 @@ QString rawValue(CardStackStyle style)
     return QStringLiteral("compact");
 }
 
-std::optional<CardStackStyle> fromRaw(const QString& raw)
+std::optional<CardStackStyle> stackStyleFromRaw(const QString& raw)
 {
-    for (CardStackStyle style : allStyles())
-        if (rawValue(style) == raw) return style;
+    for (CardStackStyle style : allStackStyles())
+        if (stackStyleRawValue(style) == raw) return style;
     return std::nullopt;
 }
 
-QString title(CardStackStyle style)
+QString stackStyleTitle(CardStackStyle style)
 {
     switch (style) {
     case CardStackStyle::compact: return locale::localize(u"cards.styleCompact");
@@ -46,7 +46,7 @@ QString title(CardStackStyle style)
     return QString();
 }
 
-}  // namespace CardStack
+}  // namespace cards
 
 QString cardDueBadge(const CreditLine& line, const Clock& clock)
 {

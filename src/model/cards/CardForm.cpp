@@ -283,7 +283,7 @@ void typeChanged(CardFormState& state, const std::optional<AppData>& document)
 
 void useCatalogueArt(CardFormState& state, const CardArtOption& option, const QUrl& serverBase)
 {
-    state.cardArtURL = CardArtCatalog::pictureUrl(option, serverBase);
+    state.cardArtURL = cards::artPictureUrl(option, serverBase);
     state.matchedRewardsCardId = option.id;
     if (trimmedSpacesAndTabs(state.bankName).isEmpty()) state.bankName = option.bankName;
     if (trimmedSpacesAndTabs(state.productName).isEmpty()) state.productName = option.productName;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-namespace pennrook::model::CardList {
+namespace pennrook::model::cards {
 
-QList<Group> groups(const QList<CreditLine>& lines)
+QList<CardGroup> cardGroups(const QList<CreditLine>& lines)
 {
-    Group credit{QStringLiteral("cards.credit"), {}};
-    Group debit{QStringLiteral("cards.debit"), {}};
-    Group other{QStringLiteral("cards.other"), {}};
+    CardGroup credit{QStringLiteral("cards.credit"), {}};
+    CardGroup debit{QStringLiteral("cards.debit"), {}};
+    CardGroup other{QStringLiteral("cards.other"), {}};
     for (const CreditLine& line : lines) {
         switch (line.type) {
         case CreditLineType::creditCard: credit.lines.append(line); break;
@@ -17,16 +17,16 @@ QList<Group> groups(const QList<CreditLine>& lines)
         case CreditLineType::kta: other.lines.append(line); break;
         }
     }
-    QList<Group> out;
-    for (Group* g : {&credit, &debit, &other})
+    QList<CardGroup> out;
+    for (CardGroup* g : {&credit, &debit, &other})
         if (!g->lines.isEmpty()) out.append(*g);
     return out;
 }
 
-int percentUsed(double utilization)
+int cardPercentUsed(double utilization)
 {
     const double fraction = std::isnan(utilization) ? 0 : std::clamp(utilization, 0.0, 1.0);
     return int(std::round(fraction * 100));
 }
 
-}  // namespace pennrook::model::CardList
+}  // namespace pennrook::model::cards

@@ -6,18 +6,18 @@
 #include <QtCore/QString>
 
 // The settings' list of every card and account line, by kind, in stored order.
-namespace pennrook::model::CardList {
+namespace pennrook::model::cards {
 
-struct Group {
+struct CardGroup {
     QString captionKey;  // "cards.credit", "cards.debit", "cards.other"
     QList<CreditLine> lines;
 };
 
 // Credit cards; debit cards with the cash wallets; pay-later and personal-loan lines. Empty
 // groups are left out.
-QList<Group> groups(const QList<CreditLine>& lines);
+QList<CardGroup> cardGroups(const QList<CreditLine>& lines);
 // The whole percentage of a utilisation: limited to 0..1 (not a number counts as 0), times 100,
 // halves away from zero.
-int percentUsed(double utilization);
+int cardPercentUsed(double utilization);
 
-}  // namespace pennrook::model::CardList
+}  // namespace pennrook::model::cards

@@ -215,7 +215,7 @@ WalletPreferences WalletPreferences::load()
     const platform::UserDefaults& d = platform::UserDefaults::standard();
     WalletPreferences p;
     p.statsHidden = d.boolValue(kStatsHiddenKey, false);
-    p.style = CardStack::fromRaw(d.stringValue(kStyleKey, QString())).value_or(CardStackStyle::compact);
+    p.style = cards::stackStyleFromRaw(d.stringValue(kStyleKey, QString())).value_or(CardStackStyle::compact);
     p.sort = sortFromRaw(d.stringValue(kSortKey, QString())).value_or(WalletSort::mostUsed);
     p.display = displayFromRaw(d.stringValue(kDisplayKey, QString())).value_or(WalletDisplay::stack);
     return p;
@@ -230,7 +230,7 @@ void WalletPreferences::setStatsHidden(bool value)
 void WalletPreferences::setStyle(CardStackStyle value)
 {
     style = value;
-    platform::UserDefaults::standard().setString(kStyleKey, CardStack::rawValue(value));
+    platform::UserDefaults::standard().setString(kStyleKey, cards::stackStyleRawValue(value));
 }
 
 void WalletPreferences::setSort(WalletSort value)

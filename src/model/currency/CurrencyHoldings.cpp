@@ -41,16 +41,16 @@ QList<CreditLine> debitLinesIn(const std::optional<AppData>& document, const QSt
     return out;
 }
 
-QList<AssetPricing::CurrencyTotal> holdingTotals(const std::optional<AppData>& document, const FxRates& rates,
+QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& document, const FxRates& rates,
                                                  const QString& mainCode)
 {
     const QList<CreditLine> lines = debitLines(document);
     const double mainBalance = mainCurrencyWalletTotal(lines, rates);
     const auto foreign = foreignWalletTotals(lines, rates);
-    return AssetPricing::currencyTotals(document ? document->assets : QList<Asset>{}, foreign, mainCode, mainBalance);
+    return assets::currencyTotals(document ? document->assets : QList<Asset>{}, foreign, mainCode, mainBalance);
 }
 
-double grandTotal(const QList<AssetPricing::CurrencyTotal>& totals)
+double grandTotal(const QList<assets::CurrencyTotal>& totals)
 {
     double sum = 0;
     for (const auto& t : totals) sum += t.value > 0 ? t.value : 0;
@@ -86,7 +86,7 @@ QList<HoldingItem> mainCardItems(const std::optional<AppData>& document, const F
     QList<HoldingItem> items;
     if (!document) return items;
     for (const Asset& asset : document->assets)
-        if (AssetPricing::effectiveCurrency(asset, displayCode) == code) items.append({asset.name, asset.value});
+        if (assets::effectiveCurrency(asset, displayCode) == code) items.append({asset.name, asset.value});
     for (const CreditLine& line : debitLines(document))
         if (!line.currency || line.currency->toUpper() == displayCode.toUpper())
             items.append({displayName(line), walletLineBalance(line, rates)});
@@ -121,7 +121,7 @@ bool canChangeRate(const std::optional<AppData>& document, const QString& code, 
     if (!debitLinesIn(document, code).isEmpty()) return true;
     if (!document) return false;
     return std::any_of(document->assets.cbegin(), document->assets.cend(), [&](const Asset& a) {
-        return isFxHolding(a) && AssetPricing::effectiveCurrency(a, displayCode) == code;
+        return isFxHolding(a) && assets::effectiveCurrency(a, displayCode) == code;
     });
 }
 
@@ -147,7 +147,7 @@ RateChange rateChangePill(double change, const QString& moneyText)
     return out;
 }
 
-std::optional<RateChange> rateChange(const QList<AssetPricing::CurrencyTotal>& totals, const FxRates& rates,
+std::optional<RateChange> rateChange(const QList<assets::CurrencyTotal>& totals, const FxRates& rates,
                                      const QString& startDay, const std::function<QString(double)>& format)
 {
     QHash<QString, double> holdings;
@@ -177,7 +177,7 @@ CurrencyDetail currencyDetail(const std::optional<AppData>& document, const FxRa
         d.nativeTotal += native;
     }
     for (const Asset& asset : document->assets) {
-        if (AssetPricing::effectiveCurrency(asset, display) != code) continue;
+        if (assets::effectiveCurrency(asset, display) != code) continue;
         d.assets.append({asset, asset.nativeAmount()});
         d.baseTotal += asset.value;
         d.nativeTotal += asset.nativeAmount().value_or(0);

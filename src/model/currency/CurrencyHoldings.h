@@ -28,10 +28,10 @@ QList<CreditLine> debitLines(const std::optional<AppData>& document);
 QList<CreditLine> debitLinesIn(const std::optional<AppData>& document, const QString& code);
 
 // One total per currency held: the main currency first (always there), then by value.
-QList<AssetPricing::CurrencyTotal> holdingTotals(const std::optional<AppData>& document,
+QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& document,
                                                  const pennrook::currency::FxRates& rates, const QString& mainCode);
 // The sum of the totals' values, a value not above zero counting as 0.
-double grandTotal(const QList<AssetPricing::CurrencyTotal>& totals);
+double grandTotal(const QList<assets::CurrencyTotal>& totals);
 // "0%" for a total that is not positive; "12%" from 1% on; "0.4%" below it.
 QString sharePercentText(double part, double total);
 
@@ -75,7 +75,7 @@ struct RateChange {
 };
 // What the holdings in other currencies gained or lost through rate moves since `startDay`, or
 // nothing when it cannot be worked out. `format` writes an amount of the main currency.
-std::optional<RateChange> rateChange(const QList<AssetPricing::CurrencyTotal>& totals,
+std::optional<RateChange> rateChange(const QList<assets::CurrencyTotal>& totals,
                                      const pennrook::currency::FxRates& rates, const QString& startDay,
                                      const std::function<QString(double)>& format);
 // The pill of a change already known (the sign rules alone).

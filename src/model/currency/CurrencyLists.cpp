@@ -125,10 +125,10 @@ double mainCurrencyWalletTotal(const QList<CreditLine>& lines, const pennrook::c
     return sum;
 }
 
-QList<AssetPricing::CurrencyTotal> foreignWalletTotals(const QList<CreditLine>& lines,
+QList<assets::CurrencyTotal> foreignWalletTotals(const QList<CreditLine>& lines,
                                                        const pennrook::currency::FxRates& rates)
 {
-    QList<AssetPricing::CurrencyTotal> out;
+    QList<assets::CurrencyTotal> out;
     for (const CreditLine& line : lines) {
         if (!line.currency) continue;
         const QString code = line.currency->toUpper();

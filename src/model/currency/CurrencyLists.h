@@ -55,7 +55,7 @@ double walletLineBalance(const CreditLine& line, const pennrook::currency::FxRat
 // The balances of the lines kept without a currency or in the rates' main currency, added up.
 double mainCurrencyWalletTotal(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates);
 // One row per line kept in another currency: its code, its balance in that currency and in IDR.
-QList<AssetPricing::CurrencyTotal> foreignWalletTotals(const QList<CreditLine>& lines,
+QList<assets::CurrencyTotal> foreignWalletTotals(const QList<CreditLine>& lines,
                                                        const pennrook::currency::FxRates& rates);
 
 // The safety copy of the document written before an exact-currency switch: a backup archive named

@@ -31,7 +31,7 @@ QStringList settingsCurrencies(const QStringList& holdingCodes, const QStringLis
     return out;
 }
 
-SettingsRate settingsRate(const std::optional<AppData>& document, const QString& code, const AssetPricing::QuoteMap& quotes)
+SettingsRate settingsRate(const std::optional<AppData>& document, const QString& code, const assets::QuoteMap& quotes)
 {
     if (document && document->currencyRates && document->currencyRates->contains(code))
         return {SettingsRateKind::own, document->currencyRates->value(code)};
@@ -46,16 +46,16 @@ SettingsRate settingsRate(const std::optional<AppData>& document, const QString&
         });
         if (allByHand && holdings.first()->manualPrice) return {SettingsRateKind::own, holdings.first()->manualPrice};
     }
-    if (const auto daily = AssetPricing::fxRate(code, locale::baseCurrencyCode(), quotes))
+    if (const auto daily = assets::quoteFxRate(code, locale::baseCurrencyCode(), quotes))
         return {SettingsRateKind::daily, daily->rate};
     return {SettingsRateKind::none, std::nullopt};
 }
 
 QString settingsRateText(const std::optional<double>& rate, const QString& code, const QString& mainCode,
-                         const AssetPricing::QuoteMap& quotes)
+                         const assets::QuoteMap& quotes)
 {
     if (!rate) return QStringLiteral("-");
-    const auto display = AssetPricing::fxRate(locale::baseCurrencyCode(), mainCode, quotes);
+    const auto display = assets::quoteFxRate(locale::baseCurrencyCode(), mainCode, quotes);
     const double d = display ? display->rate : 1.0;
     const double m = 1.0 / d;  // base units per main unit
     const double r = *rate;

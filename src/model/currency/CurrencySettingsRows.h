@@ -33,12 +33,12 @@ struct SettingsRate {
 // one of them is priced by hand (that counts as an own rate too); else the daily rate from the
 // quotes.
 SettingsRate settingsRate(const std::optional<AppData>& document, const QString& code,
-                          const AssetPricing::QuoteMap& quotes);
+                          const assets::QuoteMap& quotes);
 
 // The rate of a row against the main currency, the more valuable currency first: "-" without a
 // rate, empty when a rate is not above zero.
 QString settingsRateText(const std::optional<double>& rate, const QString& code, const QString& mainCode,
-                         const AssetPricing::QuoteMap& quotes);
+                         const assets::QuoteMap& quotes);
 
 // The example of the main-currency-under-amounts hint: 350 units of a currency of the user's that
 // has a rate (else "EUR", or "USD" when the main currency is "EUR"), and its value in the main

@@ -52,13 +52,13 @@ bool rateFitsDocument(double rate, const QString& code, const std::optional<AppD
 
 }  // namespace
 
-RateQuotes RateQuotes::from(const QString& code, const QString& displayCode, const AssetPricing::QuoteMap& quotes)
+RateQuotes RateQuotes::from(const QString& code, const QString& displayCode, const assets::QuoteMap& quotes)
 {
     RateQuotes q;
     q.code = code.toUpper();
     q.displayCode = displayCode;
-    if (const auto d = AssetPricing::fxRate(q.code, locale::baseCurrencyCode(), quotes)) q.daily = d->rate;
-    if (const auto p = AssetPricing::fxRate(locale::baseCurrencyCode(), displayCode, quotes)) q.displayPerIDR = p->rate;
+    if (const auto d = assets::quoteFxRate(q.code, locale::baseCurrencyCode(), quotes)) q.daily = d->rate;
+    if (const auto p = assets::quoteFxRate(locale::baseCurrencyCode(), displayCode, quotes)) q.displayPerIDR = p->rate;
     return q;
 }
 
@@ -133,7 +133,7 @@ bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q, con
 }
 
 AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
-                  const AssetPricing::QuoteMap& quotes, const QString& today, const QString& now)
+                  const assets::QuoteMap& quotes, const QString& today, const QString& now)
 {
     QList<Asset> assets = document.assets;
     for (Asset& a : assets) {
@@ -150,7 +150,7 @@ AppData applyRate(const AppData& document, const QString& code, std::optional<do
         a.pricing = AssetPricingMode::automatic;
         a.manualPrice.reset();
         a.manualPriceAt.reset();
-        if (const auto v = AssetPricing::valuation(a, quotes, today, locale::baseCurrencyCode())) {
+        if (const auto v = assets::assetValuation(a, quotes, today, locale::baseCurrencyCode())) {
             a.value = v->value;
             a.lastPrice = v->price;
             a.lastPriceCurrency = v->currency;

@@ -20,7 +20,7 @@ struct RateQuotes {
     std::optional<double> daily;         // IDR per unit of `code`, from the quotes
     std::optional<double> displayPerIDR; // display-currency units per IDR, from the quotes
 
-    static RateQuotes from(const QString& code, const QString& displayCode, const AssetPricing::QuoteMap& quotes);
+    static RateQuotes from(const QString& code, const QString& displayCode, const assets::QuoteMap& quotes);
     double displayRate() const { return displayPerIDR.value_or(1.0); }
 };
 
@@ -58,7 +58,7 @@ bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q,
 // The document with the own rate of `code` set (or removed for none) and its currency holdings
 // revalued: hand-priced at the own rate, or automatic again from the quotes.
 AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
-                  const AssetPricing::QuoteMap& quotes, const QString& today, const QString& now);
+                  const assets::QuoteMap& quotes, const QString& today, const QString& now);
 
 // A number as an amount field shows it (the asset sheets' rule).
 using ::pennrook::model::assets::decimalInputText;

@@ -11,7 +11,7 @@ namespace pennrook::model {
 // Deleting one record of the document by id. Every record with that id goes (ids repeat only in
 // damaged documents); a deletion that finds nothing returns the document as it was. Only these
 // remove more than their record: a manual entry takes its deposit with it, and an installment plan
-// (`deletingInstallment`, beside the loans) its payment history (the records its ticked months
+// (`loans::deletingInstallment`, beside the loans) its payment history (the records its ticked months
 // wrote), as its confirmation says. The payments that recorded a bill stay (they are money that was
 // spent), so do the card transactions that moved money into a deleted asset and the featured-goal
 // choice of a deleted goal.

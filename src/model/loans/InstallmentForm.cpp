@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace pennrook::model::InstallmentForm {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -44,19 +44,19 @@ std::optional<qint64> readWholeNumber(const QString& text)
 
 }  // namespace
 
-QString amountText(double base, const pennrook::currency::MoneyDisplay& money)
+QString installmentAmountText(double base, const pennrook::currency::MoneyDisplay& money)
 {
     if (!std::isfinite(base)) return {};
     return locale::groupAmountInput(pennrook::currency::moneyInputText(base, std::nullopt, money));
 }
 
-locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& money) { return pennrook::currency::moneyRule(money.code); }
+locale::AmountRule installmentAmountRule(const pennrook::currency::MoneyDisplay& money) { return pennrook::currency::moneyRule(money.code); }
 
-locale::AmountRule termRule() { return locale::AmountRule::count(double(kMaxTermMonths)); }
+locale::AmountRule installmentTermRule() { return locale::AmountRule::count(double(kMaxInstallmentTermMonths)); }
 
-std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money)
+std::optional<double> readInstallmentAmount(const QString& text, const pennrook::currency::MoneyDisplay& money)
 {
-    const auto value = pennrook::currency::readMoneyInput(text, money, amountRule(money));
+    const auto value = pennrook::currency::readMoneyInput(text, money, installmentAmountRule(money));
     return value ? std::optional(*value) : std::nullopt;
 }
 
@@ -67,37 +67,37 @@ using Reading = std::expected<double, locale::AmountIssue>;
 Reading seededAmount(const QString& text, std::optional<double> stored, const pennrook::currency::MoneyDisplay& money,
                      const locale::AmountRule& rule)
 {
-    return pennrook::currency::readSeededMoney(text, stored, stored ? amountText(*stored, money) : QString(), money, rule);
+    return pennrook::currency::readSeededMoney(text, stored, stored ? installmentAmountText(*stored, money) : QString(), money, rule);
 }
 
-std::optional<double> seedOf(const Draft& d, double Installment::* field)
+std::optional<double> seedOf(const InstallmentDraft& d, double Installment::* field)
 {
     return d.seed ? std::optional(*d.seed.*field) : std::nullopt;
 }
 
 locale::AmountRule monthlyRule(const pennrook::currency::MoneyDisplay& money)
 {
-    locale::AmountRule rule = amountRule(money);
+    locale::AmountRule rule = installmentAmountRule(money);
     rule.allowsZero = false;
     return rule;
 }
 
-Reading remainingReading(const Draft& d, const pennrook::currency::MoneyDisplay& money)
+Reading remainingReading(const InstallmentDraft& d, const pennrook::currency::MoneyDisplay& money)
 {
-    return seededAmount(d.remainingText, seedOf(d, &Installment::remainingBalance), money, amountRule(money));
+    return seededAmount(d.remainingText, seedOf(d, &Installment::remainingBalance), money, installmentAmountRule(money));
 }
 
-Reading monthlyReading(const Draft& d, const pennrook::currency::MoneyDisplay& money)
+Reading monthlyReading(const InstallmentDraft& d, const pennrook::currency::MoneyDisplay& money)
 {
     return seededAmount(d.monthlyText, seedOf(d, &Installment::monthlyInstallment), money, monthlyRule(money));
 }
 
-Reading totalReading(const Draft& d, const pennrook::currency::MoneyDisplay& money)
+Reading totalReading(const InstallmentDraft& d, const pennrook::currency::MoneyDisplay& money)
 {
-    return seededAmount(d.totalText, seedOf(d, &Installment::totalAmount), money, amountRule(money));
+    return seededAmount(d.totalText, seedOf(d, &Installment::totalAmount), money, installmentAmountRule(money));
 }
 
-Reading termReading(const Draft& d) { return locale::readTypedAmount(d.monthsText, termRule()); }
+Reading termReading(const InstallmentDraft& d) { return locale::readTypedAmount(d.monthsText, installmentTermRule()); }
 
 // An optional field is fine empty; a required one is not, but says nothing until typed.
 bool reads(const Reading& r, bool optional) { return r || (optional && r.error() == locale::AmountIssue::empty); }
@@ -116,17 +116,17 @@ std::optional<std::pair<int, int>> readFirstPaymentMonth(const QString& text)
     return std::pair{int(numbers[0]), int(numbers[1])};
 }
 
-Draft draftFor(const std::optional<Installment>& plan, QDate today, const pennrook::currency::MoneyDisplay& money)
+InstallmentDraft installmentDraftFor(const std::optional<Installment>& plan, QDate today, const pennrook::currency::MoneyDisplay& money)
 {
-    Draft d;
+    InstallmentDraft d;
     d.firstYear = today.year();
     d.firstMonth = today.month();
     if (!plan) return d;
     d.name = plan->name;
     d.provider = plan->provider == QLatin1String("-") ? QString() : plan->provider;
-    d.totalText = amountText(plan->totalAmount, money);
-    d.remainingText = amountText(plan->remainingBalance, money);
-    d.monthlyText = amountText(plan->monthlyInstallment, money);
+    d.totalText = installmentAmountText(plan->totalAmount, money);
+    d.remainingText = installmentAmountText(plan->remainingBalance, money);
+    d.monthlyText = installmentAmountText(plan->monthlyInstallment, money);
     d.monthsText = QString::number(plan->remainingMonths);
     d.dueDay = plan->dueDay;
     if (const auto first = readFirstPaymentMonth(plan->firstPaymentMonth.value_or(QString()))) {
@@ -139,48 +139,48 @@ Draft draftFor(const std::optional<Installment>& plan, QDate today, const pennro
     return d;
 }
 
-std::optional<qint64> derivedMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+std::optional<qint64> derivedInstallmentMonths(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     const Reading remaining = remainingReading(draft, money);
     const Reading monthly = monthlyReading(draft, money);
     if (!remaining || !monthly || !(*monthly > 0)) return std::nullopt;
     const double months = std::ceil(*remaining / *monthly);
-    return qint64(std::clamp(months, 0.0, double(kMaxTermMonths)));
+    return qint64(std::clamp(months, 0.0, double(kMaxInstallmentTermMonths)));
 }
 
-std::optional<qint64> enteredMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+std::optional<qint64> enteredInstallmentMonths(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     const Reading typed = termReading(draft);
     if (typed) return qint64(*typed);
-    if (typed.error() == locale::AmountIssue::empty) return derivedMonths(draft, money);
+    if (typed.error() == locale::AmountIssue::empty) return derivedInstallmentMonths(draft, money);
     return std::nullopt;
 }
 
-std::optional<QString> monthlyIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+std::optional<QString> installmentMonthlyIssue(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     return locale::amountIssueMessage(monthlyReading(draft, money), monthlyRule(money));
 }
 
-std::optional<QString> figuresIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+std::optional<QString> installmentFiguresIssue(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
-    const locale::AmountRule rule = amountRule(money);
+    const locale::AmountRule rule = installmentAmountRule(money);
     if (auto issue = locale::amountIssueMessage(remainingReading(draft, money), rule))
         return locale::fieldIssueMessage(u"installments.remaining", issue);
     if (auto issue = locale::amountIssueMessage(totalReading(draft, money), rule))
         return locale::fieldIssueMessage(u"installments.totalLoanLabel", issue);
-    if (auto issue = locale::amountIssueMessage(termReading(draft), termRule()))
+    if (auto issue = locale::amountIssueMessage(termReading(draft), installmentTermRule()))
         return locale::fieldIssueMessage(u"installments.remainingTermLabel", issue);
     return std::nullopt;
 }
 
-bool canSave(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+bool canSaveInstallment(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     if (trimmedBlanks(draft.name).isEmpty()) return false;
     return reads(remainingReading(draft, money), false) && reads(monthlyReading(draft, money), false) &&
            reads(totalReading(draft, money), true) && reads(termReading(draft), true);
 }
 
-std::optional<Installment> record(const Draft& draft, const std::optional<Installment>& editing, const QString& newId,
+std::optional<Installment> installmentRecord(const InstallmentDraft& draft, const std::optional<Installment>& editing, const QString& newId,
                                   const pennrook::currency::MoneyDisplay& money)
 {
     const Reading remaining = remainingReading(draft, money);
@@ -195,7 +195,7 @@ std::optional<Installment> record(const Draft& draft, const std::optional<Instal
     plan.totalAmount = total.value_or(*remaining);
     plan.remainingBalance = *remaining;
     plan.monthlyInstallment = *monthly;
-    plan.remainingMonths = enteredMonths(draft, money).value_or(0);
+    plan.remainingMonths = enteredInstallmentMonths(draft, money).value_or(0);
     plan.dueDay = std::clamp<qint64>(draft.dueDay, 1, 31);
     if (draft.hasFirstPayment)
         plan.firstPaymentMonth = QString::asprintf("%04d-%02d", draft.firstYear, draft.firstMonth);
@@ -208,7 +208,7 @@ std::optional<Installment> record(const Draft& draft, const std::optional<Instal
     return plan;
 }
 
-AppData upserting(const AppData& data, const Installment& plan)
+AppData upsertingInstallment(const AppData& data, const Installment& plan)
 {
     QList<Installment> plans = data.installments;
     const auto it = std::find_if(plans.begin(), plans.end(), [&](const Installment& p) { return p.id == plan.id; });
@@ -217,4 +217,4 @@ AppData upserting(const AppData& data, const Installment& plan)
     return data.withInstallments(plans);
 }
 
-}  // namespace pennrook::model::InstallmentForm
+}  // namespace pennrook::model::loans

@@ -21,12 +21,12 @@ namespace pennrook::model {
 // currency by the one reading of typed amounts, the term it derives when none is typed, the first
 // payment month, the record a save stores, and what it says about a field it cannot save. The
 // form is a thin view over these.
-namespace InstallmentForm {
+namespace loans {
 
-inline constexpr qint64 kMaxTermMonths = 1200;
+inline constexpr qint64 kMaxInstallmentTermMonths = 1200;
 
 // The fields as the form holds them.
-struct Draft {
+struct InstallmentDraft {
     QString name;
     QString provider;
     QString totalText;
@@ -45,18 +45,18 @@ struct Draft {
 
 // The fields of a new plan (none given) or of the plan being edited; `today` gives the first
 // payment month a plan without a readable one starts from.
-Draft draftFor(const std::optional<Installment>& plan, QDate today, const pennrook::currency::MoneyDisplay& money);
+InstallmentDraft installmentDraftFor(const std::optional<Installment>& plan, QDate today, const pennrook::currency::MoneyDisplay& money);
 
 // An amount field's text for a stored amount: in the display currency, grouped with ","; empty for
 // an amount that is not finite.
-QString amountText(double base, const pennrook::currency::MoneyDisplay& money);
+QString installmentAmountText(double base, const pennrook::currency::MoneyDisplay& money);
 // How the amount fields read: money of the display currency, never below zero; the monthly amount
 // is above zero as well.
-locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& money);
+locale::AmountRule installmentAmountRule(const pennrook::currency::MoneyDisplay& money);
 // How the term reads: a whole count of months, 0 to 1,200, as the document keeps it.
-locale::AmountRule termRule();
+locale::AmountRule installmentTermRule();
 // A typed amount read into the base currency by the amount rule; none when it does not read.
-std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money);
+std::optional<double> readInstallmentAmount(const QString& text, const pennrook::currency::MoneyDisplay& money);
 
 // A "yyyy-MM" text read as year and month: the pieces between "-" that are whole numbers, when
 // exactly two of them are. No range check.
@@ -64,29 +64,29 @@ std::optional<std::pair<int, int>> readFirstPaymentMonth(const QString& text);
 
 // Remaining ÷ monthly rounded up, at most 1200 months; none unless both read and the monthly amount
 // is positive.
-std::optional<qint64> derivedMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<qint64> derivedInstallmentMonths(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money);
 // The term typed, else (nothing typed) the derived one; none for a typed term that does not read.
-std::optional<qint64> enteredMonths(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<qint64> enteredInstallmentMonths(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // Why the monthly amount cannot be saved, for the line under it; none while it reads or is empty.
-std::optional<QString> monthlyIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<QString> installmentMonthlyIssue(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money);
 // Why a field of the figures cannot be saved, with the field's name: the remaining balance, then
 // the total, then the term. None while each reads or is still empty.
-std::optional<QString> figuresIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<QString> installmentFiguresIssue(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // A name that is not blank, a remaining balance that reads, a positive monthly amount, and a total
 // and a term that are empty or read.
-bool canSave(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+bool canSaveInstallment(const InstallmentDraft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // The plan a save stores; `newId` names a new plan, an edited one keeps its id and the weeks
 // already paid. None when a field cannot be saved.
-std::optional<Installment> record(const Draft& draft, const std::optional<Installment>& editing, const QString& newId,
+std::optional<Installment> installmentRecord(const InstallmentDraft& draft, const std::optional<Installment>& editing, const QString& newId,
                                   const pennrook::currency::MoneyDisplay& money);
 
 // The document with the plan in place of the first plan holding its id, or appended after the
 // others when none does.
-AppData upserting(const AppData& data, const Installment& plan);
+AppData upsertingInstallment(const AppData& data, const Installment& plan);
 
-}  // namespace InstallmentForm
+}  // namespace loans
 
 }  // namespace pennrook::model

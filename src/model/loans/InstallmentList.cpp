@@ -11,41 +11,41 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::InstallmentList {
+namespace pennrook::model::loans {
 
-const QList<Sort>& allSorts()
+const QList<InstallmentSort>& allInstallmentSorts()
 {
-    static const QList<Sort> sorts = {Sort::amount, Sort::dueDate, Sort::name};
+    static const QList<InstallmentSort> sorts = {InstallmentSort::amount, InstallmentSort::dueDate, InstallmentSort::name};
     return sorts;
 }
 
-QString sortLabelKey(Sort sort)
+QString installmentSortLabelKey(InstallmentSort sort)
 {
     switch (sort) {
-    case Sort::amount: return QStringLiteral("bills.sortAmount");
-    case Sort::dueDate: return QStringLiteral("bills.sortDueDate");
-    case Sort::name: return QStringLiteral("bills.sortName");
+    case InstallmentSort::amount: return QStringLiteral("bills.sortAmount");
+    case InstallmentSort::dueDate: return QStringLiteral("bills.sortDueDate");
+    case InstallmentSort::name: return QStringLiteral("bills.sortName");
     }
     return {};
 }
 
-QString dueKey(const QList<InstallmentMonthlyRow>& rows)
+QString installmentDueKey(const QList<InstallmentMonthlyRow>& rows)
 {
     for (const InstallmentMonthlyRow& row : rows)
         if (!row.paid) return row.date;
     return QStringLiteral("9999");
 }
 
-QList<Installment> sorted(const QList<Installment>& plans, Sort sort, const RowsOf& rowsOf, const QLocale& locale)
+QList<Installment> sortedInstallments(const QList<Installment>& plans, InstallmentSort sort, const InstallmentRowsOf& rowsOf, const QLocale& locale)
 {
     QList<Installment> out = plans;
     switch (sort) {
-    case Sort::amount:
+    case InstallmentSort::amount:
         std::stable_sort(out.begin(), out.end(), [](const Installment& a, const Installment& b) {
             return a.remainingBalance > b.remainingBalance;
         });
         break;
-    case Sort::name: {
+    case InstallmentSort::name: {
         QCollator collator(locale);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::stable_sort(out.begin(), out.end(), [&collator](const Installment& a, const Installment& b) {
@@ -53,12 +53,12 @@ QList<Installment> sorted(const QList<Installment>& plans, Sort sort, const Rows
         });
         break;
     }
-    case Sort::dueDate: {
+    case InstallmentSort::dueDate: {
         // Keyed by id: a plan whose id another plan already holds takes that plan's key.
         QHash<QString, QString> keys;
         keys.reserve(plans.size());
         for (const Installment& plan : plans)
-            if (!keys.contains(plan.id)) keys.insert(plan.id, dueKey(rowsOf(plan)));
+            if (!keys.contains(plan.id)) keys.insert(plan.id, installmentDueKey(rowsOf(plan)));
         std::stable_sort(out.begin(), out.end(), [&keys](const Installment& a, const Installment& b) {
             return keys.value(a.id) < keys.value(b.id);
         });
@@ -68,7 +68,7 @@ QList<Installment> sorted(const QList<Installment>& plans, Sort sort, const Rows
     return out;
 }
 
-std::optional<qsizetype> selectedIndex(const QList<Installment>& sorted, const std::optional<QString>& selectedId)
+std::optional<qsizetype> selectedInstallmentIndex(const QList<Installment>& sorted, const std::optional<QString>& selectedId)
 {
     if (sorted.isEmpty()) return std::nullopt;
     if (selectedId)
@@ -77,12 +77,12 @@ std::optional<qsizetype> selectedIndex(const QList<Installment>& sorted, const s
     return 0;
 }
 
-double cardProgress(const Installment& plan)
+double installmentCardProgress(const Installment& plan)
 {
     return plan.totalAmount > 0 ? 1.0 - plan.remainingBalance / plan.totalAmount : 0.0;
 }
 
-int progressPercent(const Installment& plan)
+int installmentProgressPercent(const Installment& plan)
 {
     if (!(plan.totalAmount > 0)) return 0;
     const double paid = (plan.totalAmount - plan.remainingBalance) / plan.totalAmount;
@@ -90,21 +90,21 @@ int progressPercent(const Installment& plan)
     return int(std::round(std::min(paid, 1.0) * 100));
 }
 
-double progressFraction(const Installment& plan)
+double installmentProgressFraction(const Installment& plan)
 {
     if (!(plan.totalAmount > 0)) return 0;
     const double paid = (plan.totalAmount - plan.remainingBalance) / plan.totalAmount;
     return std::isfinite(paid) ? std::clamp(paid, 0.0, 1.0) : 0.0;
 }
 
-std::optional<qsizetype> nextRowIndex(const QList<InstallmentMonthlyRow>& rows)
+std::optional<qsizetype> nextInstallmentRowIndex(const QList<InstallmentMonthlyRow>& rows)
 {
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (!rows[i].paid) return i;
     return std::nullopt;
 }
 
-QString detailSubtitle(const Installment& plan, const CreditLine* paymentCard, locale::AppLanguage language)
+QString installmentDetailSubtitle(const Installment& plan, const CreditLine* paymentCard, locale::AppLanguage language)
 {
     QStringList parts;
     if (plan.provider != QLatin1String("-")) parts.append(plan.provider);
@@ -113,7 +113,7 @@ QString detailSubtitle(const Installment& plan, const CreditLine* paymentCard, l
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-const CreditLine* paymentCard(const Installment& plan, const QList<CreditLine>& lines)
+const CreditLine* installmentPaymentCard(const Installment& plan, const QList<CreditLine>& lines)
 {
     if (!plan.paymentCreditLineId) return nullptr;
     for (const CreditLine& line : lines)
@@ -121,4 +121,4 @@ const CreditLine* paymentCard(const Installment& plan, const QList<CreditLine>& 
     return nullptr;
 }
 
-}  // namespace pennrook::model::InstallmentList
+}  // namespace pennrook::model::loans

@@ -2,11 +2,11 @@
 
 #include "model/loans/InstallmentSchedule.h"
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 std::optional<AppData> deletingInstallment(const AppData& data, const QString& installmentId)
 {
-    return InstallmentSchedule::removingPlan(data, installmentId);
+    return removingInstallmentPlan(data, installmentId);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

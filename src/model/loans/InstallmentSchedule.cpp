@@ -10,7 +10,7 @@
 #include <array>
 #include <cmath>
 
-namespace pennrook::model::InstallmentSchedule {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -84,18 +84,18 @@ std::optional<ScheduleFrame> scheduleFrame(const Installment& installment, const
         return std::nullopt;
     f.base = std::max(total, f.remaining);
     const double rawMonths = std::ceil(f.base / f.monthly);
-    f.months = rawMonths < 0 ? 0 : qint64(std::min(rawMonths, double(kMaxMonths)));
+    f.months = rawMonths < 0 ? 0 : qint64(std::min(rawMonths, double(kMaxInstallmentMonths)));
     if (f.months < 1) return std::nullopt;
 
     const QList<QString> listed = installment.schedulePaidIds.value_or(QList<QString>{});
     std::optional<QDate> start;
-    if (installment.firstPaymentMonth) start = firstPaymentDate(*installment.firstPaymentMonth, installment.dueDay);
+    if (installment.firstPaymentMonth) start = installmentFirstPaymentDate(*installment.firstPaymentMonth, installment.dueDay);
     if (!start && !listed.isEmpty()) {
         const QString smallest = *std::min_element(listed.cbegin(), listed.cend());
-        start = firstPaymentDate(smallest.left(7), installment.dueDay);
+        start = installmentFirstPaymentDate(smallest.left(7), installment.dueDay);
     }
     // The schedule starts in the calendar month of that date.
-    const QDate first = start ? *start : orToday(upcomingDueDate(installment.dueDay, clock.today()), clock);
+    const QDate first = start ? *start : orToday(installmentUpcomingDueDate(installment.dueDay, clock.today()), clock);
     first.getDate(&f.startYear, &f.startMonth, nullptr);
     if (start) {
         const double implied = std::floor((total - f.remaining) / f.monthly);
@@ -134,7 +134,7 @@ ScheduleMonth scheduleMonth(const ScheduleFrame& f, qint64 k, const Clock& clock
 
 }  // namespace
 
-std::optional<QDate> firstPaymentDate(const QString& text, qint64 dueDay)
+std::optional<QDate> installmentFirstPaymentDate(const QString& text, qint64 dueDay)
 {
     QString used;
     if (text.size() == 7 && StateValidation::isValidDayKey(QString(text + QStringLiteral("-01"))))
@@ -154,14 +154,14 @@ std::optional<QDate> firstPaymentDate(const QString& text, qint64 dueDay)
     return d;
 }
 
-QDate upcomingDueDate(qint64 dueDay, QDate reference)
+QDate installmentUpcomingDueDate(qint64 dueDay, QDate reference)
 {
     const QDate candidate = paymentDate(reference.year(), reference.month(), dueDay);
     if (candidate.isValid() && candidate < reference) return paymentDate(reference.year(), reference.month() + 1, dueDay);
     return candidate;
 }
 
-QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const Clock& clock)
+QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const Clock& clock)
 {
     QList<InstallmentScheduleRow> rows;
     const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
@@ -187,7 +187,7 @@ QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const C
     return rows;
 }
 
-QList<InstallmentMonthlyRow> monthlyRows(const Installment& installment, const Clock& clock)
+QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installment, const Clock& clock)
 {
     // Walked month by month rather than grouped from the weekly rows: a month needs only its first
     // week's date, so the other three are never formed.
@@ -220,28 +220,28 @@ QList<InstallmentMonthlyRow> monthlyRows(const Installment& installment, const C
     return months;
 }
 
-QString paymentKey(const QString& installmentId, const QString& monthRowId)
+QString installmentPaymentKey(const QString& installmentId, const QString& monthRowId)
 {
     return QStringLiteral("installment-") + installmentId + u'-' + monthRowId;
 }
 
-std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
+std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
                     const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock)
 {
     const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                    [&](const Installment& i) { return i.id == installmentId; });
     if (plan == data.installments.cend()) return std::nullopt;
-    const QList<InstallmentMonthlyRow> months = monthlyRows(*plan, clock);
+    const QList<InstallmentMonthlyRow> months = installmentMonthlyRows(*plan, clock);
     const auto current = std::find_if(months.cbegin(), months.cend(), [&](const auto& m) { return m.id == shown.id; });
     if (current == months.cend()) return std::nullopt;
     if (current->paid != shown.paid || current->impliedPaid) return std::nullopt;
     const bool tick = !shown.paid;
 
-    const QString key = paymentKey(installmentId, current->id);
+    const QString key = installmentPaymentKey(installmentId, current->id);
     const QMap<QString, QList<QString>> noted = plan->schedulePaymentWeeks.value_or(QMap<QString, QList<QString>>{});
     const std::optional<QList<QString>> stored = noted.contains(key) ? std::optional(noted.value(key)) : std::nullopt;
     QList<InstallmentScheduleRow> targets;
-    for (const InstallmentScheduleRow& w : weeklyRows(*plan, clock)) {
+    for (const InstallmentScheduleRow& w : installmentWeeklyRows(*plan, clock)) {
         if (!current->weekRowIds.contains(w.id) || w.month != current->month) continue;
         const bool target = tick ? !w.paid : (w.paid && !w.impliedPaid && (!stored || stored->contains(w.id)));
         if (target) targets.append(w);
@@ -280,7 +280,7 @@ std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QSt
     if (balance > plan->totalAmount) balance = plan->totalAmount;
     updated.remainingBalance = balance;
     const double perMonth = std::max(plan->monthlyInstallment, 1.0);
-    updated.remainingMonths = qint64(std::min(std::ceil(balance / perMonth), double(kMaxMonths)));
+    updated.remainingMonths = qint64(std::min(std::ceil(balance / perMonth), double(kMaxInstallmentMonths)));
 
     QList<Installment> installments = data.installments;
     for (Installment& i : installments)
@@ -308,11 +308,11 @@ std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QSt
         }
         return out;
     }
-    const LoanPaymentRecords::Record record{key, current->date, createdAt, plan->name, amount, kPaymentCategory};
-    return LoanPaymentRecords::writing(out, plan->paymentCreditLineId, record, rates);
+    const LoanPaymentRecord record{key, current->date, createdAt, plan->name, amount, kInstallmentPaymentCategory};
+    return writingLoanPayment(out, plan->paymentCreditLineId, record, rates);
 }
 
-bool isPaymentRecordId(QStringView recordId, const QString& installmentId)
+bool isInstallmentPaymentRecordId(QStringView recordId, const QString& installmentId)
 {
     static const QString start = QStringLiteral("installment-");
     // Cheap refusals first: this runs over every record of the document.
@@ -324,9 +324,9 @@ bool isPaymentRecordId(QStringView recordId, const QString& installmentId)
     return std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::optional<AppData> removingPlan(const AppData& data, const QString& installmentId)
+std::optional<AppData> removingInstallmentPlan(const AppData& data, const QString& installmentId)
 {
-    const auto belongs = [&](const auto& record) { return isPaymentRecordId(record.id, installmentId); };
+    const auto belongs = [&](const auto& record) { return isInstallmentPaymentRecordId(record.id, installmentId); };
     const auto samePlan = [&](const Installment& i) { return i.id == installmentId; };
     AppData out = data;
     bool changed = false;
@@ -358,4 +358,4 @@ std::optional<AppData> removingPlan(const AppData& data, const QString& installm
     return out;
 }
 
-}  // namespace pennrook::model::InstallmentSchedule
+}  // namespace pennrook::model::loans

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 // One weekly payment of an installment plan. Its id names the calendar week: the year and month of
 // the month's payment date and the week, "2025-03-w2".
@@ -42,29 +42,27 @@ struct InstallmentMonthlyRow {
 // nothing of it is stored but the paid weeks. Every month is split into four weekly payments, the
 // fourth carrying the fractions. Bounded at 1200 months whatever a synced record claims. Today and
 // the time zone come from the caller's clock, so a screen and the change it starts agree on them.
-namespace InstallmentSchedule {
-
-inline constexpr qint64 kMaxMonths = 1200;
+inline constexpr qint64 kMaxInstallmentMonths = 1200;
 
 // The payment date in the month a "yyyy-MM" text (or a full day key) names, on `dueDay` capped at
 // the month's length; nothing for any other text.
-std::optional<QDate> firstPaymentDate(const QString& text, qint64 dueDay);
+std::optional<QDate> installmentFirstPaymentDate(const QString& text, qint64 dueDay);
 // The next payment date on or after `reference`.
-QDate upcomingDueDate(qint64 dueDay, QDate reference);
+QDate installmentUpcomingDueDate(qint64 dueDay, QDate reference);
 
-QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const Clock& clock);
-QList<InstallmentMonthlyRow> monthlyRows(const Installment& installment, const Clock& clock);
+QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const Clock& clock);
+QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installment, const Clock& clock);
 
 // "installment-" + installment id + "-" + month row id: the month's payment record and its entry in
 // `schedulePaymentWeeks`.
-QString paymentKey(const QString& installmentId, const QString& monthRowId);
+QString installmentPaymentKey(const QString& installmentId, const QString& monthRowId);
 
-inline const QString kPaymentCategory = QStringLiteral("installment_payment");
+inline const QString kInstallmentPaymentCategory = QStringLiteral("installment_payment");
 
 // Whether `recordId` is the payment record of a month of plan `installmentId`: exactly
 // "installment-<id>-m<n>" with n a plain decimal number. A prefix test would not do: plan ids are
 // free text, so the records of plan "a-b" ("installment-a-b-m1") begin with the prefix of plan "a".
-bool isPaymentRecordId(QStringView recordId, const QString& installmentId);
+bool isInstallmentPaymentRecordId(QStringView recordId, const QString& installmentId);
 
 // Ticks the month that `shown` shows unpaid, or unticks the month it shows paid: the paid weeks, the
 // note of which weeks the tick added, the remaining balance and months, and the month's payment
@@ -72,14 +70,12 @@ bool isPaymentRecordId(QStringView recordId, const QString& installmentId);
 // user nothing happened) when the plan or the month is missing, the month's paid state is no longer
 // the one shown (so a repeated click does nothing), the month is paid by implication, or the weeks
 // to change add up to nothing.
-std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
+std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
                     const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock);
 
 // The document without every plan `installmentId` and without the payment records its months
 // wrote, on any card line and among the manual entries; the plan's schedule and payment history go
 // together. Nothing when the document holds neither.
-std::optional<AppData> removingPlan(const AppData& data, const QString& installmentId);
+std::optional<AppData> removingInstallmentPlan(const AppData& data, const QString& installmentId);
 
-}  // namespace InstallmentSchedule
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

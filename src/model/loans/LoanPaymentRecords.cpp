@@ -3,12 +3,12 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/document/ListEdits.h"
 
-namespace pennrook::model::LoanPaymentRecords {
+namespace pennrook::model::loans {
 
-AppData writing(const AppData& data, const std::optional<QString>& paymentLineId, const Record& record,
+AppData writingLoanPayment(const AppData& data, const std::optional<QString>& paymentLineId, const LoanPaymentRecord& record,
                 const pennrook::currency::FxRates& rates)
 {
-    const AppData cleared = removing(data, record.id);
+    const AppData cleared = removingLoanPayment(data, record.id);
     const bool onCard = paymentLineId && std::any_of(cleared.creditLines.cbegin(), cleared.creditLines.cend(),
                                                      [&](const CreditLine& l) { return l.id == *paymentLineId; });
     if (onCard) {
@@ -35,7 +35,7 @@ AppData writing(const AppData& data, const std::optional<QString>& paymentLineId
     return cleared.withSpendingEntries(prepending(cleared.spendingEntries, std::move(e)));
 }
 
-AppData removing(const AppData& data, const QString& recordId)
+AppData removingLoanPayment(const AppData& data, const QString& recordId)
 {
     const auto same = [&](const auto& r) { return r.id == recordId; };
     AppData out = data;
@@ -55,4 +55,4 @@ AppData removing(const AppData& data, const QString& recordId)
     return changed ? out.withCreditLines(std::move(lines)) : out;
 }
 
-}  // namespace pennrook::model::LoanPaymentRecords
+}  // namespace pennrook::model::loans

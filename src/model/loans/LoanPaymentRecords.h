@@ -15,9 +15,9 @@ namespace pennrook::model {
 // The records that loan payments leave in spending: a charge on the card that pays the loan, or a
 // manual expense entry when the loan names no card or its card is gone. Each record's id is derived
 // from the loan and the month or prepayment it pays, so it is found again by id alone.
-namespace LoanPaymentRecords {
+namespace loans {
 
-struct Record {
+struct LoanPaymentRecord {
     QString id;
     QString date;
     QString createdAt;
@@ -31,12 +31,12 @@ struct Record {
 // entries as an expense. A record already held under the same id (left behind by an earlier
 // payment that was undone by other means) is replaced, so that the id stays unique in the
 // document: a repeated id would make every later save fail validation.
-AppData writing(const AppData& data, const std::optional<QString>& paymentLineId, const Record& record,
+AppData writingLoanPayment(const AppData& data, const std::optional<QString>& paymentLineId, const LoanPaymentRecord& record,
                 const pennrook::currency::FxRates& rates);
 
 // Removes every spending entry and card transaction whose id is `recordId`, and nothing else.
-AppData removing(const AppData& data, const QString& recordId);
+AppData removingLoanPayment(const AppData& data, const QString& recordId);
 
-}  // namespace LoanPaymentRecords
+}  // namespace loans
 
 }  // namespace pennrook::model

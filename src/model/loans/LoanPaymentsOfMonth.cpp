@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -47,7 +47,7 @@ QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSour
     QList<UpcomingItem> items;
     for (const Mortgage& m : data.mortgages) {
         if (!(m.remainingBalance > 0)) continue;
-        const QList<MortgageScheduleRows::MonthlyRow> schedule = rows.mortgageRows(m);
+        const QList<MortgageMonthlyRow> schedule = rows.mortgageRows(m);
         if (schedule.isEmpty()) {
             const BillFrequency frequency = m.paymentFrequency == MortgagePaymentFrequency::weekly
                                                 ? BillFrequency::weekly
@@ -92,4 +92,4 @@ QList<UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSou
     return items;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

@@ -10,12 +10,12 @@
 
 #include <functional>
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 // Where the schedule rows of loans come from. The bills pages pass the data store's caches, so a
 // redraw never rebuilds a schedule of an unchanged loan.
 struct LoanRowSources {
-    std::function<QList<MortgageScheduleRows::MonthlyRow>(const Mortgage&)> mortgageRows;
+    std::function<QList<MortgageMonthlyRow>(const Mortgage&)> mortgageRows;
     std::function<QList<InstallmentMonthlyRow>(const Installment&)> installmentRows;
 };
 
@@ -31,4 +31,4 @@ QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSour
 // implication ("<id>-<row id>"); every loan takes part, whatever its balance.
 QList<UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

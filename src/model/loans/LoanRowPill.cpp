@@ -4,7 +4,7 @@
 
 #include "locale/Localize.h"
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 std::optional<LoanRowPillLook> loanRowPill(bool paid, const QString& date, bool isNext, bool impliedPaid,
                                            locale::AppLanguage language, const Clock& clock)
@@ -16,4 +16,4 @@ std::optional<LoanRowPillLook> loanRowPill(bool paid, const QString& date, bool 
     return std::nullopt;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

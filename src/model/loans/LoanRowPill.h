@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 // The status pill at the end of a schedule row: at most one label, paid before a due badge before
 // "Next payment", so an unpaid next payment that is overdue says "Overdue".
@@ -23,4 +23,4 @@ struct LoanRowPillLook {
 std::optional<LoanRowPillLook> loanRowPill(bool paid, const QString& date, bool isNext, bool impliedPaid,
                                            locale::AppLanguage language, const Clock& clock);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

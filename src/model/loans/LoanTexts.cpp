@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -31,7 +31,7 @@ qint64 boundedMonthCount(double value)
 
 std::optional<QDate> loanDayKeyDate(const QString& key)
 {
-    return MortgageScheduleRows::parseDay(key);
+    return parseMortgageDay(key);
 }
 
 std::optional<qint64> loanDaysUntil(const QString& key, const Clock& clock)
@@ -141,4 +141,4 @@ QString installmentMonthOfText(const Installment& installment, locale::AppLangua
                             language);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

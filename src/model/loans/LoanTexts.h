@@ -19,6 +19,8 @@ namespace pennrook::model {
 
 struct CreditLine;
 
+namespace loans {
+
 // The texts of the loans pages: day keys read and written, the due badges and status, and the
 // one-line summaries of mortgages and installment plans. List rows call these on every redraw, so
 // the day parser is one plain reading and the date formatters are made once per locale and
@@ -71,5 +73,7 @@ QString installmentRowSubtitle(const Installment& installment, const CreditLine*
                                locale::AppLanguage language, const pennrook::currency::MoneyDisplay& money);
 // "Month 3 of 12": the months paid so far, from the amounts, and the remaining months.
 QString installmentMonthOfText(const Installment& installment, locale::AppLanguage language);
+
+}  // namespace loans
 
 }  // namespace pennrook::model

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::MortgageChanges {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -38,43 +38,43 @@ double boundedBalance(double balance, double originalLoan)
 MortgageSchedule rebuiltWith(const Mortgage& m, const QList<MortgagePrepayment>& prepayments, const Clock& clock)
 {
     const MortgageSchedule& s = *m.schedule;
-    return MortgageScheduleRows::rebuild(s.startDate, s.bankDueDay, s.periods, s.paidIds, prepayments, m.schedule,
-                                         MortgageScheduleRows::openingBalance(m), clock);
+    return rebuildMortgageSchedule(s.startDate, s.bankDueDay, s.periods, s.paidIds, prepayments, m.schedule,
+                                         mortgageOpeningBalance(m), clock);
 }
 
 // Whether `date` lies before the payment day of the last paid month (texts compared in order).
 bool beforeLastPaidMonth(const Mortgage& m, const QString& date, const Clock& clock)
 {
     if (!m.schedule) return false;
-    const auto last = MortgageScheduleRows::lastPaidMonthDate(*m.schedule, clock);
+    const auto last = lastPaidMortgageMonthDate(*m.schedule, clock);
     return last && date < *last;
 }
 
 }  // namespace
 
-std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
-                                         bool shownPaid, const Context& context)
+std::optional<AppData> togglingMortgageMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
+                                         bool shownPaid, const MortgageContext& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
     if (!found || !found->schedule) return std::nullopt;
-    const QList<MortgageScheduleRows::MonthlyRow> rows = MortgageScheduleRows::rows(*found, context.clock);
+    const QList<MortgageMonthlyRow> rows = mortgageMonthlyRows(*found, context.clock);
     const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.id == rowId; });
     if (row == rows.cend()) return std::nullopt;
 
     // A screen that shows an older state would otherwise undo what it has not shown yet.
     if (row->paid != shownPaid) return std::nullopt;
     const bool pay = !row->paid;
-    const auto change = MortgageScheduleRows::setRowPaid(pay, *row, found->schedule->paidIds);
+    const auto change = setMortgageRowPaid(pay, *row, found->schedule->paidIds);
     Mortgage updated = *found;
     updated.schedule->paidIds = change.paidIds;
     updated.remainingBalance = boundedBalance(found->remainingBalance + change.principalChange, found->originalLoan);
     const AppData withMortgage = replacingMortgages(data, updated);
 
     const QString recordId = mortgagePaymentRecordId(mortgageId, rowId);
-    if (!pay) return LoanPaymentRecords::removing(withMortgage, recordId);
-    const LoanPaymentRecords::Record record{recordId,           row->date,  context.createdAt, found->propertyName,
-                                            row->amount,        kPaymentCategory};
-    return LoanPaymentRecords::writing(withMortgage, found->paymentCreditLineId, record, context.rates);
+    if (!pay) return removingLoanPayment(withMortgage, recordId);
+    const LoanPaymentRecord record{recordId,           row->date,  context.createdAt, found->propertyName,
+                                            row->amount,        kMortgagePaymentCategory};
+    return writingLoanPayment(withMortgage, found->paymentCreditLineId, record, context.rates);
 }
 
 AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage)
@@ -89,7 +89,7 @@ AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage)
     return data.withMortgages(std::move(mortgages));
 }
 
-qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods)
+qint64 totalMortgageMonths(const QList<MortgageSchedulePeriod>& periods)
 {
     qint64 sum = 0;
     for (const MortgageSchedulePeriod& p : periods) {
@@ -101,27 +101,27 @@ qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods)
     return sum;
 }
 
-std::optional<AppData> savingSchedule(const AppData& data, const QString& mortgageId, const QString& startDate,
+std::optional<AppData> savingMortgageSchedule(const AppData& data, const QString& mortgageId, const QString& startDate,
                                       qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
-                                      const Context& context)
+                                      const MortgageContext& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
     if (!found) return std::nullopt;
     // The schedule's dates all count from the start date: one that names no day cannot be saved.
     if (!StateValidation::isValidDayKey(startDate)) return std::nullopt;
-    const qint64 months = totalMonths(periods);
-    const qint64 lastPaid = found->schedule ? MortgageScheduleRows::lastPaidMonth(*found->schedule) : 0;
+    const qint64 months = totalMortgageMonths(periods);
+    const qint64 lastPaid = found->schedule ? lastPaidMortgageMonth(*found->schedule) : 0;
     const bool hasPaidWeeks = found->schedule && !found->schedule->paidIds.isEmpty();
-    if (periods.isEmpty() || months > kMaxScheduleMonths || months < lastPaid) return std::nullopt;
+    if (periods.isEmpty() || months > kMaxMortgageScheduleMonths || months < lastPaid) return std::nullopt;
     if (hasPaidWeeks && (startDate != found->schedule->startDate || bankDueDay != found->schedule->bankDueDay))
         return std::nullopt;
-    if (found->schedule && !MortgageScheduleRows::paidMonthsUnchanged(periods, *found->schedule)) return std::nullopt;
+    if (found->schedule && !paidMortgageMonthsUnchanged(periods, *found->schedule)) return std::nullopt;
 
     const QList<QString> paidIds = found->schedule ? found->schedule->paidIds : QList<QString>{};
     Mortgage updated = *found;
-    updated.schedule = MortgageScheduleRows::rebuild(startDate, bankDueDay, periods, paidIds,
+    updated.schedule = rebuildMortgageSchedule(startDate, bankDueDay, periods, paidIds,
                                                      found->prepayments.value_or(QList<MortgagePrepayment>{}),
-                                                     found->schedule, MortgageScheduleRows::openingBalance(*found),
+                                                     found->schedule, mortgageOpeningBalance(*found),
                                                      context.clock);
     // Only the schedule changes; every mortgage with the id takes it.
     QList<Mortgage> mortgages = data.mortgages;
@@ -130,8 +130,8 @@ std::optional<AppData> savingSchedule(const AppData& data, const QString& mortga
     return data.withMortgages(std::move(mortgages));
 }
 
-std::optional<AppData> addingPrepayment(const AppData& data, const QString& mortgageId,
-                                        const MortgagePrepayment& prepayment, const Context& context)
+std::optional<AppData> addingMortgagePrepayment(const AppData& data, const QString& mortgageId,
+                                        const MortgagePrepayment& prepayment, const MortgageContext& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
     if (!found) return std::nullopt;
@@ -153,17 +153,17 @@ std::optional<AppData> addingPrepayment(const AppData& data, const QString& mort
     const AppData withMortgage = replacingMortgages(data, updated);
 
     const double cashOut = (prepayment.principal + prepayment.penaltyAmount) + prepayment.otherFees;
-    const LoanPaymentRecords::Record record{mortgagePrepaymentRecordId(mortgageId, prepayment.id),
+    const LoanPaymentRecord record{mortgagePrepaymentRecordId(mortgageId, prepayment.id),
                                             prepayment.date,
                                             context.createdAt,
-                                            found->propertyName + kPrepaymentSuffix,
+                                            found->propertyName + kMortgagePrepaymentSuffix,
                                             cashOut,
-                                            kPaymentCategory};
-    return LoanPaymentRecords::writing(withMortgage, found->paymentCreditLineId, record, context.rates);
+                                            kMortgagePaymentCategory};
+    return writingLoanPayment(withMortgage, found->paymentCreditLineId, record, context.rates);
 }
 
-std::optional<AppData> deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
-                                          const Context& context)
+std::optional<AppData> deletingMortgagePrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
+                                          const MortgageContext& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
     if (!found || !found->prepayments || found->prepayments->isEmpty()) return std::nullopt;
@@ -179,8 +179,8 @@ std::optional<AppData> deletingPrepayment(const AppData& data, const QString& mo
     if (found->schedule) updated.schedule = rebuiltWith(*found, kept, context.clock);
     updated.remainingBalance = found->remainingBalance + entry->principal;
     if (updated.remainingBalance > found->originalLoan) updated.remainingBalance = found->originalLoan;
-    return LoanPaymentRecords::removing(replacingMortgages(data, updated),
+    return removingLoanPayment(replacingMortgages(data, updated),
                                         mortgagePrepaymentRecordId(mortgageId, prepaymentId));
 }
 
-}  // namespace pennrook::model::MortgageChanges
+}  // namespace pennrook::model::loans

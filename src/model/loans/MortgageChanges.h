@@ -17,19 +17,19 @@ namespace pennrook::model {
 // values fixed before it runs (the creation stamp, a copy of the exchange rates, the clock whose
 // zone dates the schedule); each runs on the document current when it is applied, so the paid state
 // it reads is the latest one.
-namespace MortgageChanges {
+namespace loans {
 
 // Values fixed when an operation starts.
-struct Context {
+struct MortgageContext {
     QString createdAt;        // the stamp of a record written
     pennrook::currency::FxRates rates;  // for the amount of a card payment in the card's own currency
     Clock clock;              // dates of the schedule (start date fallback, month ends)
 };
 
-inline const QString kPaymentCategory = QStringLiteral("mortgage_payment");
+inline const QString kMortgagePaymentCategory = QStringLiteral("mortgage_payment");
 // Added to the property's name on the record of an extra principal payment, in every language.
-inline const QString kPrepaymentSuffix = QStringLiteral(" \u00B7 extra principal");
-inline constexpr qint64 kMaxScheduleMonths = 600;
+inline const QString kMortgagePrepaymentSuffix = QStringLiteral(" \u00B7 extra principal");
+inline constexpr qint64 kMaxMortgageScheduleMonths = 600;
 
 // Flips month `rowId` ("m<month>") of the mortgage from the paid state the caller showed,
 // `shownPaid`: a month shown unpaid is marked paid, one shown paid unpaid. Its four weeks are added
@@ -38,8 +38,8 @@ inline constexpr qint64 kMaxScheduleMonths = 600;
 // Nothing (the caller reports that nothing changed) when the mortgage, its schedule or the row is
 // missing, or when the document no longer holds the month as shown: a second click, or another
 // device that got there first, must not undo the payment the user just saw made.
-std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
-                                         bool shownPaid, const Context& context);
+std::optional<AppData> togglingMortgageMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
+                                         bool shownPaid, const MortgageContext& context);
 
 // The document with `mortgage` in place of the first stored mortgage with its id, or appended when
 // none has it; the order of the list and everything else stay as they were. No schedule is rebuilt
@@ -47,32 +47,32 @@ std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mor
 AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage);
 
 // The months of a schedule: the sum of its periods' months, a period below one month counting as
-// none (saturating; only compared with `kMaxScheduleMonths`).
-qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods);
+// none (saturating; only compared with `kMaxMortgageScheduleMonths`).
+qint64 totalMortgageMonths(const QList<MortgageSchedulePeriod>& periods);
 
 // Replaces the mortgage's rate schedule and rebuilds its amortisation, keeping the paid weeks.
 // Nothing (refused) when the mortgage is missing, the start date is not a real "yyyy-MM-dd" day,
 // the periods are empty, longer than 600 months or
 // shorter than the last paid month, or when paid months would change: start date or bank due day
 // moved while weeks are paid, or a paid month falling into a period with other terms.
-std::optional<AppData> savingSchedule(const AppData& data, const QString& mortgageId, const QString& startDate,
+std::optional<AppData> savingMortgageSchedule(const AppData& data, const QString& mortgageId, const QString& startDate,
                                       qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
-                                      const Context& context);
+                                      const MortgageContext& context);
 
 // Adds an extra principal payment: appended to the mortgage's prepayments, schedule rebuilt, balance
 // lowered by the principal, payment record "mortgage-prepayment-<id>-<prepayment id>" of principal,
 // penalty and fees written. Nothing (refused) when the mortgage is missing, the principal is negative
 // or above the remaining balance, the mortgage already holds a prepayment with that id, or the date
 // lies before the payment day of the last paid month.
-std::optional<AppData> addingPrepayment(const AppData& data, const QString& mortgageId,
-                                        const MortgagePrepayment& prepayment, const Context& context);
+std::optional<AppData> addingMortgagePrepayment(const AppData& data, const QString& mortgageId,
+                                        const MortgagePrepayment& prepayment, const MortgageContext& context);
 
 // Removes the stored prepayment with `prepaymentId`: schedule rebuilt, balance raised by its stored
 // principal (at most the original loan), its payment record removed. Nothing (refused) when there is
 // none or it lies before the payment day of the last paid month.
-std::optional<AppData> deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
-                                          const Context& context);
+std::optional<AppData> deletingMortgagePrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
+                                          const MortgageContext& context);
 
-}  // namespace MortgageChanges
+}  // namespace loans
 
 }  // namespace pennrook::model

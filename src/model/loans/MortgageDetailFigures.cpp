@@ -7,50 +7,50 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::MortgageDetailFigures {
+namespace pennrook::model::loans {
 
-using Row = MortgageScheduleRows::MonthlyRow;
+using Row = MortgageMonthlyRow;
 
-qint64 wholePercent(double fraction)
+qint64 mortgageWholePercent(double fraction)
 {
     if (!std::isfinite(fraction)) return 0;
     return qint64(pennrook::currency::roundHalfAwayFromZero(fraction * 100, 0));
 }
 
-double cardProgress(const Mortgage& mortgage)
+double mortgageCardProgress(const Mortgage& mortgage)
 {
     return mortgage.originalLoan > 0 ? 1 - mortgage.remainingBalance / mortgage.originalLoan : 0;
 }
 
-qint64 cardPercentPaid(const Mortgage& mortgage)
+qint64 mortgageCardPercentPaid(const Mortgage& mortgage)
 {
-    const double p = cardProgress(mortgage);
-    return p > 0 ? wholePercent(std::min(p, 1.0)) : 0;
+    const double p = mortgageCardProgress(mortgage);
+    return p > 0 ? mortgageWholePercent(std::min(p, 1.0)) : 0;
 }
 
-double repaid(const Mortgage& mortgage) { return std::max(0.0, mortgage.originalLoan - mortgage.remainingBalance); }
+double mortgageRepaid(const Mortgage& mortgage) { return std::max(0.0, mortgage.originalLoan - mortgage.remainingBalance); }
 
-double repaidProgress(const Mortgage& mortgage)
+double mortgageRepaidProgress(const Mortgage& mortgage)
 {
-    return mortgage.originalLoan > 0 ? std::min(1.0, repaid(mortgage) / mortgage.originalLoan) : 0;
+    return mortgage.originalLoan > 0 ? std::min(1.0, mortgageRepaid(mortgage) / mortgage.originalLoan) : 0;
 }
 
-std::optional<qint64> activePeriodIndex(const QList<Row>& rows, std::optional<qint64> selectedPeriodIndex, QDate today)
+std::optional<qint64> listedPeriodIndex(const QList<Row>& rows, std::optional<qint64> selectedPeriodIndex, QDate today)
 {
     if (selectedPeriodIndex &&
         std::any_of(rows.cbegin(), rows.cend(), [&](const Row& r) { return r.periodIndex == *selectedPeriodIndex; }))
         return selectedPeriodIndex;
-    return MortgageScheduleRows::activePeriodIndex(rows, today);
+    return mortgageActivePeriodIndex(rows, today);
 }
 
-std::optional<qint64> selectingPeriod(const QList<Row>& rows, qint64 index, QDate today)
+std::optional<qint64> selectingMortgagePeriod(const QList<Row>& rows, qint64 index, QDate today)
 {
-    const std::optional<qint64> current = MortgageScheduleRows::activePeriodIndex(rows, today);
+    const std::optional<qint64> current = mortgageActivePeriodIndex(rows, today);
     if (current && *current == index) return std::nullopt;
     return index;
 }
 
-QList<Row> periodRows(const QList<Row>& rows, std::optional<qint64> periodIndex)
+QList<Row> mortgagePeriodRows(const QList<Row>& rows, std::optional<qint64> periodIndex)
 {
     QList<Row> out;
     if (!periodIndex) return out;
@@ -59,21 +59,21 @@ QList<Row> periodRows(const QList<Row>& rows, std::optional<qint64> periodIndex)
     return out;
 }
 
-std::optional<qsizetype> firstUnpaid(const QList<Row>& rows)
+std::optional<qsizetype> firstUnpaidMortgageRow(const QList<Row>& rows)
 {
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (!rows[i].paid) return i;
     return std::nullopt;
 }
 
-std::optional<Row> nextRow(const QList<Row>& rows)
+std::optional<Row> nextMortgageRow(const QList<Row>& rows)
 {
     for (const Row& r : rows)
         if (!r.paid) return r;
     return std::nullopt;
 }
 
-QList<PeriodLine> periodLines(const MortgageSchedule& schedule, const QList<Row>& rows, const QString& todayKey)
+QList<MortgagePeriodLine> mortgagePeriodLines(const MortgageSchedule& schedule, const QList<Row>& rows, const QString& todayKey)
 {
     // One pass over the rows for every period's counts.
     QHash<qint64, std::pair<qint64, qint64>> counts;  // period -> (paid, total)
@@ -82,47 +82,47 @@ QList<PeriodLine> periodLines(const MortgageSchedule& schedule, const QList<Row>
         c.first += r.paid;
         ++c.second;
     }
-    QList<PeriodLine> lines;
+    QList<MortgagePeriodLine> lines;
     // A synced schedule may claim absurd months: the offsets saturate far beyond any real schedule.
     qint64 offset = 0;
     for (qsizetype i = 0; i < schedule.periods.size(); ++i) {
         const MortgageSchedulePeriod& p = schedule.periods[i];
-        const qint64 months = std::clamp<qint64>(p.months, 0, MortgageScheduleRows::maxMonths);
-        PeriodLine line;
+        const qint64 months = std::clamp<qint64>(p.months, 0, maxMortgageMonths);
+        MortgagePeriodLine line;
         const bool labelFloating = p.label.contains(QLatin1String("floating"), Qt::CaseInsensitive);
         const bool floating = p.type ? *p.type == MortgageRateType::floating : labelFloating;
         if (p.type)
-            line.typeText = *p.type == MortgageRateType::floating ? PeriodLine::TypeText::floating : PeriodLine::TypeText::fixed;
+            line.typeText = *p.type == MortgageRateType::floating ? MortgagePeriodLine::TypeText::floating : MortgagePeriodLine::TypeText::fixed;
         else if (labelFloating)
-            line.typeText = PeriodLine::TypeText::floating;
+            line.typeText = MortgagePeriodLine::TypeText::floating;
         else if (p.label.contains(QLatin1String("fixed"), Qt::CaseInsensitive))
-            line.typeText = PeriodLine::TypeText::fixed;
+            line.typeText = MortgagePeriodLine::TypeText::fixed;
         else
-            line.typeText = PeriodLine::TypeText::label;
+            line.typeText = MortgagePeriodLine::TypeText::label;
         line.fromKey = scheduleDueDayKey(schedule, offset);
         line.toKey = scheduleDueDayKey(schedule, offset + months - 1);
         line.projection = floating && !line.fromKey.isEmpty() && todayKey < line.fromKey;
         const auto c = counts.value(qint64(i));
         line.paid = c.first;
         line.total = c.second;
-        line.percent = c.second > 0 ? wholePercent(double(c.first) / double(c.second)) : 0;
+        line.percent = c.second > 0 ? mortgageWholePercent(double(c.first) / double(c.second)) : 0;
         lines.append(line);
-        offset = std::min<qint64>(offset + months, MortgageScheduleRows::maxMonths * 2);
+        offset = std::min<qint64>(offset + months, maxMortgageMonths * 2);
     }
     return lines;
 }
 
-QList<PrepaymentLine> prepaymentLines(const Mortgage& mortgage, const Clock& clock)
+QList<MortgagePrepaymentLine> mortgagePrepaymentLines(const Mortgage& mortgage, const Clock& clock)
 {
     QList<MortgagePrepayment> list = mortgage.prepayments.value_or(QList<MortgagePrepayment>{});
     std::stable_sort(list.begin(), list.end(),
                      [](const MortgagePrepayment& a, const MortgagePrepayment& b) { return a.date > b.date; });
     const std::optional<QString> lock =
-        mortgage.schedule ? MortgageScheduleRows::lastPaidMonthDate(*mortgage.schedule, clock) : std::nullopt;
-    QList<PrepaymentLine> lines;
+        mortgage.schedule ? lastPaidMortgageMonthDate(*mortgage.schedule, clock) : std::nullopt;
+    QList<MortgagePrepaymentLine> lines;
     lines.reserve(list.size());
     for (const MortgagePrepayment& p : list) lines.append({p, lock && p.date != *lock && p.date < *lock});
     return lines;
 }
 
-}  // namespace pennrook::model::MortgageDetailFigures
+}  // namespace pennrook::model::loans

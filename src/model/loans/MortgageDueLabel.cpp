@@ -3,7 +3,7 @@
 #include "model/calendar/DueDates.h"
 #include "model/document/Mortgage.h"
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 QString mortgageDueLabel(const Mortgage& mortgage)
 {
@@ -11,4 +11,4 @@ QString mortgageDueLabel(const Mortgage& mortgage)
     return calendar::dayOfMonthLabel(mortgage.dueDay);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

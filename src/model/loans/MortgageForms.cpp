@@ -10,23 +10,23 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::MortgageForms {
+namespace pennrook::model::loans {
 
-locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& display) { return pennrook::currency::moneyRule(display.code); }
+locale::AmountRule mortgageAmountRule(const pennrook::currency::MoneyDisplay& display) { return pennrook::currency::moneyRule(display.code); }
 
-locale::AmountRule rateRule() { return locale::AmountRule::number(100); }
+locale::AmountRule mortgageRateRule() { return locale::AmountRule::number(100); }
 
-locale::AmountRule termRule() { return locale::AmountRule::count(1'200, false); }
+locale::AmountRule mortgageTermRule() { return locale::AmountRule::count(1'200, false); }
 
-std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& display)
+std::optional<double> readMortgageAmount(const QString& text, const pennrook::currency::MoneyDisplay& display)
 {
-    const auto value = pennrook::currency::readMoneyInput(text, display, amountRule(display));
+    const auto value = pennrook::currency::readMoneyInput(text, display, mortgageAmountRule(display));
     return value ? std::optional(*value) : std::nullopt;
 }
 
-std::optional<double> readRate(const QString& text)
+std::optional<double> readMortgageRate(const QString& text)
 {
-    const auto value = locale::readTypedAmount(text, rateRule());
+    const auto value = locale::readTypedAmount(text, mortgageRateRule());
     return value ? std::optional(*value) : std::nullopt;
 }
 
@@ -38,7 +38,7 @@ bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIss
 
 locale::AmountRule positiveRule(const pennrook::currency::MoneyDisplay& display)
 {
-    locale::AmountRule rule = amountRule(display);
+    locale::AmountRule rule = mortgageAmountRule(display);
     rule.allowsZero = false;
     return rule;
 }
@@ -47,7 +47,7 @@ locale::AmountRule positiveRule(const pennrook::currency::MoneyDisplay& display)
 Reading mortgageAmount(const QString& text, std::optional<double> stored, const pennrook::currency::MoneyDisplay& display,
                        const locale::AmountRule& rule)
 {
-    return pennrook::currency::readSeededMoney(text, stored, stored ? amountText(*stored, display) : QString(), display, rule);
+    return pennrook::currency::readSeededMoney(text, stored, stored ? mortgageAmountText(*stored, display) : QString(), display, rule);
 }
 
 Reading instalmentReading(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
@@ -62,13 +62,13 @@ Reading instalmentReading(const MortgageInput& input, const pennrook::currency::
 Reading remainingReading(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return mortgageAmount(input.remainingBalanceText, input.seed ? std::optional(input.seed->remainingBalance) : std::nullopt,
-                          display, amountRule(display));
+                          display, mortgageAmountRule(display));
 }
 
 Reading originalReading(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return mortgageAmount(input.originalLoanText, input.seed ? std::optional(input.seed->originalLoan) : std::nullopt,
-                          display, amountRule(display));
+                          display, mortgageAmountRule(display));
 }
 
 Reading interestReading(const MortgageInput& input)
@@ -77,14 +77,14 @@ Reading interestReading(const MortgageInput& input)
     if (input.seed && input.seed->interestRate && !input.interestText.isEmpty() &&
         input.interestText == locale::trimmedNumberText(*input.seed->interestRate))
         return *input.seed->interestRate;
-    return locale::readTypedAmount(input.interestText, rateRule());
+    return locale::readTypedAmount(input.interestText, mortgageRateRule());
 }
 
-Reading tenorReading(const MortgageInput& input) { return locale::readTypedAmount(input.tenorText, termRule()); }
+Reading tenorReading(const MortgageInput& input) { return locale::readTypedAmount(input.tenorText, mortgageTermRule()); }
 
 }  // namespace
 
-std::optional<qint64> readWholeNumber(const QString& text)
+std::optional<qint64> readMortgageWholeNumber(const QString& text)
 {
     qsizetype i = 0;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
@@ -97,13 +97,13 @@ std::optional<qint64> readWholeNumber(const QString& text)
     return value;
 }
 
-QString amountText(double base, const pennrook::currency::MoneyDisplay& display)
+QString mortgageAmountText(double base, const pennrook::currency::MoneyDisplay& display)
 {
     const QString plain = pennrook::currency::moneyInputText(base, std::nullopt, display);
     return plain.isEmpty() ? plain : locale::groupAmountInput(plain);
 }
 
-QString trimmedName(const QString& text)
+QString trimmedMortgageName(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -121,11 +121,11 @@ MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const pennr
     const bool weekly = m.paymentFrequency == MortgagePaymentFrequency::weekly;
     input.propertyName = m.propertyName;
     input.bankName = m.bankName;
-    input.originalLoanText = amountText(m.originalLoan, display);
-    input.remainingBalanceText = amountText(m.remainingBalance, display);
+    input.originalLoanText = mortgageAmountText(m.originalLoan, display);
+    input.remainingBalanceText = mortgageAmountText(m.remainingBalance, display);
     input.frequency = m.paymentFrequency;
-    input.monthlyText = amountText(m.monthlyInstallment, display);
-    input.weeklyText = m.weeklyInstallment ? amountText(*m.weeklyInstallment, display) : QString();
+    input.monthlyText = mortgageAmountText(m.monthlyInstallment, display);
+    input.weeklyText = m.weeklyInstallment ? mortgageAmountText(*m.weeklyInstallment, display) : QString();
     input.interestText = m.interestRate ? locale::trimmedNumberText(*m.interestRate) : QString();
     input.tenorText = QString::number(m.tenorMonths);
     input.dueDay = weekly ? 5 : m.dueDay;
@@ -135,27 +135,27 @@ MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const pennr
     return input;
 }
 
-std::optional<QString> instalmentIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
+std::optional<QString> mortgageInstalmentIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
     return locale::amountIssueMessage(instalmentReading(input, display), positiveRule(display));
 }
 
-std::optional<QString> figuresIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
+std::optional<QString> mortgageFiguresIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
-    if (auto issue = locale::amountIssueMessage(originalReading(input, display), amountRule(display)))
+    if (auto issue = locale::amountIssueMessage(originalReading(input, display), mortgageAmountRule(display)))
         return locale::fieldIssueMessage(u"loans.originalLoan", issue);
-    if (auto issue = locale::amountIssueMessage(remainingReading(input, display), amountRule(display)))
+    if (auto issue = locale::amountIssueMessage(remainingReading(input, display), mortgageAmountRule(display)))
         return locale::fieldIssueMessage(u"mac.remainingBalance", issue);
-    if (auto issue = locale::amountIssueMessage(interestReading(input), rateRule()))
+    if (auto issue = locale::amountIssueMessage(interestReading(input), mortgageRateRule()))
         return locale::fieldIssueMessage(u"loans.interestRateOptional", issue);
-    if (auto issue = locale::amountIssueMessage(tenorReading(input), termRule()))
+    if (auto issue = locale::amountIssueMessage(tenorReading(input), mortgageTermRule()))
         return locale::fieldIssueMessage(u"loans.termMonths", issue);
     return std::nullopt;
 }
 
 bool canSaveMortgage(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display)
 {
-    if (trimmedName(input.propertyName).isEmpty() || trimmedName(input.bankName).isEmpty()) return false;
+    if (trimmedMortgageName(input.propertyName).isEmpty() || trimmedMortgageName(input.bankName).isEmpty()) return false;
     return remainingReading(input, display) && tenorReading(input) && instalmentReading(input, display) &&
            readsOrEmpty(originalReading(input, display)) && readsOrEmpty(interestReading(input));
 }
@@ -179,8 +179,8 @@ std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::op
     } else {
         m.id = newId;
     }
-    m.propertyName = trimmedName(input.propertyName);
-    m.bankName = trimmedName(input.bankName);
+    m.propertyName = trimmedMortgageName(input.propertyName);
+    m.bankName = trimmedMortgageName(input.bankName);
     m.originalLoan = original.value_or(*remaining);
     m.remainingBalance = *remaining;
     m.paymentFrequency = input.frequency;
@@ -197,10 +197,10 @@ PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remaini
                                     const pennrook::currency::MoneyDisplay& display)
 {
     PrepaymentFigures f;
-    f.principal = readAmount(input.principalText, display);
-    f.penaltyRate = readRate(input.penaltyRateText).value_or(0);
-    f.otherFees = readAmount(input.otherFeesText, display);
-    f.revised = readAmount(input.revisedText, display);
+    f.principal = readMortgageAmount(input.principalText, display);
+    f.penaltyRate = readMortgageRate(input.penaltyRateText).value_or(0);
+    f.otherFees = readMortgageAmount(input.otherFeesText, display);
+    f.revised = readMortgageAmount(input.revisedText, display);
     const double principal = f.principal.value_or(0);
     // Multiplied first, then divided, so 333 at 1.5 % is 4.995 and rounds to 5.
     f.penaltyAmount = pennrook::currency::roundHalfAwayFromZero(principal * f.penaltyRate / 100, 0);
@@ -216,11 +216,11 @@ Reading principalReading(const PrepaymentInput& input, const pennrook::currency:
     return pennrook::currency::readMoneyInput(input.principalText, display, positiveRule(display));
 }
 
-Reading penaltyReading(const PrepaymentInput& input) { return locale::readTypedAmount(input.penaltyRateText, rateRule()); }
+Reading penaltyReading(const PrepaymentInput& input) { return locale::readTypedAmount(input.penaltyRateText, mortgageRateRule()); }
 
 Reading feesReading(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
-    return pennrook::currency::readMoneyInput(input.otherFeesText, display, amountRule(display));
+    return pennrook::currency::readMoneyInput(input.otherFeesText, display, mortgageAmountRule(display));
 }
 
 Reading revisedReading(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
@@ -245,9 +245,9 @@ std::optional<QString> principalIssue(const PrepaymentInput& input, const pennro
 
 std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const pennrook::currency::MoneyDisplay& display)
 {
-    if (auto issue = locale::amountIssueMessage(penaltyReading(input), rateRule()))
+    if (auto issue = locale::amountIssueMessage(penaltyReading(input), mortgageRateRule()))
         return locale::fieldIssueMessage(u"loans.bankPenalty", issue);
-    if (auto issue = locale::amountIssueMessage(feesReading(input, display), amountRule(display)))
+    if (auto issue = locale::amountIssueMessage(feesReading(input, display), mortgageAmountRule(display)))
         return locale::fieldIssueMessage(u"loans.optionalFees", issue);
     if (lowersPayment(input))
         if (auto issue = locale::amountIssueMessage(revisedReading(input, display), positiveRule(display)))
@@ -279,4 +279,4 @@ std::optional<MortgagePrepayment> prepaymentToSave(const PrepaymentInput& input,
     return p;
 }
 
-}  // namespace pennrook::model::MortgageForms
+}  // namespace pennrook::model::loans

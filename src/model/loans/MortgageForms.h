@@ -16,24 +16,24 @@ namespace pennrook::model {
 // and what they save: the facts of a mortgage and an extra principal payment. Amount fields hold
 // text in the display currency, rates percent and terms whole months, all read by the one reading
 // of typed amounts.
-namespace MortgageForms {
+namespace loans {
 
 // How the fields read: money of the display currency never below zero, a rate from 0 to 100 percent,
 // a term of 1 to 1,200 months.
-locale::AmountRule amountRule(const pennrook::currency::MoneyDisplay& display);
-locale::AmountRule rateRule();
-locale::AmountRule termRule();
+locale::AmountRule mortgageAmountRule(const pennrook::currency::MoneyDisplay& display);
+locale::AmountRule mortgageRateRule();
+locale::AmountRule mortgageTermRule();
 // A typed amount in the display currency as a base amount, or nothing.
-std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& display);
+std::optional<double> readMortgageAmount(const QString& text, const pennrook::currency::MoneyDisplay& display);
 // A typed rate in percent, or nothing.
-std::optional<double> readRate(const QString& text);
+std::optional<double> readMortgageRate(const QString& text);
 // A whole number of an optional sign and digits only, within 64 bits, or nothing.
-std::optional<qint64> readWholeNumber(const QString& text);
+std::optional<qint64> readMortgageWholeNumber(const QString& text);
 // The text an amount field starts with for a stored amount: at the display rate, grouped with ",";
 // empty for an amount that is not finite.
-QString amountText(double base, const pennrook::currency::MoneyDisplay& display);
+QString mortgageAmountText(double base, const pennrook::currency::MoneyDisplay& display);
 // Names are kept without the spaces and tabs around them.
-QString trimmedName(const QString& text);
+QString trimmedMortgageName(const QString& text);
 
 // ---- The mortgage form ---------------------------------------------------------------------------
 
@@ -61,10 +61,10 @@ MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const pennr
 // as the fields take them; the original loan and the rate are optional but read when typed.
 bool canSaveMortgage(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why the instalment cannot be saved, for the line under it; none while it reads or is empty.
-std::optional<QString> instalmentIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
+std::optional<QString> mortgageInstalmentIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // Why a field of the figures cannot be saved, with the field's name: the original loan, the
 // remaining balance, the rate, then the term.
-std::optional<QString> figuresIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
+std::optional<QString> mortgageFiguresIssue(const MortgageInput& input, const pennrook::currency::MoneyDisplay& display);
 // The mortgage to save, or nothing when a field cannot be saved. An edit keeps the
 // id, the schedule, the prepayments and the owner of `editing`; a new one takes `newId`.
 std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::optional<Mortgage>& editing,
@@ -108,6 +108,6 @@ std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const pennr
 std::optional<MortgagePrepayment> prepaymentToSave(const PrepaymentInput& input, const QString& todayKey,
                                                    const QString& newId, const pennrook::currency::MoneyDisplay& display);
 
-}  // namespace MortgageForms
+}  // namespace loans
 
 }  // namespace pennrook::model

@@ -1,6 +1,6 @@
 #include "model/loans/MortgageRemoval.h"
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::optional<AppData> removingMortgage(const AppData& data, const QString& mort
     return out;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

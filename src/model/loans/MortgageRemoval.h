@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 // Removing a mortgage together with the payment records its payments and prepayments wrote, on any
 // card line and among the manual entries.
@@ -34,4 +34,4 @@ bool isMortgageRecordId(const QString& recordId, const QString& mortgageId, cons
 // storage. Nothing when there is neither a mortgage nor a record to remove, so the caller can tell.
 std::optional<AppData> removingMortgage(const AppData& data, const QString& mortgageId, const QList<QString>& knownPrepaymentIds = {});
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

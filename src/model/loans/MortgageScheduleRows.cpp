@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::MortgageScheduleRows {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -19,7 +19,7 @@ struct StartMonth {
 
 StartMonth startMonth(const QString& startDate, const Clock& clock)
 {
-    const QDate d = parseDay(startDate).value_or(clock.today());
+    const QDate d = parseMortgageDay(startDate).value_or(clock.today());
     return {d.year(), d.month()};
 }
 
@@ -55,24 +55,24 @@ bool sameTerms(const MortgageSchedulePeriod& a, const MortgageSchedulePeriod& b)
 
 }  // namespace
 
-QList<qint64> tierMonths(const QList<MortgageSchedulePeriod>& periods)
+QList<qint64> mortgageTierMonths(const QList<MortgageSchedulePeriod>& periods)
 {
     QList<qint64> out;
     qint64 sum = 0;
     for (const MortgageSchedulePeriod& tier : periods) {
         // Once the bound is reached no later tier holds a month, however many a synced list has.
-        if (sum >= maxMonths) break;
+        if (sum >= maxMortgageMonths) break;
         qint64 months = tier.months < 1 ? 0 : tier.months;
         // Validation refuses stored schedules longer than the bound, so only a document that
         // skipped it (an old cache, a partner's push) gets here; its rows stop at the bound.
-        PENNROOK_ASSERT(months <= maxMonths - sum, months = maxMonths - sum);
+        PENNROOK_ASSERT(months <= maxMortgageMonths - sum, months = maxMortgageMonths - sum);
         out.append(months);
         sum += months;
     }
     return out;
 }
 
-std::optional<QDate> parseDay(const QString& text)
+std::optional<QDate> parseMortgageDay(const QString& text)
 {
     const QStringView head = QStringView(text).left(10);
     if (head.size() != 10 || head[4] != QLatin1Char('-') || head[7] != QLatin1Char('-')) return std::nullopt;
@@ -83,18 +83,18 @@ std::optional<QDate> parseDay(const QString& text)
     return d;
 }
 
-void sortPrepayments(QList<MortgagePrepayment>& prepayments)
+void sortMortgagePrepayments(QList<MortgagePrepayment>& prepayments)
 {
     std::stable_sort(prepayments.begin(), prepayments.end(),
                      [](const MortgagePrepayment& a, const MortgagePrepayment& b) { return a.date < b.date; });
 }
 
-QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock)
+QString mortgageDueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock)
 {
     return dayKey(dueDay(startMonth(startDate, clock), bankDueDay, month, clock));
 }
 
-double openingBalance(const Mortgage& mortgage)
+double mortgageOpeningBalance(const Mortgage& mortgage)
 {
     double owed = mortgage.remainingBalance;
     if (mortgage.schedule) {
@@ -126,7 +126,7 @@ double openingBalance(const Mortgage& mortgage)
     return owed;
 }
 
-MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
+MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                          const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
                          const std::optional<MortgageSchedule>& current, double openingBalance, const Clock& clock)
 {
@@ -141,13 +141,13 @@ MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QLis
         const qsizetype at = id.indexOf(QLatin1String("-m"));
         if (at >= 0) paidKeys.insert(id.mid(at));
     }
-    sortPrepayments(prepayments);
+    sortMortgagePrepayments(prepayments);
     qsizetype cursor = 0;
 
     double balance = openingBalance;
     std::optional<double> override;
     qint64 m = 0;
-    const QList<qint64> lengths = tierMonths(periods);
+    const QList<qint64> lengths = mortgageTierMonths(periods);
     for (qsizetype i = 0; i < lengths.size(); ++i) {
         const MortgageSchedulePeriod& tier = periods[i];
         if (i > 0 && !sameTerms(tier, periods[i - 1])) override.reset();
@@ -204,20 +204,20 @@ MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QLis
     return out;
 }
 
-QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock)
+QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const Clock& clock)
 {
-    QList<MonthlyRow> out;
+    QList<MortgageMonthlyRow> out;
     if (!mortgage.schedule) return out;
     const MortgageSchedule& s = *mortgage.schedule;
     const QSet<QString> paid(s.paidIds.cbegin(), s.paidIds.cend());
     const StartMonth start = startMonth(s.startDate, clock);
     QList<MortgagePrepayment> prepayments = mortgage.prepayments.value_or(QList<MortgagePrepayment>{});
-    sortPrepayments(prepayments);
+    sortMortgagePrepayments(prepayments);
     qsizetype cursor = 0;
 
-    double balance = openingBalance(mortgage);
+    double balance = mortgageOpeningBalance(mortgage);
     qint64 m = 0;
-    const QList<qint64> lengths = tierMonths(s.periods);
+    const QList<qint64> lengths = mortgageTierMonths(s.periods);
     for (qsizetype i = 0; i < lengths.size(); ++i) {
         const MortgageSchedulePeriod& tier = s.periods[i];
         const qint64 months = lengths[i];
@@ -246,18 +246,18 @@ QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock)
     return out;
 }
 
-QList<QString> weekIds(qint64 periodIndex, qint64 month)
+QList<QString> mortgageWeekIds(qint64 periodIndex, qint64 month)
 {
     return {mortgageWeekId(periodIndex, month, 1), mortgageWeekId(periodIndex, month, 2), mortgageWeekId(periodIndex, month, 3),
             mortgageWeekId(periodIndex, month, 4)};
 }
 
-PaidChange setRowPaid(bool paid, const MonthlyRow& row, const QList<QString>& paidIds)
+MortgagePaidChange setMortgageRowPaid(bool paid, const MortgageMonthlyRow& row, const QList<QString>& paidIds)
 {
     QSet<QString> set(paidIds.cbegin(), paidIds.cend());
-    const QList<QString> weeks = weekIds(row.periodIndex, row.month);
+    const QList<QString> weeks = mortgageWeekIds(row.periodIndex, row.month);
     const double quarter = std::floor(row.principal * 0.25);
-    PaidChange out;
+    MortgagePaidChange out;
     for (int w = 0; w < 4; ++w) {
         const double share = w < 3 ? quarter : row.principal - 3 * quarter;
         if (paid && !set.contains(weeks[w])) {
@@ -272,7 +272,7 @@ PaidChange setRowPaid(bool paid, const MonthlyRow& row, const QList<QString>& pa
     return out;
 }
 
-qint64 lastPaidMonth(const MortgageSchedule& schedule)
+qint64 lastPaidMortgageMonth(const MortgageSchedule& schedule)
 {
     qint64 last = 0;
     for (const QString& id : schedule.paidIds) {
@@ -289,12 +289,12 @@ qint64 lastPaidMonth(const MortgageSchedule& schedule)
     return last;
 }
 
-std::optional<QString> lastPaidMonthDate(const MortgageSchedule& schedule, const Clock& clock)
+std::optional<QString> lastPaidMortgageMonthDate(const MortgageSchedule& schedule, const Clock& clock)
 {
-    const qint64 last = lastPaidMonth(schedule);
+    const qint64 last = lastPaidMortgageMonth(schedule);
     if (last < 1) return std::nullopt;
-    if (!parseDay(schedule.startDate)) return std::nullopt;
-    return dueDate(schedule.startDate, schedule.bankDueDay, last, clock);
+    if (!parseMortgageDay(schedule.startDate)) return std::nullopt;
+    return mortgageDueDate(schedule.startDate, schedule.bankDueDay, last, clock);
 }
 
 namespace {
@@ -306,7 +306,7 @@ QList<const MortgageSchedulePeriod*> tiersOfMonths(const QList<MortgageScheduleP
 {
     QList<const MortgageSchedulePeriod*> out;
     out.reserve(last);
-    const QList<qint64> lengths = tierMonths(periods);
+    const QList<qint64> lengths = mortgageTierMonths(periods);
     for (qsizetype i = 0; i < lengths.size() && out.size() < last; ++i)
         for (qint64 n = 0; n < lengths[i] && out.size() < last; ++n) out.append(&periods[i]);
     return out;
@@ -321,12 +321,12 @@ MortgageRateType typeOrGuess(const MortgageSchedulePeriod& p)
 
 }  // namespace
 
-bool paidMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current)
+bool paidMortgageMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current)
 {
-    const qint64 last = lastPaidMonth(current);
+    const qint64 last = lastPaidMortgageMonth(current);
     if (last < 1) return true;
     // A paid month beyond any schedule this app keeps cannot keep its terms.
-    if (last > maxMonths) return false;
+    if (last > maxMortgageMonths) return false;
     const QList<const MortgageSchedulePeriod*> stored = tiersOfMonths(current.periods, last);
     const QList<const MortgageSchedulePeriod*> proposed = tiersOfMonths(newPeriods, last);
     if (stored.size() < last || proposed.size() < last) return false;
@@ -339,7 +339,7 @@ bool paidMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const 
     return true;
 }
 
-std::optional<qint64> activePeriodIndex(const QList<MonthlyRow>& rows, QDate day)
+std::optional<qint64> mortgageActivePeriodIndex(const QList<MortgageMonthlyRow>& rows, QDate day)
 {
     if (rows.isEmpty()) return std::nullopt;
     const QString key = dayKey(day).left(7);
@@ -348,14 +348,11 @@ std::optional<qint64> activePeriodIndex(const QList<MonthlyRow>& rows, QDate day
     return rows.first().periodIndex;
 }
 
-}  // namespace pennrook::model::MortgageScheduleRows
-
-namespace pennrook::model {
 
 double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock)
 {
     const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
-    for (const auto& row : MortgageScheduleRows::rows(mortgage, clock))
+    for (const auto& row : mortgageMonthlyRows(mortgage, clock))
         if (!row.paid) return weekly ? row.amount * 0.25 : row.amount;
 
     // Every row paid (or no schedule): the instalment the bank revised last, if any.
@@ -377,4 +374,4 @@ double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock)
     return mortgage.weeklyInstallment.value_or(0);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::loans {
 
 // A mortgage's rate schedule month by month: the rebuild of its stored amortisation from tiers and
 // prepayments, the expansion into dated monthly rows with a paid flag and a running balance, and
@@ -20,13 +20,12 @@ namespace pennrook::model {
 // the month's length) in the start month plus (month - 1) months.
 //
 // Schedules arrive by synchronisation, so every loop here is bounded: a schedule never runs past
-// `maxMonths` months, however long its stored tiers claim to be (validation refuses documents
+// `maxMortgageMonths` months, however long its stored tiers claim to be (validation refuses documents
 // whose tiers add up to more, so no real schedule is affected).
-namespace MortgageScheduleRows {
 
-inline constexpr qint64 maxMonths = 1200;
+inline constexpr qint64 maxMortgageMonths = 1200;
 
-struct MonthlyRow {
+struct MortgageMonthlyRow {
     QString id;  // "m" + schedule month
     qint64 periodIndex = 0;
     QString periodLabel;
@@ -38,34 +37,34 @@ struct MonthlyRow {
     bool paid = false;
     double balance = 0;  // outstanding principal after this month, never below 0
 
-    bool operator==(const MonthlyRow&) const = default;
+    bool operator==(const MortgageMonthlyRow&) const = default;
 };
 
 // The months each tier holds, bounded before anything loops over them: a tier of fewer than one
-// month holds none, and the tiers stop where the schedule reaches `maxMonths` (later tiers are left
+// month holds none, and the tiers stop where the schedule reaches `maxMortgageMonths` (later tiers are left
 // out of the list, the one that crosses the bound is cut at it). Every walk over a schedule's
 // months goes through this list.
-QList<qint64> tierMonths(const QList<MortgageSchedulePeriod>& periods);
+QList<qint64> mortgageTierMonths(const QList<MortgageSchedulePeriod>& periods);
 
 // The first 10 characters of a text read as a "yyyy-MM-dd" day, or nothing.
-std::optional<QDate> parseDay(const QString& text);
+std::optional<QDate> parseMortgageDay(const QString& text);
 // Sorts by date text, ascending and stable.
-void sortPrepayments(QList<MortgagePrepayment>& prepayments);
+void sortMortgagePrepayments(QList<MortgagePrepayment>& prepayments);
 // The due date text of schedule month `month` of a schedule starting in `startDate`'s month.
-QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock);
+QString mortgageDueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock);
 
 // The principal owed when a mortgage's schedule starts: what remains now, with what the schedule's
 // paid weeks and the extra payments took off since put back, at most the original loan. A mortgage
 // followed from its first instalment starts at its original loan; one entered part-way through its
 // life (400 of 500 million left) starts at what was owed then, so the schedule's interest, its
 // balances and the outstanding principal the pages show are one and the same loan.
-double openingBalance(const Mortgage& mortgage);
+double mortgageOpeningBalance(const Mortgage& mortgage);
 
 // Recomputes the amortisation, the week dates and the paid ids of a schedule. Months with a paid
 // week keep their stored principal and interest; every other month is computed from the balance
 // (starting at `openingBalance`), the tier's rate and the instalment in force, prepayments applied
 // in date order.
-MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
+MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                          const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
                          const std::optional<MortgageSchedule>& current, double openingBalance,
                          const Clock& clock);
@@ -73,33 +72,32 @@ MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QLis
 // The monthly rows of a mortgage in month order, their balance running from its opening balance;
 // empty without a schedule. Months stored as [0, 0] (after the loan was paid off) give no row but
 // are counted.
-QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock);
+QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const Clock& clock);
 
 // The four week ids of a month, weeks 1 to 4.
-QList<QString> weekIds(qint64 periodIndex, qint64 month);
+QList<QString> mortgageWeekIds(qint64 periodIndex, qint64 month);
 
-struct PaidChange {
+struct MortgagePaidChange {
     double principalChange = 0;  // add to the mortgage's remaining balance
     QList<QString> paidIds;      // sorted
 };
 // Marks (or unmarks) every week of the row; only weeks not yet in the wanted state change the
 // principal, by a quarter of the month's principal each (the fourth week takes the rest).
-PaidChange setRowPaid(bool paid, const MonthlyRow& row, const QList<QString>& paidIds);
+MortgagePaidChange setMortgageRowPaid(bool paid, const MortgageMonthlyRow& row, const QList<QString>& paidIds);
 
 // The highest schedule month with a paid week, 0 when none.
-qint64 lastPaidMonth(const MortgageSchedule& schedule);
+qint64 lastPaidMortgageMonth(const MortgageSchedule& schedule);
 // The due date of that month, or nothing (also when the start date does not parse).
-std::optional<QString> lastPaidMonthDate(const MortgageSchedule& schedule, const Clock& clock);
+std::optional<QString> lastPaidMortgageMonthDate(const MortgageSchedule& schedule, const Clock& clock);
 // Whether every paid month keeps its tier's label, rate, instalment and type under a new tier list.
-bool paidMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current);
+bool paidMortgageMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current);
 // The tier in force in the calendar month of `day`, or nothing for no rows.
-std::optional<qint64> activePeriodIndex(const QList<MonthlyRow>& rows, QDate day);
+std::optional<qint64> mortgageActivePeriodIndex(const QList<MortgageMonthlyRow>& rows, QDate day);
 
-}  // namespace MortgageScheduleRows
 
 // The amount of a mortgage's next payment: the first unpaid schedule row (a quarter of it for a
 // weekly mortgage), else the latest revised instalment, else the stored instalment while a balance
 // remains.
 double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::loans

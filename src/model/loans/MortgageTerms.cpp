@@ -9,24 +9,24 @@
 
 #include <QtCore/QStringList>
 
-namespace pennrook::model::MortgageTerms {
+namespace pennrook::model::loans {
 
-std::optional<Shortfall> shortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
+std::optional<MortgageShortfall> mortgageShortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
                                    const QList<MortgageSchedulePeriod>& periods, const Clock& clock)
 {
     Mortgage planned = mortgage;
     const QList<QString> paidIds = mortgage.schedule ? mortgage.schedule->paidIds : QList<QString>{};
-    planned.schedule = MortgageScheduleRows::rebuild(startKey, bankDueDay, periods, paidIds,
+    planned.schedule = rebuildMortgageSchedule(startKey, bankDueDay, periods, paidIds,
                                                      mortgage.prepayments.value_or(QList<MortgagePrepayment>{}),
-                                                     mortgage.schedule, MortgageScheduleRows::openingBalance(mortgage),
+                                                     mortgage.schedule, mortgageOpeningBalance(mortgage),
                                                      clock);
-    const QList<MortgageScheduleRows::MonthlyRow> rows = MortgageScheduleRows::rows(planned, clock);
+    const QList<MortgageMonthlyRow> rows = mortgageMonthlyRows(planned, clock);
     // No row at all: nothing was owed, or nothing is ever paid (no interest, no instalment).
-    const double opening = MortgageScheduleRows::openingBalance(mortgage);
+    const double opening = mortgageOpeningBalance(mortgage);
     const double left = rows.isEmpty() ? opening : rows.last().balance;
     // Below one unit of the base currency is the rounding of the monthly figures, not a debt.
     if (!(left >= 1)) return std::nullopt;
-    Shortfall out;
+    MortgageShortfall out;
     out.left = left;
     out.months = planned.schedule->amortization.size();
     if (!rows.isEmpty()) {
@@ -36,25 +36,25 @@ std::optional<Shortfall> shortfall(const Mortgage& mortgage, const QString& star
     return out;
 }
 
-FormConcerns formConcerns(const Mortgage& mortgage, const Clock& clock)
+MortgageFormConcerns mortgageFormConcerns(const Mortgage& mortgage, const Clock& clock)
 {
-    FormConcerns out;
+    MortgageFormConcerns out;
     out.remainingAboveOriginal = mortgage.remainingBalance > mortgage.originalLoan;
     if (mortgage.schedule) return out;
-    if (mortgage.tenorMonths > MortgageChanges::kMaxScheduleMonths) {
+    if (mortgage.tenorMonths > kMaxMortgageScheduleMonths) {
         out.termBeyondSchedule = true;
         return out;
     }
     // Nothing to measure until the form holds a term and an instalment.
-    const MortgageSchedulePeriod tier = RateScheduleDrafts::firstTier(mortgage);
+    const MortgageSchedulePeriod tier = firstRateTier(mortgage);
     if (mortgage.tenorMonths < 1 || !(tier.monthlyAmount > 0)) return out;
-    const qint64 dueDay = RateScheduleDrafts::initialBankDueDay(mortgage);
-    const QDate start = RateScheduleDrafts::initialFirstPaymentDate(mortgage, clock.today());
-    out.shortfall = shortfall(mortgage, dayKey(start), dueDay, {tier}, clock);
+    const qint64 dueDay = initialBankDueDay(mortgage);
+    const QDate start = initialFirstPaymentDate(mortgage, clock.today());
+    out.shortfall = mortgageShortfall(mortgage, dayKey(start), dueDay, {tier}, clock);
     return out;
 }
 
-QString shortfallText(const Shortfall& shortfall, locale::AppLanguage language)
+QString mortgageShortfallText(const MortgageShortfall& shortfall, locale::AppLanguage language)
 {
     const QString amount = pennrook::currency::formatMoney(shortfall.coversNoPrincipal ? shortfall.firstInterest : shortfall.left);
     if (shortfall.coversNoPrincipal) return locale::localize(u"mac.installmentBelowInterest", {{u"amount", amount}}, language);
@@ -62,15 +62,15 @@ QString shortfallText(const Shortfall& shortfall, locale::AppLanguage language)
                             language);
 }
 
-QString formConcernsText(const FormConcerns& concerns, locale::AppLanguage language)
+QString mortgageFormConcernsText(const MortgageFormConcerns& concerns, locale::AppLanguage language)
 {
     QStringList sentences;
     if (concerns.remainingAboveOriginal) sentences.append(locale::localize(u"mac.remainingAboveOriginal", {}, language));
     if (concerns.termBeyondSchedule)
         sentences.append(locale::localize(u"mac.termBeyondSchedule",
-                                          {{u"months", QString::number(MortgageChanges::kMaxScheduleMonths)}}, language));
-    if (concerns.shortfall) sentences.append(shortfallText(*concerns.shortfall, language));
+                                          {{u"months", QString::number(kMaxMortgageScheduleMonths)}}, language));
+    if (concerns.shortfall) sentences.append(mortgageShortfallText(*concerns.shortfall, language));
     return sentences.join(u' ');
 }
 
-}  // namespace pennrook::model::MortgageTerms
+}  // namespace pennrook::model::loans

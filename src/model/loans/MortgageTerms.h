@@ -16,10 +16,10 @@ namespace pennrook::model {
 // under their fields, in the schedule's own arithmetic (the rebuild's monthly interest and
 // principal), instead of letting a loan that is never repaid, or repaid only in part, be saved in
 // silence.
-namespace MortgageTerms {
+namespace loans {
 
 // What a schedule leaves owing after its last month.
-struct Shortfall {
+struct MortgageShortfall {
     double left = 0;           // principal still owed after the last instalment
     qint64 months = 0;         // the months of the schedule
     double firstInterest = 0;  // the interest of the first month
@@ -29,25 +29,25 @@ struct Shortfall {
 
 // The shortfall of the schedule that `periods` from `startKey` on make for `mortgage` (from its
 // opening balance, with its paid months and extra payments), or nothing when it repays the loan.
-std::optional<Shortfall> shortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
+std::optional<MortgageShortfall> mortgageShortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
                                    const QList<MortgageSchedulePeriod>& periods, const Clock& clock);
 
 // What the mortgage form says about the facts it would save.
-struct FormConcerns {
+struct MortgageFormConcerns {
     bool remainingAboveOriginal = false;  // a remaining balance above the original loan
     bool termBeyondSchedule = false;      // a term longer than a rate schedule can hold
-    std::optional<Shortfall> shortfall;   // of the schedule its rate sheet would start with
+    std::optional<MortgageShortfall> shortfall;   // of the schedule its rate sheet would start with
 };
 
 // A mortgage with a schedule keeps its terms in the schedule, so only the balances are looked at
 // for it; one without is checked against the first tier its rate sheet would open with.
-FormConcerns formConcerns(const Mortgage& mortgage, const Clock& clock);
+MortgageFormConcerns mortgageFormConcerns(const Mortgage& mortgage, const Clock& clock);
 
 // What the sheets say: the shortfall of a schedule, and every concern of the form, one sentence
 // each (empty for none).
-QString shortfallText(const Shortfall& shortfall, locale::AppLanguage language);
-QString formConcernsText(const FormConcerns& concerns, locale::AppLanguage language);
+QString mortgageShortfallText(const MortgageShortfall& shortfall, locale::AppLanguage language);
+QString mortgageFormConcernsText(const MortgageFormConcerns& concerns, locale::AppLanguage language);
 
-}  // namespace MortgageTerms
+}  // namespace loans
 
 }  // namespace pennrook::model

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::RateScheduleDrafts {
+namespace pennrook::model::loans {
 
 namespace {
 
@@ -23,25 +23,25 @@ MortgageRateType draftTypeOf(const MortgageSchedulePeriod& period)
                                                                                  : MortgageRateType::fixed;
 }
 
-Draft draftOf(const MortgageSchedulePeriod& period, qint64 months, bool locked, const pennrook::currency::MoneyDisplay& display,
+RateDraft draftOf(const MortgageSchedulePeriod& period, qint64 months, bool locked, const pennrook::currency::MoneyDisplay& display,
               const QString& id)
 {
     MortgageSchedulePeriod stored = period;
     stored.months = months;
-    return {id,      period.label, QString::number(months), rateText(period.rate), installmentText(period.monthlyAmount, display),
+    return {id,      period.label, QString::number(months), tierRateText(period.rate), tierInstallmentText(period.monthlyAmount, display),
             draftTypeOf(period), locked, stored};
 }
 
 }  // namespace
 
-QString rateText(double rate) { return locale::trimmedNumberText(rate); }
+QString tierRateText(double rate) { return locale::trimmedNumberText(rate); }
 
-QString installmentText(double base, const pennrook::currency::MoneyDisplay& display)
+QString tierInstallmentText(double base, const pennrook::currency::MoneyDisplay& display)
 {
-    return MortgageForms::amountText(base, display);
+    return mortgageAmountText(base, display);
 }
 
-MortgageSchedulePeriod firstTier(const Mortgage& mortgage)
+MortgageSchedulePeriod firstRateTier(const Mortgage& mortgage)
 {
     const double instalment = mortgage.monthlyInstallment > 0 ? mortgage.monthlyInstallment
                                                               : 4 * mortgage.weeklyInstallment.value_or(0);
@@ -49,24 +49,24 @@ MortgageSchedulePeriod firstTier(const Mortgage& mortgage)
             mortgage.interestRate.value_or(0), instalment, MortgageRateType::fixed};
 }
 
-QList<Draft> initialDrafts(const Mortgage& mortgage, const pennrook::currency::MoneyDisplay& display, const MakeId& makeId)
+QList<RateDraft> initialRateDrafts(const Mortgage& mortgage, const pennrook::currency::MoneyDisplay& display, const MakeRateDraftId& makeId)
 {
-    QList<Draft> drafts;
+    QList<RateDraft> drafts;
     if (!mortgage.schedule) {
-        const MortgageSchedulePeriod tier = firstTier(mortgage);
-        Draft d;
+        const MortgageSchedulePeriod tier = firstRateTier(mortgage);
+        RateDraft d;
         d.id = makeId();
         d.label = tier.label;
         d.months = QString::number(tier.months);
-        d.rate = rateText(tier.rate);
-        d.monthlyAmount = installmentText(tier.monthlyAmount, display);
+        d.rate = tierRateText(tier.rate);
+        d.monthlyAmount = tierInstallmentText(tier.monthlyAmount, display);
         d.type = MortgageRateType::fixed;
         drafts.append(d);
         return drafts;
     }
     const MortgageSchedule& schedule = *mortgage.schedule;
-    const qint64 last = MortgageScheduleRows::lastPaidMonth(schedule);
-    const QList<qint64> lengths = MortgageScheduleRows::tierMonths(schedule.periods);
+    const qint64 last = lastPaidMortgageMonth(schedule);
+    const QList<qint64> lengths = mortgageTierMonths(schedule.periods);
     qint64 counter = 0;
     for (qsizetype i = 0; i < schedule.periods.size(); ++i) {
         const MortgageSchedulePeriod& period = schedule.periods[i];
@@ -88,11 +88,11 @@ QList<Draft> initialDrafts(const Mortgage& mortgage, const pennrook::currency::M
 
 QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today)
 {
-    if (!mortgage.schedule) return firstDueDate(today, initialBankDueDay(mortgage));
-    return MortgageScheduleRows::parseDay(mortgage.schedule->startDate).value_or(today);
+    if (!mortgage.schedule) return firstMortgageDueDate(today, initialBankDueDay(mortgage));
+    return parseMortgageDay(mortgage.schedule->startDate).value_or(today);
 }
 
-QDate firstDueDate(QDate day, qint64 bankDueDay)
+QDate firstMortgageDueDate(QDate day, qint64 bankDueDay)
 {
     if (!day.isValid()) return day;
     const auto dueIn = [bankDueDay](QDate month) {
@@ -102,9 +102,9 @@ QDate firstDueDate(QDate day, qint64 bankDueDay)
     return due >= day ? due : dueIn(QDate(day.year(), day.month(), 1).addMonths(1));
 }
 
-QDate scheduleStart(const Mortgage& mortgage, QDate firstPaymentDate, qint64 bankDueDay)
+QDate mortgageScheduleStart(const Mortgage& mortgage, QDate firstPaymentDate, qint64 bankDueDay)
 {
-    return datesLocked(mortgage) ? firstPaymentDate : firstDueDate(firstPaymentDate, bankDueDay);
+    return mortgageDatesLocked(mortgage) ? firstPaymentDate : firstMortgageDueDate(firstPaymentDate, bankDueDay);
 }
 
 qint64 initialBankDueDay(const Mortgage& mortgage)
@@ -113,9 +113,9 @@ qint64 initialBankDueDay(const Mortgage& mortgage)
     return mortgage.paymentFrequency == MortgagePaymentFrequency::weekly ? 5 : mortgage.dueDay;
 }
 
-Draft newDraft(const QString& id)
+RateDraft newRateDraft(const QString& id)
 {
-    Draft d;
+    RateDraft d;
     d.id = id;
     d.label = QStringLiteral("Floating");
     d.months = QStringLiteral("12");
@@ -123,7 +123,7 @@ Draft newDraft(const QString& id)
     return d;
 }
 
-QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firstPaymentDate, qint64 bankDueDay)
+QString rateEffectiveFromKey(const QList<RateDraft>& drafts, qsizetype index, QDate firstPaymentDate, qint64 bankDueDay)
 {
     if (!firstPaymentDate.isValid()) return {};
     qint64 n = 0;
@@ -140,48 +140,48 @@ namespace {
 
 using Reading = std::expected<double, locale::AmountIssue>;
 
-locale::AmountRule monthsRule() { return locale::AmountRule::count(double(MortgageChanges::kMaxScheduleMonths), false); }
+locale::AmountRule monthsRule() { return locale::AmountRule::count(double(kMaxMortgageScheduleMonths), false); }
 
 locale::AmountRule installmentRule(const pennrook::currency::MoneyDisplay& display)
 {
-    locale::AmountRule rule = MortgageForms::amountRule(display);
+    locale::AmountRule rule = mortgageAmountRule(display);
     rule.allowsZero = false;
     return rule;
 }
 
-Reading monthsReading(const Draft& d) { return locale::readTypedAmount(d.months, monthsRule()); }
+Reading monthsReading(const RateDraft& d) { return locale::readTypedAmount(d.months, monthsRule()); }
 
 // Texts still as first written stand for the stored values, exactly.
-Reading rateReading(const Draft& d)
+Reading rateReading(const RateDraft& d)
 {
-    if (d.stored && d.rate == rateText(d.stored->rate)) return d.stored->rate;
-    return locale::readTypedAmount(d.rate, MortgageForms::rateRule());
+    if (d.stored && d.rate == tierRateText(d.stored->rate)) return d.stored->rate;
+    return locale::readTypedAmount(d.rate, mortgageRateRule());
 }
 
-Reading installmentReading(const Draft& d, const pennrook::currency::MoneyDisplay& display)
+Reading installmentReading(const RateDraft& d, const pennrook::currency::MoneyDisplay& display)
 {
     const std::optional<double> stored = d.stored ? std::optional(d.stored->monthlyAmount) : std::nullopt;
-    return pennrook::currency::readSeededMoney(d.monthlyAmount, stored, stored ? installmentText(*stored, display) : QString(), display,
+    return pennrook::currency::readSeededMoney(d.monthlyAmount, stored, stored ? tierInstallmentText(*stored, display) : QString(), display,
                                      installmentRule(display));
 }
 
 }  // namespace
 
-std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const pennrook::currency::MoneyDisplay& display)
+std::optional<MortgageSchedulePeriod> parseRateDraft(const RateDraft& draft, const pennrook::currency::MoneyDisplay& display)
 {
     const Reading months = monthsReading(draft);
     const Reading rate = rateReading(draft);
     const Reading amount = installmentReading(draft, display);
     if (!months || !rate || !amount) return std::nullopt;
-    QString label = MortgageForms::trimmedName(draft.label);
+    QString label = trimmedMortgageName(draft.label);
     if (label.isEmpty()) return std::nullopt;
     if (draft.stored && draft.label == draft.stored->label) label = draft.stored->label;
     return MortgageSchedulePeriod{label, qint64(*months), *rate, *amount, draft.type};
 }
 
-std::optional<QString> draftIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& display)
+std::optional<QString> rateDraftIssue(const RateDraft& draft, const pennrook::currency::MoneyDisplay& display)
 {
-    if (auto issue = locale::amountIssueMessage(rateReading(draft), MortgageForms::rateRule()))
+    if (auto issue = locale::amountIssueMessage(rateReading(draft), mortgageRateRule()))
         return locale::fieldIssueMessage(u"loans.rateAnnual", issue);
     if (auto issue = locale::amountIssueMessage(monthsReading(draft), monthsRule()))
         return locale::fieldIssueMessage(u"loans.durationMonths", issue);
@@ -190,26 +190,26 @@ std::optional<QString> draftIssue(const Draft& draft, const pennrook::currency::
     return std::nullopt;
 }
 
-std::optional<QList<MortgageSchedulePeriod>> periodsToSave(const QList<Draft>& drafts, const QString& startKey,
+std::optional<QList<MortgageSchedulePeriod>> ratePeriodsToSave(const QList<RateDraft>& drafts, const QString& startKey,
                                                            qint64 bankDueDay, const Mortgage& current,
                                                            const pennrook::currency::MoneyDisplay& display)
 {
     QList<MortgageSchedulePeriod> parsed;
-    for (const Draft& d : drafts) {
-        const auto period = parseDraft(d, display);
+    for (const RateDraft& d : drafts) {
+        const auto period = parseRateDraft(d, display);
         if (!period) return std::nullopt;
         parsed.append(*period);
     }
     if (parsed.isEmpty()) return std::nullopt;
-    const qint64 total = MortgageChanges::totalMonths(parsed);
-    const qint64 last = current.schedule ? MortgageScheduleRows::lastPaidMonth(*current.schedule) : 0;
-    if (total > MortgageChanges::kMaxScheduleMonths || total < last) return std::nullopt;
-    if (datesLocked(current) &&
+    const qint64 total = totalMortgageMonths(parsed);
+    const qint64 last = current.schedule ? lastPaidMortgageMonth(*current.schedule) : 0;
+    if (total > kMaxMortgageScheduleMonths || total < last) return std::nullopt;
+    if (mortgageDatesLocked(current) &&
         (startKey != current.schedule->startDate || bankDueDay != current.schedule->bankDueDay))
         return std::nullopt;
     return parsed;
 }
 
-bool datesLocked(const Mortgage& mortgage) { return mortgage.schedule && !mortgage.schedule->paidIds.isEmpty(); }
+bool mortgageDatesLocked(const Mortgage& mortgage) { return mortgage.schedule && !mortgage.schedule->paidIds.isEmpty(); }
 
-}  // namespace pennrook::model::RateScheduleDrafts
+}  // namespace pennrook::model::loans

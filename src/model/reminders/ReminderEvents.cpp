@@ -115,7 +115,7 @@ void appendInstallmentEvents(const ReminderContext& context, QList<ReminderEvent
 {
     const bool on = context.preferences.notifications.milestones;
     for (const Installment& plan : context.document.installments) {
-        const QList<InstallmentMonthlyRow> rows = InstallmentSchedule::monthlyRows(plan, context.clock);
+        const QList<loans::InstallmentMonthlyRow> rows = loans::installmentMonthlyRows(plan, context.clock);
         const qsizetype unpaid = std::count_if(rows.cbegin(), rows.cend(), [](const auto& r) { return !r.paid; });
         const QString route = QStringLiteral("installment:") + plan.id;
         if (plan.remainingBalance > 0 && unpaid == 1)

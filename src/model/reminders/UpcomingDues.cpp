@@ -176,20 +176,20 @@ QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock)
 
 UpcomingItem mortgageDueItem(const Mortgage& mortgage, const Clock& clock)
 {
-    for (const MortgageScheduleRows::MonthlyRow& row : MortgageScheduleRows::rows(mortgage, clock))
+    for (const loans::MortgageMonthlyRow& row : loans::mortgageMonthlyRows(mortgage, clock))
         if (!row.paid)
             return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, row.amount,
                     calendar::dayKeyLabel(row.date, clock), calendar::daysUntilDayKey(row.date, clock)};
     const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
-    return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, mortgageNextPaymentAmount(mortgage, clock),
-            mortgageDueLabel(mortgage),
+    return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, loans::mortgageNextPaymentAmount(mortgage, clock),
+            loans::mortgageDueLabel(mortgage),
             weekly ? calendar::daysUntilWeekday(mortgage.dueDay, clock) : calendar::daysUntilMonthDay(mortgage.dueDay, clock)};
 }
 
 UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock)
 {
     // A month covered only by the remaining balance still has to be paid.
-    for (const InstallmentMonthlyRow& row : InstallmentSchedule::monthlyRows(plan, clock))
+    for (const loans::InstallmentMonthlyRow& row : loans::installmentMonthlyRows(plan, clock))
         if (!row.paid)
             return {plan.id, plan.name, UpcomingCategory::installment, row.amount, calendar::dayKeyLabel(row.date, clock),
                     calendar::daysUntilDayKey(row.date, clock)};

@@ -402,8 +402,8 @@ QString assetLinkText(const AppData& data, const Transaction& transaction)
     if (!asset || !transaction.assetLotId || !asset->lots) return text;
     for (const AssetLot& lot : *asset->lots) {
         if (lot.id != *transaction.assetLotId) continue;
-        text += QStringLiteral(" · ") + AssetPricing::formatUnits(lot.units) + u' ' +
-                AssetPricing::unitLabel(asset->instrument, locale::assetPhrases());
+        text += QStringLiteral(" · ") + assets::formatUnits(lot.units) + u' ' +
+                assets::instrumentUnitLabel(asset->instrument, locale::assetPhrases());
         break;
     }
     return text.trimmed();

@@ -184,7 +184,7 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
     lines = TransactionLinks::recordReimbursement(s.destination, t.id, s.selectedLineId, paybackDay, lines, s.payback,
                                                   rates);
     AppData out = data.withCreditLines(std::move(lines));
-    if (s.existing) out = AssetTransfers::adjustingPlainAsset(*s.existing, t, out, s.now);
+    if (s.existing) out = assets::adjustingPlainAsset(*s.existing, t, out, s.now);
     if (s.rewardAmount > 0)
         out = rewards::payWithReward(out, s.selectedLineId, t.id, s.rewardSource, s.day, s.rewardAmount,
                                                s.rewardRecords, rates, clock);

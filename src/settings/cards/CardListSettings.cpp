@@ -103,7 +103,7 @@ void CardListSettings::rebuild()
         column->addWidget(empty);
     } else {
         const model::CreditLineFigures figures = store->creditLineFigures();
-        for (const auto& group : model::CardList::groups(lines)) {
+        for (const auto& group : model::cards::cardGroups(lines)) {
             auto* caption = text(localize(group.captionKey), 13, ui::DesignTokens::inkSecondary(), m_content);
             caption->setObjectName(QStringLiteral("group:") + group.captionKey);
             column->addWidget(caption);
@@ -151,7 +151,7 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
         value = currency::CardCurrency{line.currency}.formatAmount(figure != figures.byID.constEnd() ? figure->remaining : 0);
     } else {
         const double utilization = figure != figures.byID.constEnd() ? figure->utilization : 0;
-        value = localize(u"cards.percentUsed", {{u"percent", QString::number(model::CardList::percentUsed(utilization))}});
+        value = localize(u"cards.percentUsed", {{u"percent", QString::number(model::cards::cardPercentUsed(utilization))}});
     }
     auto* figureLabel = text(value, 13.5, ui::DesignTokens::inkSecondary(), button);
     figureLabel->setObjectName(QStringLiteral("figure"));

@@ -123,7 +123,7 @@ QCoro::Task<bool> FxHistory::fetchHistory(QStringList codes, int days)
         auto request = server::APIRequest::get(QStringLiteral("/api/prices/history"))
                            .withQuery({{QStringLiteral("symbol"), QStringLiteral("fx:") + code},
                                        {QStringLiteral("days"), QString::number(days)}});
-        auto reply = co_await m_client.request<model::AssetPricing::HistoryResponse>(std::move(request));
+        auto reply = co_await m_client.request<model::assets::PriceHistoryResponse>(std::move(request));
         if (!reply) continue;  // asked again on the next run
         m_data.fetchedOn.insert(code, day);
         QList<currency::FxHistoryPoint> points;

@@ -30,8 +30,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrices, "pennrook.prices")
 
-using model::AssetPricing::Quote;
-using model::AssetPricing::QuotesResponse;
+using model::assets::Quote;
+using model::assets::QuotesResponse;
 
 QStringList sortedUnique(QStringList list)
 {
@@ -92,7 +92,7 @@ QString PriceService::defaultCacheFile()
 void PriceService::load()
 {
     m_mode = m_defaults.stringValue(kModeKey) == QStringLiteral("review") ? Mode::review : Mode::direct;
-    if (auto file = readPriceFileAs<model::AssetPricing::PriceCacheFile>(m_cacheFile)) {
+    if (auto file = readPriceFileAs<model::assets::PriceCacheFile>(m_cacheFile)) {
         m_quotes = std::move(file->quotes);
         m_fetchedAt = file->fetchedAt;
         // Dismissals kept in this shared file by older builds cannot be told apart by account;
@@ -196,7 +196,7 @@ void PriceService::accountChanged()
 
 void PriceService::save()
 {
-    model::AssetPricing::PriceCacheFile file{m_quotes, m_fetchedAt, {}};
+    model::assets::PriceCacheFile file{m_quotes, m_fetchedAt, {}};
     if (auto bytes = platform::encodeJson(file)) writePrivate(m_cacheFile, *bytes);
 
     followActiveAccount();
@@ -205,7 +205,7 @@ void PriceService::save()
     if (auto bytes = platform::encodeJson(PriceDismissals{m_ignored})) writePrivate(dismissals, *bytes);
 }
 
-QString PriceService::today() const { return m_today ? m_today() : model::AssetPricing::todayKey(); }
+QString PriceService::today() const { return m_today ? m_today() : model::assets::pricingTodayKey(); }
 
 QString PriceService::displayCurrency() const { return locale::AmountDisplayStore::shared().currencyCode(); }
 
@@ -213,7 +213,7 @@ QString PriceService::displayCurrency() const { return locale::AmountDisplayStor
 
 QStringList PriceService::symbolsToFetch(const QList<model::Asset>& assets) const
 {
-    QStringList symbols = model::AssetPricing::refreshSymbols(assets, locale::baseCurrencyCode());
+    QStringList symbols = model::assets::refreshSymbols(assets, locale::baseCurrencyCode());
     const QString display = displayCurrency();
     if (display != locale::baseCurrencyCode()) symbols.append(QStringLiteral("fx:") + display.toUpper());
     return sortedUnique(symbols);
@@ -223,7 +223,7 @@ QStringList PriceService::missingFxAfter(const QList<Quote>& collected) const
 {
     QuoteMap merged = m_quotes;
     for (const Quote& q : collected) merged.insert(q.symbol, q);
-    return model::AssetPricing::missingFxSymbols(merged, locale::baseCurrencyCode());
+    return model::assets::missingFxSymbols(merged, locale::baseCurrencyCode());
 }
 
 QCoro::Task<std::expected<QList<Quote>, server::APIError>> PriceService::getQuotes(QStringList symbols)
@@ -237,7 +237,7 @@ QCoro::Task<std::expected<QList<Quote>, server::APIError>> PriceService::getQuot
 
 QCoro::Task<std::expected<QList<Quote>, server::APIError>> PriceService::postQuotes(QStringList symbols)
 {
-    const model::AssetPricing::RefreshBody body{symbols};
+    const model::assets::PriceRefreshBody body{symbols};
     auto request = server::APIRequest::post(QStringLiteral("/api/prices")).withBody(body);
     auto reply = co_await m_client.request<QuotesResponse>(std::move(request));
     if (!reply) co_return std::unexpected(std::move(reply.error()));
@@ -254,7 +254,7 @@ void PriceService::mergeQuotes(const QList<Quote>& collected)
 
 QCoro::Task<> PriceService::refresh(QStringList symbols)
 {
-    QStringList wanted = symbols + model::AssetPricing::missingFxSymbols(m_quotes, locale::baseCurrencyCode());
+    QStringList wanted = symbols + model::assets::missingFxSymbols(m_quotes, locale::baseCurrencyCode());
     const QString display = displayCurrency();
     if (display != locale::baseCurrencyCode()) wanted.append(QStringLiteral("fx:") + display.toUpper());
     QStringList ask;
@@ -357,26 +357,26 @@ QCoro::Task<> PriceService::refreshIfStale(QPointer<AppDataStore> store, DirectA
 
 // ---- History and search -------------------------------------------------------------------------------
 
-QCoro::Task<QList<model::AssetPricing::HistoryPoint>> PriceService::history(QString symbol, int days)
+QCoro::Task<QList<model::assets::PriceHistoryPoint>> PriceService::history(QString symbol, int days)
 {
     auto request = server::APIRequest::get(QStringLiteral("/api/prices/history"))
                        .withQuery({{QStringLiteral("symbol"), symbol}, {QStringLiteral("days"), QString::number(days)}});
-    auto reply = co_await m_client.request<model::AssetPricing::HistoryResponse>(std::move(request));
+    auto reply = co_await m_client.request<model::assets::PriceHistoryResponse>(std::move(request));
     if (!reply) co_return {};
     co_return std::move(reply->points);
 }
 
-QCoro::Task<std::expected<QList<model::AssetPricing::InstrumentHit>, server::APIError>> PriceService::search(QString query,
+QCoro::Task<std::expected<QList<model::assets::InstrumentHit>, server::APIError>> PriceService::search(QString query,
                                                                                                             QString kind)
 {
     auto request = server::APIRequest::get(QStringLiteral("/api/instruments/search"))
                        .withQuery({{QStringLiteral("q"), query}, {QStringLiteral("kind"), kind}});
-    auto reply = co_await m_client.request<model::AssetPricing::SearchResponse>(std::move(request));
+    auto reply = co_await m_client.request<model::assets::InstrumentSearchResponse>(std::move(request));
     if (!reply) co_return std::unexpected(std::move(reply.error()));
     co_return std::move(reply->hits);
 }
 
-QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> PriceService::searchInstruments(QString query,
+QCoro::Task<std::optional<QList<model::assets::InstrumentHit>>> PriceService::searchInstruments(QString query,
                                                                                                     QString kind)
 {
     auto found = co_await search(std::move(query), std::move(kind));
@@ -386,23 +386,23 @@ QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> PriceServi
 
 // ---- Applying prices ----------------------------------------------------------------------------------
 
-std::optional<model::AssetPricing::Valuation> PriceService::valuation(const model::Asset& asset) const
+std::optional<model::assets::Valuation> PriceService::valuation(const model::Asset& asset) const
 {
-    return model::AssetPricing::valuation(asset, m_quotes, today(), locale::baseCurrencyCode());
+    return model::assets::assetValuation(asset, m_quotes, today(), locale::baseCurrencyCode());
 }
 
-QList<model::AssetPricing::PendingUpdate> PriceService::pendingUpdates(const QList<model::Asset>& assets) const
+QList<model::assets::PendingUpdate> PriceService::pendingUpdates(const QList<model::Asset>& assets) const
 {
-    return model::AssetPricing::pendingUpdates(assets, m_quotes, today(), ignored());
+    return model::assets::pendingUpdates(assets, m_quotes, today(), ignored());
 }
 
 void PriceService::ignore(const QString& assetId, const QList<model::Asset>& assets)
 {
-    const auto updates = model::AssetPricing::changedValuations(assets, m_quotes, today());
+    const auto updates = model::assets::changedValuations(assets, m_quotes, today());
     const auto it = std::find_if(updates.cbegin(), updates.cend(), [&](const auto& u) { return u.asset.id == assetId; });
     if (it == updates.cend()) return;
     QMap<QString, QString> next = ignored();
-    next.insert(assetId, model::AssetPricing::ignoreToken(it->valuation));
+    next.insert(assetId, model::assets::priceIgnoreToken(it->valuation));
     setIgnored(std::move(next));
     save();
 }
@@ -412,18 +412,18 @@ QCoro::Task<> PriceService::applyPrices(QPointer<AppDataStore> store)
     if (!store || !store->state()) co_return;
     const QList<model::Asset>& assets = store->state()->assets;
     auto updates = m_mode == Mode::review ? pendingUpdates(assets)
-                                          : model::AssetPricing::changedValuations(assets, m_quotes, today());
+                                          : model::assets::changedValuations(assets, m_quotes, today());
     co_await commitValuations(std::move(updates), store);
 }
 
-QCoro::Task<> PriceService::commitValuations(QList<model::AssetPricing::PendingUpdate> updates,
+QCoro::Task<> PriceService::commitValuations(QList<model::assets::PendingUpdate> updates,
                                              QPointer<AppDataStore> store)
 {
     if (updates.isEmpty() || !store) co_return;
     const QString stamp = model::isoStamp(m_now());
-    const auto valuations = model::AssetPricing::valuationsById(updates);
+    const auto valuations = model::assets::valuationsById(updates);
     AppDataStore::Change change = [valuations, stamp](const model::AppData& document) {
-        return model::AssetPricing::applyValuations(document, valuations, stamp);
+        return model::assets::applyValuations(document, valuations, stamp);
     };
     co_await store->commit(std::move(change));
 }

@@ -107,19 +107,19 @@ public:
 
     // ---- History and search -----------------------------------------------------------------------
     // A symbol's daily prices, oldest first as the server sends them; empty on any failure.
-    QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days) override;
-    QCoro::Task<std::expected<QList<model::AssetPricing::InstrumentHit>, server::APIError>> search(QString query,
+    QCoro::Task<QList<model::assets::PriceHistoryPoint>> history(QString symbol, int days) override;
+    QCoro::Task<std::expected<QList<model::assets::InstrumentHit>, server::APIError>> search(QString query,
                                                                                                   QString kind);
-    QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString query,
+    QCoro::Task<std::optional<QList<model::assets::InstrumentHit>>> searchInstruments(QString query,
                                                                                           QString kind) override;
 
     // ---- Applying prices --------------------------------------------------------------------------
-    std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const override;
-    QList<model::AssetPricing::PendingUpdate> pendingUpdates(const QList<model::Asset>& assets) const override;
+    std::optional<model::assets::Valuation> valuation(const model::Asset& asset) const override;
+    QList<model::assets::PendingUpdate> pendingUpdates(const QList<model::Asset>& assets) const override;
     // Dismisses the current update of one asset (nothing when it has none) and saves.
     void ignore(const QString& assetId, const QList<model::Asset>& assets) override;
     QCoro::Task<> applyPrices(QPointer<AppDataStore> store);
-    QCoro::Task<> commitValuations(QList<model::AssetPricing::PendingUpdate> updates, QPointer<AppDataStore> store);
+    QCoro::Task<> commitValuations(QList<model::assets::PendingUpdate> updates, QPointer<AppDataStore> store);
 
     // ---- For tests ----------------------------------------------------------------------------------
     void setNowForTesting(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -138,14 +138,14 @@ private:
     void setLastError(std::optional<QString> value);
     void setRefreshedCurrency(std::optional<QString> value);
     void load();
-    void mergeQuotes(const QList<model::AssetPricing::Quote>& collected);
+    void mergeQuotes(const QList<model::assets::Quote>& collected);
     // Loads the dismissals of the account now active when it is not the one loaded.
     void followActiveAccount() const;
     QString dismissalsFile() const;
-    QCoro::Task<std::expected<QList<model::AssetPricing::Quote>, server::APIError>> getQuotes(QStringList symbols);
-    QCoro::Task<std::expected<QList<model::AssetPricing::Quote>, server::APIError>> postQuotes(QStringList symbols);
+    QCoro::Task<std::expected<QList<model::assets::Quote>, server::APIError>> getQuotes(QStringList symbols);
+    QCoro::Task<std::expected<QList<model::assets::Quote>, server::APIError>> postQuotes(QStringList symbols);
     // Quotes for the "fx:" keys that the cache with `collected` merged in still lacks.
-    QStringList missingFxAfter(const QList<model::AssetPricing::Quote>& collected) const;
+    QStringList missingFxAfter(const QList<model::assets::Quote>& collected) const;
     QString displayCurrency() const;
 
     server::APIClient& m_client;

@@ -38,7 +38,7 @@ HistoryPeriodControls::HistoryPeriodControls(QWidget* parent)
     rebuild();
 }
 
-void HistoryPeriodControls::setState(const QStringList& keys, const QString& activeKey, model::HistoryPeriod period)
+void HistoryPeriodControls::setState(const QStringList& keys, const QString& activeKey, model::assets::HistoryPeriod period)
 {
     m_keys = keys;
     m_activeKey = activeKey;
@@ -79,8 +79,8 @@ void HistoryPeriodControls::rebuild()
 {
     m_navigator->previousButton()->setEnabled(canGoBack());
     m_navigator->setCanGoForward(canGoForward());
-    m_keyButton->setTitle(model::historyKeyLabel(m_activeKey, m_period));
-    m_periodButton->setTitle(model::historyPeriodLabel(m_period));
+    m_keyButton->setTitle(model::assets::historyKeyLabel(m_activeKey, m_period));
+    m_periodButton->setTitle(model::assets::historyPeriodLabel(m_period));
 
     // A choice from a menu lands here while its item is still being triggered: the items stay and
     // only move their ticks, unless the entries themselves changed.
@@ -88,11 +88,11 @@ void HistoryPeriodControls::rebuild()
     if (m_menuKeys != m_keys || m_menuPeriod != m_period || m_menuLanguage != language) {
         m_keyMenu->clear();
         for (const QString& key : m_keys)
-            addMenuChoice(m_keyMenu, model::historyKeyLabel(key, m_period), false, [this, key] { Q_EMIT keySelected(key); });
+            addMenuChoice(m_keyMenu, model::assets::historyKeyLabel(key, m_period), false, [this, key] { Q_EMIT keySelected(key); });
         fitMenuTitles(m_keyMenu);
         m_periodMenu->clear();
-        for (const model::HistoryPeriod p : model::allHistoryPeriods)
-            addMenuChoice(m_periodMenu, model::historyPeriodLabel(p), false, [this, p] { Q_EMIT periodSelected(p); });
+        for (const model::assets::HistoryPeriod p : model::assets::allHistoryPeriods)
+            addMenuChoice(m_periodMenu, model::assets::historyPeriodLabel(p), false, [this, p] { Q_EMIT periodSelected(p); });
         m_menuKeys = m_keys;
         m_menuPeriod = m_period;
         m_menuLanguage = language;
@@ -101,7 +101,7 @@ void HistoryPeriodControls::rebuild()
     for (qsizetype i = 0; i < keyItems.size(); ++i) keyItems[i]->setChecked(m_keys.value(i) == m_activeKey);
     const QList<QAction*> periodItems = m_periodMenu->actions();
     for (qsizetype i = 0; i < periodItems.size(); ++i)
-        periodItems[i]->setChecked(model::allHistoryPeriods[std::size_t(i)] == m_period);
+        periodItems[i]->setChecked(model::assets::allHistoryPeriods[std::size_t(i)] == m_period);
     m_navigator->updateGeometry();
     updateGeometry();
 }

@@ -23,10 +23,10 @@ class HistoryPeriodControls : public QWidget {
 public:
     explicit HistoryPeriodControls(QWidget* parent = nullptr);
 
-    void setState(const QStringList& keys, const QString& activeKey, model::HistoryPeriod period);
+    void setState(const QStringList& keys, const QString& activeKey, model::assets::HistoryPeriod period);
     const QStringList& keys() const { return m_keys; }
     const QString& activeKey() const { return m_activeKey; }
-    model::HistoryPeriod period() const { return m_period; }
+    model::assets::HistoryPeriod period() const { return m_period; }
 
     // Whether an older (backward) or newer (forward) period than the active one is among the keys.
     bool canGoBack() const;
@@ -42,7 +42,7 @@ public:
 
 Q_SIGNALS:
     void keySelected(const QString& key);
-    void periodSelected(pennrook::model::HistoryPeriod period);
+    void periodSelected(pennrook::model::assets::HistoryPeriod period);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -54,7 +54,7 @@ private:
 
     QStringList m_keys;
     QString m_activeKey;
-    model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
+    model::assets::HistoryPeriod m_period = model::assets::HistoryPeriod::monthly;
     PeriodNavigator* m_navigator;
     QMenu* m_keyMenu;
     PullDownButton* m_keyButton;
@@ -62,7 +62,7 @@ private:
     CapsuleMenu* m_periodButton;
     // What the menus' items were made for.
     QStringList m_menuKeys;
-    model::HistoryPeriod m_menuPeriod = model::HistoryPeriod::monthly;
+    model::assets::HistoryPeriod m_menuPeriod = model::assets::HistoryPeriod::monthly;
     int m_menuLanguage = -1;
 };
 

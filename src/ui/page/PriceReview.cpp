@@ -55,7 +55,7 @@ QString priceReviewBannerTitle(int count) { return localize(u"price.reviewBanner
 QString priceReviewBannerSubtitle(double delta)
 {
     return localize(u"price.reviewBannerSub",
-                    {{u"delta", model::AssetPricing::reviewDeltaText(delta, currency::MoneyDisplay::current())}});
+                    {{u"delta", model::assets::reviewDeltaText(delta, currency::MoneyDisplay::current())}});
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void PriceReviewSheet::rebuild()
 {
     using namespace priceReviewMetrics;
     const auto& doc = m_store.state();
-    m_updates = doc ? m_prices.pendingUpdates(doc->assets) : QList<model::AssetPricing::PendingUpdate>{};
+    m_updates = doc ? m_prices.pendingUpdates(doc->assets) : QList<model::assets::PendingUpdate>{};
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -163,7 +163,7 @@ void PriceReviewSheet::rebuild()
         return;
     }
 
-    m_header = new PriceReviewBanner(int(m_updates.size()), model::AssetPricing::reviewDelta(m_updates), localize(u"price.applyAll"),
+    m_header = new PriceReviewBanner(int(m_updates.size()), model::assets::reviewDelta(m_updates), localize(u"price.applyAll"),
                                      m_content);
     m_header->setObjectName(QStringLiteral("priceReviewHeader"));
     m_header->setCornerRadius(ui::DesignTokens::surfaceCard::largeRadius);
@@ -175,7 +175,7 @@ void PriceReviewSheet::rebuild()
     column->addWidget(group);
 }
 
-QWidget* PriceReviewSheet::makeRow(const model::AssetPricing::PendingUpdate& update, QWidget* parent)
+QWidget* PriceReviewSheet::makeRow(const model::assets::PendingUpdate& update, QWidget* parent)
 {
     using namespace priceReviewMetrics;
     const model::Asset& asset = update.asset;
@@ -201,13 +201,13 @@ QWidget* PriceReviewSheet::makeRow(const model::AssetPricing::PendingUpdate& upd
     detail->setColor(DesignTokens::inkTertiary());
     detail->setMinimumScale(minScale);
     const model::Clock& clock = m_store.dayClock();
-    detail->setText(model::AssetPricing::reviewRowDetail(update, currency::MoneyDisplay::current(), locale::assetPhrases(), clock.now(),
+    detail->setText(model::assets::reviewRowDetail(update, currency::MoneyDisplay::current(), locale::assetPhrases(), clock.now(),
                                                          locale::LanguageStore::shared().language(), clock.timeZone()));
     texts->addWidget(detail);
     line->addLayout(texts, 1);
     line->addSpacing(spacerMin);
-    if (const auto percent = model::AssetPricing::reviewPercent(update)) {
-        auto* pill = new AssetPill(model::AssetPricing::percentText(*percent),
+    if (const auto percent = model::assets::reviewPercent(update)) {
+        auto* pill = new AssetPill(model::assets::pricePercentText(*percent),
                                    *percent >= 0 ? DesignTokens::positive() : DesignTokens::negative(), QString(), row);
         pill->setObjectName(QStringLiteral("priceReviewPercent"));
         line->addWidget(pill, 0, Qt::AlignVCenter);

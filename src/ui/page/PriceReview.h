@@ -58,7 +58,7 @@ public:
     PriceReviewSheet(app::AssetActions& assets, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
 
     // The entries listed now, in their order.
-    const QList<model::AssetPricing::PendingUpdate>& updates() const { return m_updates; }
+    const QList<model::assets::PendingUpdate>& updates() const { return m_updates; }
     const QSet<QString>& working() const { return m_working; }
     PriceReviewBanner* header() const { return m_header; }
 
@@ -68,13 +68,13 @@ public:
 
 private:
     void rebuild();
-    QWidget* makeRow(const model::AssetPricing::PendingUpdate& update, QWidget* parent);
+    QWidget* makeRow(const model::assets::PendingUpdate& update, QWidget* parent);
     static QCoro::Task<> applyRow(QPointer<PriceReviewSheet> self, QString assetId);
 
     app::AssetActions& m_assets;
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
-    QList<model::AssetPricing::PendingUpdate> m_updates;
+    QList<model::assets::PendingUpdate> m_updates;
     QSet<QString> m_working;
     QWidget* m_content = nullptr;
     PriceReviewBanner* m_header = nullptr;

@@ -44,15 +44,15 @@ public:
         co_return;
     }
     bool isRefreshing() const override { return refreshing; }
-    QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days) override
+    QCoro::Task<QList<model::assets::PriceHistoryPoint>> history(QString symbol, int days) override
     {
         historyAsked.append(symbol + u'/' + QString::number(days));
         // A copy: QCoro moves from an lvalue given to co_return, which would empty the member.
-        QList<model::AssetPricing::HistoryPoint> copy = points;
+        QList<model::assets::PriceHistoryPoint> copy = points;
         co_return copy;
     }
-    std::optional<model::AssetPricing::Valuation> valuation(const model::Asset&) const override { return std::nullopt; }
-    QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString, QString) override
+    std::optional<model::assets::Valuation> valuation(const model::Asset&) const override { return std::nullopt; }
+    QCoro::Task<std::optional<QList<model::assets::InstrumentHit>>> searchInstruments(QString, QString) override
     {
         co_return std::nullopt;
     }
@@ -64,7 +64,7 @@ public:
     }
 
     QuoteMap m_quotes;
-    QList<model::AssetPricing::HistoryPoint> points;
+    QList<model::assets::PriceHistoryPoint> points;
     QStringList refreshed;
     QStringList historyAsked;
     bool refreshing = false;

@@ -33,7 +33,7 @@ using features::assets::InstrumentPickerSheet;
 using model::AppData;
 using model::Asset;
 using model::InstrumentKind;
-using Hit = model::AssetPricing::InstrumentHit;
+using Hit = model::assets::InstrumentHit;
 using Hits = QList<Hit>;
 
 namespace {
@@ -240,7 +240,7 @@ TEST_F(AssetFormViews, AnEditedHoldingKeepsItsLots)
 TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
 {
     install(AppData::empty());
-    AssetFormSheet sheet(areaContext(), store(), std::nullopt, model::AssetForm::AddTarget{QStringLiteral("savings"), true, InstrumentKind::bond});
+    AssetFormSheet sheet(areaContext(), store(), std::nullopt, model::assets::AssetAddTarget{QStringLiteral("savings"), true, InstrumentKind::bond});
     sheet.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(child<ui::EntryToken>(&sheet, "assetInstrument")->title(), locale::localize(u"price.pickInstrument"));

@@ -259,11 +259,11 @@ TEST_F(AssetsViews, PeriodControlsStopAtTheNewestAndOldestRecordedPeriods)
     EXPECT_TRUE(navigator->nextButton()->isEnabled());
 
     // By year there is only this year; each period keeps its own choice.
-    page.setPeriod(model::HistoryPeriod::yearly);
+    page.setPeriod(model::assets::HistoryPeriod::yearly);
     EXPECT_EQ(controls->keys(), QStringList{"2025"});
     EXPECT_FALSE(navigator->previousButton()->isEnabled());
     EXPECT_FALSE(navigator->nextButton()->isEnabled());
-    page.setPeriod(model::HistoryPeriod::monthly);
+    page.setPeriod(model::assets::HistoryPeriod::monthly);
     EXPECT_EQ(page.activeKey(), QStringLiteral("2025-01"));
 
     // No holdings: no controls and no summary.
@@ -303,7 +303,7 @@ TEST_F(AssetsViews, ChangeAgainstThePreviousPeriod)
 {
     struct Case {
         const char* name;
-        model::HistoryPeriod period;
+        model::assets::HistoryPeriod period;
         double before;  // recorded in February 2025, or for 2024 by year
         QString compared;
         QString change;  // empty: no change row
@@ -311,17 +311,17 @@ TEST_F(AssetsViews, ChangeAgainstThePreviousPeriod)
     };
     const QString feb = locale::localize(u"assets.vsMonth", {{u"month", locale::monthShortLabel(QStringLiteral("2025-02"))}});
     const Case cases[] = {
-        {"rise", model::HistoryPeriod::monthly, 80'000'000, feb, changeRow("+", 20'000'000, "+25.0%"), true},
-        {"fall", model::HistoryPeriod::monthly, 125'000'000, feb, changeRow("-", 25'000'000, "-20.0%"), false},
-        {"flat", model::HistoryPeriod::monthly, 100'000'000, feb, changeRow("", 0, "0.00%"), true},
-        {"nothing before", model::HistoryPeriod::monthly, 0, QString(), QString(), true},
-        {"by year", model::HistoryPeriod::yearly, 50'000'000,
+        {"rise", model::assets::HistoryPeriod::monthly, 80'000'000, feb, changeRow("+", 20'000'000, "+25.0%"), true},
+        {"fall", model::assets::HistoryPeriod::monthly, 125'000'000, feb, changeRow("-", 25'000'000, "-20.0%"), false},
+        {"flat", model::assets::HistoryPeriod::monthly, 100'000'000, feb, changeRow("", 0, "0.00%"), true},
+        {"nothing before", model::assets::HistoryPeriod::monthly, 0, QString(), QString(), true},
+        {"by year", model::assets::HistoryPeriod::yearly, 50'000'000,
          locale::localize(u"assets.vsMonth", {{u"month", QStringLiteral("2024")}}), changeRow("+", 50'000'000, "+100.0%"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppData doc = AppData::empty().withAssets({owned("Savings", "savings", 100'000'000)});
-        const char* day = c.period == model::HistoryPeriod::yearly ? "2024-12-31" : "2025-02-28";
+        const char* day = c.period == model::assets::HistoryPeriod::yearly ? "2024-12-31" : "2025-02-28";
         doc.assetCategoryHistory = {snapshot(day, "savings", c.before)};
         install(doc);
         AssetsPage page(areaContext(), store());
@@ -362,7 +362,7 @@ TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
     ASSERT_TRUE(fetched.autoPricedRow());
     EXPECT_EQ(fetched.autoPricedRow()->accessibleName(),
               count + QStringLiteral(" · ") +
-                  model::AssetPricing::updatedText(at.toString(Qt::ISODate), locale::assetPhrases(), clock.now(), clock.timeZone()));
+                  model::assets::priceUpdatedText(at.toString(Qt::ISODate), locale::assetPhrases(), clock.now(), clock.timeZone()));
 
     // A holding's own price time comes first.
     AppData priced = *store().state();
@@ -370,7 +370,7 @@ TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
     install(priced);
     EXPECT_EQ(fetched.autoPricedRow()->accessibleName(),
               count + QStringLiteral(" · ") +
-                  model::AssetPricing::updatedText(QStringLiteral("2024-01-05"), locale::assetPhrases(), clock.now(), clock.timeZone()));
+                  model::assets::priceUpdatedText(QStringLiteral("2024-01-05"), locale::assetPhrases(), clock.now(), clock.timeZone()));
 }
 
 TEST_F(AssetsViews, ThePeriodStepsReadOutTheirOwnTexts)

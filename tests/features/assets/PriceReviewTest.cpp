@@ -42,9 +42,9 @@ Asset stock(const char* id, const char* symbol, double units, double stored)
     return a;
 }
 
-model::AssetPricing::Quote priced(const char* symbol, double price)
+model::assets::Quote priced(const char* symbol, double price)
 {
-    model::AssetPricing::Quote q;
+    model::assets::Quote q;
     q.symbol = QString::fromLatin1(symbol);
     q.kind = model::InstrumentKind::stockId;
     q.price = price;
@@ -64,7 +64,7 @@ protected:
         // The app applies what the test's price service says has changed.
         app::OutsideEffects effects = model->outsideEffects();
         effects.changedValuations = [this](const QList<Asset>& assets) {
-            return model::AssetPricing::changedValuations(assets, prices.quotes(), PriceTestQuotes::kToday);
+            return model::assets::changedValuations(assets, prices.quotes(), PriceTestQuotes::kToday);
         };
         effects.pendingUpdates = [this](const QList<Asset>& assets) { return prices.pendingUpdates(assets); };
         effects.appliesPricesDirectly = [this] { return prices.mode() == app::PriceQuotes::Mode::direct; };
@@ -73,7 +73,7 @@ protected:
         // rate-only change would be needed for that; the third simply has no new price).
         install(AppData::empty().withAssets(
             {stock("BBCA", "BBCA", 100, 850'000), stock("BBRI", "BBRI", 100, 520'000), stock("TLKM", "TLKM", 100, 300'000)}));
-        model::AssetPricing::QuoteMap quotes;
+        model::assets::QuoteMap quotes;
         for (const auto& q : {priced("BBCA", 10'000), priced("BBRI", 5'000), priced("TLKM", 3'000)}) quotes.insert(q.symbol, q);
         prices.setQuotes(quotes);
     }
@@ -146,7 +146,7 @@ TEST_F(PriceReviewViews, ApplyIgnoreAndApplyAllGoThroughTheAppAndThePriceService
     EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("priceReviewEmpty")));
 
     // Apply all in review mode leaves dismissed updates alone; in direct mode it applies them.
-    model::AssetPricing::QuoteMap quotes = prices.quotes();
+    model::assets::QuoteMap quotes = prices.quotes();
     quotes[QStringLiteral("TLKM")].price = 3'500;
     prices.setQuotes(quotes);
     ASSERT_EQ(sheet.updates().size(), 1);
@@ -170,7 +170,7 @@ TEST_F(PriceReviewViews, RowsShowTheChangeAndItsPercentage)
     for (auto* p : percents) texts.append(p->text());
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"+17.6%", "-3.8%"}));
-    EXPECT_EQ(model::AssetPricing::reviewDeltaText(0, currency::MoneyDisplay::current()),
+    EXPECT_EQ(model::assets::reviewDeltaText(0, currency::MoneyDisplay::current()),
               QChar(0x2066) + currency::formatMoney(0) + QChar(0x2069));
 }
 

@@ -49,8 +49,8 @@ Bill pageBill(const char* id, qint64 dueDay, const char* category, bool paid = f
 // yearly domain due in July; a mortgage due on the 12th and a phone plan paid for the 20th.
 struct PageFixture {
     model::AppData data;
-    QHash<QString, QList<model::MortgageScheduleRows::MonthlyRow>> mortgageRows;
-    QHash<QString, QList<model::InstallmentMonthlyRow>> planRows;
+    QHash<QString, QList<model::loans::MortgageMonthlyRow>> mortgageRows;
+    QHash<QString, QList<model::loans::InstallmentMonthlyRow>> planRows;
 
     PageFixture()
     {
@@ -69,20 +69,20 @@ struct PageFixture {
         phone.remainingBalance = 3'000'000;
         data.mortgages = {home};
         data.installments = {phone};
-        model::MortgageScheduleRows::MonthlyRow row;
+        model::loans::MortgageMonthlyRow row;
         row.id = QStringLiteral("m14");
         row.month = 14;
         row.date = QStringLiteral("2026-03-12");
         row.amount = 7'000'000;
         mortgageRows[home.id] = {row};
-        model::InstallmentMonthlyRow plan;
+        model::loans::InstallmentMonthlyRow plan;
         plan.id = QStringLiteral("m3");
         plan.date = QStringLiteral("2026-03-20");
         plan.amount = 1'000'000;
         plan.paid = true;
         planRows[phone.id] = {plan};
     }
-    model::LoanRowSources sources() const
+    model::loans::LoanRowSources sources() const
     {
         return {[this](const model::Mortgage& m) { return mortgageRows.value(m.id); },
                 [this](const model::Installment& i) { return planRows.value(i.id); }};

@@ -208,7 +208,7 @@ TEST_F(CardFormModelTest, ReplacingAnUploadDeletesItButACataloguePictureIsNeverD
     ASSERT_TRUE(run(form(saved)->save()));
     EXPECT_TRUE(cardArtRequests().isEmpty());
     auto edit = form(saved);
-    edit->useCatalogueArt(model::CardArtCatalog::catalog().front());
+    edit->useCatalogueArt(model::cards::cardArtCatalog().front());
     ASSERT_TRUE(run(edit->save()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cardArtRequests() == QStringList{QStringLiteral("DELETE ") + upload + QStringLiteral(" +token")}; }, 10000))
         << cardArtRequests().join(u'\n').toStdString();

@@ -30,7 +30,7 @@ namespace cardViewsTest {
 
 using namespace apptest;
 using namespace pennrook;
-namespace Gallery = pennrook::model::CardArtGallery;
+namespace Gallery = pennrook::model::cards;
 
 namespace {
 
@@ -111,42 +111,42 @@ struct ReducedMotion {
 
 TEST(CardArtGallery, TabsPreselectionChipsAndSearch)
 {
-    EXPECT_EQ(Gallery::initialKind(model::CreditLineType::kta), model::CreditLineType::creditCard);
-    EXPECT_EQ(Gallery::initialKind(model::CreditLineType::debitCard), model::CreditLineType::debitCard);
-    EXPECT_EQ(Gallery::initialKind(model::CreditLineType::paylater), model::CreditLineType::paylater);
+    EXPECT_EQ(Gallery::initialArtKind(model::CreditLineType::kta), model::CreditLineType::creditCard);
+    EXPECT_EQ(Gallery::initialArtKind(model::CreditLineType::debitCard), model::CreditLineType::debitCard);
+    EXPECT_EQ(Gallery::initialArtKind(model::CreditLineType::paylater), model::CreditLineType::paylater);
 
-    const auto& first = model::CardArtCatalog::catalog().front();
-    EXPECT_EQ(Gallery::preselected(model::CardArtCatalog::pictureUrl(first, kServer), kServer)->id, first.id);
-    EXPECT_FALSE(Gallery::preselected(QStringLiteral("/api/card-art/catalog/") + first.file, kServer));
-    EXPECT_FALSE(Gallery::preselected(model::CardArtCatalog::thumbnailUrl(first, kServer), kServer));
+    const auto& first = model::cards::cardArtCatalog().front();
+    EXPECT_EQ(Gallery::preselectedArt(model::cards::artPictureUrl(first, kServer), kServer)->id, first.id);
+    EXPECT_FALSE(Gallery::preselectedArt(QStringLiteral("/api/card-art/catalog/") + first.file, kServer));
+    EXPECT_FALSE(Gallery::preselectedArt(model::cards::artThumbnailUrl(first, kServer), kServer));
 
     const auto rows = generatedRows(200);
-    EXPECT_EQ(Gallery::defaultCountry(QStringLiteral("SG"), QStringLiteral("ID"), rows), QStringLiteral("sg"));
-    EXPECT_EQ(Gallery::defaultCountry(QStringLiteral("BR"), QStringLiteral("ID"), rows), QStringLiteral("id"));
-    EXPECT_EQ(Gallery::defaultCountry(QStringLiteral("BR"), QStringLiteral("XX"), rows), Gallery::kAllCountries);
-    const auto chips = Gallery::quickCountries(model::CreditLineType::creditCard, Gallery::kAllCountries,
+    EXPECT_EQ(Gallery::defaultArtCountry(QStringLiteral("SG"), QStringLiteral("ID"), rows), QStringLiteral("sg"));
+    EXPECT_EQ(Gallery::defaultArtCountry(QStringLiteral("BR"), QStringLiteral("ID"), rows), QStringLiteral("id"));
+    EXPECT_EQ(Gallery::defaultArtCountry(QStringLiteral("BR"), QStringLiteral("XX"), rows), Gallery::kAllCountries);
+    const auto chips = Gallery::quickArtCountries(model::CreditLineType::creditCard, Gallery::kAllCountries,
                                                Gallery::kAllCountries, QStringLiteral("en"), rows);
     EXPECT_EQ(chips.size(), 8);
     EXPECT_EQ(chips.front(), Gallery::kAllCountries);
-    const auto withDefault = Gallery::quickCountries(model::CreditLineType::creditCard, QStringLiteral("sg"),
+    const auto withDefault = Gallery::quickArtCountries(model::CreditLineType::creditCard, QStringLiteral("sg"),
                                                      QStringLiteral("sg"), QStringLiteral("en"), rows);
     EXPECT_EQ(withDefault.mid(0, 2), (QList<QString>{Gallery::kAllCountries, QStringLiteral("sg")}));
     EXPECT_EQ(withDefault.size(), 8);
-    const auto more = Gallery::moreCountries(model::CreditLineType::creditCard, QStringLiteral("sg"), QStringLiteral("sg"),
+    const auto more = Gallery::moreArtCountries(model::CreditLineType::creditCard, QStringLiteral("sg"), QStringLiteral("sg"),
                                              QStringLiteral("en"), rows);
     for (const QString& code : more) EXPECT_FALSE(withDefault.contains(code));
-    EXPECT_EQ(more.size() + withDefault.size(), Gallery::allCountries(rows).size() + 1);
+    EXPECT_EQ(more.size() + withDefault.size(), Gallery::allArtCountries(rows).size() + 1);
 
     // A search spans every country of the kind, whatever country is chosen; blanks alone are no search.
-    const auto found = Gallery::filteredOptions(model::CreditLineType::creditCard, QStringLiteral("id"),
+    const auto found = Gallery::filteredArtOptions(model::CreditLineType::creditCard, QStringLiteral("id"),
                                                 QStringLiteral("  CARD 1 "), QStringLiteral("en"), rows);
     EXPECT_GT(found.size(), 1);
     QSet<QString> countries;
     for (const auto& r : found) countries.insert(r.countryCode());
     EXPECT_GT(countries.size(), 1);
-    EXPECT_EQ(Gallery::filteredOptions(model::CreditLineType::creditCard, QStringLiteral("id"), QStringLiteral("   "),
+    EXPECT_EQ(Gallery::filteredArtOptions(model::CreditLineType::creditCard, QStringLiteral("id"), QStringLiteral("   "),
                                        QStringLiteral("en"), rows),
-              Gallery::filteredOptions(model::CreditLineType::creditCard, QStringLiteral("id"), QString(), QStringLiteral("en"), rows));
+              Gallery::filteredArtOptions(model::CreditLineType::creditCard, QStringLiteral("id"), QString(), QStringLiteral("en"), rows));
 }
 
 TEST(CardFaceColours, ShadesAndThemes)
@@ -243,7 +243,7 @@ TEST(CardFormSheet, PictureChoiceSwatchesChipsAndTypeRows)
     EXPECT_TRUE(child<QWidget>(&sheet, "theme:Clay"));
     EXPECT_FALSE(child<QWidget>(&sheet, "removeCardArt"));
 
-    sheet.form().useCatalogueArt(model::CardArtCatalog::catalog().front());
+    sheet.form().useCatalogueArt(model::cards::cardArtCatalog().front());
     QCoreApplication::processEvents();
     EXPECT_FALSE(child<QWidget>(&sheet, "theme:Clay"));
     EXPECT_TRUE(child<QWidget>(&sheet, "removeCardArt"));
@@ -468,7 +468,7 @@ TEST(CardArtGallerySheet, TheCountryChipsShowEveryNameWhole)
     for (const locale::AppLanguage language : {locale::AppLanguage::en, locale::AppLanguage::de, locale::AppLanguage::ru}) {
         locale::LanguageStore::shared().setLanguage(language);
         features::CardArtGallerySheet sheet(std::nullopt, model::CreditLineType::creditCard, fake.url(), nullptr,
-                                            model::CardArtCatalog::catalog(), &full, &thumbs);
+                                            model::cards::cardArtCatalog(), &full, &thumbs);
         sheet.show();
         sheet.chooseCountry(Gallery::kAllCountries);
         QCoreApplication::processEvents();

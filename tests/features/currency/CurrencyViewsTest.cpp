@@ -40,9 +40,9 @@ struct NoEffects final : pennrook::store::StoreEffects {
     void applyDocumentCurrencies(const pennrook::model::AppData&) override {}
 };
 
-model::AssetPricing::Quote fx(const char* code, double idr)
+model::assets::Quote fx(const char* code, double idr)
 {
-    model::AssetPricing::Quote q;
+    model::assets::Quote q;
     q.symbol = QStringLiteral("fx:") + QString::fromUtf8(code);
     q.kind = model::InstrumentKind::fx;
     q.source = QStringLiteral("test");

@@ -203,7 +203,7 @@ TEST_F(InstallmentFormSheetTest, CardTokenWithoutCardsOffersNoneAlone)
 
 TEST(LoanRowPill, PrecedenceIsPaidThenDueThenNext)
 {
-    using Tone = model::LoanRowPillLook::Tone;
+    using Tone = model::loans::LoanRowPillLook::Tone;
     const model::Clock clock = model::Clock::atDay(QDate(2025, 3, 20));
     const auto en = locale::AppLanguage::en;
     struct Case {
@@ -224,7 +224,7 @@ TEST(LoanRowPill, PrecedenceIsPaidThenDueThenNext)
         {false, "not a day", false, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto pill = model::loanRowPill(c.paid, QLatin1String(c.date), c.isNext, c.implied, en, clock);
+        const auto pill = model::loans::loanRowPill(c.paid, QLatin1String(c.date), c.isNext, c.implied, en, clock);
         SCOPED_TRACE(c.date);
         EXPECT_EQ(pill ? std::optional(pill->tone) : std::nullopt, c.tone);
     }

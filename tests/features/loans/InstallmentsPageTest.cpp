@@ -272,7 +272,7 @@ TEST_F(InstallmentsPageTest, ScheduleShowsSixMonthsAroundTheNextOneUntilAskedFor
     install(d);
     auto p = page();
     InstallmentDetail* detail = p->detail();
-    const QList<model::InstallmentMonthlyRow> shown = detail->shownRows();
+    const QList<model::loans::InstallmentMonthlyRow> shown = detail->shownRows();
     ASSERT_EQ(shown.size(), 6);
     EXPECT_EQ(shown.first().month, 4);  // the next month (6) third from the top
     const auto rows = detail->monthRows();

@@ -37,13 +37,13 @@ using features::loans::MortgageDetail;
 using model::AppData;
 using model::Mortgage;
 using model::MortgagePrepayment;
-namespace Changes = model::MortgageChanges;
+namespace Changes = model::loans;
 
 namespace {
 
 const QDate kLoansTestToday(2025, 3, 20);
 
-Changes::Context loansTestContext() { return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::Clock::atDay(kLoansTestToday)}; }
+Changes::MortgageContext loansTestContext() { return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::Clock::atDay(kLoansTestToday)}; }
 
 Mortgage plainMortgage(const char* id, const char* name)
 {
@@ -67,9 +67,9 @@ AppData scheduledDocument()
     const QList<model::MortgageSchedulePeriod> tiers{
         {QStringLiteral("Fixed"), 12, 0, 1'000'000, model::MortgageRateType::fixed},
         {QStringLiteral("Floating"), 12, 0, 1'000'000, model::MortgageRateType::floating}};
-    d = Changes::savingSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, tiers, loansTestContext()).value();
+    d = Changes::savingMortgageSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, tiers, loansTestContext()).value();
     for (const char* month : {"m1", "m2"})
-        d = Changes::togglingMonthPaid(d, QStringLiteral("home"), QLatin1String(month), false, loansTestContext()).value();
+        d = Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QLatin1String(month), false, loansTestContext()).value();
     return d;
 }
 
@@ -251,7 +251,7 @@ TEST_F(LoansViews, PeriodChoiceSpringsOnScreenUnlessMotionIsReduced)
 
 TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
 {
-    const QList<model::MortgageScheduleRows::MonthlyRow> before = store().mortgageRows(stored("home"));
+    const QList<model::loans::MortgageMonthlyRow> before = store().mortgageRows(stored("home"));
     struct Case {
         const char* what;
         QDate date;
@@ -265,7 +265,7 @@ TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
     };
     for (const Case& c : cases) {
         features::loans::PrepaymentSheet sheet(*model, store(), stored("home"));
-        model::MortgageForms::PrepaymentInput in = sheet.input();
+        model::loans::PrepaymentInput in = sheet.input();
         in.date = c.date;
         in.principalText = QLatin1String(c.principal);
         sheet.setInput(in);
@@ -314,7 +314,7 @@ TEST_F(LoansViews, RateScheduleSheetLocksPaidMonthsAndSavesARateChange)
     ASSERT_EQ(issues.size(), 3);
     EXPECT_EQ(issues[1]->text(),
               locale::fieldIssueMessage(u"loans.rateAnnual", locale::amountIssueText(locale::AmountIssue::grouping,
-                                                                                     model::MortgageForms::rateRule())));
+                                                                                     model::loans::mortgageRateRule())));
     EXPECT_FALSE(run(sheet.save()));
     changed.rate = QStringLiteral("4.5");
     sheet.editDraft(1, changed);
@@ -363,7 +363,7 @@ TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
     const auto rows = store().mortgageRows(stored("new"));
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first().date, QStringLiteral("2025-04-05"));
-    EXPECT_FALSE(model::loanDueBadge(rows.first().date, locale::AppLanguage::en, model::Clock::atDay(kLoansTestToday)));
+    EXPECT_FALSE(model::loans::loanDueBadge(rows.first().date, locale::AppLanguage::en, model::Clock::atDay(kLoansTestToday)));
     // The schedule is of what is owed: 7.5 % a year of 450 million for the first month.
     EXPECT_EQ(rows.first().interest, 2'812'500);
 }
@@ -373,7 +373,7 @@ TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
 TEST_F(LoansViews, MortgageFormSaysWhenItsTermsWouldNotRepayTheLoan)
 {
     features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
-    model::MortgageForms::MortgageInput in = add.input();
+    model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
     in.bankName = QStringLiteral("BNI");
     in.originalLoanText = QStringLiteral("500,000,000");
@@ -397,7 +397,7 @@ TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
 {
     features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
     EXPECT_FALSE(add.canSave());
-    model::MortgageForms::MortgageInput in = add.input();
+    model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
     in.bankName = QStringLiteral("BNI");
     in.remainingBalanceText = QStringLiteral("300,000,000");
@@ -440,7 +440,7 @@ TEST_F(LoansViews, MortgageFormTakesTheBankAndAPayingCardFromItsTokens)
     install(d);
 
     features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
-    model::MortgageForms::MortgageInput in = add.input();
+    model::loans::MortgageInput in = add.input();
     in.propertyName = QStringLiteral("Villa");
     in.remainingBalanceText = QStringLiteral("300,000,000");
     in.tenorText = QStringLiteral("120");

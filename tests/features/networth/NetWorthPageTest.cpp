@@ -21,7 +21,7 @@ namespace netWorthPageTest {
 using namespace pennrook;
 using features::networth::NetWorthPage;
 using features::networth::NetWorthSectionCard;
-using model::HistoryPeriod;
+using model::assets::HistoryPeriod;
 using Classification = NetWorthPage::Classification;
 
 const QDate kNetWorthToday(2025, 3, 10);

@@ -15,15 +15,15 @@ namespace {
 
 const QString kStamp = QStringLiteral("2025-03-15T08:30:00Z");
 
-AssetPricing::Valuation valuation(double value, std::optional<QString> priceAt = std::nullopt)
+assets::Valuation valuation(double value, std::optional<QString> priceAt = std::nullopt)
 {
-    AssetPricing::Valuation v;
+    assets::Valuation v;
     v.value = value;
     v.price = value / 10;
     v.currency = QStringLiteral("IDR");
     v.fxRate = 1;
     v.priceAt = std::move(priceAt);
-    v.status = AssetPricing::Valuation::Status::manual;
+    v.status = assets::Valuation::Status::manual;
     return v;
 }
 
@@ -49,11 +49,11 @@ TEST(AssetChanges, ReplacingOnlyWhatIsThere)
                 testdocs::asset(QStringLiteral("a"), QStringLiteral("stocks"), 30)};
     Asset edited = d.assets[0];
     edited.name = QStringLiteral("Edited");
-    const AppData out = AssetChanges::replacingAsset(d, edited);
+    const AppData out = assets::replacingAsset(d, edited);
     EXPECT_EQ(out.assets[0].name, QStringLiteral("Edited"));
     EXPECT_EQ(out.assets[2].name, QStringLiteral("Edited"));
     edited.id = QStringLiteral("new");
-    EXPECT_EQ(AssetChanges::replacingAsset(d, edited), d);
+    EXPECT_EQ(assets::replacingAsset(d, edited), d);
 }
 
 TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
@@ -61,8 +61,8 @@ TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
     AppData d;
     d.assets = {testdocs::asset(QStringLiteral("fund"), QStringLiteral("funds"), 1000)};
     d.assets[0].units = 10;
-    const auto noValuation = [](const Asset&) { return std::optional<AssetPricing::Valuation>{}; };
-    const auto priced = AssetChanges::settingFundPrice(d, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
+    const auto noValuation = [](const Asset&) { return std::optional<assets::Valuation>{}; };
+    const auto priced = assets::settingFundPrice(d, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
                                                        kStamp, noValuation);
     ASSERT_TRUE(priced);
     EXPECT_EQ(priced->assets[0].manualPrice, 1500);
@@ -72,7 +72,7 @@ TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
     // The valuation sees the new price and an edit made meanwhile stays.
     AppData renamed = d;
     renamed.assets[0].name = QStringLiteral("Renamed");
-    const auto valued = AssetChanges::settingFundPrice(renamed, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
+    const auto valued = assets::settingFundPrice(renamed, QStringLiteral("fund"), 1500, QStringLiteral("2025-03-15"),
                                                        kStamp, [](const Asset& a) {
                                                            return std::optional(valuation(*a.manualPrice * *a.units));
                                                        });
@@ -82,7 +82,7 @@ TEST(AssetChanges, FundPriceOnTheAssetAsItIsWhenTheChangeRuns)
     EXPECT_EQ(valued->assets[0].lastPriceAt, kStamp);
     EXPECT_EQ(valued->assets[0].updatedAt, kStamp);
 
-    EXPECT_FALSE(AssetChanges::settingFundPrice(d, QStringLiteral("gone"), 1, QStringLiteral("2025-03-15"), kStamp, noValuation));
+    EXPECT_FALSE(assets::settingFundPrice(d, QStringLiteral("gone"), 1, QStringLiteral("2025-03-15"), kStamp, noValuation));
 }
 
 TEST(AssetChanges, PriceUpdatesFirstOfAnAssetWins)
@@ -90,18 +90,18 @@ TEST(AssetChanges, PriceUpdatesFirstOfAnAssetWins)
     AppData d;
     d.assets = {testdocs::asset(QStringLiteral("a"), QStringLiteral("stocks"), 10),
                 testdocs::asset(QStringLiteral("b"), QStringLiteral("stocks"), 20)};
-    const QList<AssetPricing::PendingUpdate> updates{
+    const QList<assets::PendingUpdate> updates{
         {d.assets[0], valuation(100, QStringLiteral("2025-03-14T10:00:00Z")), 10},
         {d.assets[0], valuation(999), 10},
     };
-    const AppData out = AssetPricing::applyValuations(d, AssetPricing::valuationsById(updates), kStamp);
+    const AppData out = assets::applyValuations(d, assets::valuationsById(updates), kStamp);
     EXPECT_EQ(out.assets[0].value, 100);
     EXPECT_EQ(out.assets[0].lastPriceAt, QStringLiteral("2025-03-14T10:00:00Z"));
     EXPECT_EQ(out.assets[0].updatedAt, kStamp);
     EXPECT_EQ(out.assets[1], d.assets[1]);
-    const AppData noTime = AssetPricing::applyValuations(d, AssetPricing::valuationsById({{d.assets[1], valuation(5), 20}}), kStamp);
+    const AppData noTime = assets::applyValuations(d, assets::valuationsById({{d.assets[1], valuation(5), 20}}), kStamp);
     EXPECT_EQ(noTime.assets[1].lastPriceAt, kStamp);
-    EXPECT_EQ(AssetPricing::applyValuations(d, {}, kStamp), d);
+    EXPECT_EQ(assets::applyValuations(d, {}, kStamp), d);
 }
 
 TEST(AssetChanges, DeletingALotTakesItsMirrorAlong)
@@ -119,16 +119,16 @@ TEST(AssetChanges, DeletingALotTakesItsMirrorAlong)
         out.updatedAt = stamp;
         return out;
     };
-    const AppData out = AssetChanges::deletingLot(d, QStringLiteral("a"), QStringLiteral("paid"), kStamp, without);
+    const AppData out = assets::deletingLot(d, QStringLiteral("a"), QStringLiteral("paid"), kStamp, without);
     EXPECT_EQ(out.assets[0].lots->size(), 1);
     EXPECT_EQ(out.assets[0].updatedAt, kStamp);
     ASSERT_EQ(out.creditLines[0].transactions.size(), 1);
     EXPECT_EQ(out.creditLines[0].transactions[0].id, QStringLiteral("keep"));
 
-    const AppData plain = AssetChanges::deletingLot(d, QStringLiteral("a"), QStringLiteral("plain"), kStamp, without);
+    const AppData plain = assets::deletingLot(d, QStringLiteral("a"), QStringLiteral("plain"), kStamp, without);
     EXPECT_EQ(plain.creditLines[0].transactions.size(), 2);
-    EXPECT_EQ(AssetChanges::deletingLot(d, QStringLiteral("a"), QStringLiteral("none"), kStamp, without), d);
-    EXPECT_EQ(AssetChanges::deletingLot(d, QStringLiteral("none"), QStringLiteral("paid"), kStamp, without), d);
+    EXPECT_EQ(assets::deletingLot(d, QStringLiteral("a"), QStringLiteral("none"), kStamp, without), d);
+    EXPECT_EQ(assets::deletingLot(d, QStringLiteral("none"), QStringLiteral("paid"), kStamp, without), d);
 }
 
 }  // namespace assetChangesTest

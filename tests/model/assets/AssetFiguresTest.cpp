@@ -95,7 +95,7 @@ TEST(AssetFigures, DetailLines)
     const auto words = figureWords();
     const Clock clock = figuresClock();
     const QString updatedOn = pennrook::locale::localize(
-        u"mac.updatedOn", {{u"date", AssetPricing::updatedText(QStringLiteral("2025-01-01"), words.words, clock.now(), clock.timeZone())}});
+        u"mac.updatedOn", {{u"date", assets::priceUpdatedText(QStringLiteral("2025-01-01"), words.words, clock.now(), clock.timeZone())}});
 
     Asset noted = testdocs::asset(QStringLiteral("n"), QStringLiteral("other"), 1);
     noted.notes = QStringLiteral("  \nfirst line\nsecond line \n");

@@ -16,9 +16,9 @@ using model::AssetInstrument;
 using model::AssetLot;
 using model::AssetPricingMode;
 using model::InstrumentKind;
-using model::AssetPricing::InstrumentHit;
-using model::AssetPricing::Quote;
-namespace Form = model::AssetForm;
+using model::assets::InstrumentHit;
+using model::assets::Quote;
+namespace Form = model::assets;
 
 namespace {
 
@@ -35,9 +35,9 @@ Quote quote(const char* symbol, double price, const char* currency = "")
     return q;
 }
 
-Form::Context context(currency::MoneyDisplay display = rupiah(), QList<Quote> quotes = {})
+Form::AssetFormContext context(currency::MoneyDisplay display = rupiah(), QList<Quote> quotes = {})
 {
-    Form::Context c;
+    Form::AssetFormContext c;
     c.display = display;
     for (const Quote& q : quotes) c.quotes.insert(q.symbol, q);
     c.today = QStringLiteral("2025-03-10");
@@ -117,24 +117,24 @@ TEST(AssetFormTexts, BadgesNameTheInstrument)
 
 TEST(AssetFormSeed, StartsFromTheTargetOrFromTheStoredHolding)
 {
-    const Form::Context ctx = context();
-    const Form::Draft fresh = Form::seed(std::nullopt, std::nullopt, ctx);
+    const Form::AssetFormContext ctx = context();
+    const Form::AssetDraft fresh = Form::seedAssetDraft(std::nullopt, std::nullopt, ctx);
     EXPECT_FALSE(fresh.automatic);
     EXPECT_EQ(fresh.category, QStringLiteral("savings"));
     EXPECT_FALSE(fresh.categoryTouched);
     EXPECT_EQ(fresh.currency, QStringLiteral("IDR"));
     EXPECT_TRUE(fresh.valueText.isEmpty());
 
-    const Form::AddTarget market{QStringLiteral("stocks"), true, InstrumentKind::stockUs};
+    const Form::AssetAddTarget market{QStringLiteral("stocks"), true, InstrumentKind::stockUs};
     EXPECT_EQ(market.id(), QStringLiteral("stocks-true-stock_us"));
-    EXPECT_EQ((Form::AddTarget{QStringLiteral("savings"), false, std::nullopt}.id()), QStringLiteral("savings-false-"));
-    const Form::Draft fromTarget = Form::seed(std::nullopt, market, ctx);
+    EXPECT_EQ((Form::AssetAddTarget{QStringLiteral("savings"), false, std::nullopt}.id()), QStringLiteral("savings-false-"));
+    const Form::AssetDraft fromTarget = Form::seedAssetDraft(std::nullopt, market, ctx);
     EXPECT_TRUE(fromTarget.automatic);
     EXPECT_FALSE(fromTarget.categoryTouched);
     EXPECT_EQ(fromTarget.initialKind, InstrumentKind::stockUs);
 
     // A currency holding opens in manual mode with its amount and its hand rate.
-    const Form::Draft usd = Form::seed(usdHolding(), std::nullopt, ctx);
+    const Form::AssetDraft usd = Form::seedAssetDraft(usdHolding(), std::nullopt, ctx);
     EXPECT_FALSE(usd.automatic);
     EXPECT_EQ(usd.currency, QStringLiteral("USD"));
     EXPECT_EQ(usd.valueText, QStringLiteral("250"));
@@ -143,10 +143,10 @@ TEST(AssetFormSeed, StartsFromTheTargetOrFromTheStoredHolding)
 
     // A followed stock opens in market mode; priced by hand it opens in manual mode but keeps it.
     Asset stock = stockHolding();
-    EXPECT_TRUE(Form::seed(stock, std::nullopt, ctx).automatic);
-    EXPECT_EQ(Form::seed(stock, std::nullopt, ctx).valueText, QStringLiteral("925,000"));
+    EXPECT_TRUE(Form::seedAssetDraft(stock, std::nullopt, ctx).automatic);
+    EXPECT_EQ(Form::seedAssetDraft(stock, std::nullopt, ctx).valueText, QStringLiteral("925,000"));
     stock.pricing = AssetPricingMode::manual;
-    const Form::Draft manualStock = Form::seed(stock, std::nullopt, ctx);
+    const Form::AssetDraft manualStock = Form::seedAssetDraft(stock, std::nullopt, ctx);
     EXPECT_FALSE(manualStock.automatic);
     EXPECT_EQ(manualStock.instrument, stock.instrument);
 
@@ -156,7 +156,7 @@ TEST(AssetFormSeed, StartsFromTheTargetOrFromTheStoredHolding)
     bond.instrument->ratePct = 6.50;
     bond.instrument->startDate = QStringLiteral("not a day");
     bond.units = 10'000'000;
-    const Form::Draft b = Form::seed(bond, std::nullopt, ctx);
+    const Form::AssetDraft b = Form::seedAssetDraft(bond, std::nullopt, ctx);
     EXPECT_EQ(b.couponMonths, 1);
     EXPECT_EQ(b.ratePctText, QStringLiteral("6.5"));
     EXPECT_EQ(b.startDate, ctx.todayDate);
@@ -166,26 +166,26 @@ TEST(AssetFormSeed, StartsFromTheTargetOrFromTheStoredHolding)
 
 TEST(AssetFormDerived, RatesValuesAndCategoryChoices)
 {
-    Form::Context ctx = context(rupiah(), {quote("fx:USD", 16000)});
-    Form::Draft d = Form::seed(std::nullopt, std::nullopt, ctx);
+    Form::AssetFormContext ctx = context(rupiah(), {quote("fx:USD", 16000)});
+    Form::AssetDraft d = Form::seedAssetDraft(std::nullopt, std::nullopt, ctx);
     d.currency = QStringLiteral("USD");
     d.valueText = QStringLiteral("1,250.5");
     EXPECT_TRUE(Form::showsRateRow(d));
-    EXPECT_EQ(Form::valueIDR(d, ctx), 20'008'000.0);
+    EXPECT_EQ(Form::assetValueIDR(d, ctx), 20'008'000.0);
     d.rateText = QStringLiteral("15.5");
     EXPECT_EQ(Form::typedRateIDR(d, ctx), 15.5);
     for (const char* bad : {"0", "-3", "", "abc", "15,5", "1e3"}) {
         d.rateText = QString::fromLatin1(bad);
         EXPECT_FALSE(Form::typedRateIDR(d, ctx)) << bad;
     }
-    EXPECT_FALSE(Form::valueIDR(d, context()));  // no quote, no typed rate
+    EXPECT_FALSE(Form::assetValueIDR(d, context()));  // no quote, no typed rate
 
     ctx.customCategories = {QStringLiteral("Boat")};
     d.category = QStringLiteral("Art");
-    const QStringList choices = Form::categoryChoices(d, ctx);
+    const QStringList choices = Form::assetCategoryChoices(d, ctx);
     ASSERT_EQ(choices.size(), 13);
     EXPECT_EQ(choices.mid(11), (QStringList{"Boat", "Art"}));
-    EXPECT_EQ(Form::quickCategories(QStringLiteral("savings")),
+    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("savings")),
               (QStringList{"savings", "cash", "investment", "stock", "bonds", "property"}));
 }
 
@@ -194,13 +194,13 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
 {
     struct Case {
         const char* name;
-        std::function<void(Form::Draft&, Form::Context&)> type;
+        std::function<void(Form::AssetDraft&, Form::AssetFormContext&)> type;
         std::function<void(const std::optional<Asset>&)> check;
     };
-    const auto newDraft = [](Form::Context& ctx) { return Form::seed(std::nullopt, std::nullopt, ctx); };
+    const auto newDraft = [](Form::AssetFormContext& ctx) { return Form::seedAssetDraft(std::nullopt, std::nullopt, ctx); };
     const Case cases[] = {
         {"manual value",
-         [](Form::Draft& d, Form::Context&) {
+         [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.name = QStringLiteral("  Tabungan ");
              d.valueText = QStringLiteral("1,500,000");
          },
@@ -213,7 +213,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_FALSE(a->pricing);
          }},
         {"negative manual value",
-         [](Form::Draft& d, Form::Context&) {
+         [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.name = QStringLiteral("Debt");
              d.valueText = QStringLiteral("-500");
          },
@@ -222,7 +222,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_EQ(a->value, -500.0);
          }},
         {"currency holding at a typed rate",
-         [](Form::Draft& d, Form::Context&) {
+         [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.name = QStringLiteral("Dollars");
              d.currency = QStringLiteral("USD");
              d.valueText = QStringLiteral("10");
@@ -239,7 +239,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_EQ(a->value, 160'000.0);
          }},
         {"currency holding priced by the quotes",
-         [](Form::Draft& d, Form::Context& ctx) {
+         [](Form::AssetDraft& d, Form::AssetFormContext& ctx) {
              ctx.quotes.insert(QStringLiteral("fx:USD"), quote("fx:USD", 16000));
              d.name = QStringLiteral("Dollars");
              d.currency = QStringLiteral("USD");
@@ -252,7 +252,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_EQ(a->fxRate, 16000.0);
          }},
         {"market holding with a quote",
-         [](Form::Draft& d, Form::Context& ctx) {
+         [](Form::AssetDraft& d, Form::AssetFormContext& ctx) {
              ctx.quotes.insert(QStringLiteral("BBCA.JK"), quote("BBCA.JK", 9250, "IDR"));
              d.automatic = true;
              Form::applyPickedHit(d, InstrumentHit{QStringLiteral("BBCA.JK"), InstrumentKind::stockId,
@@ -270,7 +270,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_EQ(a->lastPrice, 9250.0);
          }},
         {"market holding waiting for its price",
-         [](Form::Draft& d, Form::Context&) {
+         [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.automatic = true;
              d.name = QStringLiteral("Apple");
              d.instrument = AssetInstrument{InstrumentKind::stockUs, QStringLiteral("AAPL"), QStringLiteral("Apple")};
@@ -284,7 +284,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_FALSE(a->lastPrice);
          }},
         {"bond valued by its formula",
-         [](Form::Draft& d, Form::Context&) {
+         [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.automatic = true;
              Form::applyPickedHit(d, InstrumentHit{QStringLiteral("ORI025"), InstrumentKind::bond, QStringLiteral("ORI025"),
                                                    {}, {}, {}, {}},
@@ -303,7 +303,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_GT(a->value, 10'000'000.0);
          }},
         {"deposit valued by its formula",
-         [](Form::Draft& d, Form::Context&) {
+         [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.automatic = true;
              Form::applyPickedHit(d, InstrumentHit{QStringLiteral("deposit"), InstrumentKind::deposit,
                                                    QStringLiteral("Deposito"), {}, {}, {}, {}},
@@ -318,7 +318,7 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_EQ(a->value, 36'510'000.0);  // one day at 10% over 365
          }},
         {"hand-priced fund",
-         [](Form::Draft& d, Form::Context&) {
+         [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.automatic = true;
              Form::applyPickedHit(d, InstrumentHit{QStringLiteral("fund:manual"), InstrumentKind::fund,
                                                    QStringLiteral("My fund"), {}, {}, {}, {}},
@@ -335,11 +335,11 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
              EXPECT_EQ(a->manualPriceAt, QStringLiteral("2025-03-07"));
              EXPECT_EQ(a->value, 16'123.0);
          }},
-        {"no name", [](Form::Draft& d, Form::Context&) { d.valueText = QStringLiteral("5"); d.name = QStringLiteral(" \t"); },
+        {"no name", [](Form::AssetDraft& d, Form::AssetFormContext&) { d.valueText = QStringLiteral("5"); d.name = QStringLiteral(" \t"); },
          [](const std::optional<Asset>&) {}},
-        {"no amount", [](Form::Draft& d, Form::Context&) { d.name = QStringLiteral("X"); d.valueText = QStringLiteral("1.2.3"); },
+        {"no amount", [](Form::AssetDraft& d, Form::AssetFormContext&) { d.name = QStringLiteral("X"); d.valueText = QStringLiteral("1.2.3"); },
          [](const std::optional<Asset>& a) { EXPECT_FALSE(a); }},
-        {"currency without any rate", [](Form::Draft& d, Form::Context&) {
+        {"currency without any rate", [](Form::AssetDraft& d, Form::AssetFormContext&) {
              d.name = QStringLiteral("Euro");
              d.currency = QStringLiteral("EUR");
              d.valueText = QStringLiteral("10");
@@ -348,11 +348,11 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Form::Context ctx = context();
-        Form::Draft d = newDraft(ctx);
+        Form::AssetFormContext ctx = context();
+        Form::AssetDraft d = newDraft(ctx);
         c.type(d, ctx);
         const bool refused = QByteArray(c.name).startsWith("no ") || QByteArray(c.name).endsWith("any rate");
-        EXPECT_EQ(Form::canSave(d, ctx), !refused);
+        EXPECT_EQ(Form::canSaveAsset(d, ctx), !refused);
         if (!refused) c.check(Form::savedAsset(d, ctx, QStringLiteral("2025-03-10T09:30:00Z"), fixedId));
         else if (QByteArray(c.name) == "no amount") c.check(Form::savedAsset(d, ctx, QString(), fixedId));
     }
@@ -361,11 +361,11 @@ TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
 TEST(AssetFormSave, EditsKeepTheHoldingsLotsAsTheDocumentHasThem)
 {
     // A followed stock switched to a typed value keeps what it follows and the lots added meanwhile.
-    Form::Context ctx = context();
+    Form::AssetFormContext ctx = context();
     ctx.asset = stockHolding();
     ctx.currentAsset = stockHolding();
     ctx.currentAsset->lots->append(lot("l3", "2025-03-01"));
-    Form::Draft d = Form::seed(ctx.asset, std::nullopt, ctx);
+    Form::AssetDraft d = Form::seedAssetDraft(ctx.asset, std::nullopt, ctx);
     d.automatic = false;
     d.valueText = QStringLiteral("1,000,000");
     auto saved = Form::savedAsset(d, ctx, QStringLiteral("now"), fixedId);
@@ -377,12 +377,12 @@ TEST(AssetFormSave, EditsKeepTheHoldingsLotsAsTheDocumentHasThem)
 
     // A currency holding in the display currency, merely opened and saved, stays a currency holding
     // with its units and lots: the lots' mirror movements on the cards still point at them.
-    Form::Context usd = context(dollars(), {quote("fx:USD", 16000)});
+    Form::AssetFormContext usd = context(dollars(), {quote("fx:USD", 16000)});
     usd.asset = usdHolding();
     usd.asset->pricing = AssetPricingMode::automatic;
     usd.asset->manualPrice.reset();
     usd.currentAsset = usd.asset;
-    const Form::Draft opened = Form::seed(usd.asset, std::nullopt, usd);
+    const Form::AssetDraft opened = Form::seedAssetDraft(usd.asset, std::nullopt, usd);
     EXPECT_FALSE(Form::showsRateRow(opened));
     EXPECT_EQ(opened.valueText, QStringLiteral("250"));
     saved = Form::savedAsset(opened, usd, QStringLiteral("now"), fixedId);
@@ -396,7 +396,7 @@ TEST(AssetFormSave, EditsKeepTheHoldingsLotsAsTheDocumentHasThem)
 
 TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
 {
-    Form::Draft d;
+    Form::AssetDraft d;
     d.name = QStringLiteral("  ");
     Form::applyPickedHit(d, InstrumentHit{QStringLiteral("BTC-IDR"), InstrumentKind::crypto, QStringLiteral("Bitcoin"),
                                           QStringLiteral("BTC \u00B7 Bitcoin"), {}, {}, {}},
@@ -404,7 +404,7 @@ TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
     EXPECT_EQ(d.instrument->unit, QStringLiteral("BTC"));
     EXPECT_EQ(d.name, QStringLiteral("Bitcoin"));
     EXPECT_EQ(d.category, QStringLiteral("investment"));
-    EXPECT_EQ(Form::unitWord(d), QStringLiteral("BTC"));
+    EXPECT_EQ(Form::assetUnitWord(d), QStringLiteral("BTC"));
 
     d.categoryTouched = true;
     d.name = QStringLiteral("Mine");
@@ -412,7 +412,7 @@ TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
                          fixedId);
     EXPECT_EQ(d.name, QStringLiteral("Mine"));
     EXPECT_EQ(d.category, QStringLiteral("investment"));
-    EXPECT_EQ(Form::unitsLabel(d).endsWith(QStringLiteral("(USD)")), true);
+    EXPECT_EQ(Form::assetUnitsLabel(d).endsWith(QStringLiteral("(USD)")), true);
 }
 
 // The unit word follows the amount inside a line ("10 shares"): lower-cased there, except where the
@@ -439,9 +439,9 @@ TEST(AssetFormPick, TheUnitWordIsWrittenAsTheLanguageWritesAWordInASentence)
     const locale::AppLanguage before = languages.language();
     for (const Case& c : cases) {
         languages.setLanguage(c.language);
-        Form::Draft d;
+        Form::AssetDraft d;
         d.instrument = AssetInstrument{c.kind, QStringLiteral("X"), QStringLiteral("X")};
-        EXPECT_EQ(Form::unitWord(d), QString::fromUtf8(c.expected)) << c.language.code().toStdString();
+        EXPECT_EQ(Form::assetUnitWord(d), QString::fromUtf8(c.expected)) << c.language.code().toStdString();
     }
     languages.setLanguage(before);
 }

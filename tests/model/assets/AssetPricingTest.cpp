@@ -13,7 +13,7 @@
 namespace assetPricingTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::AssetPricing;
+using namespace pennrook::model::assets;
 
 namespace {
 
@@ -65,8 +65,8 @@ TEST(PriceQuote, JsonKeepsRequiredKeysAndLeavesAbsentOnesOut)
     EXPECT_FALSE(pennrook::platform::decodeJson<QuotesResponse>(
         R"({"quotes":[{"symbol":"A","kind":"stock_id","source":"s","currency":"","status":"ok"},
                       {"symbol":"B","kind":"bogus","source":"s","currency":"","status":"ok"}]})"));
-    EXPECT_FALSE(pennrook::platform::decodeJson<HistoryResponse>(R"({})"));
-    const auto hits = modeltest::decodeOrFail<SearchResponse>(
+    EXPECT_FALSE(pennrook::platform::decodeJson<PriceHistoryResponse>(R"({})"));
+    const auto hits = modeltest::decodeOrFail<InstrumentSearchResponse>(
         R"({"hits":[{"symbol":"X","kind":"bond","name":"N","detail":"D"},{"symbol":"X","kind":"bond","name":"M","detail":"D"}]})");
     ASSERT_EQ(hits.hits.size(), 2);
     EXPECT_FALSE(hits.hits[0].currency || hits.hits[0].unit || hits.hits[0].price);
@@ -84,7 +84,7 @@ TEST(PriceCacheFile, ReadWholeOrNotAtAll)
     // No null is ever written for an absent time.
     EXPECT_EQ(modeltest::encodeOrFail(empty), QByteArray(R"({"quotes":{},"ignored":{}})"));
     PriceCacheFile full{quotes({quote("fx:USD", 16250.5, "IDR", "ok", InstrumentKind::fx)}),
-                        referenceDate().addSecs(86400), {{QStringLiteral("a1"), QStringLiteral("5.0@")}}};
+                        priceReferenceDate().addSecs(86400), {{QStringLiteral("a1"), QStringLiteral("5.0@")}}};
     EXPECT_EQ(modeltest::decodeOrFail<PriceCacheFile>(modeltest::encodeOrFail(full)), full);
 }
 
@@ -92,19 +92,19 @@ TEST(Valuation, MarketQuotesAndRates)
 {
     const QuoteMap q = quotes({quote("BBCA", 9250), quote("AAPL", 187.42, "USD"),
                                quote("fx:USD", 16250.5, "IDR", "ok", InstrumentKind::fx)});
-    const auto idr = valuation(holding("b", InstrumentKind::stockId, "BBCA", 100), q, u"2025-03-10", QStringLiteral("IDR"));
+    const auto idr = assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 100), q, u"2025-03-10", QStringLiteral("IDR"));
     ASSERT_TRUE(idr);
     EXPECT_EQ(idr->value, 925000);
     EXPECT_EQ(idr->fxRate, 1.0);
     EXPECT_EQ(idr->status, Valuation::Status::ok);
 
-    const auto us = valuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), q, u"2025-03-10", QStringLiteral("IDR"));
+    const auto us = assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), q, u"2025-03-10", QStringLiteral("IDR"));
     ASSERT_TRUE(us);
     EXPECT_EQ(us->value, 30456687);
     EXPECT_EQ(us->currency, QStringLiteral("USD"));
     EXPECT_EQ(us->fxRate, 16250.5);
 
-    const auto cash = valuation(holding("c", InstrumentKind::fx, "fx:usd", 250), q, u"2025-03-10", QStringLiteral("IDR"));
+    const auto cash = assetValuation(holding("c", InstrumentKind::fx, "fx:usd", 250), q, u"2025-03-10", QStringLiteral("IDR"));
     ASSERT_TRUE(cash);
     EXPECT_EQ(cash->value, 4062625);
     EXPECT_EQ(cash->price, 16250.5);
@@ -112,20 +112,20 @@ TEST(Valuation, MarketQuotesAndRates)
 
     QuoteMap staleRate = q;
     staleRate[QStringLiteral("fx:USD")].status = QStringLiteral("stale");
-    EXPECT_EQ(valuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), staleRate, u"2025-03-10", QStringLiteral("IDR"))->status,
+    EXPECT_EQ(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), staleRate, u"2025-03-10", QStringLiteral("IDR"))->status,
               Valuation::Status::stale);
     QuoteMap noRate = q;
     noRate.remove(QStringLiteral("fx:USD"));
-    EXPECT_FALSE(valuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), noRate, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_FALSE(assetValuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), noRate, u"2025-03-10", QStringLiteral("IDR")));
 
     for (const std::optional<double> bad : {std::optional<double>(0.0), std::optional<double>(-1.0),
                                             std::optional<double>(INFINITY), std::optional<double>()})
-        EXPECT_FALSE(valuation(holding("b", InstrumentKind::stockId, "BBCA", 1), quotes({quote("BBCA", bad)}), u"2025-03-10",
+        EXPECT_FALSE(assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 1), quotes({quote("BBCA", bad)}), u"2025-03-10",
                                QStringLiteral("IDR")));
     Asset unpriced = holding("b", InstrumentKind::stockId, "BBCA", 1);
     unpriced.pricing.reset();
-    EXPECT_FALSE(valuation(unpriced, q, u"2025-03-10", QStringLiteral("IDR")));
-    EXPECT_EQ(fxRate(QStringLiteral("idr"), QStringLiteral("IDR"), {})->rate, 1.0);
+    EXPECT_FALSE(assetValuation(unpriced, q, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_EQ(quoteFxRate(QStringLiteral("idr"), QStringLiteral("IDR"), {})->rate, 1.0);
     EXPECT_FALSE(rateToIDR(QStringLiteral("idr"), {}));
 }
 
@@ -134,37 +134,37 @@ TEST(Valuation, FormulasAndHandPrices)
     Asset deposit = holding("d", InstrumentKind::deposit, "dep", 10'000'000);
     deposit.instrument->ratePct = 5;
     deposit.instrument->startDate = QStringLiteral("2024-01-01");
-    EXPECT_EQ(valuation(deposit, {}, u"2024-07-01", QStringLiteral("IDR"))->value, 10249315);
+    EXPECT_EQ(assetValuation(deposit, {}, u"2024-07-01", QStringLiteral("IDR"))->value, 10249315);
     deposit.instrument->maturityDate = QStringLiteral("2024-03-31");
-    EXPECT_EQ(valuation(deposit, {}, u"2025-07-01", QStringLiteral("IDR"))->value,
-              valuation(deposit, {}, u"2024-03-31", QStringLiteral("IDR"))->value);
+    EXPECT_EQ(assetValuation(deposit, {}, u"2025-07-01", QStringLiteral("IDR"))->value,
+              assetValuation(deposit, {}, u"2024-03-31", QStringLiteral("IDR"))->value);
 
     Asset bond = holding("b", InstrumentKind::bond, "bond", 100'000'000);
     bond.instrument->ratePct = 6.5;
     bond.instrument->couponMonths = 6;
     bond.instrument->startDate = QStringLiteral("2023-03-15");
     bond.instrument->maturityDate = QStringLiteral("2026-03-15");
-    EXPECT_EQ(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100830163);
-    EXPECT_EQ(valuation(bond, {}, u"2024-09-15", QStringLiteral("IDR"))->value, 100000000);
-    EXPECT_EQ(valuation(bond, {}, u"2026-04-01", QStringLiteral("IDR"))->status, Valuation::Status::formula);
-    EXPECT_EQ(valuation(bond, {}, u"2026-03-15", QStringLiteral("IDR"))->value, 100000000);
+    EXPECT_EQ(assetValuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100830163);
+    EXPECT_EQ(assetValuation(bond, {}, u"2024-09-15", QStringLiteral("IDR"))->value, 100000000);
+    EXPECT_EQ(assetValuation(bond, {}, u"2026-04-01", QStringLiteral("IDR"))->status, Valuation::Status::formula);
+    EXPECT_EQ(assetValuation(bond, {}, u"2026-03-15", QStringLiteral("IDR"))->value, 100000000);
     // A start that does not read still ends the coupon search, at the principal.
     bond.instrument->startDate = QStringLiteral("not a day");
-    EXPECT_EQ(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100000000);
+    EXPECT_EQ(assetValuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100000000);
     bond.instrument->startDate = QStringLiteral("2023-13-45");
-    EXPECT_TRUE(std::isfinite(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value));
+    EXPECT_TRUE(std::isfinite(assetValuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value));
 
     Asset fund = holding("f", InstrumentKind::fund, "fund:manual:1", 1234.5678);
     fund.manualPrice = 1520.33;
     fund.manualPriceAt = QStringLiteral("2025-03-01");
-    const auto v = valuation(fund, {}, u"2025-03-10", QStringLiteral("IDR"));
+    const auto v = assetValuation(fund, {}, u"2025-03-10", QStringLiteral("IDR"));
     EXPECT_EQ(v->value, 1876950);
     EXPECT_EQ(v->status, Valuation::Status::manual);
     EXPECT_EQ(v->priceAt, QStringLiteral("2025-03-01"));
 
-    EXPECT_EQ(addMonths(u"2024-01-31", 1), QStringLiteral("2024-02-29"));
-    EXPECT_EQ(addMonths(u"2024-11-30", 3), QStringLiteral("2025-02-28"));
-    EXPECT_EQ(addMonths(u"nonsense", 3), QStringLiteral("nonsense"));
+    EXPECT_EQ(addMonthsToKey(u"2024-01-31", 1), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(addMonthsToKey(u"2024-11-30", 3), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(addMonthsToKey(u"nonsense", 3), QStringLiteral("nonsense"));
 }
 
 TEST(Valuation, FormulaEdges)
@@ -197,7 +197,7 @@ TEST(Valuation, FormulaEdges)
         a.instrument->ratePct = c.ratePct;
         a.instrument->couponMonths = c.couponMonths;
         a.instrument->startDate = QLatin1String(c.start);
-        const auto v = valuation(a, {}, QString::fromLatin1(c.today), QStringLiteral("IDR"));
+        const auto v = assetValuation(a, {}, QString::fromLatin1(c.today), QStringLiteral("IDR"));
         ASSERT_TRUE(v);
         EXPECT_EQ(v->value, c.expected);
         EXPECT_EQ(v->priceAt, QLatin1String(c.today));
@@ -205,7 +205,7 @@ TEST(Valuation, FormulaEdges)
 
     // A stale quote keeps its value and says so.
     const QuoteMap stale = quotes({quote("BBCA", 9250, "", "stale")});
-    const auto v = valuation(holding("b", InstrumentKind::stockId, "BBCA", 100), stale, u"2025-03-10", QStringLiteral("IDR"));
+    const auto v = assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 100), stale, u"2025-03-10", QStringLiteral("IDR"));
     EXPECT_EQ(v->value, 925000);
     EXPECT_EQ(v->status, Valuation::Status::stale);
 }
@@ -247,9 +247,9 @@ TEST(PriceUpdates, ThresholdsAndDismissals)
     Valuation v;
     v.value = 2500000;
     v.priceAt = QStringLiteral("2025-03-10");
-    EXPECT_EQ(ignoreToken(v), QStringLiteral("2500000.0@2025-03-10"));
+    EXPECT_EQ(priceIgnoreToken(v), QStringLiteral("2500000.0@2025-03-10"));
     v.priceAt.reset();
-    EXPECT_EQ(ignoreToken(v), QStringLiteral("2500000.0@"));
+    EXPECT_EQ(priceIgnoreToken(v), QStringLiteral("2500000.0@"));
 
     Asset b = holding("b", InstrumentKind::stockId, "BBCA", 250);  // new value 2,500,000
     QuoteMap dated = quotes({quote("BBCA", 10000)});
@@ -261,7 +261,7 @@ TEST(PriceUpdates, ThresholdsAndDismissals)
     EXPECT_EQ(pendingUpdates({b}, dated, u"2025-03-11", ignored).size(), 1);
 
     AppData doc = AppData::empty().withAssets({b, a});
-    const AppData applied = applyValuations(doc, {{QStringLiteral("b"), *valuation(b, dated, u"2025-03-11", QStringLiteral("IDR"))}},
+    const AppData applied = applyValuations(doc, {{QStringLiteral("b"), *assetValuation(b, dated, u"2025-03-11", QStringLiteral("IDR"))}},
                                             QStringLiteral("2025-03-11T01:00:00Z"));
     EXPECT_EQ(applied.assets[0].value, 2500000);
     EXPECT_EQ(applied.assets[0].lastPriceAt, QStringLiteral("2025-03-11"));
@@ -291,36 +291,36 @@ TEST(PriceTexts, TimesUnitsAndPercentages)
         {QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij")},
         {QStringLiteral("2024-03-12T08:00:00"), QStringLiteral("2024-03-12T08:00:00")},
     };
-    for (const auto& c : cases) EXPECT_EQ(updatedText(c.text, words, now, zone), c.expected) << c.text.value_or("-").toStdString();
+    for (const auto& c : cases) EXPECT_EQ(priceUpdatedText(c.text, words, now, zone), c.expected) << c.text.value_or("-").toStdString();
     const auto id = pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::id);
-    EXPECT_EQ(updatedText(QStringLiteral("2024-03-12T07:05:00Z"), id, now, zone), QStringLiteral("hari ini 07.05"));
+    EXPECT_EQ(priceUpdatedText(QStringLiteral("2024-03-12T07:05:00Z"), id, now, zone), QStringLiteral("hari ini 07.05"));
 
-    EXPECT_EQ(dayDate(u"2024/02/05")->date(), QDate(2024, 2, 5));
-    EXPECT_EQ(dayDate(u"2024-02-30")->date(), QDate(2024, 3, 1));
-    EXPECT_FALSE(dayDate(u"2024-2-5"));
-    EXPECT_FALSE(dayDate(u"2024-ab-05"));
+    EXPECT_EQ(priceDayDate(u"2024/02/05")->date(), QDate(2024, 2, 5));
+    EXPECT_EQ(priceDayDate(u"2024-02-30")->date(), QDate(2024, 3, 1));
+    EXPECT_FALSE(priceDayDate(u"2024-2-5"));
+    EXPECT_FALSE(priceDayDate(u"2024-ab-05"));
 
-    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd"), {}, {}, {}, {}, {}, {}}, words), QStringLiteral("USD"));
+    EXPECT_EQ(instrumentUnitLabel(AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd"), {}, {}, {}, {}, {}, {}}, words), QStringLiteral("USD"));
     AssetInstrument lot{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}};
     lot.unit = QStringLiteral("lot");
-    EXPECT_EQ(unitLabel(lot, words), QStringLiteral("lot"));
-    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}}, words), QString());
+    EXPECT_EQ(instrumentUnitLabel(lot, words), QStringLiteral("lot"));
+    EXPECT_EQ(instrumentUnitLabel(AssetInstrument{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}}, words), QString());
 
-    EXPECT_EQ(fractionDigits(2.5), 1);
-    EXPECT_EQ(fractionDigits(0.125), 3);
-    EXPECT_EQ(fractionDigits(1.0 / 3), 8);
-    EXPECT_EQ(fractionDigits(-4), 0);
+    EXPECT_EQ(unitFractionDigits(2.5), 1);
+    EXPECT_EQ(unitFractionDigits(0.125), 3);
+    EXPECT_EQ(unitFractionDigits(1.0 / 3), 8);
+    EXPECT_EQ(unitFractionDigits(-4), 0);
     EXPECT_EQ(formatUnits(0, 999.5), QStringLiteral("1,000"));
     EXPECT_EQ(formatUnits(3, -0.0004), QStringLiteral("-0.000"));
     EXPECT_EQ(formatUnits(2, 1234.5), QStringLiteral("1,234.50"));
     EXPECT_EQ(formatUnits(9, 1), QStringLiteral("-"));
     EXPECT_EQ(formatUnits(0, 2e18), QStringLiteral("-"));
     EXPECT_EQ(formatUnits(0, NAN), QStringLiteral("-"));
-    EXPECT_EQ(percentText(0.05), QStringLiteral("+0.05%"));
-    EXPECT_EQ(percentText(-0.05), QStringLiteral("-0.05%"));
-    EXPECT_EQ(percentText(12.345), QStringLiteral("+12.3%"));
-    EXPECT_EQ(percentText(-7), QStringLiteral("-7.0%"));
-    EXPECT_EQ(percentText(0), QStringLiteral("0.00%"));
+    EXPECT_EQ(pricePercentText(0.05), QStringLiteral("+0.05%"));
+    EXPECT_EQ(pricePercentText(-0.05), QStringLiteral("-0.05%"));
+    EXPECT_EQ(pricePercentText(12.345), QStringLiteral("+12.3%"));
+    EXPECT_EQ(pricePercentText(-7), QStringLiteral("-7.0%"));
+    EXPECT_EQ(pricePercentText(0), QStringLiteral("0.00%"));
 }
 
 }  // namespace assetPricingTest

@@ -23,7 +23,7 @@ QString rp(double v) { return pennrook::currency::formatMoney(v, kRupiah); }
 QString sym(const char* code) { return pennrook::currency::currencySymbol(QString::fromLatin1(code)); }
 
 Clock fixedClock() { return Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
-AssetPricing::Words english() { return pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en); }
+assets::PricingWords english() { return pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en); }
 
 AssetInstrument instrument(InstrumentKind kind, const char* symbol)
 {
@@ -159,7 +159,7 @@ TEST(AssetTexts, CardStats)
     const auto words = english();
     const Clock clock = fixedClock();
     const QString updated = pennrook::locale::localize(u"price.updated");
-    const QString hourAgo = AssetPricing::updatedText(QStringLiteral("2025-03-10T11:00:00Z"), words, clock.now(), clock.timeZone());
+    const QString hourAgo = assets::priceUpdatedText(QStringLiteral("2025-03-10T11:00:00Z"), words, clock.now(), clock.timeZone());
 
     Asset deposit = holding(InstrumentKind::deposit, "dep", 10'250'000, 10'000'000);
     const auto depositRows = assetCardStats(deposit, 0, words, clock, kRupiah);
@@ -196,7 +196,7 @@ TEST(AssetTexts, Subtitles)
 {
     const auto words = english();
     const Clock clock = fixedClock();
-    const QString hourAgo = AssetPricing::updatedText(QStringLiteral("2025-03-10T11:00:00Z"), words, clock.now(), clock.timeZone());
+    const QString hourAgo = assets::priceUpdatedText(QStringLiteral("2025-03-10T11:00:00Z"), words, clock.now(), clock.timeZone());
     const auto rupiahMain = testdocs::rates({{"USD", 16'000}});
 
     Asset none = holding(InstrumentKind::stockId, "BBCA", 0, 0);

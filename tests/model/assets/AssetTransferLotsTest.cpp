@@ -8,7 +8,7 @@
 namespace assetTransferLotsTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::AssetTransfers;
+using namespace pennrook::model::assets;
 using testdocs::line;
 using testdocs::tx;
 
@@ -16,9 +16,9 @@ namespace {
 
 const QString kNow = QStringLiteral("2025-03-15T08:30:00Z");
 
-ChangeContext context(std::shared_ptr<const pennrook::currency::FxRates> rates = nullptr)
+AssetChangeContext context(std::shared_ptr<const pennrook::currency::FxRates> rates = nullptr)
 {
-    ChangeContext c;
+    AssetChangeContext c;
     c.now = kNow;
     c.rates = std::move(rates);
     // Fresh across contexts, as identifiers are across changes.
@@ -96,14 +96,14 @@ TEST(AssetTransferLots, CardAmountOfALot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         usd.fxRate = c.assetRate;
-        EXPECT_EQ(cardAmount(c.lot, usd), c.expected);
+        EXPECT_EQ(lotCardAmount(c.lot, usd), c.expected);
     }
 }
 
 TEST(AssetTransferLots, SavedLotMirroredOnItsCard)
 {
     const AppData d = document(stock(0, 0));
-    const AppData bought = apply(lot("L", AssetLotKind::buy, 10, 1000, 2500), QStringLiteral("debit"), QStringLiteral("bbca"),
+    const AppData bought = applyingTransferLot(lot("L", AssetLotKind::buy, 10, 1000, 2500), QStringLiteral("debit"), QStringLiteral("bbca"),
                                  d, context());
     const Transaction& mirror = testdocs::lineOf(bought, "debit").transactions.first();
     EXPECT_EQ(mirror.description, QStringLiteral("Buy BBCA"));
@@ -123,7 +123,7 @@ TEST(AssetTransferLots, SavedLotMirroredOnItsCard)
     edited.type = AssetLotKind::sell;
     edited.units = 4;
     edited.date = QStringLiteral("2025-03-02");
-    const AppData resaved = apply(edited, QStringLiteral("debit"), QStringLiteral("bbca"), bought, context());
+    const AppData resaved = applyingTransferLot(edited, QStringLiteral("debit"), QStringLiteral("bbca"), bought, context());
     const Transaction& rebuilt = testdocs::lineOf(resaved, "debit").transactions.first();
     EXPECT_EQ(rebuilt.id, mirror.id);
     EXPECT_EQ(rebuilt.createdAt, kNow);
@@ -134,7 +134,7 @@ TEST(AssetTransferLots, SavedLotMirroredOnItsCard)
     EXPECT_EQ(testdocs::lineOf(resaved, "debit").transactions.size(), 2);
 
     // Moved to another debit line: the old mirror goes, a new one leads the new line.
-    const AppData moved = apply(lotOf(bought, "L"), QStringLiteral("wallet"), QStringLiteral("bbca"), bought, context());
+    const AppData moved = applyingTransferLot(lotOf(bought, "L"), QStringLiteral("wallet"), QStringLiteral("bbca"), bought, context());
     EXPECT_EQ(testdocs::lineOf(moved, "debit").transactions.size(), 1);
     ASSERT_EQ(testdocs::lineOf(moved, "wallet").transactions.size(), 1);
     EXPECT_EQ(testdocs::lineOf(moved, "wallet").transactions.first().id, lotOf(moved, "L").fromTransactionId);
@@ -143,13 +143,13 @@ TEST(AssetTransferLots, SavedLotMirroredOnItsCard)
 
     // No card, or a line that is no debit card: the mirror goes and the lot's links are cleared.
     for (const std::optional<QString>& none : {std::optional<QString>(), std::optional<QString>(QStringLiteral("credit"))}) {
-        const AppData unpaid = apply(lotOf(bought, "L"), none, QStringLiteral("bbca"), bought, context());
+        const AppData unpaid = applyingTransferLot(lotOf(bought, "L"), none, QStringLiteral("bbca"), bought, context());
         EXPECT_EQ(testdocs::lineOf(unpaid, "debit").transactions.size(), 1);
         EXPECT_TRUE(testdocs::lineOf(unpaid, "credit").transactions.isEmpty());
         EXPECT_FALSE(lotOf(unpaid, "L").fromLineId);
         EXPECT_FALSE(lotOf(unpaid, "L").fromTransactionId);
     }
-    EXPECT_EQ(apply(lot("L", AssetLotKind::buy, 1, 1), QStringLiteral("debit"), QStringLiteral("gone"), d, context()), d);
+    EXPECT_EQ(applyingTransferLot(lot("L", AssetLotKind::buy, 1, 1), QStringLiteral("debit"), QStringLiteral("gone"), d, context()), d);
 }
 
 TEST(AssetTransferLots, MirrorInTheCardsOwnCurrency)
@@ -171,7 +171,7 @@ TEST(AssetTransferLots, MirrorInTheCardsOwnCurrency)
         SCOPED_TRACE(c.currency.value_or(QStringLiteral("none")).toStdString());
         AppData d = document(stock(0, 0));
         d.creditLines[0].currency = c.currency;
-        const AppData out = apply(lot("L", AssetLotKind::buy, 1600, 1000), QStringLiteral("debit"), QStringLiteral("bbca"), d,
+        const AppData out = applyingTransferLot(lot("L", AssetLotKind::buy, 1600, 1000), QStringLiteral("debit"), QStringLiteral("bbca"), d,
                                   context(c.rates));
         EXPECT_EQ(testdocs::lineOf(out, "debit").transactions.first().currencyAmount, c.expected);
     }
@@ -180,7 +180,7 @@ TEST(AssetTransferLots, MirrorInTheCardsOwnCurrency)
 TEST(AssetTransferLots, OpeningLotKeepsUnitsHeldBeforeTracking)
 {
     const AppData d = document(stock(100, 5'000'000));
-    const AppData first = apply(lot("L", AssetLotKind::buy, 10, 50'000, std::nullopt, "2024-03-01"), QStringLiteral("debit"),
+    const AppData first = applyingTransferLot(lot("L", AssetLotKind::buy, 10, 50'000, std::nullopt, "2024-03-01"), QStringLiteral("debit"),
                                 QStringLiteral("bbca"), d, context());
     const QList<AssetLot>& lots = *first.assets.first().lots;
     ASSERT_EQ(lots.size(), 2);
@@ -197,12 +197,12 @@ TEST(AssetTransferLots, OpeningLotKeepsUnitsHeldBeforeTracking)
     EXPECT_EQ(first.assets.first().value, 5'500'000);
     EXPECT_EQ(first.assets.first().updatedAt, kNow);
 
-    const AppData second = apply(lot("M", AssetLotKind::buy, 1, 50'000, std::nullopt, "2024-04-01"), QStringLiteral("debit"),
+    const AppData second = applyingTransferLot(lot("M", AssetLotKind::buy, 1, 50'000, std::nullopt, "2024-04-01"), QStringLiteral("debit"),
                                  QStringLiteral("bbca"), first, context());
     EXPECT_EQ(second.assets.first().lots->size(), 3);
 
     // A lot saved without a card records no opening lot and leaves value and time alone.
-    const AppData unpaid = apply(lot("L", AssetLotKind::buy, 10, 50'000), std::nullopt, QStringLiteral("bbca"), d, context());
+    const AppData unpaid = applyingTransferLot(lot("L", AssetLotKind::buy, 10, 50'000), std::nullopt, QStringLiteral("bbca"), d, context());
     EXPECT_EQ(unpaid.assets.first().lots->size(), 1);
     EXPECT_EQ(unpaid.assets.first().units, 10);
     EXPECT_EQ(unpaid.assets.first().value, 5'000'000);
@@ -233,12 +233,12 @@ TEST(AssetTransferLots, OpeningLotKeepsUnitsHeldBeforeTracking)
 
 TEST(AssetTransferLots, ValuationFromPricesWins)
 {
-    ChangeContext priced = context();
-    priced.valuation = [](const Asset& a) -> std::optional<AssetPricing::Valuation> {
-        return AssetPricing::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-03-14"),
-                                       {}, AssetPricing::Valuation::Status::ok};
+    AssetChangeContext priced = context();
+    priced.valuation = [](const Asset& a) -> std::optional<assets::Valuation> {
+        return assets::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-03-14"),
+                                       {}, assets::Valuation::Status::ok};
     };
-    const AppData out = apply(lot("L", AssetLotKind::buy, 10, 1000), std::nullopt, QStringLiteral("bbca"), document(stock(0, 0)), priced);
+    const AppData out = applyingTransferLot(lot("L", AssetLotKind::buy, 10, 1000), std::nullopt, QStringLiteral("bbca"), document(stock(0, 0)), priced);
     EXPECT_EQ(out.assets.first().value, 92'500);
     EXPECT_EQ(out.assets.first().lastPrice, 9250);
     EXPECT_EQ(out.assets.first().lastPriceAt, QStringLiteral("2025-03-14"));
@@ -247,15 +247,15 @@ TEST(AssetTransferLots, ValuationFromPricesWins)
 
 TEST(AssetTransferLots, RemovedLotTakesItsMirrorAndUnitsFollow)
 {
-    const AppData bought = apply(lot("L", AssetLotKind::buy, 10, 1000), QStringLiteral("debit"), QStringLiteral("bbca"),
+    const AppData bought = applyingTransferLot(lot("L", AssetLotKind::buy, 10, 1000), QStringLiteral("debit"), QStringLiteral("bbca"),
                                  document(stock(0, 0)), context());
-    const AppData removed = removeLot(QStringLiteral("L"), QStringLiteral("bbca"), bought, context());
+    const AppData removed = removingTransferLot(QStringLiteral("L"), QStringLiteral("bbca"), bought, context());
     EXPECT_EQ(testdocs::lineOf(removed, "debit").transactions.size(), 1);
     EXPECT_TRUE(removed.assets.first().lots->isEmpty());
     EXPECT_EQ(removed.assets.first().units, 0);
     EXPECT_EQ(removed.assets.first().value, 0);
-    EXPECT_EQ(removeLot(QStringLiteral("none"), QStringLiteral("bbca"), bought, context()), bought);
-    EXPECT_EQ(removeLot(QStringLiteral("L"), QStringLiteral("none"), bought, context()), bought);
+    EXPECT_EQ(removingTransferLot(QStringLiteral("none"), QStringLiteral("bbca"), bought, context()), bought);
+    EXPECT_EQ(removingTransferLot(QStringLiteral("L"), QStringLiteral("none"), bought, context()), bought);
 
     // The last lot gone, units step back by what it moved.
     struct Case {
@@ -284,14 +284,14 @@ TEST(AssetTransferLots, RemovedLotTakesItsMirrorAndUnitsFollow)
 
 TEST(AssetTransferLots, DeletedLineUnlinksItsLots)
 {
-    const AppData bought = apply(lot("L", AssetLotKind::buy, 10, 1000), QStringLiteral("debit"), QStringLiteral("bbca"),
+    const AppData bought = applyingTransferLot(lot("L", AssetLotKind::buy, 10, 1000), QStringLiteral("debit"), QStringLiteral("bbca"),
                                  document(stock(0, 0)), context());
-    const AppData detached = detachLine(QStringLiteral("debit"), bought);
+    const AppData detached = detachingTransferLine(QStringLiteral("debit"), bought);
     EXPECT_FALSE(lotOf(detached, "L").fromLineId);
     EXPECT_FALSE(lotOf(detached, "L").fromTransactionId);
     EXPECT_EQ(detached.assets.first().units, bought.assets.first().units);
     EXPECT_EQ(detached.assets.first().value, bought.assets.first().value);
-    EXPECT_EQ(detachLine(QStringLiteral("wallet"), bought), bought);
+    EXPECT_EQ(detachingTransferLine(QStringLiteral("wallet"), bought), bought);
 }
 
 TEST(AssetTransferLots, TransferLotsAndDays)
@@ -302,9 +302,9 @@ TEST(AssetTransferLots, TransferLotsAndDays)
     EXPECT_EQ(buy.price, 10'000);
     EXPECT_EQ(buy.fee, 6'500);
     EXPECT_FALSE(buy.fxRate);
-    EXPECT_EQ(cardAmount(buy, idr), 1'006'500);
+    EXPECT_EQ(lotCardAmount(buy, idr), 1'006'500);
     const AssetLot sell = transferLot(idr, 1'000'000, 6'500, 100, true, QStringLiteral("2025-03-01"), context());
-    EXPECT_EQ(cardAmount(sell, idr), -1'000'000);
+    EXPECT_EQ(lotCardAmount(sell, idr), -1'000'000);
     EXPECT_EQ(transferLot(idr, 1000, 0, 0, false, QStringLiteral("2025-03-01"), context()).price, 0);
     EXPECT_FALSE(transferLot(idr, 1000, 0, 1, false, QStringLiteral("2025-03-01"), context()).fee);
 
@@ -316,9 +316,9 @@ TEST(AssetTransferLots, TransferLotsAndDays)
     EXPECT_EQ(dollars.fxRate, 16'250.5);
     EXPECT_FALSE(transferLot(cash, 1000, 0, 0, false, QStringLiteral("2025-03-01"), context()).fxRate);
 
-    EXPECT_EQ(dayBefore(QStringLiteral("2024-01-01")), QStringLiteral("2023-12-31"));
-    EXPECT_EQ(dayBefore(QStringLiteral("2024-03-01T10:00:00Z")), QStringLiteral("2024-02-29"));
-    EXPECT_EQ(dayBefore(QStringLiteral("soon")), QStringLiteral("soon"));
+    EXPECT_EQ(transferDayBefore(QStringLiteral("2024-01-01")), QStringLiteral("2023-12-31"));
+    EXPECT_EQ(transferDayBefore(QStringLiteral("2024-03-01T10:00:00Z")), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(transferDayBefore(QStringLiteral("soon")), QStringLiteral("soon"));
 }
 
 }  // namespace assetTransferLotsTest

@@ -12,11 +12,11 @@ TEST(HistoryPeriod, KeysAreNewestFirstWithTheCurrentPeriod)
 {
     const Clock may = Clock::atDay(QDate(2024, 5, 14));
     const QStringList dates{"2024-01-15", "2024-03-01", "2023-12-31", "2024-03-20T08:00:00Z"};
-    EXPECT_EQ(historyPeriodKeys(dates, HistoryPeriod::monthly, may), (QStringList{"2024-05", "2024-03", "2024-01", "2023-12"}));
-    EXPECT_EQ(historyPeriodKeys(dates, HistoryPeriod::yearly, may), (QStringList{"2024", "2023"}));
-    EXPECT_EQ(historyPeriodKeys({}, HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
-    EXPECT_EQ(historyPeriodKeys({"2024-05-01", "2024-05-02"}, HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
-    EXPECT_EQ(currentPeriodKey(HistoryPeriod::yearly, may), QStringLiteral("2024"));
+    EXPECT_EQ(assets::historyPeriodKeys(dates, assets::HistoryPeriod::monthly, may), (QStringList{"2024-05", "2024-03", "2024-01", "2023-12"}));
+    EXPECT_EQ(assets::historyPeriodKeys(dates, assets::HistoryPeriod::yearly, may), (QStringList{"2024", "2023"}));
+    EXPECT_EQ(assets::historyPeriodKeys({}, assets::HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
+    EXPECT_EQ(assets::historyPeriodKeys({"2024-05-01", "2024-05-02"}, assets::HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
+    EXPECT_EQ(assets::currentPeriodKey(assets::HistoryPeriod::yearly, may), QStringLiteral("2024"));
 }
 
 TEST(HistoryPeriod, TheCurrentPeriodFollowsTheClocksZone)
@@ -24,27 +24,27 @@ TEST(HistoryPeriod, TheCurrentPeriodFollowsTheClocksZone)
     // 23:30 UTC on 31 December is already New Year in Jakarta.
     const QDateTime late(QDate(2024, 12, 31), QTime(23, 30), QTimeZone::utc());
     const Clock jakarta = Clock::fixed(late, QTimeZone("Asia/Jakarta"));
-    EXPECT_EQ(currentPeriodKey(HistoryPeriod::monthly, jakarta), QStringLiteral("2025-01"));
-    EXPECT_EQ(currentPeriodKey(HistoryPeriod::monthly, Clock::fixed(late, QTimeZone::utc())), QStringLiteral("2024-12"));
+    EXPECT_EQ(assets::currentPeriodKey(assets::HistoryPeriod::monthly, jakarta), QStringLiteral("2025-01"));
+    EXPECT_EQ(assets::currentPeriodKey(assets::HistoryPeriod::monthly, Clock::fixed(late, QTimeZone::utc())), QStringLiteral("2024-12"));
 }
 
 TEST(HistoryPeriod, PreviousKey)
 {
     struct Case {
         const char* key;
-        HistoryPeriod period;
+        assets::HistoryPeriod period;
         std::optional<QString> previous;
     } cases[] = {
-        {"2024-01", HistoryPeriod::monthly, QStringLiteral("2023-12")},
-        {"2024-03", HistoryPeriod::monthly, QStringLiteral("2024-02")},
-        {"soon", HistoryPeriod::monthly, std::nullopt},
-        {"2024", HistoryPeriod::yearly, QStringLiteral("2023")},
-        {"+2024", HistoryPeriod::yearly, QStringLiteral("2023")},
-        {"abcd", HistoryPeriod::yearly, std::nullopt},
-        {"", HistoryPeriod::yearly, std::nullopt},
-        {" 2024", HistoryPeriod::yearly, std::nullopt},
+        {"2024-01", assets::HistoryPeriod::monthly, QStringLiteral("2023-12")},
+        {"2024-03", assets::HistoryPeriod::monthly, QStringLiteral("2024-02")},
+        {"soon", assets::HistoryPeriod::monthly, std::nullopt},
+        {"2024", assets::HistoryPeriod::yearly, QStringLiteral("2023")},
+        {"+2024", assets::HistoryPeriod::yearly, QStringLiteral("2023")},
+        {"abcd", assets::HistoryPeriod::yearly, std::nullopt},
+        {"", assets::HistoryPeriod::yearly, std::nullopt},
+        {" 2024", assets::HistoryPeriod::yearly, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(previousPeriodKey(QLatin1String(c.key), c.period), c.previous) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(assets::previousPeriodKey(QLatin1String(c.key), c.period), c.previous) << c.key;
 }
 
 TEST(HistoryPeriod, LabelsInTheAppLanguage)
@@ -52,10 +52,10 @@ TEST(HistoryPeriod, LabelsInTheAppLanguage)
     auto& language = pennrook::locale::LanguageStore::shared();
     const auto before = language.language();
     language.setLanguage(pennrook::locale::AppLanguage::en);
-    EXPECT_EQ(historyPeriodLabel(HistoryPeriod::monthly), QStringLiteral("Monthly"));
-    EXPECT_EQ(historyPeriodLabel(HistoryPeriod::yearly), QStringLiteral("Yearly"));
-    EXPECT_EQ(historyKeyLabel(QStringLiteral("2025-03"), HistoryPeriod::monthly), QStringLiteral("Mar 2025"));
-    EXPECT_EQ(historyKeyLabel(QStringLiteral("2025"), HistoryPeriod::yearly), QStringLiteral("2025"));
+    EXPECT_EQ(assets::historyPeriodLabel(assets::HistoryPeriod::monthly), QStringLiteral("Monthly"));
+    EXPECT_EQ(assets::historyPeriodLabel(assets::HistoryPeriod::yearly), QStringLiteral("Yearly"));
+    EXPECT_EQ(assets::historyKeyLabel(QStringLiteral("2025-03"), assets::HistoryPeriod::monthly), QStringLiteral("Mar 2025"));
+    EXPECT_EQ(assets::historyKeyLabel(QStringLiteral("2025"), assets::HistoryPeriod::yearly), QStringLiteral("2025"));
     language.setLanguage(before);
 }
 

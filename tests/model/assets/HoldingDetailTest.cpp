@@ -25,7 +25,7 @@ const MoneyDisplay kRupiah{QStringLiteral("IDR"), 1.0, true, false};
 QString rp(double v) { return pennrook::currency::formatMoney(v, kRupiah); }
 QString ltr(const QString& s) { return QChar(0x2066) + s + QChar(0x2069); }
 Clock fixedClock() { return Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
-AssetPricing::Words english() { return pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en); }
+assets::PricingWords english() { return pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en); }
 
 AssetLot lot(const char* id, const char* date, AssetLotKind type, double units, double price,
              std::optional<double> fee = std::nullopt)
@@ -97,8 +97,8 @@ TEST(HoldingDetail, PillShowsTheLotGainElseTheDayChange)
         {"loss", market(4'000'000, bought), std::nullopt, HoldingPill{gainText(-1'000'000, -20.0, kRupiah), false}},
         {"even", market(5'000'000, bought), std::nullopt, HoldingPill{gainText(0, 0.0, kRupiah), true}},
         {"sold out", market(0, {bought[0], lot("l2", "2025-02-01", AssetLotKind::sell, 500, 12'000)}), quote(12'000, -0.5),
-         HoldingPill{AssetPricing::percentText(-0.5), false}},
-        {"no lots", market(5'000'000), quote(10'000, 0.0), HoldingPill{AssetPricing::percentText(0), true}},
+         HoldingPill{assets::pricePercentText(-0.5), false}},
+        {"no lots", market(5'000'000), quote(10'000, 0.0), HoldingPill{assets::pricePercentText(0), true}},
         {"nothing", market(5'000'000), quote(10'000, std::nullopt), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(holdingPill(c.asset, c.quote, kRupiah), c.pill) << c.name;
@@ -236,7 +236,7 @@ TEST(HoldingDetail, OfferedPriceFallsBack)
 
 TEST(HoldingDetail, PriceChartBandAndIndex)
 {
-    using P = AssetPricing::HistoryPoint;
+    using P = assets::PriceHistoryPoint;
     const PriceChartScale rising = priceChartScale({P{"2025-03-01", 100}, P{"2025-03-02", 120}, P{"2025-03-03", 100}});
     EXPECT_DOUBLE_EQ(rising.margin, 3);
     EXPECT_FALSE(rising.falls);  // ends where it started

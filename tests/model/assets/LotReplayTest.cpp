@@ -7,7 +7,7 @@
 namespace lotReplayTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::AssetPricing;
+using namespace pennrook::model::assets;
 
 namespace {
 

@@ -11,8 +11,8 @@ namespace netWorthOverviewTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-using Item = NetWorthOverview::LineItem;
-using Point = NetWorthOverview::Point;
+using Item = assets::NetWorthOverview::LineItem;
+using Point = assets::NetWorthOverview::Point;
 
 namespace {
 
@@ -77,14 +77,14 @@ CreditLineFigures figuresOf(const AppData& d)
 TEST(NetWorthOverview, ComposesEachClassFromTheDocument)
 {
     const AppData d = household();
-    const QList<Item> liquid = NetWorthOverview::liquidItems(d, noRates);
+    const QList<Item> liquid = assets::NetWorthOverview::liquidItems(d, noRates);
     // Exact category keys only; equal values keep document order; the wallet comes after the
     // holdings it ties with and may be negative.
     EXPECT_EQ(ids(liquid), (QStringList{"cash", "savings", "wallet"}));
     EXPECT_EQ(values(liquid), (QList<double>{2'000, 2'000, -300}));
-    EXPECT_EQ(ids(NetWorthOverview::nonLiquidItems(d)), (QStringList{"house", "coin", "Cash"}));
+    EXPECT_EQ(ids(assets::NetWorthOverview::nonLiquidItems(d)), (QStringList{"house", "coin", "Cash"}));
 
-    const QList<Item> liabilities = NetWorthOverview::liabilityItems(d, figuresOf(d));
+    const QList<Item> liabilities = assets::NetWorthOverview::liabilityItems(d, figuresOf(d));
     // The shared limit is one line named after its group, with the plan charged to it; the plan on
     // a card is not listed again; plans on a wallet, a deleted line or nothing are.
     EXPECT_EQ(ids(liabilities), (QStringList{"home", "G", "later", "onWallet", "onGone", "plain", "flat"}));
@@ -93,18 +93,18 @@ TEST(NetWorthOverview, ComposesEachClassFromTheDocument)
     EXPECT_EQ(group.label, QStringLiteral("Shared limit"));
     EXPECT_EQ(group.icon, QStringLiteral("creditcard.and.123"));
 
-    const NetWorthOverview::Totals totals = NetWorthOverview::totals(d, noRates);
-    EXPECT_EQ(totals, (NetWorthOverview::Totals{3'700, 91'600, 800 + 250 + 50'000 + 60 + 40 + 20}));
-    EXPECT_EQ(NetWorthOverview::liveNetWorth(d, noRates), totals.liquid + totals.nonLiquid - totals.liabilities);
+    const assets::NetWorthOverview::Totals totals = assets::NetWorthOverview::totals(d, noRates);
+    EXPECT_EQ(totals, (assets::NetWorthOverview::Totals{3'700, 91'600, 800 + 250 + 50'000 + 60 + 40 + 20}));
+    EXPECT_EQ(assets::NetWorthOverview::liveNetWorth(d, noRates), totals.liquid + totals.nonLiquid - totals.liabilities);
     // Here every card's used limit is what it blocks: the lines add up to the total.
-    EXPECT_EQ(NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities), std::nullopt);
+    EXPECT_EQ(assets::NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities), std::nullopt);
 }
 
 TEST(NetWorthOverview, AGroupWithoutItsRecordIsNamedAfterItsFirstCard)
 {
     AppData d = household();
     d.sharedLimitGroups.clear();
-    const QList<Item> liabilities = NetWorthOverview::liabilityItems(d, figuresOf(d));
+    const QList<Item> liabilities = assets::NetWorthOverview::liabilityItems(d, figuresOf(d));
     EXPECT_EQ(liabilities[1].id, QStringLiteral("G"));
     EXPECT_EQ(liabilities[1].label, QStringLiteral("First Bank"));
 }
@@ -117,7 +117,7 @@ TEST(NetWorthOverview, SaysHowFarTheLiabilityLinesAreFromTheirTotal)
         std::optional<double> unlisted;
     } cases[] = {{1'250.5, std::nullopt}, {1'250.504, std::nullopt}, {1'400.5, 150}, {1'000, -250.5}};
     for (const Case& c : cases)
-        EXPECT_EQ(NetWorthOverview::unlistedLiabilities(c.total, lines), c.unlisted) << c.total;
+        EXPECT_EQ(assets::NetWorthOverview::unlistedLiabilities(c.total, lines), c.unlisted) << c.total;
 }
 
 TEST(NetWorthOverview, HistoryTakesEachOwnersLatestSnapshotPerPeriod)
@@ -127,20 +127,20 @@ TEST(NetWorthOverview, HistoryTakesEachOwnersLatestSnapshotPerPeriod)
                          snapshot("2025-01-10", 1'000, 7), snapshot("2025-01-02", 5, 7),  // partner: 1,000
                          snapshot("2025-02-28", 300), snapshot("2025-02-28", 310),        // same day: the later one
                          snapshot("2024-06-30", 40), snapshot("2024-12-31", 60, 7)};
-    EXPECT_EQ(NetWorthOverview::points(d, HistoryPeriod::monthly, QStringLiteral("2025-03"), 999),
+    EXPECT_EQ(assets::NetWorthOverview::points(d, assets::HistoryPeriod::monthly, QStringLiteral("2025-03"), 999),
               (QList<Point>{{"2024-06", 40}, {"2024-12", 60}, {"2025-01", 1'150}, {"2025-02", 310}, {"2025-03", 999}}));
     // A year takes each owner's latest snapshot of the year; the current year is the live figure.
-    EXPECT_EQ(NetWorthOverview::points(d, HistoryPeriod::yearly, QStringLiteral("2025"), 999),
+    EXPECT_EQ(assets::NetWorthOverview::points(d, assets::HistoryPeriod::yearly, QStringLiteral("2025"), 999),
               (QList<Point>{{"2024", 100}, {"2025", 999}}));
     // Without snapshots there is the live point alone.
-    EXPECT_EQ(NetWorthOverview::points(AppData{}, HistoryPeriod::monthly, QStringLiteral("2025-03"), 5),
+    EXPECT_EQ(assets::NetWorthOverview::points(AppData{}, assets::HistoryPeriod::monthly, QStringLiteral("2025-03"), 5),
               (QList<Point>{{"2025-03", 5}}));
 }
 
 TEST(NetWorthOverview, HeaderFigureOfTheChosenPeriod)
 {
     const QList<Point> points{{"2025-01", -1'000'000}, {"2025-02", -500'000}, {"2025-03", 0}, {"2025-04", 200}};
-    using H = NetWorthOverview::HeaderFigure;
+    using H = assets::NetWorthOverview::HeaderFigure;
     struct Case {
         const char* key;
         H header;
@@ -151,27 +151,27 @@ TEST(NetWorthOverview, HeaderFigureOfTheChosenPeriod)
         {"2024-12", {77, std::nullopt, std::nullopt, 0}},                      // not a point: the live figure
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NetWorthOverview::headerFigure(points, QLatin1String(c.key), 77), c.header) << c.key;
+        EXPECT_EQ(assets::NetWorthOverview::headerFigure(points, QLatin1String(c.key), 77), c.header) << c.key;
 }
 
 TEST(NetWorthOverview, ChangePillAndSignedAmounts)
 {
-    using D = NetWorthOverview::Direction;
+    using D = assets::NetWorthOverview::Direction;
     struct Case {
         double percent;
         D direction;
         const char* text;
     } cases[] = {{0.04, D::flat, "0.0%"}, {0.06, D::up, "0.1%"}, {-12.34, D::down, "12.3%"}, {0, D::flat, "0.0%"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(NetWorthOverview::changeDirection(c.percent), c.direction) << c.percent;
-        EXPECT_EQ(NetWorthOverview::changePercentText(c.percent), QLatin1String(c.text)) << c.percent;
+        EXPECT_EQ(assets::NetWorthOverview::changeDirection(c.percent), c.direction) << c.percent;
+        EXPECT_EQ(assets::NetWorthOverview::changePercentText(c.percent), QLatin1String(c.text)) << c.percent;
     }
     const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
-    EXPECT_TRUE(NetWorthOverview::signedMoneyText(-5, true).startsWith(lri + u'-'));
-    EXPECT_TRUE(NetWorthOverview::signedMoneyText(5, true).startsWith(lri + u'+'));
-    EXPECT_FALSE(NetWorthOverview::signedMoneyText(5, false).contains(u'+'));
-    EXPECT_FALSE(NetWorthOverview::signedMoneyText(0, true).contains(u'+'));
-    EXPECT_TRUE(NetWorthOverview::signedMoneyText(0, true).endsWith(pdi));
+    EXPECT_TRUE(assets::NetWorthOverview::signedMoneyText(-5, true).startsWith(lri + u'-'));
+    EXPECT_TRUE(assets::NetWorthOverview::signedMoneyText(5, true).startsWith(lri + u'+'));
+    EXPECT_FALSE(assets::NetWorthOverview::signedMoneyText(5, false).contains(u'+'));
+    EXPECT_FALSE(assets::NetWorthOverview::signedMoneyText(0, true).contains(u'+'));
+    EXPECT_TRUE(assets::NetWorthOverview::signedMoneyText(0, true).endsWith(pdi));
 }
 
 TEST(NetWorthTrend, VerticalRangeKeepsRoomAroundTheValues)
@@ -189,7 +189,7 @@ TEST(NetWorthTrend, VerticalRangeKeepsRoomAroundTheValues)
     for (const Case& c : cases) {
         QList<Point> points;
         for (double v : c.values) points.append({QString::number(points.size()), v});
-        const NetWorthTrendGeometry g = NetWorthTrendGeometry::of(points, QString());
+        const assets::NetWorthTrendGeometry g = assets::NetWorthTrendGeometry::of(points, QString());
         EXPECT_DOUBLE_EQ(g.yMin(), c.yMin) << c.values.size();
         EXPECT_DOUBLE_EQ(g.yMax(), c.yMax) << c.values.size();
     }
@@ -213,7 +213,7 @@ TEST(NetWorthTrend, LabelsEveryStrideAndTheLastPoint)
     for (const Case& c : cases) {
         QList<Point> points;
         for (int i = 0; i < c.count; ++i) points.append({QString::number(i), double(i)});
-        const NetWorthTrendGeometry g = NetWorthTrendGeometry::of(points, QString());
+        const assets::NetWorthTrendGeometry g = assets::NetWorthTrendGeometry::of(points, QString());
         EXPECT_EQ(g.labelStride, c.stride) << c.count;
         EXPECT_EQ(g.labelIndices, c.labels) << c.count;
         EXPECT_EQ(g.lastIndex, c.lastIndex) << c.count;
@@ -223,9 +223,9 @@ TEST(NetWorthTrend, LabelsEveryStrideAndTheLastPoint)
 TEST(NetWorthTrend, MarksTheActivePointElseTheLast)
 {
     const QList<Point> points{{"2025-01", 1}, {"2025-02", 2}, {"2025-03", 3}};
-    EXPECT_EQ(NetWorthTrendGeometry::of(points, QStringLiteral("2025-02")).highlighted, 1);
-    EXPECT_EQ(NetWorthTrendGeometry::of(points, QStringLiteral("2024-12")).highlighted, 2);
-    EXPECT_EQ(NetWorthTrendGeometry::of({}, QStringLiteral("2024-12")).highlighted, std::nullopt);
+    EXPECT_EQ(assets::NetWorthTrendGeometry::of(points, QStringLiteral("2025-02")).highlighted, 1);
+    EXPECT_EQ(assets::NetWorthTrendGeometry::of(points, QStringLiteral("2024-12")).highlighted, 2);
+    EXPECT_EQ(assets::NetWorthTrendGeometry::of({}, QStringLiteral("2024-12")).highlighted, std::nullopt);
 }
 
 TEST(NetWorthTrend, AClickPicksTheNearestPoint)
@@ -234,7 +234,7 @@ TEST(NetWorthTrend, AClickPicksTheNearestPoint)
         double x;
         std::optional<int> index;
     } cases[] = {{3.5, 4}, {3.49, 3}, {-0.4, 0}, {-0.5, std::nullopt}, {9.4, 9}, {9.5, std::nullopt}, {NAN, std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(netWorthTrendIndexAt(c.x, 10), c.index) << c.x;
+    for (const Case& c : cases) EXPECT_EQ(assets::netWorthTrendIndexAt(c.x, 10), c.index) << c.x;
 }
 
 }  // namespace netWorthOverviewTest

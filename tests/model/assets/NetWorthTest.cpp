@@ -30,7 +30,7 @@ AssetCategorySnapshot row(const char* date, const char* category, double value, 
 TEST(NetWorth, PartsOfNetWorth)
 {
     AppData d;
-    EXPECT_EQ(netWorth(d, noRates), 0);
+    EXPECT_EQ(assets::netWorth(d, noRates), 0);
 
     CreditLine wallet = line("W", CreditLineType::debitCard, 0);
     wallet.currency = QStringLiteral("usd");
@@ -47,25 +47,25 @@ TEST(NetWorth, PartsOfNetWorth)
     d.mortgages = {m};
 
     const auto r = rates({{"USD", 16'000}});
-    EXPECT_EQ(walletBalanceTotal(d, r), 1'600'000);
-    EXPECT_EQ(assetTotal(d, r), 1'651'000);
-    EXPECT_EQ(liquidTotal(d, r), 1'601'000);
-    EXPECT_EQ(nonLiquidAssetTotal(d), 50'000);
-    EXPECT_EQ(cardDebt(d, r), 520);  // the group counts once, with the plan charged to it
-    EXPECT_EQ(installmentDebt(d), 50);
-    EXPECT_EQ(mortgageDebt(d), 9'000);
-    EXPECT_EQ(netWorth(d, r), 1'651'000 - (520 + 9'000 + 50));
+    EXPECT_EQ(assets::walletBalanceTotal(d, r), 1'600'000);
+    EXPECT_EQ(assets::assetTotal(d, r), 1'651'000);
+    EXPECT_EQ(assets::liquidTotal(d, r), 1'601'000);
+    EXPECT_EQ(assets::nonLiquidAssetTotal(d), 50'000);
+    EXPECT_EQ(assets::cardDebt(d, r), 520);  // the group counts once, with the plan charged to it
+    EXPECT_EQ(assets::installmentDebt(d), 50);
+    EXPECT_EQ(assets::mortgageDebt(d), 9'000);
+    EXPECT_EQ(assets::netWorth(d, r), 1'651'000 - (520 + 9'000 + 50));
 
     // The sums worked out once are the functions' own figures.
-    const NetWorthParts parts = netWorthParts(d, r);
-    EXPECT_EQ(parts.holdings + parts.wallets, assetTotal(d, r));
-    EXPECT_EQ(parts.liquid(), liquidTotal(d, r));
-    EXPECT_EQ(parts.otherHoldings, nonLiquidAssetTotal(d));
-    EXPECT_EQ(parts.wallets, walletBalanceTotal(d, r));
-    EXPECT_EQ(parts.cards, cardDebt(d, r));
-    EXPECT_EQ(parts.mortgages, mortgageDebt(d));
-    EXPECT_EQ(parts.installments, installmentDebt(d));
-    EXPECT_EQ(parts.netWorth(), netWorth(d, r));
+    const assets::NetWorthParts parts = assets::netWorthParts(d, r);
+    EXPECT_EQ(parts.holdings + parts.wallets, assets::assetTotal(d, r));
+    EXPECT_EQ(parts.liquid(), assets::liquidTotal(d, r));
+    EXPECT_EQ(parts.otherHoldings, assets::nonLiquidAssetTotal(d));
+    EXPECT_EQ(parts.wallets, assets::walletBalanceTotal(d, r));
+    EXPECT_EQ(parts.cards, assets::cardDebt(d, r));
+    EXPECT_EQ(parts.mortgages, assets::mortgageDebt(d));
+    EXPECT_EQ(parts.installments, assets::installmentDebt(d));
+    EXPECT_EQ(parts.netWorth(), assets::netWorth(d, r));
 }
 
 TEST(NetWorth, RecordingToday)
@@ -73,7 +73,7 @@ TEST(NetWorth, RecordingToday)
     AppData d;
     d.netWorthHistory = {nw("2025-03-08", 5)};
     d.assetCategoryHistory = {row("2025-03-08", "stock", 5), row("2025-03-08", "gold", 1, 7)};
-    AppData recorded = recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), std::nullopt, noRates);
+    AppData recorded = assets::recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), std::nullopt, noRates);
     EXPECT_EQ(recorded.netWorthHistory, (QList<NetWorthSnapshot>{nw("2025-03-08", 5), nw("2025-03-10", 0)}));
     // Zero rows for every category of the user's earlier entries (no partner: all are the user's).
     EXPECT_EQ(recorded.assetCategoryHistory.mid(2),
@@ -82,8 +82,8 @@ TEST(NetWorth, RecordingToday)
     // With a partner: the partner's asset counts nowhere but stays; today's own entry is replaced.
     d.assets = {asset("mine", "cash", 100, 3), asset("theirs", "stock", 500, 7)};
     d.netWorthHistory = {nw("2025-03-10", 1, 7), nw("2025-03-10", 99, 3)};
-    recorded = recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), 7, noRates);
-    recorded = recordingNetWorthSnapshot(recorded, QStringLiteral("2025-03-10"), 7, noRates);
+    recorded = assets::recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), 7, noRates);
+    recorded = assets::recordingNetWorthSnapshot(recorded, QStringLiteral("2025-03-10"), 7, noRates);
     EXPECT_EQ(recorded.assets.size(), 2);
     EXPECT_EQ(recorded.netWorthHistory, (QList<NetWorthSnapshot>{nw("2025-03-10", 1, 7), nw("2025-03-10", 100, 3)}));
     EXPECT_EQ(recorded.assetCategoryHistory.mid(2),
@@ -94,16 +94,16 @@ TEST(NetWorth, PeriodsReadBackPerOwner)
 {
     AppData d;
     d.netWorthHistory = {nw("2025-03-10", 100), nw("2025-03-28", 120), nw("2025-03-05", 50, 7)};
-    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2025-03")), std::optional(170.0));
-    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2025")), std::optional(170.0));
-    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2025-04")), std::nullopt);
+    EXPECT_EQ(assets::netWorthForPeriod(d, QStringLiteral("2025-03")), std::optional(170.0));
+    EXPECT_EQ(assets::netWorthForPeriod(d, QStringLiteral("2025")), std::optional(170.0));
+    EXPECT_EQ(assets::netWorthForPeriod(d, QStringLiteral("2025-04")), std::nullopt);
 
     d.assetCategoryHistory = {row("2025-03-01", "cash", 1), row("2025-03-09", "cash", 10), row("2025-03-09", "stock", 30),
                               row("2025-03-02", "cash", 5, 7)};
-    const auto breakdown = assetCategoryBreakdown(d, QStringLiteral("2025-03"));
+    const auto breakdown = assets::assetCategoryBreakdown(d, QStringLiteral("2025-03"));
     ASSERT_TRUE(breakdown);
     EXPECT_EQ(*breakdown, (QList<std::pair<QString, double>>{{"stock", 30}, {"cash", 15}}));
-    EXPECT_EQ(assetCategoryBreakdown(d, QStringLiteral("2024")), std::nullopt);
+    EXPECT_EQ(assets::assetCategoryBreakdown(d, QStringLiteral("2024")), std::nullopt);
 }
 
 // Many periods read back at once give what each gives alone: the latest entry of each owner, odd
@@ -126,13 +126,13 @@ TEST(NetWorth, PeriodsReadBackTogetherAsOneByOne)
         {"none", {}},
     };
     for (const auto& c : cases) {
-        const QList<std::optional<double>> together = netWorthForPeriods(d, c.prefixes);
+        const QList<std::optional<double>> together = assets::netWorthForPeriods(d, c.prefixes);
         ASSERT_EQ(together.size(), c.prefixes.size()) << c.name;
         for (qsizetype i = 0; i < c.prefixes.size(); ++i)
-            EXPECT_EQ(together[i], netWorthForPeriod(d, c.prefixes[i])) << c.name << " " << c.prefixes[i].toStdString();
+            EXPECT_EQ(together[i], assets::netWorthForPeriod(d, c.prefixes[i])) << c.name << " " << c.prefixes[i].toStdString();
     }
-    EXPECT_EQ(netWorthForPeriods(d, {QStringLiteral("2025-03")}), (QList<std::optional<double>>{120.25 + 60}));
-    EXPECT_EQ(netWorthForPeriods(AppData(), {QStringLiteral("2025")}), (QList<std::optional<double>>{std::nullopt}));
+    EXPECT_EQ(assets::netWorthForPeriods(d, {QStringLiteral("2025-03")}), (QList<std::optional<double>>{120.25 + 60}));
+    EXPECT_EQ(assets::netWorthForPeriods(AppData(), {QStringLiteral("2025")}), (QList<std::optional<double>>{std::nullopt}));
 }
 
 // Years of daily recording stay far below the validation limit of 20,000 elements per list, while
@@ -147,7 +147,7 @@ TEST(NetWorth, HistoriesStayCompactAndKeepEveryFigure)
     for (int i = 0; i < 3 * 365; ++i, day = day.addDays(1)) {
         QList<Asset> assets{asset("s", "stock", 1'000 + i)};
         if (day.day() < 20) assets.append(asset("g", "gold", 10 * i));  // sold every month from the 20th
-        d = recordingNetWorthSnapshot(d.withAssets(assets), dayKey(day), 9, noRates);
+        d = assets::recordingNetWorthSnapshot(d.withAssets(assets), dayKey(day), 9, noRates);
         const double value = 1'000 + i + (day.day() < 20 ? 10 * i : 0);
         expectedMonth[dayKey(day).left(7)] = value;
         expectedYear[dayKey(day).left(4)] = value;
@@ -160,8 +160,8 @@ TEST(NetWorth, HistoriesStayCompactAndKeepEveryFigure)
     EXPECT_EQ(d.netWorthHistory.first(), nw("2023-12-31", 7, 9));
 
     for (const auto& [month, value] : expectedMonth) {
-        EXPECT_EQ(netWorthForPeriod(d, month), std::optional(value)) << month.toStdString();
-        const auto breakdown = assetCategoryBreakdown(d, month);
+        EXPECT_EQ(assets::netWorthForPeriod(d, month), std::optional(value)) << month.toStdString();
+        const auto breakdown = assets::assetCategoryBreakdown(d, month);
         ASSERT_TRUE(breakdown) << month.toStdString();
         double gold = 0, stock = 0;
         for (const auto& [category, total] : *breakdown) (category == QLatin1String("gold") ? gold : stock) += total;
@@ -171,8 +171,8 @@ TEST(NetWorth, HistoriesStayCompactAndKeepEveryFigure)
             << month.toStdString();
     }
     for (const auto& [year, value] : expectedYear)
-        EXPECT_EQ(netWorthForPeriod(d, year), std::optional(value)) << year.toStdString();
-    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2023")), std::optional(7.0));
+        EXPECT_EQ(assets::netWorthForPeriod(d, year), std::optional(value)) << year.toStdString();
+    EXPECT_EQ(assets::netWorthForPeriod(d, QStringLiteral("2023")), std::optional(7.0));
 }
 
 TEST(NetWorth, CompactionKeepsADayThatHoldsOnlyZeros)
@@ -181,12 +181,12 @@ TEST(NetWorth, CompactionKeepsADayThatHoldsOnlyZeros)
     d.assetCategoryHistory = {row("2025-01-05", "gold", 10), row("2025-01-31", "gold", 0), row("2025-01-31", "cash", 0),
                               row("2025-02-03", "cash", 0)};
     d.netWorthHistory = {nw("2025-01-05", 10), nw("2025-01-31", 0), nw("2025-01-31", 1)};
-    const AppData c = compactingHistories(d, QStringLiteral("2025-02-03"), std::nullopt);
+    const AppData c = assets::compactingHistories(d, QStringLiteral("2025-02-03"), std::nullopt);
     EXPECT_EQ(c.assetCategoryHistory, (QList<AssetCategorySnapshot>{row("2025-01-31", "gold", 0), row("2025-02-03", "cash", 0)}));
     EXPECT_EQ(c.netWorthHistory, (QList<NetWorthSnapshot>{nw("2025-01-31", 1)}));
-    EXPECT_EQ(assetCategoryBreakdown(c, QStringLiteral("2025-01"))->size(), 1);
+    EXPECT_EQ(assets::assetCategoryBreakdown(c, QStringLiteral("2025-01"))->size(), 1);
     // Nothing to thin: the very same lists.
-    const AppData again = compactingHistories(c, QStringLiteral("2025-02-03"), std::nullopt);
+    const AppData again = assets::compactingHistories(c, QStringLiteral("2025-02-03"), std::nullopt);
     EXPECT_TRUE(again.netWorthHistory.isSharedWith(c.netWorthHistory));
 }
 
@@ -230,11 +230,11 @@ TEST(NetWorth, AnEditIsToldApartByWhatTheFiguresRead)
     };
     const auto r = rates({});
     for (const Case& c : cases) {
-        EXPECT_EQ(sameNetWorthInputs(d, c.document), c.same) << c.name;
-        EXPECT_EQ(sameNetWorthInputs(c.document, d), c.same) << c.name;
+        EXPECT_EQ(assets::sameNetWorthInputs(d, c.document), c.same) << c.name;
+        EXPECT_EQ(assets::sameNetWorthInputs(c.document, d), c.same) << c.name;
         if (c.same) {
-            EXPECT_EQ(recordingNetWorthSnapshot(c.document, QStringLiteral("2025-03-10"), 7, r).netWorthHistory,
-                      recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), 7, r).netWorthHistory) << c.name;
+            EXPECT_EQ(assets::recordingNetWorthSnapshot(c.document, QStringLiteral("2025-03-10"), 7, r).netWorthHistory,
+                      assets::recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), 7, r).netWorthHistory) << c.name;
         }
     }
 }

@@ -7,7 +7,7 @@
 namespace plainAssetTransfersTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::AssetTransfers;
+using namespace pennrook::model::assets;
 using testdocs::line;
 using testdocs::tx;
 
@@ -15,9 +15,9 @@ namespace {
 
 const QString kNow = QStringLiteral("2025-03-15T08:30:00Z");
 
-ChangeContext transferContext()
+AssetChangeContext transferContext()
 {
-    ChangeContext c;
+    AssetChangeContext c;
     c.now = kNow;
     c.newId = [] { return QStringLiteral("t-new"); };
     return c;
@@ -108,7 +108,7 @@ TEST(PlainAssetTransfers, AnEditAppliesOnlyToTheTransferAsItWasOpened)
     Transaction after = plain(1'206'500, 6'500);
     after.description = QStringLiteral("Top up");
 
-    const std::optional<AppData> edited = editingTransfer(d, QStringLiteral("debit"), opened, after, kNow);
+    const std::optional<AppData> edited = editingAssetTransfer(d, QStringLiteral("debit"), opened, after, kNow);
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->creditLines[0].transactions, (QList<Transaction>{d.creditLines[0].transactions[0], after}));
     EXPECT_EQ(edited->assets.first().value, 6'200'000);
@@ -129,7 +129,7 @@ TEST(PlainAssetTransfers, AnEditAppliesOnlyToTheTransferAsItWasOpened)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(editingTransfer(c.data, c.lineId, opened, after, kNow), std::nullopt);
+        EXPECT_EQ(editingAssetTransfer(c.data, c.lineId, opened, after, kNow), std::nullopt);
     }
 }
 
@@ -169,19 +169,19 @@ TEST(PlainAssetTransfers, LinksFromACardTransaction)
     d.assets[0].lots = QList<AssetLot>{lot};
 
     Transaction t = plain(5, std::nullopt);
-    EXPECT_EQ(link(t, d.assets), (Link{d.assets[0], std::nullopt}));
+    EXPECT_EQ(assetTransferLink(t, d.assets), (AssetTransferLink{d.assets[0], std::nullopt}));
     t.assetLotId = QStringLiteral("lot");
-    EXPECT_EQ(link(t, d.assets), (Link{d.assets[0], lot}));
+    EXPECT_EQ(assetTransferLink(t, d.assets), (AssetTransferLink{d.assets[0], lot}));
     t.assetLotId = QStringLiteral("gone");
-    EXPECT_FALSE(link(t, d.assets));
+    EXPECT_FALSE(assetTransferLink(t, d.assets));
     t.assetId = QStringLiteral("gone");
-    EXPECT_FALSE(link(t, d.assets));
+    EXPECT_FALSE(assetTransferLink(t, d.assets));
 
     // Without an asset id, a movement without category is found by the lot that names it.
     Transaction bare = tx(QStringLiteral("t"), QStringLiteral("2025-03-01"), 5);
-    EXPECT_EQ(link(bare, d.assets), (Link{d.assets[0], lot}));
+    EXPECT_EQ(assetTransferLink(bare, d.assets), (AssetTransferLink{d.assets[0], lot}));
     bare.category = QStringLiteral("Food");
-    EXPECT_FALSE(link(bare, d.assets));
+    EXPECT_FALSE(assetTransferLink(bare, d.assets));
 }
 
 }  // namespace plainAssetTransfersTest

@@ -10,7 +10,7 @@
 namespace plainTransferEditTest {
 
 using namespace pennrook::model;
-namespace Edit = pennrook::model::PlainTransferEdit;
+namespace Edit = pennrook::model::assets;
 
 namespace {
 
@@ -43,10 +43,10 @@ TEST(PlainTransferEdit, IntoTheHoldingTheFeeRidesOnTopAndNothingLimitsTheAmount)
     const Transaction opened = transfer(1'002'500, 2'500);
     const Asset asset = holding(3'000'000);
     EXPECT_TRUE(Edit::movesIntoAsset(opened));
-    EXPECT_EQ(Edit::movedAmount(opened), 1'000'000);
-    EXPECT_TRUE(Edit::canSave(opened, asset, 900'000'000));
+    EXPECT_EQ(Edit::movedTransferAmount(opened), 1'000'000);
+    EXPECT_TRUE(Edit::canSavePlainTransfer(opened, asset, 900'000'000));
 
-    const Transaction saved = Edit::edited(opened, asset, 1'200'000, 2'500, QStringLiteral("Top up"), QStringLiteral("2025-03-02"));
+    const Transaction saved = Edit::editedTransfer(opened, asset, 1'200'000, 2'500, QStringLiteral("Top up"), QStringLiteral("2025-03-02"));
     Transaction expected;
     expected.id = QStringLiteral("t");
     expected.date = QStringLiteral("2025-03-02");
@@ -61,7 +61,7 @@ TEST(PlainTransferEdit, IntoTheHoldingTheFeeRidesOnTopAndNothingLimitsTheAmount)
     EXPECT_EQ(saved, expected);
 
     // A removed fee row: the amount alone, no fee.
-    const Transaction noFee = Edit::edited(opened, asset, 1'200'000, 0, {}, QStringLiteral("2025-03-02"));
+    const Transaction noFee = Edit::editedTransfer(opened, asset, 1'200'000, 0, {}, QStringLiteral("2025-03-02"));
     EXPECT_EQ(noFee.amount, 1'200'000);
     EXPECT_EQ(noFee.adminFee, std::nullopt);
 }
@@ -79,9 +79,9 @@ TEST(PlainTransferEdit, OutOfTheHoldingNoMoreThanItHadAndNoFee)
     } cases[] = {{501'000, true}, {501'000.01, false}, {0, false}, {-5, false}, {std::nullopt, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.value_or(-1));
-        EXPECT_EQ(Edit::canSave(opened, asset, c.typed), c.saves);
+        EXPECT_EQ(Edit::canSavePlainTransfer(opened, asset, c.typed), c.saves);
     }
-    const Transaction saved = Edit::edited(opened, asset, 500'000, 2'500, {}, QStringLiteral("2025-03-01"));
+    const Transaction saved = Edit::editedTransfer(opened, asset, 500'000, 2'500, {}, QStringLiteral("2025-03-01"));
     EXPECT_EQ(saved.amount, -500'000);
     EXPECT_EQ(saved.adminFee, std::nullopt);
 }

@@ -9,7 +9,7 @@
 namespace pricesInUseTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::AssetPricing;
+using namespace pennrook::model::assets;
 
 namespace {
 

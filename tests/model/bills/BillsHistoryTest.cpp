@@ -35,8 +35,8 @@ Bill historyBill(const char* id, double amount, QList<QString> periods)
     return b;
 }
 
-const LoanRowSources kNoLoanRows{[](const Mortgage&) { return QList<MortgageScheduleRows::MonthlyRow>{}; },
-                                 [](const Installment&) { return QList<InstallmentMonthlyRow>{}; }};
+const loans::LoanRowSources kNoLoanRows{[](const Mortgage&) { return QList<loans::MortgageMonthlyRow>{}; },
+                                 [](const Installment&) { return QList<loans::InstallmentMonthlyRow>{}; }};
 
 }  // namespace
 
@@ -133,11 +133,11 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
     home.propertyName = QStringLiteral("Home");
     AppData withLoan = d;
     withLoan.mortgages = {home};
-    MortgageScheduleRows::MonthlyRow row;
+    loans::MortgageMonthlyRow row;
     row.paid = true;
     row.date = QStringLiteral("2026-02-10");
-    const LoanRowSources rows{[&](const Mortgage&) { return QList{row}; },
-                              [](const Installment&) { return QList<InstallmentMonthlyRow>{}; }};
+    const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{row}; },
+                              [](const Installment&) { return QList<loans::InstallmentMonthlyRow>{}; }};
     EXPECT_EQ(memo.records(withLoan, false, rows, kNoBrands).size(), 2);
     EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).size(), 3);
     row.amount = 5;
@@ -159,18 +159,18 @@ TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
     plan.name = QStringLiteral("Phone");
     d.mortgages = {home};
     d.installments = {plan};
-    MortgageScheduleRows::MonthlyRow paidRow;
+    loans::MortgageMonthlyRow paidRow;
     paidRow.date = QStringLiteral("2026-02-12");
     paidRow.amount = 7'000;
     paidRow.paid = true;
-    InstallmentMonthlyRow implied;
+    loans::InstallmentMonthlyRow implied;
     implied.paid = true;
     implied.impliedPaid = true;
-    InstallmentMonthlyRow ticked;
+    loans::InstallmentMonthlyRow ticked;
     ticked.date = QStringLiteral("2026-02-20");
     ticked.amount = 500;
     ticked.paid = true;
-    const LoanRowSources rows{[&](const Mortgage&) { return QList{paidRow, MortgageScheduleRows::MonthlyRow{}}; },
+    const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{paidRow, loans::MortgageMonthlyRow{}}; },
                               [&](const Installment&) { return QList{implied, ticked}; }};
     EXPECT_EQ(BillsModel::paidRecords(d, false, rows, kNoBrands).size(), 1);
     const QList<Record> records = BillsModel::paidRecords(d, true, rows, kNoBrands);

@@ -10,7 +10,7 @@
 namespace billsListsTest {
 
 using namespace pennrook::model;
-using MonthlyRow = MortgageScheduleRows::MonthlyRow;
+using MonthlyRow = loans::MortgageMonthlyRow;
 
 namespace {
 
@@ -54,9 +54,9 @@ MonthlyRow mortgageRow(qint64 month, const char* date, double amount, bool paid)
     return r;
 }
 
-InstallmentMonthlyRow planRow(const char* id, const char* date, double amount, bool paid, bool implied = false)
+loans::InstallmentMonthlyRow planRow(const char* id, const char* date, double amount, bool paid, bool implied = false)
 {
-    InstallmentMonthlyRow r;
+    loans::InstallmentMonthlyRow r;
     r.id = QString::fromLatin1(id);
     r.date = QString::fromLatin1(date);
     r.amount = amount;
@@ -70,7 +70,7 @@ InstallmentMonthlyRow planRow(const char* id, const char* date, double amount, b
 struct LoanFixture {
     AppData data;
     QHash<QString, QList<MonthlyRow>> mortgageRows;
-    QHash<QString, QList<InstallmentMonthlyRow>> planRows;
+    QHash<QString, QList<loans::InstallmentMonthlyRow>> planRows;
 
     LoanFixture()
     {
@@ -89,7 +89,7 @@ struct LoanFixture {
                                  mortgageRow(15, "2026-04-12", 7'000'000, false)};
         planRows[phone.id] = {planRow("m3", "2026-03-20", 1'000'000, false), planRow("m4", "2026-04-20", 1'000'000, false)};
     }
-    LoanRowSources sources() const
+    loans::LoanRowSources sources() const
     {
         return {[this](const Mortgage& m) { return mortgageRows.value(m.id); },
                 [this](const Installment& i) { return planRows.value(i.id); }};

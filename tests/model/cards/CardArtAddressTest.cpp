@@ -4,7 +4,7 @@
 
 namespace cardArtAddressTest {
 
-namespace Address = pennrook::model::CardArtAddress;
+namespace Address = pennrook::model::cards;
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(CardArtAddress, DownloadsOnlyOverHttpsOrToTheLoopbackDevelopmentServer)
         {"", kServer, nullptr},
     };
     for (const auto& c : cases) {
-        const auto url = Address::downloadUrl(QString::fromUtf8(c.source), c.server);
+        const auto url = Address::artDownloadUrl(QString::fromUtf8(c.source), c.server);
         if (!c.expected) {
             EXPECT_FALSE(url) << c.source;
             continue;
@@ -62,7 +62,7 @@ TEST(CardArtAddress, TheTokenGoesOnlyToTheServersOwnCardPictures)
         {"https://cdn.example.com/api/card-art/abc.jpg", false},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(Address::carriesToken(QUrl(QString::fromUtf8(text)), kServer), expected) << text;
+        EXPECT_EQ(Address::artCarriesToken(QUrl(QString::fromUtf8(text)), kServer), expected) << text;
 }
 
 TEST(CardArtAddress, DeletesOnlyUploadsOnTheServersOwnOrigin)
@@ -93,7 +93,7 @@ TEST(CardArtAddress, DeletesOnlyUploadsOnTheServersOwnOrigin)
         {"data:image/jpeg;base64,/api/card-art/a", nullptr},
     };
     for (const auto& c : cases) {
-        const auto path = Address::uploadDeletionPath(QString::fromUtf8(c.source), kServer);
+        const auto path = Address::artUploadDeletionPath(QString::fromUtf8(c.source), kServer);
         if (!c.path) {
             EXPECT_FALSE(path) << c.source;
             continue;
@@ -101,16 +101,16 @@ TEST(CardArtAddress, DeletesOnlyUploadsOnTheServersOwnOrigin)
         ASSERT_TRUE(path) << c.source;
         EXPECT_EQ(*path, QString::fromUtf8(c.path));
     }
-    EXPECT_FALSE(Address::uploadDeletionPath(std::nullopt, kServer));
+    EXPECT_FALSE(Address::artUploadDeletionPath(std::nullopt, kServer));
 }
 
 TEST(CardArtAddress, InlinePicturesAreBase64AfterTheFirstCommaWithinTheirLimit)
 {
-    EXPECT_EQ(Address::inlineBytes(QStringLiteral("data:image/png;base64,aGVsbG8=")), QByteArray("hello"));
-    EXPECT_FALSE(Address::inlineBytes(QStringLiteral("data:image/png;base64")));
-    EXPECT_FALSE(Address::inlineBytes(QStringLiteral("data:image/png;base64,@@@")));
-    const QString huge = QStringLiteral("data:image/png;base64,") + QString(Address::kMaxInlineChars, u'A');
-    EXPECT_FALSE(Address::inlineBytes(huge));
+    EXPECT_EQ(Address::inlineArtBytes(QStringLiteral("data:image/png;base64,aGVsbG8=")), QByteArray("hello"));
+    EXPECT_FALSE(Address::inlineArtBytes(QStringLiteral("data:image/png;base64")));
+    EXPECT_FALSE(Address::inlineArtBytes(QStringLiteral("data:image/png;base64,@@@")));
+    const QString huge = QStringLiteral("data:image/png;base64,") + QString(Address::kMaxInlineArtChars, u'A');
+    EXPECT_FALSE(Address::inlineArtBytes(huge));
 }
 
 }  // namespace cardArtAddressTest

@@ -5,7 +5,7 @@
 namespace cardArtCatalogTest {
 
 using namespace pennrook::model;
-namespace Catalog = pennrook::model::CardArtCatalog;
+namespace Catalog = pennrook::model::cards;
 
 namespace {
 
@@ -16,7 +16,7 @@ const QString kFirst = QStringLiteral("https://api.pennrook.test/api/card-art/ca
 
 TEST(CardArtCatalog, TableKeepsItsOrderAndTheRowsItNames)
 {
-    const auto& rows = Catalog::catalog();
+    const auto& rows = Catalog::cardArtCatalog();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.front().id, QStringLiteral("bca-blibli-mastercard"));
     EXPECT_EQ(rows.back().id, QStringLiteral("it-mps-unica-debit"));
@@ -26,27 +26,27 @@ TEST(CardArtCatalog, TableKeepsItsOrderAndTheRowsItNames)
         ids.insert(row.id);
     }
     // A credit and a debit row may share one picture; the stem table keeps the first.
-    const auto shared = Catalog::byStem().value(QStringLiteral("br-nubank-roxinho"), -1);
+    const auto shared = Catalog::artByStem().value(QStringLiteral("br-nubank-roxinho"), -1);
     ASSERT_GE(shared, 0);
     EXPECT_EQ(rows[shared].id, QStringLiteral("br-nubank-roxinho-credit"));
 }
 
 TEST(CardArtCatalog, OptionsSortByBankThenProductWithLowerCaseIssuersLast)
 {
-    const auto credit = Catalog::options(CreditLineType::creditCard);
+    const auto credit = Catalog::cardArtOptions(CreditLineType::creditCard);
     ASSERT_GE(credit.size(), 2);
     EXPECT_EQ(credit.front().bankName, QStringLiteral("ABANCA"));
     EXPECT_EQ(credit.front().productName, QStringLiteral("Proyecta Visa"));
     EXPECT_EQ(credit.back().bankName, QStringLiteral("uab bank"));
     EXPECT_EQ(credit.back().productName, QStringLiteral("Visa Platinum Credit Card"));
     for (const auto& row : credit) EXPECT_EQ(row.type, CreditLineType::creditCard);
-    EXPECT_TRUE(Catalog::options(CreditLineType::kta).isEmpty());
+    EXPECT_TRUE(Catalog::cardArtOptions(CreditLineType::kta).isEmpty());
 
     // Ties on both keys keep table order.
     const QList<CardArtOption> rows = {{"b", "Bank", "Card", CreditLineType::debitCard, "x-b.png"},
                                        {"a", "Bank", "Card", CreditLineType::debitCard, "x-a.png"},
                                        {"c", "Bank", "Alpha", CreditLineType::debitCard, "x-c.png"}};
-    const auto sorted = Catalog::options(CreditLineType::debitCard, rows);
+    const auto sorted = Catalog::cardArtOptions(CreditLineType::debitCard, rows);
     ASSERT_EQ(sorted.size(), 3);
     EXPECT_EQ(sorted[0].id, QStringLiteral("c"));
     EXPECT_EQ(sorted[1].id, QStringLiteral("b"));
@@ -82,7 +82,7 @@ TEST(CardArtCatalog, CanonicalAddressOfEverySpellingOfOnePicture)
         {"data:image/png;base64,AAAA", nullptr},
     };
     for (const auto& c : cases) {
-        const auto url = Catalog::canonicalURL(QString::fromUtf8(c.source), kServer);
+        const auto url = Catalog::canonicalArtURL(QString::fromUtf8(c.source), kServer);
         if (!c.expected) {
             EXPECT_FALSE(url) << c.source;
             continue;
@@ -91,8 +91,8 @@ TEST(CardArtCatalog, CanonicalAddressOfEverySpellingOfOnePicture)
         EXPECT_EQ(url->toString(), QStringLiteral("https://api.pennrook.test/api/card-art/catalog/") + QString::fromUtf8(c.expected))
             << c.source;
     }
-    EXPECT_EQ(Catalog::pictureUrl(Catalog::catalog().front(), kServer), kFirst);
-    EXPECT_EQ(Catalog::thumbnailUrl(Catalog::catalog().front(), kServer),
+    EXPECT_EQ(Catalog::artPictureUrl(Catalog::cardArtCatalog().front(), kServer), kFirst);
+    EXPECT_EQ(Catalog::artThumbnailUrl(Catalog::cardArtCatalog().front(), kServer),
               QStringLiteral("https://api.pennrook.test/api/card-art/catalog/thumbs/id-bca-blibli-mastercard-e3fa8de250d3.webp"));
 }
 
@@ -103,15 +103,15 @@ TEST(CardArtCatalog, CountryCodesNamesAndFlags)
         {"discover-it-cash-back.jpg", "us"},     {"IT-upper-000000000000.png", "id"},
         {"1t-digit-000000000000.png", "id"},      {"nodash.png", "id"},
     };
-    for (const auto& [file, code] : codes) EXPECT_EQ(Catalog::countryCode(QString::fromLatin1(file)), QString::fromLatin1(code)) << file;
+    for (const auto& [file, code] : codes) EXPECT_EQ(Catalog::artCountryCode(QString::fromLatin1(file)), QString::fromLatin1(code)) << file;
 
-    EXPECT_EQ(Catalog::countryName(QStringLiteral("MM"), QStringLiteral("zh_Hant_TW")), QStringLiteral("緬甸"));
-    EXPECT_EQ(Catalog::countryName(QStringLiteral("mm"), QStringLiteral("pt_BR")), QStringLiteral("Mianmar"));
-    EXPECT_EQ(Catalog::countryName(QStringLiteral("cn"), QStringLiteral("fr")), QStringLiteral("Chine"));
-    EXPECT_EQ(Catalog::countryName(QStringLiteral("de"), QStringLiteral("en")), QStringLiteral("Germany"));
-    EXPECT_EQ(Catalog::countryName(QStringLiteral("id"), QStringLiteral("id")), QStringLiteral("Indonesia"));
-    EXPECT_EQ(Catalog::countryName(QStringLiteral("de"), QStringLiteral("id")), QStringLiteral("Jerman"));
-    EXPECT_EQ(Catalog::countryName(QStringLiteral("qq"), QStringLiteral("en")), QStringLiteral("QQ"));
+    EXPECT_EQ(Catalog::artCountryName(QStringLiteral("MM"), QStringLiteral("zh_Hant_TW")), QStringLiteral("緬甸"));
+    EXPECT_EQ(Catalog::artCountryName(QStringLiteral("mm"), QStringLiteral("pt_BR")), QStringLiteral("Mianmar"));
+    EXPECT_EQ(Catalog::artCountryName(QStringLiteral("cn"), QStringLiteral("fr")), QStringLiteral("Chine"));
+    EXPECT_EQ(Catalog::artCountryName(QStringLiteral("de"), QStringLiteral("en")), QStringLiteral("Germany"));
+    EXPECT_EQ(Catalog::artCountryName(QStringLiteral("id"), QStringLiteral("id")), QStringLiteral("Indonesia"));
+    EXPECT_EQ(Catalog::artCountryName(QStringLiteral("de"), QStringLiteral("id")), QStringLiteral("Jerman"));
+    EXPECT_EQ(Catalog::artCountryName(QStringLiteral("qq"), QStringLiteral("en")), QStringLiteral("QQ"));
 
     EXPECT_EQ(Catalog::flagEmoji(QStringLiteral("ID")), QString::fromUtf8("\U0001F1EE\U0001F1E9"));
 }

@@ -55,12 +55,12 @@ TEST(CardDueBadge, ReadsThePaidMarkOfTheNextDueDate)
 
 TEST(CardStackStyle, RawValuesAreExactAndListedInOrder)
 {
-    EXPECT_EQ(CardStack::allStyles(), (QList<CardStackStyle>{CardStackStyle::compact, CardStackStyle::expanded,
+    EXPECT_EQ(cards::allStackStyles(), (QList<CardStackStyle>{CardStackStyle::compact, CardStackStyle::expanded,
                                                               CardStackStyle::spotlight, CardStackStyle::byBank}));
-    for (CardStackStyle style : CardStack::allStyles()) EXPECT_EQ(CardStack::fromRaw(CardStack::rawValue(style)), style);
-    for (const char* raw : {"grid", "Compact", "", "bybank"}) EXPECT_FALSE(CardStack::fromRaw(QString::fromLatin1(raw))) << raw;
+    for (CardStackStyle style : cards::allStackStyles()) EXPECT_EQ(cards::stackStyleFromRaw(cards::stackStyleRawValue(style)), style);
+    for (const char* raw : {"grid", "Compact", "", "bybank"}) EXPECT_FALSE(cards::stackStyleFromRaw(QString::fromLatin1(raw))) << raw;
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-    EXPECT_EQ(CardStack::title(CardStackStyle::byBank), QStringLiteral("By Bank"));
+    EXPECT_EQ(cards::stackStyleTitle(CardStackStyle::byBank), QStringLiteral("By Bank"));
 }
 
 }  // namespace cardBadgesTest

@@ -294,7 +294,7 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
 
 TEST(CardForm, CataloguePictureBringsItsRewardsPresetToANewCreditCardOnly)
 {
-    const auto& rows = CardArtCatalog::catalog();
+    const auto& rows = cards::cardArtCatalog();
     const auto everyday = std::find_if(rows.begin(), rows.end(), [](const CardArtOption& o) { return o.id == u"bca-everyday-card"; });
     ASSERT_NE(everyday, rows.end());
 
@@ -305,7 +305,7 @@ TEST(CardForm, CataloguePictureBringsItsRewardsPresetToANewCreditCardOnly)
     CardForm::useCatalogueArt(s, *everyday, context().serverBase);
     EXPECT_EQ(s.bankName, QStringLiteral("BCA"));
     EXPECT_EQ(s.productName, QStringLiteral("My own name"));
-    EXPECT_EQ(s.cardArtURL, CardArtCatalog::pictureUrl(*everyday, context().serverBase));
+    EXPECT_EQ(s.cardArtURL, cards::artPictureUrl(*everyday, context().serverBase));
     EXPECT_TRUE(CardForm::showsRewardsHint(s));
 
     const auto save = CardForm::buildSave(s, context(), ids());

@@ -9,7 +9,7 @@ namespace currencyHoldingsTest {
 
 using namespace pennrook::model;
 using namespace pennrook::model::currency;
-using pennrook::model::AssetPricing::CurrencyTotal;
+using pennrook::model::assets::CurrencyTotal;
 
 namespace {
 
@@ -192,9 +192,9 @@ TEST(CurrencyHoldings, OneCurrencysDetail)
 
 TEST(ExchangeRateForm, DirectionsAndTypedRates)
 {
-    using Quotes = pennrook::model::AssetPricing::QuoteMap;
+    using Quotes = pennrook::model::assets::QuoteMap;
     const auto fx = [](double idr) {
-        AssetPricing::Quote q;
+        assets::Quote q;
         q.kind = InstrumentKind::fx;
         q.price = idr;
         q.status = QStringLiteral("ok");
@@ -240,7 +240,7 @@ TEST(ExchangeRateForm, DirectionsAndTypedRates)
 TEST(ExchangeRateForm, OwnRateRevaluesTheCurrencyHoldings)
 {
     const auto fx = [](double idr) {
-        AssetPricing::Quote q;
+        assets::Quote q;
         q.symbol = QStringLiteral("fx:USD");
         q.kind = InstrumentKind::fx;
         q.price = idr;
@@ -248,7 +248,7 @@ TEST(ExchangeRateForm, OwnRateRevaluesTheCurrencyHoldings)
         q.asOf = QStringLiteral("2025-03-10T09:00:00Z");
         return q;
     };
-    const AssetPricing::QuoteMap quotes{{QStringLiteral("fx:USD"), fx(16250)}};
+    const assets::QuoteMap quotes{{QStringLiteral("fx:USD"), fx(16250)}};
     Asset cash = held("cash", 0, instrument(InstrumentKind::fx, "fx:USD"), 120.5);
     Asset other = held("other", 7, instrument(InstrumentKind::fx, "fx:EUR"), 1);
     const AppData doc = AppData::empty().withAssets({cash, other});

@@ -78,9 +78,9 @@ TEST(CurrencyLists, WalletTotalsPerCurrency)
 
     const auto foreign = foreignWalletTotals({usd1, usd2, plain, eur}, rates);
     ASSERT_EQ(foreign.size(), 3);
-    EXPECT_EQ(foreign[0], (AssetPricing::CurrencyTotal{QStringLiteral("USD"), 1000, 16'000'000}));
+    EXPECT_EQ(foreign[0], (assets::CurrencyTotal{QStringLiteral("USD"), 1000, 16'000'000}));
     EXPECT_EQ(foreign[1].amount, 100);
-    EXPECT_EQ(foreign[2], (AssetPricing::CurrencyTotal{QStringLiteral("EUR"), 170'000, 170'000}));
+    EXPECT_EQ(foreign[2], (assets::CurrencyTotal{QStringLiteral("EUR"), 170'000, 170'000}));
     EXPECT_EQ(mainCurrencyWalletTotal({usd1, usd2, plain, eur}, rates), 400'000);
 }
 

@@ -12,11 +12,11 @@ using namespace pennrook::model::currency;
 
 namespace {
 
-AssetPricing::QuoteMap quotes(std::initializer_list<std::pair<const char*, double>> prices)
+assets::QuoteMap quotes(std::initializer_list<std::pair<const char*, double>> prices)
 {
-    AssetPricing::QuoteMap map;
+    assets::QuoteMap map;
     for (const auto& [symbol, price] : prices) {
-        AssetPricing::Quote q;
+        assets::Quote q;
         q.symbol = QString::fromUtf8(symbol);
         q.kind = InstrumentKind::fx;
         q.price = price;

@@ -256,7 +256,7 @@ AppData moneyStep(Generator& g, const AppData& d)
 {
     const Clock clock = g.clock();
     const QString someLine = g.pick(lineIds(d));
-    const MortgageChanges::Context loans{clock.nowStamp(), fx, clock};
+    const loans::MortgageContext loans{clock.nowStamp(), fx, clock};
     const QString mortgage = g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b");
     switch (g.below(10)) {
     case 0:
@@ -297,10 +297,10 @@ AppData moneyStep(Generator& g, const AppData& d)
     case 4: {  // a mortgage month, its schedule, a prepayment
         switch (g.below(4)) {
         case 0:
-            return MortgageChanges::togglingMonthPaid(d, mortgage, QStringLiteral("m%1").arg(1 + g.below(6)), g.chance(50), loans).value_or(d);
+            return loans::togglingMortgageMonthPaid(d, mortgage, QStringLiteral("m%1").arg(1 + g.below(6)), g.chance(50), loans).value_or(d);
         case 1: {
             const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 6 + g.below(6), 5, 11'000'000, MortgageRateType::fixed}};
-            return MortgageChanges::savingSchedule(d, mortgage, QStringLiteral("2025-01-05"), 5, periods, loans).value_or(d);
+            return loans::savingMortgageSchedule(d, mortgage, QStringLiteral("2025-01-05"), 5, periods, loans).value_or(d);
         }
         case 2: {
             MortgagePrepayment p;
@@ -308,19 +308,19 @@ AppData moneyStep(Generator& g, const AppData& d)
             p.date = g.day();
             p.principal = g.amount();
             p.otherFees = 10'000;
-            return MortgageChanges::addingPrepayment(d, mortgage, p, loans).value_or(d);
+            return loans::addingMortgagePrepayment(d, mortgage, p, loans).value_or(d);
         }
         default:
-            return MortgageChanges::deletingPrepayment(d, mortgage, QStringLiteral("P"), loans).value_or(d);
+            return loans::deletingMortgagePrepayment(d, mortgage, QStringLiteral("P"), loans).value_or(d);
         }
     }
     case 5: {  // an installment month ticked as a (perhaps stale) page shows it
         if (d.installments.isEmpty()) return d;
-        const auto months = InstallmentSchedule::monthlyRows(d.installments.first(), clock);
+        const auto months = loans::installmentMonthlyRows(d.installments.first(), clock);
         if (months.isEmpty()) return d;
-        InstallmentMonthlyRow row = g.pick(months);
+        loans::InstallmentMonthlyRow row = g.pick(months);
         if (g.chance(20)) row.paid = !row.paid;
-        return InstallmentSchedule::setRowsPaid(row, QStringLiteral("phone"), d, clock.nowStamp(), fx, clock).value_or(d);
+        return loans::setInstallmentRowsPaid(row, QStringLiteral("phone"), d, clock.nowStamp(), fx, clock).value_or(d);
     }
     case 6: {  // a capture saved, perhaps for the second time
         capture::CapturedTransaction c;
@@ -350,13 +350,13 @@ AppData moneyStep(Generator& g, const AppData& d)
                 out.updatedAt = stamp;
                 return out;
             };
-            return AssetChanges::deletingLot(d, QStringLiteral("fund"), QStringLiteral("lot1"), clock.nowStamp(), without);
+            return assets::deletingLot(d, QStringLiteral("fund"), QStringLiteral("lot1"), clock.nowStamp(), without);
         }
-        AssetPricing::Valuation v;
+        assets::Valuation v;
         v.value = g.amount();
         v.currency = QStringLiteral("IDR");
-        QMap<QString, AssetPricing::Valuation> byId{{QStringLiteral("fund"), v}};
-        return AssetPricing::applyValuations(d, byId, clock.nowStamp());
+        QMap<QString, assets::Valuation> byId{{QStringLiteral("fund"), v}};
+        return assets::applyValuations(d, byId, clock.nowStamp());
     }
     default:
         return rewards::settingMilesPrograms(d, someLine, {}, g.chance(50) ? std::optional(2.0) : std::nullopt);
@@ -443,7 +443,7 @@ AppData step(Generator& g, const AppData& d)
         return budgets::settingBudgets(d, save);
     }
     case 11:
-        if (g.chance(50)) return removingMortgage(d, g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b")).value_or(d);
+        if (g.chance(50)) return loans::removingMortgage(d, g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b")).value_or(d);
         return d.bills.isEmpty() ? d : deletingBill(d, g.pick(d.bills).id);
     default:
         return moneyStep(g, d);

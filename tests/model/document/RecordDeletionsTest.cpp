@@ -62,7 +62,7 @@ TEST(RecordDeletions, TheOthersRemoveTheirRecordAndNothingElse)
     EXPECT_TRUE(noGoal.goals.isEmpty());
     EXPECT_EQ(noGoal.featuredGoalId, std::optional<QString>("g"));
     // An installment plan takes its payment history with it, as its confirmation says.
-    const std::optional<AppData> noPlan = deletingInstallment(d, QStringLiteral("i"));
+    const std::optional<AppData> noPlan = loans::deletingInstallment(d, QStringLiteral("i"));
     ASSERT_TRUE(noPlan);
     EXPECT_TRUE(noPlan->installments.isEmpty());
     EXPECT_EQ(noPlan->spendingEntries, QList<SpendingEntry>{payment});
@@ -70,7 +70,7 @@ TEST(RecordDeletions, TheOthersRemoveTheirRecordAndNothingElse)
     for (const AppData& same : {deletingBill(d, QStringLiteral("x")), deletingGoal(d, QStringLiteral("x")),
                                 deletingAsset(d, QStringLiteral("x"))})
         EXPECT_EQ(same, d);
-    EXPECT_EQ(deletingInstallment(d, QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(loans::deletingInstallment(d, QStringLiteral("x")), std::nullopt);
 }
 
 }  // namespace recordDeletionsTest

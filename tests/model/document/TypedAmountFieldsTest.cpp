@@ -70,9 +70,9 @@ const pennrook::currency::MoneyDisplay kRupiahShown{QStringLiteral("IDR"), 1.0, 
 QString tooLarge() { return locale::localize(u"amount.tooLarge"); }
 
 // The forms below filled so that they save, with one field typed.
-InstallmentForm::Draft typedPlan(QString InstallmentForm::Draft::*field, const QString& t)
+loans::InstallmentDraft typedPlan(QString loans::InstallmentDraft::*field, const QString& t)
 {
-    InstallmentForm::Draft d;
+    loans::InstallmentDraft d;
     d.name = QStringLiteral("Laptop");
     d.remainingText = QStringLiteral("1,000,000");
     d.monthlyText = QStringLiteral("100,000");
@@ -80,9 +80,9 @@ InstallmentForm::Draft typedPlan(QString InstallmentForm::Draft::*field, const Q
     return d;
 }
 
-MortgageForms::MortgageInput typedMortgage(QString MortgageForms::MortgageInput::*field, const QString& t)
+loans::MortgageInput typedMortgage(QString loans::MortgageInput::*field, const QString& t)
 {
-    MortgageForms::MortgageInput in;
+    loans::MortgageInput in;
     in.propertyName = QStringLiteral("Home");
     in.bankName = QStringLiteral("BCA");
     in.remainingBalanceText = QStringLiteral("500,000,000");
@@ -92,9 +92,9 @@ MortgageForms::MortgageInput typedMortgage(QString MortgageForms::MortgageInput:
     return in;
 }
 
-AssetForm::Context holdingsContext()
+assets::AssetFormContext holdingsContext()
 {
-    AssetForm::Context holdings;
+    assets::AssetFormContext holdings;
     holdings.display = kRupiahShown;
     holdings.today = QStringLiteral("2025-03-10");
     holdings.todayDate = kTypedAt.date();
@@ -102,9 +102,9 @@ AssetForm::Context holdingsContext()
 }
 
 // A holding that follows an instrument, without a price yet: its value until one arrives is typed.
-AssetForm::Draft followedHolding(InstrumentKind kind, const char* symbol, QString AssetForm::Draft::*field, const QString& t)
+assets::AssetDraft followedHolding(InstrumentKind kind, const char* symbol, QString assets::AssetDraft::*field, const QString& t)
 {
-    AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdingsContext());
+    assets::AssetDraft d = assets::seedAssetDraft(std::nullopt, std::nullopt, holdingsContext());
     d.name = QStringLiteral("Followed");
     d.automatic = true;
     AssetInstrument i;
@@ -119,9 +119,9 @@ AssetForm::Draft followedHolding(InstrumentKind kind, const char* symbol, QStrin
     return d;
 }
 
-std::optional<Asset> savedHolding(const AssetForm::Draft& d)
+std::optional<Asset> savedHolding(const assets::AssetDraft& d)
 {
-    return AssetForm::savedAsset(d, holdingsContext(), QStringLiteral("now"), [] { return QStringLiteral("a"); });
+    return assets::savedAsset(d, holdingsContext(), QStringLiteral("now"), [] { return QStringLiteral("a"); });
 }
 
 assets::LotFormContext lotContext()
@@ -148,18 +148,18 @@ assets::LotDraft typedLot(QString assets::LotDraft::*field, const QString& t)
 // and a period of the rate schedule.
 QList<AmountField> loanFields()
 {
-    namespace Plan = InstallmentForm;
-    namespace Loan = MortgageForms;
-    namespace Tiers = RateScheduleDrafts;
+    namespace Plan = loans;
+    namespace Loan = loans;
+    namespace Tiers = loans;
     const auto plan = typedPlan;
-    const auto planSaved = [=](QString Plan::Draft::*field, double Installment::*value) {
+    const auto planSaved = [=](QString Plan::InstallmentDraft::*field, double Installment::*value) {
         return [=](const QString& t) -> std::optional<double> {
-            const auto saved = Plan::record(plan(field, t), std::nullopt, QStringLiteral("new"), kRupiahShown);
+            const auto saved = Plan::installmentRecord(plan(field, t), std::nullopt, QStringLiteral("new"), kRupiahShown);
             return saved ? std::optional(*saved.*value) : std::nullopt;
         };
     };
-    const auto planFigures = [=](QString Plan::Draft::*field) {
-        return [=](const QString& t) { return Plan::figuresIssue(plan(field, t), kRupiahShown); };
+    const auto planFigures = [=](QString Plan::InstallmentDraft::*field) {
+        return [=](const QString& t) { return Plan::installmentFiguresIssue(plan(field, t), kRupiahShown); };
     };
     const auto mortgage = typedMortgage;
     const auto mortgageSaved = [=](QString Loan::MortgageInput::*field, double Mortgage::*value) {
@@ -169,7 +169,7 @@ QList<AmountField> loanFields()
         };
     };
     const auto mortgageFigures = [=](QString Loan::MortgageInput::*field) {
-        return [=](const QString& t) { return Loan::figuresIssue(mortgage(field, t), kRupiahShown); };
+        return [=](const QString& t) { return Loan::mortgageFiguresIssue(mortgage(field, t), kRupiahShown); };
     };
     const auto extra = [](QString Loan::PrepaymentInput::*field, const QString& t) {
         Loan::PrepaymentInput in;
@@ -187,22 +187,22 @@ QList<AmountField> loanFields()
         };
     };
     const auto tier = [](const QString& t) {
-        Tiers::Draft d = Tiers::newDraft(QStringLiteral("n"));
+        Tiers::RateDraft d = Tiers::newRateDraft(QStringLiteral("n"));
         d.rate = QStringLiteral("5");
         d.months = QStringLiteral("12");
         d.monthlyAmount = t;
         return d;
     };
     return {
-        {"installment's monthly amount", true, false, planSaved(&Plan::Draft::monthlyText, &Installment::monthlyInstallment),
-         [=](const QString& t) { return Plan::monthlyIssue(plan(&Plan::Draft::monthlyText, t), kRupiahShown); }},
+        {"installment's monthly amount", true, false, planSaved(&Plan::InstallmentDraft::monthlyText, &Installment::monthlyInstallment),
+         [=](const QString& t) { return Plan::installmentMonthlyIssue(plan(&Plan::InstallmentDraft::monthlyText, t), kRupiahShown); }},
         {"installment's remaining balance", true, false,
-         planSaved(&Plan::Draft::remainingText, &Installment::remainingBalance), planFigures(&Plan::Draft::remainingText),
+         planSaved(&Plan::InstallmentDraft::remainingText, &Installment::remainingBalance), planFigures(&Plan::InstallmentDraft::remainingText),
          tooLarge(), u"installments.remaining"},
-        {"installment's total", true, false, planSaved(&Plan::Draft::totalText, &Installment::totalAmount),
-         planFigures(&Plan::Draft::totalText), tooLarge(), u"installments.totalLoanLabel"},
+        {"installment's total", true, false, planSaved(&Plan::InstallmentDraft::totalText, &Installment::totalAmount),
+         planFigures(&Plan::InstallmentDraft::totalText), tooLarge(), u"installments.totalLoanLabel"},
         {"mortgage instalment", true, false, mortgageSaved(&Loan::MortgageInput::monthlyText, &Mortgage::monthlyInstallment),
-         [=](const QString& t) { return Loan::instalmentIssue(mortgage(&Loan::MortgageInput::monthlyText, t), kRupiahShown); }},
+         [=](const QString& t) { return Loan::mortgageInstalmentIssue(mortgage(&Loan::MortgageInput::monthlyText, t), kRupiahShown); }},
         {"mortgage's original loan", true, false, mortgageSaved(&Loan::MortgageInput::originalLoanText, &Mortgage::originalLoan),
          mortgageFigures(&Loan::MortgageInput::originalLoanText), tooLarge(), u"loans.originalLoan"},
         {"mortgage's remaining balance", true, false,
@@ -222,10 +222,10 @@ QList<AmountField> loanFields()
          tooLarge(), u"loans.revisedInstallment"},
         {"rate period's instalment", true, false,
          [=](const QString& t) -> std::optional<double> {
-             const auto period = Tiers::parseDraft(tier(t), kRupiahShown);
+             const auto period = Tiers::parseRateDraft(tier(t), kRupiahShown);
              return period ? std::optional(period->monthlyAmount) : std::nullopt;
          },
-         [=](const QString& t) { return Tiers::draftIssue(tier(t), kRupiahShown); }, tooLarge(), u"loans.monthlyInstallment"},
+         [=](const QString& t) { return Tiers::rateDraftIssue(tier(t), kRupiahShown); }, tooLarge(), u"loans.monthlyInstallment"},
     };
 }
 
@@ -244,14 +244,14 @@ QList<AmountField> goalAndAssetFields()
     const goals::GoalMoment moment{QStringLiteral("2025-03-10T09:00:00Z"), QStringLiteral("2025-03-10"), QTimeZone::utc()};
     const auto newId = [] { return QStringLiteral("g"); };
 
-    const AssetForm::Context holdings = holdingsContext();
+    const assets::AssetFormContext holdings = holdingsContext();
     const auto typedHolding = [=](const QString& t) {
-        AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
+        assets::AssetDraft d = assets::seedAssetDraft(std::nullopt, std::nullopt, holdings);
         d.name = QStringLiteral("Savings");
         d.valueText = t;
         return d;
     };
-    const auto followed = [](InstrumentKind kind, QString AssetForm::Draft::*field, const QString& t) {
+    const auto followed = [](InstrumentKind kind, QString assets::AssetDraft::*field, const QString& t) {
         return followedHolding(kind, kind == InstrumentKind::deposit ? "deposit:bank" : "stock:BBCA.JK", field, t);
     };
     const auto saved = savedHolding;
@@ -279,20 +279,20 @@ QList<AmountField> goalAndAssetFields()
              const auto a = saved(typedHolding(t));
              return a ? std::optional(a->value) : std::nullopt;
          },
-         [=](const QString& t) { return AssetForm::manualIssue(typedHolding(t), holdings); }},
+         [=](const QString& t) { return assets::manualAssetIssue(typedHolding(t), holdings); }},
         {"deposit's principal", true, false,
          [=](const QString& t) -> std::optional<double> {
-             const auto a = saved(followed(InstrumentKind::deposit, &AssetForm::Draft::unitsText, t));
+             const auto a = saved(followed(InstrumentKind::deposit, &assets::AssetDraft::unitsText, t));
              return a ? a->units : std::nullopt;
          },
-         [=](const QString& t) { return AssetForm::marketIssue(followed(InstrumentKind::deposit, &AssetForm::Draft::unitsText, t), holdings); },
+         [=](const QString& t) { return assets::marketAssetIssue(followed(InstrumentKind::deposit, &assets::AssetDraft::unitsText, t), holdings); },
          tooLarge(), u"price.principal"},
         {"value until a price arrives", true, true,
          [=](const QString& t) -> std::optional<double> {
-             const auto a = saved(followed(InstrumentKind::stockId, &AssetForm::Draft::valueText, t));
+             const auto a = saved(followed(InstrumentKind::stockId, &assets::AssetDraft::valueText, t));
              return a ? std::optional(a->value) : std::nullopt;
          },
-         [=](const QString& t) { return AssetForm::marketIssue(followed(InstrumentKind::stockId, &AssetForm::Draft::valueText, t), holdings); },
+         [=](const QString& t) { return assets::marketAssetIssue(followed(InstrumentKind::stockId, &assets::AssetDraft::valueText, t), holdings); },
          tooLarge(), u"mac.valueUntilPriceArrives"},
         {"lot's fee", true, false,
          [=](const QString& t) -> std::optional<double> {
@@ -301,14 +301,14 @@ QList<AmountField> goalAndAssetFields()
          },
          [=](const QString& t) { return assets::lotFeeIssue(lotForm, lot(t)); }, tooLarge(), u"price.fee"},
         {"plain transfer's amount", true, false,
-         [=](const QString& t) { return PlainTransferEdit::typedAmount(intoHolding, t, kRupiahShown); },
-         [=](const QString& t) { return PlainTransferEdit::amountIssue(intoHolding, holding, t, kRupiahShown); }},
+         [=](const QString& t) { return assets::typedTransferAmount(intoHolding, t, kRupiahShown); },
+         [=](const QString& t) { return assets::transferAmountIssue(intoHolding, holding, t, kRupiahShown); }},
         {"plain transfer's fee", true, false,
          [=](const QString& t) -> std::optional<double> {
-             if (PlainTransferEdit::feeIssue(intoHolding, t, kRupiahShown)) return std::nullopt;
-             return PlainTransferEdit::typedFee(intoHolding, t, kRupiahShown);
+             if (assets::transferFeeIssue(intoHolding, t, kRupiahShown)) return std::nullopt;
+             return assets::typedTransferFee(intoHolding, t, kRupiahShown);
          },
-         [=](const QString& t) { return PlainTransferEdit::feeIssue(intoHolding, t, kRupiahShown); }, tooLarge(),
+         [=](const QString& t) { return assets::transferFeeIssue(intoHolding, t, kRupiahShown); }, tooLarge(),
          u"spending.adminFeeLabel"},
     };
 }
@@ -510,9 +510,9 @@ struct NumberField {
 
 QList<NumberField> numberFields()
 {
-    namespace Plan = InstallmentForm;
-    namespace Loan = MortgageForms;
-    namespace Tiers = RateScheduleDrafts;
+    namespace Plan = loans;
+    namespace Loan = loans;
+    namespace Tiers = loans;
     using locale::AmountRule;
     const auto text = [](const char16_t* key) { return locale::localize(key); };
     const AmountRule rate = AmountRule::number(100);
@@ -520,7 +520,7 @@ QList<NumberField> numberFields()
     AmountRule balance = AmountRule::number();
     balance.decimals = 2;
 
-    const auto plan = [](const QString& t) { return typedPlan(&Plan::Draft::monthsText, t); };
+    const auto plan = [](const QString& t) { return typedPlan(&Plan::InstallmentDraft::monthsText, t); };
     const auto mortgage = typedMortgage;
     const auto savedMortgage = [=](QString Loan::MortgageInput::*field, const QString& t) {
         return Loan::mortgageToSave(mortgage(field, t), std::nullopt, QStringLiteral("new"), kRupiahShown);
@@ -532,8 +532,8 @@ QList<NumberField> numberFields()
         in.penaltyRateText = t;
         return in;
     };
-    const auto tier = [](QString Tiers::Draft::*field, const QString& t) {
-        Tiers::Draft d = Tiers::newDraft(QStringLiteral("n"));
+    const auto tier = [](QString Tiers::RateDraft::*field, const QString& t) {
+        Tiers::RateDraft d = Tiers::newRateDraft(QStringLiteral("n"));
         d.rate = QStringLiteral("5");
         d.months = QStringLiteral("12");
         d.monthlyAmount = QStringLiteral("1,000");
@@ -541,10 +541,10 @@ QList<NumberField> numberFields()
         return d;
     };
 
-    const AssetForm::Context holdings = holdingsContext();
+    const assets::AssetFormContext holdings = holdingsContext();
     const auto followed = followedHolding;
     const auto dollars = [=](const QString& t) {
-        AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
+        assets::AssetDraft d = assets::seedAssetDraft(std::nullopt, std::nullopt, holdings);
         d.name = QStringLiteral("Dollars");
         d.currency = QStringLiteral("USD");
         d.valueText = QStringLiteral("10");
@@ -602,22 +602,22 @@ QList<NumberField> numberFields()
     return {
         {"installment's term", AmountRule::count(1'200), text(u"installments.remainingTermLabel"),
          [=](const QString& t) -> std::optional<double> {
-             const auto saved = Plan::record(plan(t), std::nullopt, QStringLiteral("new"), kRupiahShown);
+             const auto saved = Plan::installmentRecord(plan(t), std::nullopt, QStringLiteral("new"), kRupiahShown);
              return saved ? std::optional(double(saved->remainingMonths)) : std::nullopt;
          },
-         [=](const QString& t) { return Plan::figuresIssue(plan(t), kRupiahShown); }},
+         [=](const QString& t) { return Plan::installmentFiguresIssue(plan(t), kRupiahShown); }},
         {"mortgage's term", AmountRule::count(1'200, false), text(u"loans.termMonths"),
          [=](const QString& t) -> std::optional<double> {
              const auto m = savedMortgage(&Loan::MortgageInput::tenorText, t);
              return m ? std::optional(double(m->tenorMonths)) : std::nullopt;
          },
-         [=](const QString& t) { return Loan::figuresIssue(mortgage(&Loan::MortgageInput::tenorText, t), kRupiahShown); }},
+         [=](const QString& t) { return Loan::mortgageFiguresIssue(mortgage(&Loan::MortgageInput::tenorText, t), kRupiahShown); }},
         {"mortgage's rate", rate, text(u"loans.interestRateOptional"),
          [=](const QString& t) -> std::optional<double> {
              const auto m = savedMortgage(&Loan::MortgageInput::interestText, t);
              return m ? m->interestRate : std::nullopt;
          },
-         [=](const QString& t) { return Loan::figuresIssue(mortgage(&Loan::MortgageInput::interestText, t), kRupiahShown); }},
+         [=](const QString& t) { return Loan::mortgageFiguresIssue(mortgage(&Loan::MortgageInput::interestText, t), kRupiahShown); }},
         {"bank penalty", rate, text(u"loans.bankPenalty"),
          [=](const QString& t) -> std::optional<double> {
              const auto p = Loan::prepaymentToSave(penalty(t), QStringLiteral("2025-03-10"), QStringLiteral("p"), kRupiahShown);
@@ -626,46 +626,46 @@ QList<NumberField> numberFields()
          [=](const QString& t) { return Loan::prepaymentIssue(penalty(t), kRupiahShown); }},
         {"rate period's rate", rate, text(u"loans.rateAnnual"),
          [=](const QString& t) -> std::optional<double> {
-             const auto p = Tiers::parseDraft(tier(&Tiers::Draft::rate, t), kRupiahShown);
+             const auto p = Tiers::parseRateDraft(tier(&Tiers::RateDraft::rate, t), kRupiahShown);
              return p ? std::optional(p->rate) : std::nullopt;
          },
-         [=](const QString& t) { return Tiers::draftIssue(tier(&Tiers::Draft::rate, t), kRupiahShown); }},
+         [=](const QString& t) { return Tiers::rateDraftIssue(tier(&Tiers::RateDraft::rate, t), kRupiahShown); }},
         {"rate period's months", AmountRule::count(600, false), text(u"loans.durationMonths"),
          [=](const QString& t) -> std::optional<double> {
-             const auto p = Tiers::parseDraft(tier(&Tiers::Draft::months, t), kRupiahShown);
+             const auto p = Tiers::parseRateDraft(tier(&Tiers::RateDraft::months, t), kRupiahShown);
              return p ? std::optional(double(p->months)) : std::nullopt;
          },
-         [=](const QString& t) { return Tiers::draftIssue(tier(&Tiers::Draft::months, t), kRupiahShown); }},
+         [=](const QString& t) { return Tiers::rateDraftIssue(tier(&Tiers::RateDraft::months, t), kRupiahShown); }},
         {"holding's own rate", price, locale::localize(u"currency.rateRow", {{u"code", QStringLiteral("USD")}}),
          [=](const QString& t) -> std::optional<double> {
-             if (!AssetForm::canSave(dollars(t), holdings)) return std::nullopt;
-             return AssetForm::typedRateIDR(dollars(t), holdings);
+             if (!assets::canSaveAsset(dollars(t), holdings)) return std::nullopt;
+             return assets::typedRateIDR(dollars(t), holdings);
          },
-         [=](const QString& t) { return AssetForm::manualIssue(dollars(t), holdings); }},
+         [=](const QString& t) { return assets::manualAssetIssue(dollars(t), holdings); }},
         {"deposit's rate", rate, text(u"price.ratePct"),
          [=](const QString& t) -> std::optional<double> {
-             const auto d = followed(InstrumentKind::deposit, "deposit:bank", &AssetForm::Draft::ratePctText, t);
-             if (!AssetForm::canSave(d, holdings)) return std::nullopt;
+             const auto d = followed(InstrumentKind::deposit, "deposit:bank", &assets::AssetDraft::ratePctText, t);
+             if (!assets::canSaveAsset(d, holdings)) return std::nullopt;
              return savedHolding(d)->instrument->ratePct.value_or(0);
          },
          [=](const QString& t) {
-             return AssetForm::marketIssue(followed(InstrumentKind::deposit, "deposit:bank", &AssetForm::Draft::ratePctText, t), holdings);
+             return assets::marketAssetIssue(followed(InstrumentKind::deposit, "deposit:bank", &assets::AssetDraft::ratePctText, t), holdings);
          }},
         {"shares held", AmountRule::number(), text(u"price.unitsShares"),
          [=](const QString& t) -> std::optional<double> {
-             const auto a = savedHolding(followed(InstrumentKind::stockId, "stock:BBCA.JK", &AssetForm::Draft::unitsText, t));
+             const auto a = savedHolding(followed(InstrumentKind::stockId, "stock:BBCA.JK", &assets::AssetDraft::unitsText, t));
              return a ? a->units : std::nullopt;
          },
          [=](const QString& t) {
-             return AssetForm::marketIssue(followed(InstrumentKind::stockId, "stock:BBCA.JK", &AssetForm::Draft::unitsText, t), holdings);
+             return assets::marketAssetIssue(followed(InstrumentKind::stockId, "stock:BBCA.JK", &assets::AssetDraft::unitsText, t), holdings);
          }},
         {"hand-kept fund price", price, text(u"price.manualNav"),
          [=](const QString& t) -> std::optional<double> {
-             const auto a = savedHolding(followed(InstrumentKind::fund, "fund:manual:f", &AssetForm::Draft::manualPriceText, t));
+             const auto a = savedHolding(followed(InstrumentKind::fund, "fund:manual:f", &assets::AssetDraft::manualPriceText, t));
              return a ? a->manualPrice : std::nullopt;
          },
          [=](const QString& t) {
-             return AssetForm::marketIssue(followed(InstrumentKind::fund, "fund:manual:f", &AssetForm::Draft::manualPriceText, t), holdings);
+             return assets::marketAssetIssue(followed(InstrumentKind::fund, "fund:manual:f", &assets::AssetDraft::manualPriceText, t), holdings);
          }},
         {"fund price sheet", price, QString(), [](const QString& t) { return assets::parseAmountText(t, std::nullopt, 1); },
          [](const QString& t) { return assets::amountTextIssue(t, std::nullopt, 1); }},

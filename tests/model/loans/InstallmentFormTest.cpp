@@ -11,7 +11,7 @@
 namespace installmentFormTest {
 
 using namespace pennrook::model;
-namespace Form = pennrook::model::InstallmentForm;
+namespace Form = pennrook::model::loans;
 using pennrook::currency::MoneyDisplay;
 
 namespace {
@@ -19,9 +19,9 @@ namespace {
 const MoneyDisplay kIdr{};  // IDR at rate 1
 const QDate kToday(2025, 6, 15);
 
-Form::Draft draft(const char* remaining, const char* monthly, const char* months = "")
+Form::InstallmentDraft draft(const char* remaining, const char* monthly, const char* months = "")
 {
-    Form::Draft d;
+    Form::InstallmentDraft d;
     d.name = QStringLiteral("Laptop");
     d.remainingText = QLatin1String(remaining);
     d.monthlyText = QLatin1String(monthly);
@@ -33,11 +33,11 @@ Form::Draft draft(const char* remaining, const char* monthly, const char* months
 
 TEST(InstallmentForm, ReadsAmountsWithGroupingCommasOnly)
 {
-    EXPECT_EQ(Form::readAmount(QStringLiteral("1,500,000"), kIdr), 1'500'000);
-    EXPECT_EQ(Form::readAmount(QStringLiteral("1.5e6"), kIdr), std::nullopt);
-    EXPECT_EQ(Form::readAmount(QString(), kIdr), std::nullopt);
-    EXPECT_EQ(Form::amountText(1'500'000, kIdr), QStringLiteral("1,500,000"));
-    EXPECT_EQ(Form::amountText(1250.5, kIdr), QStringLiteral("1,250.5"));
+    EXPECT_EQ(Form::readInstallmentAmount(QStringLiteral("1,500,000"), kIdr), 1'500'000);
+    EXPECT_EQ(Form::readInstallmentAmount(QStringLiteral("1.5e6"), kIdr), std::nullopt);
+    EXPECT_EQ(Form::readInstallmentAmount(QString(), kIdr), std::nullopt);
+    EXPECT_EQ(Form::installmentAmountText(1'500'000, kIdr), QStringLiteral("1,500,000"));
+    EXPECT_EQ(Form::installmentAmountText(1250.5, kIdr), QStringLiteral("1,250.5"));
 }
 
 TEST(InstallmentForm, TermIsDerivedUnlessTyped)
@@ -62,22 +62,22 @@ TEST(InstallmentForm, TermIsDerivedUnlessTyped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.remaining << " / " << c.monthly << " / " << c.typed);
-        Form::Draft d = draft(c.remaining, c.monthly);
+        Form::InstallmentDraft d = draft(c.remaining, c.monthly);
         d.monthsText = QString::fromUtf8(c.typed);
-        EXPECT_EQ(Form::derivedMonths(d, kIdr), c.derived);
-        EXPECT_EQ(Form::enteredMonths(d, kIdr), c.entered);
+        EXPECT_EQ(Form::derivedInstallmentMonths(d, kIdr), c.derived);
+        EXPECT_EQ(Form::enteredInstallmentMonths(d, kIdr), c.entered);
     }
 }
 
 TEST(InstallmentForm, CanSaveNeedsNameRemainingAndPositiveMonthly)
 {
-    EXPECT_TRUE(Form::canSave(draft("1,500,000", "500,000"), kIdr));
-    EXPECT_FALSE(Form::canSave(draft("1.5e6", "500,000"), kIdr));
-    EXPECT_FALSE(Form::canSave(draft("1000", "0"), kIdr));
-    EXPECT_FALSE(Form::canSave(draft("1000", "-5"), kIdr));
-    Form::Draft blank = draft("1000", "100");
+    EXPECT_TRUE(Form::canSaveInstallment(draft("1,500,000", "500,000"), kIdr));
+    EXPECT_FALSE(Form::canSaveInstallment(draft("1.5e6", "500,000"), kIdr));
+    EXPECT_FALSE(Form::canSaveInstallment(draft("1000", "0"), kIdr));
+    EXPECT_FALSE(Form::canSaveInstallment(draft("1000", "-5"), kIdr));
+    Form::InstallmentDraft blank = draft("1000", "100");
     blank.name = QStringLiteral(" \t ");
-    EXPECT_FALSE(Form::canSave(blank, kIdr));
+    EXPECT_FALSE(Form::canSaveInstallment(blank, kIdr));
 }
 
 // Every field is read by the one reading of typed amounts and refused beside itself, in the
@@ -87,45 +87,45 @@ TEST(InstallmentForm, FieldsThatCannotBeSavedSayWhy)
     pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
     using pennrook::locale::AmountIssue;
     using pennrook::locale::amountIssueText;
-    const auto money = Form::amountRule(kIdr);
+    const auto money = Form::installmentAmountRule(kIdr);
     const auto figures = [](const char16_t* field, const QString& why) {
         return pennrook::locale::fieldIssueMessage(field, why);
     };
     struct Case {
         const char* what;
-        std::function<void(Form::Draft&)> type;
+        std::function<void(Form::InstallmentDraft&)> type;
         std::optional<QString> monthly;
         std::optional<QString> figures;
     };
     const Case cases[] = {
-        {"remaining below zero", [](Form::Draft& d) { d.remainingText = QStringLiteral("-5"); }, std::nullopt,
+        {"remaining below zero", [](Form::InstallmentDraft& d) { d.remainingText = QStringLiteral("-5"); }, std::nullopt,
          figures(u"installments.remaining", amountIssueText(AmountIssue::negative, money))},
-        {"decimal comma", [](Form::Draft& d) { d.remainingText = QStringLiteral("1,5"); }, std::nullopt,
+        {"decimal comma", [](Form::InstallmentDraft& d) { d.remainingText = QStringLiteral("1,5"); }, std::nullopt,
          figures(u"installments.remaining", amountIssueText(AmountIssue::grouping, money))},
-        {"total below zero", [](Form::Draft& d) { d.totalText = QStringLiteral("-1"); }, std::nullopt,
+        {"total below zero", [](Form::InstallmentDraft& d) { d.totalText = QStringLiteral("-1"); }, std::nullopt,
          figures(u"installments.totalLoanLabel", amountIssueText(AmountIssue::negative, money))},
-        {"term beyond the document", [](Form::Draft& d) { d.monthsText = QStringLiteral("9999"); }, std::nullopt,
-         figures(u"installments.remainingTermLabel", amountIssueText(AmountIssue::tooLarge, Form::termRule()))},
-        {"term below zero", [](Form::Draft& d) { d.monthsText = QStringLiteral("-5"); }, std::nullopt,
-         figures(u"installments.remainingTermLabel", amountIssueText(AmountIssue::negative, Form::termRule()))},
-        {"monthly exponent", [](Form::Draft& d) { d.monthlyText = QStringLiteral("1e309"); },
+        {"term beyond the document", [](Form::InstallmentDraft& d) { d.monthsText = QStringLiteral("9999"); }, std::nullopt,
+         figures(u"installments.remainingTermLabel", amountIssueText(AmountIssue::tooLarge, Form::installmentTermRule()))},
+        {"term below zero", [](Form::InstallmentDraft& d) { d.monthsText = QStringLiteral("-5"); }, std::nullopt,
+         figures(u"installments.remainingTermLabel", amountIssueText(AmountIssue::negative, Form::installmentTermRule()))},
+        {"monthly exponent", [](Form::InstallmentDraft& d) { d.monthlyText = QStringLiteral("1e309"); },
          amountIssueText(AmountIssue::notANumber, money), std::nullopt},
-        {"monthly zero", [](Form::Draft& d) { d.monthlyText = QStringLiteral("0"); },
+        {"monthly zero", [](Form::InstallmentDraft& d) { d.monthlyText = QStringLiteral("0"); },
          amountIssueText(AmountIssue::zero, money), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form::Draft d = draft("1,000,000", "100,000");
-        ASSERT_TRUE(Form::canSave(d, kIdr));
+        Form::InstallmentDraft d = draft("1,000,000", "100,000");
+        ASSERT_TRUE(Form::canSaveInstallment(d, kIdr));
         c.type(d);
-        EXPECT_EQ(Form::monthlyIssue(d, kIdr), c.monthly);
-        EXPECT_EQ(Form::figuresIssue(d, kIdr), c.figures);
-        EXPECT_FALSE(Form::canSave(d, kIdr));
-        EXPECT_EQ(Form::record(d, std::nullopt, QStringLiteral("NEW"), kIdr), std::nullopt);
+        EXPECT_EQ(Form::installmentMonthlyIssue(d, kIdr), c.monthly);
+        EXPECT_EQ(Form::installmentFiguresIssue(d, kIdr), c.figures);
+        EXPECT_FALSE(Form::canSaveInstallment(d, kIdr));
+        EXPECT_EQ(Form::installmentRecord(d, std::nullopt, QStringLiteral("NEW"), kIdr), std::nullopt);
     }
     // Nothing typed yet says nothing.
-    EXPECT_EQ(Form::monthlyIssue(draft("", ""), kIdr), std::nullopt);
-    EXPECT_EQ(Form::figuresIssue(draft("", ""), kIdr), std::nullopt);
+    EXPECT_EQ(Form::installmentMonthlyIssue(draft("", ""), kIdr), std::nullopt);
+    EXPECT_EQ(Form::installmentFiguresIssue(draft("", ""), kIdr), std::nullopt);
 
     // A stored balance with cents opens as text a rupiah field would refuse; untouched, it saves as stored.
     Installment stored;
@@ -135,20 +135,20 @@ TEST(InstallmentForm, FieldsThatCannotBeSavedSayWhy)
     stored.remainingBalance = 1'250.5;
     stored.monthlyInstallment = 100;
     stored.remainingMonths = 13;
-    const Form::Draft opened = Form::draftFor(stored, kToday, kIdr);
+    const Form::InstallmentDraft opened = Form::installmentDraftFor(stored, kToday, kIdr);
     EXPECT_EQ(opened.remainingText, QStringLiteral("1,250.5"));
-    EXPECT_EQ(Form::figuresIssue(opened, kIdr), std::nullopt);
-    ASSERT_TRUE(Form::canSave(opened, kIdr));
-    EXPECT_EQ(Form::record(opened, stored, QStringLiteral("NEW"), kIdr)->remainingBalance, 1'250.5);
+    EXPECT_EQ(Form::installmentFiguresIssue(opened, kIdr), std::nullopt);
+    ASSERT_TRUE(Form::canSaveInstallment(opened, kIdr));
+    EXPECT_EQ(Form::installmentRecord(opened, stored, QStringLiteral("NEW"), kIdr)->remainingBalance, 1'250.5);
 }
 
 TEST(InstallmentForm, NewPlanRecord)
 {
-    Form::Draft d = draft("1000000", "300000");
+    Form::InstallmentDraft d = draft("1000000", "300000");
     d.name = QStringLiteral("  Laptop\t");
     d.provider = QStringLiteral("   ");
     d.dueDay = 40;
-    const auto saved = Form::record(d, std::nullopt, QStringLiteral("NEW"), kIdr);
+    const auto saved = Form::installmentRecord(d, std::nullopt, QStringLiteral("NEW"), kIdr);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->id, QStringLiteral("NEW"));
     EXPECT_EQ(saved->name, QStringLiteral("Laptop"));
@@ -162,10 +162,10 @@ TEST(InstallmentForm, NewPlanRecord)
     d.firstYear = 2025;
     d.firstMonth = 3;
     d.dueDay = 0;
-    const auto withMonth = Form::record(d, std::nullopt, QStringLiteral("NEW"), kIdr);
+    const auto withMonth = Form::installmentRecord(d, std::nullopt, QStringLiteral("NEW"), kIdr);
     EXPECT_EQ(withMonth->firstPaymentMonth, QStringLiteral("2025-03"));
     EXPECT_EQ(withMonth->dueDay, 1);
-    EXPECT_EQ(Form::record(draft("x", "300000"), std::nullopt, QStringLiteral("NEW"), kIdr), std::nullopt);
+    EXPECT_EQ(Form::installmentRecord(draft("x", "300000"), std::nullopt, QStringLiteral("NEW"), kIdr), std::nullopt);
 }
 
 TEST(InstallmentForm, EditingRoundTripsTheStoredPlan)
@@ -185,7 +185,7 @@ TEST(InstallmentForm, EditingRoundTripsTheStoredPlan)
     stored.ownerAccountId = 7;
     stored.schedulePaymentWeeks = QMap<QString, QList<QString>>{{QStringLiteral("installment-P1-m1"), {}}};
 
-    const Form::Draft d = Form::draftFor(stored, kToday, kIdr);
+    const Form::InstallmentDraft d = Form::installmentDraftFor(stored, kToday, kIdr);
     EXPECT_EQ(d.provider, QString());  // "-" shows as an empty field
     EXPECT_EQ(d.remainingText, QStringLiteral("9,000,000"));
     EXPECT_TRUE(d.hasFirstPayment);
@@ -193,11 +193,11 @@ TEST(InstallmentForm, EditingRoundTripsTheStoredPlan)
     EXPECT_EQ(d.firstMonth, 7);
     Installment expected = stored;
     expected.firstPaymentMonth = QStringLiteral("2025-07");
-    EXPECT_EQ(Form::record(d, stored, QStringLiteral("NEW"), kIdr), expected);
+    EXPECT_EQ(Form::installmentRecord(d, stored, QStringLiteral("NEW"), kIdr), expected);
 
     // A first month that does not read starts hidden at today's month.
     stored.firstPaymentMonth = QStringLiteral("2025");
-    const Form::Draft unread = Form::draftFor(stored, kToday, kIdr);
+    const Form::InstallmentDraft unread = Form::installmentDraftFor(stored, kToday, kIdr);
     EXPECT_FALSE(unread.hasFirstPayment);
     EXPECT_EQ(std::pair(unread.firstYear, unread.firstMonth), std::pair(2025, 6));
     EXPECT_EQ(Form::readFirstPaymentMonth(QStringLiteral("2025-13")), std::pair(2025, 13));
@@ -218,13 +218,13 @@ TEST(InstallmentForm, UpsertReplacesTheFirstPlanWithTheIdOrAppends)
     d.installments = {a, c, b};
     Installment edited = a;
     edited.name = QStringLiteral("edited");
-    const AppData out = Form::upserting(d, edited);
+    const AppData out = Form::upsertingInstallment(d, edited);
     ASSERT_EQ(out.installments.size(), 3);
     EXPECT_EQ(out.installments[0].name, QStringLiteral("edited"));
     EXPECT_EQ(out.installments[2].name, QStringLiteral("second"));
     Installment fresh = a;
     fresh.id = QStringLiteral("NEW");
-    EXPECT_EQ(Form::upserting(d, fresh).installments.last().id, QStringLiteral("NEW"));
+    EXPECT_EQ(Form::upsertingInstallment(d, fresh).installments.last().id, QStringLiteral("NEW"));
 }
 
 }  // namespace installmentFormTest

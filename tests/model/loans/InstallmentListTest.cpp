@@ -9,7 +9,7 @@
 namespace installmentListTest {
 
 using namespace pennrook::model;
-namespace List = pennrook::model::InstallmentList;
+namespace List = pennrook::model::loans;
 
 namespace {
 
@@ -33,9 +33,9 @@ QStringList ids(const QList<Installment>& plans)
     return out;
 }
 
-InstallmentMonthlyRow month(const char* date, bool paid)
+loans::InstallmentMonthlyRow month(const char* date, bool paid)
 {
-    InstallmentMonthlyRow r;
+    loans::InstallmentMonthlyRow r;
     r.date = QLatin1String(date);
     r.paid = paid;
     return r;
@@ -47,9 +47,9 @@ TEST(InstallmentList, OrdersAreStable)
 {
     const QList<Installment> plans = {plan("a", "bank", 10e6, 5e6), plan("b", "Apple", 20e6, 12e6),
                                       plan("c", "Cicilan", 10e6, 5e6)};
-    const auto noRows = [](const Installment&) { return QList<InstallmentMonthlyRow>{}; };
-    EXPECT_EQ(ids(List::sorted(plans, List::Sort::amount, noRows, QLocale(QLocale::English))), (QStringList{"b", "a", "c"}));
-    EXPECT_EQ(ids(List::sorted(plans, List::Sort::name, noRows, QLocale(QLocale::English))), (QStringList{"b", "a", "c"}));
+    const auto noRows = [](const Installment&) { return QList<loans::InstallmentMonthlyRow>{}; };
+    EXPECT_EQ(ids(List::sortedInstallments(plans, List::InstallmentSort::amount, noRows, QLocale(QLocale::English))), (QStringList{"b", "a", "c"}));
+    EXPECT_EQ(ids(List::sortedInstallments(plans, List::InstallmentSort::name, noRows, QLocale(QLocale::English))), (QStringList{"b", "a", "c"}));
 }
 
 TEST(InstallmentList, DueDateOrderPutsFullyPaidPlansLastAndKeepsTies)
@@ -59,23 +59,23 @@ TEST(InstallmentList, DueDateOrderPutsFullyPaidPlansLastAndKeepsTies)
     QList<Installment> plans = {plan("done", "Done", 1, 1), plan("x", "X", 1, 1), plan("y", "Y", 1, 1),
                                 plan("z", "Z", 1, 1), plan("x", "X again", 1, 1)};
     plans[4].dueDay = 99;
-    const auto rowsOf = [](const Installment& p) -> QList<InstallmentMonthlyRow> {
+    const auto rowsOf = [](const Installment& p) -> QList<loans::InstallmentMonthlyRow> {
         if (p.id == u"done") return {month("2025-01-10", true), month("2025-02-10", true)};
         if (p.dueDay == 99) return {month("2024-01-01", false)};
         if (p.id == u"z") return {month("2025-01-10", true), month("2025-02-10", false)};
         return {month("2025-01-10", true), month("2025-03-10", false)};
     };
-    EXPECT_EQ(ids(List::sorted(plans, List::Sort::dueDate, rowsOf, QLocale())), (QStringList{"z", "x", "y", "x", "done"}));
-    EXPECT_EQ(List::dueKey({}), QStringLiteral("9999"));
+    EXPECT_EQ(ids(List::sortedInstallments(plans, List::InstallmentSort::dueDate, rowsOf, QLocale())), (QStringList{"z", "x", "y", "x", "done"}));
+    EXPECT_EQ(List::installmentDueKey({}), QStringLiteral("9999"));
 }
 
 TEST(InstallmentList, SelectionFallsBackToTheFirstPlan)
 {
     const QList<Installment> plans = {plan("a", "A", 1, 1), plan("b", "B", 1, 1)};
-    EXPECT_EQ(List::selectedIndex(plans, QStringLiteral("b")), 1);
-    EXPECT_EQ(List::selectedIndex(plans, QStringLiteral("gone")), 0);
-    EXPECT_EQ(List::selectedIndex(plans, std::nullopt), 0);
-    EXPECT_EQ(List::selectedIndex({}, QStringLiteral("a")), std::nullopt);
+    EXPECT_EQ(List::selectedInstallmentIndex(plans, QStringLiteral("b")), 1);
+    EXPECT_EQ(List::selectedInstallmentIndex(plans, QStringLiteral("gone")), 0);
+    EXPECT_EQ(List::selectedInstallmentIndex(plans, std::nullopt), 0);
+    EXPECT_EQ(List::selectedInstallmentIndex({}, QStringLiteral("a")), std::nullopt);
 }
 
 TEST(InstallmentList, ProgressFigures)
@@ -101,9 +101,9 @@ TEST(InstallmentList, ProgressFigures)
     for (const Case& c : cases) {
         const Installment p = plan("p", "P", c.total, c.remaining);
         SCOPED_TRACE(testing::Message() << c.total << " / " << c.remaining);
-        EXPECT_NEAR(List::cardProgress(p), c.card, 1e-12);
-        EXPECT_EQ(List::progressPercent(p), c.percent);
-        EXPECT_NEAR(List::progressFraction(p), c.fraction, 1e-12);
+        EXPECT_NEAR(List::installmentCardProgress(p), c.card, 1e-12);
+        EXPECT_EQ(List::installmentProgressPercent(p), c.percent);
+        EXPECT_NEAR(List::installmentProgressFraction(p), c.fraction, 1e-12);
     }
 }
 
@@ -112,17 +112,17 @@ TEST(InstallmentList, DetailSubtitleLeavesOutWhatIsMissing)
     const auto en = pennrook::locale::AppLanguage::en;
     const QString due = pennrook::locale::localize(u"mac.dueDayN", {{u"day", QStringLiteral("10")}}, en);
     Installment p = plan("p", "Laptop", 1, 1);
-    EXPECT_EQ(List::detailSubtitle(p, nullptr, en), due);
+    EXPECT_EQ(List::installmentDetailSubtitle(p, nullptr, en), due);
     CreditLine card;
     card.id = QStringLiteral("visa");
     card.bankName = QStringLiteral("BCA");
     card.productName = QStringLiteral("Visa");
     p.provider = QStringLiteral("Kredivo");
     p.paymentCreditLineId = QStringLiteral("visa");
-    EXPECT_EQ(List::detailSubtitle(p, List::paymentCard(p, {card}), en),
+    EXPECT_EQ(List::installmentDetailSubtitle(p, List::installmentPaymentCard(p, {card}), en),
               QStringLiteral("Kredivo \u00B7 BCA Visa \u00B7 ") + due);
     p.paymentCreditLineId = QStringLiteral("gone");
-    EXPECT_EQ(List::paymentCard(p, {card}), nullptr);
+    EXPECT_EQ(List::installmentPaymentCard(p, {card}), nullptr);
 }
 
 }  // namespace installmentListTest

@@ -7,7 +7,7 @@
 namespace installmentScheduleTest {
 
 using namespace pennrook::model;
-namespace Schedule = pennrook::model::InstallmentSchedule;
+namespace Schedule = pennrook::model::loans;
 
 namespace {
 
@@ -28,14 +28,14 @@ Installment plan(double total, double remaining, double monthly, std::optional<Q
     return i;
 }
 
-QList<double> monthAmounts(const QList<InstallmentMonthlyRow>& months)
+QList<double> monthAmounts(const QList<loans::InstallmentMonthlyRow>& months)
 {
     QList<double> out;
     for (const auto& m : months) out.append(m.amount);
     return out;
 }
 
-QList<double> weekAmounts(const QList<InstallmentScheduleRow>& weeks, qint64 month)
+QList<double> weekAmounts(const QList<loans::InstallmentScheduleRow>& weeks, qint64 month)
 {
     QList<double> out;
     for (const auto& w : weeks)
@@ -43,15 +43,15 @@ QList<double> weekAmounts(const QList<InstallmentScheduleRow>& weeks, qint64 mon
     return out;
 }
 
-std::optional<AppData> toggle(const AppData& doc, const InstallmentMonthlyRow& shown,
+std::optional<AppData> toggle(const AppData& doc, const loans::InstallmentMonthlyRow& shown,
                               const pennrook::currency::FxRates& rates = {})
 {
-    return Schedule::setRowsPaid(shown, QStringLiteral("phone"), doc, kStamp, rates, kClock);
+    return Schedule::setInstallmentRowsPaid(shown, QStringLiteral("phone"), doc, kStamp, rates, kClock);
 }
 
-InstallmentMonthlyRow monthRow(const AppData& doc, int month)
+loans::InstallmentMonthlyRow monthRow(const AppData& doc, int month)
 {
-    return Schedule::monthlyRows(doc.installments.first(), kClock).at(month - 1);
+    return Schedule::installmentMonthlyRows(doc.installments.first(), kClock).at(month - 1);
 }
 
 int recordsWithId(const AppData& d, const QString& id)
@@ -64,11 +64,11 @@ int recordsWithId(const AppData& d, const QString& id)
 }
 
 // The monthly rows are the weekly rows grouped: the same ids, first dates, sums and paid states.
-void expectMonthsGroupTheWeeks(const QList<InstallmentMonthlyRow>& months, const QList<InstallmentScheduleRow>& weeks)
+void expectMonthsGroupTheWeeks(const QList<loans::InstallmentMonthlyRow>& months, const QList<loans::InstallmentScheduleRow>& weeks)
 {
     ASSERT_EQ(weeks.size(), 4 * months.size());
     for (qsizetype k = 0; k < months.size(); ++k) {
-        const InstallmentMonthlyRow& m = months[k];
+        const loans::InstallmentMonthlyRow& m = months[k];
         EXPECT_EQ(m.id, QStringLiteral("m%1").arg(k + 1));
         EXPECT_EQ(m.month, k + 1);
         EXPECT_EQ(m.date, weeks[4 * k].date);
@@ -121,8 +121,8 @@ TEST(InstallmentSchedule, ScheduleTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto weeks = Schedule::weeklyRows(c.plan, kClock);
-        const auto months = Schedule::monthlyRows(c.plan, kClock);
+        const auto weeks = Schedule::installmentWeeklyRows(c.plan, kClock);
+        const auto months = Schedule::installmentMonthlyRows(c.plan, kClock);
         EXPECT_EQ(weeks.size(), 4 * months.size());
         EXPECT_EQ(monthAmounts(months), c.months);
         EXPECT_EQ(weekAmounts(weeks, months.size()), c.lastMonthWeeks);
@@ -140,10 +140,10 @@ TEST(InstallmentSchedule, ScheduleTable)
     }
 
     // The weeks of a month keep the month of its payment date in their ids, wherever they fall.
-    const auto late = Schedule::monthlyRows(plan(3, 3, 1, QStringLiteral("2024-11"), 31), kClock);
+    const auto late = Schedule::installmentMonthlyRows(plan(3, 3, 1, QStringLiteral("2024-11"), 31), kClock);
     EXPECT_EQ(late[0].date, QStringLiteral("2024-11-30"));
     EXPECT_EQ(late[0].weekRowIds, (QList<QString>{"2024-11-w1", "2024-11-w2", "2024-11-w3", "2024-11-w4"}));
-    EXPECT_EQ(Schedule::weeklyRows(plan(3, 3, 1, QStringLiteral("2024-11"), 31), kClock)[3].date, QStringLiteral("2024-12-21"));
+    EXPECT_EQ(Schedule::installmentWeeklyRows(plan(3, 3, 1, QStringLiteral("2024-11"), 31), kClock)[3].date, QStringLiteral("2024-12-21"));
     EXPECT_EQ(late[2].weekRowIds.first(), QStringLiteral("2025-01-w1"));
 }
 
@@ -151,27 +151,27 @@ TEST(InstallmentSchedule, WhatGivesNoRowsAndWhereTheScheduleStarts)
 {
     for (const Installment& none : {plan(1, 1, 0), plan(1, 1, -5), plan(1, 1, std::nan("")), plan(std::nan(""), 1, 1),
                                     plan(1, std::numeric_limits<double>::infinity(), 1), plan(0, 0, 1), plan(-3, -3, 1)})
-        EXPECT_TRUE(Schedule::weeklyRows(none, kClock).isEmpty());
-    EXPECT_EQ(Schedule::monthlyRows(plan(1e9, 1e9, 1), kClock).size(), 1200);
+        EXPECT_TRUE(Schedule::installmentWeeklyRows(none, kClock).isEmpty());
+    EXPECT_EQ(Schedule::installmentMonthlyRows(plan(1e9, 1e9, 1), kClock).size(), 1200);
 
     // Without a first month and a paid id, the upcoming due date starts the plan and nothing is
     // implied; a stale remaining-months figure changes nothing.
     Installment noStart = plan(12'000'000, 9'000'000, 1'000'000, std::nullopt);
     noStart.remainingMonths = 99;
-    const auto unknown = Schedule::monthlyRows(noStart, kClock);
+    const auto unknown = Schedule::installmentMonthlyRows(noStart, kClock);
     ASSERT_EQ(unknown.size(), 12);
     EXPECT_FALSE(unknown[0].paid);
     EXPECT_EQ(unknown[0].date, QStringLiteral("2025-07-10"));  // the 10th of June has passed
-    EXPECT_EQ(Schedule::upcomingDueDate(15, QDate(2025, 6, 15)), QDate(2025, 6, 15));
-    EXPECT_EQ(Schedule::upcomingDueDate(31, QDate(2025, 12, 31)), QDate(2025, 12, 31));
-    EXPECT_EQ(Schedule::upcomingDueDate(14, QDate(2025, 12, 15)), QDate(2026, 1, 14));
+    EXPECT_EQ(Schedule::installmentUpcomingDueDate(15, QDate(2025, 6, 15)), QDate(2025, 6, 15));
+    EXPECT_EQ(Schedule::installmentUpcomingDueDate(31, QDate(2025, 12, 31)), QDate(2025, 12, 31));
+    EXPECT_EQ(Schedule::installmentUpcomingDueDate(14, QDate(2025, 12, 15)), QDate(2026, 1, 14));
 
     // Unreadable first months fall back to the smallest paid id, which sets the start month.
     for (const char* unreadable : {"2025-1", "2025-13", "2025-02-30", "soon"}) {
         SCOPED_TRACE(unreadable);
         Installment i = plan(3, 3, 1, QString::fromLatin1(unreadable));
         i.schedulePaidIds = QList<QString>{QStringLiteral("2024-09-w2"), QStringLiteral("2024-08-w3")};
-        const auto months = Schedule::monthlyRows(i, kClock);
+        const auto months = Schedule::installmentMonthlyRows(i, kClock);
         EXPECT_EQ(months[0].date, QStringLiteral("2024-08-10"));
         EXPECT_FALSE(months[0].paid);
     }
@@ -179,21 +179,21 @@ TEST(InstallmentSchedule, WhatGivesNoRowsAndWhereTheScheduleStarts)
     // Listed weeks of some months, and a three-digit year: the months still group the weeks.
     Installment listed = plan(9'000'000, 7'000'000, 1'000'000, QStringLiteral("2025-11"), 31);
     listed.schedulePaidIds = QList<QString>{"2026-01-w1", "2026-01-w2", "2026-01-w3", "2026-01-w4", "2026-02-w2", "2030-01-w1"};
-    const auto listedMonths = Schedule::monthlyRows(listed, kClock);
-    expectMonthsGroupTheWeeks(listedMonths, Schedule::weeklyRows(listed, kClock));
+    const auto listedMonths = Schedule::installmentMonthlyRows(listed, kClock);
+    expectMonthsGroupTheWeeks(listedMonths, Schedule::installmentWeeklyRows(listed, kClock));
     EXPECT_TRUE(listedMonths[2].paid);
     EXPECT_FALSE(listedMonths[2].impliedPaid);
     EXPECT_FALSE(listedMonths[3].paid);
     const Installment ancient = plan(2, 2, 1, QStringLiteral("0999-12"), 10);
-    const auto ancientWeeks = Schedule::weeklyRows(ancient, kClock);
+    const auto ancientWeeks = Schedule::installmentWeeklyRows(ancient, kClock);
     EXPECT_EQ(ancientWeeks[0].id, QStringLiteral("999-12-w1"));
     EXPECT_EQ(ancientWeeks[0].date, QStringLiteral("0999-12-10"));
     EXPECT_EQ(ancientWeeks[4].id, QStringLiteral("1000-01-w1"));
-    expectMonthsGroupTheWeeks(Schedule::monthlyRows(ancient, kClock), ancientWeeks);
+    expectMonthsGroupTheWeeks(Schedule::installmentMonthlyRows(ancient, kClock), ancientWeeks);
 
     // Day 0 is the last day of the month before: the first month's date (28 February) puts the
     // schedule in February, whose day 0 is 31 January; the ids follow that date.
-    const auto dayZero = Schedule::weeklyRows(plan(1, 1, 1, QStringLiteral("2025-03"), 0), kClock);
+    const auto dayZero = Schedule::installmentWeeklyRows(plan(1, 1, 1, QStringLiteral("2025-03"), 0), kClock);
     EXPECT_EQ(dayZero[0].date, QStringLiteral("2025-01-31"));
     EXPECT_EQ(dayZero[0].id, QStringLiteral("2025-01-w1"));
 }
@@ -202,7 +202,7 @@ TEST(InstallmentPayment, TickAndUntickMonthOneWithoutACard)
 {
     AppData d;
     d.installments = {plan(12'000'000, 12'000'000, 1'000'000)};
-    const InstallmentMonthlyRow first = monthRow(d, 1);
+    const loans::InstallmentMonthlyRow first = monthRow(d, 1);
 
     const std::optional<AppData> paid = toggle(d, first);
     ASSERT_TRUE(paid);
@@ -307,7 +307,7 @@ TEST(InstallmentPayment, WeeksOneAndTwoAlreadyPaid)
     Installment i = plan(12'000'000, 12'000'000, 1'000'000);
     i.schedulePaidIds = QList<QString>{QStringLiteral("2025-01-w1"), QStringLiteral("2025-01-w2")};
     d.installments = {i};
-    const InstallmentMonthlyRow first = monthRow(d, 1);
+    const loans::InstallmentMonthlyRow first = monthRow(d, 1);
     ASSERT_FALSE(first.paid);
 
     // Only weeks 3 and 4 are added and recorded.
@@ -351,7 +351,7 @@ TEST(InstallmentPayment, BalanceBoundsAndWhatChangesNothing)
     // The last month's tick with less left than it is due: 0 left, 0 months.
     AppData nearlyDone;
     nearlyDone.installments = {plan(3'000'000, 400'000, 1'000'000)};
-    const InstallmentMonthlyRow third = monthRow(nearlyDone, 3);  // months 1 and 2 are implied
+    const loans::InstallmentMonthlyRow third = monthRow(nearlyDone, 3);  // months 1 and 2 are implied
     ASSERT_FALSE(third.paid);
     const std::optional<AppData> done = toggle(nearlyDone, third);
     ASSERT_TRUE(done);
@@ -378,14 +378,14 @@ TEST(InstallmentPayment, BalanceBoundsAndWhatChangesNothing)
     // Implied months, other plans and unknown months change nothing, and say so.
     AppData implied;
     implied.installments = {plan(12'000'000, 9'000'000, 1'000'000)};
-    const auto rows = Schedule::monthlyRows(implied.installments.first(), kClock);
+    const auto rows = Schedule::installmentMonthlyRows(implied.installments.first(), kClock);
     ASSERT_TRUE(rows[0].impliedPaid);
     EXPECT_EQ(toggle(implied, rows[0]), std::nullopt);
-    InstallmentMonthlyRow shownUnpaid = rows[0];
+    loans::InstallmentMonthlyRow shownUnpaid = rows[0];
     shownUnpaid.paid = false;
     EXPECT_EQ(toggle(implied, shownUnpaid), std::nullopt);
-    EXPECT_EQ(Schedule::setRowsPaid(rows[5], QStringLiteral("other"), implied, kStamp, {}, kClock), std::nullopt);
-    InstallmentMonthlyRow unknown = rows[5];
+    EXPECT_EQ(Schedule::setInstallmentRowsPaid(rows[5], QStringLiteral("other"), implied, kStamp, {}, kClock), std::nullopt);
+    loans::InstallmentMonthlyRow unknown = rows[5];
     unknown.id = QStringLiteral("m99");
     EXPECT_EQ(toggle(implied, unknown), std::nullopt);
 }
@@ -419,7 +419,7 @@ TEST(InstallmentRemoval, ThePlanGoesWithExactlyItsPaymentRecords)
     }
     d.creditLines = {card, quiet};
 
-    const std::optional<AppData> out = Schedule::removingPlan(d, QStringLiteral("A"));
+    const std::optional<AppData> out = Schedule::removingInstallmentPlan(d, QStringLiteral("A"));
     ASSERT_TRUE(out);
     ASSERT_EQ(out->installments.size(), 1);
     EXPECT_EQ(out->installments.first().id, QStringLiteral("A-1"));
@@ -430,10 +430,10 @@ TEST(InstallmentRemoval, ThePlanGoesWithExactlyItsPaymentRecords)
     EXPECT_TRUE(out->creditLines[1].transactions.isSharedWith(d.creditLines[1].transactions));
 
     // Deleted twice: nothing to do, and reported so. Records left without their plan still go.
-    EXPECT_EQ(Schedule::removingPlan(*out, QStringLiteral("A")), std::nullopt);
+    EXPECT_EQ(Schedule::removingInstallmentPlan(*out, QStringLiteral("A")), std::nullopt);
     AppData orphaned = d;
     orphaned.installments.removeFirst();
-    const std::optional<AppData> cleaned = Schedule::removingPlan(orphaned, QStringLiteral("A"));
+    const std::optional<AppData> cleaned = Schedule::removingInstallmentPlan(orphaned, QStringLiteral("A"));
     ASSERT_TRUE(cleaned);
     EXPECT_EQ(cleaned->spendingEntries, out->spendingEntries);
 }

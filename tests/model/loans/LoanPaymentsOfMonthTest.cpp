@@ -5,7 +5,7 @@
 namespace loanPaymentsOfMonthTest {
 
 using namespace pennrook::model;
-using MonthlyRow = MortgageScheduleRows::MonthlyRow;
+using MonthlyRow = loans::MortgageMonthlyRow;
 
 namespace {
 
@@ -70,10 +70,10 @@ TEST(LoanPaymentsOfMonth, OpenAndPaidItemsOfThisMonth)
     for (const Case& c : cases) {
         AppData doc;
         doc.mortgages = {c.mortgage};
-        const LoanRowSources rows{[&](const Mortgage&) { return c.rows; },
-                                  [](const Installment&) { return QList<InstallmentMonthlyRow>(); }};
-        EXPECT_EQ(idsAndDays(loanDueItemsThisMonth(doc, rows, kLoanToday)), c.open) << c.what;
-        EXPECT_EQ(idsAndDays(paidLoanItemsThisMonth(doc, rows, kLoanToday)), c.paid) << c.what;
+        const loans::LoanRowSources rows{[&](const Mortgage&) { return c.rows; },
+                                  [](const Installment&) { return QList<loans::InstallmentMonthlyRow>(); }};
+        EXPECT_EQ(idsAndDays(loans::loanDueItemsThisMonth(doc, rows, kLoanToday)), c.open) << c.what;
+        EXPECT_EQ(idsAndDays(loans::paidLoanItemsThisMonth(doc, rows, kLoanToday)), c.paid) << c.what;
     }
 }
 
@@ -89,22 +89,22 @@ TEST(LoanPaymentsOfMonth, ImpliedPaidMonthsAndTies)
     plan.name = QStringLiteral("TV");
     plan.remainingBalance = 1;
     doc.installments = {plan};
-    InstallmentMonthlyRow implied;
+    loans::InstallmentMonthlyRow implied;
     implied.id = QStringLiteral("m2");
     implied.date = QStringLiteral("2026-04-20");
     implied.amount = 300;
     implied.impliedPaid = true;
-    const LoanRowSources rows{[](const Mortgage&) { return QList<MonthlyRow>{loanMonthRow(9, "2026-04-20", false)}; },
-                              [&](const Installment&) { return QList<InstallmentMonthlyRow>{implied}; }};
-    const QList<UpcomingItem> open = loanDueItemsThisMonth(doc, rows, kLoanToday);
+    const loans::LoanRowSources rows{[](const Mortgage&) { return QList<MonthlyRow>{loanMonthRow(9, "2026-04-20", false)}; },
+                              [&](const Installment&) { return QList<loans::InstallmentMonthlyRow>{implied}; }};
+    const QList<UpcomingItem> open = loans::loanDueItemsThisMonth(doc, rows, kLoanToday);
     ASSERT_EQ(open.size(), 2);
     EXPECT_EQ(open[0].category, "Mortgage");
     EXPECT_EQ(open[1], (UpcomingItem{"tv", "TV", "Installment", 300, open[1].dueLabel, 10}));
     implied.paid = true;
-    EXPECT_TRUE(paidLoanItemsThisMonth(doc, rows, kLoanToday).isEmpty());
+    EXPECT_TRUE(loans::paidLoanItemsThisMonth(doc, rows, kLoanToday).isEmpty());
     // As the schedule gives such a month (paid, by implication only): not open either.
-    ASSERT_EQ(loanDueItemsThisMonth(doc, rows, kLoanToday).size(), 1);
-    EXPECT_EQ(loanDueItemsThisMonth(doc, rows, kLoanToday)[0].id, QStringLiteral("home"));
+    ASSERT_EQ(loans::loanDueItemsThisMonth(doc, rows, kLoanToday).size(), 1);
+    EXPECT_EQ(loans::loanDueItemsThisMonth(doc, rows, kLoanToday)[0].id, QStringLiteral("home"));
 }
 
 }  // namespace loanPaymentsOfMonthTest

@@ -25,13 +25,13 @@ TEST(LoanTexts, DayKeysDaysAndBadges)
     struct Case {
         const char* key;
         std::optional<qint64> days;
-        std::optional<LoanDueBadge::Kind> badge;
+        std::optional<loans::LoanDueBadge::Kind> badge;
         const char* status;
     };
     const Case cases[] = {
-        {"2025-06-14", -1, LoanDueBadge::Kind::overdue, "Overdue"},
-        {"2025-06-15", 0, LoanDueBadge::Kind::dueToday, "Due today"},
-        {"2025-06-15T23:59:59", 0, LoanDueBadge::Kind::dueToday, "Due today"},  // only the day counts
+        {"2025-06-14", -1, loans::LoanDueBadge::Kind::overdue, "Overdue"},
+        {"2025-06-15", 0, loans::LoanDueBadge::Kind::dueToday, "Due today"},
+        {"2025-06-15T23:59:59", 0, loans::LoanDueBadge::Kind::dueToday, "Due today"},  // only the day counts
         {"2025-06-16", 1, std::nullopt, "1d left"},
         {"2026-06-15", 365, std::nullopt, "365d left"},
         {"2025-02-30", std::nullopt, std::nullopt, ""},
@@ -41,27 +41,27 @@ TEST(LoanTexts, DayKeysDaysAndBadges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const QString key = QString::fromLatin1(c.key);
-        EXPECT_EQ(loanDaysUntil(key, kClock), c.days);
-        const auto badge = loanDueBadge(key, AppLanguage::en, kClock);
+        EXPECT_EQ(loans::loanDaysUntil(key, kClock), c.days);
+        const auto badge = loans::loanDueBadge(key, AppLanguage::en, kClock);
         EXPECT_EQ(badge ? std::optional(badge->kind) : std::nullopt, c.badge);
         if (badge) {
             EXPECT_EQ(badge->text, QString::fromLatin1(c.status));
         }
-        EXPECT_EQ(loanDueStatusText(key, AppLanguage::en, kClock), QString::fromLatin1(c.status));
+        EXPECT_EQ(loans::loanDueStatusText(key, AppLanguage::en, kClock), QString::fromLatin1(c.status));
     }
-    EXPECT_EQ(loanDueStatusText(QStringLiteral("2025-06-14"), AppLanguage::id, kClock), QStringLiteral("Terlambat"));
+    EXPECT_EQ(loans::loanDueStatusText(QStringLiteral("2025-06-14"), AppLanguage::id, kClock), QStringLiteral("Terlambat"));
 }
 
 TEST(LoanTexts, DatesInTheLanguage)
 {
-    EXPECT_EQ(shortDayKeyText(QStringLiteral("2025-03-05"), AppLanguage::en, kClock), QStringLiteral("Mar 5"));
-    EXPECT_EQ(shortDayKeyText(QStringLiteral("2024-03-05"), AppLanguage::en, kClock), QStringLiteral("Mar 5, 2024"));
-    EXPECT_EQ(formatDayKey(QStringLiteral("2024-03-05T10:00:00"), QStringLiteral("yMMM"), AppLanguage::en),
+    EXPECT_EQ(loans::shortDayKeyText(QStringLiteral("2025-03-05"), AppLanguage::en, kClock), QStringLiteral("Mar 5"));
+    EXPECT_EQ(loans::shortDayKeyText(QStringLiteral("2024-03-05"), AppLanguage::en, kClock), QStringLiteral("Mar 5, 2024"));
+    EXPECT_EQ(loans::formatDayKey(QStringLiteral("2024-03-05T10:00:00"), QStringLiteral("yMMM"), AppLanguage::en),
               QStringLiteral("Mar 2024"));
-    EXPECT_NE(formatDayKey(QStringLiteral("2024-03-05"), QStringLiteral("MMM"), AppLanguage::id),
-              formatDayKey(QStringLiteral("2024-05-05"), QStringLiteral("MMM"), AppLanguage::id));
+    EXPECT_NE(loans::formatDayKey(QStringLiteral("2024-03-05"), QStringLiteral("MMM"), AppLanguage::id),
+              loans::formatDayKey(QStringLiteral("2024-05-05"), QStringLiteral("MMM"), AppLanguage::id));
     // A key that names no day comes back whole.
-    EXPECT_EQ(formatDayKey(QStringLiteral("2024-13-05 later"), QStringLiteral("yMMMd"), AppLanguage::en),
+    EXPECT_EQ(loans::formatDayKey(QStringLiteral("2024-13-05 later"), QStringLiteral("yMMMd"), AppLanguage::en),
               QStringLiteral("2024-13-05 later"));
 
     struct DueCase {
@@ -79,7 +79,7 @@ TEST(LoanTexts, DatesInTheLanguage)
         MortgageSchedule s;
         s.startDate = QString::fromLatin1(c.start);
         s.bankDueDay = c.bankDay;
-        EXPECT_EQ(scheduleDueDayKey(s, c.k), QString::fromLatin1(c.due));
+        EXPECT_EQ(loans::scheduleDueDayKey(s, c.k), QString::fromLatin1(c.due));
     }
 }
 
@@ -88,11 +88,11 @@ TEST(LoanTexts, RateTypesAndListLines)
     const auto tier = [](const char* label, double rate, std::optional<MortgageRateType> type) {
         return MortgageSchedulePeriod{QLatin1String(label), 12, rate, 1, type};
     };
-    EXPECT_EQ(ratePeriodTypeLabel(tier("Promo", 5, MortgageRateType::floating), AppLanguage::en), QStringLiteral("Floating rate"));
-    EXPECT_EQ(ratePeriodTypeLabel(tier("Fixed then FLOATING", 5, std::nullopt), AppLanguage::en), QStringLiteral("Floating rate"));
-    EXPECT_EQ(ratePeriodTypeLabel(tier("fixed 3 years", 5, std::nullopt), AppLanguage::en), QStringLiteral("Fixed rate"));
-    EXPECT_EQ(ratePeriodTypeLabel(tier("Promo", 6.25, std::nullopt), AppLanguage::en), QStringLiteral("6.25%"));
-    EXPECT_EQ(ratePeriodTypeLabel(tier("Promo", 7, std::nullopt), AppLanguage::en), QStringLiteral("7%"));
+    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 5, MortgageRateType::floating), AppLanguage::en), QStringLiteral("Floating rate"));
+    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Fixed then FLOATING", 5, std::nullopt), AppLanguage::en), QStringLiteral("Floating rate"));
+    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("fixed 3 years", 5, std::nullopt), AppLanguage::en), QStringLiteral("Fixed rate"));
+    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 6.25, std::nullopt), AppLanguage::en), QStringLiteral("6.25%"));
+    EXPECT_EQ(loans::ratePeriodTypeLabel(tier("Promo", 7, std::nullopt), AppLanguage::en), QStringLiteral("7%"));
 
     Mortgage weekly;
     weekly.bankName = QStringLiteral("BCA");
@@ -100,35 +100,35 @@ TEST(LoanTexts, RateTypesAndListLines)
     weekly.weeklyInstallment = 250'000;
     weekly.remainingBalance = 1'000'000;
     weekly.dueDay = 1;
-    EXPECT_EQ(mortgageRowSubtitle(weekly, AppLanguage::en, kIdr, kClock),
+    EXPECT_EQ(loans::mortgageRowSubtitle(weekly, AppLanguage::en, kIdr, kClock),
               QString::fromUtf8("BCA \u00B7 250,000 \u00B7 Due Monday"));
     weekly.dueDay = 12;  // out of range: held to Sunday
-    EXPECT_TRUE(mortgageRowSubtitle(weekly, AppLanguage::en, kIdr, kClock).endsWith(QStringLiteral("Due Sunday")));
+    EXPECT_TRUE(loans::mortgageRowSubtitle(weekly, AppLanguage::en, kIdr, kClock).endsWith(QStringLiteral("Due Sunday")));
 
     Mortgage monthly;
     monthly.bankName = QStringLiteral("Mandiri");
     monthly.monthlyInstallment = 3'000'000;
     monthly.remainingBalance = 90'000'000;
     monthly.dueDay = 3;
-    EXPECT_EQ(mortgageRowSubtitle(monthly, AppLanguage::en, kIdr, kClock),
+    EXPECT_EQ(loans::mortgageRowSubtitle(monthly, AppLanguage::en, kIdr, kClock),
               QString::fromUtf8("Mandiri \u00B7 3,000,000 / mo \u00B7 Due Day 3"));
     monthly.schedule = MortgageSchedule{};
     monthly.schedule->bankDueDay = 15;
-    EXPECT_TRUE(mortgageRowSubtitle(monthly, AppLanguage::en, kIdr, kClock).endsWith(QStringLiteral("Due Day 15")));
+    EXPECT_TRUE(loans::mortgageRowSubtitle(monthly, AppLanguage::en, kIdr, kClock).endsWith(QStringLiteral("Due Day 15")));
 
     Installment plan;
     plan.provider = QStringLiteral("-");
     plan.monthlyInstallment = 1'000'000;
     plan.dueDay = 5;
-    EXPECT_EQ(installmentRowSubtitle(plan, nullptr, AppLanguage::en, kIdr),
+    EXPECT_EQ(loans::installmentRowSubtitle(plan, nullptr, AppLanguage::en, kIdr),
               QString::fromUtf8("1,000,000 / mo \u00B7 Due Day 5"));
     CreditLine card = testdocs::line(QStringLiteral("card"));
     card.bankName = QStringLiteral("BCA");
     card.productName = QStringLiteral("Everyday");
-    EXPECT_EQ(installmentRowSubtitle(plan, &card, AppLanguage::en, kIdr),
+    EXPECT_EQ(loans::installmentRowSubtitle(plan, &card, AppLanguage::en, kIdr),
               QString::fromUtf8("BCA Everyday \u00B7 1,000,000 / mo \u00B7 Due Day 5"));
     plan.provider = QStringLiteral("Kredivo");
-    EXPECT_TRUE(installmentRowSubtitle(plan, &card, AppLanguage::en, kIdr).startsWith(QStringLiteral("Kredivo ")));
+    EXPECT_TRUE(loans::installmentRowSubtitle(plan, &card, AppLanguage::en, kIdr).startsWith(QStringLiteral("Kredivo ")));
 }
 
 TEST(LoanTexts, MonthCounter)
@@ -150,7 +150,7 @@ TEST(LoanTexts, MonthCounter)
         i.remainingBalance = c.remaining;
         i.monthlyInstallment = c.monthly;
         i.remainingMonths = c.remainingMonths;
-        EXPECT_EQ(installmentMonthOfText(i, AppLanguage::en), QString::fromLatin1(c.text));
+        EXPECT_EQ(loans::installmentMonthOfText(i, AppLanguage::en), QString::fromLatin1(c.text));
     }
 }
 

@@ -11,8 +11,8 @@
 namespace mortgageChangesTest {
 
 using namespace pennrook::model;
-namespace Changes = pennrook::model::MortgageChanges;
-namespace Rows = pennrook::model::MortgageScheduleRows;
+namespace Changes = pennrook::model::loans;
+namespace Rows = pennrook::model::loans;
 
 namespace {
 
@@ -26,7 +26,7 @@ pennrook::currency::FxRates usdAt16000()
     return rates;
 }
 
-Changes::Context context(pennrook::currency::FxRates rates = {})
+Changes::MortgageContext context(pennrook::currency::FxRates rates = {})
 {
     return {QStringLiteral("2025-06-15T03:00:00Z"), std::move(rates), kClock};
 }
@@ -51,7 +51,7 @@ Mortgage mortgage(const char* id = "home", std::optional<QString> paymentLine = 
 
 AppData withSchedule(AppData data, const QString& id, QList<MortgageSchedulePeriod> periods)
 {
-    auto saved = Changes::savingSchedule(data, id, QStringLiteral("2024-01-25"), 25, periods, context());
+    auto saved = Changes::savingMortgageSchedule(data, id, QStringLiteral("2024-01-25"), 25, periods, context());
     EXPECT_TRUE(saved.has_value());
     return saved.value_or(data);
 }
@@ -59,7 +59,7 @@ AppData withSchedule(AppData data, const QString& id, QList<MortgageSchedulePeri
 AppData payMonths(AppData data, const QString& id, int from, int to)
 {
     for (int m = from; m <= to; ++m)
-        data = Changes::togglingMonthPaid(data, id, QStringLiteral("m%1").arg(m), false, context()).value();
+        data = Changes::togglingMortgageMonthPaid(data, id, QStringLiteral("m%1").arg(m), false, context()).value();
     return data;
 }
 
@@ -85,7 +85,7 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     d.mortgages = {mortgage()};
     d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
 
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
+    const AppData paid = Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
     EXPECT_EQ(only(paid).remainingBalance, 12'000'012 - 1'000'001);
     EXPECT_EQ(only(paid).schedule->paidIds.size(), 4);
     ASSERT_EQ(paid.spendingEntries.size(), 1);
@@ -98,17 +98,17 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     EXPECT_EQ(record.createdAt, QStringLiteral("2025-06-15T03:00:00Z"));
 
     // The month shown paid is taken back.
-    const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
+    const AppData unpaid = Changes::togglingMortgageMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
     EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
     EXPECT_TRUE(only(unpaid).schedule->paidIds.isEmpty());
     EXPECT_TRUE(unpaid.spendingEntries.isEmpty());
 
     // A month with three weeks already paid: only the fourth week's share (the remainder) moves.
     AppData partial = d;
-    QList<QString> weeks = Rows::weekIds(0, 2);
+    QList<QString> weeks = Rows::mortgageWeekIds(0, 2);
     weeks.removeLast();
     partial.mortgages[0].schedule->paidIds = weeks;
-    const AppData topped = Changes::togglingMonthPaid(partial, QStringLiteral("home"), QStringLiteral("m2"), false, context()).value();
+    const AppData topped = Changes::togglingMortgageMonthPaid(partial, QStringLiteral("home"), QStringLiteral("m2"), false, context()).value();
     EXPECT_EQ(only(topped).remainingBalance, 12'000'012 - 250'001);
     EXPECT_EQ(topped.spendingEntries.first().amount, 1'000'001);
 }
@@ -119,13 +119,13 @@ TEST(MortgageMonthPayment, BalanceStaysWithinZeroAndTheLoan)
     d.mortgages = {mortgage()};
     d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
     d.mortgages[0].remainingBalance = 500;
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
+    const AppData paid = Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
     EXPECT_EQ(only(paid).remainingBalance, 0);
 
     AppData full = d;
     full.mortgages[0].remainingBalance = 12'000'012;
-    full.mortgages[0].schedule->paidIds = Rows::weekIds(0, 1);
-    const AppData unpaid = Changes::togglingMonthPaid(full, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
+    full.mortgages[0].schedule->paidIds = Rows::mortgageWeekIds(0, 1);
+    const AppData unpaid = Changes::togglingMortgageMonthPaid(full, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
     EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
 }
 
@@ -155,7 +155,7 @@ TEST(MortgageMonthPayment, RecordGoesOnThePaymentCardInItsCurrencyElseIntoSpendi
         }
         d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
         // The rate of the record's day: January 2024 falls back to today's rate.
-        const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context(usdAt16000())).value();
+        const AppData paid = Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context(usdAt16000())).value();
         if (c.onCard) {
             ASSERT_EQ(paid.creditLines.first().transactions.size(), 1);
             const Transaction& t = paid.creditLines.first().transactions.first();
@@ -168,7 +168,7 @@ TEST(MortgageMonthPayment, RecordGoesOnThePaymentCardInItsCurrencyElseIntoSpendi
             EXPECT_EQ(paid.spendingEntries.first().type, SpendingType::expense);
         }
         // Unpaying removes the record wherever it is.
-        const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
+        const AppData unpaid = Changes::togglingMortgageMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
         EXPECT_EQ(recordsWithId(unpaid, QStringLiteral("mortgage-home-m1")), 0);
     }
 }
@@ -183,17 +183,17 @@ TEST(MortgageMonthPayment, AMonthPaidAgainKeepsOneRecordAndMissingThingsChangeNo
     stale.id = QStringLiteral("mortgage-home-m1");
     stale.amount = 5;
     d.spendingEntries = {stale};
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
+    const AppData paid = Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
     EXPECT_EQ(recordsWithId(paid, QStringLiteral("mortgage-home-m1")), 1);
     EXPECT_EQ(paid.spendingEntries.first().amount, 1'000'001);
 
     for (const auto& [mortgageId, rowId] : {std::pair{"home", "m99"}, {"other", "m1"}}) {
         // Nothing changed is reported as such, never as a save.
-        EXPECT_EQ(Changes::togglingMonthPaid(d, QLatin1String(mortgageId), QLatin1String(rowId), false, context()), std::nullopt);
+        EXPECT_EQ(Changes::togglingMortgageMonthPaid(d, QLatin1String(mortgageId), QLatin1String(rowId), false, context()), std::nullopt);
     }
     AppData noSchedule;
     noSchedule.mortgages = {mortgage()};
-    EXPECT_EQ(Changes::togglingMonthPaid(noSchedule, QStringLiteral("home"), QStringLiteral("m1"), false, context()), std::nullopt);
+    EXPECT_EQ(Changes::togglingMortgageMonthPaid(noSchedule, QStringLiteral("home"), QStringLiteral("m1"), false, context()), std::nullopt);
 }
 
 TEST(MortgageMonthPayment, ActsOnlyWhileTheMonthIsAsShown)
@@ -201,11 +201,11 @@ TEST(MortgageMonthPayment, ActsOnlyWhileTheMonthIsAsShown)
     AppData d;
     d.mortgages = {mortgage()};
     d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
+    const AppData paid = Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
     // A second click from the screen that still shows the month unpaid leaves it paid, and a paid
     // month shown paid elsewhere cannot be "unpaid" on a document where it is not paid.
-    EXPECT_EQ(Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), false, context()), std::nullopt);
-    EXPECT_EQ(Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), true, context()), std::nullopt);
+    EXPECT_EQ(Changes::togglingMortgageMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), false, context()), std::nullopt);
+    EXPECT_EQ(Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), true, context()), std::nullopt);
 }
 
 TEST(MortgageSave, ReplacesTheFirstWithTheIdInPlaceElseAppends)
@@ -233,7 +233,7 @@ TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
     const QString id = QStringLiteral("home");
     const auto save = [&](const AppData& doc, QList<MortgageSchedulePeriod> periods, const char* start = "2024-01-25",
                           qint64 dueDay = 25) {
-        return Changes::savingSchedule(doc, id, QLatin1String(start), dueDay, periods, context());
+        return Changes::savingMortgageSchedule(doc, id, QLatin1String(start), dueDay, periods, context());
     };
     EXPECT_TRUE(save(d, {period("Fixed", 600, 0, 20'000)}).has_value());
     EXPECT_FALSE(save(d, {period("Fixed", 601, 0, 20'000)}).has_value());
@@ -246,14 +246,14 @@ TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
         SCOPED_TRACE(start);
         EXPECT_FALSE(save(d, {period("Fixed", 12, 0, 1)}, start).has_value());
     }
-    EXPECT_FALSE(Changes::savingSchedule(d, QStringLiteral("nobody"), QStringLiteral("2024-01-25"), 25,
+    EXPECT_FALSE(Changes::savingMortgageSchedule(d, QStringLiteral("nobody"), QStringLiteral("2024-01-25"), 25,
                                          {period("Fixed", 12, 0, 1)}, context())
                      .has_value());
 
     // Months 1 to 14 paid in a 12 + 24 month schedule.
     const QList<MortgageSchedulePeriod> periods{period("Fixed", 12, 0, 1'000'001), period("Floating", 24, 6, 1'200'000)};
     AppData paid = payMonths(save(d, periods).value(), id, 1, 14);
-    ASSERT_EQ(Rows::lastPaidMonth(*only(paid).schedule), 14);
+    ASSERT_EQ(Rows::lastPaidMortgageMonth(*only(paid).schedule), 14);
 
     struct Case {
         const char* name;
@@ -281,7 +281,7 @@ TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
         EXPECT_EQ(saved.has_value(), c.accepted);
         if (saved) {
             // Paid months stay paid, the balance stays.
-            EXPECT_EQ(Rows::lastPaidMonth(*only(*saved).schedule), 14);
+            EXPECT_EQ(Rows::lastPaidMortgageMonth(*only(*saved).schedule), 14);
             EXPECT_EQ(only(*saved).remainingBalance, only(paid).remainingBalance);
         }
     }
@@ -292,13 +292,13 @@ TEST(MortgageSchedule, AnUntypedFloatingPeriodKeepsItsPaidMonthsOnlyAsFloating)
     AppData d;
     d.mortgages = {mortgage()};
     const QString id = QStringLiteral("home");
-    auto s = Changes::savingSchedule(d, id, QStringLiteral("2024-01-25"), 25,
+    auto s = Changes::savingMortgageSchedule(d, id, QStringLiteral("2024-01-25"), 25,
                                      {period("Floating rate", 12, 0, 1'000'001, std::nullopt)}, context());
     ASSERT_TRUE(s);
     const AppData paid = payMonths(*s, id, 1, 2);
-    EXPECT_TRUE(Changes::savingSchedule(paid, id, QStringLiteral("2024-01-25"), 25,
+    EXPECT_TRUE(Changes::savingMortgageSchedule(paid, id, QStringLiteral("2024-01-25"), 25,
                                         {period("Floating rate", 12, 0, 1'000'001, MortgageRateType::floating)}, context()));
-    EXPECT_FALSE(Changes::savingSchedule(paid, id, QStringLiteral("2024-01-25"), 25,
+    EXPECT_FALSE(Changes::savingMortgageSchedule(paid, id, QStringLiteral("2024-01-25"), 25,
                                          {period("Floating rate", 12, 0, 1'000'001, MortgageRateType::fixed)}, context()));
 }
 
@@ -334,11 +334,11 @@ TEST(MortgagePrepayment, LastPaidDayBalanceAndRecords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Changes::addingPrepayment(paid, id, c.p, context()).has_value(), c.accepted);
+        EXPECT_EQ(Changes::addingMortgagePrepayment(paid, id, c.p, context()).has_value(), c.accepted);
     }
-    EXPECT_EQ(only(*Changes::addingPrepayment(paid, id, prepayment("p1", "2024-04-01", balance), context())).remainingBalance, 0);
+    EXPECT_EQ(only(*Changes::addingMortgagePrepayment(paid, id, prepayment("p1", "2024-04-01", balance), context())).remainingBalance, 0);
 
-    const auto added = Changes::addingPrepayment(paid, id, prepayment("p1", "2024-04-01", 5'000'000, 100'000, 25'000), context());
+    const auto added = Changes::addingMortgagePrepayment(paid, id, prepayment("p1", "2024-04-01", 5'000'000, 100'000, 25'000), context());
     ASSERT_TRUE(added);
     EXPECT_EQ(only(*added).remainingBalance, balance - 5'000'000);
     const SpendingEntry& record = added->spendingEntries.first();
@@ -347,14 +347,14 @@ TEST(MortgagePrepayment, LastPaidDayBalanceAndRecords)
     EXPECT_EQ(record.description, QString::fromUtf8("Home \u00B7 extra principal"));
     EXPECT_EQ(record.date, QStringLiteral("2024-04-01"));
     // The rebuilt schedule takes the lower balance into account, the paid months stay.
-    EXPECT_EQ(Rows::lastPaidMonth(*only(*added).schedule), 3);
-    EXPECT_LT(Rows::rows(only(*added), kClock).last().balance, 1);
+    EXPECT_EQ(Rows::lastPaidMortgageMonth(*only(*added).schedule), 3);
+    EXPECT_LT(Rows::mortgageMonthlyRows(only(*added), kClock).last().balance, 1);
 
     // A second prepayment with the same id would share the first one's record.
-    EXPECT_FALSE(Changes::addingPrepayment(*added, id, prepayment("p1", "2024-05-01", 1), context()));
+    EXPECT_FALSE(Changes::addingMortgagePrepayment(*added, id, prepayment("p1", "2024-05-01", 1), context()));
 
     // Deleting gives the principal back (never above the loan) and removes the record; the list stays.
-    const AppData deleted = Changes::deletingPrepayment(*added, id, QStringLiteral("p1"), context()).value();
+    const AppData deleted = Changes::deletingMortgagePrepayment(*added, id, QStringLiteral("p1"), context()).value();
     EXPECT_EQ(only(deleted).remainingBalance, balance);
     EXPECT_TRUE(only(deleted).prepayments.has_value());
     EXPECT_TRUE(only(deleted).prepayments->isEmpty());
@@ -363,8 +363,8 @@ TEST(MortgagePrepayment, LastPaidDayBalanceAndRecords)
     // A stored prepayment dated before the last paid day stays.
     AppData early = paid;
     early.mortgages[0].prepayments = QList<MortgagePrepayment>{prepayment("old", "2024-03-24", 5)};
-    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("old"), context()), std::nullopt);
-    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("none"), context()), std::nullopt);
+    EXPECT_EQ(Changes::deletingMortgagePrepayment(early, id, QStringLiteral("old"), context()), std::nullopt);
+    EXPECT_EQ(Changes::deletingMortgagePrepayment(early, id, QStringLiteral("none"), context()), std::nullopt);
 }
 
 TEST(MortgagePrepayment, WithoutAScheduleAnyDateAndTheFirstScheduleIncludesThem)
@@ -376,13 +376,13 @@ TEST(MortgagePrepayment, WithoutAScheduleAnyDateAndTheFirstScheduleIncludesThem)
     p.id = QStringLiteral("p");
     p.date = QStringLiteral("2000-01-01");
     p.principal = 6'000'006;
-    const auto added = Changes::addingPrepayment(d, id, p, context());
+    const auto added = Changes::addingMortgagePrepayment(d, id, p, context());
     ASSERT_TRUE(added);
     EXPECT_FALSE(only(*added).schedule.has_value());
     const AppData scheduled = withSchedule(*added, id, {period("Fixed", 12, 0, 1'000'001)});
     // Half the loan went before the first month, so six months pay it off.
     int paying = 0;
-    for (const auto& row : Rows::rows(only(scheduled), kClock)) paying += row.principal > 0;
+    for (const auto& row : Rows::mortgageMonthlyRows(only(scheduled), kClock)) paying += row.principal > 0;
     EXPECT_EQ(paying, 6);
 }
 
@@ -397,7 +397,7 @@ TEST(MortgageSchedule, StartsFromWhatIsOwedWhenItStarts)
     AppData d;
     d.mortgages = {m};
     d = withSchedule(d, id, {period("Fixed", 36, 7.5, 14'000'000)});
-    const QList<Rows::MonthlyRow> rows = Rows::rows(only(d), kClock);
+    const QList<Rows::MortgageMonthlyRow> rows = Rows::mortgageMonthlyRows(only(d), kClock);
     ASSERT_EQ(rows.size(), 36);
     EXPECT_EQ(rows[0].interest, 2'812'500);  // 7.5 % a year of 450 million, for a month
     EXPECT_EQ(rows[0].balance, 450'000'000 - rows[0].principal);
@@ -409,9 +409,9 @@ TEST(MortgageSchedule, StartsFromWhatIsOwedWhenItStarts)
     extra.id = QStringLiteral("extra");
     extra.date = QStringLiteral("2024-03-01");  // after month 2, before month 3
     extra.principal = 10'000'000;
-    d = Changes::addingPrepayment(d, id, extra, context()).value();
-    EXPECT_EQ(Rows::openingBalance(only(d)), 450'000'000);
-    const QList<Rows::MonthlyRow> after = Rows::rows(only(d), kClock);
+    d = Changes::addingMortgagePrepayment(d, id, extra, context()).value();
+    EXPECT_EQ(Rows::mortgageOpeningBalance(only(d)), 450'000'000);
+    const QList<Rows::MortgageMonthlyRow> after = Rows::mortgageMonthlyRows(only(d), kClock);
     // The paid months as they were.
     EXPECT_EQ(after[1].principal, rows[1].principal);
     EXPECT_EQ(after[1].interest, rows[1].interest);
@@ -457,7 +457,7 @@ TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
     }
     d.creditLines = {card, untouched};
 
-    const AppData out = removingMortgage(d, QStringLiteral("a")).value();
+    const AppData out = loans::removingMortgage(d, QStringLiteral("a")).value();
     EXPECT_EQ(out.mortgages.size(), 2);
     for (const auto& [id, removed] : ids) {
         SCOPED_TRACE(id);
@@ -470,11 +470,11 @@ TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
     // prepayments the caller's copy of it names.
     AppData gone = d;
     gone.mortgages.removeFirst();
-    const AppData again = removingMortgage(gone, QStringLiteral("a"), {QStringLiteral("P1")}).value();
+    const AppData again = loans::removingMortgage(gone, QStringLiteral("a"), {QStringLiteral("P1")}).value();
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-a-m1")), 0);
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-P1")), 0);
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-b-Q1")), 2);
-    EXPECT_EQ(removingMortgage(again, QStringLiteral("a"), {QStringLiteral("P1")}), std::nullopt);
+    EXPECT_EQ(loans::removingMortgage(again, QStringLiteral("a"), {QStringLiteral("P1")}), std::nullopt);
 }
 
 }  // namespace mortgageChangesTest

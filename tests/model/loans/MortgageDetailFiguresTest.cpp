@@ -6,8 +6,8 @@
 namespace mortgageDetailFiguresTest {
 
 using namespace pennrook::model;
-namespace Figures = pennrook::model::MortgageDetailFigures;
-using Row = MortgageScheduleRows::MonthlyRow;
+namespace Figures = pennrook::model::loans;
+using Row = loans::MortgageMonthlyRow;
 
 namespace {
 
@@ -50,12 +50,12 @@ TEST(MortgageFigures, CardAndDetailPercentages)
     };
     for (const Case& c : cases) {
         const Mortgage m = loanOf(c.original, c.remaining);
-        EXPECT_NEAR(Figures::cardProgress(m), c.cardProgress, 1e-12) << c.remaining;
-        EXPECT_EQ(Figures::cardPercentPaid(m), c.cardPercent) << c.remaining;
-        EXPECT_EQ(Figures::wholePercent(Figures::repaidProgress(m)), c.detailPercent) << c.remaining;
+        EXPECT_NEAR(Figures::mortgageCardProgress(m), c.cardProgress, 1e-12) << c.remaining;
+        EXPECT_EQ(Figures::mortgageCardPercentPaid(m), c.cardPercent) << c.remaining;
+        EXPECT_EQ(Figures::mortgageWholePercent(Figures::mortgageRepaidProgress(m)), c.detailPercent) << c.remaining;
     }
-    EXPECT_EQ(Figures::wholePercent(0.005), 1);
-    EXPECT_EQ(Figures::wholePercent(0.0049), 0);
+    EXPECT_EQ(Figures::mortgageWholePercent(0.005), 1);
+    EXPECT_EQ(Figures::mortgageWholePercent(0.0049), 0);
 }
 
 TEST(MortgageFigures, ActivePeriodPinningAndTheNextRow)
@@ -63,16 +63,16 @@ TEST(MortgageFigures, ActivePeriodPinningAndTheNextRow)
     const QList<Row> rows{figuresRow(1, 0, "2025-05-25", true), figuresRow(2, 0, "2025-06-25", false),
                           figuresRow(3, 1, "2025-07-25", false), figuresRow(4, 1, "2025-08-25", false)};
     const QDate today = kFiguresClock.today();
-    EXPECT_EQ(Figures::activePeriodIndex(rows, std::nullopt, today), 0);
-    EXPECT_EQ(Figures::activePeriodIndex(rows, 1, today), 1);
-    EXPECT_EQ(Figures::activePeriodIndex(rows, 5, today), 0);  // a pin without rows is ignored
+    EXPECT_EQ(Figures::listedPeriodIndex(rows, std::nullopt, today), 0);
+    EXPECT_EQ(Figures::listedPeriodIndex(rows, 1, today), 1);
+    EXPECT_EQ(Figures::listedPeriodIndex(rows, 5, today), 0);  // a pin without rows is ignored
     // Tapping the current month's period unpins; another period pins.
-    EXPECT_EQ(Figures::selectingPeriod(rows, 0, today), std::nullopt);
-    EXPECT_EQ(Figures::selectingPeriod(rows, 1, today), 1);
-    EXPECT_EQ(Figures::nextRow(rows)->id, QStringLiteral("m2"));
-    EXPECT_EQ(Figures::periodRows(rows, 1).size(), 2);
-    EXPECT_TRUE(Figures::periodRows(rows, std::nullopt).isEmpty());
-    EXPECT_EQ(Figures::firstUnpaid(Figures::periodRows(rows, 0)), 1);
+    EXPECT_EQ(Figures::selectingMortgagePeriod(rows, 0, today), std::nullopt);
+    EXPECT_EQ(Figures::selectingMortgagePeriod(rows, 1, today), 1);
+    EXPECT_EQ(Figures::nextMortgageRow(rows)->id, QStringLiteral("m2"));
+    EXPECT_EQ(Figures::mortgagePeriodRows(rows, 1).size(), 2);
+    EXPECT_TRUE(Figures::mortgagePeriodRows(rows, std::nullopt).isEmpty());
+    EXPECT_EQ(Figures::firstUnpaidMortgageRow(Figures::mortgagePeriodRows(rows, 0)), 1);
 }
 
 TEST(MortgageFigures, InterestPeriodLines)
@@ -86,9 +86,9 @@ TEST(MortgageFigures, InterestPeriodLines)
                  {QStringLiteral("Later"), 12, 10, 1, MortgageRateType::floating}};
     QList<Row> rows;
     for (int m = 1; m <= 12; ++m) rows.append(figuresRow(m, 0, "2024-01-10", m <= 5));
-    const auto lines = Figures::periodLines(s, rows, QStringLiteral("2025-06-15"));
+    const auto lines = Figures::mortgagePeriodLines(s, rows, QStringLiteral("2025-06-15"));
     ASSERT_EQ(lines.size(), 4);
-    using TypeText = Figures::PeriodLine::TypeText;
+    using TypeText = Figures::MortgagePeriodLine::TypeText;
     EXPECT_EQ(lines[0].typeText, TypeText::label);
     EXPECT_EQ(lines[1].typeText, TypeText::floating);
     EXPECT_EQ(lines[2].typeText, TypeText::fixed);
@@ -114,7 +114,7 @@ TEST(MortgageFigures, PrepaymentHistoryOrderAndLocks)
     m.schedule->bankDueDay = 5;
     for (const auto& [paid, lockedMarch] : {std::pair{"p0-m4-w1", true}, {"p0-m2-w1", false}}) {
         m.schedule->paidIds = {QLatin1String(paid)};  // month 4 is due 2024-04-05, month 2 2024-02-05
-        const auto lines = Figures::prepaymentLines(m, kFiguresClock);
+        const auto lines = Figures::mortgagePrepaymentLines(m, kFiguresClock);
         ASSERT_EQ(lines.size(), 2);
         EXPECT_EQ(lines[0].prepayment.id, QStringLiteral("b"));
         EXPECT_FALSE(lines[0].locked);
@@ -122,12 +122,12 @@ TEST(MortgageFigures, PrepaymentHistoryOrderAndLocks)
     }
     m.schedule->paidIds = {QStringLiteral("p0-m1-w1")};
     m.prepayments = QList<MortgagePrepayment>{MortgagePrepayment{QStringLiteral("c"), QStringLiteral("2024-01-05")}};
-    EXPECT_FALSE(Figures::prepaymentLines(m, kFiguresClock).first().locked);  // on the lock day itself
+    EXPECT_FALSE(Figures::mortgagePrepaymentLines(m, kFiguresClock).first().locked);  // on the lock day itself
 }
 
 TEST(LoanRowPill, PaidBeforeDueBeforeNext)
 {
-    using Tone = LoanRowPillLook::Tone;
+    using Tone = loans::LoanRowPillLook::Tone;
     const auto en = pennrook::locale::AppLanguage::en;
     struct Case {
         bool paid;
@@ -147,7 +147,7 @@ TEST(LoanRowPill, PaidBeforeDueBeforeNext)
         {false, "not a day", true, false, Tone::accent, "Next payment"},
     };
     for (const Case& c : cases) {
-        const auto pill = loanRowPill(c.paid, QLatin1String(c.date), c.next, c.implied, en, kFiguresClock);
+        const auto pill = loans::loanRowPill(c.paid, QLatin1String(c.date), c.next, c.implied, en, kFiguresClock);
         ASSERT_EQ(pill.has_value(), c.tone.has_value()) << c.date;
         if (!pill) continue;
         EXPECT_EQ(pill->tone, *c.tone) << c.date;

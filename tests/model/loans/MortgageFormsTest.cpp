@@ -10,7 +10,7 @@
 namespace mortgageFormsTest {
 
 using namespace pennrook::model;
-namespace Forms = pennrook::model::MortgageForms;
+namespace Forms = pennrook::model::loans;
 using pennrook::currency::MoneyDisplay;
 
 namespace {
@@ -80,7 +80,7 @@ TEST(MortgageForm, FieldsThatCannotBeSavedSayWhy)
 {
     namespace L = pennrook::locale;
     L::LanguageStore::shared().setLanguage(L::AppLanguage::en);
-    const auto money = Forms::amountRule(formsIdr());
+    const auto money = Forms::mortgageAmountRule(formsIdr());
     const auto said = [](const char16_t* field, L::AmountIssue issue, const L::AmountRule& rule) {
         return L::fieldIssueMessage(field, L::amountIssueText(issue, rule));
     };
@@ -98,18 +98,18 @@ TEST(MortgageForm, FieldsThatCannotBeSavedSayWhy)
         {"balance with a decimal comma", [](auto& in) { in.remainingBalanceText = QStringLiteral("1,5"); }, std::nullopt,
          said(u"mac.remainingBalance", L::AmountIssue::grouping, money)},
         {"rate above 100", [](auto& in) { in.interestText = QStringLiteral("150"); }, std::nullopt,
-         said(u"loans.interestRateOptional", L::AmountIssue::tooLarge, Forms::rateRule())},
+         said(u"loans.interestRateOptional", L::AmountIssue::tooLarge, Forms::mortgageRateRule())},
         {"term beyond the document", [](auto& in) { in.tenorText = QStringLiteral("9999"); }, std::nullopt,
-         said(u"loans.termMonths", L::AmountIssue::tooLarge, Forms::termRule())},
+         said(u"loans.termMonths", L::AmountIssue::tooLarge, Forms::mortgageTermRule())},
         {"term 0", [](auto& in) { in.tenorText = QStringLiteral("0"); }, std::nullopt,
-         said(u"loans.termMonths", L::AmountIssue::zero, Forms::termRule())},
+         said(u"loans.termMonths", L::AmountIssue::zero, Forms::mortgageTermRule())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Forms::MortgageInput in = filledInput();
         c.type(in);
-        EXPECT_EQ(Forms::instalmentIssue(in, formsIdr()), c.instalment);
-        EXPECT_EQ(Forms::figuresIssue(in, formsIdr()), c.figures);
+        EXPECT_EQ(Forms::mortgageInstalmentIssue(in, formsIdr()), c.instalment);
+        EXPECT_EQ(Forms::mortgageFiguresIssue(in, formsIdr()), c.figures);
         EXPECT_FALSE(Forms::canSaveMortgage(in, formsIdr()));
         EXPECT_EQ(Forms::mortgageToSave(in, std::nullopt, QStringLiteral("NEW"), formsIdr()), std::nullopt);
     }
@@ -121,7 +121,7 @@ TEST(MortgageForm, FieldsThatCannotBeSavedSayWhy)
     EXPECT_EQ(Forms::principalIssue(p, formsIdr()), L::amountIssueText(L::AmountIssue::zero, money));
     p.principalText = QStringLiteral("1,000,000");
     p.penaltyRateText = QStringLiteral("2,5");
-    EXPECT_EQ(Forms::prepaymentIssue(p, formsIdr()), said(u"loans.bankPenalty", L::AmountIssue::grouping, Forms::rateRule()));
+    EXPECT_EQ(Forms::prepaymentIssue(p, formsIdr()), said(u"loans.bankPenalty", L::AmountIssue::grouping, Forms::mortgageRateRule()));
     EXPECT_FALSE(Forms::canSavePrepayment(p, formsIdr()));
     p.penaltyRateText = QStringLiteral("0");
     p.otherFeesText = QStringLiteral("-1");

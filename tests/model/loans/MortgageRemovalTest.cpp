@@ -55,9 +55,9 @@ TEST(MortgageRemoval, ExactRecordIds)
         {"bill-mortgage-a-m1", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isMortgageRecordId(QLatin1String(c.id), QStringLiteral("a"), prepayments), c.belongs) << c.id;
-    EXPECT_EQ(mortgagePaymentRecordId(QStringLiteral("7f3a"), QStringLiteral("m12")), "mortgage-7f3a-m12");
-    EXPECT_EQ(mortgagePrepaymentRecordId(QStringLiteral("a"), QStringLiteral("P1")), "mortgage-prepayment-a-P1");
+        EXPECT_EQ(loans::isMortgageRecordId(QLatin1String(c.id), QStringLiteral("a"), prepayments), c.belongs) << c.id;
+    EXPECT_EQ(loans::mortgagePaymentRecordId(QStringLiteral("7f3a"), QStringLiteral("m12")), "mortgage-7f3a-m12");
+    EXPECT_EQ(loans::mortgagePrepaymentRecordId(QStringLiteral("a"), QStringLiteral("P1")), "mortgage-prepayment-a-P1");
 }
 
 TEST(MortgageRemoval, TheMortgageGoesWithItsRecordsOnly)
@@ -70,7 +70,7 @@ TEST(MortgageRemoval, TheMortgageGoesWithItsRecordsOnly)
     d.creditLines = {line("card", CreditLineType::creditCard, 0,
                           {tx("mortgage-a-m2", "d", 1), tx("mortgage-a-b-m2", "d", 1), tx("mortgage-m10-m1", "d", 1)}),
                      line("quiet", CreditLineType::creditCard, 0, {tx("q", "d", 1)})};
-    const AppData out = removingMortgage(d, QStringLiteral("a")).value();
+    const AppData out = loans::removingMortgage(d, QStringLiteral("a")).value();
     ASSERT_EQ(out.mortgages.size(), 2);
     EXPECT_EQ(out.mortgages[0].id, "a-b");
     QStringList entries;
@@ -81,14 +81,14 @@ TEST(MortgageRemoval, TheMortgageGoesWithItsRecordsOnly)
     EXPECT_TRUE(out.creditLines[1].transactions.isSharedWith(d.creditLines[1].transactions));
 
     // m1 and m10 stay apart.
-    EXPECT_EQ(removingMortgage(d, QStringLiteral("m1"))->creditLines[0].transactions, d.creditLines[0].transactions);
+    EXPECT_EQ(loans::removingMortgage(d, QStringLiteral("m1"))->creditLines[0].transactions, d.creditLines[0].transactions);
 
     // Deleted twice: nothing further, and reported so; the mortgage already gone: its records
     // still go, its prepayments known from the caller's copy.
-    EXPECT_EQ(removingMortgage(out, QStringLiteral("a"), {QStringLiteral("P1")}), std::nullopt);
+    EXPECT_EQ(loans::removingMortgage(out, QStringLiteral("a"), {QStringLiteral("P1")}), std::nullopt);
     AppData orphaned = d;
     orphaned.mortgages.removeFirst();
-    const AppData cleaned = removingMortgage(orphaned, QStringLiteral("a"), {QStringLiteral("P1")}).value();
+    const AppData cleaned = loans::removingMortgage(orphaned, QStringLiteral("a"), {QStringLiteral("P1")}).value();
     EXPECT_EQ(cleaned.spendingEntries, out.spendingEntries);
     EXPECT_TRUE(cleaned.mortgages.isSharedWith(orphaned.mortgages));
 }

@@ -7,7 +7,7 @@
 namespace mortgageTermsTest {
 
 using namespace pennrook::model;
-namespace Terms = pennrook::model::MortgageTerms;
+namespace Terms = pennrook::model::loans;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(MortgageTerms, TheFormSaysWhatItsScheduleCouldNotKeep)
     weekly.paymentFrequency = MortgagePaymentFrequency::weekly;
     weekly.weeklyInstallment = 3'500'000;  // four of them a month
     Mortgage scheduled = partWayMortgage(1'000'000);
-    scheduled.schedule = MortgageScheduleRows::rebuild(QStringLiteral("2026-01-05"), 5,
+    scheduled.schedule = loans::rebuildMortgageSchedule(QStringLiteral("2026-01-05"), 5,
                                                        {{QStringLiteral("Fixed"), 36, 7.5, 14'000'000, MortgageRateType::fixed}},
                                                        {}, {}, std::nullopt, 450'000'000, kTermsClock);
     const Case cases[] = {
@@ -63,7 +63,7 @@ TEST(MortgageTerms, TheFormSaysWhatItsScheduleCouldNotKeep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Terms::FormConcerns concerns = Terms::formConcerns(c.mortgage, kTermsClock);
+        const Terms::MortgageFormConcerns concerns = Terms::mortgageFormConcerns(c.mortgage, kTermsClock);
         EXPECT_EQ(concerns.remainingAboveOriginal, c.aboveOriginal);
         EXPECT_EQ(concerns.termBeyondSchedule, c.beyondSchedule);
         ASSERT_EQ(concerns.shortfall.has_value(), c.left.has_value());
@@ -73,7 +73,7 @@ TEST(MortgageTerms, TheFormSaysWhatItsScheduleCouldNotKeep)
         EXPECT_EQ(concerns.shortfall->months, 36);
         EXPECT_EQ(concerns.shortfall->coversNoPrincipal, c.coversNoPrincipal);
         EXPECT_EQ(concerns.shortfall->firstInterest, 2'812'500);
-        EXPECT_FALSE(Terms::formConcernsText(concerns, pennrook::locale::AppLanguage::en).isEmpty());
+        EXPECT_FALSE(Terms::mortgageFormConcernsText(concerns, pennrook::locale::AppLanguage::en).isEmpty());
     }
 }
 
@@ -84,7 +84,7 @@ TEST(MortgageTerms, AScheduleShortfallCountsItsExtraPayments)
     const Mortgage m = partWayMortgage(0);
     const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 12, 7.5, 14'000'000, MortgageRateType::fixed},
                                                 {QStringLiteral("Floating"), 24, 9, 12'000'000, MortgageRateType::floating}};
-    const auto short_ = Terms::shortfall(m, QStringLiteral("2026-01-05"), 5, periods, kTermsClock);
+    const auto short_ = Terms::mortgageShortfall(m, QStringLiteral("2026-01-05"), 5, periods, kTermsClock);
     ASSERT_TRUE(short_.has_value());
     EXPECT_FALSE(short_->coversNoPrincipal);
 
@@ -95,7 +95,7 @@ TEST(MortgageTerms, AScheduleShortfallCountsItsExtraPayments)
     extra.principal = short_->left + 50'000'000;
     prepaid.prepayments = QList<MortgagePrepayment>{extra};
     prepaid.remainingBalance -= extra.principal;  // as adding it lowered the balance
-    EXPECT_FALSE(Terms::shortfall(prepaid, QStringLiteral("2026-01-05"), 5, periods, kTermsClock).has_value());
+    EXPECT_FALSE(Terms::mortgageShortfall(prepaid, QStringLiteral("2026-01-05"), 5, periods, kTermsClock).has_value());
 }
 
 }  // namespace mortgageTermsTest

@@ -11,9 +11,9 @@
 namespace rateScheduleDraftsTest {
 
 using namespace pennrook::model;
-namespace Drafts = pennrook::model::RateScheduleDrafts;
-namespace Forms = pennrook::model::MortgageForms;
-namespace Changes = pennrook::model::MortgageChanges;
+namespace Drafts = pennrook::model::loans;
+namespace Forms = pennrook::model::loans;
+namespace Changes = pennrook::model::loans;
 using pennrook::currency::MoneyDisplay;
 
 namespace {
@@ -30,7 +30,7 @@ QString counterId()
     return QStringLiteral("D%1").arg(++n);
 }
 
-Changes::Context draftsContext() { return {QStringLiteral("2025-06-15T03:00:00Z"), {}, kDraftsClock}; }
+Changes::MortgageContext draftsContext() { return {QStringLiteral("2025-06-15T03:00:00Z"), {}, kDraftsClock}; }
 
 // Two tiers of 12 months (1,000,003 a month, then floating at 9 %), months 1 to `paid` paid.
 AppData twoTierDocument(qint64 paid)
@@ -44,9 +44,9 @@ AppData twoTierDocument(qint64 paid)
     d.mortgages = {m};
     const QList<MortgageSchedulePeriod> tiers{{QStringLiteral("Fixed 1y"), 12, 6.5, 1'000'003, MortgageRateType::fixed},
                                              {QStringLiteral("Floating"), 12, 9, 1'100'007, std::nullopt}};
-    d = Changes::savingSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, tiers, draftsContext()).value();
+    d = Changes::savingMortgageSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, tiers, draftsContext()).value();
     for (qint64 month = 1; month <= paid; ++month)
-        d = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m%1").arg(month), false, draftsContext()).value();
+        d = Changes::togglingMortgageMonthPaid(d, QStringLiteral("home"), QStringLiteral("m%1").arg(month), false, draftsContext()).value();
     return d;
 }
 
@@ -66,7 +66,7 @@ TEST(RateScheduleDrafts, TierAcrossTheLastPaidMonthSplitsIntoALockedAndAnEditabl
     };
     for (const Case& c : cases) {
         const Mortgage m = twoTierDocument(c.paid).mortgages.first();
-        const QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, idr(), counterId);
+        const QList<Drafts::RateDraft> drafts = Drafts::initialRateDrafts(m, idr(), counterId);
         ASSERT_EQ(drafts.size(), c.drafts.size()) << c.paid;
         for (qsizetype i = 0; i < drafts.size(); ++i) {
             EXPECT_EQ(drafts[i].months, c.drafts[i].first) << c.paid << " draft " << i;
@@ -76,7 +76,7 @@ TEST(RateScheduleDrafts, TierAcrossTheLastPaidMonthSplitsIntoALockedAndAnEditabl
         EXPECT_EQ(drafts.last().type, MortgageRateType::floating);
         EXPECT_EQ(drafts.last().rate, QStringLiteral("9"));
     }
-    const QList<Drafts::Draft> split = Drafts::initialDrafts(twoTierDocument(5).mortgages.first(), idr(), counterId);
+    const QList<Drafts::RateDraft> split = Drafts::initialRateDrafts(twoTierDocument(5).mortgages.first(), idr(), counterId);
     EXPECT_EQ(split[0].label, split[1].label);
     EXPECT_EQ(split[0].monthlyAmount, QStringLiteral("1,000,003"));
     EXPECT_EQ(split[1].monthlyAmount, split[0].monthlyAmount);
@@ -90,26 +90,26 @@ TEST(RateScheduleDrafts, RateChangeAfterPaymentsIsSavedInAnyDisplayCurrency)
     for (const MoneyDisplay& display : {idr(), usd()}) {
         const AppData d = twoTierDocument(5);
         const Mortgage& m = d.mortgages.first();
-        QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, display, counterId);
+        QList<Drafts::RateDraft> drafts = Drafts::initialRateDrafts(m, display, counterId);
         ASSERT_EQ(drafts.size(), 3);
         drafts[1].rate = QStringLiteral("7.25");  // the unpaid rest of the first tier gets a new rate
-        const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, display);
+        const auto periods = Drafts::ratePeriodsToSave(drafts, m.schedule->startDate, 25, m, display);
         ASSERT_TRUE(periods.has_value()) << display.code.toStdString();
         EXPECT_EQ((*periods)[0].monthlyAmount, 1'000'003);
         EXPECT_EQ((*periods)[0].rate, 6.5);
         EXPECT_EQ((*periods)[1].rate, 7.25);
-        const auto saved = Changes::savingSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext());
+        const auto saved = Changes::savingMortgageSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext());
         ASSERT_TRUE(saved.has_value()) << display.code.toStdString();
         EXPECT_EQ(saved->mortgages.first().schedule->periods[1].rate, 7.25);
     }
     // A paid tier whose instalment the user did retype is read from the text, and refused.
     const AppData d = twoTierDocument(5);
     const Mortgage& m = d.mortgages.first();
-    QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, idr(), counterId);
+    QList<Drafts::RateDraft> drafts = Drafts::initialRateDrafts(m, idr(), counterId);
     drafts[0].monthlyAmount = QStringLiteral("1,000,000");
-    const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, idr());
+    const auto periods = Drafts::ratePeriodsToSave(drafts, m.schedule->startDate, 25, m, idr());
     ASSERT_TRUE(periods.has_value());
-    EXPECT_FALSE(Changes::savingSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext()).has_value());
+    EXPECT_FALSE(Changes::savingMortgageSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext()).has_value());
 }
 
 TEST(RateScheduleDrafts, ADraftSaysWhichFieldCannotBeSaved)
@@ -122,26 +122,26 @@ TEST(RateScheduleDrafts, ADraftSaysWhichFieldCannotBeSaved)
     const auto money = L::AmountRule::positive(0);
     struct Case {
         const char* what;
-        std::function<void(Drafts::Draft&)> type;
+        std::function<void(Drafts::RateDraft&)> type;
         std::optional<QString> says;
     };
     const Case cases[] = {
-        {"as added", [](Drafts::Draft&) {}, std::nullopt},
-        {"decimal comma", [](Drafts::Draft& d) { d.rate = QStringLiteral("3,75"); },
-         said(u"loans.rateAnnual", L::AmountIssue::grouping, Forms::rateRule())},
-        {"rate above 100", [](Drafts::Draft& d) { d.rate = QStringLiteral("100.01"); },
-         said(u"loans.rateAnnual", L::AmountIssue::tooLarge, Forms::rateRule())},
-        {"no months", [](Drafts::Draft& d) { d.months = QStringLiteral("0"); },
+        {"as added", [](Drafts::RateDraft&) {}, std::nullopt},
+        {"decimal comma", [](Drafts::RateDraft& d) { d.rate = QStringLiteral("3,75"); },
+         said(u"loans.rateAnnual", L::AmountIssue::grouping, Forms::mortgageRateRule())},
+        {"rate above 100", [](Drafts::RateDraft& d) { d.rate = QStringLiteral("100.01"); },
+         said(u"loans.rateAnnual", L::AmountIssue::tooLarge, Forms::mortgageRateRule())},
+        {"no months", [](Drafts::RateDraft& d) { d.months = QStringLiteral("0"); },
          said(u"loans.durationMonths", L::AmountIssue::zero, L::AmountRule::count(600, false))},
-        {"months beyond the schedule", [](Drafts::Draft& d) { d.months = QStringLiteral("9999"); },
+        {"months beyond the schedule", [](Drafts::RateDraft& d) { d.months = QStringLiteral("9999"); },
          said(u"loans.durationMonths", L::AmountIssue::tooLarge, L::AmountRule::count(600, false))},
-        {"installment exponent", [](Drafts::Draft& d) { d.monthlyAmount = QStringLiteral("1e6"); },
+        {"installment exponent", [](Drafts::RateDraft& d) { d.monthlyAmount = QStringLiteral("1e6"); },
          said(u"loans.monthlyInstallment", L::AmountIssue::notANumber, money)},
     };
     for (const Case& c : cases) {
-        Drafts::Draft d = Drafts::newDraft(QStringLiteral("n"));
+        Drafts::RateDraft d = Drafts::newRateDraft(QStringLiteral("n"));
         c.type(d);
-        EXPECT_EQ(Drafts::draftIssue(d, idr()), c.says) << c.what;
+        EXPECT_EQ(Drafts::rateDraftIssue(d, idr()), c.says) << c.what;
     }
 }
 
@@ -149,10 +149,10 @@ TEST(RateScheduleDrafts, SaveChecksRefuseWhatTheSheetMustNotSend)
 {
     const Mortgage paid = twoTierDocument(5).mortgages.first();
     const QString start = paid.schedule->startDate;
-    const auto drafts = [&] { return Drafts::initialDrafts(paid, idr(), counterId); };
+    const auto drafts = [&] { return Drafts::initialRateDrafts(paid, idr(), counterId); };
     struct Case {
         const char* what;
-        std::function<void(QList<Drafts::Draft>&, QString&, qint64&)> change;
+        std::function<void(QList<Drafts::RateDraft>&, QString&, qint64&)> change;
         bool saves;
     };
     const Case cases[] = {
@@ -170,15 +170,15 @@ TEST(RateScheduleDrafts, SaveChecksRefuseWhatTheSheetMustNotSend)
         {"due day moved while paid", [](auto&, auto&, auto& day) { day = 24; }, false},
     };
     for (const Case& c : cases) {
-        QList<Drafts::Draft> list = drafts();
+        QList<Drafts::RateDraft> list = drafts();
         QString startKey = start;
         qint64 day = 25;
         c.change(list, startKey, day);
-        EXPECT_EQ(Drafts::periodsToSave(list, startKey, day, paid, idr()).has_value(), c.saves) << c.what;
+        EXPECT_EQ(Drafts::ratePeriodsToSave(list, startKey, day, paid, idr()).has_value(), c.saves) << c.what;
     }
     // Without paid months the dates are free.
     const Mortgage unpaid = twoTierDocument(0).mortgages.first();
-    EXPECT_TRUE(Drafts::periodsToSave(Drafts::initialDrafts(unpaid, idr(), counterId), QStringLiteral("2025-03-01"), 1, unpaid, idr()));
+    EXPECT_TRUE(Drafts::ratePeriodsToSave(Drafts::initialRateDrafts(unpaid, idr(), counterId), QStringLiteral("2025-03-01"), 1, unpaid, idr()));
 }
 
 TEST(RateScheduleDrafts, OpeningWithoutAScheduleAndTheFromDates)
@@ -188,7 +188,7 @@ TEST(RateScheduleDrafts, OpeningWithoutAScheduleAndTheFromDates)
     weekly.weeklyInstallment = 250'000;
     weekly.tenorMonths = 0;
     weekly.dueDay = 3;
-    const QList<Drafts::Draft> one = Drafts::initialDrafts(weekly, idr(), counterId);
+    const QList<Drafts::RateDraft> one = Drafts::initialRateDrafts(weekly, idr(), counterId);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].label, QStringLiteral("Fixed"));
     EXPECT_EQ(one[0].months, QStringLiteral("1"));
@@ -197,14 +197,14 @@ TEST(RateScheduleDrafts, OpeningWithoutAScheduleAndTheFromDates)
     EXPECT_EQ(Drafts::initialBankDueDay(weekly), 5);
 
     // Due day 31 falls on the last day of February; a duration that does not read counts as 0.
-    QList<Drafts::Draft> drafts{Drafts::newDraft(QStringLiteral("a")), Drafts::newDraft(QStringLiteral("b")),
-                                Drafts::newDraft(QStringLiteral("c"))};
+    QList<Drafts::RateDraft> drafts{Drafts::newRateDraft(QStringLiteral("a")), Drafts::newRateDraft(QStringLiteral("b")),
+                                Drafts::newRateDraft(QStringLiteral("c"))};
     drafts[0].months = QStringLiteral("1");
     drafts[1].months = QStringLiteral("x");
     const QDate start(2025, 1, 10);
-    EXPECT_EQ(Drafts::effectiveFromKey(drafts, 0, start, 31), QStringLiteral("2025-01-31"));
-    EXPECT_EQ(Drafts::effectiveFromKey(drafts, 1, start, 31), QStringLiteral("2025-02-28"));
-    EXPECT_EQ(Drafts::effectiveFromKey(drafts, 2, start, 31), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(Drafts::rateEffectiveFromKey(drafts, 0, start, 31), QStringLiteral("2025-01-31"));
+    EXPECT_EQ(Drafts::rateEffectiveFromKey(drafts, 1, start, 31), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(Drafts::rateEffectiveFromKey(drafts, 2, start, 31), QStringLiteral("2025-02-28"));
 }
 
 // Instalments fall on the bank's due day: a first payment named for a day past this month's due day
@@ -225,17 +225,17 @@ TEST(RateScheduleDrafts, TheFirstInstallmentFallsOnTheFirstDueDayFromTheFirstPay
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstPayment.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(Drafts::firstDueDate(c.firstPayment, c.dueDay), c.due);
+        EXPECT_EQ(Drafts::firstMortgageDueDate(c.firstPayment, c.dueDay), c.due);
     }
 
     // A mortgage without a schedule opens on its first due day from today on (June 15: July 5).
     Mortgage fresh;
     fresh.dueDay = 5;
     EXPECT_EQ(Drafts::initialFirstPaymentDate(fresh, kDraftsClock.today()), QDate(2025, 7, 5));
-    EXPECT_EQ(Drafts::scheduleStart(fresh, QDate(2025, 6, 20), 5), QDate(2025, 7, 5));
+    EXPECT_EQ(Drafts::mortgageScheduleStart(fresh, QDate(2025, 6, 20), 5), QDate(2025, 7, 5));
     // Once months are paid the stored start stands as it is, whatever its day.
     const Mortgage paid = twoTierDocument(1).mortgages.first();
-    EXPECT_EQ(Drafts::scheduleStart(paid, QDate(2025, 1, 27), 25), QDate(2025, 1, 27));
+    EXPECT_EQ(Drafts::mortgageScheduleStart(paid, QDate(2025, 1, 27), 25), QDate(2025, 1, 27));
 }
 
 }  // namespace rateScheduleDraftsTest

@@ -176,7 +176,7 @@ void keepSharedStateOfLinkedLayers()
         return Restore([before = model::TransactionLinks::assetSide()] { model::TransactionLinks::setAssetSide(before); });
     });
     keep("the valuation side of asset changes", [] {
-        return Restore([before = model::AssetChanges::valuationSide()] { model::AssetChanges::setValuationSide(before); });
+        return Restore([before = model::assets::valuationSide()] { model::assets::setValuationSide(before); });
     });
 #endif
 

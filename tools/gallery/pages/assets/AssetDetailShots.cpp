@@ -34,7 +34,7 @@ class GalleryPrices : public app::PriceQuotes {
 public:
     GalleryPrices()
     {
-        model::AssetPricing::Quote q;
+        model::assets::Quote q;
         q.symbol = QStringLiteral("stock:BBCA");
         q.source = QStringLiteral("IDX");
         q.price = 9'275;
@@ -51,22 +51,22 @@ public:
     const QuoteMap& quotes() const override { return m_quotes; }
     QCoro::Task<> refresh(QStringList) override { co_return; }
     bool isRefreshing() const override { return false; }
-    QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString, QString) override
+    QCoro::Task<std::optional<QList<model::assets::InstrumentHit>>> searchInstruments(QString, QString) override
     {
         co_return std::nullopt;
     }
     // A copy for every sheet: QCoro moves from an lvalue given to co_return, so returning the
     // member itself would leave the next sheet (the dark picture after the light one) no days.
-    QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString, int) override
+    QCoro::Task<QList<model::assets::PriceHistoryPoint>> history(QString, int) override
     {
-        QList<model::AssetPricing::HistoryPoint> points = m_points;
+        QList<model::assets::PriceHistoryPoint> points = m_points;
         co_return points;
     }
-    std::optional<model::AssetPricing::Valuation> valuation(const Asset&) const override { return std::nullopt; }
+    std::optional<model::assets::Valuation> valuation(const Asset&) const override { return std::nullopt; }
 
 private:
     QuoteMap m_quotes;
-    QList<model::AssetPricing::HistoryPoint> m_points;
+    QList<model::assets::PriceHistoryPoint> m_points;
 };
 
 AssetLot detailLot(const char* id, int daysBack, AssetLotKind type, double units, double price, std::optional<double> fee = {},

@@ -88,9 +88,9 @@ AppData assetFormDocument()
         {assetFormHolding("home", "Apartment in Kemang", "property", 1'850'000'000), bbca, usd, ori, deposit, fund});
 }
 
-model::AssetPricing::Quote assetFormQuote(const char* symbol, double price, std::optional<double> change)
+model::assets::Quote assetFormQuote(const char* symbol, double price, std::optional<double> change)
 {
-    model::AssetPricing::Quote q;
+    model::assets::Quote q;
     q.symbol = QString::fromLatin1(symbol);
     q.price = price;
     q.currency = QStringLiteral("IDR");
@@ -105,7 +105,7 @@ struct AssetFormFixture : OfflineModel {
     {
         store.setDayClockForTesting(model::Clock::atDay(kAssetFormToday));
         model.setDemo(true);
-        model::AssetPricing::QuoteMap quotes;
+        model::assets::QuoteMap quotes;
         quotes.insert(QStringLiteral("BBCA.JK"), assetFormQuote("BBCA.JK", 9'275, 1.37));
         prices.setQuotes(quotes);
     }
@@ -134,14 +134,14 @@ QWidget* assetFormFor(const char* id)
                                                 false, nullptr, &f.prices);
 }
 
-QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> assetFormNoSearch(QString, QString)
+QCoro::Task<std::optional<QList<model::assets::InstrumentHit>>> assetFormNoSearch(QString, QString)
 {
     co_return std::nullopt;
 }
 
 QWidget* assetFormPicker()
 {
-    using Hit = model::AssetPricing::InstrumentHit;
+    using Hit = model::assets::InstrumentHit;
     auto* picker = new features::assets::InstrumentPickerSheet(true, std::nullopt, [](QString q, QString k) {
         return assetFormNoSearch(std::move(q), std::move(k));
     });

@@ -314,11 +314,11 @@ public:
         out.removeDuplicates();
         return out;
     }
-    QList<model::AssetPricing::PendingUpdate> pendingUpdates(const QList<Asset>& assets) const override
+    QList<model::assets::PendingUpdate> pendingUpdates(const QList<Asset>& assets) const override
     {
-        return model::AssetPricing::pendingUpdates(assets, m_quotes, model::dayKey(kAssetsToday), {});
+        return model::assets::pendingUpdates(assets, m_quotes, model::dayKey(kAssetsToday), {});
     }
-    void setQuoteList(const QList<model::AssetPricing::Quote>& list)
+    void setQuoteList(const QList<model::assets::Quote>& list)
     {
         for (const auto& q : list) m_quotes.insert(q.symbol, q);
     }
@@ -331,10 +331,10 @@ private:
     QuoteMap m_quotes;
 };
 
-model::AssetPricing::Quote galleryQuote(const char* symbol, InstrumentKind kind, double price, const char* currency,
+model::assets::Quote galleryQuote(const char* symbol, InstrumentKind kind, double price, const char* currency,
                                         std::optional<double> changePct, const char* status = "ok")
 {
-    model::AssetPricing::Quote q;
+    model::assets::Quote q;
     q.symbol = QString::fromLatin1(symbol);
     q.kind = kind;
     q.price = price;

@@ -65,14 +65,14 @@ struct Fixture {
     {
         // A tool, not the product: it may wait for its own seeding.
         // The first tiles last, so the memory cache's limits keep the ones in view.
-        auto rows = model::CardArtCatalog::options(CreditLineType::creditCard).mid(0, 24);
+        auto rows = model::cards::cardArtOptions(CreditLineType::creditCard).mid(0, 24);
         std::reverse(rows.begin(), rows.end());
         for (const auto& row : rows) {
-            const QString thumb = model::CardArtCatalog::thumbnailUrl(row, kServer);
+            const QString thumb = model::cards::artThumbnailUrl(row, kServer);
             QCoro::waitFor(thumbs.image(thumb, cardart::pictureBytes(row.file)));
         }
-        const auto& first = model::CardArtCatalog::catalog().front();
-        QCoro::waitFor(full.image(model::CardArtCatalog::pictureUrl(first, kServer), cardart::pictureBytes(first.file)));
+        const auto& first = model::cards::cardArtCatalog().front();
+        QCoro::waitFor(full.image(model::cards::artPictureUrl(first, kServer), cardart::pictureBytes(first.file)));
     }
 };
 
@@ -135,7 +135,7 @@ QWidget* faces()
     yen.currency = QStringLiteral("JPY");
     add(yen, false);
     CreditLine pictured;
-    pictured.imageUrl = model::CardArtCatalog::pictureUrl(model::CardArtCatalog::catalog().front(), kServer);
+    pictured.imageUrl = model::cards::artPictureUrl(model::cards::cardArtCatalog().front(), kServer);
     add(pictured, true);
     return page;
 }
@@ -162,7 +162,7 @@ void addCardShots(Registry& registry)
                    [] { return cardForm(std::nullopt, CreditLineType::creditCard); })
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<features::CardFormSheet*>(w);
-        sheet->form().useCatalogueArt(model::CardArtCatalog::catalog().front());
+        sheet->form().useCatalogueArt(model::cards::cardArtCatalog().front());
     };
     registry
         .addScreen(QStringLiteral("cards"), QStringLiteral("form"), QStringLiteral("edit-credit-rewards"), QSize(),
@@ -193,9 +193,9 @@ void addCardShots(Registry& registry)
     });
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("gallery"), QStringLiteral("all-countries"), QSize(), [] {
         auto* sheet = new features::CardArtGallerySheet(std::nullopt, CreditLineType::creditCard, kServer, nullptr,
-                                                        model::CardArtCatalog::catalog(), &fixture().full, &fixture().thumbs);
+                                                        model::cards::cardArtCatalog(), &fixture().full, &fixture().thumbs);
         sheet->chooseCountry(QStringLiteral("all"));
-        sheet->select(model::CardArtCatalog::options(CreditLineType::creditCard).front());
+        sheet->select(model::cards::cardArtOptions(CreditLineType::creditCard).front());
         return sheet;
     });
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("faces"), QStringLiteral("themes"), QSize(980, 340), faces);

@@ -106,9 +106,9 @@ AppData household()
 }
 
 // A currency's quote in rupiah, as the price service holds one.
-model::AssetPricing::Quote fxQuote(const char* code, double idr)
+model::assets::Quote fxQuote(const char* code, double idr)
 {
-    model::AssetPricing::Quote q;
+    model::assets::Quote q;
     q.symbol = QStringLiteral("fx:") + QString::fromUtf8(code);
     q.kind = InstrumentKind::fx;
     q.source = QStringLiteral("gallery");
@@ -124,7 +124,7 @@ struct Fixture : OfflinePrices {
     Fixture() : OfflinePrices(QStringLiteral("gallery.session"))
     {
         store.replaceState(household());
-        model::AssetPricing::QuoteMap quotes;
+        model::assets::QuoteMap quotes;
         for (const auto& q : {fxQuote("USD", 16250), fxQuote("SGD", 12080), fxQuote("JPY", 107), fxQuote("EUR", 17650),
                               fxQuote("GBP", 20600), fxQuote("AUD", 10650), fxQuote("THB", 452)})
             quotes.insert(q.symbol, q);

@@ -64,10 +64,10 @@ AppData withMonthsTicked(AppData d, const QString& id, int months)
         for (const auto& p : d.installments)
             if (p.id == id) plan = &p;
         if (!plan) break;
-        const auto rows = model::InstallmentSchedule::monthlyRows(*plan, clock);
+        const auto rows = model::loans::installmentMonthlyRows(*plan, clock);
         for (const auto& row : rows) {
             if (row.paid) continue;
-            if (auto next = model::InstallmentSchedule::setRowsPaid(row, id, d, QStringLiteral("2025-03-01T02:00:00Z"),
+            if (auto next = model::loans::setInstallmentRowsPaid(row, id, d, QStringLiteral("2025-03-01T02:00:00Z"),
                                                                     currency::FxRates{}, clock))
                 d = *next;
             break;

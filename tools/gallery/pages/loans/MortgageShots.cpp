@@ -26,11 +26,11 @@ using model::Mortgage;
 using model::MortgagePrepayment;
 using model::MortgageRateType;
 using model::MortgageSchedulePeriod;
-namespace Changes = model::MortgageChanges;
+namespace Changes = model::loans;
 
 const QDate kLoansToday(2025, 3, 20);
 
-Changes::Context loansContext()
+Changes::MortgageContext loansContext()
 {
     return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::Clock::atDay(kLoansToday)};
 }
@@ -58,16 +58,16 @@ AppData withHouse(AppData d, const QString& id, const QString& name)
     const QList<MortgageSchedulePeriod> tiers{
         {QStringLiteral("Fixed 3 years"), 36, 3.75, 6'350'000, MortgageRateType::fixed},
         {QStringLiteral("Floating"), 144, 10.5, 8'950'000, MortgageRateType::floating}};
-    d = Changes::savingSchedule(d, id, QStringLiteral("2024-01-25"), 25, tiers, loansContext()).value_or(d);
+    d = Changes::savingMortgageSchedule(d, id, QStringLiteral("2024-01-25"), 25, tiers, loansContext()).value_or(d);
     for (int month = 1; month <= 14; ++month)
-        d = Changes::togglingMonthPaid(d, id, QStringLiteral("m%1").arg(month), false, loansContext()).value_or(d);
+        d = Changes::togglingMortgageMonthPaid(d, id, QStringLiteral("m%1").arg(month), false, loansContext()).value_or(d);
     MortgagePrepayment bonus;
     bonus.id = id + QStringLiteral("-bonus");
     bonus.date = QStringLiteral("2025-02-25");
     bonus.principal = 25'000'000;
     bonus.penaltyRate = 1;
     bonus.penaltyAmount = 250'000;
-    d = Changes::addingPrepayment(d, id, bonus, loansContext()).value_or(d);
+    d = Changes::addingMortgagePrepayment(d, id, bonus, loansContext()).value_or(d);
     return d;
 }
 
@@ -191,7 +191,7 @@ void addMortgageShots(Registry& registry)
         w->findChild<ui::EntryTextRow*>(QStringLiteral("penaltyRate"))->setText(QStringLiteral("1,5"));
         w->findChild<ui::EntryMoneyRow*>(QStringLiteral("otherFees"))->setText(QStringLiteral("500,000"));
         auto* sheet = static_cast<features::loans::PrepaymentSheet*>(w);
-        model::MortgageForms::PrepaymentInput in = sheet->input();
+        model::loans::PrepaymentInput in = sheet->input();
         in.effect = model::MortgagePrepaymentEffect::lowerPayment;
         sheet->setInput(in);
         w->findChild<ui::EntryMoneyRow*>(QStringLiteral("revisedInstallment"))->setText(QStringLiteral("7,900,000"));

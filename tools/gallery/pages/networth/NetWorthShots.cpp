@@ -187,7 +187,7 @@ void addNetWorthShots(Registry& registry)
                    });
     registry.addScreen(area, page, QStringLiteral("yearly"), size, [] {
         NetWorthPage* p = netWorthPage(NetWorthDocument::twentyLines);
-        p->setPeriod(model::HistoryPeriod::yearly);
+        p->setPeriod(model::assets::HistoryPeriod::yearly);
         p->select(QStringLiteral("2024"));
         return p;
     });

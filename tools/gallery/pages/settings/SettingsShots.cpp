@@ -191,9 +191,9 @@ model::AppData household()
     return d.withAssets({yen});
 }
 
-model::AssetPricing::Quote fxQuote(const char* code, double idr)
+model::assets::Quote fxQuote(const char* code, double idr)
 {
-    model::AssetPricing::Quote q;
+    model::assets::Quote q;
     q.symbol = QStringLiteral("fx:") + text(code);
     q.kind = model::InstrumentKind::fx;
     q.source = text("gallery");
@@ -223,7 +223,7 @@ private:
         auto store = std::make_unique<store::AppDataStore>(m_client, std::make_shared<QuietStoreEffects>(), m_folder.path());
         store->replaceState(household());
         m_model->showDemo(std::move(store));
-        model::AssetPricing::QuoteMap quotes;
+        model::assets::QuoteMap quotes;
         for (const auto& q : {fxQuote("USD", 16250), fxQuote("SGD", 12080), fxQuote("JPY", 107), fxQuote("EUR", 17650)})
             quotes.insert(q.symbol, q);
         m_prices.setQuotes(quotes);
