@@ -13,6 +13,7 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -59,30 +60,6 @@ QFont monospaced(double size)
     font.setPixelSize(qRound(ui::scaledSize(size)));
     return font;
 }
-
-// One line cut in the middle to the width it is given (the most frequent message).
-class MiddleElidedLabel : public ui::ThemedLabel {
-public:
-    using ThemedLabel::ThemedLabel;
-    void setFullText(const QString& text)
-    {
-        m_full = text;
-        ui::setPlainToolTip(this, text);
-        fit();
-    }
-    QSize minimumSizeHint() const override { return {40, ThemedLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        ThemedLabel::resizeEvent(event);
-        fit();
-    }
-
-private:
-    void fit() { setText(QFontMetricsF(font()).elidedText(m_full, Qt::ElideMiddle, std::max(40, width()))); }
-    QString m_full;
-};
 
 // A caption above a figure, then the figure.
 QWidget* figureColumn(const QString& caption, ui::ThemedLabel** value, QWidget* parent)
@@ -186,7 +163,8 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     topStack->setContentsMargins(0, 0, 0, 0);
     topStack->setSpacing(2);
     topStack->addWidget(adminSecondaryText(QStringLiteral("Most Frequent"), top));
-    auto* topText = new MiddleElidedLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), ui::TextLines::single, top);
+    // The most frequent message, cut in the middle to the width it is given.
+    auto* topText = new ui::ElidedLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), Qt::ElideMiddle, top);
     topText->setObjectName(QStringLiteral("admin.mostFrequent"));
     topText->setFont(monospaced(15.5));
     topText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -273,7 +251,8 @@ void AdminErrorLogPage::refresh()
                                    QString::number(figures->total - figures->client)
                              : QStringLiteral("0 / 0"));
     const QString top = figures && figures->top && *figures->top != u"-" ? *figures->top : QStringLiteral("\u2014");
-    static_cast<MiddleElidedLabel*>(m_top)->setFullText(top);
+    static_cast<ui::ElidedLabel*>(m_top)->setFullText(top);
+    ui::setPlainToolTip(m_top, top);
     m_topFull = top;
     m_timeline->setVisible(figures.has_value());
     m_noHistory->setVisible(!figures.has_value());

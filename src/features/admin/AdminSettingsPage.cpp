@@ -14,6 +14,7 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -162,36 +163,6 @@ protected:
                                 ui::kitFont(14.5, FontWeight::semibold), ctx.accentFill(),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
-};
-
-// One line of text cut in the middle when too long (an address keeps its start and its end).
-class MiddleElidedLine : public QWidget {
-public:
-    MiddleElidedLine(const QString& text, double size, const ui::AdaptiveColor& color, QWidget* parent)
-        : QWidget(parent), m_text(text), m_size(size), m_color(color)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(ui::ceilInt(ui::paint::lineHeight(ui::kitFont(size))));
-        ui::followTheme(this);
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        const QFont font = ui::kitFont(m_size);
-        painter.setFont(font);
-        painter.setPen(ctx.color(m_color));
-        const QString shown = QFontMetricsF(font).elidedText(m_text, Qt::ElideMiddle, width());
-        painter.drawText(QRectF(rect()), int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
-    }
-
-private:
-    QString m_text;
-    double m_size;
-    ui::AdaptiveColor m_color;
 };
 
 // The round "…" button of an app's menu.
@@ -408,7 +379,9 @@ void AdminSettingsPage::rebuildApps()
         const QString host = app.baseURL.host(QUrl::FullyEncoded);
         const QString address = app.builtIn ? QString::fromLatin1(kProductDomain)
                                             : (host.isEmpty() ? app.baseURL.toString() : host);
-        auto* addressLine = new MiddleElidedLine(address, 12.5, T::inkSecondary(), row);
+        // Cut in the middle when too long: an address keeps its start and its end.
+        auto* addressLine = new ui::ElidedLabel(address, 12.5, FontWeight::regular, T::inkSecondary(), Qt::ElideMiddle, row);
+        addressLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         addressLine->setObjectName(QStringLiteral("admin.appAddress"));
         texts->addWidget(addressLine);
         auto* status = new ui::ThemedLabel(statusLine(app), 12.5, FontWeight::regular,

@@ -11,6 +11,7 @@
 
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QToolButton>
@@ -40,13 +41,21 @@ QColor planColor(const AdminUser& u, const QDateTime& now, const ui::PaintContex
     return ctx.color(T::inkSecondary());
 }
 
-void paintPill(QPainter& p, const QRectF& cell, const QString& text, const QColor& color, Qt::Alignment align)
+QFont pillFont() { return ui::kitFont(T::typeSize::micro, FontWeight::semibold); }
+
+// The pill at the leading end of its cell, as wide as its text and centred on the cell's middle.
+QRectF pillRect(const QRectF& cell, const QString& text)
 {
-    const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::semibold);
-    const double w = ui::paint::textWidth(font, text) + 14;
+    const double w = ui::paint::textWidth(pillFont(), text) + 14;
     const double h = 20;
-    const double x = align & Qt::AlignRight ? cell.right() - w : cell.left();
-    const QRectF pill(x, cell.center().y() - h / 2, std::min(w, cell.width()), h);
+    return {cell.left(), cell.center().y() - h / 2, std::min(w, cell.width()), h};
+}
+
+void paintPill(QPainter& p, const QRectF& cell, const QString& text, const QColor& color)
+{
+    const QFont font = pillFont();
+    const QRectF pill = pillRect(cell, text);
+    const double h = pill.height();
     p.setPen(Qt::NoPen);
     p.setBrush(ui::withOpacity(color, 0.14));
     p.drawRoundedRect(pill, h / 2, h / 2);
@@ -76,6 +85,27 @@ WideColumns wideColumns(const QRectF& row)
     c.online = take(online);
     c.country = take(country);
     return c;
+}
+
+// The narrow layout: last online over the join date at the trailing end, the handle with the plan
+// pill after it, the detail line under them.
+struct NarrowParts {
+    QRectF trailing, handle, pill;
+};
+NarrowParts narrowParts(const QRectF& accountCell, double textLeft, const QString& handle, const QString& lastSeen,
+                        const QString& joined)
+{
+    const QFont handleFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
+    const QFont detailFont = ui::kitFont(T::typeSize::footnote);
+    const QFont cellFont = ui::kitFont(T::typeSize::subheadline);
+    const double trailingWidth = std::max(ui::paint::textWidth(cellFont, lastSeen), ui::paint::textWidth(detailFont, joined)) + 2;
+    NarrowParts n;
+    n.trailing = QRectF(accountCell.right() - trailingWidth, accountCell.top() + 9, trailingWidth, 19);
+    const double textRight = n.trailing.left() - 8;
+    const double handleWidth = std::min(ui::paint::textWidth(handleFont, handle) + 1, std::max(0.0, textRight - textLeft - 70));
+    n.handle = QRectF(textLeft, accountCell.top() + 9, handleWidth, 19);
+    n.pill = QRectF(n.handle.right() + 6, n.handle.top(), 70, 19);
+    return n;
 }
 
 QString countryText(const AdminUser& u)
@@ -180,7 +210,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
         ui::paint::drawTextLine(*p, text.translated(0, 19), details.join(QStringLiteral("  ")), detailFont,
                                 ctx.color(T::inkTertiary()), Qt::AlignLeft | Qt::AlignVCenter);
-        paintPill(*p, cols.plan, pill, planColor(u, now, ctx), Qt::AlignLeft);
+        paintPill(*p, cols.plan, pill, planColor(u, now, ctx));
         ui::paint::drawTextLine(*p, cols.joined, joined, cellFont, ctx.color(T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
         QRectF online = cols.online;
         if (u.isOnline) {
@@ -193,16 +223,14 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         ui::paint::drawTextLine(*p, cols.country, country.isEmpty() ? QStringLiteral("\u2014") : country, cellFont,
                                 ctx.color(country.isEmpty() ? T::inkTertiary() : T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
     } else {
-        const double trailingWidth = std::max(ui::paint::textWidth(cellFont, lastSeen), ui::paint::textWidth(detailFont, joined)) + 2;
-        const QRectF trailing(accountCell.right() - trailingWidth, accountCell.top() + 9, trailingWidth, 19);
-        ui::paint::drawTextLine(*p, trailing, lastSeen, cellFont, onlineColor, Qt::AlignRight | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, trailing.translated(0, 19), joined, detailFont, ctx.color(T::inkTertiary()),
+        const NarrowParts n = narrowParts(accountCell, textLeft, handle, lastSeen, joined);
+        ui::paint::drawTextLine(*p, n.trailing, lastSeen, cellFont, onlineColor, Qt::AlignRight | Qt::AlignVCenter);
+        ui::paint::drawTextLine(*p, n.trailing.translated(0, 19), joined, detailFont, ctx.color(T::inkTertiary()),
                                 Qt::AlignRight | Qt::AlignVCenter);
-        const double textRight = trailing.left() - 8;
-        const double handleWidth = std::min(ui::paint::textWidth(handleFont, handle) + 1, std::max(0.0, textRight - textLeft - 70));
-        const QRectF text(textLeft, accountCell.top() + 9, handleWidth, 19);
+        const double textRight = n.trailing.left() - 8;
+        const QRectF& text = n.handle;
         ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
-        paintPill(*p, QRectF(text.right() + 6, text.top(), 70, 19), pill, planColor(u, now, ctx), Qt::AlignLeft);
+        paintPill(*p, n.pill, pill, planColor(u, now, ctx));
         ui::paint::drawTextLine(*p, QRectF(textLeft, text.top() + 19, std::max(0.0, textRight - textLeft), 19),
                                 details.join(QStringLiteral("  ")), detailFont, ctx.color(T::inkTertiary()),
                                 Qt::AlignLeft | Qt::AlignVCenter);
@@ -214,12 +242,42 @@ bool AdminUsersRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
                                       const QModelIndex& index)
 {
     if (!event || index.row() >= m_model.rows().size()) return false;
-    const AdminUser& u = m_model.rows()[index.row()];
-    QString tip = adminUserHandle(u);
-    if (!u.email.isEmpty()) tip += QStringLiteral(" \u00B7 ") + u.email;
+    const QString tip = toolTipAt(index, option.rect, event->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
     // Plain text: a name that looks like markup is shown as typed.
     QToolTip::showText(event->globalPos(), tip.toHtmlEscaped(), view, option.rect);
     return true;
+}
+
+QString AdminUsersRowDelegate::toolTipAt(const QModelIndex& index, const QRect& rowRect, const QPoint& pos) const
+{
+    if (!index.isValid() || index.row() >= m_model.rows().size() || !rowRect.contains(pos)) return {};
+    const AdminUser& u = m_model.rows()[index.row()];
+    const QDateTime& now = m_model.now();
+    const QPointF at(pos);
+    const QRectF inner(rowRect);
+    const QString pill = adminPlanPillText(u, now, m_model.isProApp(u.appID));
+    const auto pillTip = [&] { return adminPlanPillTip(u, now, m_model.isKnownApp(u.appID), m_model.isProApp(u.appID)); };
+    QString account = adminUserHandle(u);
+    if (!u.email.isEmpty()) account += QStringLiteral(" \u00B7 ") + u.email;
+    if (isWide(rowRect.width())) {
+        const WideColumns cols = wideColumns(inner);
+        if (cols.account.contains(at)) return account;
+        if (pillRect(cols.plan, pill).contains(at)) return pillTip();
+        if (cols.online.contains(at)) return adminLastSeenTip(u);
+        if (cols.country.contains(at)) return countryName(u.country).value_or(QStringLiteral("Country unavailable"));
+        return {};
+    }
+    const QRectF accountCell(inner.left() + 16, inner.top(), inner.width() - 32, inner.height());
+    const NarrowParts n = narrowParts(accountCell, accountCell.left() + 32 + 12, adminUserHandle(u), adminLastSeenText(u, now),
+                                      adminDateTimeText(u.createdAt, false));
+    if (pillRect(n.pill, pill).contains(at)) return pillTip();
+    if (n.trailing.contains(at)) return adminLastSeenTip(u);
+    if (at.x() < n.trailing.left() - 8) return account;
+    return {};
 }
 
 AdminUsersTable::AdminUsersTable(QWidget* parent) : QWidget(parent)
@@ -307,6 +365,9 @@ void AdminUsersTable::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeHeader();
+    // Rows are as wide as the list and switch between the wide and narrow layout with it; the list
+    // keeps the size its rows had when they were laid out, so they are laid out again.
+    if (event->size().width() != event->oldSize().width()) m_list->doItemsLayout();
 }
 
 void AdminUsersTable::placeHeader()

@@ -35,6 +35,9 @@ public:
     const QString& inspectedKey() const { return m_inspected; }
     const QDateTime& now() const { return m_now; }
     bool isProApp(const QString& appId) const { return m_proApp && m_proApp(appId); }
+    // Whether a row's app is still connected (the plan pill's tooltip tells more of its plan).
+    void setKnownApps(std::function<bool(const QString&)> knownApp) { m_knownApp = std::move(knownApp); }
+    bool isKnownApp(const QString& appId) const { return m_knownApp && m_knownApp(appId); }
     QString appName(const QString& appId) const { return m_appName ? m_appName(appId) : QString(); }
     // The app a row's avatar shows when several apps are in view (none: the initials).
     void setAvatarApps(std::function<std::optional<AdminAvatarApp>(const QString&)> avatarApp) { m_avatarApp = std::move(avatarApp); }
@@ -52,6 +55,7 @@ private:
     QDateTime m_now;
     std::function<bool(const QString&)> m_proApp;
     std::function<QString(const QString&)> m_appName;
+    std::function<bool(const QString&)> m_knownApp;
     std::function<std::optional<AdminAvatarApp>(const QString&)> m_avatarApp;
 };
 
@@ -66,6 +70,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    // The tooltip at `pos` in a row drawn in `rowRect`: the plan pill's, the last-online cell's,
+    // the country's (wide) or the account's; empty off the row.
+    QString toolTipAt(const QModelIndex& index, const QRect& rowRect, const QPoint& pos) const;
 
     static constexpr int kRowHeight = 54;
     static bool isWide(double width) { return width >= kWideWidth; }

@@ -293,6 +293,7 @@ void AdminUsersView::rebuild()
         if (const auto it = avatars.constFind(id); it != avatars.cend()) return *it;
         return std::nullopt;
     });
+    m_table->rows().setKnownApps([names](const QString& id) { return names.contains(id); });
     m_table->rows().setRows(rows, inspectedKey, now, [pro](const QString& id) { return pro.contains(id); },
                             [many, names](const QString& id) { return many ? names.value(id) : QString(); });
     m_table->setSort(m_sort);

@@ -68,6 +68,22 @@ QString adminPlanPillText(const AdminUser& user, const QDateTime& now, bool proA
     return adminTierTitle(tier, proApp);
 }
 
+QString adminPlanPillTip(const AdminUser& user, const QDateTime& now, bool appKnown, bool proApp)
+{
+    const AdminTier tier = adminUserTier(user, now);
+    if (!appKnown) return adminTierTitle(tier, false);
+    if (user.canceled && tier == AdminTier::premium)
+        return adminTierTitle(tier, proApp) + QStringLiteral(" until ") + adminDateTimeText(user.premiumUntil, true)
+               + QStringLiteral(", then ") + adminTierTitle(AdminTier::free, proApp);
+    return adminTierTitle(tier, proApp);
+}
+
+QString adminLastSeenTip(const AdminUser& user)
+{
+    if (user.isOnline) return QStringLiteral("Online now");
+    return adminDateTimeText(user.lastSeenAt, true);
+}
+
 QString adminLastSeenText(const AdminUser& user, const QDateTime& now)
 {
     if (user.isOnline) return QStringLiteral("Online now");

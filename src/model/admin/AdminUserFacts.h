@@ -33,6 +33,12 @@ QString adminTierFilterTitle(AdminTier tier, const QList<bool>& proApps);
 
 // The plan pill: "Canceled" for a canceled paid plan, else the tier's word.
 QString adminPlanPillText(const AdminUser& user, const QDateTime& now, bool proApp);
+// The plan pill's tooltip. For an app that is still connected a canceled paid plan reads
+// "Premium until <date and time>, then Free"; otherwise the tier's word. Apps whose paid plan is
+// "Pro" say "Pro" throughout; for an app no longer connected the plain words are used.
+QString adminPlanPillTip(const AdminUser& user, const QDateTime& now, bool appKnown, bool proApp);
+// The last-online cell's tooltip: "Online now", else the last-seen date and time ("—" without one).
+QString adminLastSeenTip(const AdminUser& user);
 // "Online now", "Never seen", a relative time; a customer without an account (no e-mail, never
 // observed) is an "Active customer" or "Lapsed".
 QString adminLastSeenText(const AdminUser& user, const QDateTime& now);

@@ -20,6 +20,7 @@
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/Typography.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QtCore/QFile>
@@ -974,6 +975,102 @@ TEST_F(AdminUsersViewTest, TheInspectorsReadEndsWhenTheInspectorGoes)
         view.selectRow(std::nullopt);
         QCoreApplication::processEvents();
     }
+}
+
+// Each cell of a row tells its own tooltip: the account, the plan pill (more of a canceled plan
+// when its app is connected, "Pro" where the app says so), last online and the country; narrow
+// rows keep the pill's and last online's.
+TEST(AdminUsersTableTips, EachCellTellsItsOwnTooltip)
+{
+    const QString until = QStringLiteral("2099-04-01T09:30:00Z");
+    const QString seen = QStringLiteral("2025-03-09T08:15:00Z");
+    const auto user = [&](qint64 id, const char* app, bool canceled, const char* country, bool online) {
+        AdminUser u;
+        u.id = id;
+        u.appID = QString::fromLatin1(app);
+        u.username = QStringLiteral("user%1").arg(id);
+        u.email = QStringLiteral("user%1@example.com").arg(id);
+        u.premiumUntil = until;
+        u.canceled = canceled;
+        u.isOnline = online;
+        u.lastSeenAt = seen;
+        if (country) u.country = QString::fromLatin1(country);
+        u.createdAt = QStringLiteral("2025-01-02T10:00:00Z");
+        return u;
+    };
+    const QString canceledTip = QStringLiteral(" until ") + adminDateTimeText(until, true) + QStringLiteral(", then Free");
+    const QString seenTip = adminDateTimeText(seen, true);
+    const QList<AdminUser> rows{user(1, "pennrook", true, "DE", false), user(2, "tamsel", true, nullptr, true),
+                                user(3, "gone", true, nullptr, false), user(4, "tamsel", false, "FR", false)};
+    AdminUsersTable table;
+    table.rows().setKnownApps([](const QString& id) { return id != QLatin1String("gone"); });
+    table.rows().setRows(rows, {}, QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()),
+                         [](const QString& id) { return id == QLatin1String("tamsel"); }, [](const QString&) { return QString(); });
+    const auto* delegate = qobject_cast<AdminUsersRowDelegate*>(table.list()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+
+    struct Row {
+        QString account, pill, online, country;
+    };
+    const Row expected[] = {
+        {"@user1 \u00B7 user1@example.com", "Premium" + canceledTip, seenTip, *countryName(QStringLiteral("DE"))},
+        {"@user2 \u00B7 user2@example.com", "Pro" + canceledTip, "Online now", "Country unavailable"},
+        {"@user3 \u00B7 user3@example.com", "Premium", seenTip, "Country unavailable"},  // its app no longer connected
+        {"@user4 \u00B7 user4@example.com", "Pro", seenTip, *countryName(QStringLiteral("FR"))},
+    };
+    const struct {
+        const char* layout;
+        int width;
+    } layouts[] = {{"wide", 1000}, {"narrow", 600}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        table.resize(layout.width, 400);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        const bool wide = layout.width >= 700;
+        // The rows follow the new width at once.
+        ASSERT_EQ(AdminUsersRowDelegate::isWide(table.list()->visualRect(table.rows().index(0)).width()), wide);
+        for (int i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QModelIndex index = table.rows().index(i);
+            const QRect rect = table.list()->visualRect(index);
+            const auto tipAt = [&](double x) { return delegate->toolTipAt(index, rect, QPoint(int(x), rect.center().y())); };
+            const auto headerX = [&](const QWidget* w) { return table.list()->viewport()->mapFrom(&table, w->geometry().topLeft()).x(); };
+            EXPECT_EQ(tipAt(rect.left() + 30), expected[i].account);
+            const auto* online = table.findChild<QWidget*>(QStringLiteral("admin.users.sortOnline"));
+            if (wide) {
+                QWidget* tierTitle = nullptr;
+                QWidget* countryTitle = nullptr;
+                for (auto* label : table.findChildren<pennrook::ui::ThemedLabel*>()) {
+                    if (label->text() == QLatin1String("Tier")) tierTitle = label;
+                    if (label->text() == QLatin1String("Country")) countryTitle = label;
+                }
+                ASSERT_TRUE(tierTitle && countryTitle);
+                EXPECT_EQ(tipAt(headerX(tierTitle) + 5), expected[i].pill);
+                EXPECT_EQ(tipAt(headerX(online) + 20), expected[i].online);
+                EXPECT_EQ(tipAt(headerX(countryTitle) + 20), expected[i].country);
+                EXPECT_EQ(tipAt(headerX(online) - 20), QString());  // the join date has none
+            } else {
+                // The pill sits after the handle; last online at the trailing end.
+                const double handleEnd = rect.left() + 16 + 44 +
+                                         QFontMetricsF(pennrook::ui::kitFont(pennrook::ui::DesignTokens::typeSize::body,
+                                                                             pennrook::ui::FontWeight::semibold))
+                                             .horizontalAdvance(adminUserHandle(rows[i]));
+                const QPoint pillAt(int(handleEnd + 12), rect.top() + 2 + 9 + 9);
+                EXPECT_EQ(delegate->toolTipAt(index, rect, pillAt), expected[i].pill);
+                EXPECT_EQ(delegate->toolTipAt(index, rect, QPoint(rect.right() - 20, rect.top() + 2 + 9 + 9)), expected[i].online);
+            }
+        }
+        EXPECT_EQ(delegate->toolTipAt(table.rows().index(0), table.list()->visualRect(table.rows().index(0)), QPoint(-5, -5)),
+                  QString());
+    }
+}
+
+TEST_F(AdminUsersViewTest, TheTablesRowsKnowWhichAppsAreConnected)
+{
+    AdminUsersView& view = page(5);
+    EXPECT_TRUE(view.table()->rows().isKnownApp(QStringLiteral("pennrook")));
+    EXPECT_FALSE(view.table()->rows().isKnownApp(QStringLiteral("gone")));
 }
 
 TEST_F(AdminUsersViewTest, ActionsAreOfferedOnlyForTheServersCustomers)

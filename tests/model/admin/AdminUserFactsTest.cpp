@@ -82,6 +82,49 @@ TEST(AdminUserFacts, TierPillAndLastSeenFollowTheClock)
     EXPECT_EQ(adminTierFilterTitle(AdminTier::free, {false, true}), QStringLiteral("Free"));
 }
 
+TEST(AdminUserFacts, PlanAndLastOnlineTooltips)
+{
+    const QString later = QStringLiteral("2025-03-13T09:30:00Z");
+    const QString until = QStringLiteral("%1 until ") + adminDateTimeText(later, true) + QStringLiteral(", then Free");
+    struct Case {
+        const char* name;
+        std::function<void(AdminUser&)> set;
+        bool known, pro;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"canceled, the product's app", [&](AdminUser& u) { u.premiumUntil = later; u.canceled = true; }, true, false,
+         until.arg(QStringLiteral("Premium"))},
+        {"canceled, an app saying Pro", [&](AdminUser& u) { u.premiumUntil = later; u.canceled = true; }, true, true,
+         until.arg(QStringLiteral("Pro"))},
+        {"canceled, an app no longer connected", [&](AdminUser& u) { u.premiumUntil = later; u.canceled = true; }, false, true,
+         QStringLiteral("Premium")},
+        {"paying, an app saying Pro", [&](AdminUser& u) { u.premiumUntil = later; }, true, true, QStringLiteral("Pro")},
+        {"paying, an app no longer connected", [&](AdminUser& u) { u.premiumUntil = later; }, false, true, QStringLiteral("Premium")},
+        {"canceled lifetime", [](AdminUser& u) { u.isLifetime = true; u.canceled = true; }, true, false, QStringLiteral("Lifetime")},
+        {"canceled after it ended", [](AdminUser& u) { u.premiumUntil = QStringLiteral("2025-01-01T00:00:00Z"); u.canceled = true; },
+         true, false, QStringLiteral("Free")},
+        {"trial", [&](AdminUser& u) { u.trialEndsAt = later; }, true, true, QStringLiteral("Trial")},
+        {"administrator", [](AdminUser& u) { u.isAdmin = true; }, false, false, QStringLiteral("Admin")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdminUser u = account("a@example.com", "anna");
+        c.set(u);
+        EXPECT_EQ(adminPlanPillTip(u, kNow, c.known, c.pro), c.tip);
+    }
+
+    AdminUser seen = account("a@example.com", "anna");
+    EXPECT_EQ(adminLastSeenTip(seen), QStringLiteral("\u2014"));
+    seen.lastSeenAt = QStringLiteral("not a date");
+    EXPECT_EQ(adminLastSeenTip(seen), QStringLiteral("\u2014"));
+    seen.lastSeenAt = QStringLiteral("2025-03-09T08:15:00Z");
+    EXPECT_EQ(adminLastSeenTip(seen), adminDateTimeText(seen.lastSeenAt, true));
+    EXPECT_NE(adminLastSeenTip(seen), adminDateTimeText(seen.lastSeenAt, false));  // with the time
+    seen.isOnline = true;
+    EXPECT_EQ(adminLastSeenTip(seen), QStringLiteral("Online now"));
+}
+
 TEST(AdminUserFacts, HandlesTitlesAndSupportIds)
 {
     EXPECT_EQ(adminDeleteTitle(account("anna@example.com", "anna")), QStringLiteral("Delete @anna?"));
