@@ -525,7 +525,7 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
     program.write(("go " + name + u'\n').toUtf8());
     const QRegularExpression told(QStringLiteral("^pennrook-frame (go|go-unknown|cpu) ns=(\\d+) cpu-ns=(\\d+)"));
     const QRegularExpression frame(
-        QStringLiteral("^pennrook-frame paint start-ns=(\\d+) end-ns=(\\d+) cpu-ns=(\\d+) widgets=(\\d+) first=(\\S*)"));
+        QStringLiteral("^pennrook-frame paint start-ns=(\\d+) end-ns=(\\d+) cpu-ns=(\\d+) widgets=(\\d+) first=(.*)"));
     qint64 goNs = -1, goCpu = 0, lastEndNs = 0, lastCpu = 0;
     bool settled = false;
     QDeadlineTimer limit(limitMs);
@@ -561,7 +561,7 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
                 lastEndNs = p.captured(2).toLongLong();
                 lastCpu = p.captured(3).toLongLong();
                 ++f.frames;
-                if (double(startNs - goNs) / 1e6 > kLateFrameMs && f.lateFrames++ == 0) f.lateFirst = p.captured(5).toStdString();
+                if (double(startNs - goNs) / 1e6 > kLateFrameMs && f.lateFrames++ == 0) f.lateFirst = p.captured(5).trimmed().toStdString();
                 quiet.setRemainingTime(quietMs);
             }
         }

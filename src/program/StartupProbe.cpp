@@ -112,15 +112,18 @@ public:
     {
         if (event->type() != QEvent::Paint || !m_window) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != m_window) return false;
+        // A hidden widget paints only into a picture (a page made ahead, a fade's picture): no frame.
+        if (!widget || widget->window() != m_window || !widget->isVisible() || !widget->isVisibleTo(m_window)) return false;
         ++m_frameWidgets;
         if (m_frameOpen) return false;
         m_frameOpen = true;
         m_frameStartNs = monotonicNsNow();
         m_frameFirst = QString::fromLatin1(widget->metaObject()->className());
         if (!widget->objectName().isEmpty()) m_frameFirst += u'#' + widget->objectName();
-        if (const QWidget* parent = widget->parentWidget())
-            m_frameFirst += QStringLiteral("<") + QString::fromLatin1(parent->metaObject()->className());
+        // Then the names of the widgets it sits in, to tell whose part it is.
+        for (const QWidget* parent = widget->parentWidget(); parent && parent != m_window; parent = parent->parentWidget())
+            if (!parent->objectName().isEmpty()) m_frameFirst += u'<' + parent->objectName();
+        m_frameFirst += QStringLiteral(" %1x%2").arg(widget->width()).arg(widget->height());
         QTimer::singleShot(0, this, [this] {
             std::printf("pennrook-frame paint start-ns=%lld end-ns=%lld cpu-ns=%lld widgets=%d first=%s\n",
                         static_cast<long long>(m_frameStartNs), static_cast<long long>(monotonicNsNow()),
