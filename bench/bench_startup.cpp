@@ -13,6 +13,7 @@
 #include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
+#include "interface/Page.h"
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"
@@ -42,6 +43,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -318,7 +320,7 @@ struct StartFigures {
 // main window with the document in time. `whileShown` runs once it shows the document, before the
 // program is stopped.
 std::optional<StartFigures> startProgramOnce(const StartComputer& computer, std::optional<QProcessEnvironment> environment = {},
-                                             const std::function<void(const QProcess&)>& whileShown = {})
+                                             const std::function<void(QProcess&)>& whileShown = {})
 {
     // A start after the last instance quit: its socket went with it.
     QFile::remove(computer.socketFile());
@@ -497,5 +499,153 @@ void BM_RunningProgramResident(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunningProgramResident)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- page switches in the running program
+
+// What one switch cost the program, from the command to the window being still.
+struct SwitchFigures {
+    bool known = false;    // the program has the command
+    double cpuMs = 0;      // the GUI thread's CPU from the command to the end of the last frame
+    double settledCpuMs = 0;  // ... to the end of the quiet that followed (timers and work unseen on screen)
+    int frames = 0;
+    double lastFrameMs = 0;   // from the command to the end of the last frame
+    int lateFrames = 0;       // frames begun later than kLateFrameMs after the command
+    std::string lateFirst;    // the first widget painted in the first late frame
+};
+
+constexpr double kLateFrameMs = 300;
+
+// Triggers the command `name` in the program (its frame probe reading standard input) and reads its
+// frames until none came for `quietMs`, or `limitMs` passed.
+SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 600, int limitMs = 4000)
+{
+    SwitchFigures f;
+    // Whatever the program told before belongs to no switch.
+    program.readAll();
+    program.write(("go " + name + u'\n').toUtf8());
+    const QRegularExpression told(QStringLiteral("^pennrook-frame (go|go-unknown|cpu) ns=(\\d+) cpu-ns=(\\d+)"));
+    const QRegularExpression frame(
+        QStringLiteral("^pennrook-frame paint start-ns=(\\d+) end-ns=(\\d+) cpu-ns=(\\d+) widgets=(\\d+) first=(.*)"));
+    qint64 goNs = -1, goCpu = 0, lastEndNs = 0, lastCpu = 0;
+    bool settled = false;
+    QDeadlineTimer limit(limitMs);
+    QDeadlineTimer quiet(limitMs);
+    bool askedCpu = false;
+    while (!settled && !limit.hasExpired()) {
+        const int wait = int(std::max<qint64>(1, std::min(limit.remainingTime(), quiet.remainingTime())));
+        if (!program.waitForReadyRead(wait) && !program.canReadLine()) {
+            if (program.state() == QProcess::NotRunning) break;
+            if (goNs >= 0 && quiet.hasExpired() && !askedCpu) {
+                program.write("cpu\n");
+                askedCpu = true;
+            }
+            continue;
+        }
+        while (program.canReadLine()) {
+            const QString line = QString::fromUtf8(program.readLine());
+            if (const auto t = told.match(line); t.hasMatch()) {
+                const QString what = t.captured(1);
+                if (what == u"go-unknown") return f;
+                if (what == u"go") {
+                    f.known = true;
+                    goNs = t.captured(2).toLongLong();
+                    goCpu = t.captured(3).toLongLong();
+                    lastCpu = goCpu;
+                    quiet.setRemainingTime(quietMs);
+                } else if (askedCpu) {
+                    f.settledCpuMs = double(t.captured(3).toLongLong() - goCpu) / 1e6;
+                    settled = true;
+                }
+            } else if (const auto p = frame.match(line); p.hasMatch() && goNs >= 0 && !askedCpu) {
+                const qint64 startNs = p.captured(1).toLongLong();
+                lastEndNs = p.captured(2).toLongLong();
+                lastCpu = p.captured(3).toLongLong();
+                ++f.frames;
+                if (double(startNs - goNs) / 1e6 > kLateFrameMs && f.lateFrames++ == 0) f.lateFirst = p.captured(5).trimmed().toStdString();
+                quiet.setRemainingTime(quietMs);
+            }
+        }
+        if (goNs >= 0 && quiet.hasExpired() && !askedCpu) {
+            program.write("cpu\n");
+            askedCpu = true;
+        }
+    }
+    f.cpuMs = double(lastCpu - goCpu) / 1e6;
+    f.lastFrameMs = lastEndNs > goNs ? double(lastEndNs - goNs) / 1e6 : 0;
+    return f;
+}
+
+// Switching pages in the running program on the 40,000-transaction document, each page's command
+// triggered as its shortcut (Ctrl+1…9) or the Go menu does: per switch the GUI thread's CPU until the
+// window is still (its last frame; and with the quiet after it), the frames painted and any frame
+// begun later than 300 ms after the command. First a round of first visits, then a round of
+// revisits. The start page is visited last in the first round, so it is no first visit. Goal: a
+// revisit under 25 ms of CPU, with no late frame.
+void BM_RunningProgramPageSwitch(benchmark::State& state)
+{
+    StartComputer computer;
+    if (!computer.error().isEmpty()) {
+        state.SkipWithError(qPrintable(computer.error()));
+        return;
+    }
+    QProcessEnvironment env = computer.environment();
+    env.insert(QStringLiteral("PENNROOK_FRAME_PROBE"), QStringLiteral("1"));
+    const QList<app::Page> order = app::Pages::sidebarOrder();
+    QList<app::Page> round = order.mid(1);
+    round.append(order.first());
+    for (auto _ : state) {
+        std::vector<double> firstCpu, againCpu;
+        int lateFrames = 0;
+        bool unknown = false;
+        std::map<app::Page, SwitchFigures> first;
+        const auto figures = startProgramOnce(computer, env, [&](QProcess& program) {
+            // The start settled: the first pull answered and the tray followed.
+            QThread::msleep(3000);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (app::Page page : round) {
+                    const QString raw = app::Pages::rawValue(page);
+                    const SwitchFigures f = switchOnce(program, QStringLiteral("command.page.") + raw);
+                    if (!f.known) {
+                        unknown = true;
+                        return;
+                    }
+                    (pass == 0 ? firstCpu : againCpu).push_back(f.cpuMs);
+                    lateFrames += f.lateFrames;
+                    if (pass == 0) {
+                        first[page] = f;
+                        continue;
+                    }
+                    const SwitchFigures& was = first[page];
+                    std::fprintf(stderr,
+                                 "page %-16s first: %6.1f ms CPU (%6.1f settled) %2d frames, last %6.0f ms, late %d %s | "
+                                 "again: %6.1f ms CPU (%6.1f settled) %2d frames, last %6.0f ms, late %d %s\n",
+                                 qPrintable(raw), was.cpuMs, was.settledCpuMs, was.frames, was.lastFrameMs, was.lateFrames,
+                                 was.lateFirst.c_str(), f.cpuMs, f.settledCpuMs, f.frames, f.lastFrameMs, f.lateFrames,
+                                 f.lateFirst.c_str());
+                    const std::string key = raw.toStdString();
+                    state.counters[key + ".again_cpu_ms"] = f.cpuMs;
+                }
+            }
+        });
+        if (!figures) {
+            state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
+                                           computer.logFile()));
+            return;
+        }
+        if (unknown || againCpu.empty()) {
+            state.SkipWithError("the program has no command for a page (or no frame probe)");
+            return;
+        }
+        state.counters["transactions"] = double(figures->transactions);
+        state.counters["first_cpu_median_ms"] = medianOf(firstCpu);
+        state.counters["first_cpu_max_ms"] = *std::max_element(firstCpu.begin(), firstCpu.end());
+        state.counters["again_cpu_median_ms"] = medianOf(againCpu);
+        state.counters["again_cpu_max_ms"] = *std::max_element(againCpu.begin(), againCpu.end());
+        state.counters["late_frames"] = lateFrames;
+        state.counters["goal_again_cpu_ms"] = 25;
+        state.counters["load_avg"] = loadAverageNow();
+    }
+}
+BENCHMARK(BM_RunningProgramPageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

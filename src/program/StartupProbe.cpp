@@ -8,11 +8,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
 #include <ctime>
+
+#include <unistd.h>
 
 namespace pennrook::program {
 
@@ -22,6 +26,14 @@ qint64 monotonicNsNow()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+// The CPU time the calling thread has used so far.
+qint64 threadCpuNsNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<qint64>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
@@ -85,10 +97,97 @@ private:
     bool m_sawDocument = false;
 };
 
+// Reads commands from standard input and tells of every frame of the main window on standard
+// output, so that a benchmark can drive the running program from outside and see what it paints.
+// A frame is the paints of one pass of the event loop; it is told once that pass is over.
+class FrameProbe : public QObject {
+public:
+    explicit FrameProbe(features::AppWindow& window)
+        : QObject(&window), m_window(&window), m_input(STDIN_FILENO, QSocketNotifier::Read, this)
+    {
+        connect(&m_input, &QSocketNotifier::activated, this, &FrameProbe::readInput);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !m_window) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // A hidden widget paints only into a picture (a page made ahead, a fade's picture): no frame.
+        if (!widget || widget->window() != m_window || !widget->isVisible() || !widget->isVisibleTo(m_window)) return false;
+        ++m_frameWidgets;
+        if (m_frameOpen) return false;
+        m_frameOpen = true;
+        m_frameStartNs = monotonicNsNow();
+        m_frameFirst = QString::fromLatin1(widget->metaObject()->className());
+        if (!widget->objectName().isEmpty()) m_frameFirst += u'#' + widget->objectName();
+        // Then the names of the widgets it sits in, to tell whose part it is.
+        for (const QWidget* parent = widget->parentWidget(); parent && parent != m_window; parent = parent->parentWidget())
+            if (!parent->objectName().isEmpty()) m_frameFirst += u'<' + parent->objectName();
+        m_frameFirst += QStringLiteral(" %1x%2").arg(widget->width()).arg(widget->height());
+        QTimer::singleShot(0, this, [this] {
+            std::printf("pennrook-frame paint start-ns=%lld end-ns=%lld cpu-ns=%lld widgets=%d first=%s\n",
+                        static_cast<long long>(m_frameStartNs), static_cast<long long>(monotonicNsNow()),
+                        static_cast<long long>(threadCpuNsNow()), m_frameWidgets, qPrintable(m_frameFirst));
+            std::fflush(stdout);
+            m_frameOpen = false;
+            m_frameWidgets = 0;
+        });
+        return false;
+    }
+
+private:
+    // "go <command object name>": triggers that command of the window, as its shortcut or menu
+    // item does; "cpu": tells the time and the GUI thread's CPU time.
+    void readInput()
+    {
+        char buffer[512];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            m_input.setEnabled(false);
+            return;
+        }
+        m_pending.append(buffer, got);
+        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+            const QByteArray line = m_pending.left(end).trimmed();
+            m_pending.remove(0, end + 1);
+            run(line);
+        }
+    }
+
+    void run(const QByteArray& line)
+    {
+        if (line == "cpu") {
+            tell("cpu", true);
+        } else if (line.startsWith("go ")) {
+            const QString name = QString::fromUtf8(line.mid(3));
+            QAction* command = m_window ? m_window->findChild<QAction*>(name) : nullptr;
+            tell(command ? "go" : "go-unknown", command != nullptr);
+            if (command) command->trigger();
+        }
+    }
+
+    static void tell(const char* what, bool known)
+    {
+        std::printf("pennrook-frame %s ns=%lld cpu-ns=%lld known=%d\n", what, static_cast<long long>(monotonicNsNow()),
+                    static_cast<long long>(threadCpuNsNow()), known ? 1 : 0);
+        std::fflush(stdout);
+    }
+
+    QPointer<features::AppWindow> m_window;
+    QSocketNotifier m_input;
+    QByteArray m_pending;
+    bool m_frameOpen = false;
+    int m_frameWidgets = 0;
+    qint64 m_frameStartNs = 0;
+    QString m_frameFirst;
+};
+
 }  // namespace
 
 void installStartupProbe(features::AppWindow& window, std::function<bool()> fromCache)
 {
+    if (!qEnvironmentVariableIsEmpty("PENNROOK_FRAME_PROBE"))
+        QCoreApplication::instance()->installEventFilter(new FrameProbe(window));
     if (qEnvironmentVariableIsEmpty("PENNROOK_STARTUP_PROBE")) return;
     QCoreApplication::instance()->installEventFilter(new FirstFrames(window, std::move(fromCache)));
 }

@@ -15,7 +15,16 @@ namespace pennrook::program {
 //   "pennrook-startup document-frame-ns=<time> transactions=<count> from-cache=<0|1>"
 // (from-cache: `fromCache` said the shown document was the one read from the cache file at start)
 // so that the start-up benchmark can time a real start from outside, from the exec to those frames.
-// Without the variable nothing is installed and nothing changes.
+// With PENNROOK_FRAME_PROBE set, it also reads commands from its standard input and tells of every
+// frame of the main window (the paints of its shown widgets in one pass of the event loop), times on CLOCK_MONOTONIC and
+// the GUI thread's CPU time (CLOCK_THREAD_CPUTIME_ID), in nanoseconds:
+//   "go <command object name>" (a command of the window, e.g. "command.page.bills", triggered as
+//   its shortcut does) -> "pennrook-frame go ns=<time> cpu-ns=<cpu> known=<0|1>"
+//   "cpu"                                                   -> "pennrook-frame cpu ns=<time> cpu-ns=<cpu> known=1"
+//   every frame -> "pennrook-frame paint start-ns=<time> end-ns=<time> cpu-ns=<cpu> widgets=<count> first=<widget>"
+// (first: the class and name of the frame's first painted widget, the names of the widgets it sits
+// in, and its size, as "<class>#<name><<parent name>… <width>x<height>").
+// Without the variables nothing is installed and nothing changes.
 void installStartupProbe(features::AppWindow& window, std::function<bool()> fromCache);
 
 }  // namespace pennrook::program
