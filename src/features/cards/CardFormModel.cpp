@@ -71,53 +71,53 @@ CardFormModel::CardFormModel(app::AreaContext& app, std::optional<model::CreditL
                              model::CreditLineType type, bool cashMode, QObject* parent)
     : RateCheckingForm(app, parent)
 {
-    m_state = model::CardForm::initial(existing, type, cashMode, context());
+    m_state = model::cards::initialCardForm(existing, type, cashMode, context());
     m_preparation.setMaxThreadCount(1);
 }
 
-model::CardFormContext CardFormModel::context() const
+model::cards::CardFormContext CardFormModel::context() const
 {
-    return model::CardFormContext::current(documentOf(m_app), m_app ? m_app->cards().cardArtServer() : QUrl());
+    return model::cards::CardFormContext::current(documentOf(m_app), m_app ? m_app->cards().cardArtServer() : QUrl());
 }
 
 bool CardFormModel::canSave() const
 {
-    return !m_saving && model::CardForm::canSave(m_state, context());
+    return !m_saving && model::cards::canSaveCard(m_state, context());
 }
 
-std::optional<QString> CardFormModel::amountIssue() const { return model::CardForm::amountIssue(m_state, context()); }
+std::optional<QString> CardFormModel::amountIssue() const { return model::cards::cardAmountIssue(m_state, context()); }
 
-void CardFormModel::edit(const std::function<void(model::CardFormState&)>& edit)
+void CardFormModel::edit(const std::function<void(model::cards::CardFormState&)>& edit)
 {
-    const model::CardFormState before = m_state;
+    const model::cards::CardFormState before = m_state;
     edit(m_state);
     if (m_state.last4 != before.last4) {
-        const QString filtered = model::CardForm::last4Filter(m_state.last4);
+        const QString filtered = model::cards::last4Filter(m_state.last4);
         if (filtered != m_state.last4) m_state.last4 = filtered;
     }
     if (m_state.expiry != before.expiry) {
-        const QString normalised = model::CardForm::expiryText(m_state.expiry);
+        const QString normalised = model::cards::cardExpiryText(m_state.expiry);
         if (normalised != m_state.expiry) m_state.expiry = normalised;
     }
-    if (m_state.type != before.type) model::CardForm::typeChanged(m_state, documentOf(m_app));
+    if (m_state.type != before.type) model::cards::cardTypeChanged(m_state, documentOf(m_app));
     Q_EMIT changed();
 }
 
 void CardFormModel::useCatalogueArt(const model::CardArtOption& option)
 {
-    model::CardForm::useCatalogueArt(m_state, option, context().serverBase);
+    model::cards::useCatalogueArt(m_state, option, context().serverBase);
     Q_EMIT changed();
 }
 
 void CardFormModel::removeArt()
 {
-    model::CardForm::removeArt(m_state);
+    model::cards::removeCardArt(m_state);
     Q_EMIT changed();
 }
 
 void CardFormModel::pickCurrency(const QString& code)
 {
-    const bool check = model::CardForm::pickCurrency(m_state, code, currency::displayCurrencyCode());
+    const bool check = model::cards::pickCardCurrency(m_state, code, currency::displayCurrencyCode());
     Q_EMIT changed();
     if (check) checkRate(code);
 }
@@ -143,7 +143,7 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    const qsizetype budget = model::CardForm::photoByteBudget(documentOf(m_app), m_state.existing);
+    const qsizetype budget = model::cards::photoByteBudget(documentOf(m_app), m_state.existing);
     auto prepare = [bytes, budget] { return app::CardPhoto::prepare(bytes, budget); };
     const auto prepared = co_await platform::runInPool(m_preparation, std::move(prepare));
     if (!self) co_return;
@@ -197,14 +197,14 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
 QCoro::Task<bool> CardFormModel::save()
 {
     if (m_saving || !m_app) co_return false;
-    const auto plan = model::CardForm::buildSave(m_state, context(), newUuid);
+    const auto plan = model::cards::buildCardSave(m_state, context(), newUuid);
     if (!plan) co_return false;
     m_saving = true;
     Q_EMIT changed();
     QPointer<CardFormModel> self(this);
     app::AreaContext* appModel = m_app;
     auto change = [plan](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::CardForm::applyCardSave(d, plan->newGroup, plan->isEditing, plan->line);
+        return model::cards::applyCardSave(d, plan->newGroup, plan->isEditing, plan->line);
     };
     const bool ok = co_await appModel->documentActions().applyChange(std::move(change));
     if (ok && appModel && plan->previousImageUrl != plan->line.imageUrl)
@@ -221,22 +221,22 @@ QCoro::Task<bool> CardFormModel::save()
 CashFormModel::CashFormModel(app::AreaContext& app, std::optional<model::CreditLine> existing, QObject* parent)
     : RateCheckingForm(app, parent)
 {
-    m_state = model::CashForm::initial(existing, context());
+    m_state = model::cards::initialCashForm(existing, context());
 }
 
-model::CardFormContext CashFormModel::context() const
+model::cards::CardFormContext CashFormModel::context() const
 {
-    return model::CardFormContext::current(documentOf(m_app), QUrl());
+    return model::cards::CardFormContext::current(documentOf(m_app), QUrl());
 }
 
 bool CashFormModel::canSave() const
 {
-    return !m_state.saving && model::CashForm::canSave(m_state, context());
+    return !m_state.saving && model::cards::canSaveCash(m_state, context());
 }
 
-std::optional<QString> CashFormModel::amountIssue() const { return model::CashForm::balanceIssue(m_state, context()); }
+std::optional<QString> CashFormModel::amountIssue() const { return model::cards::cashBalanceIssue(m_state, context()); }
 
-void CashFormModel::edit(const std::function<void(model::CashFormState&)>& edit)
+void CashFormModel::edit(const std::function<void(model::cards::CashFormState&)>& edit)
 {
     edit(m_state);
     Q_EMIT changed();
@@ -244,7 +244,7 @@ void CashFormModel::edit(const std::function<void(model::CashFormState&)>& edit)
 
 void CashFormModel::pickCurrency(const QString& code)
 {
-    const bool check = model::CashForm::pickCurrency(m_state, code, currency::displayCurrencyCode());
+    const bool check = model::cards::pickCashCurrency(m_state, code, currency::displayCurrencyCode());
     Q_EMIT changed();
     if (check) checkRate(code);
 }
@@ -252,7 +252,7 @@ void CashFormModel::pickCurrency(const QString& code)
 QCoro::Task<bool> CashFormModel::save()
 {
     if (m_state.saving || !m_app) co_return false;
-    const auto wallet = model::CashForm::buildSave(m_state, context(), newUuid);
+    const auto wallet = model::cards::buildCashSave(m_state, context(), newUuid);
     if (!wallet) co_return false;
     const bool isNew = !m_state.isEditing();
     m_state.saving = true;
@@ -260,7 +260,7 @@ QCoro::Task<bool> CashFormModel::save()
     QPointer<CashFormModel> self(this);
     app::AreaContext* appModel = m_app;
     auto change = [wallet = *wallet, isNew](const model::AppData& d) -> std::optional<model::AppData> {
-        return model::CashForm::applyCashSave(d, wallet, isNew);
+        return model::cards::applyCashSave(d, wallet, isNew);
     };
     const bool ok = co_await appModel->documentActions().applyChange(std::move(change));
     if (!self) co_return ok;

@@ -51,12 +51,12 @@ public:
     CardFormModel(app::AreaContext& app, std::optional<model::CreditLine> existing, model::CreditLineType type,
                   bool cashMode, QObject* parent = nullptr);
 
-    const model::CardFormState& state() const { return m_state; }
+    const model::cards::CardFormState& state() const { return m_state; }
     // Edits the state through `edit`, then runs the handlers the edited fields have (the last digits
     // and expiry filters, a type change) and announces the change.
-    void edit(const std::function<void(model::CardFormState&)>& edit);
+    void edit(const std::function<void(model::cards::CardFormState&)>& edit);
 
-    model::CardFormContext context() const;
+    model::cards::CardFormContext context() const;
     bool canSave() const;
     // Why a typed money field does not read, for the sheet to say.
     std::optional<QString> amountIssue() const;
@@ -76,7 +76,7 @@ public:
     void setCardArtCache(app::CardPictures* cache) { m_cache = cache; }
 
 private:
-    model::CardFormState m_state;
+    model::cards::CardFormState m_state;
     bool m_saving = false;
     app::CardPictures* m_cache = nullptr;
     QThreadPool m_preparation;
@@ -88,16 +88,16 @@ class CashFormModel : public RateCheckingForm {
 public:
     CashFormModel(app::AreaContext& app, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
 
-    const model::CashFormState& state() const { return m_state; }
-    void edit(const std::function<void(model::CashFormState&)>& edit);
-    model::CardFormContext context() const;
+    const model::cards::CashFormState& state() const { return m_state; }
+    void edit(const std::function<void(model::cards::CashFormState&)>& edit);
+    model::cards::CardFormContext context() const;
     bool canSave() const;
     std::optional<QString> amountIssue() const;
     void pickCurrency(const QString& code);
     QCoro::Task<bool> save();
 
 private:
-    model::CashFormState m_state;
+    model::cards::CashFormState m_state;
 };
 
 }  // namespace pennrook::features

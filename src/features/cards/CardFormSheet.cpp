@@ -43,7 +43,7 @@ namespace pennrook::features {
 namespace T = ui::DesignTokens;
 
 using locale::localize;
-using model::CardFormState;
+using model::cards::CardFormState;
 using model::CreditLineType;
 using namespace cardform;
 
@@ -105,7 +105,7 @@ model::CreditLine previewLine(const CardFormState& s)
     line.theme = s.theme;
     line.accentColor = s.existing ? s.existing->accentColor : std::nullopt;
     line.imageUrl = s.cardArtURL;
-    line.currency = model::CardForm::effectiveCurrency(s);
+    line.currency = model::cards::effectiveCardCurrency(s);
     return line;
 }
 
@@ -143,17 +143,17 @@ CardFormSheet::CardFormSheet(app::AreaContext& app, std::optional<model::CreditL
 QString CardFormSheet::structure() const
 {
     const CardFormState& s = m_form->state();
-    const auto chips = model::CardForm::chipsRow(s);
+    const auto chips = model::cards::cardChipsRow(s);
     const auto ctx = m_form->context();
     return QStringList{QString::number(int(s.type)), QString::number(s.isShared), QString::number(s.currency.has_value()),
                        s.currency.value_or(QString()), QString::number(s.cardArtURL.has_value()),
                        QString::number(s.annualFeeEnabled), QString::number(s.pointsEnabled),
                        QString::number(s.cashbackEnabled), QString::number(s.annualFeeWaiverEnabled),
                        QString::number(s.pointsExpiryEnabled), QString::number(s.billedOnStatement),
-                       QString::number(s.statementDay.has_value()), QString::number(s.groupChoice == model::kNewGroupChoice),
+                       QString::number(s.statementDay.has_value()), QString::number(s.groupChoice == model::cards::kNewGroupChoice),
                        QString::number(s.processingPhoto), s.photoError.value_or(QString()),
-                       QString::number(model::CardForm::showsRewardsHint(s)),
-                       QString::number(model::CardForm::dailyRateMissing(s, ctx)), QString::number(chips.shown),
+                       QString::number(model::cards::showsRewardsHint(s)),
+                       QString::number(model::cards::dailyRateMissing(s, ctx)), QString::number(chips.shown),
                        QString::number(int(s.theme))}
         .join(u'|');
 }
@@ -238,7 +238,7 @@ void CardFormSheet::rebuild()
         column->addWidget(animated(QStringLiteral("annualFee"), annualFeeSection(), section));
     if (builds(QStringLiteral("points"))) column->addWidget(animated(QStringLiteral("points"), pointsSection(), section));
     if (builds(QStringLiteral("cashback"))) column->addWidget(animated(QStringLiteral("cashback"), cashbackSection(), section));
-    if (model::CardForm::chipsRow(s).shown) column->addWidget(featureChips());
+    if (model::cards::cardChipsRow(s).shown) column->addWidget(featureChips());
     addContent(m_content);
     refresh();
 }
@@ -302,7 +302,7 @@ QWidget* CardFormSheet::artworkHeader()
         error->setAlignment(Qt::AlignCenter);
         column->addWidget(error);
     }
-    if (model::CardForm::showsRewardsHint(s)) {
+    if (model::cards::showsRewardsHint(s)) {
         auto* hint = new ui::EntryHint(localize(u"cards.rewardsPrefilledHint"), Qt::AlignCenter, header);
         hint->setObjectName(QStringLiteral("rewardsHint"));
         column->addWidget(hint);
@@ -394,7 +394,7 @@ QWidget* CardFormSheet::limitAndDaysGroup()
         group->addRow(onStatement);
         if (!s.billedOnStatement) {
             QList<ui::EntryPickerRow::Option> options;
-            for (qint64 n : model::CardForm::billedAfterOptions(s.billedAfterDays))
+            for (qint64 n : model::cards::billedAfterOptions(s.billedAfterDays))
                 options.append({int(n), n == 0 ? localize(u"cards.billedAfterOff")
                                                : localize(u"cards.billedAfterDays", {{u"count", QString::number(n)}})});
             auto* after = new ui::EntryPickerRow(localize(u"cards.billedAfter"), options, int(s.billedAfterDays), {}, group);
@@ -420,8 +420,8 @@ QWidget* CardFormSheet::currencyNotes()
 {
     const CardFormState& s = m_form->state();
     const bool sharedCard = s.type != CreditLineType::debitCard && s.isShared;
-    const bool missing = model::CardForm::dailyRateMissing(s, m_form->context()) && !sharedCard;
-    const auto effective = model::CardForm::effectiveCurrency(s);
+    const bool missing = model::cards::dailyRateMissing(s, m_form->context()) && !sharedCard;
+    const auto effective = model::cards::effectiveCardCurrency(s);
     const QString main = currency::displayCurrencyCode().toUpper();
     const bool note = effective && effective->toUpper() != main;
     if (!missing && !note) return nullptr;
@@ -450,19 +450,19 @@ QWidget* CardFormSheet::sharedLimitSection()
                                [this] { m_form->edit([](CardFormState& f) { f.isShared = false; }); }, m_content, &column);
     frame->setObjectName(QStringLiteral("sharedLimitSection"));
     auto* group = new ui::EntryGroup(std::nullopt, frame);
-    const auto groups = model::CardForm::groupsForType(m_form->context().document, s.type);
+    const auto groups = model::cards::groupsForType(m_form->context().document, s.type);
     if (!groups.isEmpty()) {
         QList<ui::EntryPickerRow::Option> options;
         for (const auto& g : groups)
             options.append({g.id, g.name + QStringLiteral(" \u00B7 ") + currency::formatMoney(g.totalLimit)});
-        options.append({model::kNewGroupChoice, localize(u"cards.createNewGroupOption")});
+        options.append({model::cards::kNewGroupChoice, localize(u"cards.createNewGroupOption")});
         auto* picker = new ui::EntryPickerRow(localize(u"cards.sharedLimitGroupField"), options, s.groupChoice, {}, group);
         picker->setObjectName(QStringLiteral("groupChoice"));
         connect(picker, &ui::EntryPickerRow::selectionWritten, this,
                 [this](const QVariant& v) { m_form->edit([&](CardFormState& f) { f.groupChoice = v.toString(); }); });
         group->addRow(picker);
     }
-    if (groups.isEmpty() || s.groupChoice == model::kNewGroupChoice) {
+    if (groups.isEmpty() || s.groupChoice == model::cards::kNewGroupChoice) {
         auto* name = new ui::EntryTextRow(localize(u"cards.groupNamePlaceholder"),
                                           s.bankName.isEmpty() ? localize(u"cards.groupNamePlaceholder") : s.bankName, {},
                                           false, group);
@@ -648,7 +648,7 @@ QWidget* CardFormSheet::cashbackSection()
 QWidget* CardFormSheet::featureChips()
 {
     const CardFormState& s = m_form->state();
-    const auto row = model::CardForm::chipsRow(s);
+    const auto row = model::cards::cardChipsRow(s);
     auto* chips = new ui::EntryChips(true, m_content);
     chips->setObjectName(QStringLiteral("featureChips"));
     auto add = [&](const char16_t* key, const char* name, bool CardFormState::*flag) {

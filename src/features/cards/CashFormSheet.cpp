@@ -55,7 +55,7 @@ void CashFormSheet::refresh()
         return;
     }
     const auto& s = m_form->state();
-    m_preview->setLine(model::CashForm::buildLine(s, s.existing ? s.existing->id : QStringLiteral("preview"), 0, std::nullopt,
+    m_preview->setLine(model::cards::buildCashLine(s, s.existing ? s.existing->id : QStringLiteral("preview"), 0, std::nullopt,
                                                   QDateTime::currentDateTime()));
     if (m_issue) m_issue->setIssue(m_form->amountIssue());
     setCanSave(m_form->canSave());
@@ -72,29 +72,29 @@ void CashFormSheet::rebuild()
     column->setSpacing(T::spacing::block);
     const auto& s = m_form->state();
 
-    auto* preview = new CardFaceView(model::CashForm::buildLine(s, QStringLiteral("preview"), 0, std::nullopt, QDateTime()), m_content);
+    auto* preview = new CardFaceView(model::cards::buildCashLine(s, QStringLiteral("preview"), 0, std::nullopt, QDateTime()), m_content);
     preview->setObjectName(QStringLiteral("walletPreview"));
     preview->setFixedSize(T::cardForm::previewWidth, T::cardForm::previewHeight);
     m_preview = preview;
     column->addWidget(preview, 0, Qt::AlignHCenter);
 
-    const QString green = model::CashForm::kGreen;
+    const QString green = model::cards::kCashGreen;
     QList<SwatchChoice> choices{{{parseHexColor(green, 0.18), ui::colorFromHex(green), parseHexColor(green, -0.55)},
                                  localize(u"accent.green"),
                                  QStringLiteral("look:green"),
-                                 s.look == model::CashLook::green(),
-                                 [this] { m_form->edit([](model::CashFormState& f) { f.look = model::CashLook::green(); }); }}};
+                                 s.look == model::cards::CashLook::green(),
+                                 [this] { m_form->edit([](model::cards::CashFormState& f) { f.look = model::cards::CashLook::green(); }); }}};
     for (model::CardTheme theme : themes())
         choices.append({cardThemeColors(theme), themeLabel(theme), QStringLiteral("look:") + themeLabel(theme),
-                        s.look == model::CashLook::ofTheme(theme),
-                        [this, theme] { m_form->edit([theme](model::CashFormState& f) { f.look = model::CashLook::ofTheme(theme); }); }});
+                        s.look == model::cards::CashLook::ofTheme(theme),
+                        [this, theme] { m_form->edit([theme](model::cards::CashFormState& f) { f.look = model::cards::CashLook::ofTheme(theme); }); }});
     column->addWidget(swatchRow(choices, m_content));
 
     auto* group = new ui::EntryGroup(std::nullopt, m_content);
     auto* name = new ui::EntryTextRow(localize(u"assets.name"), localize(u"cards.cash"), {}, false, group);
     name->setObjectName(QStringLiteral("walletName"));
     name->setText(s.name);
-    connect(name, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.name = t; }); });
+    connect(name, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_form->edit([&](model::cards::CashFormState& f) { f.name = t; }); });
     group->addRow(name);
     const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
     auto* currencyRow = formCurrencyRow(*m_form, s.currency, changeable, group);
@@ -105,7 +105,7 @@ void CashFormSheet::rebuild()
     balance->setObjectName(QStringLiteral("balance"));
     balance->setText(s.balanceText);
     connect(balance, &ui::EntryMoneyRow::textChanged, this,
-            [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.balanceText = t; }); });
+            [this](const QString& t) { m_form->edit([&](model::cards::CashFormState& f) { f.balanceText = t; }); });
     group->addRow(balance);
     column->addWidget(group);
     m_issue = new ui::EntryIssueLine(m_content);

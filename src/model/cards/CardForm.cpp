@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 using currency::decimalInputText;
 using platform::trimmedSpacesAndTabs;
@@ -86,8 +86,6 @@ CardFormContext CardFormContext::current(std::optional<AppData> document, QUrl s
     return c;
 }
 
-namespace CardForm {
-
 // ---- typed text ------------------------------------------------------------------------------------
 
 QString last4Filter(const QString& text)
@@ -102,7 +100,7 @@ QString last4Filter(const QString& text)
     return out;
 }
 
-QString expiryText(const QString& text)
+QString cardExpiryText(const QString& text)
 {
     const QList<uint> digits = last4Filter(text).toUcs4();
     const QString all = QString::fromUcs4(reinterpret_cast<const char32_t*>(digits.constData()), digits.size());
@@ -141,14 +139,14 @@ QString filterDecimalInput(const QString& text)
     return out;
 }
 
-QString amountText(double base, const CardFormContext& context)
+QString cardAmountText(double base, const CardFormContext& context)
 {
     const double value = pennrook::currency::roundHalfAwayFromZero(base * context.displayRate, displayMoneyRule(context).decimals);
     if (!std::isfinite(value)) return QString();
     return locale::groupAmountInput(decimalInputText(value));
 }
 
-std::optional<double> readAmount(const QString& text, const CardFormContext& context)
+std::optional<double> readCardAmount(const QString& text, const CardFormContext& context)
 {
     return locale::parseTypedAmount(text, context.displayRate, displayMoneyRule(context));
 }
@@ -189,8 +187,8 @@ bool readsOrEmpty(const QString& text, const locale::AmountRule& rule)
 
 // ---- state -----------------------------------------------------------------------------------------
 
-CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,
-                      const CardFormContext& context)
+CardFormState initialCardForm(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,
+                              const CardFormContext& context)
 {
     CardFormState s;
     s.existing = existing;
@@ -198,7 +196,7 @@ CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType 
     const QDate today = context.now.date();
     s.annualFeeWaiverPeriodStart = today;
     s.pointsExpiryDate = today;
-    s.pointsPerAmountText = amountText(10000, context);
+    s.pointsPerAmountText = cardAmountText(10000, context);
     if (!existing) {
         s.type = type;
         if (upper(context.displayCurrencyCode) != locale::baseCurrencyCode())
@@ -210,9 +208,9 @@ CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType 
     s.bankName = line.bankName;
     s.productName = line.productName;
     s.last4 = line.last4.value_or(QString());
-    s.expiry = expiryText(line.expiry.value_or(QString()));
+    s.expiry = cardExpiryText(line.expiry.value_or(QString()));
     s.currency = line.currency;
-    s.limitText = line.currency ? ownCurrencyLimitText(line, context) : amountText(line.totalLimit, context);
+    s.limitText = line.currency ? ownCurrencyLimitText(line, context) : cardAmountText(line.totalLimit, context);
     s.dueDay = line.dueDay;
     s.statementDay = line.statementDay;
     s.billedAfterDays = line.billedAfterDays.value_or(3);
@@ -223,17 +221,17 @@ CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType 
     s.groupChoice = line.sharedLimitGroupId.value_or(kNewGroupChoice);
 
     s.annualFeeEnabled = line.annualFee && *line.annualFee > 0;
-    s.annualFeeText = line.annualFee ? amountText(*line.annualFee, context) : QString();
+    s.annualFeeText = line.annualFee ? cardAmountText(*line.annualFee, context) : QString();
     s.annualFeeDueMonth = line.annualFeeDueMonth.value_or(1);
     s.annualFeeDueDay = line.annualFeeDueDay.value_or(1);
     s.annualFeeWaiverEnabled = line.annualFeeWaiverThreshold && *line.annualFeeWaiverThreshold > 0;
     s.annualFeeWaiverThresholdText =
-        line.annualFeeWaiverThreshold ? amountText(*line.annualFeeWaiverThreshold, context) : QString();
+        line.annualFeeWaiverThreshold ? cardAmountText(*line.annualFeeWaiverThreshold, context) : QString();
     s.annualFeeWaiverPeriodStart = readDay(line.annualFeeWaiverPeriodStart, today);
 
     if (const auto& points = line.pointsProgram) {
         s.pointsEnabled = points->enabled;
-        s.pointsPerAmountText = amountText(points->pointsPerAmount, context);
+        s.pointsPerAmountText = cardAmountText(points->pointsPerAmount, context);
         s.pointsAwardedText = points->pointsAwarded ? decimalInputText(*points->pointsAwarded) : QStringLiteral("1");
         const auto categories = points->doubleCategories.value_or(QList<QString>());
         s.doubleCategories = QSet<QString>(categories.begin(), categories.end());
@@ -244,7 +242,7 @@ CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType 
     if (const auto& cashback = line.cashbackProgram) {
         s.cashbackEnabled = cashback->enabled;
         s.cashbackRateText = decimalInputText(cashback->ratePercent);
-        auto money = [&](const std::optional<double>& v) { return v ? amountText(*v, context) : QString(); };
+        auto money = [&](const std::optional<double>& v) { return v ? cardAmountText(*v, context) : QString(); };
         s.cashbackMinTransactionText = money(cashback->minTransactionAmount);
         s.cashbackMinMonthlySpendText = money(cashback->minMonthlySpend);
         s.cashbackMonthlyCapText = money(cashback->monthlyCap);
@@ -268,7 +266,7 @@ QList<SharedLimitGroup> groupsForType(const std::optional<AppData>& document, Cr
     return out;
 }
 
-void typeChanged(CardFormState& state, const std::optional<AppData>& document)
+void cardTypeChanged(CardFormState& state, const std::optional<AppData>& document)
 {
     if (state.type == CreditLineType::debitCard) {
         state.groupChoice = kNewGroupChoice;
@@ -289,13 +287,13 @@ void useCatalogueArt(CardFormState& state, const CardArtOption& option, const QU
     if (trimmedSpacesAndTabs(state.productName).isEmpty()) state.productName = option.productName;
 }
 
-void removeArt(CardFormState& state)
+void removeCardArt(CardFormState& state)
 {
     state.cardArtURL.reset();
     state.matchedRewardsCardId.reset();
 }
 
-bool pickCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode)
+bool pickCardCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode)
 {
     const QString& base = locale::baseCurrencyCode();
     if (code == base && upper(displayCurrencyCode) == base) state.currency.reset();
@@ -304,7 +302,7 @@ bool pickCurrency(CardFormState& state, const QString& code, const QString& disp
     return code != base;
 }
 
-std::optional<QString> effectiveCurrency(const CardFormState& state)
+std::optional<QString> effectiveCardCurrency(const CardFormState& state)
 {
     if (state.type != CreditLineType::debitCard && state.isShared) return std::nullopt;
     return state.currency;
@@ -330,14 +328,14 @@ bool showsRewardsHint(const CardFormState& state)
            !rewards::MilesRewardsCatalogEntry::presets(entry->id).isEmpty();
 }
 
-ChipsRow chipsRow(const CardFormState& state)
+CardChipsRow cardChipsRow(const CardFormState& state)
 {
     const bool canAddShared = state.type != CreditLineType::debitCard && !state.currency && !state.isShared;
     const bool credit = state.type == CreditLineType::creditCard;
-    if (!state.isEditing()) return canAddShared ? ChipsRow{true, false, true} : ChipsRow{};
+    if (!state.isEditing()) return canAddShared ? CardChipsRow{true, false, true} : CardChipsRow{};
     if (!canAddShared && !credit) return {};
     if (!canAddShared && credit && state.annualFeeEnabled && state.pointsEnabled && state.cashbackEnabled) return {};
-    return ChipsRow{true, credit, canAddShared};
+    return CardChipsRow{true, credit, canAddShared};
 }
 
 QList<qint64> billedAfterOptions(qint64 current)
@@ -351,22 +349,22 @@ QList<qint64> billedAfterOptions(qint64 current)
 
 // ---- save ------------------------------------------------------------------------------------------
 
-bool canSave(const CardFormState& s, const CardFormContext& context)
+bool canSaveCard(const CardFormState& s, const CardFormContext& context)
 {
     if (trimmedSpacesAndTabs(s.bankName).isEmpty() || trimmedSpacesAndTabs(s.productName).isEmpty()) return false;
     if (s.processingPhoto) return false;
     // A money field that does not read is never stored as nothing or as part of what was typed.
-    if (amountIssue(s, context)) return false;
+    if (cardAmountIssue(s, context)) return false;
     const bool debit = s.type == CreditLineType::debitCard;
     const bool ownLimit = debit || !s.isShared;
     if (s.currency && ownLimit) {
         if (!ownLimitReading(s, context) || !context.rates->currentRate(*s.currency)) return false;
     }
-    if (debit) return s.currency ? true : readAmount(s.limitText, context).has_value();
+    if (debit) return s.currency ? true : readCardAmount(s.limitText, context).has_value();
     if (s.isShared) {
         const auto groups = groupsForType(context.document, s.type);
         if (groups.isEmpty() || s.groupChoice == kNewGroupChoice) {
-            if (!readAmount(s.newGroupLimitText, context)) return false;
+            if (!readCardAmount(s.newGroupLimitText, context)) return false;
         }
         if (!groups.isEmpty() && s.groupChoice != kNewGroupChoice) {
             const bool found = std::any_of(groups.begin(), groups.end(),
@@ -374,11 +372,11 @@ bool canSave(const CardFormState& s, const CardFormContext& context)
             if (!found) return false;
         }
     } else if (!s.currency) {
-        if (!readAmount(s.limitText, context)) return false;
+        if (!readCardAmount(s.limitText, context)) return false;
     }
     if (!s.isEditing() || s.type != CreditLineType::creditCard) return true;
-    if (s.annualFeeEnabled && !readAmount(s.annualFeeText, context)) return false;
-    if (s.pointsEnabled && !readAmount(s.pointsPerAmountText, context)) return false;
+    if (s.annualFeeEnabled && !readCardAmount(s.annualFeeText, context)) return false;
+    if (s.pointsEnabled && !readCardAmount(s.pointsPerAmountText, context)) return false;
     if (s.pointsEnabled && !readsOrEmpty(s.pointsAwardedText, pointsNumberRule())) return false;
     if (s.pointsEnabled && s.pointsExpiryEnabled && !readsOrEmpty(s.pointsExpiryAmountText, pointsNumberRule())) return false;
     // The rate is read as typed: "1,5" is no number here, so Save waits for "1.5".
@@ -386,7 +384,7 @@ bool canSave(const CardFormState& s, const CardFormContext& context)
     return true;
 }
 
-std::optional<QString> amountIssue(const CardFormState& s, const CardFormContext& context)
+std::optional<QString> cardAmountIssue(const CardFormState& s, const CardFormContext& context)
 {
     const auto displayIssue = [&](const QString& text) {
         return locale::amountIssueMessage(locale::readTypedAmount(text, context.displayRate, displayMoneyRule(context)),
@@ -426,7 +424,7 @@ std::optional<double> annualFeeValue(const rewards::RewardsCatalogEntry* preset,
 {
     if (preset && preset->annualFeeIDR && *preset->annualFeeIDR > 0) return preset->annualFeeIDR;
     if (s.type != CreditLineType::creditCard || !s.annualFeeEnabled) return std::nullopt;
-    const auto fee = readAmount(s.annualFeeText, context);
+    const auto fee = readCardAmount(s.annualFeeText, context);
     if (fee && *fee > 0) return fee;
     return std::nullopt;
 }
@@ -449,7 +447,7 @@ std::optional<PointsProgram> pointsProgramValue(const rewards::RewardsCatalogEnt
         return p;
     }
     if (s.type != CreditLineType::creditCard || !s.pointsEnabled) return std::nullopt;
-    const auto perAmount = readAmount(s.pointsPerAmountText, context);
+    const auto perAmount = readCardAmount(s.pointsPerAmountText, context);
     if (!perAmount || *perAmount <= 0) return std::nullopt;
     PointsProgram p;
     p.enabled = true;
@@ -486,7 +484,7 @@ std::optional<CashbackProgram> cashbackProgramValue(const rewards::RewardsCatalo
     CashbackProgram c;
     c.enabled = true;
     c.ratePercent = *rate;
-    auto money = [&](const QString& text) { return text.isEmpty() ? std::nullopt : readAmount(text, context); };
+    auto money = [&](const QString& text) { return text.isEmpty() ? std::nullopt : readCardAmount(text, context); };
     c.minTransactionAmount = money(s.cashbackMinTransactionText);
     c.minMonthlySpend = money(s.cashbackMinMonthlySpendText);
     c.monthlyCap = money(s.cashbackMonthlyCapText);
@@ -510,10 +508,10 @@ std::optional<QList<CardMilesProgram>> milesProgramsValue(const rewards::Rewards
     return s.existing ? s.existing->milesPrograms : std::nullopt;
 }
 
-std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext& context,
-                                  const std::function<QString()>& newId)
+std::optional<CardSave> buildCardSave(const CardFormState& s, const CardFormContext& context,
+                                      const std::function<QString()>& newId)
 {
-    if (!canSave(s, context)) return std::nullopt;
+    if (!canSaveCard(s, context)) return std::nullopt;
     const bool debit = s.type == CreditLineType::debitCard;
     CreditLine line;
     std::optional<SharedLimitGroup> newGroup;
@@ -527,7 +525,7 @@ std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext&
         line.currencyLimit = *value;
         line.currency = s.currency;
     } else if (debit || !s.isShared) {
-        line.totalLimit = readAmount(s.limitText, context).value_or(0);
+        line.totalLimit = readCardAmount(s.limitText, context).value_or(0);
     } else {
         const auto groups = groupsForType(context.document, s.type);
         if (!groups.isEmpty() && s.groupChoice != kNewGroupChoice) {
@@ -537,7 +535,7 @@ std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext&
             line.sharedLimitGroupId = found->id;
             line.totalLimit = found->totalLimit;
         } else {
-            const auto limit = readAmount(s.newGroupLimitText, context);
+            const auto limit = readCardAmount(s.newGroupLimitText, context);
             if (!limit) return std::nullopt;
             SharedLimitGroup group;
             group.id = newId();
@@ -559,7 +557,7 @@ std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext&
     line.bankName = trimmedSpacesAndTabs(s.bankName);
     line.productName = trimmedSpacesAndTabs(s.productName);
     if (const QString last4 = trimmedSpacesAndTabs(s.last4); !last4.isEmpty()) line.last4 = last4;
-    if (const QString expiry = expiryText(s.expiry); expiry.size() == 5) line.expiry = expiry;
+    if (const QString expiry = cardExpiryText(s.expiry); expiry.size() == 5) line.expiry = expiry;
     line.dueDay = debit ? 1 : s.dueDay;
     line.statementDay = debit ? std::nullopt : s.statementDay;
     line.theme = s.theme;
@@ -575,7 +573,7 @@ std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext&
         line.annualFeeDueDay = s.annualFeeDueDay;
     }
     if (s.type == CreditLineType::creditCard && s.annualFeeWaiverEnabled)
-        line.annualFeeWaiverThreshold = readAmount(s.annualFeeWaiverThresholdText, context);
+        line.annualFeeWaiverThreshold = readCardAmount(s.annualFeeWaiverThresholdText, context);
     if (line.annualFeeWaiverThreshold) line.annualFeeWaiverPeriodStart = dayText(s.annualFeeWaiverPeriodStart);
     line.paidPeriods = edited ? edited->paidPeriods : std::nullopt;
     line.milesPrograms = milesProgramsValue(preset, s, newId);
@@ -615,6 +613,4 @@ qsizetype photoByteBudget(const std::optional<AppData>& document, const std::opt
     return std::clamp(budget, kFloor, kCap);
 }
 
-}  // namespace CardForm
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 // The group choice that stands for a group still to be created from the typed name and limit.
 inline const QString kNewGroupChoice = QStringLiteral("__new__");
@@ -73,7 +73,7 @@ struct CardFormState {
     bool isEditing() const { return existing.has_value(); }
 };
 
-// What the form reads besides its own state, taken once where the Part reads it: the display
+// What the form reads besides its own state, taken once when the sheet opens: the display
 // currency and its rate, a snapshot of the shared exchange rates, the current time, the document
 // and the server's address. Pure functions below take it, so the rules are testable without views.
 struct CardFormContext {
@@ -97,55 +97,53 @@ struct CardSave {
     std::optional<QString> previousImageUrl;
 };
 
-namespace CardForm {
-
 // ---- typed text ----------------------------------------------------------------------------------
 // Only characters that count as numbers, the first four.
 QString last4Filter(const QString& text);
 // "MM/YY" as the user types: numbers only, the month clamped to 1..12.
-QString expiryText(const QString& text);
+QString cardExpiryText(const QString& text);
 // A plain number field's rule: numbers, the first "." or "," as ".", at most 12 characters.
 QString filterDecimalInput(const QString& text);
 // A stored base amount as editable money text in the display currency, grouped with ",", with as
 // many decimals as the display currency has (so it reads back by the field's own rule).
-QString amountText(double base, const CardFormContext& context);
+QString cardAmountText(double base, const CardFormContext& context);
 // Money text read back into the base currency by the one reading of typed amounts (the display
 // currency's decimals, never below zero); nothing when unreadable.
-std::optional<double> readAmount(const QString& text, const CardFormContext& context);
+std::optional<double> readCardAmount(const QString& text, const CardFormContext& context);
 // A plain C-locale number, the whole text (finite; no hexadecimal, no words for infinity).
 std::optional<double> readPlain(const QString& text);
 // The same with every "," read as "." (points earned, expiry amounts).
 std::optional<double> readPlainWithComma(const QString& text);
 
 // ---- state -----------------------------------------------------------------------------------------
-CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,
-                      const CardFormContext& context);
+CardFormState initialCardForm(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,
+                              const CardFormContext& context);
 // The document's limit groups that a line of `type` already uses, in document order.
 QList<SharedLimitGroup> groupsForType(const std::optional<AppData>& document, CreditLineType type);
-void typeChanged(CardFormState& state, const std::optional<AppData>& document);
+void cardTypeChanged(CardFormState& state, const std::optional<AppData>& document);
 void useCatalogueArt(CardFormState& state, const CardArtOption& option, const QUrl& serverBase);
-void removeArt(CardFormState& state);
+void removeCardArt(CardFormState& state);
 // Returns whether a rate check for the code should follow.
-bool pickCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode);
-std::optional<QString> effectiveCurrency(const CardFormState& state);
+bool pickCardCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode);
+std::optional<QString> effectiveCardCurrency(const CardFormState& state);
 bool dailyRateMissing(const CardFormState& state, const CardFormContext& context);
 const rewards::RewardsCatalogEntry* matchedRewardsEntry(const CardFormState& state);
 bool showsRewardsHint(const CardFormState& state);
 
-struct ChipsRow {
+struct CardChipsRow {
     bool shown = false;
     bool rewardChips = false;
     bool sharedChip = false;
 };
-ChipsRow chipsRow(const CardFormState& state);
+CardChipsRow cardChipsRow(const CardFormState& state);
 // (value, days) of the billed-after picker: 0 (off) first, then 1, 2, 3, 4, 5, 7 and the current.
 QList<qint64> billedAfterOptions(qint64 current);
 
 // ---- save ------------------------------------------------------------------------------------------
-bool canSave(const CardFormState& state, const CardFormContext& context);
+bool canSaveCard(const CardFormState& state, const CardFormContext& context);
 // Why a money field the form shows does not read (a limit below zero, decimals in rupiah, "1.2.3"),
 // the first in the form's order; none while every one reads or waits empty.
-std::optional<QString> amountIssue(const CardFormState& state, const CardFormContext& context);
+std::optional<QString> cardAmountIssue(const CardFormState& state, const CardFormContext& context);
 std::optional<double> annualFeeValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
                                      const CardFormContext& context);
 std::optional<PointsProgram> pointsProgramValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
@@ -155,14 +153,12 @@ std::optional<CashbackProgram> cashbackProgramValue(const rewards::RewardsCatalo
 std::optional<QList<CardMilesProgram>> milesProgramsValue(const rewards::RewardsCatalogEntry* preset, const CardFormState& state,
                                                           const std::function<QString()>& newId);
 // The line (and group) a save stores; nothing when the form cannot be saved right now.
-std::optional<CardSave> buildSave(const CardFormState& state, const CardFormContext& context,
-                                  const std::function<QString()>& newId);
+std::optional<CardSave> buildCardSave(const CardFormState& state, const CardFormContext& context,
+                                      const std::function<QString()>& newId);
 AppData applyCardSave(const AppData& document, const std::optional<SharedLimitGroup>& newGroup, bool isEditing,
                       const CreditLine& line);
 
 // The budget, in Base64 characters, of an inline photo: what keeps the document near its target size.
 qsizetype photoByteBudget(const std::optional<AppData>& document, const std::optional<CreditLine>& existing);
 
-}  // namespace CardForm
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

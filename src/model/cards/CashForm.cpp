@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 using currency::decimalInputText;
 
@@ -20,17 +20,17 @@ namespace {
 std::expected<double, locale::AmountIssue> baseBalanceReading(const CashFormState& state)
 {
     if (!(state.inputRate > 0)) return std::unexpected(locale::AmountIssue::notANumber);
-    return locale::readTypedAmount(state.balanceText, state.inputRate, CashForm::balanceRule(state));
+    return locale::readTypedAmount(state.balanceText, state.inputRate, cashBalanceRule(state));
 }
 
 // A balance typed in the wallet's own currency; too large when its base amount would be beyond what
 // a document keeps.
 std::expected<double, locale::AmountIssue> ownBalanceReading(const CashFormState& state, const CardFormContext& context)
 {
-    const auto value = locale::readTypedAmount(state.balanceText, CashForm::balanceRule(state));
+    const auto value = locale::readTypedAmount(state.balanceText, cashBalanceRule(state));
     if (!value || !state.currency) return value;
     const auto rate = context.rates->currentRate(*state.currency);
-    if (rate && !(std::fabs(*value * *rate) <= CashForm::balanceRule(state).largest))
+    if (rate && !(std::fabs(*value * *rate) <= cashBalanceRule(state).largest))
         return std::unexpected(locale::AmountIssue::tooLarge);
     return value;
 }
@@ -43,9 +43,7 @@ std::optional<double> baseBalance(const CashFormState& state)
 
 }  // namespace
 
-namespace CashForm {
-
-CashFormState initial(const std::optional<CreditLine>& existing, const CardFormContext& context)
+CashFormState initialCashForm(const std::optional<CreditLine>& existing, const CardFormContext& context)
 {
     CashFormState s;
     s.existing = existing;
@@ -65,37 +63,37 @@ CashFormState initial(const std::optional<CreditLine>& existing, const CardFormC
         s.balanceText = locale::groupAmountInput(
             decimalInputText(pennrook::currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), decimals)));
     } else {
-        s.balanceText = CardForm::amountText(line.totalLimit, context);
+        s.balanceText = cardAmountText(line.totalLimit, context);
     }
     if (!line.accentColor) s.look = CashLook::ofTheme(line.theme);
-    else if (line.accentColor->compare(kGreen, Qt::CaseInsensitive) == 0) s.look = CashLook::green();
+    else if (line.accentColor->compare(kCashGreen, Qt::CaseInsensitive) == 0) s.look = CashLook::green();
     else s.look = CashLook::custom(*line.accentColor);
     return s;
 }
 
-QString walletName(const CashFormState& state)
+QString cashWalletName(const CashFormState& state)
 {
     const QString name = state.name.trimmed();
     return name.isEmpty() ? locale::localize(QStringLiteral("cards.cash")) : name;
 }
 
-locale::AmountRule balanceRule(const CashFormState& state)
+locale::AmountRule cashBalanceRule(const CashFormState& state)
 {
     return pennrook::currency::moneyRule(state.currency.value_or(state.displayCode));
 }
 
-std::optional<double> parsedBalance(const CashFormState& state)
+std::optional<double> parsedCashBalance(const CashFormState& state)
 {
-    return locale::parseTypedNumber(state.balanceText, balanceRule(state));
+    return locale::parseTypedNumber(state.balanceText, cashBalanceRule(state));
 }
 
-std::optional<QString> balanceIssue(const CashFormState& state, const CardFormContext& context)
+std::optional<QString> cashBalanceIssue(const CashFormState& state, const CardFormContext& context)
 {
-    if (state.currency) return locale::amountIssueMessage(ownBalanceReading(state, context), balanceRule(state));
-    return locale::amountIssueMessage(baseBalanceReading(state), balanceRule(state));
+    if (state.currency) return locale::amountIssueMessage(ownBalanceReading(state, context), cashBalanceRule(state));
+    return locale::amountIssueMessage(baseBalanceReading(state), cashBalanceRule(state));
 }
 
-bool canSave(const CashFormState& state, const CardFormContext& context)
+bool canSaveCash(const CashFormState& state, const CardFormContext& context)
 {
     if (state.currency) {
         if (!context.rates->currentRate(*state.currency)) return false;
@@ -104,7 +102,7 @@ bool canSave(const CashFormState& state, const CardFormContext& context)
     return state.balanceText.isEmpty() || baseBalance(state).has_value();
 }
 
-bool pickCurrency(CashFormState& state, const QString& code, const QString& displayCurrencyCode)
+bool pickCashCurrency(CashFormState& state, const QString& code, const QString& displayCurrencyCode)
 {
     if (code == locale::baseCurrencyCode()) {
         if (displayCurrencyCode.toUpper() == locale::baseCurrencyCode()) state.currency.reset();
@@ -115,14 +113,14 @@ bool pickCurrency(CashFormState& state, const QString& code, const QString& disp
     return true;
 }
 
-CreditLine buildLine(const CashFormState& state, const QString& id, double totalLimit,
-                     std::optional<double> currencyLimit, const QDateTime& now)
+CreditLine buildCashLine(const CashFormState& state, const QString& id, double totalLimit,
+                         std::optional<double> currencyLimit, const QDateTime& now)
 {
     const CreditLine* edited = state.existing ? &*state.existing : nullptr;
     CreditLine line;
     line.id = id;
     line.type = CreditLineType::debitCard;
-    line.bankName = walletName(state);
+    line.bankName = cashWalletName(state);
     line.dueDay = 1;
     line.totalLimit = totalLimit;
     const CardTheme keptTheme = edited ? edited->theme : CardTheme::graphite;
@@ -134,7 +132,7 @@ CreditLine buildLine(const CashFormState& state, const QString& id, double total
         break;
     case CashLook::Kind::green:
         line.theme = keptTheme;
-        line.accentColor = kGreen;
+        line.accentColor = kCashGreen;
         break;
     }
     if (edited) {
@@ -152,18 +150,18 @@ CreditLine buildLine(const CashFormState& state, const QString& id, double total
     return line;
 }
 
-std::optional<CreditLine> buildSave(const CashFormState& state, const CardFormContext& context,
-                                    const std::function<QString()>& newId)
+std::optional<CreditLine> buildCashSave(const CashFormState& state, const CardFormContext& context,
+                                        const std::function<QString()>& newId)
 {
-    if (!canSave(state, context) || state.saving) return std::nullopt;
+    if (!canSaveCash(state, context) || state.saving) return std::nullopt;
     const QString id = state.existing ? state.existing->id : newId();
     if (state.currency) {
         const auto rate = context.rates->currentRate(*state.currency);
         if (!rate) return std::nullopt;
-        const double amount = parsedBalance(state).value_or(0);
-        return buildLine(state, id, amount * *rate, amount, context.now);
+        const double amount = parsedCashBalance(state).value_or(0);
+        return buildCashLine(state, id, amount * *rate, amount, context.now);
     }
-    return buildLine(state, id, baseBalance(state).value_or(0), std::nullopt, context.now);
+    return buildCashLine(state, id, baseBalance(state).value_or(0), std::nullopt, context.now);
 }
 
 AppData applyCashSave(const AppData& document, const CreditLine& wallet, bool isNew)
@@ -181,6 +179,4 @@ AppData applyCashSave(const AppData& document, const CreditLine& wallet, bool is
     return document.withCreditLines(std::move(lines));
 }
 
-}  // namespace CashForm
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 // The colour of a cash wallet: its own green, one of the card themes, or an accent colour the
 // wallet already had.
@@ -42,30 +42,26 @@ struct CashFormState {
     bool isEditing() const { return existing.has_value(); }
 };
 
-namespace CashForm {
+inline const QString kCashGreen = QStringLiteral("#2B5B4A");
 
-inline const QString kGreen = QStringLiteral("#2B5B4A");
-
-CashFormState initial(const std::optional<CreditLine>& existing, const CardFormContext& context);
+CashFormState initialCashForm(const std::optional<CreditLine>& existing, const CardFormContext& context);
 // The typed name trimmed, or "Cash" in the current language.
-QString walletName(const CashFormState& state);
+QString cashWalletName(const CashFormState& state);
 // How the balance reads: money of the wallet's currency (the display currency without one of its
 // own), never below zero.
-locale::AmountRule balanceRule(const CashFormState& state);
+locale::AmountRule cashBalanceRule(const CashFormState& state);
 // The typed balance in the wallet's own currency: finite, at most 1e15.
-std::optional<double> parsedBalance(const CashFormState& state);
+std::optional<double> parsedCashBalance(const CashFormState& state);
 // Why the typed balance does not read, for the sheet to say.
-std::optional<QString> balanceIssue(const CashFormState& state, const CardFormContext& context);
-bool canSave(const CashFormState& state, const CardFormContext& context);
+std::optional<QString> cashBalanceIssue(const CashFormState& state, const CardFormContext& context);
+bool canSaveCash(const CashFormState& state, const CardFormContext& context);
 // Returns whether a rate check for the code should follow.
-bool pickCurrency(CashFormState& state, const QString& code, const QString& displayCurrencyCode);
-CreditLine buildLine(const CashFormState& state, const QString& id, double totalLimit,
-                     std::optional<double> currencyLimit, const QDateTime& now);
+bool pickCashCurrency(CashFormState& state, const QString& code, const QString& displayCurrencyCode);
+CreditLine buildCashLine(const CashFormState& state, const QString& id, double totalLimit,
+                         std::optional<double> currencyLimit, const QDateTime& now);
 // The wallet a save stores; nothing when the form cannot be saved right now.
-std::optional<CreditLine> buildSave(const CashFormState& state, const CardFormContext& context,
-                                    const std::function<QString()>& newId);
+std::optional<CreditLine> buildCashSave(const CashFormState& state, const CardFormContext& context,
+                                        const std::function<QString()>& newId);
 AppData applyCashSave(const AppData& document, const CreditLine& wallet, bool isNew);
 
-}  // namespace CashForm
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

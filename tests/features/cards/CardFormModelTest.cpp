@@ -137,7 +137,7 @@ TEST_F(CardFormModelTest, APhotoReachesTheServerAsAnAuthenticatedSmallJpeg)
 TEST_F(CardFormModelTest, WithTheServerDownThePhotoStaysInlineWithinItsBudget)
 {
     auto f = form();
-    const qsizetype budget = model::CardForm::photoByteBudget(store().state(), std::nullopt);
+    const qsizetype budget = model::cards::photoByteBudget(store().state(), std::nullopt);
     server.stop();
     run(f->importPhoto(photoPath));
     ASSERT_TRUE(f->state().cardArtURL);
@@ -193,7 +193,7 @@ TEST_F(CardFormModelTest, ReplacingAnUploadDeletesItButACataloguePictureIsNeverD
     run(add->importPhoto(photoPath));
     const QString upload = add->state().cardArtURL.value_or(QString());
     ASSERT_TRUE(upload.startsWith(QStringLiteral("/api/card-art/")));
-    add->edit([](model::CardFormState& s) {
+    add->edit([](model::cards::CardFormState& s) {
         s.bankName = QStringLiteral("Harbor Bank");
         s.productName = QStringLiteral("Classic");
         s.limitText = QStringLiteral("5,000,000");
@@ -227,7 +227,7 @@ TEST_F(CardFormModelTest, ReplacingAnUploadDeletesItButACataloguePictureIsNeverD
 TEST_F(CardFormModelTest, ALockedAppLeavesTheSheetOpen)
 {
     auto f = form();
-    f->edit([](model::CardFormState& s) {
+    f->edit([](model::cards::CardFormState& s) {
         s.bankName = QStringLiteral("Harbor Bank");
         s.productName = QStringLiteral("Classic");
         s.limitText = QStringLiteral("1,000");

@@ -260,7 +260,7 @@ TEST(CardFormSheet, PictureChoiceSwatchesChipsAndTypeRows)
     child<ui::EntryTextRow>(&sheet, "expiry")->setText(QStringLiteral("0527"));
     EXPECT_EQ(sheet.form().state().expiry, QStringLiteral("05/27"));
 
-    sheet.form().edit([](model::CardFormState& s) { s.type = model::CreditLineType::debitCard; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.type = model::CreditLineType::debitCard; });
     QCoreApplication::processEvents();
     EXPECT_FALSE(child<QWidget>(&sheet, "dueDay"));
     EXPECT_FALSE(child<QWidget>(&sheet, "statementDay"));
@@ -295,13 +295,13 @@ TEST(CardFormSheet, WaiverStartAndPointsExpiryDatesAreCalendarRows)
     EXPECT_FALSE(start->isOpen());
 
     // Switching the waiver off hides its rows but keeps the day for when it comes back.
-    sheet.form().edit([](model::CardFormState& s) { s.annualFeeWaiverEnabled = false; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.annualFeeWaiverEnabled = false; });
     EXPECT_FALSE(child<QWidget>(&sheet, "waiverRows"));
-    sheet.form().edit([](model::CardFormState& s) { s.annualFeeWaiverEnabled = true; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.annualFeeWaiverEnabled = true; });
     ASSERT_TRUE(child<features::WalletDateField>(&sheet, "waiverPeriodStart"));
     EXPECT_EQ(child<features::WalletDateField>(&sheet, "waiverPeriodStart")->date(), QDate(2025, 3, 1));
 
-    sheet.form().edit([](model::CardFormState& s) { s.pointsExpiryEnabled = false; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.pointsExpiryEnabled = false; });
     EXPECT_FALSE(child<QWidget>(&sheet, "pointsExpiryDate"));
     EXPECT_FALSE(child<QWidget>(&sheet, "pointsExpiryAmount"));
 }
@@ -311,7 +311,7 @@ TEST(CardFormSheet, ASpinnerCoversThePreviewWhileAPhotoIsPrepared)
     Unbound app;
     features::CardFormSheet sheet(app.lent, rewardedCard(), model::CreditLineType::creditCard);
     EXPECT_FALSE(child<QWidget>(&sheet, "photoProgress"));
-    sheet.form().edit([](model::CardFormState& s) { s.processingPhoto = true; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.processingPhoto = true; });
     auto* preview = child<QWidget>(&sheet, "cardPreview");
     auto* spinner = child<QWidget>(&sheet, "photoProgress");
     ASSERT_TRUE(preview && spinner);
@@ -322,7 +322,7 @@ TEST(CardFormSheet, ASpinnerCoversThePreviewWhileAPhotoIsPrepared)
     EXPECT_TRUE(child<QWidget>(&sheet, "chooseCardArt")->isEnabled());
     EXPECT_FALSE(sheet.canSave());
 
-    sheet.form().edit([](model::CardFormState& s) { s.processingPhoto = false; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.processingPhoto = false; });
     EXPECT_FALSE(child<QWidget>(&sheet, "photoProgress"));
     EXPECT_TRUE(child<QWidget>(&sheet, "uploadPhoto")->isEnabled());
 }
@@ -350,7 +350,7 @@ TEST(CardFormSheet, SectionsOpenAndCloseWithMotionOrAtOnceWhenMotionIsReduced)
 
     // Removing it: the flag is off at once, the section stays, inert, until it has closed.
     QPointer<QWidget> closing = child<QWidget>(&sheet, "pointsSection");
-    sheet.form().edit([](model::CardFormState& s) { s.pointsEnabled = false; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.pointsEnabled = false; });
     EXPECT_FALSE(sheet.form().state().pointsEnabled);
     closing = child<QWidget>(&sheet, "pointsSection");
     ASSERT_TRUE(closing);
@@ -360,12 +360,12 @@ TEST(CardFormSheet, SectionsOpenAndCloseWithMotionOrAtOnceWhenMotionIsReduced)
 
     // With reduced motion sections come and go in one step.
     ReducedMotion reduced;
-    sheet.form().edit([](model::CardFormState& s) { s.cashbackEnabled = true; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.cashbackEnabled = true; });
     QWidget* cashback = child<QWidget>(&sheet, "cashbackSection");
     ASSERT_TRUE(cashback);
     EXPECT_FALSE(ui::isEntryBlockAnimating(cashback));
     EXPECT_TRUE(cashback->isEnabled());
-    sheet.form().edit([](model::CardFormState& s) { s.cashbackEnabled = false; });
+    sheet.form().edit([](model::cards::CardFormState& s) { s.cashbackEnabled = false; });
     EXPECT_FALSE(child<QWidget>(&sheet, "cashbackSection"));
 }
 

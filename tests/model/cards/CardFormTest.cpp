@@ -14,10 +14,10 @@ using namespace pennrook::model;
 
 namespace {
 
-CardFormContext context(QString display = QStringLiteral("IDR"), double displayRate = 1.0,
+cards::CardFormContext context(QString display = QStringLiteral("IDR"), double displayRate = 1.0,
                         QHash<QString, double> today = {}, std::optional<AppData> document = std::nullopt)
 {
-    CardFormContext c;
+    cards::CardFormContext c;
     c.displayCurrencyCode = display;
     c.displayRate = displayRate;
     auto rates = std::make_shared<pennrook::currency::FxRates>();
@@ -50,7 +50,7 @@ CreditLine creditCard(QString id = QStringLiteral("c1"))
     return l;
 }
 
-CardFormState named(CardFormState s)
+cards::CardFormState named(cards::CardFormState s)
 {
     s.bankName = QStringLiteral("Harbor Bank");
     s.productName = QStringLiteral("Classic");
@@ -64,26 +64,26 @@ TEST(CardForm, TypedLastDigitsAndExpiry)
     const std::pair<const char16_t*, const char16_t*> last4[] = {
         {u"12a345", u"1234"}, {u"ab 9-8", u"98"}, {u"\u0661\u0662\u0663\u0664\u0665", u"\u0661\u0662\u0663\u0664"}, {u"", u""}};
     for (const auto& [typed, kept] : last4)
-        EXPECT_EQ(CardForm::last4Filter(QString::fromUtf16(typed)), QString::fromUtf16(kept));
+        EXPECT_EQ(cards::last4Filter(QString::fromUtf16(typed)), QString::fromUtf16(kept));
 
     const std::pair<const char16_t*, const char16_t*> expiry[] = {
         {u"1", u"1"},       {u"13", u"12"},     {u"00", u"01"},   {u"0527", u"05/27"},  {u"125", u"12/5"},
         {u"12/2027", u"12/20"}, {u"ab", u""},   {u"12/5", u"12/5"}, {u"\u0661\u0662\u0663", u"01/\u0663"},
     };
     for (const auto& [typed, shown] : expiry)
-        EXPECT_EQ(CardForm::expiryText(QString::fromUtf16(typed)), QString::fromUtf16(shown)) << QString::fromUtf16(typed).toStdString();
+        EXPECT_EQ(cards::cardExpiryText(QString::fromUtf16(typed)), QString::fromUtf16(shown)) << QString::fromUtf16(typed).toStdString();
 
     const std::pair<const char*, const char*> decimals[] = {
         {"1,234.56", "1.23456"}, {"0.5.5", "0.55"}, {"-5", "5"}, {"abc", ""}, {"12345678901234", "123456789012"},
         {"12345678901.5", "12345678901."},
     };
     for (const auto& [typed, kept] : decimals)
-        EXPECT_EQ(CardForm::filterDecimalInput(QString::fromLatin1(typed)), QString::fromLatin1(kept)) << typed;
+        EXPECT_EQ(cards::filterDecimalInput(QString::fromLatin1(typed)), QString::fromLatin1(kept)) << typed;
 }
 
 TEST(CardForm, NewCardDefaults)
 {
-    const auto s = CardForm::initial(std::nullopt, CreditLineType::creditCard, false, context());
+    const auto s = cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false, context());
     EXPECT_FALSE(s.currency);
     EXPECT_EQ(s.dueDay, 25);
     EXPECT_EQ(s.statementDay, 10);
@@ -93,12 +93,12 @@ TEST(CardForm, NewCardDefaults)
     EXPECT_EQ(s.pointsPerAmountText, QStringLiteral("10,000"));
     EXPECT_EQ(s.pointsAwardedText, QStringLiteral("1"));
     EXPECT_EQ(s.cashbackRateText, QStringLiteral("5"));
-    EXPECT_EQ(s.groupChoice, kNewGroupChoice);
+    EXPECT_EQ(s.groupChoice, cards::kNewGroupChoice);
     EXPECT_EQ(s.annualFeeWaiverPeriodStart, QDate(2025, 3, 10));
     EXPECT_EQ(s.pointsExpiryDate, QDate(2025, 3, 10));
-    EXPECT_FALSE(CardForm::canSave(s, context()));  // no names yet
+    EXPECT_FALSE(cards::canSaveCard(s, context()));  // no names yet
 
-    EXPECT_EQ(CardForm::initial(std::nullopt, CreditLineType::creditCard, false,
+    EXPECT_EQ(cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false,
                                 context(QStringLiteral("USD"), 1 / 16000.0, {{QStringLiteral("USD"), 16000}}))
                   .currency,
               QStringLiteral("USD"));
@@ -113,7 +113,7 @@ TEST(CardForm, EditedLinePrefill)
     line.annualFeeWaiverPeriodStart = QStringLiteral("2024-07-15T00:00:00Z");
     line.cashWallet = true;
     line.type = CreditLineType::debitCard;
-    const auto s = CardForm::initial(line, CreditLineType::creditCard, false, context());
+    const auto s = cards::initialCardForm(line, CreditLineType::creditCard, false, context());
     EXPECT_EQ(s.limitText, QStringLiteral("1,234.57"));
     EXPECT_EQ(s.billedAfterDays, 3);
     EXPECT_FALSE(s.billedOnStatement);
@@ -148,12 +148,12 @@ TEST(CardForm, SaveRuleAndLineForEachLimitKind)
         {"huge", CreditLineType::creditCard, QStringLiteral("USD"), QStringLiteral("1e400"), usd, false, 0, std::nullopt},
     };
     for (const auto& c : cases) {
-        auto s = named(CardForm::initial(std::nullopt, c.type, false, context()));
+        auto s = named(cards::initialCardForm(std::nullopt, c.type, false, context()));
         s.currency = c.currency;
         s.limitText = c.limitText;
         const auto ctx = context(QStringLiteral("IDR"), 1.0, c.rates);
-        EXPECT_EQ(CardForm::canSave(s, ctx), c.canSave) << c.name;
-        const auto save = CardForm::buildSave(s, ctx, ids());
+        EXPECT_EQ(cards::canSaveCard(s, ctx), c.canSave) << c.name;
+        const auto save = cards::buildCardSave(s, ctx, ids());
         ASSERT_EQ(save.has_value(), c.canSave) << c.name;
         if (!save) continue;
         EXPECT_DOUBLE_EQ(save->line.totalLimit, c.totalLimit) << c.name;
@@ -176,11 +176,11 @@ TEST(CardForm, EditedCreditCardTextsThatDisableSave)
     const Case cases[] = {{"1,5", false, std::nullopt}, {"1.5", true, 1.5}, {"inf", false, std::nullopt},
                           {"nan", false, std::nullopt}, {"0x10", false, std::nullopt}, {"0", true, std::nullopt}};
     for (const auto& c : cases) {
-        auto s = CardForm::initial(creditCard(), CreditLineType::creditCard, false, context());
+        auto s = cards::initialCardForm(creditCard(), CreditLineType::creditCard, false, context());
         s.cashbackEnabled = true;
         s.cashbackRateText = QString::fromLatin1(c.rate);
-        EXPECT_EQ(CardForm::canSave(s, context()), c.canSave) << c.rate;
-        const auto save = CardForm::buildSave(s, context(), ids());
+        EXPECT_EQ(cards::canSaveCard(s, context()), c.canSave) << c.rate;
+        const auto save = cards::buildCardSave(s, context(), ids());
         if (!save) continue;
         ASSERT_EQ(save->line.cashbackProgram.has_value(), c.stored.has_value()) << c.rate;
         if (c.stored) {
@@ -189,31 +189,31 @@ TEST(CardForm, EditedCreditCardTextsThatDisableSave)
     }
 
     // A fee of 0 saves, without a fee and without its month and day.
-    auto s = CardForm::initial(creditCard(), CreditLineType::creditCard, false, context());
+    auto s = cards::initialCardForm(creditCard(), CreditLineType::creditCard, false, context());
     s.annualFeeEnabled = true;
     s.annualFeeText = QStringLiteral("0");
-    const auto save = CardForm::buildSave(s, context(), ids());
+    const auto save = cards::buildCardSave(s, context(), ids());
     ASSERT_TRUE(save);
     EXPECT_FALSE(save->line.annualFee);
     EXPECT_FALSE(save->line.annualFeeDueMonth);
     // Points awarded: empty or 0 give 1; what does not read is refused and said, never taken for 1
     // or read with a comma for a point.
     for (const char* refused : {"x", "1,5", "1e3", "-2"}) {
-        auto p = CardForm::initial(creditCard(), CreditLineType::creditCard, false, context());
+        auto p = cards::initialCardForm(creditCard(), CreditLineType::creditCard, false, context());
         p.pointsEnabled = true;
         p.pointsAwardedText = QString::fromLatin1(refused);
-        EXPECT_FALSE(CardForm::canSave(p, context())) << refused;
-        EXPECT_FALSE(CardForm::buildSave(p, context(), ids())) << refused;
-        const auto said = CardForm::amountIssue(p, context());
+        EXPECT_FALSE(cards::canSaveCard(p, context())) << refused;
+        EXPECT_FALSE(cards::buildCardSave(p, context(), ids())) << refused;
+        const auto said = cards::cardAmountIssue(p, context());
         ASSERT_TRUE(said) << refused;
         EXPECT_TRUE(said->startsWith(locale::localize(u"cards.pointsAwardedLabel"))) << refused;
     }
     for (const auto& [typed, stored] : std::initializer_list<std::pair<const char*, double>>{{"0", 1}, {"", 1}, {"1.5", 1.5}}) {
-        auto p = CardForm::initial(creditCard(), CreditLineType::creditCard, false, context());
+        auto p = cards::initialCardForm(creditCard(), CreditLineType::creditCard, false, context());
         p.pointsEnabled = true;
         p.pointsAwardedText = QString::fromLatin1(typed);
         p.doubleCategories = {QStringLiteral("transport"), QStringLiteral("groceries")};
-        const auto saved = CardForm::buildSave(p, context(), ids());
+        const auto saved = cards::buildCardSave(p, context(), ids());
         ASSERT_TRUE(saved && saved->line.pointsProgram) << typed;
         EXPECT_DOUBLE_EQ(*saved->line.pointsProgram->pointsAwarded, stored) << typed;
         EXPECT_EQ(saved->line.pointsProgram->doubleCategories,
@@ -234,7 +234,7 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
     points.manualExpiryAmount = 1'200;
     line.pointsProgram = points;
 
-    auto s = CardForm::initial(line, CreditLineType::creditCard, false, context());
+    auto s = cards::initialCardForm(line, CreditLineType::creditCard, false, context());
     EXPECT_TRUE(s.annualFeeWaiverEnabled);
     EXPECT_TRUE(s.pointsExpiryEnabled);
     EXPECT_EQ(s.annualFeeWaiverPeriodStart, QDate(2024, 7, 15));
@@ -243,7 +243,7 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
     // Days picked in the form are written as plain days.
     s.annualFeeWaiverPeriodStart = QDate(2025, 2, 1);
     s.pointsExpiryDate = QDate(2026, 6, 30);
-    auto saved = CardForm::buildSave(s, context(), ids());
+    auto saved = cards::buildCardSave(s, context(), ids());
     ASSERT_TRUE(saved && saved->line.pointsProgram);
     EXPECT_EQ(saved->line.annualFeeWaiverPeriodStart, QStringLiteral("2025-02-01"));
     EXPECT_EQ(saved->line.pointsProgram->manualExpiryDate, QStringLiteral("2026-06-30"));
@@ -251,7 +251,7 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
 
     // An expiry without an amount keeps its date alone.
     s.pointsExpiryAmountText.clear();
-    saved = CardForm::buildSave(s, context(), ids());
+    saved = cards::buildCardSave(s, context(), ids());
     ASSERT_TRUE(saved && saved->line.pointsProgram);
     EXPECT_EQ(saved->line.pointsProgram->manualExpiryDate, QStringLiteral("2026-06-30"));
     EXPECT_FALSE(saved->line.pointsProgram->manualExpiryAmount);
@@ -259,20 +259,20 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
     // Turning the rows off clears the dates; a waiver without a readable threshold has no start.
     struct Case {
         const char* name;
-        std::function<void(CardFormState&)> edit;
+        std::function<void(cards::CardFormState&)> edit;
         bool waiverStart;
         bool expiryDate;
     };
     const Case cases[] = {
-        {"waiver off", [](CardFormState& f) { f.annualFeeWaiverEnabled = false; }, false, true},
-        {"threshold empty", [](CardFormState& f) { f.annualFeeWaiverThresholdText.clear(); }, false, true},
-        {"expiry off", [](CardFormState& f) { f.pointsExpiryEnabled = false; }, true, false},
-        {"points removed", [](CardFormState& f) { f.pointsEnabled = false; }, true, false},
+        {"waiver off", [](cards::CardFormState& f) { f.annualFeeWaiverEnabled = false; }, false, true},
+        {"threshold empty", [](cards::CardFormState& f) { f.annualFeeWaiverThresholdText.clear(); }, false, true},
+        {"expiry off", [](cards::CardFormState& f) { f.pointsExpiryEnabled = false; }, true, false},
+        {"points removed", [](cards::CardFormState& f) { f.pointsEnabled = false; }, true, false},
     };
     for (const auto& c : cases) {
         auto edited = s;
         c.edit(edited);
-        const auto result = CardForm::buildSave(edited, context(), ids());
+        const auto result = cards::buildCardSave(edited, context(), ids());
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(result->line.annualFeeWaiverPeriodStart.has_value(), c.waiverStart) << c.name;
         EXPECT_EQ(result->line.annualFeeWaiverThreshold.has_value(), c.waiverStart) << c.name;
@@ -286,7 +286,7 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
     // Stored texts that are no day open the rows on today.
     line.annualFeeWaiverPeriodStart = QStringLiteral("soon");
     line.pointsProgram->manualExpiryDate = QStringLiteral("2025-13-40");
-    const auto unreadable = CardForm::initial(line, CreditLineType::creditCard, false, context());
+    const auto unreadable = cards::initialCardForm(line, CreditLineType::creditCard, false, context());
     EXPECT_EQ(unreadable.annualFeeWaiverPeriodStart, QDate(2025, 3, 10));
     EXPECT_EQ(unreadable.pointsExpiryDate, QDate(2025, 3, 10));
     EXPECT_TRUE(unreadable.pointsExpiryEnabled);
@@ -298,17 +298,17 @@ TEST(CardForm, CataloguePictureBringsItsRewardsPresetToANewCreditCardOnly)
     const auto everyday = std::find_if(rows.begin(), rows.end(), [](const CardArtOption& o) { return o.id == u"bca-everyday-card"; });
     ASSERT_NE(everyday, rows.end());
 
-    auto s = CardForm::initial(std::nullopt, CreditLineType::creditCard, false, context());
+    auto s = cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false, context());
     s.bankName = QStringLiteral("  ");
     s.productName = QStringLiteral("My own name");
     s.limitText = QStringLiteral("1,000,000");
-    CardForm::useCatalogueArt(s, *everyday, context().serverBase);
+    cards::useCatalogueArt(s, *everyday, context().serverBase);
     EXPECT_EQ(s.bankName, QStringLiteral("BCA"));
     EXPECT_EQ(s.productName, QStringLiteral("My own name"));
     EXPECT_EQ(s.cardArtURL, cards::artPictureUrl(*everyday, context().serverBase));
-    EXPECT_TRUE(CardForm::showsRewardsHint(s));
+    EXPECT_TRUE(cards::showsRewardsHint(s));
 
-    const auto save = CardForm::buildSave(s, context(), ids());
+    const auto save = cards::buildCardSave(s, context(), ids());
     ASSERT_TRUE(save);
     EXPECT_EQ(save->line.annualFee, 125000);
     ASSERT_TRUE(save->line.pointsProgram);
@@ -319,15 +319,15 @@ TEST(CardForm, CataloguePictureBringsItsRewardsPresetToANewCreditCardOnly)
     EXPECT_EQ(save->line.milesPrograms->front().catalogId, QStringLiteral("krisflyer"));
 
     s.type = CreditLineType::debitCard;  // the hint stays, the preset does not apply
-    EXPECT_TRUE(CardForm::showsRewardsHint(s));
-    const auto debit = CardForm::buildSave(s, context(), ids());
+    EXPECT_TRUE(cards::showsRewardsHint(s));
+    const auto debit = cards::buildCardSave(s, context(), ids());
     ASSERT_TRUE(debit);
     EXPECT_FALSE(debit->line.annualFee);
     EXPECT_FALSE(debit->line.pointsProgram);
     EXPECT_FALSE(debit->line.milesPrograms);
 
-    CardForm::removeArt(s);
-    EXPECT_FALSE(CardForm::showsRewardsHint(s));
+    cards::removeCardArt(s);
+    EXPECT_FALSE(cards::showsRewardsHint(s));
 }
 
 TEST(CardForm, SharedLimitGroupsAndTypeChanges)
@@ -339,78 +339,78 @@ TEST(CardForm, SharedLimitGroupsAndTypeChanges)
     doc.creditLines = {member};
     const auto ctx = context(QStringLiteral("IDR"), 1, {}, doc);
 
-    auto s = CardForm::initial(member, CreditLineType::creditCard, false, ctx);
+    auto s = cards::initialCardForm(member, CreditLineType::creditCard, false, ctx);
     EXPECT_TRUE(s.isShared);
     EXPECT_EQ(s.groupChoice, QStringLiteral("g1"));
     s.limitText = QStringLiteral("garbage");  // ignored for a shared line
     s.currency = QStringLiteral("USD");       // a shared credit line has no own currency
-    const auto save = CardForm::buildSave(s, ctx, ids());
+    const auto save = cards::buildCardSave(s, ctx, ids());
     ASSERT_TRUE(save);
     EXPECT_EQ(save->line.totalLimit, 50'000'000);
     EXPECT_EQ(save->line.sharedLimitGroupId, QStringLiteral("g1"));
     EXPECT_FALSE(save->line.currency);
-    const AppData after = CardForm::applyCardSave(doc, save->newGroup, true, save->line);
+    const AppData after = cards::applyCardSave(doc, save->newGroup, true, save->line);
     ASSERT_EQ(after.creditLines.size(), 1);
     EXPECT_EQ(after.creditLines[0], save->line);
 
     s.type = CreditLineType::paylater;
-    CardForm::typeChanged(s, doc);
-    EXPECT_EQ(s.groupChoice, kNewGroupChoice);
+    cards::cardTypeChanged(s, doc);
+    EXPECT_EQ(s.groupChoice, cards::kNewGroupChoice);
     EXPECT_TRUE(s.isShared);
     s.type = CreditLineType::debitCard;
-    CardForm::typeChanged(s, doc);
+    cards::cardTypeChanged(s, doc);
     EXPECT_FALSE(s.isShared);
 
     // A new group with a blank name takes the trimmed bank name.
-    auto fresh = named(CardForm::initial(std::nullopt, CreditLineType::paylater, false, ctx));
+    auto fresh = named(cards::initialCardForm(std::nullopt, CreditLineType::paylater, false, ctx));
     fresh.bankName = QStringLiteral(" Harbor Bank\t");
     fresh.isShared = true;
     fresh.newGroupLimitText = QStringLiteral("2,000,000");
-    const auto added = CardForm::buildSave(fresh, ctx, ids());
+    const auto added = cards::buildCardSave(fresh, ctx, ids());
     ASSERT_TRUE(added && added->newGroup);
     EXPECT_EQ(added->newGroup->name, QStringLiteral("Harbor Bank"));
     EXPECT_EQ(added->line.sharedLimitGroupId, added->newGroup->id);
-    const AppData grown = CardForm::applyCardSave(doc, added->newGroup, false, added->line);
+    const AppData grown = cards::applyCardSave(doc, added->newGroup, false, added->line);
     EXPECT_EQ(grown.creditLines.size(), 2);
     EXPECT_EQ(grown.sharedLimitGroups.size(), 2);
 }
 
 TEST(CardForm, ChipsRowAndBilledAfterOptions)
 {
-    auto adding = named(CardForm::initial(std::nullopt, CreditLineType::creditCard, false, context()));
-    EXPECT_TRUE(CardForm::chipsRow(adding).shown);
-    EXPECT_FALSE(CardForm::chipsRow(adding).rewardChips);
+    auto adding = named(cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false, context()));
+    EXPECT_TRUE(cards::cardChipsRow(adding).shown);
+    EXPECT_FALSE(cards::cardChipsRow(adding).rewardChips);
     adding.currency = QStringLiteral("USD");
-    EXPECT_FALSE(CardForm::chipsRow(adding).shown);
+    EXPECT_FALSE(cards::cardChipsRow(adding).shown);
 
-    auto editing = CardForm::initial(creditCard(), CreditLineType::creditCard, false, context());
+    auto editing = cards::initialCardForm(creditCard(), CreditLineType::creditCard, false, context());
     editing.currency = QStringLiteral("USD");
     editing.annualFeeEnabled = editing.pointsEnabled = editing.cashbackEnabled = true;
-    EXPECT_FALSE(CardForm::chipsRow(editing).shown);
+    EXPECT_FALSE(cards::cardChipsRow(editing).shown);
     editing.type = CreditLineType::debitCard;
     editing.currency.reset();
-    EXPECT_FALSE(CardForm::chipsRow(editing).shown);
+    EXPECT_FALSE(cards::cardChipsRow(editing).shown);
 
-    EXPECT_EQ(CardForm::billedAfterOptions(3), (QList<qint64>{0, 1, 2, 3, 4, 5, 7}));
-    EXPECT_EQ(CardForm::billedAfterOptions(6), (QList<qint64>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(CardForm::billedAfterOptions(10), (QList<qint64>{0, 1, 2, 3, 4, 5, 7, 10}));
-    EXPECT_EQ(CardForm::billedAfterOptions(0), (QList<qint64>{0, 1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(cards::billedAfterOptions(3), (QList<qint64>{0, 1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(cards::billedAfterOptions(6), (QList<qint64>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(cards::billedAfterOptions(10), (QList<qint64>{0, 1, 2, 3, 4, 5, 7, 10}));
+    EXPECT_EQ(cards::billedAfterOptions(0), (QList<qint64>{0, 1, 2, 3, 4, 5, 7}));
 }
 
 TEST(CardForm, PhotoBudgetFollowsTheDocumentSize)
 {
-    EXPECT_EQ(CardForm::photoByteBudget(std::nullopt, std::nullopt), 300'000);
+    EXPECT_EQ(cards::photoByteBudget(std::nullopt, std::nullopt), 300'000);
     AppData doc;
-    EXPECT_EQ(CardForm::photoByteBudget(doc, std::nullopt), 300'000);
+    EXPECT_EQ(cards::photoByteBudget(doc, std::nullopt), 300'000);
     CreditLine big = creditCard();
     big.imageUrl = QStringLiteral("data:image/jpeg;base64,") + QString(1'250'000, u'A');
     doc.creditLines = {big};
-    const qsizetype adding = CardForm::photoByteBudget(doc, std::nullopt);
+    const qsizetype adding = cards::photoByteBudget(doc, std::nullopt);
     EXPECT_EQ(adding, 80'000);
     // Editing that card counts its own picture back.
-    EXPECT_EQ(CardForm::photoByteBudget(doc, big), 300'000);
+    EXPECT_EQ(cards::photoByteBudget(doc, big), 300'000);
     big.imageUrl = QStringLiteral("data:image/jpeg;base64,") + QString(100'000, u'A');
-    const qsizetype fromSmaller = CardForm::photoByteBudget(doc, big);
+    const qsizetype fromSmaller = cards::photoByteBudget(doc, big);
     EXPECT_GT(fromSmaller, 80'000);
     EXPECT_LT(fromSmaller, 300'000);
 }
@@ -423,44 +423,44 @@ TEST(CashForm, LooksNamesAndTheOneRateOfCheckAndSave)
     wallet.accentColor = QStringLiteral("#2b5b4a");
     wallet.transactions = {Transaction{}};
     wallet.transactions[0].id = QStringLiteral("t1");
-    auto s = CashForm::initial(wallet, context());
-    EXPECT_EQ(s.look, CashLook::green());
+    auto s = cards::initialCashForm(wallet, context());
+    EXPECT_EQ(s.look, cards::CashLook::green());
     wallet.accentColor = QStringLiteral("#112233");
-    EXPECT_EQ(CashForm::initial(wallet, context()).look, CashLook::custom(QStringLiteral("#112233")));
+    EXPECT_EQ(cards::initialCashForm(wallet, context()).look, cards::CashLook::custom(QStringLiteral("#112233")));
     wallet.accentColor.reset();
     wallet.theme = CardTheme::clay;
-    EXPECT_EQ(CashForm::initial(wallet, context()).look, CashLook::ofTheme(CardTheme::clay));
+    EXPECT_EQ(cards::initialCashForm(wallet, context()).look, cards::CashLook::ofTheme(CardTheme::clay));
 
-    auto fresh = CashForm::initial(std::nullopt, context());
-    EXPECT_EQ(fresh.look, CashLook::green());
+    auto fresh = cards::initialCashForm(std::nullopt, context());
+    EXPECT_EQ(fresh.look, cards::CashLook::green());
     EXPECT_TRUE(fresh.name.isEmpty() && fresh.balanceText.isEmpty());
     fresh.name = QStringLiteral("   ");
-    const auto saved = CashForm::buildSave(fresh, context(), ids());
+    const auto saved = cards::buildCashSave(fresh, context(), ids());
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->bankName, CashForm::walletName(fresh));
+    EXPECT_EQ(saved->bankName, cards::cashWalletName(fresh));
     EXPECT_EQ(saved->totalLimit, 0);
-    EXPECT_EQ(saved->accentColor, CashForm::kGreen);
+    EXPECT_EQ(saved->accentColor, cards::kCashGreen);
     EXPECT_TRUE(saved->cashWallet.value_or(false));
 
     // The balance is read at the rate fixed when the sheet opened, by the check and by the save
     // alike, whatever the display rate is when Save is pressed.
-    auto usd = CashForm::initial(std::nullopt, context(QStringLiteral("USD"), 1 / 16000.0, {{QStringLiteral("USD"), 16000}}));
+    auto usd = cards::initialCashForm(std::nullopt, context(QStringLiteral("USD"), 1 / 16000.0, {{QStringLiteral("USD"), 16000}}));
     usd.currency.reset();
     usd.balanceText = QStringLiteral("100");
     const auto later = context(QStringLiteral("USD"), 1 / 15000.0, {{QStringLiteral("USD"), 15000}});
-    ASSERT_TRUE(CashForm::canSave(usd, later));
-    const auto line = CashForm::buildSave(usd, later, ids());
+    ASSERT_TRUE(cards::canSaveCash(usd, later));
+    const auto line = cards::buildCashSave(usd, later, ids());
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->totalLimit, 1'600'000);
     usd.balanceText = QStringLiteral("62,500,000,000");  // 1e15 IDR at the sheet's rate, just within
-    EXPECT_TRUE(CashForm::canSave(usd, later));
+    EXPECT_TRUE(cards::canSaveCash(usd, later));
     usd.balanceText = QStringLiteral("62,500,000,001");
-    EXPECT_FALSE(CashForm::canSave(usd, later));
-    EXPECT_FALSE(CashForm::buildSave(usd, later, ids()));
+    EXPECT_FALSE(cards::canSaveCash(usd, later));
+    EXPECT_FALSE(cards::buildCashSave(usd, later, ids()));
 
     // Editing keeps id, transactions, creation time and owner, and clears what a wallet lacks.
-    auto edit = CashForm::initial(wallet, context());
-    const auto kept = CashForm::buildSave(edit, context(), ids());
+    auto edit = cards::initialCashForm(wallet, context());
+    const auto kept = cards::buildCashSave(edit, context(), ids());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->id, QStringLiteral("w1"));
     EXPECT_EQ(kept->transactions.size(), 1);

@@ -56,9 +56,9 @@ struct AmountField {
     const char16_t* label = nullptr;
 };
 
-CardFormContext cardContext()
+cards::CardFormContext cardContext()
 {
-    CardFormContext c;
+    cards::CardFormContext c;
     auto r = std::make_shared<pennrook::currency::FxRates>(rates({{"USD", 16'000}}));
     c.rates = r;
     c.now = kTypedAt;
@@ -463,29 +463,29 @@ QList<AmountField> amountFields()
          }},
         {"new card's limit", true, false,
          [=](const QString& t) -> std::optional<double> {
-             auto s = CardForm::initial(std::nullopt, CreditLineType::creditCard, false, cardContext());
+             auto s = cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false, cardContext());
              s.bankName = QStringLiteral("BCA");
              s.productName = QStringLiteral("Visa");
              s.limitText = t;
-             const auto save = CardForm::buildSave(s, cardContext(), ids);
+             const auto save = cards::buildCardSave(s, cardContext(), ids);
              return save ? std::optional(save->line.totalLimit) : std::nullopt;
          },
          [](const QString& t) {
-             auto s = CardForm::initial(std::nullopt, CreditLineType::creditCard, false, cardContext());
+             auto s = cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false, cardContext());
              s.limitText = t;
-             return CardForm::amountIssue(s, cardContext());
+             return cards::cardAmountIssue(s, cardContext());
          }},
         {"cash wallet's balance", true, false,
          [=](const QString& t) -> std::optional<double> {
-             auto s = CashForm::initial(std::nullopt, cardContext());
+             auto s = cards::initialCashForm(std::nullopt, cardContext());
              s.balanceText = t;
-             const auto wallet = CashForm::buildSave(s, cardContext(), ids);
+             const auto wallet = cards::buildCashSave(s, cardContext(), ids);
              return wallet ? std::optional(wallet->totalLimit) : std::nullopt;
          },
          [](const QString& t) {
-             auto s = CashForm::initial(std::nullopt, cardContext());
+             auto s = cards::initialCashForm(std::nullopt, cardContext());
              s.balanceText = t;
-             return CashForm::balanceIssue(s, cardContext());
+             return cards::cashBalanceIssue(s, cardContext());
          }},
         {"own exchange rate", false, false, [=](const QString& t) { return pennrook::model::currency::parsedRate(t, quotes); },
          [=](const QString& t) { return pennrook::model::currency::rateIssue(t, quotes, std::nullopt); },
@@ -581,22 +581,22 @@ QList<NumberField> numberFields()
     CreditLine visa = line(QStringLiteral("visa"), CreditLineType::creditCard, 10'000'000);
     visa.bankName = QStringLiteral("BCA");
     visa.productName = QStringLiteral("Visa");
-    const auto card = [=](bool CardFormState::*section, QString CardFormState::*field, const QString& t) {
-        CardFormState s = CardForm::initial(visa, CreditLineType::creditCard, false, cardContext());
+    const auto card = [=](bool cards::CardFormState::*section, QString cards::CardFormState::*field, const QString& t) {
+        cards::CardFormState s = cards::initialCardForm(visa, CreditLineType::creditCard, false, cardContext());
         s.*section = true;
         s.pointsPerAmountText = QStringLiteral("10,000");
         s.cashbackRateText = QStringLiteral("1");
         s.*field = t;
         return s;
     };
-    const auto cardSaved = [=](bool CardFormState::*section, QString CardFormState::*field, auto value) {
+    const auto cardSaved = [=](bool cards::CardFormState::*section, QString cards::CardFormState::*field, auto value) {
         return [=](const QString& t) -> std::optional<double> {
-            const auto saved = CardForm::buildSave(card(section, field, t), cardContext(), [] { return QStringLiteral("n"); });
+            const auto saved = cards::buildCardSave(card(section, field, t), cardContext(), [] { return QStringLiteral("n"); });
             return saved ? std::optional(value(saved->line)) : std::nullopt;
         };
     };
-    const auto cardSays = [=](bool CardFormState::*section, QString CardFormState::*field) {
-        return [=](const QString& t) { return CardForm::amountIssue(card(section, field, t), cardContext()); };
+    const auto cardSays = [=](bool cards::CardFormState::*section, QString cards::CardFormState::*field) {
+        return [=](const QString& t) { return cards::cardAmountIssue(card(section, field, t), cardContext()); };
     };
 
     return {
@@ -696,13 +696,13 @@ QList<NumberField> numberFields()
          },
          [=](const QString& t) { return miles(&rewards::MilesProgramsEdit::rupiahPerPointText, t).pointValueIssue(); }},
         {"card's cashback rate", rate, text(u"cards.cashbackRatePercent"),
-         cardSaved(&CardFormState::cashbackEnabled, &CardFormState::cashbackRateText,
+         cardSaved(&cards::CardFormState::cashbackEnabled, &cards::CardFormState::cashbackRateText,
                    [](const CreditLine& l) { return l.cashbackProgram ? l.cashbackProgram->ratePercent : 0.0; }),
-         cardSays(&CardFormState::cashbackEnabled, &CardFormState::cashbackRateText)},
+         cardSays(&cards::CardFormState::cashbackEnabled, &cards::CardFormState::cashbackRateText)},
         {"card's points awarded", AmountRule::number(), text(u"cards.pointsAwardedLabel"),
-         cardSaved(&CardFormState::pointsEnabled, &CardFormState::pointsAwardedText,
+         cardSaved(&cards::CardFormState::pointsEnabled, &cards::CardFormState::pointsAwardedText,
                    [](const CreditLine& l) { return l.pointsProgram->pointsAwarded.value_or(0); }),
-         cardSays(&CardFormState::pointsEnabled, &CardFormState::pointsAwardedText)},
+         cardSays(&cards::CardFormState::pointsEnabled, &cards::CardFormState::pointsAwardedText)},
     };
 }
 

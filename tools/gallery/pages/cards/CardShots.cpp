@@ -177,7 +177,7 @@ void addCardShots(Registry& registry)
         .addScreen(QStringLiteral("cards"), QStringLiteral("form"), QStringLiteral("photo-processing"), QSize(),
                    [] { return cardForm(std::nullopt, CreditLineType::creditCard); })
         .prepare = [](QWidget* w) {
-        static_cast<features::CardFormSheet*>(w)->form().edit([](model::CardFormState& s) { s.processingPhoto = true; });
+        static_cast<features::CardFormSheet*>(w)->form().edit([](model::cards::CardFormState& s) { s.processingPhoto = true; });
     };
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("cash"), QStringLiteral("add"), QSize(),
                        [] { return new features::CashFormSheet(fixture().context, std::nullopt); });
