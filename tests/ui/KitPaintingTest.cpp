@@ -6,6 +6,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
+#include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
@@ -72,7 +73,36 @@ double meanAlphaDifference(const QImage& image, QPoint at, const QImage& expecte
     return total / (expected.width() * expected.height());
 }
 
+// The alpha of every pixel, summed: how much of the picture is covered.
+double coverage(const QImage& image)
+{
+    double total = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) total += qAlpha(image.pixel(x, y));
+    return total;
+}
+
 }  // namespace
+
+TEST_F(KitPainting, ADisabledCapsuleButtonIsDrawnFadedWholeInBothAppearances)
+{
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        AppAppearanceStore::shared().setAppearance(appearance);
+        GlassCapsuleButton button(QStringLiteral("Mark All New as Added"), QStringLiteral("checkmark.circle"));
+        button.resize(button.sizeHint());
+        const QImage enabled = renderAt(&button, 2);
+        button.setEnabled(false);
+        const QImage disabled = renderAt(&button, 2);
+        ASSERT_GT(coverage(enabled), 0);
+        // Glass, edge, symbol and title at the same fraction: the capsule fades, not only its text
+        // (the layers drawn over each other cover a little more than the fraction of each).
+        EXPECT_NEAR(coverage(disabled) / coverage(enabled), 0.47, 0.04)
+            << (appearance == AppAppearance::dark ? "dark" : "light");
+        button.setEnabled(true);
+        EXPECT_EQ(renderAt(&button, 2), enabled) << "enabled again draws as before";
+    }
+    AppAppearanceStore::shared().setAppearance(AppAppearance::light);
+}
 
 TEST_F(KitPainting, FocusRingsAreDrawnWholeInsideTheWidgetInBothAppearances)
 {

@@ -15,6 +15,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/layout/GeometryLayout.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/Typography.h"
 
@@ -30,6 +31,9 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace pennrook::features::admin {
 
@@ -82,6 +86,91 @@ ui::AdaptiveColor statusColor(AdminTesterStatus s)
 constexpr int kTesterRow = 62;
 
 QString copyKeyOf(const AdminTester& t) { return QStringLiteral("email:") + QString::number(t.id); }
+
+// The action buttons at their own sizes, in the first arrangement that fits the width: all on one
+// line; the first two on a line above the rest; each on its own line.
+class ActionRowLayout : public ui::GeometryLayout {
+public:
+    using GeometryLayout::GeometryLayout;
+    static constexpr double spacing = 10;
+
+protected:
+    QSizeF sizeFor(const ui::geometry::Proposal& p, const std::vector<ui::geometry::Measure>& items) const override
+    {
+        const auto sizes = idealSizes(items);
+        const auto lines = linesFor(sizes, p.width.value_or(std::numeric_limits<double>::infinity()));
+        double width = 0, height = 0;
+        for (const auto& line : lines) {
+            const QSizeF s = lineSize(sizes, line);
+            width = std::max(width, s.width());
+            height += s.height();
+        }
+        height += spacing * double(std::max<qsizetype>(0, lines.size() - 1));
+        return {p.width.value_or(width), height};
+    }
+
+    std::vector<ui::geometry::Placement> placementsIn(const QRectF& b,
+                                                      const std::vector<ui::geometry::Measure>& items) const override
+    {
+        const auto sizes = idealSizes(items);
+        std::vector<ui::geometry::Placement> placed(items.size());
+        double y = b.top();
+        for (const auto& line : linesFor(sizes, b.width())) {
+            const double lineHeight = lineSize(sizes, line).height();
+            double x = b.left();
+            for (const int i : line) {
+                const QSizeF s = sizes[size_t(i)];
+                placed[size_t(i)] = {{x, y + (lineHeight - s.height()) / 2}, {s.width(), s.height()}};
+                x += s.width() + spacing;
+            }
+            y += lineHeight + spacing;
+        }
+        return placed;
+    }
+
+    double minimumWidth(const std::vector<ui::geometry::Measure>& items) const override
+    {
+        double widest = 0;
+        for (const QSizeF s : idealSizes(items)) widest = std::max(widest, s.width());
+        return widest;
+    }
+
+private:
+    static std::vector<QSizeF> idealSizes(const std::vector<ui::geometry::Measure>& items)
+    {
+        std::vector<QSizeF> sizes;
+        for (const auto& measure : items) sizes.push_back(measure(ui::geometry::Proposal::unspecified()));
+        return sizes;
+    }
+
+    static QSizeF lineSize(const std::vector<QSizeF>& sizes, const QList<int>& line)
+    {
+        double width = spacing * double(std::max<qsizetype>(0, line.size() - 1)), height = 0;
+        for (const int i : line) {
+            width += sizes[size_t(i)].width();
+            height = std::max(height, sizes[size_t(i)].height());
+        }
+        return {width, height};
+    }
+
+    static QList<QList<int>> linesFor(const std::vector<QSizeF>& sizes, double width)
+    {
+        const int n = int(sizes.size());
+        QList<int> all;
+        for (int i = 0; i < n; ++i) all.append(i);
+        const auto fits = [&](const QList<QList<int>>& lines) {
+            return std::ranges::all_of(lines, [&](const QList<int>& l) { return lineSize(sizes, l).width() <= width + 1e-6; });
+        };
+        if (fits({all})) return {all};
+        if (n > 2) {
+            const QList<QList<int>> twoLines{all.mid(0, 2), all.mid(2)};
+            if (fits(twoLines)) return twoLines;
+        }
+        QList<QList<int>> stacked;
+        for (const int i : all) stacked.append(QList<int>{i});
+        return stacked;
+    }
+};
 
 }  // namespace
 
@@ -191,9 +280,9 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     addContent(stats);
 
     auto* actions = new QWidget(this);
-    auto* row = new QHBoxLayout(actions);
+    actions->setObjectName(QStringLiteral("testers.actions"));
+    auto* row = new ActionRowLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
     m_copy = new ui::GlassCapsuleButton({}, QStringLiteral("doc.on.doc"), actions);
     m_copy->setObjectName(QStringLiteral("testers.copy"));
     m_markAll = new ui::GlassCapsuleButton(QStringLiteral("Mark All New as Added"), QStringLiteral("checkmark.circle"), actions);
@@ -203,7 +292,6 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     row->addWidget(m_copy);
     row->addWidget(m_markAll);
     row->addWidget(m_emailAdded);
-    row->addStretch(1);
     addContent(actions);
     connect(m_copy, &QAbstractButton::clicked, this, &AdminTestersPage::copyNewEmails);
     connect(m_markAll, &QAbstractButton::clicked, this,

@@ -14,6 +14,8 @@ namespace GB = DesignTokens::glassButton;
 
 namespace {
 
+constexpr double disabledOpacity = 0.45;
+
 QList<RowPiece> buttonPieces(const QString& symbol, const QString& title, const QColor& ink)
 {
     QList<RowPiece> pieces;
@@ -59,6 +61,8 @@ QSize GlassCapsuleButton::sizeHint() const
 void GlassCapsuleButton::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();
+    // A button that cannot act stands faded, glass and content alike.
+    if (!isEnabled()) painter.setOpacity(painter.opacity() * disabledOpacity);
     paint::drawGlass(painter, r, r.height() / 2, ctx);
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     else if (isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));

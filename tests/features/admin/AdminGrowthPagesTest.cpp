@@ -22,6 +22,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -477,6 +478,42 @@ QByteArray testersPage()
         {"id": 3, "email": "c@mail.test", "name": "Cy", "status": "added", "createdAt": "2025-03-03T10:00:00Z"},
         {"id": 4, "email": "d@mail.test", "status": "emailed", "createdAt": "2025-03-04T10:00:00Z"}],
         "stats": {"total": 4, "new": 2, "added": 2, "emailed": 1, "needed": 12}, "nextCursor": 9})";
+}
+
+TEST_F(AdminTestersView, TheActionsTakeTheFirstArrangementThatFitsTheWidth)
+{
+    app::admin::AdminStore& store = open([&](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/testers")) return {200, testersPage()};
+        return summaryOnly(r);
+    });
+    run(store.refresh(AdminPage::testers, false, false));
+    AdminTestersPage page(bridge);
+    auto* actions = named<QWidget>(&page, QStringLiteral("testers.actions"));
+    QWidget* const buttons[] = {named<QWidget>(&page, QStringLiteral("testers.copy")),
+                                named<QWidget>(&page, QStringLiteral("testers.markAll")),
+                                named<QWidget>(&page, QStringLiteral("testers.email"))};
+    const int copy = buttons[0]->sizeHint().width(), markAll = buttons[1]->sizeHint().width(),
+              email = buttons[2]->sizeHint().width(), height = buttons[0]->sizeHint().height();
+    struct Case {
+        const char* name;
+        int width;
+        QList<QPoint> origins;  // of copy, mark all and e-mail
+    };
+    const Case cases[] = {
+        {"one line", copy + markAll + email + 20, {{0, 0}, {copy + 10, 0}, {copy + markAll + 20, 0}}},
+        {"e-mail below", copy + markAll + email + 19, {{0, 0}, {copy + 10, 0}, {0, height + 10}}},
+        {"e-mail below, just", copy + markAll + 10, {{0, 0}, {copy + 10, 0}, {0, height + 10}}},
+        {"stacked", copy + markAll + 9, {{0, 0}, {0, height + 10}, {0, 2 * height + 20}}},
+    };
+    for (const Case& c : cases) {
+        const int h = actions->heightForWidth(c.width);
+        actions->layout()->setGeometry({0, 0, c.width, h});
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(buttons[i]->pos(), c.origins[i]) << c.name << " button " << i;
+            EXPECT_EQ(buttons[i]->size(), buttons[i]->sizeHint()) << c.name << ": kept at its own size";
+        }
+        EXPECT_EQ(h, c.origins.back().y() + height) << c.name;
+    }
 }
 
 TEST_F(AdminTestersView, CopyMarkAllAndTheConfirmationsWords)
