@@ -2,9 +2,13 @@
 
 #include "ui/Theme.h"
 
+#include <QtCore/QCache>
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -91,6 +95,88 @@ void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
     painter.restore();
 }
 
+namespace {
+
+// A rounded fill in device pixels: its size, where it starts within its first pixel (in steps fine enough
+// that shapes sharing a key cover the same pixels alike),
+// its radius and its colour. The scheme and the pixel ratio are in the colour and the sizes.
+struct RoundedKey {
+    qint64 width, height, phaseX, phaseY, radius;
+    QRgb rgba;
+    bool operator==(const RoundedKey&) const = default;
+};
+
+size_t qHash(const RoundedKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.width, k.height, k.phaseX, k.phaseY, k.radius, k.rgba);
+}
+
+// Below this many rows a fill is cheap and stays with the path; above the largest picture a
+// shape is filled directly rather than pushing everything else out.
+constexpr double kKeptFromHeight = 24;
+constexpr qint64 kLargestKeptPixels = 1024 * 1024;
+// The pictures kept, in KiB: a handful of pages' cards and panels at a pixel ratio of 2.
+constexpr qsizetype kKeptKiB = 12 * 1024;
+
+struct RoundedPictures {
+    QMutex mutex;
+    QCache<RoundedKey, QImage> pictures{kKeptKiB};
+};
+
+RoundedPictures& roundedPictures()
+{
+    static RoundedPictures kept;
+    return kept;
+}
+
+constexpr double kPhaseSteps = 1 << 20;
+constexpr double kSizeSteps = 1 << 20;
+
+}  // namespace
+
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
+{
+    if (color.alpha() == 0 || rect.isEmpty()) return;
+    const QTransform device = painter.deviceTransform();
+    const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
+    const QRectF d = device.mapRect(rect);
+    // Only a plain fill onto a raster target is kept: a rotated, mirrored or faded painter, or
+    // another way of combining, fills the path as before.
+    if (!plain || painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.paintEngine()->type() != QPaintEngine::Raster || d.height() < kKeptFromHeight
+        || qint64(d.width() + 2) * qint64(d.height() + 2) > kLargestKeptPixels) {
+        fillPath(painter, continuousRect(rect, radius), color);
+        return;
+    }
+    const double left = std::floor(d.left()), top = std::floor(d.top());
+    const RoundedKey key{qRound64(d.width() * kSizeSteps),  qRound64(d.height() * kSizeSteps),
+                         qRound64((d.left() - left) * kPhaseSteps), qRound64((d.top() - top) * kPhaseSteps),
+                         qRound64(radius * device.m11() * kSizeSteps), color.rgba()};
+    QImage picture;
+    {
+        RoundedPictures& kept = roundedPictures();
+        const QMutexLocker lock(&kept.mutex);
+        if (const QImage* found = kept.pictures.object(key)) picture = *found;
+    }
+    if (picture.isNull()) {
+        const QRectF local(d.left() - left, d.top() - top, d.width(), d.height());
+        picture = QImage(int(std::ceil(local.right())), int(std::ceil(local.bottom())), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        fillPath(p, continuousRect(local, radius * device.m11()), color);
+        p.end();
+        RoundedPictures& kept = roundedPictures();
+        const QMutexLocker lock(&kept.mutex);
+        kept.pictures.insert(key, new QImage(picture), qMax<qsizetype>(1, picture.sizeInBytes() / 1024));
+    }
+    // Whole device pixels: undo the pixel ratio the target adds below the painter's own transform.
+    const QTransform ratio = painter.worldTransform().inverted() * device;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(left, top) * ratio.inverted());
+    painter.drawImage(QPointF(0, 0), picture);
+    painter.restore();
+}
+
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
                   const QList<qreal>& dashes)
 {
@@ -118,8 +204,8 @@ void drawGlass(QPainter& painter, const QRectF& rect, double radius, const Paint
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // A soft shadow just below lifts the glass off the page.
-    fillPath(painter, continuousRect(rect.translated(0, T::glass::shadowOffset), radius), ctx.color(T::shadowColor()));
-    fillPath(painter, continuousRect(rect, radius), ctx.color(T::glassFill()));
+    fillRounded(painter, rect.translated(0, T::glass::shadowOffset), radius, ctx.color(T::shadowColor()));
+    fillRounded(painter, rect, radius, ctx.color(T::glassFill()));
     // The hairline: one device pixel, whatever the pixel ratio.
     QPen hairline(ctx.color(T::glassEdge()), 0);
     hairline.setCosmetic(true);

@@ -48,6 +48,10 @@ QPainterPath continuousRect(const QRectF& rect, double radius);
 QPainterPath capsule(const QRectF& rect);
 
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
+// `color` in `continuousRect(rect, radius)`. A large shape is drawn from a kept picture of it
+// (one per size in device pixels, sub-pixel position, radius and colour), so that a page repaint
+// copies pixels instead of filling a curve afresh; what it draws matches the path's fill.
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
 // A stroke drawn inside the edge of a rounded shape (line width counts inwards).
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
                   const QList<qreal>& dashes = {});

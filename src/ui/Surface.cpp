@@ -12,7 +12,7 @@ namespace paint {
 void drawSurface(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& edge,
                  double edgeWidth)
 {
-    fillPath(painter, continuousRect(rect, radius), fill);
+    fillRounded(painter, rect, radius, fill);
     if (edge.isValid()) strokeInside(painter, rect, radius, edge, edgeWidth);
 }
 

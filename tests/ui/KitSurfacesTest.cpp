@@ -1,6 +1,7 @@
 // The kit's pieces for the repeats of hand-painted views: a rounded surface filled inside its
 // corners with its edge inside it, and boxes laid out from the leading edge mirrored into place.
 
+#include "ui/KitPainter.h"
 #include "ui/Lane.h"
 #include "ui/Surface.h"
 
@@ -65,6 +66,65 @@ TEST(KitSurfaces, FillInsideTheCornersWithTheEdgeDrawnInside)
         EXPECT_EQ(QColor(image.pixel(50, 30)), fill);
         EXPECT_EQ(QColor(image.pixel(50, 0)), c.atEdge);
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corner stays clear";
+    }
+}
+
+// A rounded fill drawn from its kept picture looks like the path filled in place: the same pixels
+// inside and outside the shape, at most one level apart on the antialiased edge, at any sub-pixel
+// position and pixel ratio, the first time and when the picture is reused.
+TEST(KitSurfaces, AKeptRoundedFillMatchesThePathFilledInPlace)
+{
+    struct Case {
+        const char* what;
+        QRectF rect;
+        double radius;
+        QColor color;
+        double ratio;
+        double rotation;
+    };
+    const Case cases[] = {
+        {"whole pixels, opaque", {10, 10, 200, 120}, 12, QColor(200, 40, 40), 1, 0},
+        {"half pixels, translucent", {10.5, 7.25, 180.5, 90.75}, 20, QColor(20, 60, 200, 90), 1, 0},
+        {"pixel ratio 2", {3.3, 4.6, 150, 100}, 16, QColor(30, 160, 80, 200), 2, 0},
+        {"pixel ratio 1.5 and a capsule", {8.2, 9.9, 160, 60}, 40, QColor(250, 250, 250, 30), 1.5, 0},
+        {"a small tile", {5, 5, 26, 26}, 7, QColor(120, 0, 200, 38), 2, 0},
+        {"a rotated painter fills the path", {60, 20, 120, 90}, 14, QColor(0, 0, 0, 31), 1, 12},
+    };
+    const QColor background(236, 231, 224);
+    const auto draw = [&](const Case& c, bool kept) {
+        QImage image(int(260 * c.ratio), int(180 * c.ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.rotate(c.rotation);
+        if (kept) paint::fillRounded(painter, c.rect, c.radius, c.color);
+        else paint::fillPath(painter, paint::continuousRect(c.rect, c.radius), c.color);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage inPlace = draw(c, false);
+        for (const char* round : {"first drawn", "drawn again"}) {
+            SCOPED_TRACE(round);
+            const QImage kept = draw(c, true);
+            int differing = 0, largest = 0;
+            for (int y = 0; y < inPlace.height(); ++y) {
+                for (int x = 0; x < inPlace.width(); ++x) {
+                    const QRgb a = inPlace.pixel(x, y), b = kept.pixel(x, y);
+                    if (a == b) continue;
+                    ++differing;
+                    largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                    // Only an edge pixel may differ: one whose neighbours are not all alike.
+                    bool edge = false;
+                    for (const QPoint n : {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)})
+                        edge = edge || (inPlace.valid(n) && inPlace.pixel(n) != a);
+                    EXPECT_TRUE(edge) << "at " << x << "," << y;
+                }
+            }
+            EXPECT_LE(largest, 1) << differing << " pixels differ";
+            if (c.rotation != 0) EXPECT_EQ(differing, 0);
+        }
     }
 }
 

@@ -298,7 +298,7 @@ void BillsPaymentCard::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0, 2, 0, 0);
     const QPainterPath shape = ui::paint::continuousRect(r, 20);
     // A soft shadow cast upward onto the card behind.
-    p.fillPath(ui::paint::continuousRect(r.translated(0, -2), 20), QColor::fromRgbF(0, 0, 0, 0.12));
+    ui::paint::fillRounded(p, r.translated(0, -2), 20, QColor::fromRgbF(0, 0, 0, 0.12));
     QLinearGradient gradient(r.topLeft(), r.bottomRight());
     if (m_entry.brand) {
         const QColor base(m_entry.brand->hex);

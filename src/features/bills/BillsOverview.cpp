@@ -291,10 +291,9 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
         for (const auto& e : entries) anyUnpaid = anyUnpaid || !e.isPaid;
         const bool dimmed = m_state.isCurrentMonth && m_state.todayDay && d < *m_state.todayDay && !isSelected && !anyUnpaid;
         p.setOpacity(dimmed ? 0.5 : 1.0);
-        const QPainterPath shape = ui::paint::continuousRect(r, 11);
         const double chosen = selectedShare(d);
-        if (chosen < 1) ui::paint::fillPath(p, shape, ui::withOpacity(ctx.color(T::hoverFill()), 1 - chosen));
-        if (chosen > 0) ui::paint::fillPath(p, shape, ui::withOpacity(ctx.accentFill(), 0.18 * chosen));
+        if (chosen < 1) ui::paint::fillRounded(p, r, 11, ui::withOpacity(ctx.color(T::hoverFill()), 1 - chosen));
+        if (chosen > 0) ui::paint::fillRounded(p, r, 11, ui::withOpacity(ctx.accentFill(), 0.18 * chosen));
         ui::paint::drawTextLine(p, numberBox, QString::number(d), isToday || isSelected ? strongFont : numberFont,
                                 ctx.color(isToday || isSelected ? T::inkPrimary() : T::inkSecondary()), leading);
         if (!entries.isEmpty()) {

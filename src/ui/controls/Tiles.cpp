@@ -128,7 +128,7 @@ void IconTile::paintEvent(QPaintEvent*)
 void IconTile::paintTile(QPainter& painter, const QRectF& rect, const QString& systemImage, const QColor& color,
                          double cornerRadius, Qt::LayoutDirection direction)
 {
-    paint::fillPath(painter, paint::continuousRect(rect, cornerRadius), withOpacity(color, 0.15));
+    paint::fillRounded(painter, rect, cornerRadius, withOpacity(color, 0.15));
     paintSymbolForDirection(painter, rect, systemImage, scaledSize(rect.width() * 0.48), FontWeight::semibold, color,
                             direction);
 }
