@@ -234,7 +234,8 @@ void AccountInbox::rebuild()
 
     if (m_inbox.isEmpty() && !m_inboxError && m_due.isEmpty()) {
         auto* block = new SettingsBlock;
-        auto* tile = new ui::IconTile(QStringLiteral("checkmark.circle.fill"), T::positive(), 32, 9);
+        auto* tile = new ui::IconTile(QStringLiteral("checkmark.circle.fill"), T::positive(), T::settings::rowTileSide,
+                                      T::settings::rowTileRadius);
         auto* row = new SettingsRow({.title = locale::localize(u"notifications.allCaughtUp"), .leading = tile});
         row->setObjectName(QStringLiteral("allCaughtUpRow"));
         block->addRow(row);
@@ -250,7 +251,9 @@ QWidget* AccountInbox::inboxRow(const app::AccountNotification& notification)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
     line->setSpacing(T::spacing::l);
-    line->addWidget(new ui::IconTile(QStringLiteral("megaphone.fill"), ui::AccentStore::shared().color(), 32, 9), 0,
+    line->addWidget(new ui::IconTile(QStringLiteral("megaphone.fill"), ui::AccentStore::shared().color(),
+                                    T::settings::rowTileSide, T::settings::rowTileRadius),
+                    0,
                     Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::settings::textSpacing);

@@ -71,7 +71,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const auto ctx = ui::PaintContext::current(this);
         ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 16), ctx.color(T::chartPalette().at(4)));
-        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("person.2.fill"), ui::scaledSize(24), FontWeight::semibold,
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("person.2.fill"), ui::scaledSize(T::settings::partnerSymbolSize), FontWeight::semibold,
                         Qt::white);
     }
 };
@@ -669,7 +669,8 @@ QWidget* PartnerSettings::sharingBlock()
         const std::string_view raw = platform::rawString(facts.category);
         row->setObjectName(QStringLiteral("sharing.") + QString::fromLatin1(raw.data(), qsizetype(raw.size())));
         // The kit's row shows an icon only when given one: put the category's symbol in.
-        auto* tile = new ui::IconTile(QString::fromLatin1(facts.symbol), T::chartPalette().at(facts.palette), 32, 9);
+        auto* tile = new ui::IconTile(QString::fromLatin1(facts.symbol), T::chartPalette().at(facts.palette),
+                                      T::settings::rowTileSide, T::settings::rowTileRadius);
         static_cast<QHBoxLayout*>(row->layout())->insertWidget(0, tile, 0, Qt::AlignVCenter);
         const model::SharingCategory category = facts.category;
         connect(row->toggle(), &QAbstractButton::clicked, this, [this, category](bool on) { setSharing(category, on); });

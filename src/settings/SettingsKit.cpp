@@ -210,7 +210,7 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
     if (options.leading)
         row->addWidget(options.leading, 0, Qt::AlignVCenter);
     else if (options.icon)
-        row->addWidget(new ui::IconTile(*options.icon, options.color, 32, 9), 0, Qt::AlignVCenter);
+        row->addWidget(new ui::IconTile(*options.icon, options.color, T::settings::rowTileSide, T::settings::rowTileRadius), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);
     m_titleLabel = new ui::ThemedLabel(options.title, T::typeSize::body, FontWeight::regular, options.titleColor, ui::TextLines::wrapped);

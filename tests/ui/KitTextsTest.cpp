@@ -129,6 +129,18 @@ TEST_F(KitTexts, TheGalleryCheckFindsTextsThatWouldMakeAMnemonic)
               (QStringList{both, QStringLiteral("Miles & Points"), QStringLiteral("Discard & Leave")}));
 }
 
+TEST_F(KitTexts, TheGalleryCheckTellsATextKeyFromAHostName)
+{
+    const struct {
+        const char* text;
+        bool key;
+    } cases[] = {
+        {"nav.loadUnreadable", true}, {"admin.settings.title", true}, {"pennrook.app", false},
+        {"console.ledgerly.io", false}, {"mail.example.com", false}, {"Mar 6", false}, {"1.5", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(looksLikeTextKey(QString::fromUtf8(c.text)), c.key) << c.text;
+}
+
 TEST_F(KitTexts, NoShownOrAccessibleTextLooksLikeAKey)
 {
     for (const AppLanguage language : {AppLanguage::en, AppLanguage::id}) {

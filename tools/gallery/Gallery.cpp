@@ -200,7 +200,10 @@ constexpr int kBackdropMargin = 16;
 bool looksLikeTextKey(const QString& text)
 {
     static const QRegularExpression key(QStringLiteral("^[a-z][A-Za-z0-9]*(\\.[A-Za-z0-9]+)+$"));
-    return key.match(text).hasMatch();
+    // A host name (an app's address, an e-mail's domain) has the same shape; no text key ends in a
+    // top-level domain.
+    static const QRegularExpression host(QStringLiteral("\\.(app|io|com|org|net|dev)$"));
+    return key.match(text).hasMatch() && !host.match(text).hasMatch();
 }
 
 QStringList keyLikeTexts(const QWidget* root)

@@ -111,12 +111,13 @@ protected:
     {
         if (isHovered()) p.fillRect(rect(), ctx.color(ui::DesignTokens::hoverFill()));
         const bool rtl = ctx.rightToLeft();
-        const double inset = 16;
+        const double inset = ui::DesignTokens::assets::hitInset;
         const HitLook look = hitLook(m_hit.kind);
         const QList<ui::AdaptiveColor>& palette = ui::DesignTokens::chartPalette();
         const QRectF tile(rtl ? width() - inset - kHitTileSize : inset, (height() - kHitTileSize) / 2, kHitTileSize,
                           kHitTileSize);
-        ui::IconTile::paintTile(p, tile, look.symbol, ctx.color(palette.at(look.palette % palette.size())), 9,
+        ui::IconTile::paintTile(p, tile, look.symbol, ctx.color(palette.at(look.palette % palette.size())),
+                                ui::DesignTokens::assets::hitTileRadius,
                                 ctx.direction);
         const QFont priceFont = ui::kitFont(ui::DesignTokens::typeSize::callout, ui::FontWeight::semibold);
         const double priceWidth = m_price.isEmpty() ? 0 : ui::paint::textWidth(priceFont, m_price) + 8;

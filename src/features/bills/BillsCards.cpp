@@ -187,7 +187,8 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
         row->addWidget(new BillBrandIcon(*entry.brand, 40, strip));
     } else {
         const model::categories::AdaptiveHex hex = model::categories::categoryColor(entry.category);
-        row->addWidget(new ui::IconTile(entry.icon, ui::adaptiveHexColor(hex.light, hex.dark), 40, 11, strip));
+        row->addWidget(new ui::IconTile(entry.icon, ui::adaptiveHexColor(hex.light, hex.dark),
+                                                 T::bills::cardEntryTileSide, T::bills::cardEntryTileRadius, strip));
     }
     auto* names = new QVBoxLayout;
     names->setSpacing(T::textStack::spacing);

@@ -73,7 +73,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
         row->setSpacing(T::spacing::ml);
-        row->addWidget(new ui::IconTile(icon, billsPageHex(model::categories::categoryColor(category)), 34, 10, this));
+        row->addWidget(new ui::IconTile(icon, billsPageHex(model::categories::categoryColor(category)),
+                                                 T::bills::categoryTileSide, T::bills::categoryTileRadius, this));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(T::textStack::spacing);
         texts->addWidget(new ui::KitLabel(name, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this));
@@ -141,7 +142,7 @@ void LoansTile::setDocument(const model::AppData* data)
     }
     m_rows = 0;
     for (const Line& line : lines) {
-        if (m_rows > 0) m_list->addWidget(new ui::PNDivider(44, 0, this));
+        if (m_rows > 0) m_list->addWidget(new ui::PNDivider(T::bills::categoryDividerInset, 0, this));
         auto* row = new LoanBalanceRow(line.icon, line.category, line.name, line.detail, line.left, this);
         row->setObjectName(QStringLiteral("billsLoan-") + line.id);
         row->onClick = [this, id = line.id, page = line.page] { Q_EMIT loanOpened(id, page); };

@@ -150,7 +150,7 @@ BillsRowsCard::BillsRowsCard(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* list = new ui::TileList(60, this);
+    auto* list = new ui::TileList(T::bills::rowDividerInset, this);
     m_list = list;
     layout->addWidget(list);
 }

@@ -108,9 +108,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         const QColor red = ctx.color(T::negative());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius), ui::withOpacity(red, 0.12));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius), ui::withOpacity(red, T::budgets::noticeTintOpacity));
         ui::paintSymbol(painter, QRectF(m_icon->geometry()), QStringLiteral("exclamationmark.triangle.fill"),
-                        ui::scaledSize(13.5), FontWeight::regular, red);
+                        ui::scaledSize(T::budgets::noticeSymbolSize), FontWeight::regular, red);
     }
 
 private:
@@ -191,7 +191,8 @@ void BudgetTransactionLine::paintButton(QPainter& painter, const ui::PaintContex
                                             ui::paint::lineHeight(subtitleFont))),
                             m_subtitle, subtitleFont, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
     const QRectF chevronRect(content.right() - chevron, content.top(), chevron, content.height());
-    ui::paintSymbolForDirection(painter, mirrored(chevronRect), QStringLiteral("chevron.forward"), ui::scaledSize(10.5),
+    ui::paintSymbolForDirection(painter, mirrored(chevronRect), QStringLiteral("chevron.forward"),
+                                ui::scaledSize(T::budgets::rowChevronSize),
                                 FontWeight::semibold, ctx.color(T::inkSecondary()),
                                 rtl ? Qt::RightToLeft : Qt::LeftToRight);
     const QRectF amountRect(chevronRect.left() - 12 - amountWidth, content.top(), amountWidth, content.height());
@@ -241,18 +242,21 @@ void SubcategoryRowHeader::paintButton(QPainter& painter, const ui::PaintContext
     };
     const bool hasEntries = !m_row.entries.isEmpty();
     // Icon tile.
-    const QRectF tile(0, r.center().y() - 16, 32, 32);
+    constexpr double side = T::budgets::rowTileSide;
+    const QRectF tile(0, r.center().y() - side / 2, side, side);
     const QColor tint = ctx.color(m_color);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(tile), 9), ui::withOpacity(tint, 0.15));
-    ui::paintSymbol(painter, mirrored(tile), m_icon, ui::scaledSize(32 * 0.48), FontWeight::semibold, tint);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(tile), T::budgets::rowTileRadius),
+                        ui::withOpacity(tint, T::iconTile::tintOpacity));
+    ui::paintSymbol(painter, mirrored(tile), m_icon, ui::scaledSize(side * T::iconTile::symbolShare), FontWeight::semibold,
+                    tint);
 
     // Chevron, share badge and amount from the trailing end.
-    const double chevronWidth = 12;
+    const double chevronWidth = T::budgets::rowChevronWidth;
     double right = r.width() - chevronWidth;
     painter.save();
     painter.setOpacity(hasEntries ? 1.0 : 0.3);
     const QRectF chevronRect = mirrored(QRectF(right, 0, chevronWidth, r.height()));
-    const double chevronSize = ui::scaledSize(10.5);
+    const double chevronSize = ui::scaledSize(T::budgets::rowChevronSize);
     const double chevronBox = ui::symbolBoxSize(chevronSize);
     painter.translate(chevronRect.center());
     if (hasEntries) painter.rotate(ui::blend(m_open ? 0 : 180, m_open ? 180 : 0, m_turn->progress()));
@@ -449,7 +453,7 @@ void BudgetCategoryDetailSheet::rebuild()
     const BD::Trend trend = BD::makeTrend(all, year, period, m_openedOn, m_summary.budget);
     m_trend = new BudgetTrendBars(trend, model::dayKey(today).left(7));
     connect(m_trend, &BudgetTrendBars::monthClicked, this, &BudgetCategoryDetailSheet::selectTrendMonth);
-    column->addWidget(new ui::Tile(m_trend, 16, T::surfaceCard::radius, false, m_content));
+    column->addWidget(new ui::Tile(m_trend, T::tile::padding, T::surfaceCard::radius, false, m_content));
     column->addWidget(makeBreakdown());
     if (m_currencyNote) {
         auto* note = new ui::EntryHint(*m_currencyNote, Qt::AlignLeading, m_content);
@@ -504,7 +508,7 @@ QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
                                          QStringLiteral("statDaily"), inner), 1);
     }
     column->addLayout(bottom);
-    auto* tile = new ui::Tile(inner, 16, T::surfaceCard::radius, false, m_content);
+    auto* tile = new ui::Tile(inner, T::tile::padding, T::surfaceCard::radius, false, m_content);
     tile->setObjectName(QStringLiteral("budgetDetailSummary"));
     return tile;
 }

@@ -260,7 +260,7 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
     const QColor pace = ctx.color(paceColor(m_row.pace));
     paintBudgetRing(painter, ring, budgetSpringShare(*m_ring, m_fromShare, share()), pace, ctx.color(T::trackFill()),
                     kBudgetRingLine);
-    const double symbol = ui::scaledSize(17);
+    const double symbol = ui::scaledSize(T::budgets::ringSymbolSize);
     const double box = ui::symbolBoxSize(symbol);
     ui::paintSymbol(painter, QRectF(ring.center().x() - box / 2, ring.center().y() - box / 2, box, box), m_icon, symbol,
                     FontWeight::semibold, ctx.color(m_color));
@@ -483,7 +483,8 @@ QWidget* BudgetPage::makeEmptyState()
     auto* column = new QVBoxLayout(empty);
     column->setSpacing(T::spacing::ml);
     column->addStretch(1);
-    auto* icon = new ui::IconTile(QStringLiteral("gauge.with.dots.needle.67percent"), T::inkSecondary(), 56, 16, empty);
+    auto* icon = new ui::IconTile(QStringLiteral("gauge.with.dots.needle.67percent"), T::inkSecondary(),
+                                  T::budgets::emptyTileSide, T::budgets::emptyTileRadius, empty);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(T::spacing::xs);
     auto* title = new ui::ThemedLabel(localize(u"budget.emptyTitle", {{u"cycle", cycleTitleLower(m_period.cycle)}}), 20,
@@ -528,7 +529,8 @@ QWidget* BudgetPage::makeSummaryRow()
             days));
         days->column()->addSpacing(T::spacing::ml);
         const int passed = m_daily.dayCount - m_daily.daysLeft;
-        days->column()->addWidget(new ui::LineBar(double(passed) / std::max(m_daily.dayCount, 1), T::inkSecondary(), 4, days));
+        days->column()->addWidget(new ui::LineBar(double(passed) / std::max(m_daily.dayCount, 1), T::inkSecondary(),
+                                                  T::budgets::daysBarThickness, days));
         layout->addWidget(days);
     } else if (m_daily.kind == model::budgets::DailyFigures::Kind::average) {
         auto* average = new SummarySideTile(row);
@@ -587,7 +589,7 @@ QWidget* BudgetPage::makeSummaryCard()
     column->addLayout(row);
     if (f.currencies.size() >= 2) column->addWidget(makeCurrencyNote());
 
-    auto* card = new ui::Tile(inner, 16, T::surfaceCard::radius, false, m_body);
+    auto* card = new ui::Tile(inner, T::tile::padding, T::surfaceCard::radius, false, m_body);
     card->setObjectName(QStringLiteral("budgetSummaryCard"));
     return card;
 }
@@ -623,7 +625,7 @@ QWidget* BudgetPage::makeCategorySection()
                                           T::inkSecondary(), ui::TextLines::wrapped);
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumHeight(T::budgets::emptyLabelMinHeight);
-        auto* tile = new ui::Tile(label, 16, T::surfaceCard::radius, false, m_body);
+        auto* tile = new ui::Tile(label, T::tile::padding, T::surfaceCard::radius, false, m_body);
         tile->setObjectName(QStringLiteral("budgetNoCategoryTile"));
         return tile;
     }

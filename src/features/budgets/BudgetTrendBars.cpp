@@ -72,7 +72,7 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = ui::kitFont(T::typeSize::subheadline, FontWeight::semibold);
-        return {int(std::ceil(ui::symbolBoxSize(ui::scaledSize(10)) + 2 + ui::paint::textWidth(font, m_text))),
+        return {int(std::ceil(ui::symbolBoxSize(ui::scaledSize(T::budgets::changeSymbolSize)) + T::budgets::changeSymbolGap + ui::paint::textWidth(font, m_text))),
                 int(std::ceil(ui::paint::lineHeight(font)))};
     }
 
@@ -88,7 +88,7 @@ protected:
         const QString symbol = change > 0   ? QStringLiteral("arrow.up.right")
                                : change < 0 ? QStringLiteral("arrow.down.right")
                                             : QStringLiteral("equal");
-        const double size = ui::scaledSize(10);
+        const double size = ui::scaledSize(T::budgets::changeSymbolSize);
         const double box = ui::symbolBoxSize(size);
         const bool rtl = ctx.rightToLeft();
         const QRectF symbolRect(rtl ? width() - box : 0, (height() - box) / 2, box, box);

@@ -132,7 +132,7 @@ SetBudgetSheet::SetBudgetSheet(app::BudgetActions& budgets, app::AppEvents& even
     auto* allocation = new QVBoxLayout(m_allocation);
     allocation->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
     allocation->setSpacing(T::spacing::m);
-    m_allocationBar = new ui::LineBar(0, ui::AccentStore::shared().color(), 6, m_allocation);
+    m_allocationBar = new ui::LineBar(0, ui::AccentStore::shared().color(), T::lineBar::thickness, m_allocation);
     allocation->addWidget(m_allocationBar);
     m_allocationText = new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
                                            ui::TextLines::single, m_allocation);
@@ -307,7 +307,7 @@ void SetBudgetSheet::refreshAllocation()
     m_allocationText->setColor(over ? T::negative() : T::inkSecondary());
     // The bar turns red with the text: it is made again in the colour of its state.
     auto* layout = static_cast<QVBoxLayout*>(m_allocation->layout());
-    auto* bar = new ui::LineBar(sum / *total, over ? T::negative() : ui::AccentStore::shared().color(), 6, m_allocation);
+    auto* bar = new ui::LineBar(sum / *total, over ? T::negative() : ui::AccentStore::shared().color(), T::lineBar::thickness, m_allocation);
     layout->replaceWidget(m_allocationBar, bar);
     delete m_allocationBar;
     m_allocationBar = bar;

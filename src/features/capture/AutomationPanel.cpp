@@ -53,7 +53,8 @@ CaptureEntryTile::CaptureEntryTile(const QString& systemImage, int paletteIndex,
     auto* top = new QHBoxLayout;
     top->setSpacing(T::spacing::s);
     const auto& palette = T::chartPalette();
-    auto* icon = new ui::IconTile(systemImage, palette[paletteIndex % palette.size()], 32, 9);
+    auto* icon = new ui::IconTile(systemImage, palette[paletteIndex % palette.size()], T::capture::automationTileSide,
+                                  T::capture::automationTileRadius);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addStretch(1);
@@ -168,7 +169,7 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
         helpColumn->addWidget(panelText(example.method, T::typeSize::footnote, ui::FontWeight::semibold, T::inkPrimary(), false));
         addCode(example.command, "busExample");
     }
-    m_busHelp = new ui::Tile(help, 16, 20);
+    m_busHelp = new ui::Tile(help, T::tile::padding, T::tile::radius);
     m_busHelp->setObjectName(QStringLiteral("busHelp"));
     m_busHelp->hide();
     column->addWidget(m_busHelp);
@@ -180,7 +181,7 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
         m_inbox.setSavesRightAway(on);
         refresh();
     });
-    column->addWidget(new ui::Tile(m_saveRightAway, 12, 20));
+    column->addWidget(new ui::Tile(m_saveRightAway, T::capture::optionTilePadding, T::tile::radius));
 
     m_busRequests = new ui::EntryToggleRow(localize(u"automation.allowBusRequests"),
                                            localize(u"automation.allowBusRequestsHint"));
@@ -191,7 +192,7 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
         m_inbox.setAllowsBusRequests(on);
         refresh();
     });
-    column->addWidget(new ui::Tile(m_busRequests, 12, 20));
+    column->addWidget(new ui::Tile(m_busRequests, T::capture::optionTilePadding, T::tile::radius));
 
     auto* hint = panelText(localize(u"mac.captureLocalHint"), T::typeSize::subheadline, ui::FontWeight::regular,
                            T::inkSecondary());

@@ -89,7 +89,7 @@ QWidget* CardInspector::buildLimitSection(double limit, double fraction, double 
         l->addWidget(n);
     }
     l->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    l->addWidget(new LineBar(fraction, DesignTokens::inkPrimary(), 6, section));
+    l->addWidget(new LineBar(fraction, DesignTokens::inkPrimary(), DesignTokens::lineBar::thickness, section));
     l->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed));
     auto* usage = new QWidget(section);
     auto* u = inspectorLayout::row(DesignTokens::spacing::m);
@@ -187,7 +187,7 @@ QWidget* CardInspector::buildBalanceSection()
     if (const auto note = cards::conversionNote(m_line, value, m_context.rates()))
         l->addWidget(new ui::KitLabel(*note, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), section));
     l->addSpacing(DesignTokens::spacing::l);
-    l->addWidget(new LineBar(fraction, DesignTokens::inkPrimary(), 6, section));
+    l->addWidget(new LineBar(fraction, DesignTokens::inkPrimary(), DesignTokens::lineBar::thickness, section));
     l->addSpacing(DesignTokens::spacing::m);
     auto* usage = inspectorLayout::row(DesignTokens::spacing::m);
     auto* usedText = new ui::KitLabel(
@@ -204,7 +204,8 @@ QWidget* CardInspector::buildBalanceSection()
     l->addWidget(new PNDivider(0, 0, section));
     l->addSpacing(DesignTokens::spacing::block);
     auto* topUp = inspectorLayout::row(DesignTokens::spacing::l);
-    auto* tile = new IconTile(QStringLiteral("arrow.down.left"), DesignTokens::info(), 32, 9, section);
+    auto* tile = new IconTile(QStringLiteral("arrow.down.left"), DesignTokens::info(), DesignTokens::cardInspector::topUpTileSide,
+                             DesignTokens::cardInspector::topUpTileRadius, section);
     topUp->addWidget(tile);
     QWidget* texts = inspectorLayout::column(section, DesignTokens::textStack::spacing);
     texts->layout()->addWidget(new ui::KitLabel(localize(u"cards.lastTopUp"), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), texts));

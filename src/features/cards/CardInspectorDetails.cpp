@@ -25,6 +25,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/tokens/Cards.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
@@ -196,7 +197,7 @@ QWidget* CardInspector::buildDetailsCard()
             rows.append(r);
         }
 
-    auto* list = new TileList(14, card);
+    auto* list = new TileList(DesignTokens::cardInspector::detailsDividerInset, card);
     for (QWidget* r : rows) list->addRow(r);
     auto* l = new QVBoxLayout(card);
     l->setContentsMargins(0, 0, 0, 0);

@@ -122,7 +122,8 @@ QWidget* CardInspector::buildHistoryHeader()
     s->setContentsMargins(DesignTokens::spacing::block, 0, DesignTokens::spacing::block, 0);
     m_searchRow->setLayout(s);
     m_searchRow->setFixedHeight(DesignTokens::cardInspector::searchRowHeight);
-    auto* glass = new IconTile(QStringLiteral("magnifyingglass"), DesignTokens::inkTertiary(), 20, 6, m_searchRow);
+    auto* glass = new IconTile(QStringLiteral("magnifyingglass"), DesignTokens::inkTertiary(),
+                              DesignTokens::cardInspector::searchTileSide, DesignTokens::cardInspector::searchTileRadius, m_searchRow);
     s->addWidget(glass);
     m_searchField = new InspectorSearchField([this] { escapeSearch(); }, m_searchRow);
     m_searchField->setObjectName(QStringLiteral("searchField"));

@@ -63,7 +63,7 @@ CardLimitSheet::CardLimitSheet(CurrencyViewContext context, model::CreditLine li
     auto* g = new QVBoxLayout(gauge);
     g->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     g->setSpacing(T::spacing::m);
-    m_bar = new LineBar(0, DesignTokens::inkPrimary(), 6, gauge);
+    m_bar = new LineBar(0, DesignTokens::inkPrimary(), T::lineBar::thickness, gauge);
     g->addWidget(m_bar);
     auto* usage = new QHBoxLayout;
     usage->setSpacing(T::spacing::m);

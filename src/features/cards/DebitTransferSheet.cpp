@@ -56,7 +56,7 @@ protected:
     {
         paint::fillPath(painter, paint::capsule(QRectF(rect())), ctx.color(T::sheetBackground()));
         paint::fillPath(painter, paint::capsule(shapeRect()), ctx.color(isDown() || isHovered() ? T::mutedFill() : T::chipFill()));
-        paintSymbol(painter, shapeRect(), QStringLiteral("arrow.up.arrow.down"), scaledSize(15), FontWeight::semibold,
+        paintSymbol(painter, shapeRect(), QStringLiteral("arrow.up.arrow.down"), scaledSize(T::debitTransfer::swapSymbolSize), FontWeight::semibold,
                     ctx.color(T::inkPrimary()));
     }
 };

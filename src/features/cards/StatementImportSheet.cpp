@@ -221,7 +221,8 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     auto* idle = new QVBoxLayout(m_idle);
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(T::spacing::ml);
-    idle->addWidget(new IconTile(QStringLiteral("doc.text"), DesignTokens::inkSecondary(), 56, 28, m_idle), 0, Qt::AlignHCenter);
+    idle->addWidget(new IconTile(QStringLiteral("doc.text"), DesignTokens::inkSecondary(), T::statementImport::idleTileSide,
+                                   T::statementImport::idleTileRadius, m_idle), 0, Qt::AlignHCenter);
     m_prompt = new ui::KitLabel(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
     m_prompt->setObjectName(QStringLiteral("uploadPrompt"));
     m_prompt->setAlignment(Qt::AlignCenter);

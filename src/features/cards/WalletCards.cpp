@@ -173,9 +173,9 @@ void paintWalletCardFace(QPainter& painter, const QRectF& rect, const CreditLine
 
 QSizeF walletPillSize(const QString& text, const QString& systemImage)
 {
-    double width = 16 + ui::paint::textWidth(kitFont(T::typeSize::footnote, FontWeight::semibold), text);
-    if (!systemImage.isEmpty()) width += ui::symbolBoxSize(ui::scaledSize(10)) + 4;
-    return {width, 22};
+    double width = 2 * T::wallet::pillPadding + ui::paint::textWidth(kitFont(T::typeSize::footnote, FontWeight::semibold), text);
+    if (!systemImage.isEmpty()) width += ui::symbolBoxSize(ui::scaledSize(T::wallet::pillSymbolSize)) + T::wallet::pillSymbolGap;
+    return {width, T::wallet::pillHeight};
 }
 
 void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& text, const QString& systemImage,
@@ -185,15 +185,15 @@ void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& te
     const QRectF box(origin, size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(ui::paint::capsule(box), fill ? *fill : ui::withOpacity(color, 0.17));
-    double x = box.left() + 8;
+    painter.fillPath(ui::paint::capsule(box), fill ? *fill : ui::withOpacity(color, T::wallet::pillTintOpacity));
+    double x = box.left() + T::wallet::pillPadding;
     if (!systemImage.isEmpty()) {
-        const double side = ui::symbolBoxSize(ui::scaledSize(10));
-        ui::paintSymbol(painter, QRectF(x, box.center().y() - side / 2, side, side), systemImage, ui::scaledSize(10),
+        const double side = ui::symbolBoxSize(ui::scaledSize(T::wallet::pillSymbolSize));
+        ui::paintSymbol(painter, QRectF(x, box.center().y() - side / 2, side, side), systemImage, ui::scaledSize(T::wallet::pillSymbolSize),
                         FontWeight::bold, color);
-        x += side + 4;
+        x += side + T::wallet::pillSymbolGap;
     }
-    ui::paint::drawTextLine(painter, QRectF(x, box.top(), box.right() - 8 - x, box.height()), text,
+    ui::paint::drawTextLine(painter, QRectF(x, box.top(), box.right() - T::wallet::pillPadding - x, box.height()), text,
                             kitFont(T::typeSize::footnote, FontWeight::semibold), color, Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
 }

@@ -158,7 +158,7 @@ void WalletEditButton::paintButton(QPainter& painter, const ui::PaintContext& ct
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, 28, 28);
     ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::chipFill()));
-    ui::paintSymbol(painter, r, QStringLiteral("pencil"), ui::scaledSize(12), ui::FontWeight::semibold,
+    ui::paintSymbol(painter, r, QStringLiteral("pencil"), ui::scaledSize(T::wallet::editSymbolSize), ui::FontWeight::semibold,
                     ctx.color(T::inkSecondary()));
 }
 

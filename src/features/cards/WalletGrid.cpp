@@ -58,7 +58,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, int(0.45 * 255)));
         painter.drawEllipse(QRectF(rect()));
-        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("ellipsis"), ui::scaledSize(13), FontWeight::bold, Qt::white);
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("ellipsis"), ui::scaledSize(T::wallet::gridMenuSymbolSize), FontWeight::bold, Qt::white);
     }
 };
 

@@ -119,7 +119,7 @@ WalletHideButton::WalletHideButton(QWidget* parent) : ui::KitButton(parent)
 
 void WalletHideButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("eye.slash"), ui::scaledSize(13.5), FontWeight::medium,
+    ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("eye.slash"), ui::scaledSize(T::wallet::hideSymbolSize), FontWeight::medium,
                     ctx.color(panelSecondaryText()));
 }
 
@@ -399,7 +399,8 @@ DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAle
         void paintEvent(QPaintEvent*) override
         {
             QPainter painter(this);
-            ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("exclamationmark.triangle.fill"), ui::scaledSize(13),
+            ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("exclamationmark.triangle.fill"),
+                            ui::scaledSize(T::wallet::warningSymbolSize),
                             FontWeight::regular, ui::PaintContext::current(this).color(T::negative()));
         }
     };
@@ -473,7 +474,7 @@ void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
     painter.restore();
-    ui::paintSymbol(painter, circle, QStringLiteral("plus"), ui::scaledSize(18), FontWeight::semibold, ctx.color(T::inkSecondary()));
+    ui::paintSymbol(painter, circle, QStringLiteral("plus"), ui::scaledSize(T::wallet::firstCardPlusSize), FontWeight::semibold, ctx.color(T::inkSecondary()));
     y += 46 + 8;
     ui::paint::drawTextLine(painter, QRectF(card.left() + 12, y, card.width() - 24, h1), locale::localize(u"cards.firstCardTitle"),
                             titleFont, ctx.color(T::inkPrimary()), Qt::AlignCenter);
@@ -506,13 +507,15 @@ void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx
     ui::paint::drawSurface(painter, QRectF(rect()), T::surfaceCard::radius, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
     const auto lane = [&](double from, double w) { return ui::leadingLane(QRectF(rect()), from, w, rtl); };
-    ui::paintSymbolForDirection(painter, lane(16, 22), m_systemImage, ui::scaledSize(14.5), FontWeight::medium,
+    ui::paintSymbolForDirection(painter, lane(T::wallet::rowButtonPadding, T::wallet::rowButtonSymbolWidth), m_systemImage,
+                                ui::scaledSize(T::wallet::rowButtonSymbolSize), FontWeight::medium,
                                 ctx.color(T::inkSecondary()), ctx.direction);
-    const double trailing = ui::symbolBoxSize(ui::scaledSize(11));
-    ui::paintSymbolForDirection(painter, lane(width() - 16 - trailing, trailing), m_trailingImage, ui::scaledSize(11),
+    const double trailing = ui::symbolBoxSize(ui::scaledSize(T::wallet::rowButtonChevronSize));
+    ui::paintSymbolForDirection(painter, lane(width() - T::wallet::rowButtonPadding - trailing, trailing), m_trailingImage,
+                                ui::scaledSize(T::wallet::rowButtonChevronSize),
                                 FontWeight::bold, ctx.color(panelSecondaryText()), ctx.direction);
     const QFont font = kitFont(T::typeSize::body);
-    const double textFrom = 16 + 22 + 12;
+    const double textFrom = T::wallet::rowButtonPadding + T::wallet::rowButtonSymbolWidth + T::wallet::rowButtonTextGap;
     const double room = std::max(0.0, width() - textFrom - 16 - trailing - 12);
     const double titleWidth = std::min(room, ui::paint::textWidth(font, m_title) + 1);
     ui::paint::drawTextLine(painter, lane(textFrom, titleWidth), m_title, font, ctx.color(T::inkPrimary()),
@@ -547,7 +550,7 @@ void WalletGlassMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx
     const QRectF r(rect());
     ui::paint::drawGlass(painter, r, r.height() / 2, ctx);
     if (isDown()) ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::overlay07()));
-    ui::paintSymbol(painter, r, m_systemImage, ui::scaledSize(14), FontWeight::semibold, ctx.color(T::inkPrimary()));
+    ui::paintSymbol(painter, r, m_systemImage, ui::scaledSize(T::wallet::glassMenuSymbolSize), FontWeight::semibold, ctx.color(T::inkPrimary()));
     if (m_marked) {
         const bool rtl = ctx.rightToLeft();
         const QRectF dot(rtl ? 6 - 3.5 : width() - 6 - 3.5, 6 - 3.5, 7, 7);

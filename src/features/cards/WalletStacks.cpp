@@ -141,7 +141,7 @@ public:
     }
     void addRow(QWidget* row)
     {
-        if (m_layout->count() > 0) m_layout->addWidget(new ui::PNDivider(82, 16, this));
+        if (m_layout->count() > 0) m_layout->addWidget(new ui::PNDivider(T::wallet::stackDividerInset, T::wallet::stackDividerTrailingInset, this));
         m_layout->addWidget(row);
     }
 

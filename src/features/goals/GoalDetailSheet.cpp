@@ -144,7 +144,9 @@ void GoalDetailSheet::buildFigures()
     // Header.
     auto* header = new QVBoxLayout;
     header->setSpacing(0);
-    header->addWidget(new ui::IconTile(QStringLiteral("target"), ui::DesignTokens::negative(), 52, 15, m_figures), 0,
+    header->addWidget(new ui::IconTile(QStringLiteral("target"), ui::DesignTokens::negative(),
+                                         ui::DesignTokens::goals::detailTileSide, ui::DesignTokens::goals::detailTileRadius,
+                                         m_figures), 0,
                       Qt::AlignHCenter);
     header->addSpacing(ui::DesignTokens::spacing::ml);
     m_title = detailLabel(QString(), 16, FontWeight::regular, inkSecondary(), m_figures, TextLines::wrapped);
@@ -177,7 +179,7 @@ void GoalDetailSheet::buildFigures()
     first->addWidget(m_left, 0, Qt::AlignBaseline);
     m_panelColumn->addLayout(first);
     m_panelColumn->addSpacing(ui::DesignTokens::spacing::ml);
-    m_bar = new ui::LineBar(0, inkPrimary(), 8, panel);
+    m_bar = new ui::LineBar(0, inkPrimary(), ui::DesignTokens::goals::barThickness, panel);
     m_bar->setObjectName(QStringLiteral("goalBar"));
     m_panelColumn->addWidget(m_bar);
     column->addWidget(panel);
@@ -254,8 +256,9 @@ void GoalDetailSheet::refresh()
         estimateColumn->addSpacing(ui::DesignTokens::spacing::l);
         auto* row = new QHBoxLayout;
         row->setSpacing(ui::DesignTokens::spacing::l);
-        row->addWidget(new ui::IconTile(QStringLiteral("chart.line.uptrend.xyaxis"), ui::AccentStore::shared().color(), 34,
-                                        10, m_estimate));
+        row->addWidget(new ui::IconTile(QStringLiteral("chart.line.uptrend.xyaxis"), ui::AccentStore::shared().color(),
+                                        ui::DesignTokens::goals::estimateTileSide,
+                                        ui::DesignTokens::goals::estimateTileRadius, m_estimate));
         auto* lines = new QVBoxLayout;
         lines->setSpacing(ui::DesignTokens::textStack::spacing);
         const QString perMonth = localize(u"goal.perMonth", {{u"amount", currency::formatMoney(estimate->perMonth)}});

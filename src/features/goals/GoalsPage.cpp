@@ -120,7 +120,7 @@ GoalCard::GoalCard(QWidget* parent) : KitButton(parent)
     column->addLayout(header);
     column->addSpacing(ui::DesignTokens::spacing::ml);
 
-    m_bar = new ui::LineBar(0, inkPrimary(), 6, this);
+    m_bar = new ui::LineBar(0, inkPrimary(), ui::DesignTokens::lineBar::thickness, this);
     column->addWidget(m_bar);
     column->addSpacing(ui::DesignTokens::spacing::ml);
 
@@ -301,7 +301,7 @@ GoalsPage::GoalsPage(app::GoalActions& goals, app::WindowNavigation& navigation,
     m_summaryLine = new ui::AnimatedNumber({}, m_summary);
     m_summaryLine->setColor(inkTertiary());
     m_summary->leading()->addWidget(m_summaryLine);
-    m_summaryBar = new ui::LineBar(0, inkPrimary(), 8, m_summary);
+    m_summaryBar = new ui::LineBar(0, inkPrimary(), ui::DesignTokens::goals::barThickness, m_summary);
     m_summary->trailing()->addWidget(m_summaryBar);
     m_summary->trailing()->addSpacing(ui::DesignTokens::spacing::ml);
     auto* percentRow = new QHBoxLayout;

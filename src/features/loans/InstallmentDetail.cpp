@@ -330,7 +330,7 @@ QWidget* InstallmentDetail::progressTile()
     column->addWidget(percent);
     column->addSpacing(T::spacing::l);
     column->addStretch(1);
-    auto* bar = new ui::LineBar(model::loans::installmentProgressFraction(m_installment), T::inkPrimary(), 6, content);
+    auto* bar = new ui::LineBar(model::loans::installmentProgressFraction(m_installment), T::inkPrimary(), T::lineBar::thickness, content);
     bar->setObjectName(QStringLiteral("installmentProgressBar"));
     column->addWidget(bar);
     column->addSpacing(T::spacing::l);
@@ -378,7 +378,7 @@ QWidget* InstallmentDetail::scheduleSection(const std::optional<qsizetype>& next
         tile->setAutoFillBackground(false);
         content = tile;
     } else {
-        auto* list = new ui::TileList(14);
+        auto* list = new ui::TileList(T::loans::monthDividerInset);
         const QString nextId = nextIndex ? m_rows[*nextIndex].id : QString();
         for (const model::loans::InstallmentMonthlyRow& row : shownRows()) {
             auto* view = new InstallmentMonthRow(row, !nextId.isEmpty() && row.id == nextId, m_store.dayClock(), list);

@@ -296,7 +296,7 @@ QWidget* MortgageDetail::buildOutstandingTile()
     column->addWidget(detailText(localize(u"loans.principalRepaid", {{u"amount", detailMoney(Figures::mortgageRepaid(m_mortgage))}}),
                                  13, FontWeight::regular, T::inkPrimary(), content));
     const double progress = Figures::mortgageRepaidProgress(m_mortgage);
-    column->addWidget(new ui::LineBar(progress, T::inkPrimary(), 6, content));
+    column->addWidget(new ui::LineBar(progress, T::inkPrimary(), T::lineBar::thickness, content));
     auto* row = new QHBoxLayout;
     auto* percent = detailText(localize(u"loans.principalProgress", {{u"percent", QString::number(Figures::mortgageWholePercent(progress))}}),
                                13, FontWeight::regular, T::inkTertiary(), content);
@@ -392,7 +392,7 @@ QWidget* MortgageDetail::buildSchedule()
 QWidget* MortgageDetail::buildPrepayments()
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    auto* card = new ui::TileList(16, m_body);
+    auto* card = new ui::TileList(T::tile::listDividerInset, m_body);
     card->setObjectName(QStringLiteral("prepaymentHistory"));
     for (const Figures::MortgagePrepaymentLine& line : Figures::mortgagePrepaymentLines(m_mortgage, m_store.dayClock())) {
         const model::MortgagePrepayment& p = line.prepayment;
@@ -415,7 +415,8 @@ QWidget* MortgageDetail::buildPrepayments()
                                          FontWeight::regular, T::inkTertiary(), texts));
         layout->addWidget(texts, 1, Qt::AlignTop);
         if (line.locked) {
-            auto* lock = new ui::IconTile(QStringLiteral("lock.fill"), T::inkTertiary(), 28, 8, row);
+            auto* lock = new ui::IconTile(QStringLiteral("lock.fill"), T::inkTertiary(), T::loans::lockTileSide,
+                                            T::loans::lockTileRadius, row);
             lock->setObjectName(QStringLiteral("prepaymentLocked"));
             lock->setToolTip(localize(u"loans.prepaymentLocked"));
             layout->addWidget(lock, 0, Qt::AlignTop);

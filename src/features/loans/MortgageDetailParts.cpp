@@ -291,10 +291,12 @@ void MortgagePeriodList::paintEvent(QPaintEvent*)
     const QRectF add = QRectF(addRect());
     if (!m_lines.isEmpty()) painter.fillRect(QRectF(kPeriodSidePadding, add.top(), inner, 1), ctx.color(ui::DesignTokens::divider()));
     const double plusX = rtl ? w - kPeriodSidePadding - kPeriodDot : kPeriodSidePadding;
-    ui::paintSymbol(painter, QRectF(plusX - 3, add.center().y() - 8, 16, 16), QStringLiteral("plus"), ui::scaledSize(12),
+    namespace L = ui::DesignTokens::loans;
+    ui::paintSymbol(painter, QRectF(plusX - L::addPlusOutdent, add.center().y() - L::addPlusBox / 2, L::addPlusBox, L::addPlusBox),
+                    QStringLiteral("plus"), ui::scaledSize(L::addPlusSize),
                     FontWeight::bold, ctx.accentFill());
-    const double textStart = kPeriodSidePadding + kPeriodDot + 12;
-    const QRectF addText(rtl ? kPeriodSidePadding : textStart, add.top(), inner - kPeriodDot - 12, add.height());
+    const double textStart = kPeriodSidePadding + kPeriodDot + L::addTextGap;
+    const QRectF addText(rtl ? kPeriodSidePadding : textStart, add.top(), inner - kPeriodDot - L::addTextGap, add.height());
     paint::drawTextLine(painter, addText, locale::localize(u"loans.recordRateChange"), kitFont(14.5, FontWeight::semibold),
                         ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
 }

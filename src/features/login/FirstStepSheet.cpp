@@ -39,7 +39,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
         row->setSpacing(T::spacing::block);
-        auto* tile = new ui::IconTile(symbol, tint, 40, 12, this);
+        auto* tile = new ui::IconTile(symbol, tint, T::login::choiceTileSide, T::login::choiceTileRadius, this);
         tile->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(tile);
         auto* texts = new QVBoxLayout;
@@ -60,13 +60,14 @@ protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
         const QRectF r = shapeRect();
-        ui::paint::drawSurface(painter, r, 14, ctx.color(T::surface()));
-        if (isDown()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::overlay07()));
-        else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::hoverFill()));
-        const double box = ui::symbolBoxSize(ui::scaledSize(12));
-        QRectF chevron(r.right() - 16 - box, r.top(), box, r.height());
-        if (ctx.rightToLeft()) chevron.moveLeft(r.left() + 16);
-        ui::paintSymbolForDirection(painter, chevron, QStringLiteral("chevron.forward"), ui::scaledSize(12),
+        ui::paint::drawSurface(painter, r, T::login::choiceRadius, ctx.color(T::surface()));
+        if (isDown()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::login::choiceRadius), ctx.color(T::overlay07()));
+        else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::login::choiceRadius), ctx.color(T::hoverFill()));
+        const double box = ui::symbolBoxSize(ui::scaledSize(T::login::choiceChevronSize));
+        QRectF chevron(r.right() - T::login::choiceChevronInset - box, r.top(), box, r.height());
+        if (ctx.rightToLeft()) chevron.moveLeft(r.left() + T::login::choiceChevronInset);
+        ui::paintSymbolForDirection(painter, chevron, QStringLiteral("chevron.forward"),
+                                    ui::scaledSize(T::login::choiceChevronSize),
                                     FontWeight::semibold, ctx.color(T::inkTertiary()), ctx.direction);
     }
 };

@@ -165,7 +165,8 @@ QWidget* RedemptionHistorySheet::makeRow(const model::AppData& data, const model
     line->setSpacing(T::spacing::l);
     const bool miles = r.kind == model::RewardRedemptionKind::miles;
     const ui::AdaptiveColor tint = miles ? ui::AccentStore::shared().color() : T::positive();
-    line->addWidget(new ui::IconTile(RH::redemptionSymbol(r), tint, 32, 9, row));
+    line->addWidget(new ui::IconTile(RH::redemptionSymbol(r), tint, T::rewards::redemptionTileSide,
+                                          T::rewards::redemptionTileRadius, row));
 
     const model::CreditLine* card = RH::redemptionLine(data, r);
     const QString title = RH::redemptionTitleText(r);

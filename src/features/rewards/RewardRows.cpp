@@ -54,7 +54,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paintSymbolForDirection(painter, QRectF(rect()), QStringLiteral("chevron.right"), ui::scaledSize(11),
+        ui::paintSymbolForDirection(painter, QRectF(rect()), QStringLiteral("chevron.right"),
+                                    ui::scaledSize(T::rewards::chevronSymbolSize),
                                     FontWeight::semibold, ctx.color(T::inkTertiary()), ctx.direction);
     }
 };
@@ -141,9 +142,9 @@ QSize MilesChip::sizeHint() const { return {int(kRewardChipWidth), int(kRewardCh
 QRectF MilesChip::shapeRect() const
 {
     if (isHint()) return QRectF(rect());
-    const QFont font = ui::kitFont(12.5);
-    const double symbol = ui::symbolBoxSize(ui::scaledSize(10));
-    const double wanted = kRewardChipPadding * 2 + symbol + 4 + ui::paint::textWidth(font, shownText());
+    const QFont font = ui::kitFont(T::rewards::milesChipTextSize);
+    const double symbol = ui::symbolBoxSize(ui::scaledSize(T::rewards::milesChipSymbolSize));
+    const double wanted = kRewardChipPadding * 2 + symbol + T::rewards::milesChipGap + ui::paint::textWidth(font, shownText());
     const double w = std::min<double>(width(), wanted);
     // The chip keeps to the trailing end of its frame.
     const double x = layoutDirection() == Qt::RightToLeft ? 0 : width() - w;
@@ -162,17 +163,19 @@ void MilesChip::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const QRectF chip = shapeRect();
     ui::paint::fillPath(painter, ui::paint::capsule(chip), ctx.color(T::chipFill()));
     const QColor ink = ctx.color(T::inkSecondary());
-    const double symbol = ui::symbolBoxSize(ui::scaledSize(10));
+    const double symbol = ui::symbolBoxSize(ui::scaledSize(T::rewards::milesChipSymbolSize));
+    constexpr double gap = T::rewards::milesChipGap;
     QRectF inner = chip.adjusted(kRewardChipPadding, 0, -kRewardChipPadding, 0);
     QRectF symbolBox(inner.left(), chip.center().y() - symbol / 2, symbol, symbol);
-    QRectF textBox(inner.left() + symbol + 4, chip.top(), inner.width() - symbol - 4, chip.height());
+    QRectF textBox(inner.left() + symbol + gap, chip.top(), inner.width() - symbol - gap, chip.height());
     if (ctx.rightToLeft()) {
         symbolBox.moveRight(inner.right());
-        textBox.moveRight(inner.right() - symbol - 4);
+        textBox.moveRight(inner.right() - symbol - gap);
     }
-    ui::paintSymbolForDirection(painter, symbolBox, QStringLiteral("airplane"), ui::scaledSize(10), FontWeight::semibold,
+    ui::paintSymbolForDirection(painter, symbolBox, QStringLiteral("airplane"),
+                                ui::scaledSize(T::rewards::milesChipSymbolSize), FontWeight::semibold,
                                 ink, ctx.direction);
-    ui::paint::drawTextLine(painter, textBox, shownText(), ui::kitFont(12.5), ink, Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, textBox, shownText(), ui::kitFont(T::rewards::milesChipTextSize), ink, Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 // ---- WaiverProgressView

@@ -185,7 +185,7 @@ QWidget* RewardsPage::buildLoyaltyBlock()
     connect(m_loyaltyRow, &QAbstractButton::clicked, this, &RewardsPage::openLoyalty);
     column->addWidget(m_loyaltyRow);
 
-    column->addWidget(new ui::PNDivider(14, 14, panel));
+    column->addWidget(new ui::PNDivider(T::rewards::summaryDividerInset, T::rewards::summaryDividerInset, panel));
 
     WalletDetailRowContent history;
     history.systemImage = QStringLiteral("clock.arrow.circlepath");
@@ -214,7 +214,7 @@ QWidget* RewardsPage::buildCardList(const QList<overview::RewardCard>& cards)
     auto* heading = new ui::SectionHeading(localize(u"cards.perksYourCards"), nullptr, section);
     heading->setContentsMargins(T::spacing::xs, 0, 0, 0);
     column->addWidget(heading);
-    auto* list = new ui::TileList(16, section);
+    auto* list = new ui::TileList(T::tile::listDividerInset, section);
     list->setObjectName(QStringLiteral("rewardsCardList"));
     for (const overview::RewardCard& card : cards) {
         auto* row = new RewardCardRow(card.line, card.figures, card.daysUntilFee, list);

@@ -40,8 +40,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const PaintContext ctx = PaintContext::current(this);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), ui::withOpacity(accent(ctx), 0.16));
-        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("lock.fill"), ui::scaledSize(30), FontWeight::semibold,
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::shell::lockTileRadius),
+                            ui::withOpacity(accent(ctx), T::shell::lockTileTintOpacity));
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("lock.fill"), ui::scaledSize(T::shell::lockSymbolSize), FontWeight::semibold,
                         accent(ctx));
     }
 };

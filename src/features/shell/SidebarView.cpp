@@ -73,7 +73,7 @@ protected:
     {
         if (isDown()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::overlay07()));
         else if (isHovered()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::hoverFill()));
-        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("gearshape"), ui::scaledSize(15), FontWeight::regular,
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("gearshape"), ui::scaledSize(T::shell::settingsSymbolSize), FontWeight::regular,
                         ctx.color(T::inkSecondary()));
     }
 };
@@ -148,23 +148,23 @@ QSize SidebarRow::sizeHint() const { return {200, int(kRowHeight)}; }
 void SidebarRow::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();
-    if (m_selected) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 9), ui::withOpacity(ctx.accentFill(), kSelectedOpacity));
-    else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 9), ctx.color(T::hoverFill()));
+    if (m_selected) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::shell::rowRadius), ui::withOpacity(ctx.accentFill(), kSelectedOpacity));
+    else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::shell::rowRadius), ctx.color(T::hoverFill()));
 
     const bool rtl = ctx.rightToLeft();
     const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
     double x = kRowPadding;
     const QRectF symbol(lead(x, kSymbolBox), r.top(), kSymbolBox, r.height());
-    ui::paintSymbolForDirection(painter, symbol, m_systemImage, ui::scaledSize(14.5), FontWeight::medium,
+    ui::paintSymbolForDirection(painter, symbol, m_systemImage, ui::scaledSize(T::shell::rowSymbolSize), FontWeight::medium,
                                 m_selected ? ctx.accentFill() : ctx.color(T::inkSecondary()), ctx.direction);
     x += kSymbolBox + kSpacing;
 
     // From the trailing end: the trailing symbol, then the badge.
     double trailing = kRowPadding;
     if (!m_trailingImage.isEmpty()) {
-        const double box = ui::symbolBoxSize(ui::scaledSize(10.5));
+        const double box = ui::symbolBoxSize(ui::scaledSize(T::shell::rowTrailingSymbolSize));
         const QRectF t(rtl ? r.left() + trailing : r.right() - trailing - box, r.top(), box, r.height());
-        ui::paintSymbolForDirection(painter, t, m_trailingImage, ui::scaledSize(10.5), FontWeight::semibold,
+        ui::paintSymbolForDirection(painter, t, m_trailingImage, ui::scaledSize(T::shell::rowTrailingSymbolSize), FontWeight::semibold,
                                     ctx.color(T::inkTertiary()), ctx.direction);
         trailing += box + kSpacing;
     }

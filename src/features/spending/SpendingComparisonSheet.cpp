@@ -189,10 +189,13 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
     };
 
     // Icon tile.
-    const QRectF tile(0, r.center().y() - 16, 32, 32);
+    constexpr double side = T::spending::comparisonTileSide;
+    const QRectF tile(0, r.center().y() - side / 2, side, side);
     const QColor tint = ctx.color(m_look.color);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(tile), 9), ui::withOpacity(tint, 0.15));
-    ui::paintSymbol(painter, mirrored(tile), m_look.systemImage, ui::scaledSize(32 * 0.48), FontWeight::semibold, tint);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(tile), T::spending::comparisonTileRadius),
+                        ui::withOpacity(tint, T::iconTile::tintOpacity));
+    ui::paintSymbol(painter, mirrored(tile), m_look.systemImage, ui::scaledSize(side * T::iconTile::symbolShare),
+                    FontWeight::semibold, tint);
 
     // Amount column.
     const Cmp::ComparisonChange change = Cmp::comparisonChange(m_row, m_type);
@@ -205,7 +208,7 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
                                                                                 : QStringLiteral("arrow.down.right");
     const QFont amountFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
     const QFont chipFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
-    const double symbolBox = ui::symbolBoxSize(ui::scaledSize(10));
+    const double symbolBox = ui::symbolBoxSize(ui::scaledSize(T::spending::comparisonChipSymbolSize));
     const double chipWidth = ui::paint::textWidth(chipFont, chipText) + symbolBox + 3 + 16;
     const double amountWidth = ui::paint::textWidth(amountFont, currency::formatMoney(m_row.value));
     const double column = std::max({kAmountColumn, chipWidth, amountWidth});
@@ -217,7 +220,8 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
     const QRectF chip(width() - chipWidth, amountRect.bottom() + 4, chipWidth, kChipHeight);
     ui::paint::fillPath(painter, ui::paint::capsule(mirrored(chip)), chipFill);
     ui::paintRowContent(painter, mirrored(chip).adjusted(8, 0, -8, 0),
-                        {{ui::RowPiece::Kind::symbol, chipSymbol, 10, FontWeight::bold, chipColor},
+                        {{ui::RowPiece::Kind::symbol, chipSymbol, T::spending::comparisonChipSymbolSize, FontWeight::bold,
+                          chipColor},
                          {ui::RowPiece::Kind::text, chipText, 12.5, FontWeight::semibold, chipColor}},
                         3, ctx);
 
@@ -281,14 +285,15 @@ void ComparisonEntryDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                           ctx.color(T::divider()));
     const QString amount = index.data(Qt::UserRole + 1).toString();
     const QFont amountFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
-    const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
+    const double chevron = ui::symbolBoxSize(ui::scaledSize(T::spending::comparisonChevronSize));
     const double amountWidth = ui::paint::textWidth(amountFont, amount);
     const bool rtl = ctx.rightToLeft();
     const auto mirrored = [&](const QRectF& box) {
         return rtl ? QRectF(r.left() + r.right() - box.right(), box.top(), box.width(), box.height()) : box;
     };
     const QRectF chevronBox(r.right() - chevron, r.center().y() - chevron / 2, chevron, chevron);
-    ui::paintSymbolForDirection(*painter, mirrored(chevronBox), QStringLiteral("chevron.forward"), ui::scaledSize(11),
+    ui::paintSymbolForDirection(*painter, mirrored(chevronBox), QStringLiteral("chevron.forward"),
+                                ui::scaledSize(T::spending::comparisonChevronSize),
                                 FontWeight::semibold, ctx.color(T::inkTertiary()), rtl ? Qt::RightToLeft : Qt::LeftToRight);
     const QRectF amountRect(chevronBox.left() - 12 - amountWidth, r.top(), amountWidth, r.height());
     ui::paint::drawTextLine(*painter, mirrored(amountRect), amount, amountFont, ctx.color(T::inkPrimary()),

@@ -83,19 +83,22 @@ public:
     QSize sizeHint() const override
     {
         const QFont font = ui::kitFont(T::typeSize::callout, ui::FontWeight::semibold);
-        return {int(std::ceil(ui::paint::textWidth(font, text()) + ui::symbolBoxSize(ui::scaledSize(13.5)) + 6 + 8)), 28};
+        return {int(std::ceil(ui::paint::textWidth(font, text()) + ui::symbolBoxSize(ui::scaledSize(T::spending::filterButtonSymbolSize)) +
+                              T::spending::filterButtonGap + 2 * T::spending::filterButtonPadding)),
+                T::spending::filterButtonHeight};
     }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
+        namespace S = T::spending;
         const QColor accent = ctx.accentFill();
-        ui::paintRowContent(painter, QRectF(rect()).adjusted(4, 0, -4, 0),
-                            {{ui::RowPiece::Kind::symbol, QStringLiteral("slider.horizontal.3"), 13.5,
-                              ui::FontWeight::semibold, isDown() ? ui::withOpacity(accent, 0.7) : accent},
-                             {ui::RowPiece::Kind::text, text(), 13.5, ui::FontWeight::semibold,
-                              isDown() ? ui::withOpacity(accent, 0.7) : accent, true}},
-                            6, ctx);
+        const QColor ink = isDown() ? ui::withOpacity(accent, S::filterButtonPressedOpacity) : accent;
+        ui::paintRowContent(painter, QRectF(rect()).adjusted(S::filterButtonPadding, 0, -S::filterButtonPadding, 0),
+                            {{ui::RowPiece::Kind::symbol, QStringLiteral("slider.horizontal.3"), S::filterButtonSymbolSize,
+                              ui::FontWeight::semibold, ink},
+                             {ui::RowPiece::Kind::text, text(), S::filterButtonTextSize, ui::FontWeight::semibold, ink, true}},
+                            S::filterButtonGap, ctx);
     }
 };
 

@@ -60,8 +60,9 @@ TxEditableAmountRow::TxEditableAmountRow(const QString& label, const QString& pr
         QPalette p = m_prefix->palette();
         p.setColor(QPalette::WindowText, ctx.color(T::inkTertiary()));
         m_prefix->setPalette(p);
-        pencil->setPixmap(ui::symbolIcon(QStringLiteral("pencil"), ui::scaledSize(11.5), ctx.color(T::inkTertiary()))
-                              .pixmap(QSize(16, 16)));
+        pencil->setPixmap(ui::symbolIcon(QStringLiteral("pencil"), ui::scaledSize(T::spending::pencilSymbolSize),
+                                          ctx.color(T::inkTertiary()))
+                              .pixmap(QSize(T::spending::pencilBox, T::spending::pencilBox)));
     };
     repaint();
     connect(&ui::Theme::shared(), &ui::Theme::changed, this, repaint);

@@ -230,7 +230,7 @@ QWidget* makeCardUsageTile(const QList<model::statistics::StatsCardBucket>& buck
         auto* line = new QHBoxLayout;
         line->setSpacing(T::spacing::ml);
         const ui::AdaptiveColor colour = statsRecordColor(b.color);
-        line->addWidget(new ui::IconTile(b.icon, colour, 26, 7));
+        line->addWidget(new ui::IconTile(b.icon, colour, T::statistics::bucketTileSide, T::statistics::bucketTileRadius));
         auto* names = new QVBoxLayout;
         names->setSpacing(T::textStack::spacing);
         names->addWidget(statsPlainLine(b.label, 14, ui::FontWeight::regular, T::inkPrimary()));
@@ -248,7 +248,7 @@ QWidget* makeCardUsageTile(const QList<model::statistics::StatsCardBucket>& buck
         figures->addWidget(share, 0, Qt::AlignTrailing);
         line->addLayout(figures);
         stack->addLayout(line);
-        stack->addWidget(new ui::LineBar(sum > 0 ? b.total / sum : 0, colour, 4));
+        stack->addWidget(new ui::LineBar(sum > 0 ? b.total / sum : 0, colour, T::statistics::bucketBarThickness));
         rows->addWidget(row);
     }
     return tile;

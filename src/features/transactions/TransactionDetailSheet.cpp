@@ -210,19 +210,23 @@ BillingPill::BillingPill(bool unbilled, QWidget* parent) : ui::KitButton(parent)
 QSize BillingPill::sizeHint() const
 {
     const QFont font = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
-    return {int(std::ceil(ui::paint::textWidth(font, text()) + 4 + ui::symbolBoxSize(ui::scaledSize(8.5)) + 18)), 24};
+    namespace X = T::transactions;
+    return {int(std::ceil(ui::paint::textWidth(font, text()) + X::billingPillGap +
+                          ui::symbolBoxSize(ui::scaledSize(X::billingPillChevronSize)) + 2 * X::billingPillPadding)),
+            X::billedButtonHeight};
 }
 
 void BillingPill::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QColor c = ctx.color(m_unbilled ? T::warning() : T::inkSecondary());
     const QRectF r = shapeRect();
-    ui::paint::fillPath(painter, ui::paint::capsule(r), ui::withOpacity(c, 0.14));
-    ui::paintRowContent(painter, r.adjusted(9, 0, -9, 0),
-                        {{ui::RowPiece::Kind::text, text(), 12.5, FontWeight::semibold, c, true},
-                         {ui::RowPiece::Kind::symbol, QStringLiteral("chevron.down"), 8.5, FontWeight::bold,
-                          ui::withOpacity(c, 0.7)}},
-                        4, ctx);
+    namespace X = T::transactions;
+    ui::paint::fillPath(painter, ui::paint::capsule(r), ui::withOpacity(c, X::billingPillTintOpacity));
+    ui::paintRowContent(painter, r.adjusted(X::billingPillPadding, 0, -X::billingPillPadding, 0),
+                        {{ui::RowPiece::Kind::text, text(), X::billingPillTextSize, FontWeight::semibold, c, true},
+                         {ui::RowPiece::Kind::symbol, QStringLiteral("chevron.down"), X::billingPillChevronSize,
+                          FontWeight::bold, ui::withOpacity(c, X::billingPillChevronOpacity)}},
+                        X::billingPillGap, ctx);
 }
 
 // ---- PaybackChoiceRow
@@ -235,7 +239,10 @@ PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackChoice& choice, QWidget*
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize PaybackChoiceRow::sizeHint() const { return {400, 54}; }
+QSize PaybackChoiceRow::sizeHint() const
+{
+    return {T::transactions::choiceNaturalWidth, T::transactions::choiceMinHeight};
+}
 
 void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
@@ -243,30 +250,34 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
     if (isDown() || underMouse()) painter.fillRect(rect(), ctx.color(T::hoverFill()));
     const bool rtl = ctx.rightToLeft();
     const auto mirrored = [&](const QRectF& box) { return ui::mirroredIn(box, QRectF(rect()), rtl); };
+    namespace X = T::transactions;
     const double cy = height() / 2.0;
-    const QRectF lead(16, cy - 12, 38, 24);
+    const QRectF lead(X::choicePadding, cy - X::choiceCashHeight / 2, X::choiceFaceWidth, X::choiceCashHeight);
     if (m_choice.thumbnail) {
-        const double h = 38 / ui::kCardAspect;
-        paintCardFace(painter, mirrored(QRectF(16, cy - h / 2, 38, h)), *m_choice.thumbnail, ctx);
+        const double h = X::choiceFaceWidth / ui::kCardAspect;
+        paintCardFace(painter, mirrored(QRectF(X::choicePadding, cy - h / 2, X::choiceFaceWidth, h)), *m_choice.thumbnail,
+                      ctx);
     } else {
-        ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(lead), 5), ctx.color(T::chipFill()));
-        ui::paintSymbol(painter, mirrored(lead), QStringLiteral("banknote"), ui::scaledSize(13.5), FontWeight::regular,
-                        ctx.color(T::inkSecondary()));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(lead), X::choiceCashRadius),
+                            ctx.color(T::chipFill()));
+        ui::paintSymbol(painter, mirrored(lead), QStringLiteral("banknote"), ui::scaledSize(X::choiceCashSymbolSize),
+                        FontWeight::regular, ctx.color(T::inkSecondary()));
     }
-    const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
-    const QRectF chevronBox(width() - 16 - chevron, cy - chevron / 2, chevron, chevron);
-    ui::paintSymbolForDirection(painter, mirrored(chevronBox), QStringLiteral("chevron.forward"), ui::scaledSize(11),
+    const double chevron = ui::symbolBoxSize(ui::scaledSize(X::choiceChevronSize));
+    const QRectF chevronBox(width() - X::choicePadding - chevron, cy - chevron / 2, chevron, chevron);
+    ui::paintSymbolForDirection(painter, mirrored(chevronBox), QStringLiteral("chevron.forward"),
+                                ui::scaledSize(X::choiceChevronSize),
                                 FontWeight::semibold, ctx.color(T::inkTertiary()), ctx.direction);
     const QFont titleFont = ui::kitFont(T::typeSize::body);
     const QFont metaFont = ui::kitFont(T::typeSize::footnote);
     const double th = ui::paint::lineHeight(titleFont);
     const double mh = ui::paint::lineHeight(metaFont);
-    const double left = 16 + 38 + 12;
-    const double textWidth = std::max(0.0, chevronBox.left() - 8 - left);
-    const double top = cy - (th + 1 + mh) / 2;
+    const double left = X::choicePadding + X::choiceFaceWidth + X::choiceTextGap;
+    const double textWidth = std::max(0.0, chevronBox.left() - X::choiceChevronGap - left);
+    const double top = cy - (th + T::textStack::spacing + mh) / 2;
     ui::paint::drawTextLine(painter, mirrored(QRectF(left, top, textWidth, th)), m_choice.title, titleFont,
                             ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-    ui::paint::drawTextLine(painter, mirrored(QRectF(left, top + th + 1, textWidth, mh)), m_choice.meta, metaFont,
+    ui::paint::drawTextLine(painter, mirrored(QRectF(left, top + th + T::textStack::spacing, textWidth, mh)), m_choice.meta, metaFont,
                             ctx.color(T::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter, 0.85);
 }
 
@@ -379,7 +390,8 @@ QWidget* TransactionDetailSheet::buildHero(const Detail::Detail& d)
     auto* column = new QVBoxLayout(hero);
     column->setContentsMargins(0, T::spacing::m, 0, T::spacing::xs);
     column->setSpacing(0);
-    auto* tile = new ui::IconTile(d.style.systemImage, styleColor(d.style), 40, 12);
+    auto* tile = new ui::IconTile(d.style.systemImage, styleColor(d.style), T::transactions::heroTileSide,
+                                  T::transactions::heroTileRadius);
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addSpacing(T::spacing::l);
     const QString figure = QStringLiteral("\u2066") + (d.isIncome ? u'+' : u'-') +
@@ -473,7 +485,8 @@ QWidget* TransactionDetailSheet::buildCaptureCard(const CaptureRecordView& recor
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(T::spacing::ml);
-    row->addWidget(new ui::IconTile(captureSymbol(record.source), captureTint(record.source), 26, 7));
+    row->addWidget(new ui::IconTile(captureSymbol(record.source), captureTint(record.source),
+                                    T::transactions::sourceTileSide, T::transactions::sourceTileRadius));
     auto* source = label(locale::localize(QString(QStringLiteral("automation.source.") + record.source)), 14.5, FontWeight::semibold,
                          T::inkPrimary(), Qt::AlignLeading | Qt::AlignVCenter);
     source->setObjectName(QStringLiteral("captureSource"));

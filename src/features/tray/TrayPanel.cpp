@@ -98,7 +98,7 @@ protected:
         if (!isEnabled()) painter.setOpacity(0.45);
         ui::paint::fillPath(painter, ui::paint::capsule(shapeRect()), ctx.color(T::controlFill()));
         if (isEnabled() && isDown()) ui::paint::fillPath(painter, ui::paint::capsule(shapeRect()), ctx.color(T::overlay07()));
-        ui::paintSymbol(painter, shapeRect(), QStringLiteral("plus"), ui::scaledSize(13), FontWeight::bold, ctx.color(T::inkPrimary()));
+        ui::paintSymbol(painter, shapeRect(), QStringLiteral("plus"), ui::scaledSize(T::tray::addSymbolSize), FontWeight::bold, ctx.color(T::inkPrimary()));
     }
     void changeEvent(QEvent* event) override
     {
@@ -379,7 +379,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     remaining->setObjectName(QStringLiteral("tray.creditRemaining"));
     c->addWidget(remaining);
     c->addSpacing(T::spacing::s);
-    c->addWidget(new ui::LineBar(m_figures.credit.fraction, T::inkPrimary(), 6, credit));
+    c->addWidget(new ui::LineBar(m_figures.credit.fraction, T::inkPrimary(), T::lineBar::thickness, credit));
     column->addWidget(credit);
 
     // Safe to spend per day and spent today.
@@ -436,7 +436,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         rows->setSpacing(0);
         for (qsizetype i = 0; i < m_figures.bills.size(); ++i) {
             const model::tray::TrayFigures::DueBill& due = m_figures.bills[i];
-            if (i > 0) rows->addWidget(new ui::PNDivider(50, 0, list));
+            if (i > 0) rows->addWidget(new ui::PNDivider(T::tray::billDividerInset, 0, list));
             auto* row = new QWidget(list);
             row->setObjectName(QStringLiteral("tray.bill.") + due.bill.id);
             auto* r = new QHBoxLayout(row);

@@ -2,6 +2,7 @@
 
 #include "ui/KitText.h"
 #include "ui/Theme.h"
+#include "ui/tokens/Kit.h"
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
 
@@ -85,7 +86,7 @@ HistoryGroupHeading::HistoryGroupHeading(const QString& title, const QString& to
     });
 }
 
-QFont HistoryGroupHeading::headingFont() const { return kitFont(13.5, FontWeight::semibold); }
+QFont HistoryGroupHeading::headingFont() const { return kitFont(T::historyList::headingSize, FontWeight::semibold); }
 
 void HistoryGroupHeading::setTitle(const QString& title)
 {

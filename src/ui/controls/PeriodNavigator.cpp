@@ -2,6 +2,7 @@
 
 #include "ui/KitText.h"
 #include "ui/Theme.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -29,8 +30,8 @@ public:
     QString text() const { return m_text; }
     QSize sizeHint() const override
     {
-        const QFont font = kitFont(14.5, FontWeight::semibold);
-        return {int(std::ceil(paint::textWidth(font, m_text) + 16)), int(std::ceil(paint::lineHeight(font)))};
+        const QFont font = kitFont(DesignTokens::periodNavigator::titleSize, FontWeight::semibold);
+        return {int(std::ceil(paint::textWidth(font, m_text) + 2 * DesignTokens::periodNavigator::titlePadding)), int(std::ceil(paint::lineHeight(font)))};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -39,7 +40,9 @@ protected:
     {
         QPainter painter(this);
         const PaintContext ctx = PaintContext::current(this);
-        paint::drawTextLine(painter, QRectF(rect()).adjusted(8, 0, -8, 0), m_text, kitFont(14.5, FontWeight::semibold),
+        paint::drawTextLine(painter, QRectF(rect()).adjusted(DesignTokens::periodNavigator::titlePadding, 0,
+                                                             -DesignTokens::periodNavigator::titlePadding, 0),
+                            m_text, kitFont(DesignTokens::periodNavigator::titleSize, FontWeight::semibold),
                             ctx.color(DesignTokens::inkPrimary()), Qt::AlignCenter);
     }
 

@@ -128,8 +128,8 @@ void IconTile::paintEvent(QPaintEvent*)
 void IconTile::paintTile(QPainter& painter, const QRectF& rect, const QString& systemImage, const QColor& color,
                          double cornerRadius, Qt::LayoutDirection direction)
 {
-    paint::fillRounded(painter, rect, cornerRadius, withOpacity(color, 0.15));
-    paintSymbolForDirection(painter, rect, systemImage, scaledSize(rect.width() * 0.48), FontWeight::semibold, color,
+    paint::fillRounded(painter, rect, cornerRadius, withOpacity(color, T::iconTile::tintOpacity));
+    paintSymbolForDirection(painter, rect, systemImage, scaledSize(rect.width() * T::iconTile::symbolShare), FontWeight::semibold, color,
                             direction);
 }
 
@@ -153,8 +153,9 @@ void StatusPill::setText(const QString& text)
 
 QSize StatusPill::sizeHint() const
 {
-    const QFont font = kitFont(13.5, FontWeight::semibold);
-    return {int(std::ceil(paint::textWidth(font, m_text) + 18)), int(std::ceil(paint::lineHeight(font) + 6))};
+    const QFont font = kitFont(T::statusPill::textSize, FontWeight::semibold);
+    return {int(std::ceil(paint::textWidth(font, m_text) + 2 * T::statusPill::sidePadding)),
+            int(std::ceil(paint::lineHeight(font) + 2 * T::statusPill::verticalPadding))};
 }
 
 void StatusPill::paintEvent(QPaintEvent*)
@@ -162,8 +163,10 @@ void StatusPill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
     const QColor color = ctx.color(m_color);
-    paint::fillPath(painter, paint::capsule(QRectF(rect())), withOpacity(color, 0.14));
-    paint::drawTextLine(painter, QRectF(rect()).adjusted(9, 3, -9, -3), m_text, kitFont(13.5, FontWeight::semibold),
+    paint::fillPath(painter, paint::capsule(QRectF(rect())), withOpacity(color, T::statusPill::tintOpacity));
+    paint::drawTextLine(painter, QRectF(rect()).adjusted(T::statusPill::sidePadding, T::statusPill::verticalPadding,
+                                                     -T::statusPill::sidePadding, -T::statusPill::verticalPadding),
+                        m_text, kitFont(T::statusPill::textSize, FontWeight::semibold),
                         color, Qt::AlignCenter);
 }
 
@@ -214,7 +217,7 @@ double LineBar::filledWidth(double fraction, double width, double height)
     return std::max(height, w);
 }
 
-QSize LineBar::sizeHint() const { return {100, int(std::ceil(m_height))}; }
+QSize LineBar::sizeHint() const { return {T::lineBar::naturalWidth, int(std::ceil(m_height))}; }
 
 void LineBar::paintEvent(QPaintEvent*)
 {
@@ -254,20 +257,20 @@ void SectionHeading::setTitle(const QString& title)
     update();
 }
 
-double SectionHeading::titleWidth() const { return std::ceil(paint::textWidth(kitFont(17, FontWeight::semibold), m_title)); }
+double SectionHeading::titleWidth() const { return std::ceil(paint::textWidth(kitFont(T::sectionHeading::titleSize, FontWeight::semibold), m_title)); }
 
-double SectionHeading::titleHeight() const { return std::ceil(paint::lineHeight(kitFont(17, FontWeight::semibold))); }
+double SectionHeading::titleHeight() const { return std::ceil(paint::lineHeight(kitFont(T::sectionHeading::titleSize, FontWeight::semibold))); }
 
 bool SectionHeading::fitsSideBySide(int width) const
 {
     if (!m_trailing) return titleWidth() <= width;
-    return titleWidth() + 12 + m_trailing->sizeHint().width() <= width;
+    return titleWidth() + T::sectionHeading::gap + m_trailing->sizeHint().width() <= width;
 }
 
 QSize SectionHeading::sizeHint() const
 {
     const QSize t = m_trailing ? m_trailing->sizeHint() : QSize(0, 0);
-    return {int(titleWidth() + (m_trailing ? 12 + t.width() : 0)), int(std::max<double>(titleHeight(), t.height()))};
+    return {int(titleWidth() + (m_trailing ? T::sectionHeading::gap + t.width() : 0)), int(std::max<double>(titleHeight(), t.height()))};
 }
 
 QSize SectionHeading::minimumSizeHint() const
@@ -280,7 +283,7 @@ int SectionHeading::heightForWidth(int width) const
 {
     const QSize t = m_trailing ? m_trailing->sizeHint() : QSize(0, 0);
     if (fitsSideBySide(width)) return int(std::max<double>(titleHeight(), t.height()));
-    return int(titleHeight() + 8 + t.height());
+    return int(titleHeight() + T::sectionHeading::stackedGap + t.height());
 }
 
 void SectionHeading::resizeEvent(QResizeEvent*) { place(); }
@@ -300,7 +303,7 @@ void SectionHeading::place()
     const QSize t = m_trailing->sizeHint();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QRect r;
-    if (isStacked()) r = QRect(rtl ? width() - t.width() : 0, int(titleHeight() + 8), t.width(), t.height());
+    if (isStacked()) r = QRect(rtl ? width() - t.width() : 0, int(titleHeight() + T::sectionHeading::stackedGap), t.width(), t.height());
     else r = QRect(rtl ? 0 : width() - t.width(), (height() - t.height()) / 2, t.width(), t.height());
     m_trailing->setGeometry(r);
 }
@@ -313,7 +316,7 @@ void SectionHeading::paintEvent(QPaintEvent*)
     const double top = isStacked() || !m_trailing ? 0 : (height() - h) / 2;
     QRectF titleRect(0, top, std::min<double>(titleWidth(), width()), h);
     if (ctx.rightToLeft()) titleRect.moveRight(width());
-    paint::drawTextLine(painter, titleRect, m_title, kitFont(17, FontWeight::semibold), ctx.color(T::inkPrimary()),
+    paint::drawTextLine(painter, titleRect, m_title, kitFont(T::sectionHeading::titleSize, FontWeight::semibold), ctx.color(T::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/KitPainter.h"
+#include "ui/tokens/Kit.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -34,7 +35,8 @@ private:
 class Tile : public QWidget {
     Q_OBJECT
 public:
-    explicit Tile(QWidget* content = nullptr, double padding = 16, double cornerRadius = 20, bool fill = false,
+    explicit Tile(QWidget* content = nullptr, double padding = DesignTokens::tile::padding,
+                  double cornerRadius = DesignTokens::tile::radius, bool fill = false,
                   QWidget* parent = nullptr);
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
@@ -54,7 +56,7 @@ private:
 class TileList : public QWidget {
     Q_OBJECT
 public:
-    explicit TileList(double inset = 16, QWidget* parent = nullptr);
+    explicit TileList(double inset = DesignTokens::tile::listDividerInset, QWidget* parent = nullptr);
     void addRow(QWidget* row);
     void clear();
     int rowCount() const { return int(m_rows.size()); }
@@ -73,7 +75,8 @@ private:
 class IconTile : public QWidget {
     Q_OBJECT
 public:
-    IconTile(const QString& systemImage, const AdaptiveColor& color, double size = 36, double cornerRadius = 10,
+    IconTile(const QString& systemImage, const AdaptiveColor& color, double size = DesignTokens::iconTile::side,
+             double cornerRadius = DesignTokens::iconTile::radius,
              QWidget* parent = nullptr);
     void setSymbol(const QString& systemImage, const AdaptiveColor& color);
     QSize sizeHint() const override;
@@ -114,7 +117,7 @@ private:
 class LineBar : public QWidget {
     Q_OBJECT
 public:
-    LineBar(double fraction, const AdaptiveColor& color, double height = 6, QWidget* parent = nullptr);
+    LineBar(double fraction, const AdaptiveColor& color, double height = DesignTokens::lineBar::thickness, QWidget* parent = nullptr);
     void setFraction(double fraction);
     // Sets the fraction and lets the filled part glide to it from where it is drawn now, with the
     // rolling figures' ease-out (a jump when motion is reduced).

@@ -35,13 +35,14 @@ void EntryHint::setText(const QString& text)
 
 QRectF EntryHint::blockFor(double width) const
 {
-    const double room = std::max(0.0, width - 12);
-    const QFontMetricsF metrics(kitFont(13));
+    constexpr int inset = T::entryHint::sideInset;
+    const double room = std::max(0.0, width - 2 * inset);
+    const QFontMetricsF metrics(kitFont(T::entryHint::textSize));
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, room, 1e6), int(Qt::TextWordWrap), m_text);
     const double blockWidth = std::min(room, std::ceil(bounds.width()));
-    double x = 6;
-    if (m_alignment & Qt::AlignHCenter) x = 6 + (room - blockWidth) / 2;
-    else if (layoutDirection() == Qt::RightToLeft) x = width - 6 - blockWidth;
+    double x = inset;
+    if (m_alignment & Qt::AlignHCenter) x = inset + (room - blockWidth) / 2;
+    else if (layoutDirection() == Qt::RightToLeft) x = width - inset - blockWidth;
     return {x, 0, blockWidth, std::ceil(bounds.height())};
 }
 
@@ -49,8 +50,8 @@ QRect EntryHint::textBlock() const { return blockFor(width()).toAlignedRect(); }
 
 QSize EntryHint::sizeHint() const
 {
-    const QFontMetricsF metrics(kitFont(13));
-    return {int(std::ceil(metrics.horizontalAdvance(m_text) + 12)), int(std::ceil(metrics.height()))};
+    const QFontMetricsF metrics(kitFont(T::entryHint::textSize));
+    return {int(std::ceil(metrics.horizontalAdvance(m_text) + 2 * T::entryHint::sideInset)), int(std::ceil(metrics.height()))};
 }
 
 int EntryHint::heightForWidth(int width) const { return int(blockFor(width).height()); }
@@ -59,7 +60,7 @@ void EntryHint::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
-    painter.setFont(kitFont(13));
+    painter.setFont(kitFont(T::entryHint::textSize));
     painter.setPen(ctx.color(T::inkTertiary()));
     Qt::Alignment lines = m_alignment;
     if (lines & Qt::AlignHCenter) lines = Qt::AlignHCenter;
@@ -83,11 +84,12 @@ EntrySectionTitle::EntrySectionTitle(const QString& title, QWidget* trailing, QW
 
 QSize EntrySectionTitle::sizeHint() const
 {
-    const QFont font = kitFont(13.5, FontWeight::semibold);
+    namespace S = T::entrySectionTitle;
+    const QFont font = kitFont(S::textSize, FontWeight::semibold);
     const auto* trailing = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const QSize t = trailing ? trailing->sizeHint() : QSize(0, 0);
-    const double width = 6 + paint::textWidth(font, m_title) + (trailing ? 8 + t.width() : 0) + 6;
-    return {int(std::ceil(width)), int(std::ceil(2 + std::max<double>(paint::lineHeight(font), t.height())))};
+    const double width = S::sideInset + paint::textWidth(font, m_title) + (trailing ? S::trailingGap + t.width() : 0) + S::sideInset;
+    return {int(std::ceil(width)), int(std::ceil(S::topInset + std::max<double>(paint::lineHeight(font), t.height())))};
 }
 
 void EntrySectionTitle::paintEvent(QPaintEvent*)
@@ -95,17 +97,19 @@ void EntrySectionTitle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
     auto* trailing = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    const QFont font = kitFont(13.5, FontWeight::semibold);
-    double room = width() - 12;
+    namespace S = T::entrySectionTitle;
+    const QFont font = kitFont(S::textSize, FontWeight::semibold);
+    double room = width() - 2 * S::sideInset;
     if (trailing) {
         const QSize t = trailing->sizeHint();
-        const int w = std::min(t.width(), std::max(0, width() - 12));
-        const QRect r(ctx.rightToLeft() ? 6 : width() - 6 - w, 2 + (height() - 2 - t.height()) / 2, w, t.height());
+        const int w = std::min(t.width(), std::max(0, width() - 2 * S::sideInset));
+        const QRect r(ctx.rightToLeft() ? S::sideInset : width() - S::sideInset - w,
+                      S::topInset + (height() - S::topInset - t.height()) / 2, w, t.height());
         if (trailing->geometry() != r) trailing->setGeometry(r);
-        room -= w + 8;
+        room -= w + S::trailingGap;
     }
-    QRectF titleRect(6, 2, std::max(0.0, room), height() - 2);
-    if (ctx.rightToLeft()) titleRect.moveRight(width() - 6);
+    QRectF titleRect(S::sideInset, S::topInset, std::max(0.0, room), height() - S::topInset);
+    if (ctx.rightToLeft()) titleRect.moveRight(width() - S::sideInset);
     paint::drawTextLine(painter, titleRect, m_title, font, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
@@ -122,16 +126,20 @@ EntryDangerButton::EntryDangerButton(const QString& title, QWidget* parent) : Ki
 
 QSize EntryDangerButton::sizeHint() const
 {
-    return {int(std::ceil(paint::textWidth(kitFont(14.5, FontWeight::semibold), text()) + 24)), 36};
+    return {int(std::ceil(paint::textWidth(kitFont(T::entrySheet::dangerTextSize, FontWeight::semibold), text()) +
+                          2 * T::entrySheet::dangerPadding)),
+            T::entrySheet::dangerButtonHeight};
 }
 
 void EntryDangerButton::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();
     const QColor negative = ctx.color(T::negative());
-    if (isDown()) paint::fillPath(painter, paint::continuousRect(r, 10), withOpacity(negative, 0.10));
-    else if (isHovered()) paint::fillPath(painter, paint::continuousRect(r, 10), withOpacity(negative, 0.06));
-    paint::drawTextLine(painter, r, text(), kitFont(14.5, FontWeight::semibold), negative, Qt::AlignCenter);
+    const QPainterPath shape = paint::continuousRect(r, T::entrySheet::dangerRadius);
+    if (isDown()) paint::fillPath(painter, shape, withOpacity(negative, T::entrySheet::dangerPressedOpacity));
+    else if (isHovered()) paint::fillPath(painter, shape, withOpacity(negative, T::entrySheet::dangerHoverOpacity));
+    paint::drawTextLine(painter, r, text(), kitFont(T::entrySheet::dangerTextSize, FontWeight::semibold), negative,
+                        Qt::AlignCenter);
 }
 
 // ---- EntryIssueLine

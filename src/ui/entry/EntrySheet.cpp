@@ -38,7 +38,7 @@ void SheetCloseButton::paintButton(QPainter& painter, const PaintContext& ctx)
     paint::fillPath(painter, paint::capsule(r), ctx.color(T::controlFill()));
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     else if (isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
-    paintSymbol(painter, r, QStringLiteral("xmark"), scaledSize(14), FontWeight::bold, ctx.color(T::inkPrimary()));
+    paintSymbol(painter, r, QStringLiteral("xmark"), scaledSize(T::entrySheet::closeSymbolSize), FontWeight::bold, ctx.color(T::inkPrimary()));
 }
 
 // ---- EntrySaveButton
@@ -95,12 +95,13 @@ void EntrySaveButton::paintButton(QPainter& painter, const PaintContext& ctx)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(r.center());
         painter.rotate(m_spin->currentValue().toDouble());
-        QPen pen(ink, 2.0, Qt::SolidLine, Qt::RoundCap);
+        QPen pen(ink, T::entrySheet::saveSpinnerWidth, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
-        painter.drawArc(QRectF(-7.5, -7.5, 15, 15), 0, 270 * 16);
+        constexpr double d = T::entrySheet::saveSpinnerDiameter;
+        painter.drawArc(QRectF(-d / 2, -d / 2, d, d), 0, 270 * 16);
         painter.restore();
     } else {
-        paintSymbol(painter, r, QStringLiteral("checkmark"), scaledSize(15), FontWeight::bold, ink);
+        paintSymbol(painter, r, QStringLiteral("checkmark"), scaledSize(T::entrySheet::saveSymbolSize), FontWeight::bold, ink);
     }
 }
 
@@ -138,18 +139,18 @@ void EntrySheetTitle::setIcon(const QString& systemImage, const AdaptiveColor& c
 
 double EntrySheetTitle::textWidth() const
 {
-    double width = paint::textWidth(kitFont(16.5, FontWeight::semibold), m_title);
-    if (!m_subtitle.isEmpty()) width = std::max(width, paint::textWidth(kitFont(12.5), m_subtitle));
+    double width = paint::textWidth(kitFont(T::entrySheet::titleSize, FontWeight::semibold), m_title);
+    if (!m_subtitle.isEmpty()) width = std::max(width, paint::textWidth(kitFont(T::entrySheet::subtitleSize), m_subtitle));
     return width;
 }
 
 QSize EntrySheetTitle::sizeHint() const
 {
-    const QFont titleFont = kitFont(16.5, FontWeight::semibold);
-    const QFont subtitleFont = kitFont(12.5);
+    const QFont titleFont = kitFont(T::entrySheet::titleSize, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(T::entrySheet::subtitleSize);
     double width = textWidth();
     double height = paint::lineHeight(titleFont);
-    if (!m_subtitle.isEmpty()) height += 1 + paint::lineHeight(subtitleFont);
+    if (!m_subtitle.isEmpty()) height += T::textStack::spacing + paint::lineHeight(subtitleFont);
     if (!m_icon.isEmpty()) {
         width += kSheetTitleIconSize + kSheetTitleIconGap;
         height = std::max(height, kSheetTitleIconSize);
@@ -163,10 +164,10 @@ void EntrySheetTitle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
-    const QFont titleFont = kitFont(16.5, FontWeight::semibold);
-    const QFont subtitleFont = kitFont(12.5);
+    const QFont titleFont = kitFont(T::entrySheet::titleSize, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(T::entrySheet::subtitleSize);
     const double titleHeight = paint::lineHeight(titleFont);
-    const double total = titleHeight + (m_subtitle.isEmpty() ? 0 : 1 + paint::lineHeight(subtitleFont));
+    const double total = titleHeight + (m_subtitle.isEmpty() ? 0 : T::textStack::spacing + paint::lineHeight(subtitleFont));
     const double top = (height() - total) / 2;
     // The texts' column: the whole width, or beside the tile with the group centred.
     QRectF column(0, 0, width(), height());

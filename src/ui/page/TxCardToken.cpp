@@ -128,7 +128,7 @@ QSize TxCardToken::sizeHint() const
     if (const QString d = detailText(); !d.isEmpty())
         pieces.append({RowPiece::Kind::text, d, 12.5, FontWeight::semibold, Qt::black});
     pieces.append({RowPiece::Kind::symbol, QStringLiteral("chevron.down"), 9.5, FontWeight::bold, Qt::black});
-    const double leading = chosenLine() ? kTokenThumbWidth : ui::symbolBoxSize(ui::scaledSize(12.5));
+    const double leading = chosenLine() ? kTokenThumbWidth : ui::symbolBoxSize(ui::scaledSize(T::cardToken::cashSymbolSize));
     return {int(std::ceil(ui::rowContentWidth(pieces, kTokenSpacing) + leading + kTokenSpacing + 2 * kTokenPadding)), T::cardToken::height};
 }
 
@@ -153,10 +153,10 @@ void TxCardToken::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         const QRectF thumb(rtl ? content.right() - leadWidth : content.left(), r.center().y() - h / 2, leadWidth, h);
         paintCardFace(painter, thumb, *line, ctx);
     } else {
-        leadWidth = ui::symbolBoxSize(ui::scaledSize(12.5));
+        leadWidth = ui::symbolBoxSize(ui::scaledSize(T::cardToken::cashSymbolSize));
         const QRectF box(rtl ? content.right() - leadWidth : content.left(), r.center().y() - leadWidth / 2, leadWidth,
                          leadWidth);
-        ui::paintSymbol(painter, box, QStringLiteral("banknote"), ui::scaledSize(12.5), FontWeight::medium,
+        ui::paintSymbol(painter, box, QStringLiteral("banknote"), ui::scaledSize(T::cardToken::cashSymbolSize), FontWeight::medium,
                         ui::withOpacity(ink, 0.8));
     }
     if (rtl) content.setRight(content.right() - leadWidth - kTokenSpacing);

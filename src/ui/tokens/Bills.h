@@ -18,6 +18,12 @@ inline constexpr double calendarCompactColumn = 46;  // narrower day columns cou
 inline constexpr double calendarGap = 6;
 inline constexpr double cardStrip = 56;       // a bill card's visible strip in the stack, before scaling
 inline constexpr double emptyTilePadding = 18;  // the tile of a page without bills
+inline constexpr double rowDividerInset = 60;    // a list's dividers start after the row's face
+inline constexpr double categoryTileSide = 34;   // a category's symbol before its bills
+inline constexpr double categoryTileRadius = 10;
+inline constexpr double categoryDividerInset = 44;
+inline constexpr double cardEntryTileSide = 40;  // an entry's symbol on a bill card's strip
+inline constexpr double cardEntryTileRadius = 11;
 }  // namespace bills
 
 namespace billDetail {

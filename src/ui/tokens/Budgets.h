@@ -39,6 +39,18 @@ inline constexpr int emptyBodyMaxWidth = 380;
 inline constexpr int emptyLabelMinHeight = 70;
 inline constexpr int trendHeadingSpacing = 3;
 inline constexpr int setBudgetRowMinHeight = 50;
+inline constexpr double changeSymbolSize = 10;  // the arrow before a month's change
+inline constexpr double changeSymbolGap = spacing::xxs;
+inline constexpr double ringSymbolSize = 17;    // a category's symbol inside its ring
+inline constexpr double emptyTileSide = 56;
+inline constexpr double emptyTileRadius = 16;
+inline constexpr double daysBarThickness = spacing::xs;  // the month's days gone by
+inline constexpr double noticeTintOpacity = 0.12;
+// A category's row in the month: its symbol tile, the amounts and a chevron that opens its entries.
+inline constexpr double rowTileSide = 32;
+inline constexpr double rowTileRadius = 9;
+inline constexpr double rowChevronWidth = 12;
+inline constexpr double rowChevronSize = 10.5;
 }  // namespace budgets
 
 }  // namespace pennrook::ui::DesignTokens

@@ -21,6 +21,9 @@ inline constexpr int dropTopPadding = 76;       // the drop zone's texts under i
 inline constexpr int dropBottomPadding = 18;
 inline constexpr int editorMinHeight = 72;
 inline constexpr int editorMaxHeight = 140;
+inline constexpr double automationTileSide = 32;  // a way in's symbol on the automation panel
+inline constexpr double automationTileRadius = 9;
+inline constexpr double optionTilePadding = spacing::l;  // the panel's switches on their tiles
 }  // namespace capture
 
 }  // namespace pennrook::ui::DesignTokens

@@ -33,6 +33,27 @@ inline constexpr int triangleSide = 18;
 inline constexpr int pageDotHeight = 18;       // a dot of the spotlight's page indicator, with its room
 inline constexpr double tileRadius = 13;
 inline constexpr double miniRadius = 8;
+inline constexpr double gridMenuSymbolSize = 13;    // the ellipsis on a grid card
+inline constexpr double editSymbolSize = 12;        // the pencil of a card's edit button
+inline constexpr double hideSymbolSize = 13.5;      // the eye of the hide-figures button
+inline constexpr double warningSymbolSize = 13;
+inline constexpr double glassMenuSymbolSize = 14;
+inline constexpr double firstCardPlusSize = 18;     // the plus in the first card's circle
+// A status pill on a card of the wallet: text and an optional symbol on a tint of its colour.
+inline constexpr double pillPadding = spacing::m;
+inline constexpr double pillHeight = 22;
+inline constexpr double pillSymbolSize = 10;
+inline constexpr double pillSymbolGap = spacing::xs;
+inline constexpr double pillTintOpacity = 0.17;
+// A row button of the wallet's panels: a symbol, the title and detail, a trailing chevron.
+inline constexpr double rowButtonPadding = spacing::xl;
+inline constexpr double rowButtonSymbolWidth = 22;
+inline constexpr double rowButtonSymbolSize = 14.5;
+inline constexpr double rowButtonTextGap = spacing::l;
+inline constexpr double rowButtonChevronSize = 11;
+// The dividers between a stack's rows start after the card's thumbnail.
+inline constexpr double stackDividerInset = 82;
+inline constexpr double stackDividerTrailingInset = spacing::xl;
 }  // namespace wallet
 
 namespace cardInspector {
@@ -42,6 +63,11 @@ inline constexpr int historyMinHeight = 200;
 inline constexpr int historyEmptyMinHeight = 60;
 inline constexpr int limitTileMinWidth = 300;
 inline constexpr int dueTileWidth = 256;
+inline constexpr double topUpTileSide = 32;   // the last top-up of a cash wallet
+inline constexpr double topUpTileRadius = 9;
+inline constexpr double searchTileSide = 20;  // the magnifying glass of the history's search
+inline constexpr double searchTileRadius = 6;
+inline constexpr double detailsDividerInset = spacing::block;
 }  // namespace cardInspector
 
 // A card's history: headings by day or category and the row that shows them all.
@@ -82,6 +108,7 @@ inline constexpr double radius = 8;
 namespace debitTransfer {
 inline constexpr double swapCircle = 42;
 inline constexpr double swapRing = 5;
+inline constexpr double swapSymbolSize = 15;
 }  // namespace debitTransfer
 
 namespace cardArtGallery {
@@ -99,6 +126,8 @@ inline constexpr int pasteHeight = 170;
 inline constexpr int reviewListMinHeight = 360;
 inline constexpr int signMinWidth = 16;
 inline constexpr int amountFieldWidth = 96;
+inline constexpr double idleTileSide = 56;  // the document over the drop zone
+inline constexpr double idleTileRadius = 28;
 }  // namespace statementImport
 
 // A statement's rows under review: a tick box, the date, the text and the amount.

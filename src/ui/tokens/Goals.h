@@ -25,6 +25,11 @@ inline constexpr double goalsGridMinItemWidth = 280;
 inline constexpr double goalsSummaryFigure = 30;
 inline constexpr int goalsEmptyMinHeight = 420;
 inline constexpr int sourceSpacing = 5;             // a goal's source symbol and name
+inline constexpr double detailTileSide = 52;   // the target over a goal's figures
+inline constexpr double detailTileRadius = 15;
+inline constexpr double estimateTileSide = 34;  // the estimate's trend symbol
+inline constexpr double estimateTileRadius = 10;
+inline constexpr double barThickness = spacing::m;  // a goal's and the summary's progress
 }  // namespace goals
 
 }  // namespace pennrook::ui::DesignTokens

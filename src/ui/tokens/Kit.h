@@ -16,6 +16,58 @@ namespace dividerLine {
 inline constexpr int thickness = 1;
 }  // namespace dividerLine
 
+namespace tile {
+inline constexpr double padding = spacing::xl;        // around a tile's content
+inline constexpr double radius = surfaceCard::radius;
+inline constexpr double listDividerInset = spacing::xl;  // a tile list's dividers, from both sides
+}  // namespace tile
+
+namespace iconTile {
+inline constexpr double side = 36;
+inline constexpr double radius = 10;
+inline constexpr double tintOpacity = 0.15;
+inline constexpr double symbolShare = 0.48;  // of the tile's side
+}  // namespace iconTile
+
+namespace statusPill {
+inline constexpr double textSize = typeSize::callout;
+inline constexpr int sidePadding = 9;
+inline constexpr int verticalPadding = 3;
+inline constexpr double tintOpacity = 0.14;
+}  // namespace statusPill
+
+namespace lineBar {
+inline constexpr double thickness = spacing::s;
+inline constexpr int naturalWidth = 100;
+}  // namespace lineBar
+
+namespace sectionHeading {
+inline constexpr double titleSize = typeSize::headline;
+inline constexpr int gap = spacing::l;         // the least room between the title and the control beside it
+inline constexpr int stackedGap = spacing::m;  // the title over the control
+}  // namespace sectionHeading
+
+namespace periodNavigator {
+inline constexpr double titleSize = typeSize::body;
+inline constexpr int titlePadding = spacing::m;  // each side of the period's title
+}  // namespace periodNavigator
+
+namespace historyList {
+inline constexpr double headingSize = typeSize::callout;  // a group's date and total
+}  // namespace historyList
+
+namespace entryHint {
+inline constexpr double textSize = typeSize::subheadline;
+inline constexpr int sideInset = spacing::s;
+}  // namespace entryHint
+
+namespace entrySectionTitle {
+inline constexpr double textSize = typeSize::callout;
+inline constexpr int sideInset = spacing::s;
+inline constexpr int topInset = spacing::xxs;
+inline constexpr int trailingGap = spacing::m;  // between the title and a control at its end
+}  // namespace entrySectionTitle
+
 namespace pageFrame {
 inline constexpr int maxWidth = 1500;                  // the column of a page, centred beyond it
 inline constexpr int sidePadding = spacing::page;
@@ -42,6 +94,17 @@ inline constexpr double titleIconRadius = 8;
 inline constexpr double titleIconGap = 9;
 inline constexpr double issueSize = typeSize::subheadline;
 inline constexpr int issueMinimumWidth = 120;
+inline constexpr double titleSize = 16.5;
+inline constexpr double subtitleSize = typeSize::footnote;
+inline constexpr double closeSymbolSize = 14;
+inline constexpr double saveSymbolSize = 15;
+inline constexpr double saveSpinnerDiameter = 15;  // three quarters of a ring while saving
+inline constexpr double saveSpinnerWidth = 2;
+inline constexpr double dangerTextSize = typeSize::body;
+inline constexpr int dangerPadding = spacing::l;  // each side of a danger button's title
+inline constexpr double dangerRadius = 10;
+inline constexpr double dangerPressedOpacity = 0.10;
+inline constexpr double dangerHoverOpacity = 0.06;
 }  // namespace entrySheet
 
 // The warning under a transaction form's amount: a symbol and a line of text.
@@ -58,6 +121,7 @@ namespace cardToken {
 inline constexpr int height = entrySheet::tokenHeight;
 inline constexpr double thumbWidth = 26;
 inline constexpr double padding = 14;
+inline constexpr double cashSymbolSize = 12.5;  // the banknote of a cash line
 }  // namespace cardToken
 
 // The sizes every wallet row shares: the kit's figure rows and the cards area's history rows.

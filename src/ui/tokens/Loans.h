@@ -53,6 +53,14 @@ inline constexpr int emptyMinHeight = 360;     // the installments' and the loan
 inline constexpr int cardLabelMinHeight = 22;
 inline constexpr int titleSlack = 2;           // under the two lines a loan's name may take
 inline constexpr int mortgageRowVerticalPadding = 11;
+inline constexpr double lockTileSide = 28;    // a locked row of the mortgage's schedule
+inline constexpr double lockTileRadius = 8;
+inline constexpr double monthDividerInset = spacing::block;  // an installment's months
+// The line that adds a rate period: a plus in a box drawn a little before the dots' column.
+inline constexpr double addPlusBox = 16;
+inline constexpr double addPlusSize = 12;
+inline constexpr double addPlusOutdent = 3;
+inline constexpr double addTextGap = spacing::l;
 }  // namespace loans
 
 }  // namespace pennrook::ui::DesignTokens

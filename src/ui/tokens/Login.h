@@ -15,6 +15,12 @@ inline constexpr int firstStepWidth = 520;
 inline constexpr int firstStepBottomPadding = 18;
 inline constexpr int fieldTextSpacing = 3;
 inline constexpr int blockSpacing = 18;
+inline constexpr double dividerInset = spacing::xl;  // between the sign-in fields, from both sides
+inline constexpr double choiceTileSide = 40;          // a first step's symbol
+inline constexpr double choiceTileRadius = 12;
+inline constexpr double choiceRadius = spacing::block;
+inline constexpr double choiceChevronSize = 12;
+inline constexpr double choiceChevronInset = spacing::xl;
 }  // namespace login
 
 }  // namespace pennrook::ui::DesignTokens

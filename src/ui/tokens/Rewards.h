@@ -36,6 +36,13 @@ inline constexpr int chevronWidth = 12;
 inline constexpr int chevronHeight = 16;
 inline constexpr int barTrailingPadding = 23;   // under the figures column, to the row's chevron
 inline constexpr int emptyMinHeight = 420;
+inline constexpr double chevronSymbolSize = 11;
+inline constexpr double milesChipSymbolSize = 10;  // the airplane of a miles chip
+inline constexpr double milesChipGap = spacing::xs;
+inline constexpr double milesChipTextSize = typeSize::footnote;
+inline constexpr double summaryDividerInset = spacing::block;
+inline constexpr double redemptionTileSide = 32;
+inline constexpr double redemptionTileRadius = 9;
 }  // namespace rewards
 
 }  // namespace pennrook::ui::DesignTokens

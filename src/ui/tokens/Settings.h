@@ -61,6 +61,9 @@ inline constexpr int windowMinWidth = 860;
 inline constexpr int windowMinHeight = 600;
 inline constexpr int cardFaceWidth = 46;    // a card's face in the list, or its room
 inline constexpr int cardFaceHeight = 29;
+inline constexpr double rowTileSide = 32;  // a row's symbol tile, a notice's and a partner fact's
+inline constexpr double rowTileRadius = 9;
+inline constexpr double partnerSymbolSize = 24;
 }  // namespace settings
 
 namespace dataTransfer {

@@ -20,6 +20,13 @@ inline constexpr int sidebarWidth = 236;
 inline constexpr int avatarSide = 32;
 inline constexpr int gearSide = 28;
 inline constexpr int footerPadding = 19;
+inline constexpr double settingsSymbolSize = 15;  // the gear at the sidebar's foot
+inline constexpr double rowRadius = 9;            // a sidebar row's selection and hover
+inline constexpr double rowSymbolSize = 14.5;
+inline constexpr double rowTrailingSymbolSize = 10.5;
+inline constexpr double lockTileRadius = surfaceCard::radius;  // the padlock over the lock screen
+inline constexpr double lockTileTintOpacity = 0.16;
+inline constexpr double lockSymbolSize = 30;
 }  // namespace shell
 
 }  // namespace pennrook::ui::DesignTokens

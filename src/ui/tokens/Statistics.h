@@ -27,6 +27,9 @@ inline constexpr double statsPositionInsetStart = 6;
 inline constexpr double statsPositionInsetEnd = 12;
 inline constexpr int legendSwatchWidth = 18;
 inline constexpr int legendInnerSpacing = 11;
+inline constexpr double bucketTileSide = 26;  // a bucket's symbol in the distribution
+inline constexpr double bucketTileRadius = 7;
+inline constexpr double bucketBarThickness = spacing::xs;
 }  // namespace statistics
 
 }  // namespace pennrook::ui::DesignTokens

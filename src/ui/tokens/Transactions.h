@@ -37,6 +37,27 @@ inline constexpr int chartEmptyMinHeight = 220;
 inline constexpr int historyHeaderMinHeight = 34;
 inline constexpr int biggestCategoryHeight = 42;
 inline constexpr int headlineRowHeight = 30;
+// The billed-or-not pill of a card transaction: its text and a chevron on a tint of its colour.
+inline constexpr double billingPillPadding = 9;
+inline constexpr double billingPillGap = spacing::xs;
+inline constexpr double billingPillTextSize = typeSize::footnote;
+inline constexpr double billingPillChevronSize = 8.5;
+inline constexpr double billingPillTintOpacity = 0.14;
+inline constexpr double billingPillChevronOpacity = 0.7;
+// A payback choice: the paying card's face (or cash), the title over its meta line, a chevron.
+inline constexpr int choiceNaturalWidth = 400;
+inline constexpr double choicePadding = spacing::xl;
+inline constexpr double choiceFaceWidth = 38;
+inline constexpr double choiceCashHeight = 24;
+inline constexpr double choiceCashRadius = 5;
+inline constexpr double choiceCashSymbolSize = 13.5;
+inline constexpr double choiceChevronSize = 11;
+inline constexpr double choiceTextGap = spacing::l;
+inline constexpr double choiceChevronGap = spacing::m;
+inline constexpr double heroTileSide = 40;     // the category's symbol over a transaction's amount
+inline constexpr double heroTileRadius = 12;
+inline constexpr double sourceTileSide = 26;   // where a captured transaction came from
+inline constexpr double sourceTileRadius = 7;
 }  // namespace transactions
 
 namespace transactionsHistoryList {

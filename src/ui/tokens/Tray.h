@@ -17,6 +17,8 @@ inline constexpr int rowHeight = 30;
 inline constexpr int headerSpacing = 9;
 inline constexpr int statusMinHeight = 60;
 inline constexpr int statusLineSpacing = 3;
+inline constexpr double addSymbolSize = 13;
+inline constexpr double billDividerInset = 50;  // a due bill's divider starts after its face
 }  // namespace tray
 
 }  // namespace pennrook::ui::DesignTokens
