@@ -1,5 +1,7 @@
 #include "features/admin/AdminUsersTable.h"
 
+#include <QtCore/QEvent>
+
 #include "features/admin/AdminMarks.h"
 #include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminDates.h"
@@ -9,6 +11,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/Typography.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
@@ -332,6 +335,7 @@ AdminUsersTable::AdminUsersTable(QWidget* parent) : QWidget(parent)
         Q_EMIT menuRequested(m_model.rows()[index.row()], m_list->viewport()->mapToGlobal(at));
     });
     column->addWidget(m_list, 1);
+    m_list->viewport()->installEventFilter(this);
 
     m_empty = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_empty->setObjectName(QStringLiteral("admin.users.empty"));
@@ -370,10 +374,18 @@ void AdminUsersTable::resizeEvent(QResizeEvent* event)
     if (event->size().width() != event->oldSize().width()) m_list->doItemsLayout();
 }
 
+bool AdminUsersTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) placeHeader();
+    return QWidget::eventFilter(watched, event);
+}
+
 void AdminUsersTable::placeHeader()
 {
-    const QRectF row(0, 0, width(), 40);
-    const bool wide = AdminUsersRowDelegate::isWide(width());
+    // Before the list is laid out its viewport has no size of its own yet.
+    const int rowWidth = m_list->viewport()->width() > 0 && m_list->isVisible() ? m_list->viewport()->width() : width();
+    const QRectF row(0, 0, rowWidth, 40);
+    const bool wide = AdminUsersRowDelegate::isWide(rowWidth);
     m_tierTitle->setVisible(wide);
     m_countryTitle->setVisible(wide);
     const auto place = [](QWidget* w, const QRectF& r) {
@@ -383,15 +395,15 @@ void AdminUsersTable::placeHeader()
         const WideColumns c = wideColumns(row);
         place(m_byName, QRectF(c.account.left(), 0, m_byName->sizeHint().width(), 40));
         place(m_tierTitle, c.plan);
-        place(m_byJoined, c.joined);
-        place(m_byOnline, c.online);
+        place(m_byJoined, QRectF(c.joined.left(), 0, std::min(c.joined.width(), double(m_byJoined->sizeHint().width())), 40));
+        place(m_byOnline, QRectF(c.online.left(), 0, std::min(c.online.width(), double(m_byOnline->sizeHint().width())), 40));
         place(m_countryTitle, c.country);
     } else {
         place(m_byName, QRectF(16, 0, m_byName->sizeHint().width(), 40));
         const double online = m_byOnline->sizeHint().width();
         const double joined = m_byJoined->sizeHint().width();
-        place(m_byOnline, QRectF(width() - 16 - online, 0, online, 40));
-        place(m_byJoined, QRectF(width() - 16 - online - 14 - joined, 0, joined, 40));
+        place(m_byOnline, QRectF(rowWidth - 16 - online, 0, online, 40));
+        place(m_byJoined, QRectF(rowWidth - 16 - online - 14 - joined, 0, joined, 40));
     }
 }
 

@@ -102,8 +102,11 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The titles over the rows' own columns: laid out over the list's viewport, which a scroll bar
+    // narrows, and each title at the start of its column as the rows' texts are.
     void placeHeader();
 
     AdminUsersRowModel m_model;

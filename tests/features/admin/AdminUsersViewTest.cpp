@@ -34,6 +34,7 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QPushButton>
 
 namespace adminUsersViewTest {
@@ -1234,6 +1235,41 @@ TEST_F(AdminUsersViewTest, ViewAccountOpensTheBuyer)
     unknown.account = QStringLiteral("@ghost");
     unknown.appID = QStringLiteral("other");
     EXPECT_FALSE(run(openBuyerAccount(bridge.users(), navigation(), unknown)));
+}
+
+TEST(AdminUsersTableTips, TheTitlesStandOverTheRowsColumnsWhileAScrollBarShows)
+{
+    QList<AdminUser> rows;
+    for (qint64 id = 1; id <= 40; ++id) {
+        AdminUser u;
+        u.id = id;
+        u.appID = QStringLiteral("pennrook");
+        u.username = QStringLiteral("user%1").arg(id);
+        u.country = QStringLiteral("DE");
+        u.createdAt = QStringLiteral("2025-01-02T10:00:00Z");
+        u.lastSeenAt = QStringLiteral("2025-03-09T08:15:00Z");
+        rows.append(u);
+    }
+    AdminUsersTable table;
+    table.rows().setRows(rows, {}, QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()),
+                         [](const QString&) { return false; }, [](const QString&) { return QString(); });
+    table.resize(900, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QCoreApplication::processEvents();
+    const QWidget* viewport = table.list()->viewport();
+    ASSERT_LT(viewport->width(), table.width());  // the scroll bar takes its strip
+    const auto* joined = table.findChild<QToolButton*>(QStringLiteral("admin.users.sortJoined"));
+    const auto* online = table.findChild<QToolButton*>(QStringLiteral("admin.users.sortOnline"));
+    ASSERT_TRUE(joined && online);
+    // A title is as wide as its text, so its text starts where the column's texts start, and the
+    // last column ends inside the rows, not over the scroll bar.
+    EXPECT_EQ(joined->width(), joined->sizeHint().width());
+    EXPECT_EQ(online->width(), online->sizeHint().width());
+    const QList<pennrook::ui::ThemedLabel*> titles = table.findChildren<pennrook::ui::ThemedLabel*>();
+    const auto country = std::find_if(titles.begin(), titles.end(), [](const pennrook::ui::ThemedLabel* l) { return l->text() == QLatin1String("Country"); });
+    ASSERT_NE(country, titles.end());
+    EXPECT_LE((*country)->geometry().right(), viewport->width() - 16);
 }
 
 }  // namespace adminUsersViewTest
