@@ -71,7 +71,7 @@ std::optional<double> nearestX(const ChartSpec& spec, const ChartLayout& layout,
 QRectF barRect(const ChartSpec& spec, const ChartLayout& layout, int series, int point, double value);
 // Where a stacked segment starts: the sum of the values of the bar series before `series` at
 // `point` that lie on the same side of zero as `value`. `valueOf` reads a series' value at a point
-// (the spec's own values, or values on their way from an earlier chart).
+// (the chart's own values, or values on their way from an earlier chart).
 double stackBase(const ChartSpec& spec, int series, int point, double value,
                  const std::function<double(int series, int point)>& valueOf);
 // The band of the plot a place stands in, across the plot's height: what a selection band fills.
