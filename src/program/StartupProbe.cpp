@@ -1,4 +1,5 @@
 #include "StartupProbe.h"
+#include "FrameProbeInput.h"
 
 #include "features/shell/AppWindow.h"
 #include "features/shell/MainWindow.h"
@@ -147,23 +148,18 @@ private:
             return;
         }
         m_pending.append(buffer, got);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QByteArray line = m_pending.left(end).trimmed();
-            m_pending.remove(0, end + 1);
-            run(line);
-        }
+        for (const FrameProbeCommand& command : takeFrameProbeCommands(m_pending)) run(command);
     }
 
-    void run(const QByteArray& line)
+    void run(const FrameProbeCommand& command)
     {
-        if (line == "cpu") {
+        if (command.kind == FrameProbeCommand::Kind::cpu) {
             tell("cpu", true);
-        } else if (line.startsWith("go ")) {
-            const QString name = QString::fromUtf8(line.mid(3));
-            QAction* command = m_window ? m_window->findChild<QAction*>(name) : nullptr;
-            tell(command ? "go" : "go-unknown", command != nullptr);
-            if (command) command->trigger();
+            return;
         }
+        QAction* action = m_window ? m_window->findChild<QAction*>(command.name) : nullptr;
+        tell(action ? "go" : "go-unknown", action != nullptr);
+        if (action) action->trigger();
     }
 
     static void tell(const char* what, bool known)
