@@ -21,7 +21,7 @@ namespace StateValidation {
 // with what the check learnt from each card that matters beyond it (how many values it holds, its
 // id, its transactions' ids), and likewise of the document's other members. A card holds nearly all
 // of a document and an edit changes one card or one member, so the next document's unchanged parts
-// are neither written nor walked again: their text is copied and their part of the check replayed.
+// are neither written nor walked again: their text is shared and their part of the check replayed.
 // Used by one thread at a time.
 class EncodedCards {
 public:
@@ -87,7 +87,7 @@ std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document
 
 // The check of `encodeValidated` above (same failures), and the length of the text it would give,
 // without writing the text: only the cards and members the document changed are written (and kept,
-// so that writing this document later copies every card). What a commit does before its edit counts
+// so that writing this document later shares every card). What a commit does before its edit counts
 // as saved; the whole text is made later, for the push.
 //
 // A document that is the kept one with some cards' transactions replaced, added or removed (an
