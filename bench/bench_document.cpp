@@ -8,6 +8,7 @@
 
 #include "model/document/AppData.h"
 #include "model/document/EncodedCards.h"
+#include "model/document/EncodedText.h"
 #include "model/document/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
@@ -206,12 +207,15 @@ void BM_EncodeValidated(benchmark::State& state)
 }
 
 // What a commit writes after an edit of one transaction: the cards the document shares with the one
-// written before are copied with their part of the check, the edited card written and checked.
+// written before stand in its text shared, with their part of the check replayed; the edited card is
+// written and checked, copying its unchanged transactions. The goal is to follow the edit, not the
+// document: "growth_exponent" against the document's bytes from 10,000 to 40,000 transactions,
+// beside its goal of at most 1.
 void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     model::StateValidation::EncodedCards cards;
-    QByteArray buffer = model::StateValidation::encodeValidated(f.document, f.json.size() + 65536, {}, cards).value();
+    model::EncodedText text = model::StateValidation::encodeValidatedInPieces(f.document, cards).value();
     AppData current = f.document;
     qsizetype n = 0;
     std::vector<double> times;
@@ -219,6 +223,9 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
     qsizetype transactionsReused = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The document before stays until the write is done, as the store's memo holds it: the
+        // records only it holds are not freed inside the write.
+        AppData before = current;
         QList<model::CreditLine> lines = current.creditLines;
         model::CreditLine& line = lines[n % lines.size()];
         line.transactions[(n * 7) % line.transactions.size()].description = QStringLiteral("Edited %1").arg(n);
@@ -226,10 +233,14 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         ++n;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        auto written = model::StateValidation::encodeValidated(current, f.json.size() + 65536, std::move(buffer), cards);
+        auto written = model::StateValidation::encodeValidatedInPieces(current, cards);
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         if (!written) return state.SkipWithError("the edited document fails");
-        buffer = std::move(*written);
+        // The text before goes after the clock too.
+        state.PauseTiming();
+        text = std::move(*written);
+        before = AppData();
+        state.ResumeTiming();
         reused += cards.reusedByLastWrite();
         transactionsReused += cards.transactionsReusedByLastWrite();
     }
@@ -239,45 +250,39 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
     state.counters["cards_reused"] = double(reused) / double(std::max<int64_t>(state.iterations(), 1));
     // Of the edited card's transactions, how many were copied from its earlier version.
     state.counters["transactions_reused"] = double(transactionsReused) / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["pieces"] = double(text.pieces().size());
+    // What is left grows with the edited card (a card holds a twentieth of the transactions, so it
+    // grows by 4 from 10,000 to 40,000 transactions while the document's bytes grow by about 2.5),
+    // reported against its transactions as "card_growth_exponent".
+    const qsizetype cardTransactions = f.document.creditLines.isEmpty() ? 0 : f.document.creditLines.first().transactions.size();
+    state.counters["card_transactions"] = double(cardTransactions);
+    bench::reportGrowth(state, "BM_EncodeValidatedAfterOneEdit", state.range(0), double(cardTransactions),
+                        std::max(median, 1e-9), "card_growth_exponent");
 
-    // What the write cannot go below: the whole text copied, in as many pieces as the document has
-    // cards, into storage written before (as the kept cards are copied into the reused buffer).
-    // The rest is the edited card's own work, which follows that card's transactions (a card holds
-    // a twentieth of them, so it grows by 4 from 10,000 to 40,000 transactions while the document's
-    // bytes grow by about 2.5), reported against them as "card_growth_exponent".
-    const QByteArray& text = buffer;
-    QByteArray copy(text.size(), '\0');
-    const qsizetype pieces = std::max<qsizetype>(f.document.creditLines.size(), 1);
-    // Copied back to back, the text stays in the cache from one copy to the next as a small one
-    // does between the edits above; "copy_cold_ms" is the copy with the cache filled by other
-    // memory first, as between a user's edits.
+    // A push sends the whole text in one piece: the pieces joined into storage written before (as
+    // the push body is), with the cache filled by other memory first ("join_cold_ms"), as between
+    // a user's edits, and not ("join_ms").
+    QByteArray joined(text.size(), '\0');
     std::vector<char> elsewhere(size_t(64) << 20);
-    const auto copyOnce = [&](bool cold) {
+    const auto joinOnce = [&](bool cold) {
         if (cold) std::memset(elsewhere.data(), int(elsewhere.size() & 0xff), elsewhere.size());
         benchmark::ClobberMemory();
         const auto t0 = std::chrono::steady_clock::now();
-        for (qsizetype k = 0; k < pieces; ++k) {
-            const qsizetype from = text.size() * k / pieces, to = text.size() * (k + 1) / pieces;
-            std::memcpy(copy.data() + from, text.constData() + from, size_t(to - from));
-        }
-        benchmark::DoNotOptimize(copy.data());
+        joined.resize(0);
+        text.appendTo(joined);
+        benchmark::DoNotOptimize(joined.data());
         benchmark::ClobberMemory();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
     const auto medianOf = [&](bool cold) {
-        std::vector<double> copies;
-        for (int i = 0; i < 9; ++i) copies.push_back(copyOnce(cold));
-        std::sort(copies.begin(), copies.end());
-        return copies[copies.size() / 2];
+        std::vector<double> joins;
+        for (int i = 0; i < 9; ++i) joins.push_back(joinOnce(cold));
+        std::sort(joins.begin(), joins.end());
+        return joins[joins.size() / 2];
     };
-    const double copySeconds = medianOf(false);
-    state.counters["copy_ms"] = copySeconds * 1e3;
-    state.counters["copy_cold_ms"] = medianOf(true) * 1e3;
-    state.counters["copy_share"] = median > 0 ? copySeconds / median : 0;
-    const qsizetype cardTransactions = f.document.creditLines.isEmpty() ? 0 : f.document.creditLines.first().transactions.size();
-    state.counters["card_transactions"] = double(cardTransactions);
-    bench::reportGrowth(state, "BM_EncodeValidatedAfterOneEdit", state.range(0), double(cardTransactions),
-                        std::max(median - copySeconds, 1e-9), "card_growth_exponent");
+    state.counters["join_ms"] = medianOf(false) * 1e3;
+    state.counters["join_cold_ms"] = medianOf(true) * 1e3;
+    if (joined != model::StateValidation::encodeValidated(current).value()) state.SkipWithError("the joined text differs");
 }
 
 // Records to JSON text: every cache write and push.

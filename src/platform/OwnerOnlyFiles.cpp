@@ -1,5 +1,7 @@
 #include "platform/OwnerOnlyFiles.h"
 
+#include "platform/GatherWrite.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
@@ -229,6 +231,13 @@ std::expected<void, QString> OwnerOnlySaveFile::write(QByteArrayView bytes)
         data += written;
         left -= written;
     }
+    return {};
+}
+
+std::expected<void, QString> OwnerOnlySaveFile::write(std::span<const QByteArrayView> pieces)
+{
+    if (m_fd < 0) return std::unexpected(QStringLiteral("the file is not open"));
+    if (auto written = writeGathered(m_fd, pieces); !written) return std::unexpected(systemError(written.error()));
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 
 #include <expected>
+#include <span>
 
 namespace pennrook::platform {
 
@@ -42,6 +43,8 @@ public:
     std::expected<void, QString> open();
     // All of `bytes`, or the failure; after a failure the file can only be cancelled.
     std::expected<void, QString> write(QByteArrayView bytes);
+    // All of `pieces` in order, gathered by the system rather than joined here.
+    std::expected<void, QString> write(std::span<const QByteArrayView> pieces);
     // Through to the disk, then in the place of `path`, and the folder through to the disk.
     std::expected<void, QString> commit();
     // Removes the file; `path` stays as it was.

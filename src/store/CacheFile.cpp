@@ -233,15 +233,21 @@ EncodedDocumentMemo::Entry* EncodedDocumentMemo::find(const model::AppData& docu
     return nullptr;
 }
 
-EncodedDocumentMemo::Entry& EncodedDocumentMemo::takeVictim(QByteArray& buffer)
+EncodedDocumentMemo::Entry& EncodedDocumentMemo::takeVictim(QByteArray* buffer)
 {
     Entry* victim = &m_entries[0];
     for (Entry& entry : m_entries)
         if (entry.used < victim->used) victim = &entry;
     m_retired = std::exchange(victim->document, std::nullopt);
     victim->used = 0;
-    buffer = std::exchange(victim->bytes, QByteArray());
-    if (!buffer.isDetached()) buffer = QByteArray();
+    // Its text goes with the document (the pieces only it still holds are freed later too), unless
+    // it is one piece of storage that nobody else holds, which the next text is written into.
+    m_retiredText = std::exchange(victim->text, std::nullopt);
+    if (buffer && m_retiredText && m_retiredText->pieces().size() == 1) {
+        *buffer = m_retiredText->pieces().front();
+        m_retiredText.reset();
+        if (!buffer->isDetached()) *buffer = QByteArray();
+    }
     return *victim;
 }
 
@@ -253,8 +259,8 @@ std::expected<void, QString> EncodedDocumentMemo::checkAgain(Entry& entry, std::
     return {};
 }
 
-std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document,
-                                                               std::optional<locale::AppLanguage> validateIn)
+std::expected<model::EncodedText, QString> EncodedDocumentMemo::encode(const model::AppData& document,
+                                                                       std::optional<locale::AppLanguage> validateIn)
 {
     // Off a commit's path (a push body, a whole file): the time to let go of what gave way before.
     releaseRetired();
@@ -263,41 +269,38 @@ std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppD
     if (Entry* entry = find(document)) {
         if (auto checked = checkAgain(*entry, validateIn); !checked) return std::unexpected(checked.error());
         entry->used = ++m_clock;
-        if (!entry->bytes.isNull()) return entry->bytes;
+        if (entry->text) return *entry->text;
         // Checked before, without its text: written now over the cards that check kept, which
-        // copies every one of them, into the storage of the text that gave way for it.
-        QByteArray buffer = std::exchange(m_spare, QByteArray());
-        if (!buffer.isDetached()) buffer = QByteArray();
+        // shares every one of them.
         platform::PhaseProbe::Scope phase("writer.encodeChecked");
-        auto bytes = deps::encodeValidated(document, locale::AppLanguage::en, reserve, std::move(buffer), m_cards);
-        if (!bytes) return bytes;
-        dropSlack(*bytes);
-        entry->bytes = *bytes;
-        entry->length = bytes->size();
-        m_lastSize = bytes->size();
-        return bytes;
+        auto text = deps::encodeValidated(document, locale::AppLanguage::en, m_cards);
+        if (!text) return text;
+        entry->text = *text;
+        entry->length = text->size();
+        m_lastSize = text->size();
+        return text;
     }
     // The entry used longest ago gives way, and its text's storage is written again when nobody
     // else holds it any more.
     QByteArray buffer;
-    Entry& victim = takeVictim(buffer);
+    Entry& victim = takeVictim(&buffer);
 
     platform::PhaseProbe::Scope phase(validateIn ? "writer.encodeValidated" : "writer.encode");
-    std::expected<QByteArray, QString> bytes;
+    std::expected<model::EncodedText, QString> text;
     if (validateIn) {
-        bytes = deps::encodeValidated(document, *validateIn, reserve, std::move(buffer), m_cards);
+        text = deps::encodeValidated(document, *validateIn, m_cards);
     } else {
         platform::JsonWriter w(reserve, nullptr, std::move(buffer));
         document.encode(w);
         auto written = w.finish();
-        if (written) bytes = std::move(*written);
-        else bytes = std::unexpected(written.error().message());
+        if (!written) return std::unexpected(written.error().message());
+        dropSlack(*written);
+        text = model::EncodedText(std::move(*written));
     }
-    if (!bytes) return bytes;
-    dropSlack(*bytes);
-    m_lastSize = bytes->size();
-    victim = Entry{document, *bytes, bytes->size(), validateIn.has_value(), ++m_clock};
-    return bytes;
+    if (!text) return text;
+    m_lastSize = text->size();
+    victim = Entry{document, *text, text->size(), validateIn.has_value(), ++m_clock};
+    return text;
 }
 
 std::expected<qsizetype, QString> EncodedDocumentMemo::length(const model::AppData& document,
@@ -316,9 +319,9 @@ std::expected<qsizetype, QString> EncodedDocumentMemo::length(const model::AppDa
     platform::PhaseProbe::Scope phase("writer.check");
     auto length = deps::checkValidated(document, *validateIn, m_cards);
     if (!length) return length;
-    // The entry used longest ago gives way; its storage stays for the text to come.
-    Entry& victim = takeVictim(m_spare);
-    victim = Entry{document, QByteArray(), *length, true, ++m_clock};
+    // The entry used longest ago gives way.
+    Entry& victim = takeVictim(nullptr);
+    victim = Entry{document, std::nullopt, *length, true, ++m_clock};
     return length;
 }
 
@@ -333,7 +336,6 @@ QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
 
 void EncodedDocumentMemo::releaseSpareStorage(const std::vector<model::AppData>& keep)
 {
-    m_spare = QByteArray();
     releaseRetired();
     // The texts of the documents kept: the next push body holds one of them, or both.
     qsizetype keptText = 0;
@@ -361,17 +363,25 @@ qsizetype CacheText::size() const
     return lengthOf(state.size(), baseline ? std::optional(baseline->size()) : std::nullopt, rest.size());
 }
 
+std::vector<QByteArrayView> CacheText::pieces() const
+{
+    std::vector<QByteArrayView> out;
+    out.reserve(state.pieces().size() + (baseline ? baseline->pieces().size() : 0) + 3);
+    out.emplace_back("{\"state\":");
+    for (const QByteArray& piece : state.pieces()) out.emplace_back(piece);
+    if (baseline) {
+        out.emplace_back(",\"baseline\":");
+        for (const QByteArray& piece : baseline->pieces()) out.emplace_back(piece);
+    }
+    out.emplace_back(rest);
+    return out;
+}
+
 QByteArray CacheText::joined() const
 {
     QByteArray out;
     out.reserve(size());
-    out += "{\"state\":";
-    out += state;
-    if (baseline) {
-        out += ",\"baseline\":";
-        out += *baseline;
-    }
-    out += rest;
+    for (QByteArrayView piece : pieces()) out.append(piece);
     return out;
 }
 
@@ -447,12 +457,12 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
     if (!text) return std::unexpected(text.error());
     if (text->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
 
+    const std::vector<QByteArrayView> pieces = text->pieces();
     if (digest) {
         platform::PhaseProbe::Scope phase("writer.digest");
-        quint32 crc = crc32Of("{\"state\":");
-        crc = crc32Of(text->state, crc);
-        if (text->baseline) crc = crc32Of(*text->baseline, crc32Of(",\"baseline\":", crc));
-        *digest = CacheFileDigest{text->size(), crc32Of(text->rest, crc)};
+        quint32 crc = 0;
+        for (QByteArrayView piece : pieces) crc = crc32Of(piece, crc);
+        *digest = CacheFileDigest{text->size(), crc};
     }
 
     // The temporary file is owner-only before the first byte of the document reaches it, and the
@@ -460,13 +470,9 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
     platform::OwnerOnlySaveFile file(path);
     if (auto opened = file.open(); !opened) return opened;
     std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "writer.write");
-    // The pieces go out as they are; joining them first would copy both documents once more.
-    auto written = file.write("{\"state\":");
-    if (written) written = file.write(text->state);
-    if (written && text->baseline) written = file.write(",\"baseline\":");
-    if (written && text->baseline) written = file.write(*text->baseline);
-    if (written) written = file.write(text->rest);
-    if (!written) return written;
+    // The pieces go out as they are, gathered by the system: joining them first would copy both
+    // documents once more.
+    if (auto written = file.write(pieces); !written) return written;
     if (hooks && hooks->beforeRename) hooks->beforeRename();
     phase.emplace("writer.fsyncRename");
     // Commit writes the file through to the disk before it takes the old one's place.

@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 #include "model/document/EncodedCards.h"
+#include "model/document/EncodedText.h"
 #include "model/document/SyncRecords.h"
 #include "locale/AppLanguage.h"
 
@@ -79,15 +80,17 @@ CacheRestore restoreCache(const QString& path, const QDateTime& now = QDateTime:
 
 // The JSON of the documents written lately, kept so that a document written again (the baseline,
 // which changes only when the server confirms one; a committed document, written to the file and
-// then sent in its push; a pulled document stored as state and baseline) is not encoded again. It
-// also keeps the storage of texts it no longer needs, so that writing the next document touches no
-// new memory. Used on the cache writer only.
+// then sent in its push; a pulled document stored as state and baseline) is not encoded again. A
+// checked document's text is in pieces: the cards it shares with the document written before stand
+// in it shared, so a text after an edit costs what the edit changed. It also keeps the storage of
+// texts it no longer needs, so that writing the next document touches no new memory. Used on the
+// cache writer only.
 class EncodedDocumentMemo {
 public:
     // The document's JSON. With `validateIn`, the document is checked on the same pass, and the
     // failure's text is in that language (a document met before was checked then, or is now).
-    std::expected<QByteArray, QString> encode(const model::AppData& document,
-                                              std::optional<locale::AppLanguage> validateIn = std::nullopt);
+    std::expected<model::EncodedText, QString> encode(const model::AppData& document,
+                                                      std::optional<locale::AppLanguage> validateIn = std::nullopt);
     // The length of the document's JSON, checked as `encode` checks it with `validateIn`. A
     // document not met before is checked over the kept cards, writing only the cards it changed:
     // its whole text is made when `encode` first asks for it (the push, after the edit is saved).
@@ -101,10 +104,13 @@ public:
     // Lets go of the document that last gave way here. A document that gives way is let go of
     // later, not there and then: the records only it still holds (the edited card's transactions of
     // a few commits ago) would be freed one by one while a commit waits for its write.
-    void releaseRetired() { m_retired.reset(); }
-    // Lets go of what is kept only so that the next texts touch no new memory (the storage kept for a
-    // text to come, the document that gave way, the last push body's storage unless the next body
-    // would fill at least half of it) and of the documents other than `keep` (the store's state and
+    void releaseRetired()
+    {
+        m_retired.reset();
+        m_retiredText.reset();
+    }
+    // Lets go of what is kept only so that the next texts touch no new memory (the document that
+    // gave way, the last push body's storage unless the next body would fill at least half of it) and of the documents other than `keep` (the store's state and
     // baseline) with their texts. For when the store is idle (a push answered, a pull installed): the
     // texts of `keep` and the cards stay, so what comes next is not encoded again.
     void releaseSpareStorage(const std::vector<model::AppData>& keep);
@@ -114,14 +120,15 @@ public:
 private:
     struct Entry {
         std::optional<model::AppData> document;
-        QByteArray bytes;  // none for a document only checked so far
+        std::optional<model::EncodedText> text;  // none for a document only checked so far
         qsizetype length = 0;
         bool validated = false;
         quint64 used = 0;
     };
     Entry* find(const model::AppData& document);
-    // The entry used longest ago, emptied; the storage of its text, when nobody else holds it any more.
-    Entry& takeVictim(QByteArray& buffer);
+    // The entry used longest ago, emptied; into `buffer` (when asked) the storage of its text, when
+    // that is one piece nobody else holds any more.
+    Entry& takeVictim(QByteArray* buffer);
     std::expected<void, QString> checkAgain(Entry& entry, std::optional<locale::AppLanguage> validateIn);
     // The state and the baseline of the last write, and the document before (a push still waiting
     // for its turn while the next commit is written).
@@ -131,9 +138,8 @@ private:
     quint64 m_clock = 0;
     qsizetype m_lastSize = 0;
     QByteArray m_pushBody;
-    // The storage of a text that gave way for a document only checked so far, for its text.
-    QByteArray m_spare;
     std::optional<model::AppData> m_retired;
+    std::optional<model::EncodedText> m_retiredText;
 };
 
 // Points at which a test can stop a write, to play a process killed in the middle of it.
@@ -159,11 +165,13 @@ std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocume
 // shared with the push that follows) is never copied into one buffer: `{"state":` state, then
 // `,"baseline":` baseline when there is one, then `rest` (the other members and the closing brace).
 struct CacheText {
-    QByteArray state;
-    std::optional<QByteArray> baseline;
+    model::EncodedText state;
+    std::optional<model::EncodedText> baseline;
     QByteArray rest;
 
     qsizetype size() const;
+    // Every piece in order, as the file holds them.
+    std::vector<QByteArrayView> pieces() const;
     QByteArray joined() const;
     static qsizetype lengthOf(qsizetype state, std::optional<qsizetype> baseline, qsizetype rest);
 };

@@ -31,11 +31,10 @@ std::expected<void, QString> validate(const model::AppData& document, locale::Ap
     return std::unexpected(textOf(valid.error(), language));
 }
 
-std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
-                                                   qsizetype reserveBytes, QByteArray buffer,
-                                                   model::StateValidation::EncodedCards& cards)
+std::expected<model::EncodedText, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
+                                                           model::StateValidation::EncodedCards& cards)
 {
-    auto encoded = model::StateValidation::encodeValidated(document, reserveBytes, std::move(buffer), cards);
+    auto encoded = model::StateValidation::encodeValidatedInPieces(document, cards);
     if (encoded) return std::move(*encoded);
     return std::unexpected(textOf(encoded.error(), language));
 }

@@ -24,12 +24,10 @@ namespace pennrook::store::deps {
 // The user-facing text (in `language`) of the first problem of a document, or nothing when it is
 // valid. Safe on any thread.
 std::expected<void, QString> validate(const model::AppData& document, locale::AppLanguage language);
-// The document's JSON, checked on the same pass (see `validate` for the failure's text). `buffer`
-// is storage to write into, no longer shared with anyone; the unchanged cards of the document last
-// written with `cards` are copied from there.
-std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
-                                                   qsizetype reserveBytes, QByteArray buffer,
-                                                   model::StateValidation::EncodedCards& cards);
+// The document's JSON, checked on the same pass (see `validate` for the failure's text). The
+// unchanged cards of the document last written with `cards` stand in it shared from there.
+std::expected<model::EncodedText, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
+                                                           model::StateValidation::EncodedCards& cards);
 // The check of `encodeValidated` and the length of its text, writing only the cards the document
 // changed since the one last written or checked with `cards`.
 std::expected<qsizetype, QString> checkValidated(const model::AppData& document, locale::AppLanguage language,

@@ -21,7 +21,7 @@ void PushBody::encode(platform::JsonWriter& w) const
 std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& body, EncodedDocumentMemo& memo)
 {
     auto state = memo.encode(body.state);
-    std::optional<std::expected<QByteArray, QString>> baseState;
+    std::optional<std::expected<model::EncodedText, QString>> baseState;
     if (body.baseState) baseState = memo.encode(*body.baseState);
     auto revisions = platform::encodeJson(body.baseRevisions, 256);
     // A document that cannot be written: the whole body's writer says where, as it always has.
@@ -34,9 +34,15 @@ std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& 
     const qsizetype size = stateKey.size() + state->size() + revisionsKey.size() + revisions->size()
                            + (baseState ? baseStateKey.size() + (*baseState)->size() : 0)
                            + (body.keepMine ? keepMine.size() : 0) + 1;
+    // The request takes its body in one piece: the documents' pieces are joined here, on the writer.
     QByteArray out = memo.takePushBuffer(size);
-    out.append(stateKey).append(*state).append(revisionsKey).append(*revisions);
-    if (baseState) out.append(baseStateKey).append(**baseState);
+    out.append(stateKey);
+    state->appendTo(out);
+    out.append(revisionsKey).append(*revisions);
+    if (baseState) {
+        out.append(baseStateKey);
+        (*baseState)->appendTo(out);
+    }
     if (body.keepMine) out.append(keepMine);
     out.append('}');
     memo.keepPushBody(out);

@@ -15,6 +15,7 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <limits>
 
 namespace encodedBytesTest {
@@ -184,18 +185,20 @@ TEST(EncodedBytes, LettingGoOfTheSpareStorageChangesNoBytesAndKeepsOnlyTheDocume
         // not: the next body, of the documents kept, would fill it.
         EXPECT_FALSE(sent.isDetached());
 
-        // The texts of the documents kept stay shared with the memo; the others go.
-        const QByteArray baselineText = *memo.encode(pulled);
-        const QByteArray stateText = *memo.encode(edited);
+        // The texts of the documents kept stay shared with the memo; the others go. (A text's first
+        // piece is its own: the others may be cards shared with the ones written since.)
+        const model::EncodedText baselineText = *memo.encode(pulled);
+        const model::EncodedText stateText = *memo.encode(edited);
+        const auto heldByMemo = [](const model::EncodedText& text) { return !text.pieces().front().isDetached(); };
         // The next body still fills half of the last one's storage: it stays.
         memo.releaseSpareStorage({pulled});
         EXPECT_FALSE(sent.isDetached());
-        EXPECT_FALSE(baselineText.isDetached());
-        EXPECT_TRUE(stateText.isDetached());
+        EXPECT_TRUE(heldByMemo(baselineText));
+        EXPECT_FALSE(heldByMemo(stateText));
         EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
         EXPECT_EQ(*store::encodeCache(committed, &memo), plain(committed));
         memo.releaseSpareStorage({});
-        EXPECT_TRUE(baselineText.isDetached());
+        EXPECT_FALSE(heldByMemo(baselineText));
         EXPECT_EQ(*store::encodeCache(committed, &memo), plain(committed));
     }
 }
@@ -235,6 +238,89 @@ TEST(EncodedBytes, APushBodysStorageIsKeptForTheNextPushWhileItWouldFillIt)
         EXPECT_EQ(next, plain(body));
         // Only when kept can the storage be told apart: freed, the allocator may hand it out again.
         if (c.kept) EXPECT_EQ(next.constData(), storage);
+    }
+}
+
+// After an edit the document's text stands in pieces: the unchanged cards' and members' texts are
+// those of the document before, shared, and only what the edit changed is new. The file, read back,
+// and the push body hold exactly the plain writer's bytes.
+TEST(EncodedBytes, AnEditsTextSharesWhatItDidNotChangeAndGivesThePlainBytes)
+{
+    const AppData base = generatedDocument();
+    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
+    const auto editedLine = [&](qsizetype line, auto edit) {
+        auto lines = base.creditLines;
+        edit(lines[line]);
+        return base.withCreditLines(lines);
+    };
+    struct Case {
+        const char* what;
+        AppData edited;
+        // The text that may be new: the changed card's, or the changed member's.
+        QByteArray changed;
+    };
+    std::vector<Case> cases;
+    {
+        const AppData d = editedLine(1, [](model::CreditLine& l) { l.transactions[5].description = QStringLiteral("Edited"); });
+        cases.push_back({"one transaction edited", d, plain(d.creditLines[1])});
+    }
+    {
+        model::Transaction added = base.creditLines[2].transactions[0];
+        added.id = QStringLiteral("added");
+        const AppData d = editedLine(2, [&](model::CreditLine& l) { l.transactions.append(added); });
+        cases.push_back({"a transaction added to the last card", d, plain(d.creditLines[2])});
+    }
+    {
+        const AppData d = editedLine(0, [](model::CreditLine& l) { l.transactions.removeFirst(); });
+        cases.push_back({"the first card's first transaction removed", d, plain(d.creditLines[0])});
+    }
+    {
+        const AppData d = base.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
+        cases.push_back({"a section beside the cards", d, plain(d.netWorthHistory)});
+    }
+    cases.push_back({"a card removed", base.withCreditLines({base.creditLines[0], base.creditLines[2]}), {}});
+    cases.push_back({"nothing changed", base, {}});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(store::kCacheFileName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EncodedDocumentMemo memo;
+        const Cache before{base, base, revisions, false, std::nullopt};
+        ASSERT_TRUE(store::writeCacheFile(path, before, true, QStringLiteral("too large"), locale::AppLanguage::en,
+                                          nullptr, &memo));
+        const model::EncodedText baseText = *memo.encode(base, locale::AppLanguage::en);
+        // A commit: checked for the journal first, then written whole.
+        const Cache after{c.edited, base, revisions, true, std::nullopt};
+        ASSERT_TRUE(store::cacheTextLength(after, memo, locale::AppLanguage::en).has_value());
+        const model::EncodedText text = *memo.encode(c.edited, locale::AppLanguage::en);
+        EXPECT_EQ(text.joined(), plain(c.edited));
+        EXPECT_EQ(text.size(), plain(c.edited).size());
+
+        qsizetype fresh = 0;
+        for (const QByteArray& piece : text.pieces()) {
+            const bool shared = std::any_of(baseText.pieces().begin(), baseText.pieces().end(),
+                                            [&](const QByteArray& p) { return p.constData() == piece.constData(); });
+            if (!shared) fresh += piece.size();
+        }
+        // The braces, commas and keys between the texts are short.
+        EXPECT_LE(fresh, c.changed.size() + 64);
+
+        store::CacheFileDigest digest;
+        ASSERT_TRUE(store::writeCacheFile(path, after, true, QStringLiteral("too large"), locale::AppLanguage::en,
+                                          nullptr, &memo, &digest));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = file.readAll();
+        EXPECT_EQ(onDisk, plain(after));
+        const store::CacheRestore restored = store::readCache(path);
+        ASSERT_EQ(restored.kind, store::CacheRestore::Kind::cached);
+        EXPECT_EQ(*restored.cache, platform::decodeJson<Cache>(plain(after)).value());
+        EXPECT_EQ(restored.digest, digest);
+        EXPECT_EQ(digest.crc, store::crc32Of(onDisk));
+
+        const PushBody body{c.edited, revisions, base, false};
+        EXPECT_EQ(*store::encodePushBody(body, memo), plain(body));
     }
 }
 

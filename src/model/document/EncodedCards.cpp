@@ -291,7 +291,7 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
 // (the caller then writes the document the plain way, for that failure's own path and text).
 // The text goes to `out`, or when that is none only its length is counted (a check that writes
 // nothing it need not: the cards written anew are kept all the same).
-std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
+std::optional<qsizetype> encodeReusing(const AppData& document, EncodedText* out,
                                         const EncodedCards::TransactionIds* keptIds,
                                         const EncodedCards::Members* keptMembers, const auto& find,
                                         const auto& findEarlierVersion,
@@ -312,8 +312,13 @@ std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
     bool first = true;
     size_t index = 0;
     qsizetype length = 0;
+    // The short runs between the texts are copied; a card's or a member's text is shared.
     const auto emit = [out, &length](QByteArrayView text) {
-        if (out) out->append(text);
+        if (out) out->appendCopy(text);
+        length += text.size();
+    };
+    const auto share = [out, &length](const QByteArray& text) {
+        if (out) out->appendShared(text);
         length += text.size();
     };
     writtenMembers.document = document;
@@ -345,7 +350,7 @@ std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
                     }
                     replayed.push_back(kept.get());
                     ok = checker.replay(kept->facts);
-                    emit(kept->bytes);
+                    share(kept->bytes);
                     writtenCards.push_back(std::move(kept));
                     ++reusedCards;
                     continue;
@@ -357,7 +362,7 @@ std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
                     ok = false;
                     break;
                 }
-                emit(card->bytes);
+                share(card->bytes);
                 reusedTransactions +=
                     std::count_if(card->earlierOf.begin(), card->earlierOf.end(), [](qsizetype k) { return k >= 0; });
                 if (auto facts = checker.factsSince(mark)) {
@@ -393,7 +398,7 @@ std::optional<qsizetype> encodeReusing(const AppData& document, QByteArray* out,
             }
             if (!member.text.isEmpty()) {
                 if (!std::exchange(first, false)) emit(",");
-                emit(member.text);
+                share(member.text);
             }
         }
     });
@@ -462,7 +467,7 @@ void updateTransactionIds(EncodedCards::TransactionIds& ids, const KeptCards& be
 
 }  // namespace
 
-std::optional<qsizetype> EncodedCards::write(const AppData& document, QByteArray* out)
+std::optional<qsizetype> EncodedCards::write(const AppData& document, EncodedText* out)
 {
     KeptCards writtenCards;
     auto writtenMembers = std::make_shared<EncodedCards::Members>();
@@ -613,16 +618,27 @@ std::optional<qsizetype> EncodedCards::checkChangedTransactions(const AppData& d
     return m_length + length;
 }
 
+std::expected<EncodedText, DocumentError> encodeValidatedInPieces(const AppData& document, EncodedCards& cards)
+{
+    EncodedText text;
+    if (cards.write(document, &text)) return text;
+    // A failure: found again the plain way, with its own path and text.
+    auto plain = encodeValidated(document);
+    if (!plain) return std::unexpected(std::move(plain.error()));
+    return EncodedText(std::move(*plain));
+}
+
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
                                                          QByteArray buffer, EncodedCards& cards)
 {
+    auto text = encodeValidatedInPieces(document, cards);
+    if (!text) return std::unexpected(std::move(text.error()));
     // The buffer's storage is written again (it is no longer shared): it keeps its pages.
     QByteArray out = std::move(buffer);
     out.resize(0);
-    out.reserve(qMax<qsizetype>(reserveBytes, 64));
-    if (cards.write(document, &out)) return out;
-    // A failure: found again the plain way, with its own path and text.
-    return encodeValidated(document, reserveBytes);
+    out.reserve(qMax<qsizetype>(qMax(reserveBytes, text->size()), 64));
+    text->appendTo(out);
+    return out;
 }
 
 std::expected<qsizetype, DocumentError> checkValidated(const AppData& document, EncodedCards& cards)

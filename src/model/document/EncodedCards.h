@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/CreditLine.h"
+#include "model/document/EncodedText.h"
 #include "model/document/StateValidation.h"
 
 #include <QtCore/QByteArray>
@@ -20,7 +21,7 @@ namespace StateValidation {
 // with what the check learnt from each card that matters beyond it (how many values it holds, its
 // id, its transactions' ids), and likewise of the document's other members. A card holds nearly all
 // of a document and an edit changes one card or one member, so the next document's unchanged parts
-// are neither written nor walked again: their text is copied and their part of the check replayed.
+// are neither written nor walked again: their text is shared and their part of the check replayed.
 // Used by one thread at a time.
 class EncodedCards {
 public:
@@ -50,12 +51,12 @@ public:
     bool lastCheckTookChangeOnly() const { return m_changeOnly; }
 
 private:
-    friend std::expected<QByteArray, DocumentError> encodeValidated(const AppData&, qsizetype, QByteArray,
-                                                                     EncodedCards&);
+    friend std::expected<EncodedText, DocumentError> encodeValidatedInPieces(const AppData&, EncodedCards&);
     friend std::expected<qsizetype, DocumentError> checkValidated(const AppData&, EncodedCards&);
     // The document written over the kept cards into `out` (when there is one), its length, and
-    // this document's cards kept in place of the ones before; none when it does not pass.
-    std::optional<qsizetype> write(const AppData& document, QByteArray* out);
+    // this document's cards kept in place of the ones before; none when it does not pass. The kept
+    // texts stand in `out` shared, not copied.
+    std::optional<qsizetype> write(const AppData& document, EncodedText* out);
     // The length of the text of `document` when it differs from the kept one only in some cards'
     // transactions and every transaction it put there passes on its own, checked against what was
     // kept (the count of values, the transaction ids): then it passes the whole check. None when it
@@ -75,14 +76,18 @@ private:
     qsizetype m_transactionsReused = 0;
 };
 
-// `encodeValidated` (same text, same failures) that copies the cards `cards` holds unchanged and
-// keeps this document's cards there once it is found valid.
+// `encodeValidated` (same text, same failures) over the cards `cards` holds: an unchanged card's
+// text, and an unchanged member's, is shared from there rather than written or copied, and this
+// document's cards are kept there once it is found valid. After an edit, the text costs what the
+// edit changed.
+std::expected<EncodedText, DocumentError> encodeValidatedInPieces(const AppData& document, EncodedCards& cards);
+// The same text in one piece, in `buffer`'s storage (no longer shared with anyone).
 std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
                                                          QByteArray buffer, EncodedCards& cards);
 
 // The check of `encodeValidated` above (same failures), and the length of the text it would give,
 // without writing the text: only the cards and members the document changed are written (and kept,
-// so that writing this document later copies every card). What a commit does before its edit counts
+// so that writing this document later shares every card). What a commit does before its edit counts
 // as saved; the whole text is made later, for the push.
 //
 // A document that is the kept one with some cards' transactions replaced, added or removed (an
