@@ -12,6 +12,7 @@
 #include "interface/AdminGrowthAccess.h"
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminDownloadsGrowth.h"
+#include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminChartFigures.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDownloadsScope.h"
@@ -213,7 +214,8 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     auto* downloads = new QVBoxLayout(m_downloads);
     downloads->setContentsMargins(0, 0, 0, 0);
     downloads->setSpacing(10);
-    downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads));
+    downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads, &m_downloadsStatus));
+    m_downloadsStatus->setObjectName(QStringLiteral("overview.downloadsStatus"));
     m_downloadTiles = new GrowthTileGrid(4, QStringLiteral("overview.download"), m_downloads);
     downloads->addWidget(m_downloadTiles);
     auto* countries = new GrowthCard(QStringLiteral("Top countries"), m_downloads);
@@ -391,6 +393,7 @@ void AdminOverviewPage::rebuild()
         tile.money = m.id == u"mrr" || m.id == u"revenue" || m.id == u"refunds";
         tile.historyCaption = kHistoryCaption;
         tile.flat = GrowthFlatTrend::overview;
+        tile.icon = m.icon;
         tiles.append(std::move(tile));
     }
     m_metrics->setCurrency(inputs.currency);
@@ -401,6 +404,7 @@ void AdminOverviewPage::rebuild()
     const bool showsDownloads = report && !m_growth.growthUnavailable();
     m_downloads->setVisible(showsDownloads);
     if (showsDownloads) {
+        m_downloadsStatus->setText(adminDownloadsStatusLine(*report));
         const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, overviewScopeApps(registered), all, growthCurrentApp(m_console));
         AdminGrowthInputs growthInputs;
         growthInputs.range = m_growth.downloadsRange();

@@ -7,6 +7,8 @@
 #include "interface/AdminGrowthAccess.h"
 #include "model/admin/AdminRetentionFigures.h"
 #include "model/admin/AdminRetentionPage.h"
+#include "ui/Accent.h"
+#include "ui/page/ShellKit.h"
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -35,7 +37,7 @@ ui::AdaptiveColor insightTint(AdminInsightColor c)
     case AdminInsightColor::green: return consoleGreen();
     case AdminInsightColor::indigo: return growthTint(2, 0);
     case AdminInsightColor::red: return consoleRed();
-    case AdminInsightColor::accent: return growthPaletteColor(0);
+    case AdminInsightColor::accent: return ui::AccentStore::shared().color();
     }
     return growthPaletteColor(0);
 }
@@ -45,6 +47,17 @@ QList<GrowthTileData> tilesOf(const QList<AdminGrowthMetric>& metrics)
     QList<GrowthTileData> tiles;
     for (const auto& m : metrics) tiles.append(growthTileOf(m));
     return tiles;
+}
+
+// A spinner in the middle of a frame as wide as the page and at least `height` high.
+QWidget* spinning(int height, const QString& name, QWidget* parent)
+{
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(name);
+    frame->setMinimumHeight(height);
+    auto* layout = new QHBoxLayout(frame);
+    layout->addWidget(new ProgressSpinner(28, frame), 0, Qt::AlignCenter);
+    return frame;
 }
 
 QHBoxLayout* pair(QWidget* main, QWidget* side)
@@ -86,11 +99,11 @@ void AdminRetentionPage::rebuild()
 
     if (m_growth.growthUnavailable()) {
         m_state = State::unavailable;
-        auto* card = new GrowthCard(QStringLiteral("Retention isn't on the server yet"), m_content);
-        card->setObjectName(QStringLiteral("retention.unavailable"));
-        card->body()->addWidget(line(QStringLiteral("It appears once the latest Pennrook server update is live."), 13,
-                                     FontWeight::regular, T::inkSecondary(), card));
-        column->addWidget(card);
+        auto* notice = new AdminGrowthNotice(m_content);
+        notice->setObjectName(QStringLiteral("retention.unavailable"));
+        notice->setNotice({QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("Retention isn't on the server yet"),
+                           QStringLiteral("It appears once the latest Pennrook server update is live."), false});
+        column->addWidget(notice);
         return;
     }
     if (!adminRetentionIncludesOwnApp(scopeIds)) {
@@ -100,11 +113,7 @@ void AdminRetentionPage::rebuild()
     }
     if (!m_growth.retention()) {
         m_state = State::loading;
-        auto* loading = line(QStringLiteral("Loading retention…"), 13, FontWeight::regular, T::inkSecondary(), m_content,
-                             QStringLiteral("retention.loading"));
-        loading->setMinimumHeight(240);
-        loading->setAlignment(Qt::AlignCenter);
-        column->addWidget(loading);
+        column->addWidget(spinning(240, QStringLiteral("retention.loading"), m_content));
         return;
     }
     m_state = State::report;
@@ -221,17 +230,16 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     QString id = m_console.currentAppId();
     for (const auto& a : m_console.apps())
         if (a.id == id) name = a.name;
-    auto* notice = new GrowthCard(adminWithoutAccountsTitle(name), m_content);
+    auto* notice = new AdminGrowthNotice(m_content);
     notice->setObjectName(QStringLiteral("retention.withoutAccounts"));
-    notice->body()->addWidget(line(QStringLiteral("Only Apple sees who keeps using it, from people who share analytics with developers. "
-                                                  "That isn't connected yet, so this shows downloads and paying customers."),
-                                   13, FontWeight::regular, T::inkSecondary(), notice));
+    notice->setNotice({QStringLiteral("info.circle"), adminWithoutAccountsTitle(name),
+                       QStringLiteral("Only Apple sees who keeps using it, from people who share analytics with developers. "
+                                      "That isn't connected yet, so this shows downloads and paying customers."),
+                       false});
     column->addWidget(notice);
     const auto data = m_growth.downloads();
     if (!data) {
-        auto* loading = line(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), m_content);
-        loading->setMinimumHeight(200);
-        column->addWidget(loading);
+        column->addWidget(spinning(200, QStringLiteral("retention.downloadsLoading"), m_content));
         return;
     }
     QList<AdminScopeApp> registered;
