@@ -406,12 +406,18 @@ void AdminOverviewPage::rebuild()
     if (showsDownloads) {
         m_downloadsStatus->setText(adminDownloadsStatusLine(*report));
         const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, overviewScopeApps(registered), all, growthCurrentApp(m_console));
-        AdminGrowthInputs growthInputs;
+        AdminOverviewDownloadsInputs growthInputs;
         growthInputs.range = m_growth.downloadsRange();
-        growthInputs.currentAppName = growthCurrentApp(m_console).name;
+        growthInputs.appsLabel = all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name;
+        for (const auto& a : registered)
+            if ((all || a.id == current) && a.id == u"pennrook") growthInputs.builtInInScope = true;
         growthInputs.signups = downloadsRangeSignups(m_growth, *report);
+        if (const auto retention = m_growth.retention()) {
+            growthInputs.users = retention->users;
+            growthInputs.activeThisWeek = retention->activity.week;
+        }
         QList<GrowthTileData> downloadTiles;
-        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs)) {  // shown as the key figures are
+        for (const auto& g : adminOverviewDownloadsMetrics(scope, growthInputs)) {  // shown as the key figures are
             GrowthTileData tile = growthTileOf(g);
             tile.historyCaption = kHistoryCaption;
             tile.flat = GrowthFlatTrend::overview;

@@ -154,7 +154,7 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_FALSE(bridge.growth().overviewRolling());
     // All time: the sign-up rate is the retention report's 40 users of the app's 400 downloads.
     EXPECT_TRUE(eventually([&] {
-        auto* signup = named<GrowthTile>(&page, QStringLiteral("overview.download.signup"));
+        auto* signup = named<GrowthTile>(&page, QStringLiteral("overview.download.signupRate"));
         return signup && signup->data().value == QStringLiteral("10%");
     }));
     menuAction(period->menu(), QStringLiteral("Last 30 days"))->trigger();
