@@ -29,6 +29,7 @@
 #include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -177,16 +178,16 @@ class OperationsRow : public QWidget {
 public:
     explicit OperationsRow(QWidget* parent) : QWidget(parent)
     {
-        auto* row = new QHBoxLayout(this);
+        // Columns of at least 210 points (whatever the text size), at most three across, sharing the row.
+        setObjectName(QStringLiteral("overview.operations"));
+        auto* row = new ui::EvenGrid({210, 12, 3, false}, this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
         feedback = new QueueTile(QStringLiteral("Feedback"), QStringLiteral("bubble.left"), overviewTint(2), this);
         feedback->setObjectName(QStringLiteral("overview.operations.feedback"));
         errors = new QueueTile(QStringLiteral("Error Log"), QStringLiteral("exclamationmark.triangle"), consolePink(), this);
         errors->setObjectName(QStringLiteral("overview.operations.errors"));
         row->addWidget(feedback);
         row->addWidget(errors);
-        row->addStretch(1);
     }
     QueueTile* feedback;
     QueueTile* errors;

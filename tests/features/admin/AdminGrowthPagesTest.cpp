@@ -533,6 +533,26 @@ TEST_F(AdminGrowthTilePages, TheOverviewDownloadsAndRetentionShowTheirFiguresInO
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
+TEST_F(AdminGrowthTilePages, TheOperationsTilesShareTheirRowInTheEvenGrid)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.resize(1200, 900);
+    page.show();
+    auto* row = named<QWidget>(&page, QStringLiteral("overview.operations"));
+    auto* feedback = named<QWidget>(&page, QStringLiteral("overview.operations.feedback"));
+    auto* errors = named<QWidget>(&page, QStringLiteral("overview.operations.errors"));
+    ASSERT_TRUE(row && feedback && errors);
+    ASSERT_TRUE(eventually([&] { return row->width() > 3 * 210; }));
+    // Two tiles of at least 210 points, at most three across: the row in halves.
+    EXPECT_NEAR(feedback->width(), (row->width() - 12) / 2.0, 1.0);
+    EXPECT_EQ(errors->width(), feedback->width());
+    EXPECT_NEAR(errors->x() - feedback->geometry().right() - 1, 12, 1);
+    EXPECT_EQ(errors->y(), feedback->y());
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
 // ---- testers
 
 class AdminTestersView : public ConsoleViewTest {};
