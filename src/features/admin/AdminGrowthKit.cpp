@@ -141,6 +141,18 @@ void GrowthCard::setTitle(const QString& title)
     m_title->setVisible(!title.isEmpty());
 }
 
+void GrowthCard::setCaption(const QString& caption)
+{
+    if (!m_caption) {
+        m_caption = new ui::ThemedLabel(caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+        m_caption->setObjectName(QStringLiteral("growth.cardCaption"));
+        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(13))) + 1);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_caption);
+    }
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+}
+
 void GrowthCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -47,12 +47,15 @@ public:
     explicit GrowthCard(const QString& title = {}, QWidget* parent = nullptr);
     QVBoxLayout* body() const { return m_body; }
     void setTitle(const QString& title);
+    // A line under the title in the tertiary ink (none while empty), wrapping onto two lines at most.
+    void setCaption(const QString& caption);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_caption = nullptr;
     QVBoxLayout* m_body;
 };
 

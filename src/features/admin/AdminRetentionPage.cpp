@@ -8,8 +8,10 @@
 #include "model/admin/AdminRetentionFigures.h"
 #include "model/admin/AdminRetentionPage.h"
 #include "ui/Accent.h"
+#include "ui/KitPainter.h"
 #include "ui/page/ShellKit.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -58,6 +60,11 @@ QWidget* spinning(int height, const QString& name, QWidget* parent)
     auto* layout = new QHBoxLayout(frame);
     layout->addWidget(new ProgressSpinner(28, frame), 0, Qt::AlignCenter);
     return frame;
+}
+
+ui::AdaptiveColor faded(const ui::AdaptiveColor& c, double opacity)
+{
+    return {ui::withOpacity(c.light, opacity), ui::withOpacity(c.dark, opacity)};
 }
 
 QHBoxLayout* pair(QWidget* main, QWidget* side)
@@ -131,6 +138,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
 
     auto* funnel = new GrowthCard(QStringLiteral("From download to active"), m_content);
     funnel->setObjectName(QStringLiteral("retention.funnel"));
+    funnel->setCaption(QStringLiteral("All time · each step counts people from the step above"));
     auto* funnelBars = new GrowthBars(funnel);
     QList<GrowthBarRow> steps;
     for (const auto& s : adminRetentionFunnel(r, m_growth.downloads()))
@@ -138,10 +146,17 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     funnelBars->setRows(steps);
     funnel->body()->addWidget(funnelBars);
     funnel->body()->addStretch(1);
+    funnel->body()->addWidget(new ui::PNDivider(0, 0, funnel));
+    funnel->body()->addWidget(line(QStringLiteral("Downloads come from App Store reports. The other steps come from Pennrook accounts."), 13,
+                                   FontWeight::regular, T::inkTertiary(), funnel, QStringLiteral("retention.funnelNote")));
     auto* insights = new GrowthCard(QStringLiteral("Insights"), m_content);
     insights->setObjectName(QStringLiteral("retention.insights"));
     int n = 0;
-    for (const auto& i : adminRetentionInsights(r, m_now())) {
+    const auto found = adminRetentionInsights(r, m_now());
+    if (found.isEmpty())
+        insights->body()->addWidget(line(QStringLiteral("Not enough history yet."), 13.5, FontWeight::regular, T::inkTertiary(), insights,
+                                         QStringLiteral("retention.noInsights")));
+    for (const auto& i : found) {
         auto* head = line(i.head, 13.5, FontWeight::semibold, insightTint(i.color), insights, QStringLiteral("retention.insight.%1").arg(n++));
         insights->body()->addWidget(head);
         insights->body()->addWidget(line(i.body, 12.5, FontWeight::regular, T::inkSecondary(), insights));
@@ -149,14 +164,17 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     insights->body()->addStretch(1);
     column->addLayout(pair(funnel, insights));
 
-    auto* activity = new GrowthCard(QStringLiteral("Activity"), m_content);
+    auto* activity = new GrowthCard(QStringLiteral("Where your ") + locale.toString(r.users) + QStringLiteral(" users are now"), m_content);
     activity->setObjectName(QStringLiteral("retention.activity"));
+    activity->setCaption(QStringLiteral("By the last time they opened Pennrook"));
     auto* activityBars = new GrowthBars(activity);
     const double users = std::max<double>(1, double(r.users));
     activityBars->setRows({
         {QStringLiteral("Active this week"), locale.toString(r.activity.week), double(r.activity.week) / users, consoleGreen()},
-        {QStringLiteral("Active this month"), locale.toString(r.activity.month), double(r.activity.month) / users, growthPaletteColor(0)},
-        {QStringLiteral("Quiet for 30 days or more"), locale.toString(r.activity.quiet), double(r.activity.quiet) / users, consoleAmber()},
+        {QStringLiteral("Active this month, not this week"), locale.toString(r.activity.month), double(r.activity.month) / users,
+         faded(consoleGreen(), 0.45)},
+        {QStringLiteral("Quiet for 30+ days"), locale.toString(r.activity.quiet), double(r.activity.quiet) / users,
+         faded(T::inkTertiary(), 0.45)},
         {QStringLiteral("No visit recorded"), locale.toString(r.activity.never), double(r.activity.never) / users, T::inkSecondary()},
     });
     activity->body()->addWidget(activityBars);
@@ -164,6 +182,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
 
     auto* cohorts = new GrowthCard(QStringLiteral("By sign-up week"), m_content);
     cohorts->setObjectName(QStringLiteral("retention.cohorts"));
+    cohorts->setCaption(QStringLiteral("How many people from each week still use Pennrook"));
     if (r.cohorts.isEmpty())
         cohorts->body()->addWidget(line(QStringLiteral("No sign-ups yet."), 13, FontWeight::regular, T::inkSecondary(), cohorts));
     for (qsizetype i = r.cohorts.size() - 1; i >= 0; --i) {
@@ -177,8 +196,11 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
         cohorts->body()->addWidget(line(fields.join(QStringLiteral(" · ")), 12, FontWeight::regular, T::inkSecondary(), cohorts));
     }
     cohorts->body()->addStretch(1);
+    cohorts->body()->addWidget(line(QStringLiteral("Weeks start on Monday (UTC). The newest weeks are too new to judge."), 13,
+                                    FontWeight::regular, T::inkTertiary(), cohorts, QStringLiteral("retention.cohortsNote")));
     auto* returns = new GrowthCard(QStringLiteral("Coming back over time"), m_content);
     returns->setObjectName(QStringLiteral("retention.returns"));
+    returns->setCaption(QStringLiteral("Still opened Pennrook this many days after signing up"));
     auto* returnBars = new GrowthBars(returns);
     QList<GrowthBarRow> checkpoints;
     for (const auto& row : adminReturnRows(r)) checkpoints.append({row.label + QStringLiteral(" · ") + row.caption, row.rate, row.fraction, consoleAmber()});
@@ -189,6 +211,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
 
     auto* plans = new GrowthCard(QStringLiteral("Active this week by plan"), m_content);
     plans->setObjectName(QStringLiteral("retention.plans"));
+    plans->setCaption(QStringLiteral("Share of each plan that opened Pennrook"));
     auto* planBars = new GrowthBars(plans);
     QList<GrowthBarRow> planRows;
     for (const auto& p : adminPlanRows(r)) planRows.append({p.tier + QStringLiteral(" · ") + p.counts, p.share, p.fraction, consoleGreen()});
