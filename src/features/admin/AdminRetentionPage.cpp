@@ -274,12 +274,15 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     tiles->setTiles(tilesOf(adminWithoutAccountsMetrics(*m_scope, m_growth.downloadsRange(), paying)));
     column->addWidget(tiles);
 
+    const QString rangeLabel = adminPeriodLabel(m_growth.downloadsRange());
     auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_content);
+    chartCard->setCaption(rangeLabel);
     auto* chart = new AdminDownloadsChart(chartCard);
     chart->setScope(&*m_scope);
     chartCard->body()->addWidget(chart);
     auto* countries = new GrowthCard(QStringLiteral("Downloads by country"), m_content);
     countries->setObjectName(QStringLiteral("retention.downloadCountries"));
+    countries->setCaption(QString::number(m_scope->countries.size()) + QStringLiteral(" countries \u00B7 ") + rangeLabel);
     if (m_scope->countries.isEmpty())
         countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(), countries));
     auto* bars = new GrowthBars(countries);
