@@ -117,6 +117,7 @@ constexpr SymbolRow kSymbols[] = {
     {"chart.bar", "outline/chart-bar"},
     {"chart.bar.xaxis", "outline/chart-bar"},
     {"chart.bar.fill", "outline/chart-bar"},
+    {"waveform.path.ecg", "outline/activity"},
     {"chart.pie.fill", "filled/chart-pie"},
     {"gauge.with.needle", "outline/gauge"},
     {"gauge.with.dots.needle.33percent", "outline/gauge"},

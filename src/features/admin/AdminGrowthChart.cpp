@@ -380,7 +380,7 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     column->addWidget(m_controls);
 
     connect(m_pick, &AdminChartPick::changed, this, &OverviewGrowthChart::follow);
-    showSeries();
+    showSeries(false);
     setPoints({}, {});
 }
 
@@ -409,7 +409,7 @@ void OverviewGrowthChart::reset()
     m_showRevenue = m_showCustomers = true;
     m_plot->fade(true, true, false);
     m_plot->fade(false, true, false);
-    showSeries();
+    showSeries(false);
     m_pick->clear();
 }
 
@@ -418,7 +418,7 @@ void OverviewGrowthChart::setShowsRevenue(bool shown)
     if (shown == m_showRevenue) return;
     m_showRevenue = shown;
     m_plot->fade(true, shown, true);
-    showSeries();
+    showSeries(true);
 }
 
 void OverviewGrowthChart::setShowsCustomers(bool shown)
@@ -426,13 +426,13 @@ void OverviewGrowthChart::setShowsCustomers(bool shown)
     if (shown == m_showCustomers) return;
     m_showCustomers = shown;
     m_plot->fade(false, shown, true);
-    showSeries();
+    showSeries(true);
 }
 
-void OverviewGrowthChart::showSeries()
+void OverviewGrowthChart::showSeries(bool animated)
 {
     for (const auto& [chip, on] : {std::pair{m_revenueChip, m_showRevenue}, std::pair{m_customersChip, m_showCustomers}}) {
-        chip->setState(on, false);
+        chip->setState(on, false, animated);
         chip->setAccessibleDescription(on ? QStringLiteral("Visible") : QStringLiteral("Hidden"));
     }
 }

@@ -77,7 +77,7 @@ public:
 
 private:
     void follow();
-    void showSeries();
+    void showSeries(bool animated);  // animated: the user's own click
 
     QList<model::admin::AdminGrowthPoint> m_points;
     model::admin::AdminCurrencyDisplay m_currency;

@@ -1,5 +1,6 @@
 #include "features/admin/AdminGrowthKit.h"
 
+#include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
 #include "model/admin/AdminChartFigures.h"
@@ -8,11 +9,13 @@
 #include "interface/AdminConsoleAccess.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
+#include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/layout/KitLayouts.h"
 
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PoolWork.h"
@@ -27,7 +30,6 @@
 #include <QtWidgets/QFileDialog>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
@@ -101,7 +103,7 @@ ui::AdaptiveColor overviewTint(int color)
     case 2: return ui::adaptiveHexColor(u"#C2410C", u"#FB923C");
     case 3: return ui::adaptiveHexColor(u"#7C3AED", u"#A78BFA");
     case 4: return consolePink();
-    default: return growthPaletteColor(0);
+    default: return ui::AccentStore::shared().color();
     }
 }
 
@@ -112,7 +114,7 @@ ui::AdaptiveColor growthTint(int color, int paletteIndex)
     case 1: return consoleAmber();
     case 2: return ui::adaptiveHexColor(u"#4338CA", u"#818CF8");
     case 3: return consoleGreen();
-    case 4: return growthPaletteColor(0);
+    case 4: return ui::AccentStore::shared().color();
     default: return growthPaletteColor(paletteIndex);
     }
 }
@@ -139,6 +141,18 @@ void GrowthCard::setTitle(const QString& title)
     m_title->setVisible(!title.isEmpty());
 }
 
+void GrowthCard::setCaption(const QString& caption)
+{
+    if (!m_caption) {
+        m_caption = new ui::ThemedLabel(caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+        m_caption->setObjectName(QStringLiteral("growth.cardCaption"));
+        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(13))) + 1);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_caption);
+    }
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+}
+
 void GrowthCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -146,7 +160,7 @@ void GrowthCard::paintEvent(QPaintEvent*)
     ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), ui::PaintContext::current(this).color(T::cardSurface()));
 }
 
-QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent)
+QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent, ui::ThemedLabel** captionView)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -155,7 +169,11 @@ QWidget* growthHeading(const QString& title, const QString& caption, QWidget* pa
     heading->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(heading, 0, Qt::AlignBaseline);
     layout->addStretch(1);
-    if (!caption.isEmpty()) layout->addWidget(new ui::ThemedLabel(caption, 12.5, FontWeight::regular, T::inkSecondary(), row), 0, Qt::AlignBaseline);
+    if (!caption.isEmpty() || captionView) {
+        auto* label = new ui::ThemedLabel(caption, 12.5, FontWeight::regular, T::inkSecondary(), row);
+        layout->addWidget(label, 0, Qt::AlignBaseline);
+        if (captionView) *captionView = label;
+    }
     return row;
 }
 
@@ -219,35 +237,58 @@ GrowthTileData growthTileOf(const model::admin::AdminGrowthMetric& m)
     GrowthTileData tile{m.id, m.title, m.value, m.caption, m.trend, growthTint(int(m.color), m.paletteIndex)};
     tile.dates = m.dates;
     tile.historyCaption = m.caption + QStringLiteral(" \u00B7 UTC");
+    tile.icon = m.icon;
+    switch (m.appIcon) {
+    case model::admin::AdminGrowthAppIcon::none: break;
+    case model::admin::AdminGrowthAppIcon::pennrook: tile.appIcon = AdminAppIcon::pennrook; break;
+    case model::admin::AdminGrowthAppIcon::other: tile.appIcon = AdminAppIcon::tamsel; break;
+    }
     return tile;
 }
 
 GrowthTile::GrowthTile(QWidget* parent) : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui::followTheme(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Every tile has its caption line, even an empty one, so tiles side by side stand alike.
+    m_card = new AdminFigureCard({{}, {}, std::nullopt, QString(), T::inkPrimary()}, nullptr, nullptr, this);
+    outer->addWidget(m_card);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void GrowthTile::setData(GrowthTileData data)
 {
     if (m_data == data) return;
+    const bool iconChanged = !m_card->icon() || m_data.icon != data.icon || m_data.appIcon != data.appIcon || m_data.color != data.color;
     m_data = std::move(data);
-    setToolTip(m_data.title + QStringLiteral(": ") + m_data.value);
+    if (iconChanged) showIcon();
+    m_card->setTitle(m_data.title);
+    m_card->setValue(m_data.value);
+    m_card->setCaption(m_data.caption);
+    setAccessibleName(m_data.title);
+    setAccessibleDescription(m_data.value);
     if (m_data.trend.size() >= 2) {
         if (!m_spark) {
             m_spark = new GrowthSparkButton(this);
             m_spark->setObjectName(QStringLiteral("admin.metric.history"));
             connect(m_spark, &QAbstractButton::clicked, this, &GrowthTile::presentHistory);
+            m_card->setTrend(m_spark);
         }
         m_spark->setTrend(m_data.trend, m_data.color, m_data.flat);
         m_spark->setLabel(QStringLiteral("Inspect ") + m_data.title + QStringLiteral(" history"));
         m_spark->setEnabled(m_data.dates.size() == m_data.trend.size());
         m_spark->show();
-        placeButton();
     } else if (m_spark) {
         m_spark->hide();
     }
-    update();
+}
+
+void GrowthTile::showIcon()
+{
+    // An app's own icon stands on the palette's pink, never with the online dot.
+    QWidget* icon = m_data.appIcon ? static_cast<QWidget*>(new AdminAppIconView(m_data.appIcon, 28, growthPaletteColor(4)))
+                                   : adminFigureIcon(m_data.icon, m_data.color);
+    m_card->setIcon(icon);
 }
 
 QAbstractButton* GrowthTile::historyButton() const { return m_spark && !m_spark->isHidden() ? m_spark : nullptr; }
@@ -261,20 +302,6 @@ QWidget* GrowthTile::presentHistory()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->present();
     return sheet;
-}
-
-void GrowthTile::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeButton();
-}
-
-void GrowthTile::placeButton()
-{
-    if (!m_spark) return;
-    const QRectF inner = QRectF(rect()).adjusted(14, 12, -14, -12);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    m_spark->move(int(rtl ? inner.left() : inner.right() - m_spark->width()), int(inner.top() + 23));
 }
 
 QList<QPointF> GrowthTile::sparkline(const QList<double>& trend, const QRectF& area, GrowthFlatTrend flat)
@@ -295,33 +322,13 @@ QList<QPointF> GrowthTile::sparkline(const QList<double>& trend, const QRectF& a
     return points;
 }
 
-void GrowthTile::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QRectF r(rect());
-    ui::paint::fillPath(painter, ui::paint::continuousRect(r, 18), ctx.color(T::cardSurface()));
-    const QRectF inner = r.adjusted(14, 12, -14, -12);
-    const QColor tint = ctx.color(m_data.color);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
-    painter.drawEllipse(QRectF(inner.left(), inner.top() + 4, 8, 8));
-    ui::paint::drawTextLine(painter, QRectF(inner.left() + 14, inner.top(), inner.width() - 14, 18), m_data.title,
-                            ui::kitFont(12.5, FontWeight::medium), ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
-    // The value keeps the line but the sparkline's end of it.
-    const double room = historyButton() ? 72 + 8 : 0;
-    ui::paint::drawTextLine(painter, QRectF(inner.left(), inner.top() + 22, std::max(0.0, inner.width() - room), 32), m_data.value,
-                            ui::kitFont(24, FontWeight::semibold), ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-    ui::paint::drawTextLine(painter, QRectF(inner.left(), inner.bottom() - 16, inner.width(), 16), m_data.caption,
-                            ui::kitFont(11.5), ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
-}
-
 GrowthTileGrid::GrowthTileGrid(int columns, QString prefix, QWidget* parent)
-    : QWidget(parent), m_columns(std::max(1, columns)), m_prefix(std::move(prefix)), m_grid(new QGridLayout(this))
+    : QWidget(parent),
+      m_prefix(std::move(prefix)),
+      m_grid(new ui::EvenGrid({ui::scaledSize(kMinimumTileWidth), 12, std::max(1, columns), false}, this))
 {
+    setObjectName(m_prefix);
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setSpacing(12);
 }
 
 void GrowthTileGrid::setCurrency(const model::admin::AdminCurrencyDisplay& currency)
@@ -335,8 +342,7 @@ void GrowthTileGrid::setTiles(const QList<GrowthTileData>& tiles)
     while (m_tiles.size() > tiles.size()) delete m_tiles.takeLast();
     while (m_tiles.size() < tiles.size()) {
         auto* tile = new GrowthTile(this);
-        const int i = int(m_tiles.size());
-        m_grid->addWidget(tile, i / m_columns, i % m_columns);
+        m_grid->addWidget(tile);
         m_tiles.append(tile);
     }
     for (qsizetype i = 0; i < tiles.size(); ++i) {

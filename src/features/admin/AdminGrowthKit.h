@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/AdminMarks.h"
 #include "model/admin/AdminDisplayCurrency.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
@@ -11,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLayout;
@@ -24,9 +26,9 @@ struct AdminScopeApp;
 struct AdminGrowthMetric;
 }
 class QVBoxLayout;
-class QGridLayout;
 
 namespace pennrook::ui {
+class EvenGrid;
 class GlassCapsuleButton;
 class ThemedLabel;
 }
@@ -36,6 +38,8 @@ class ThemedLabel;
 // menu. Everything they draw comes from figures computed in the model; data texts are plain text.
 namespace pennrook::features::admin {
 
+class AdminFigureCard;
+
 // A rounded card on the card surface: an optional title, then its rows.
 class GrowthCard : public QWidget {
     Q_OBJECT
@@ -43,24 +47,29 @@ public:
     explicit GrowthCard(const QString& title = {}, QWidget* parent = nullptr);
     QVBoxLayout* body() const { return m_body; }
     void setTitle(const QString& title);
+    // A line under the title in the tertiary ink (none while empty), wrapping onto two lines at most.
+    void setCaption(const QString& caption);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_caption = nullptr;
     QVBoxLayout* m_body;
 };
 
-// A heading above a section, with an optional caption after it.
-QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent);
+// A heading above a section, with an optional caption after it; `captionView`, when given, gets
+// the caption's label (there even while the caption is empty) for a caption that changes.
+QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent, ui::ThemedLabel** captionView = nullptr);
 
 // Where a flat trend lies: half way up, or (the overview's key figures) 0.4 of the height down,
 // and on the bottom edge when it is all zeros.
 enum class GrowthFlatTrend { middle, overview };
 
-// One figure: title, value, caption and a sparkline of its trend (none for fewer than two points)
-// that opens the figure's daily history: one day of `dates` per trend value.
+// One figure: its icon (a symbol in its colour, or an app's own icon), title, value, caption and
+// a sparkline of its trend (none for fewer than two points) that opens the figure's daily history:
+// one day of `dates` per trend value.
 struct GrowthTileData {
     QString id;
     QString title;
@@ -72,11 +81,15 @@ struct GrowthTileData {
     bool money = false;       // the history holds rupiah, shown in the display currency
     QString historyCaption;   // the history sheet's caption
     GrowthFlatTrend flat = GrowthFlatTrend::middle;
+    QString icon;                        // a symbol name
+    std::optional<AdminAppIcon> appIcon;  // shown instead of the symbol
     bool operator==(const GrowthTileData&) const = default;
 };
 // A growth figure's tile: its caption followed by " · UTC" above the history, counts only.
 GrowthTileData growthTileOf(const model::admin::AdminGrowthMetric& metric);
 
+// The console's figure card for one figure: the icon at 28 and the title, the value in the card's
+// large digits with the sparkline at the end of its line, the caption below.
 class GrowthTile : public QWidget {
     Q_OBJECT
 public:
@@ -84,8 +97,7 @@ public:
     void setData(GrowthTileData data);
     const GrowthTileData& data() const { return m_data; }
     void setCurrency(model::admin::AdminCurrencyDisplay currency) { m_currency = std::move(currency); }
-    QSize sizeHint() const override { return {220, 118}; }
-    QSize minimumSizeHint() const override { return {150, 118}; }
+    AdminFigureCard* card() const { return m_card; }
 
     // The sparkline's button (72 by 30 at the end of the value line); none below two trend values.
     // It is disabled while the dates do not match the trend one for one.
@@ -98,32 +110,33 @@ public:
     static QList<QPointF> sparkline(const QList<double>& trend, const QRectF& area,
                                     GrowthFlatTrend flat = GrowthFlatTrend::middle);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void placeButton();
+    void showIcon();
     GrowthTileData m_data;
     model::admin::AdminCurrencyDisplay m_currency;
+    AdminFigureCard* m_card;
     class GrowthSparkButton* m_spark = nullptr;
 };
 
-// Tiles in rows of `columns`, each tile named "<prefix>.<id>" for tests.
+// The figures of a page in the console's even grid: as many columns as the width holds tiles of
+// 245 points (after the text size), at most `columns`, rows balanced; the grid named `prefix` and
+// each tile "<prefix>.<id>" for tests. The downloads page, the overview and the retention page share it.
 class GrowthTileGrid : public QWidget {
     Q_OBJECT
 public:
     GrowthTileGrid(int columns, QString prefix, QWidget* parent = nullptr);
     void setTiles(const QList<GrowthTileData>& tiles);
     int count() const { return int(m_tiles.size()); }
+    GrowthTile* tile(int index) const { return m_tiles.value(index); }
+    const ui::EvenGrid* grid() const { return m_grid; }
     // The currency the money histories are shown in.
     void setCurrency(const model::admin::AdminCurrencyDisplay& currency);
+    static constexpr double kMinimumTileWidth = 245;
 
 private:
     model::admin::AdminCurrencyDisplay m_currency;
-    int m_columns;
     QString m_prefix;
-    QGridLayout* m_grid;
+    ui::EvenGrid* m_grid;
     QList<GrowthTile*> m_tiles;
 };
 
@@ -214,7 +227,7 @@ QWidget* growthFootnote(const QString& text, QWidget* parent);
 
 // The chart colour of position `index` of the design palette.
 ui::AdaptiveColor growthPaletteColor(int index);
-// The tints the model's figures name.
+// The tints the model's figures name; their accent is the user's accent colour.
 ui::AdaptiveColor overviewTint(int overviewColor);       // an AdminOverviewColor
 ui::AdaptiveColor growthTint(int growthColor, int paletteIndex);  // an AdminGrowthColor
 

@@ -2,6 +2,7 @@
 
 #include "features/admin/AdminButtons.h"
 #include "model/admin/AdminDates.h"
+#include "ui/Motion.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -149,19 +150,27 @@ constexpr double kChipHeight = 26, kChipPadding = 10, kMarkerSize = 8, kMarkerGa
 }
 
 AdminLegendChip::AdminLegendChip(const QString& title, const ui::AdaptiveColor& color, QWidget* parent)
-    : KitButton(parent), m_title(title), m_color(color)
+    : KitButton(parent), m_title(title), m_color(color), m_fade(new ui::Motion(this, T::chartSelection()))
 {
     setLabel(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void AdminLegendChip::setState(bool on, bool pinned)
+void AdminLegendChip::setState(bool on, bool pinned, bool animated)
 {
     if (on == m_on && pinned == m_pinned) return;
+    if (on != m_on) {
+        m_fadeFrom = opacity();
+        m_fadeTo = on ? 1.0 : 0.5;
+        m_fade->start();
+        if (!animated) m_fade->finish();
+    }
     m_on = on;
     m_pinned = pinned;
     update();
 }
+
+double AdminLegendChip::opacity() const { return ui::blend(m_fadeFrom, m_fadeTo, m_fade->progress()); }
 
 void AdminLegendChip::setTitle(const QString& title)
 {
@@ -203,7 +212,7 @@ QRectF AdminLegendChip::markerRect() const
 void AdminLegendChip::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(m_on ? 1.0 : 0.5);
+    painter.setOpacity(opacity());
     const QColor color = ctx.color(m_color);
     paintAdminChip(painter, QRectF(rect()), legendFace(m_title, &ctx), ctx, [&](const QRectF&) {
         const QRectF marker = markerRect();

@@ -14,6 +14,7 @@
 class QKeyEvent;
 
 namespace pennrook::ui {
+class Motion;
 class ThemedLabel;
 }
 
@@ -99,10 +100,15 @@ class AdminLegendChip : public ui::KitButton {
     Q_OBJECT
 public:
     AdminLegendChip(const QString& title, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
-    void setState(bool on, bool pinned);
+    // A chip that is not on is drawn whole at half strength; `animated` fades it there (and back)
+    // from where it stands over the chart's selection motion, at once while motion is reduced.
+    void setState(bool on, bool pinned, bool animated = false);
     void setTitle(const QString& title);
     bool isOn() const { return m_on; }
     bool isPinned() const { return m_pinned; }
+    // The strength the whole chip is drawn at now: 1 on, 0.5 off, in between while it fades.
+    double opacity() const;
+    ui::Motion* fade() const { return m_fade; }
     const ui::AdaptiveColor& color() const { return m_color; }
     // Where the marker stands, in the chip's coordinates.
     QRectF markerRect() const;
@@ -117,6 +123,8 @@ private:
     ui::AdaptiveColor m_color;
     bool m_on = true;
     bool m_pinned = false;
+    double m_fadeFrom = 1, m_fadeTo = 1;
+    ui::Motion* m_fade;
 };
 
 }  // namespace pennrook::features::admin

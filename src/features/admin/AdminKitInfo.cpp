@@ -92,17 +92,17 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setContentsMargins(0, 0, 0, 0);
-    titleLine->setSpacing(8);
-    if (icon) titleLine->addWidget(icon, 0, Qt::AlignVCenter);
+    m_titleLine = new QHBoxLayout;
+    m_titleLine->setContentsMargins(0, 0, 0, 0);
+    m_titleLine->setSpacing(8);
+    if (icon) m_titleLine->addWidget(icon, 0, Qt::AlignVCenter);
     // One line that shrinks to 80 % before it is cut.
-    auto* title = new ui::KitLabel(spec.title, 13.5, FontWeight::medium, T::inkSecondary(), body);
-    title->setMinimumScale(0.8);
-    title->setObjectName(QStringLiteral("admin.figureCard.title"));
-    titleLine->addWidget(title, 1, Qt::AlignVCenter);
+    m_title = new ui::KitLabel(spec.title, 13.5, FontWeight::medium, T::inkSecondary(), body);
+    m_title->setMinimumScale(0.8);
+    m_title->setObjectName(QStringLiteral("admin.figureCard.title"));
+    m_titleLine->addWidget(m_title, 1, Qt::AlignVCenter);
     auto* titleRow = new QWidget(body);
-    titleRow->setLayout(titleLine);
+    titleRow->setLayout(m_titleLine);
     titleRow->setMinimumHeight(28);
     column->addWidget(titleRow);
     column->addSpacing(12);
@@ -151,7 +151,31 @@ void AdminFigureCard::setTrend(QWidget* trend)
     m_valueLine->addWidget(trend, 0, Qt::AlignBottom);
 }
 
+void AdminFigureCard::setIcon(QWidget* icon)
+{
+    if (m_icon == icon) return;
+    if (m_icon) {
+        m_icon->hide();
+        m_icon->deleteLater();
+    }
+    m_icon = icon;
+    if (!icon) return;
+    icon->setParent(m_title->parentWidget());
+    m_titleLine->insertWidget(0, icon, 0, Qt::AlignVCenter);
+}
+
+void AdminFigureCard::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
 void AdminFigureCard::setValue(const QString& value) { m_value->setText(value); }
+
+void AdminFigureCard::setCaption(const QString& caption)
+{
+    if (m_caption) m_caption->setText(caption);
+}
 
 QWidget* adminFigureIcon(const QString& systemImage, const ui::AdaptiveColor& color, QWidget* parent)
 {

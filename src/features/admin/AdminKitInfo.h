@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace pennrook::ui {
 class Figure;
+class KitLabel;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
@@ -66,13 +67,21 @@ public:
     ui::ThemedLabel* captionView() const { return m_caption; }
     // Puts another trend view at the end of the value line (none leaves it empty).
     void setTrend(QWidget* trend);
+    // Puts another icon at the start of the title line (none leaves the title alone).
+    void setIcon(QWidget* icon);
+    void setTitle(const QString& title);
     void setValue(const QString& value);
+    // A card made with a caption takes another one; one made without keeps none.
+    void setCaption(const QString& caption);
+    ui::KitLabel* titleView() const { return m_title; }
 
     static constexpr double kValueSize = 30;
 
 private:
     QPointer<QWidget> m_icon;
     QPointer<QWidget> m_trend;
+    ui::KitLabel* m_title;
+    QHBoxLayout* m_titleLine;
     ui::Figure* m_value;
     ui::ThemedLabel* m_unit = nullptr;
     ui::ThemedLabel* m_caption = nullptr;

@@ -12,6 +12,7 @@
 #include "interface/AdminGrowthAccess.h"
 #include "interface/WindowNavigation.h"
 #include "model/admin/AdminDownloadsGrowth.h"
+#include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminChartFigures.h"
 #include "model/admin/AdminDates.h"
 #include "model/admin/AdminDownloadsScope.h"
@@ -28,6 +29,7 @@
 #include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -176,16 +178,16 @@ class OperationsRow : public QWidget {
 public:
     explicit OperationsRow(QWidget* parent) : QWidget(parent)
     {
-        auto* row = new QHBoxLayout(this);
+        // Columns of at least 210 points (whatever the text size), at most three across, sharing the row.
+        setObjectName(QStringLiteral("overview.operations"));
+        auto* row = new ui::EvenGrid({210, 12, 3, false}, this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
         feedback = new QueueTile(QStringLiteral("Feedback"), QStringLiteral("bubble.left"), overviewTint(2), this);
         feedback->setObjectName(QStringLiteral("overview.operations.feedback"));
         errors = new QueueTile(QStringLiteral("Error Log"), QStringLiteral("exclamationmark.triangle"), consolePink(), this);
         errors->setObjectName(QStringLiteral("overview.operations.errors"));
         row->addWidget(feedback);
         row->addWidget(errors);
-        row->addStretch(1);
     }
     QueueTile* feedback;
     QueueTile* errors;
@@ -213,7 +215,8 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     auto* downloads = new QVBoxLayout(m_downloads);
     downloads->setContentsMargins(0, 0, 0, 0);
     downloads->setSpacing(10);
-    downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads));
+    downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads, &m_downloadsStatus));
+    m_downloadsStatus->setObjectName(QStringLiteral("overview.downloadsStatus"));
     m_downloadTiles = new GrowthTileGrid(4, QStringLiteral("overview.download"), m_downloads);
     downloads->addWidget(m_downloadTiles);
     auto* countries = new GrowthCard(QStringLiteral("Top countries"), m_downloads);
@@ -391,6 +394,7 @@ void AdminOverviewPage::rebuild()
         tile.money = m.id == u"mrr" || m.id == u"revenue" || m.id == u"refunds";
         tile.historyCaption = kHistoryCaption;
         tile.flat = GrowthFlatTrend::overview;
+        tile.icon = m.icon;
         tiles.append(std::move(tile));
     }
     m_metrics->setCurrency(inputs.currency);
@@ -401,13 +405,20 @@ void AdminOverviewPage::rebuild()
     const bool showsDownloads = report && !m_growth.growthUnavailable();
     m_downloads->setVisible(showsDownloads);
     if (showsDownloads) {
+        m_downloadsStatus->setText(adminDownloadsStatusLine(*report));
         const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, overviewScopeApps(registered), all, growthCurrentApp(m_console));
-        AdminGrowthInputs growthInputs;
+        AdminOverviewDownloadsInputs growthInputs;
         growthInputs.range = m_growth.downloadsRange();
-        growthInputs.currentAppName = growthCurrentApp(m_console).name;
+        growthInputs.appsLabel = all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name;
+        for (const auto& a : registered)
+            if ((all || a.id == current) && a.id == u"pennrook") growthInputs.builtInInScope = true;
         growthInputs.signups = downloadsRangeSignups(m_growth, *report);
+        if (const auto retention = m_growth.retention()) {
+            growthInputs.users = retention->users;
+            growthInputs.activeThisWeek = retention->activity.week;
+        }
         QList<GrowthTileData> downloadTiles;
-        for (const auto& g : adminDownloadsGrowthMetrics(scope, growthInputs)) {  // shown as the key figures are
+        for (const auto& g : adminOverviewDownloadsMetrics(scope, growthInputs)) {  // shown as the key figures are
             GrowthTileData tile = growthTileOf(g);
             tile.historyCaption = kHistoryCaption;
             tile.flat = GrowthFlatTrend::overview;

@@ -59,6 +59,7 @@ private:
     GrowthMenuButton* m_periodMenu;
     GrowthTileGrid* m_metrics;
     QWidget* m_downloads;
+    ui::ThemedLabel* m_downloadsStatus = nullptr;  // how the App Store reports stand
     GrowthTileGrid* m_downloadTiles;
     GrowthBars* m_topCountries;
     GrowthCard* m_mix;

@@ -7,7 +7,11 @@
 #include "interface/AdminGrowthAccess.h"
 #include "model/admin/AdminRetentionFigures.h"
 #include "model/admin/AdminRetentionPage.h"
+#include "ui/Accent.h"
+#include "ui/KitPainter.h"
+#include "ui/page/ShellKit.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -35,7 +39,7 @@ ui::AdaptiveColor insightTint(AdminInsightColor c)
     case AdminInsightColor::green: return consoleGreen();
     case AdminInsightColor::indigo: return growthTint(2, 0);
     case AdminInsightColor::red: return consoleRed();
-    case AdminInsightColor::accent: return growthPaletteColor(0);
+    case AdminInsightColor::accent: return ui::AccentStore::shared().color();
     }
     return growthPaletteColor(0);
 }
@@ -45,6 +49,22 @@ QList<GrowthTileData> tilesOf(const QList<AdminGrowthMetric>& metrics)
     QList<GrowthTileData> tiles;
     for (const auto& m : metrics) tiles.append(growthTileOf(m));
     return tiles;
+}
+
+// A spinner in the middle of a frame as wide as the page and at least `height` high.
+QWidget* spinning(int height, const QString& name, QWidget* parent)
+{
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(name);
+    frame->setMinimumHeight(height);
+    auto* layout = new QHBoxLayout(frame);
+    layout->addWidget(new ProgressSpinner(28, frame), 0, Qt::AlignCenter);
+    return frame;
+}
+
+ui::AdaptiveColor faded(const ui::AdaptiveColor& c, double opacity)
+{
+    return {ui::withOpacity(c.light, opacity), ui::withOpacity(c.dark, opacity)};
 }
 
 QHBoxLayout* pair(QWidget* main, QWidget* side)
@@ -86,11 +106,11 @@ void AdminRetentionPage::rebuild()
 
     if (m_growth.growthUnavailable()) {
         m_state = State::unavailable;
-        auto* card = new GrowthCard(QStringLiteral("Retention isn't on the server yet"), m_content);
-        card->setObjectName(QStringLiteral("retention.unavailable"));
-        card->body()->addWidget(line(QStringLiteral("It appears once the latest Pennrook server update is live."), 13,
-                                     FontWeight::regular, T::inkSecondary(), card));
-        column->addWidget(card);
+        auto* notice = new AdminGrowthNotice(m_content);
+        notice->setObjectName(QStringLiteral("retention.unavailable"));
+        notice->setNotice({QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("Retention isn't on the server yet"),
+                           QStringLiteral("It appears once the latest Pennrook server update is live."), false});
+        column->addWidget(notice);
         return;
     }
     if (!adminRetentionIncludesOwnApp(scopeIds)) {
@@ -100,11 +120,7 @@ void AdminRetentionPage::rebuild()
     }
     if (!m_growth.retention()) {
         m_state = State::loading;
-        auto* loading = line(QStringLiteral("Loading retention…"), 13, FontWeight::regular, T::inkSecondary(), m_content,
-                             QStringLiteral("retention.loading"));
-        loading->setMinimumHeight(240);
-        loading->setAlignment(Qt::AlignCenter);
-        column->addWidget(loading);
+        column->addWidget(spinning(240, QStringLiteral("retention.loading"), m_content));
         return;
     }
     m_state = State::report;
@@ -122,6 +138,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
 
     auto* funnel = new GrowthCard(QStringLiteral("From download to active"), m_content);
     funnel->setObjectName(QStringLiteral("retention.funnel"));
+    funnel->setCaption(QStringLiteral("All time · each step counts people from the step above"));
     auto* funnelBars = new GrowthBars(funnel);
     QList<GrowthBarRow> steps;
     for (const auto& s : adminRetentionFunnel(r, m_growth.downloads()))
@@ -129,10 +146,17 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     funnelBars->setRows(steps);
     funnel->body()->addWidget(funnelBars);
     funnel->body()->addStretch(1);
+    funnel->body()->addWidget(new ui::PNDivider(0, 0, funnel));
+    funnel->body()->addWidget(line(QStringLiteral("Downloads come from App Store reports. The other steps come from Pennrook accounts."), 13,
+                                   FontWeight::regular, T::inkTertiary(), funnel, QStringLiteral("retention.funnelNote")));
     auto* insights = new GrowthCard(QStringLiteral("Insights"), m_content);
     insights->setObjectName(QStringLiteral("retention.insights"));
     int n = 0;
-    for (const auto& i : adminRetentionInsights(r, m_now())) {
+    const auto found = adminRetentionInsights(r, m_now());
+    if (found.isEmpty())
+        insights->body()->addWidget(line(QStringLiteral("Not enough history yet."), 13.5, FontWeight::regular, T::inkTertiary(), insights,
+                                         QStringLiteral("retention.noInsights")));
+    for (const auto& i : found) {
         auto* head = line(i.head, 13.5, FontWeight::semibold, insightTint(i.color), insights, QStringLiteral("retention.insight.%1").arg(n++));
         insights->body()->addWidget(head);
         insights->body()->addWidget(line(i.body, 12.5, FontWeight::regular, T::inkSecondary(), insights));
@@ -140,14 +164,17 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     insights->body()->addStretch(1);
     column->addLayout(pair(funnel, insights));
 
-    auto* activity = new GrowthCard(QStringLiteral("Activity"), m_content);
+    auto* activity = new GrowthCard(QStringLiteral("Where your ") + locale.toString(r.users) + QStringLiteral(" users are now"), m_content);
     activity->setObjectName(QStringLiteral("retention.activity"));
+    activity->setCaption(QStringLiteral("By the last time they opened Pennrook"));
     auto* activityBars = new GrowthBars(activity);
     const double users = std::max<double>(1, double(r.users));
     activityBars->setRows({
         {QStringLiteral("Active this week"), locale.toString(r.activity.week), double(r.activity.week) / users, consoleGreen()},
-        {QStringLiteral("Active this month"), locale.toString(r.activity.month), double(r.activity.month) / users, growthPaletteColor(0)},
-        {QStringLiteral("Quiet for 30 days or more"), locale.toString(r.activity.quiet), double(r.activity.quiet) / users, consoleAmber()},
+        {QStringLiteral("Active this month, not this week"), locale.toString(r.activity.month), double(r.activity.month) / users,
+         faded(consoleGreen(), 0.45)},
+        {QStringLiteral("Quiet for 30+ days"), locale.toString(r.activity.quiet), double(r.activity.quiet) / users,
+         faded(T::inkTertiary(), 0.45)},
         {QStringLiteral("No visit recorded"), locale.toString(r.activity.never), double(r.activity.never) / users, T::inkSecondary()},
     });
     activity->body()->addWidget(activityBars);
@@ -155,6 +182,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
 
     auto* cohorts = new GrowthCard(QStringLiteral("By sign-up week"), m_content);
     cohorts->setObjectName(QStringLiteral("retention.cohorts"));
+    cohorts->setCaption(QStringLiteral("How many people from each week still use Pennrook"));
     if (r.cohorts.isEmpty())
         cohorts->body()->addWidget(line(QStringLiteral("No sign-ups yet."), 13, FontWeight::regular, T::inkSecondary(), cohorts));
     for (qsizetype i = r.cohorts.size() - 1; i >= 0; --i) {
@@ -168,8 +196,11 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
         cohorts->body()->addWidget(line(fields.join(QStringLiteral(" · ")), 12, FontWeight::regular, T::inkSecondary(), cohorts));
     }
     cohorts->body()->addStretch(1);
+    cohorts->body()->addWidget(line(QStringLiteral("Weeks start on Monday (UTC). The newest weeks are too new to judge."), 13,
+                                    FontWeight::regular, T::inkTertiary(), cohorts, QStringLiteral("retention.cohortsNote")));
     auto* returns = new GrowthCard(QStringLiteral("Coming back over time"), m_content);
     returns->setObjectName(QStringLiteral("retention.returns"));
+    returns->setCaption(QStringLiteral("Still opened Pennrook this many days after signing up"));
     auto* returnBars = new GrowthBars(returns);
     QList<GrowthBarRow> checkpoints;
     for (const auto& row : adminReturnRows(r)) checkpoints.append({row.label + QStringLiteral(" · ") + row.caption, row.rate, row.fraction, consoleAmber()});
@@ -180,6 +211,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
 
     auto* plans = new GrowthCard(QStringLiteral("Active this week by plan"), m_content);
     plans->setObjectName(QStringLiteral("retention.plans"));
+    plans->setCaption(QStringLiteral("Share of each plan that opened Pennrook"));
     auto* planBars = new GrowthBars(plans);
     QList<GrowthBarRow> planRows;
     for (const auto& p : adminPlanRows(r)) planRows.append({p.tier + QStringLiteral(" · ") + p.counts, p.share, p.fraction, consoleGreen()});
@@ -221,17 +253,16 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     QString id = m_console.currentAppId();
     for (const auto& a : m_console.apps())
         if (a.id == id) name = a.name;
-    auto* notice = new GrowthCard(adminWithoutAccountsTitle(name), m_content);
+    auto* notice = new AdminGrowthNotice(m_content);
     notice->setObjectName(QStringLiteral("retention.withoutAccounts"));
-    notice->body()->addWidget(line(QStringLiteral("Only Apple sees who keeps using it, from people who share analytics with developers. "
-                                                  "That isn't connected yet, so this shows downloads and paying customers."),
-                                   13, FontWeight::regular, T::inkSecondary(), notice));
+    notice->setNotice({QStringLiteral("info.circle"), adminWithoutAccountsTitle(name),
+                       QStringLiteral("Only Apple sees who keeps using it, from people who share analytics with developers. "
+                                      "That isn't connected yet, so this shows downloads and paying customers."),
+                       false});
     column->addWidget(notice);
     const auto data = m_growth.downloads();
     if (!data) {
-        auto* loading = line(QStringLiteral("Loading downloads…"), 13, FontWeight::regular, T::inkSecondary(), m_content);
-        loading->setMinimumHeight(200);
-        column->addWidget(loading);
+        column->addWidget(spinning(200, QStringLiteral("retention.downloadsLoading"), m_content));
         return;
     }
     QList<AdminScopeApp> registered;
@@ -243,12 +274,15 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     tiles->setTiles(tilesOf(adminWithoutAccountsMetrics(*m_scope, m_growth.downloadsRange(), paying)));
     column->addWidget(tiles);
 
+    const QString rangeLabel = adminPeriodLabel(m_growth.downloadsRange());
     auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_content);
+    chartCard->setCaption(rangeLabel);
     auto* chart = new AdminDownloadsChart(chartCard);
     chart->setScope(&*m_scope);
     chartCard->body()->addWidget(chart);
     auto* countries = new GrowthCard(QStringLiteral("Downloads by country"), m_content);
     countries->setObjectName(QStringLiteral("retention.downloadCountries"));
+    countries->setCaption(QString::number(m_scope->countries.size()) + QStringLiteral(" countries \u00B7 ") + rangeLabel);
     if (m_scope->countries.isEmpty())
         countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(), countries));
     auto* bars = new GrowthBars(countries);

@@ -40,4 +40,18 @@ struct AdminGrowthInputs {
 QList<AdminGrowthMetric> adminDownloadsGrowthMetrics(const AdminDownloadsScope& scope, const AdminGrowthInputs& inputs,
                                                      const AdminStoreIdentity& identity = {});
 
+// The overview's four downloads-and-activity figures: downloads, the sign-up rate of the product's
+// own app, its accounts active this week and the countries. The account figures need the built-in
+// app in scope; they read "—" and "<apps> has no accounts" without it.
+struct AdminOverviewDownloadsInputs {
+    AdminDownloadsRange range = AdminDownloadsRange::month;
+    QString appsLabel;                    // "All Apps", or the one app's name
+    bool builtInInScope = false;
+    std::optional<qint64> signups;        // adminDownloadsRangeSignups of the report's range
+    std::optional<qint64> users;          // the retention report's accounts and those active this
+    std::optional<qint64> activeThisWeek; // week, when it is loaded
+};
+QList<AdminGrowthMetric> adminOverviewDownloadsMetrics(const AdminDownloadsScope& scope, const AdminOverviewDownloadsInputs& inputs,
+                                                       const AdminStoreIdentity& identity = {});
+
 }  // namespace pennrook::model::admin

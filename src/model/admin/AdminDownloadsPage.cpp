@@ -1,6 +1,7 @@
 #include "model/admin/AdminDownloadsPage.h"
 
 #include "model/admin/AdminCsv.h"
+#include "model/admin/AdminDates.h"
 
 #include <QtCore/QLocale>
 
@@ -146,6 +147,16 @@ std::optional<AdminReportNotice> adminDownloadsStatusNotice(const AdminDownloads
                                  false};
     if (data.syncing) return AdminReportNotice{QStringLiteral("arrow.down.circle"), QStringLiteral("Reading Apple's reports…"), firstRead, true};
     return AdminReportNotice{QStringLiteral("arrow.down.circle"), QStringLiteral("No App Store reports read yet"), firstRead, false};
+}
+
+QString adminDownloadsStatusLine(const AdminDownloads& data)
+{
+    if (const auto day = data.lastReportDate ? adminUTCDay(*data.lastReportDate) : std::nullopt)
+        return QStringLiteral("App Store reports through ") + formatAdminDayMonthYear(adminUTCStart(*day)) +
+               QStringLiteral(" \u00B7 activity is live");
+    if (data.syncing) return QStringLiteral("Reading Apple's reports…");
+    if (!data.configured) return QStringLiteral("App Store reports aren't connected");
+    return QStringLiteral("No App Store reports read yet");
 }
 
 bool adminDownloadsShowsSections(const AdminDownloads& data) { return data.configured || data.lastReportDate.has_value(); }

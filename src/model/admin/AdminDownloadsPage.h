@@ -63,6 +63,9 @@ struct AdminReportNotice {
     bool operator==(const AdminReportNotice&) const = default;
 };
 std::optional<AdminReportNotice> adminDownloadsStatusNotice(const AdminDownloads& data);
+// How the App Store reports stand, in one line under a heading: "App Store reports through Mar 1,
+// 2025 · activity is live" once a report's day reads, else what the notice above would say.
+QString adminDownloadsStatusLine(const AdminDownloads& data);
 // Whether the page shows its sections: a connected report, or one that was read once.
 bool adminDownloadsShowsSections(const AdminDownloads& data);
 

@@ -11,7 +11,9 @@
 #include "model/admin/AdminDates.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/Motion.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
@@ -326,6 +328,51 @@ TEST_F(AdminGrowthChartView, AChipFadesItsSeriesUnlessMotionIsReduced)
     chart.reset();
     EXPECT_EQ(chart.revenueOpacity(), 1.0);
     EXPECT_EQ(chart.customersOpacity(), 1.0);
+}
+
+// The chip of a hidden series fades itself, background and all, to half strength in the same motion
+// as the series' marks, and back from wherever it stands; with motion reduced it changes at once.
+TEST_F(AdminGrowthChartView, AChipFadesItselfToHalfWithItsSeriesUnlessMotionIsReduced)
+{
+    AdminLegendChip* chip = chart.revenueChip();
+    const auto alphaOf = [&] {
+        QImage image(chip->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        chip->render(&image, {}, {}, QWidget::DrawChildren);
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+        return sum;
+    };
+    EXPECT_EQ(chip->opacity(), 1.0);
+    const qint64 whole = alphaOf();
+
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_FALSE(chip->isOn());
+    EXPECT_GT(chip->opacity(), 0.5);  // under way
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chip->opacity() < 0.9; }));
+    // The marks' motion: the chart's selection curve and time.
+    EXPECT_EQ(chip->fade()->timeline()->duration(), ui::DesignTokens::chartSelection().durationMs);
+    EXPECT_EQ(chip->fade()->timeline()->easingCurve(), ui::DesignTokens::chartSelection().curve);
+    // Pressed again half way: back up from where it stands.
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_LT(chip->opacity(), 0.9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chip->opacity() == 1.0; }));
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chip->opacity() == 0.5; }));
+    EXPECT_NEAR(double(alphaOf()) / double(whole), 0.5, 0.02);  // the whole chip, drawn at half
+
+    auto& display = locale::AmountDisplayStore::shared();
+    display.setReduceMotion(true);
+    for (const double strength : {1.0, 0.5}) {
+        QTest::mouseClick(chip, Qt::LeftButton);
+        EXPECT_EQ(chip->opacity(), strength);
+    }
+    display.setReduceMotion(false);
+    // Another scope or period shows both chips whole at once.
+    chart.reset();
+    EXPECT_EQ(chip->opacity(), 1.0);
+    EXPECT_EQ(chart.customersChip()->opacity(), 1.0);
 }
 
 // The readout writes whole customers in the user's grouping; counts no card sums up to still read

@@ -16,7 +16,9 @@
 #include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminKitInfo.h"
 #include "model/admin/AdminDownloadsPage.h"
+#include "ui/controls/Figures.h"
 #include "ui/controls/GlassCapsuleButton.h"
+#include "ui/layout/KitLayouts.h"
 #include "interface/AdminGrowthAccess.h"
 
 #include <QtGui/QClipboard>
@@ -152,7 +154,7 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_FALSE(bridge.growth().overviewRolling());
     // All time: the sign-up rate is the retention report's 40 users of the app's 400 downloads.
     EXPECT_TRUE(eventually([&] {
-        auto* signup = named<GrowthTile>(&page, QStringLiteral("overview.download.signup"));
+        auto* signup = named<GrowthTile>(&page, QStringLiteral("overview.download.signupRate"));
         return signup && signup->data().value == QStringLiteral("10%");
     }));
     menuAction(period->menu(), QStringLiteral("Last 30 days"))->trigger();
@@ -447,6 +449,11 @@ TEST_F(AdminRetentionView, TheReportFillsTheSectionsAndAnAppWithoutAccountsShows
     console->apps->selectScope(QStringLiteral("A"));
     EXPECT_TRUE(eventually([&] { return page.state() == AdminRetentionPage::State::withoutAccounts; }));
     EXPECT_NE(named<QWidget>(&page, QStringLiteral("retention.withoutAccounts")), nullptr);
+    const auto* withoutAccounts = dynamic_cast<AdminGrowthNotice*>(named<QWidget>(&page, QStringLiteral("retention.withoutAccounts")));
+    ASSERT_NE(withoutAccounts, nullptr);
+    EXPECT_EQ(withoutAccounts->notice().symbol, QStringLiteral("info.circle"));
+    EXPECT_EQ(withoutAccounts->notice().title, QStringLiteral("App A has no accounts"));
+    EXPECT_FALSE(withoutAccounts->showsSpinner());
     EXPECT_NE(named<GrowthTile>(&page, QStringLiteral("retention.downloads.range")), nullptr);
 }
 
@@ -460,10 +467,90 @@ TEST_F(AdminRetentionView, NotOfferedShowsTheNotice)
     run(store.refresh(AdminPage::retention, false, false));
     AdminRetentionPage page(bridge);
     EXPECT_EQ(page.state(), AdminRetentionPage::State::unavailable);
+    auto* notice = dynamic_cast<AdminGrowthNotice*>(named<QWidget>(&page, QStringLiteral("retention.unavailable")));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->notice(), (model::admin::AdminReportNotice{QStringLiteral("person.crop.circle.badge.checkmark"),
+                                                                 QStringLiteral("Retention isn't on the server yet"),
+                                                                 QStringLiteral("It appears once the latest Pennrook server update is live."),
+                                                                 false}));
     // A good downloads reply clears it: the server has the reports after all.
     downloadsOffered = true;
     run(bridge.growth().setDownloadsRange(model::admin::AdminDownloadsRange::week));
     EXPECT_TRUE(eventually([&] { return page.state() == AdminRetentionPage::State::loading; }));
+}
+
+// ---- the pages' figures
+
+class AdminGrowthTilePages : public ConsoleViewTest {};
+
+TEST_F(AdminGrowthTilePages, TheOverviewDownloadsAndRetentionShowTheirFiguresInOneGridOfFigureCards)
+{
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, everything());
+    navigation().setAdminPage(AdminPage::overview);
+    run(store.refresh(AdminPage::overview, false, false));
+    run(store.refresh(AdminPage::downloads, false, false));
+    run(store.refresh(AdminPage::retention, false, false));
+    AdminOverviewPage overview(bridge, navigation());
+    AdminDownloadsPage downloads(bridge);
+    AdminRetentionPage retention(bridge);
+    ASSERT_EQ(retention.state(), AdminRetentionPage::State::report);
+    const struct {
+        QWidget* page;
+        QStringList grids;
+    } pages[] = {
+        {&overview, {QStringLiteral("overview.metric"), QStringLiteral("overview.download")}},
+        {&downloads, {QStringLiteral("downloads.metric")}},
+        {&retention, {QStringLiteral("retention.metric")}},
+    };
+    for (const auto& p : pages) {
+        for (const QString& name : p.grids) {
+            SCOPED_TRACE(name.toStdString());
+            auto* grid = named<GrowthTileGrid>(p.page, name);
+            ASSERT_NE(grid, nullptr);
+            EXPECT_GE(grid->count(), 3);  // all apps over one App Store app: downloads, the app, countries
+            const auto& params = grid->grid()->params();
+            EXPECT_EQ(params.minItemWidth, ui::scaledSize(245));
+            EXPECT_EQ(params.spacing, 12);
+            EXPECT_EQ(params.maxColumns, 4);
+            EXPECT_FALSE(params.stretch);
+            for (int i = 0; i < grid->count(); ++i) {
+                AdminFigureCard* card = grid->tile(i)->card();
+                ASSERT_NE(card, nullptr);
+                ASSERT_NE(card->icon(), nullptr);
+                EXPECT_EQ(card->icon()->size(), QSize(28, 28));
+                EXPECT_EQ(card->valueView()->text(), grid->tile(i)->data().value);
+            }
+        }
+        // No figure of these pages is drawn any other way.
+        for (GrowthTile* tile : p.page->findChildren<GrowthTile*>())
+            EXPECT_NE(qobject_cast<GrowthTileGrid*>(tile->parentWidget()), nullptr) << tile->objectName().toStdString();
+    }
+    // The overview's downloads heading says how the App Store reports stand.
+    auto* status = named<QLabel>(&overview, QStringLiteral("overview.downloadsStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), model::admin::adminDownloadsStatusLine(*bridge.growth().downloads()));
+    EXPECT_EQ(status->text(), QStringLiteral("No App Store reports read yet"));
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+TEST_F(AdminGrowthTilePages, TheOperationsTilesShareTheirRowInTheEvenGrid)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.resize(1200, 900);
+    page.show();
+    auto* row = named<QWidget>(&page, QStringLiteral("overview.operations"));
+    auto* feedback = named<QWidget>(&page, QStringLiteral("overview.operations.feedback"));
+    auto* errors = named<QWidget>(&page, QStringLiteral("overview.operations.errors"));
+    ASSERT_TRUE(row && feedback && errors);
+    ASSERT_TRUE(eventually([&] { return row->width() > 3 * 210; }));
+    // Two tiles of at least 210 points, at most three across: the row in halves.
+    EXPECT_NEAR(feedback->width(), (row->width() - 12) / 2.0, 1.0);
+    EXPECT_EQ(errors->width(), feedback->width());
+    EXPECT_NEAR(errors->x() - feedback->geometry().right() - 1, 12, 1);
+    EXPECT_EQ(errors->y(), feedback->y());
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
 // ---- testers

@@ -6,11 +6,17 @@
 #include "features/admin/AdminDownloadsFigures.h"
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthKit.h"
+#include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminKitTimeline.h"
+#include "features/admin/AdminMarks.h"
 #include "features/admin/AdminOverviewPage.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "interface/AdminCurrencyAccess.h"
 #include "ui/charts/ChartView.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/layout/KitLayouts.h"
 #include "ui/charts/SectorGeometry.h"
 
 #include <QtCore/QTimeZone>
@@ -179,6 +185,132 @@ TEST(AdminGrowthTiles, TheSparklineOpensTheFiguresHistoryWhenEveryValueHasItsDay
             << sheet->heroText().toStdString();
         EXPECT_NE(sheet->exportButton(), nullptr);
         sheet->close();
+    }
+}
+
+TEST(AdminGrowthTiles, EachTileIsTheConsolesFigureCardWithItsIconValueCaptionAndSparkline)
+{
+    const QDateTime day(QDate(2025, 3, 1), QTime(0, 0), QTimeZone::utc());
+    struct Case {
+        const char* name;
+        QString icon;
+        std::optional<AdminAppIcon> appIcon;
+        QString caption;
+        QList<double> trend;
+        QList<QDateTime> dates;
+        bool spark, sparkEnabled;
+    };
+    const Case cases[] = {
+        {"a symbol, no trend", QStringLiteral("globe"), std::nullopt, QStringLiteral("Indonesia 62% · Malaysia 21%"), {}, {}, false, false},
+        {"the product's own icon", QStringLiteral("app"), AdminAppIcon::pennrook, QStringLiteral("62.0% of downloads"), {1, 2},
+         {day, day.addDays(1)}, true, true},
+        {"the other app's icon", QStringLiteral("app"), AdminAppIcon::tamsel, QStringLiteral("Last 7 days"), {3, 1}, {day}, true, false},
+        {"an empty caption keeps its line", QStringLiteral("circle.fill"), std::nullopt, QString(), {}, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* tile = new GrowthTile(&window);
+        GrowthTileData data{QStringLiteral("id"), QStringLiteral("Downloads"), QStringLiteral("1,997"), c.caption, c.trend,
+                            ui::DesignTokens::positive()};
+        data.dates = c.dates;
+        data.icon = c.icon;
+        data.appIcon = c.appIcon;
+        tile->setData(data);
+        tile->resize(300, tile->sizeHint().height());
+        window.show();
+
+        AdminFigureCard* card = tile->card();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->titleView()->text(), QStringLiteral("Downloads"));
+        EXPECT_EQ(card->valueView()->text(), QStringLiteral("1,997"));
+        EXPECT_EQ(card->valueView()->designSize(), AdminFigureCard::kValueSize);
+        EXPECT_EQ(card->unitView(), nullptr);
+        ASSERT_NE(card->captionView(), nullptr);
+        EXPECT_EQ(card->captionView()->text(), c.caption);
+        EXPECT_TRUE(card->captionView()->isVisibleTo(tile));
+
+        // The app's own icon in place of the symbol, both 28 points square.
+        QWidget* icon = card->icon();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->size(), QSize(28, 28));
+        auto* brand = qobject_cast<AdminAppIconView*>(icon);
+        EXPECT_EQ(brand != nullptr, c.appIcon.has_value());
+        if (brand) EXPECT_EQ(brand->icon(), c.appIcon);
+        else EXPECT_EQ(icon->objectName(), QStringLiteral("admin.figureIcon"));
+
+        QAbstractButton* spark = tile->historyButton();
+        ASSERT_EQ(spark != nullptr, c.spark);
+        EXPECT_EQ(card->trend() == spark && spark, c.spark);
+        if (spark) EXPECT_EQ(spark->isEnabled(), c.sparkEnabled);
+    }
+}
+
+TEST(AdminGrowthTiles, ANewFigureChangesTheTileInPlaceAndSwapsItsIconOnlyWhenItChanges)
+{
+    QWidget window;
+    auto* tile = new GrowthTile(&window);
+    GrowthTileData first{QStringLiteral("a"), QStringLiteral("Pennrook"), QStringLiteral("10"), QStringLiteral("50.0% of downloads"),
+                         {1, 2, 3}, ui::DesignTokens::positive()};
+    first.icon = QStringLiteral("app");
+    first.appIcon = AdminAppIcon::pennrook;
+    tile->setData(first);
+    window.show();
+    QPointer<QWidget> brand = tile->card()->icon();
+    QAbstractButton* spark = tile->historyButton();
+
+    GrowthTileData second = first;
+    second.value = QStringLiteral("12");
+    tile->setData(second);
+    EXPECT_EQ(tile->card()->icon(), brand.data());  // same icon: kept
+    EXPECT_EQ(tile->card()->valueView()->text(), QStringLiteral("12"));
+
+    GrowthTileData third = second;
+    third.appIcon.reset();
+    third.icon = QStringLiteral("globe");
+    third.trend = {4};
+    tile->setData(third);
+    QWidget* symbol = tile->card()->icon();
+    EXPECT_NE(symbol, brand.data());
+    EXPECT_EQ(symbol->objectName(), QStringLiteral("admin.figureIcon"));
+    EXPECT_TRUE(featuretest::eventually([&] { return brand.isNull(); }));  // the old one goes
+    EXPECT_EQ(tile->historyButton(), nullptr);
+    EXPECT_TRUE(spark->isHidden());  // one value: no sparkline
+}
+
+TEST(AdminGrowthTiles, TheGridBalancesItsRowsByTheWidthAtMostFourAcross)
+{
+    const double w = ui::scaledSize(GrowthTileGrid::kMinimumTileWidth);
+    struct Case {
+        const char* name;
+        int tiles;
+        double width;
+        int rows;
+    };
+    const Case cases[] = {
+        {"four fit", 4, 4 * w + 36, 1},
+        {"three fit: two rows of two", 4, 3 * w + 24, 2},
+        {"one fits", 4, w, 4},
+        {"twelve at full width: rows of four", 12, 6 * w, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrowthTileGrid grid(4, QStringLiteral("grid"));
+        QList<GrowthTileData> tiles;
+        for (int i = 0; i < c.tiles; ++i) {
+            GrowthTileData t{QString::number(i), QStringLiteral("Figure"), QString::number(i), QStringLiteral("Caption"), {},
+                             ui::DesignTokens::positive()};
+            t.icon = QStringLiteral("globe");
+            tiles.append(t);
+        }
+        grid.setTiles(tiles);
+        const int width = int(std::ceil(c.width));
+        grid.resize(width, grid.heightForWidth(width));
+        grid.show();
+        QSet<int> tops;
+        for (int i = 0; i < grid.count(); ++i) tops.insert(grid.tile(i)->geometry().top());
+        EXPECT_EQ(tops.size(), c.rows);
+        EXPECT_EQ(grid.tile(0)->objectName(), QStringLiteral("grid.0"));
     }
 }
 

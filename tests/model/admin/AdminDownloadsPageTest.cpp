@@ -139,6 +139,30 @@ TEST(AdminDownloadsPage, TheStatusNoticeFollowsTheReportsState)
     }
 }
 
+TEST(AdminDownloadsPage, TheStatusLineTakesTheFirstRuleThatHolds)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> lastReport;
+        bool configured, syncing;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a report's day", QStringLiteral("2025-03-01"), false, true, "App Store reports through Mar 1, 2025 \u00B7 activity is live"},
+        {"an unreadable day falls through", QStringLiteral("2025-02-30"), true, false, "No App Store reports read yet"},
+        {"reading while not connected", std::nullopt, false, true, "Reading Apple's reports…"},
+        {"not connected", std::nullopt, false, false, "App Store reports aren't connected"},
+        {"connected, nothing read", std::nullopt, true, false, "No App Store reports read yet"},
+    };
+    for (const Case& c : cases) {
+        AdminDownloads d;
+        d.lastReportDate = c.lastReport;
+        d.configured = c.configured;
+        d.syncing = c.syncing;
+        EXPECT_EQ(adminDownloadsStatusLine(d), QString::fromUtf8(c.line)) << c.name;
+    }
+}
+
 }  // namespace adminDownloadsPageTest
 
 namespace adminDownloadsPageTest {

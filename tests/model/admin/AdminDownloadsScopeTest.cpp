@@ -183,4 +183,46 @@ TEST(AdminDownloadsScope, GrowthTiles)
     EXPECT_TRUE(zero.last().caption.contains(QStringLiteral(" —")));
 }
 
+TEST(AdminDownloadsScope, TheOverviewsDownloadsAndActivityFigures)
+{
+    const AdminDownloads d = report();  // the product's own app: 60 downloads in the range, 600 in all
+    const AdminDownloadsScope ownScope = AdminDownloadsScope::make(d, {kBuiltIn, kBudgetPal}, false, kBuiltIn, kIds);
+    const AdminDownloadsScope palScope = AdminDownloadsScope::make(d, {kBuiltIn, kBudgetPal}, false, kBudgetPal, kIds);
+    struct Case {
+        const char* name;
+        const AdminDownloadsScope* scope;
+        AdminOverviewDownloadsInputs inputs;
+        const char *signupValue, *signupCaption, *activeValue, *activeCaption;
+    };
+    const Case cases[] = {
+        {"the built-in app", &ownScope, {AdminDownloadsRange::week, QStringLiteral("Pennrook"), true, 12, 40, 14},
+         "20%", "Pennrook · 12 of 60 downloads", "14", "35% of Pennrook users"},
+        {"all time: against every download", &ownScope, {AdminDownloadsRange::all, QStringLiteral("Pennrook"), true, 40, 40, 14},
+         "7%", "Pennrook · 40 of 600 downloads", "14", "35% of Pennrook users"},
+        {"no daily sign-ups, no retention", &ownScope, {AdminDownloadsRange::month, QStringLiteral("Pennrook"), true, {}, {}, {}},
+         "—", "Pennrook · needs daily sign-ups", "—", "—"},
+        {"no accounts yet", &ownScope, {AdminDownloadsRange::week, QStringLiteral("Pennrook"), true, 0, 0, 0},
+         "0%", "Pennrook · 0 of 60 downloads", "0", "— of Pennrook users"},
+        {"another app alone", &palScope, {AdminDownloadsRange::week, QStringLiteral("Budget Pal"), false, 12, 40, 14},
+         "—", "Budget Pal has no accounts", "—", "Budget Pal has no accounts"},
+        {"the own App Store app out of scope", &palScope, {AdminDownloadsRange::week, QStringLiteral("All Apps"), true, 12, 40, 14},
+         "—", "Pennrook · needs daily sign-ups", "14", "35% of Pennrook users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto metrics = adminOverviewDownloadsMetrics(*c.scope, c.inputs, kIds);
+        ASSERT_EQ(idsOf(metrics), (QStringList{"downloads", "signupRate", "activeWeek", "countries"}));
+        EXPECT_EQ(metrics[1].value, QString::fromUtf8(c.signupValue));
+        EXPECT_EQ(metrics[1].caption, QString::fromUtf8(c.signupCaption));
+        EXPECT_EQ(metrics[2].value, QString::fromUtf8(c.activeValue));
+        EXPECT_EQ(metrics[2].caption, QString::fromUtf8(c.activeCaption));
+        EXPECT_TRUE(metrics[1].trend.isEmpty() && metrics[2].trend.isEmpty());
+    }
+    // Downloads and countries read as on the downloads page.
+    const auto page = adminDownloadsGrowthMetrics(ownScope, {AdminDownloadsRange::week, QStringLiteral("Pennrook"), {}, {}}, kIds);
+    const auto overview = adminOverviewDownloadsMetrics(ownScope, cases[0].inputs, kIds);
+    EXPECT_EQ(overview.first(), page.first());
+    EXPECT_EQ(overview.last(), page.last());
+}
+
 }  // namespace adminDownloadsScopeTest
