@@ -225,21 +225,21 @@ void BM_SetBudget(benchmark::State& state)
 
 void BM_SetStatementPaid_SharedLimit(benchmark::State& state)
 {
-    const QString key = model::statementKey(lineAt(0), clock());
+    const QString key = model::cards::statementKey(lineAt(0), clock());
     const bool paid = !(lineAt(0).paidPeriods && lineAt(0).paidPeriods->contains(key));
     runChange(state,
               [&](const AppData& d) {
-                  return model::settingStatementPaid(d, lineAt(0).id, lineAt(0).sharedLimitGroupId, paid, key, clock());
+                  return model::cards::settingStatementPaid(d, lineAt(0).id, lineAt(0).sharedLimitGroupId, paid, key, clock());
               },
               {{lineAt(0).id, lineAt(1).id}});
 }
 
 void BM_PayCardBill(benchmark::State& state)
 {
-    const auto payment = model::prepareStatementPayment(lineAt(0), lineAt(kDebit).id, 1'500'000, QStringLiteral("P"),
+    const auto payment = model::cards::prepareStatementPayment(lineAt(0), lineAt(kDebit).id, 1'500'000, QStringLiteral("P"),
                                                         QStringLiteral("O"), QStringLiteral("Full Payment"),
                                                         QStringLiteral("Payment to BCA Card 1"), clock());
-    runChange(state, [&](const AppData& d) { return model::payingStatement(d, payment, rates(), clock()); },
+    runChange(state, [&](const AppData& d) { return model::cards::payingStatement(d, payment, rates(), clock()); },
               {{lineAt(0).id, lineAt(1).id, lineAt(kDebit).id}});
 }
 

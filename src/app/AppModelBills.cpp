@@ -56,7 +56,7 @@ QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
                     break;
                 }
         Change change = [lineId = found.id, found, clock](const model::AppData& d) {
-            return model::markCardPaidNow(d, lineId, found, clock);
+            return model::cards::markCardPaidNow(d, lineId, found, clock);
         };
         co_return co_await applyChange(std::move(change));
     }

@@ -312,10 +312,10 @@ QString shadeHex(const QString& hex, double amount)
 QList<QString> cardGradient(const model::CreditLine& line)
 {
     if (line.accentColor) return shadedFace(*line.accentColor);
-    return model::cardThemeFace(line.theme);
+    return model::cards::cardThemeFace(line.theme);
 }
 
-const QList<QString>& defaultDueFace() { return model::cardThemeFace(model::CardTheme::graphite); }
+const QList<QString>& defaultDueFace() { return model::cards::cardThemeFace(model::CardTheme::graphite); }
 
 QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& rows, const QString& first, const QString& last)
 {

@@ -170,7 +170,7 @@ void BillDetailCard::paintEvent(QPaintEvent*)
         gradient.setColorAt(0.5, m_base);
         gradient.setColorAt(1, detailShade(m_base, 0.55, Qt::black));
     } else {
-        const QList<QString>& face = model::cardThemeFace(model::CardTheme::graphite);
+        const QList<QString>& face = model::cards::cardThemeFace(model::CardTheme::graphite);
         gradient.setColorAt(0, QColor(face[0]));
         gradient.setColorAt(0.5, QColor(face[1]));
         gradient.setColorAt(1, QColor(face[2]));

@@ -307,7 +307,7 @@ void BillsPaymentCard::paintEvent(QPaintEvent*)
         gradient.setColorAt(0.5, base);
         gradient.setColorAt(1, shadedCardColor(base, 0.55, Qt::black));
     } else {
-        const QList<QString>& face = model::cardThemeFace(model::CardTheme::graphite);
+        const QList<QString>& face = model::cards::cardThemeFace(model::CardTheme::graphite);
         gradient.setColorAt(0, QColor(face[0]));
         gradient.setColorAt(0.5, QColor(face[1]));
         gradient.setColorAt(1, QColor(face[2]));
