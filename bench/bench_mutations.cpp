@@ -196,15 +196,15 @@ void BM_RecordBillPayment(benchmark::State& state)
 {
     model::Bill bill = document().bills[0];
     bill.paymentCreditLineId = lineAt(kDebit).id;
-    const QString period = model::currentBillPeriod(bill, clock());
-    const QString record = model::billPaymentRecordId(bill.id, period);
+    const QString period = model::bills::currentBillPeriod(bill, clock());
+    const QString record = model::bills::billPaymentRecordId(bill.id, period);
     const bool paid = !(document().bills[0].paidPeriods && document().bills[0].paidPeriods->contains(period));
     Touches touches{{lineAt(kDebit).id}};
     touches.bills = true;
     touches.entries = true;
     runChange(state,
               [&](const AppData& d) {
-                  return model::setBillPaid(bill, period, record, paid, d, clock().nowStamp(), rates(), clock());
+                  return model::bills::setBillPaid(bill, period, record, paid, d, clock().nowStamp(), rates(), clock());
               },
               touches);
 }

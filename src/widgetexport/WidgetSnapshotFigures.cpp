@@ -257,8 +257,8 @@ void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
     switch (what.kind) {
     case Kind::bill: {
         due.subtitle = model::categories::expenseCategoryLabel(what.billCategory);
-        const model::BillBrand* brand =
-            model::BillBrand::isMatchingOff(what.billId) ? nullptr : model::BillBrand::forName(what.billName);
+        const model::bills::BillBrand* brand =
+            model::bills::BillBrand::isMatchingOff(what.billId) ? nullptr : model::bills::BillBrand::forName(what.billName);
         if (brand) {
             due.face = shadedFace(brand->hex);
             due.brandId = brand->id;

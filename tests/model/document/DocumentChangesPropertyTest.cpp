@@ -400,8 +400,8 @@ AppData step(Generator& g, const AppData& d)
     }
     case 3: {  // a bill's current period, as a page (perhaps a stale one) shows it
         const Bill& bill = g.pick(d.bills.isEmpty() ? startingDocument().bills : d.bills);
-        const QString period = currentBillPeriod(bill, clock);
-        return setBillPaid(bill, period, billPaymentRecordId(bill.id, period), g.chance(60), d, clock.nowStamp(), fx, clock);
+        const QString period = bills::currentBillPeriod(bill, clock);
+        return bills::setBillPaid(bill, period, bills::billPaymentRecordId(bill.id, period), g.chance(60), d, clock.nowStamp(), fx, clock);
     }
     case 4: {  // a statement paid early
         const CreditLine& card = d.creditLines[g.below(3)];
