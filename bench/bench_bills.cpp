@@ -123,16 +123,16 @@ void BM_BillsPageFigures(benchmark::State& state)
     const auto language = locale::AppLanguage::en;
     const QString month = dayKey(kBillsBenchToday).left(7);
     for (auto _ : state) {
-        const BillsLoanLists loans = billsLoanLists(&h.data, true, rows, clock);
-        const QList<BillsModel::Record> records = BillsModel::paidRecords(h.data, true, rows);
-        benchmark::DoNotOptimize(BillsModel::historyMonths(records, clock));
-        benchmark::DoNotOptimize(BillsModel::summary(records, month, language));  // the tile shows one period
-        benchmark::DoNotOptimize(billsSections(h.data.bills, loans, BillsListOptions{}, clock));
+        const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);
+        const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows);
+        benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
+        benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));  // the tile shows one period
+        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
         benchmark::DoNotOptimize(
-            BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), BillsSort::dueDate, clock, language));
-        benchmark::DoNotOptimize(overdueBillCount(h.data.bills, clock));
+            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language));
+        benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
     }
-    state.counters["records"] = double(BillsModel::paidRecords(h.data, true, rows).size());
+    state.counters["records"] = double(bills::billsHistoryRecords(h.data, true, rows).size());
 }
 BENCHMARK(BM_BillsPageFigures)->Unit(benchmark::kMillisecond);
 
@@ -145,17 +145,17 @@ void BM_BillsPageRedraw(benchmark::State& state)
     const Clock clock = Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
     const QString month = dayKey(kBillsBenchToday).left(7);
-    BillsModel::RecordsMemo memo;
+    bills::BillsHistoryMemo memo;
     memo.records(h.data, true, rows);
     for (auto _ : state) {
-        const BillsLoanLists loans = billsLoanLists(&h.data, true, rows, clock);
-        const QList<BillsModel::Record> records = memo.records(h.data, true, rows);
-        benchmark::DoNotOptimize(BillsModel::historyMonths(records, clock));
-        benchmark::DoNotOptimize(BillsModel::summary(records, month, language));
-        benchmark::DoNotOptimize(billsSections(h.data.bills, loans, BillsListOptions{}, clock));
+        const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);
+        const QList<bills::BillsHistoryRecord> records = memo.records(h.data, true, rows);
+        benchmark::DoNotOptimize(bills::billsHistoryMonths(records, clock));
+        benchmark::DoNotOptimize(bills::billsPeriodSummary(records, month, language));
+        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
         benchmark::DoNotOptimize(
-            BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), BillsSort::dueDate, clock, language));
-        benchmark::DoNotOptimize(overdueBillCount(h.data.bills, clock));
+            bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate, clock, language));
+        benchmark::DoNotOptimize(bills::overdueBillCount(h.data.bills, clock));
     }
 }
 BENCHMARK(BM_BillsPageRedraw)->Unit(benchmark::kMillisecond);
@@ -164,7 +164,7 @@ void BM_BillsPaidRecords(benchmark::State& state)
 {
     const BillsHousehold& h = household();
     const loans::LoanRowSources rows = h.sources();
-    for (auto _ : state) benchmark::DoNotOptimize(BillsModel::paidRecords(h.data, true, rows));
+    for (auto _ : state) benchmark::DoNotOptimize(bills::billsHistoryRecords(h.data, true, rows));
 }
 BENCHMARK(BM_BillsPaidRecords)->Unit(benchmark::kMillisecond);
 
@@ -172,10 +172,10 @@ void BM_BillsSectionsAndCalendar(benchmark::State& state)
 {
     const BillsHousehold& h = household();
     const Clock clock = Clock::atDay(kBillsBenchToday);
-    const BillsLoanLists loans = billsLoanLists(&h.data, true, h.sources(), clock);
+    const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, h.sources(), clock);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(billsSections(h.data.bills, loans, BillsListOptions{}, clock));
-        benchmark::DoNotOptimize(BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), BillsSort::dueDate,
+        benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));
+        benchmark::DoNotOptimize(bills::BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), bills::BillsSort::dueDate,
                                                                   clock, locale::AppLanguage::en));
     }
 }

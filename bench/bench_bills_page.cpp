@@ -69,7 +69,7 @@ struct BillsSetup : bench::DemoApp {
     BillsSetup()
         : DemoApp(QStringLiteral("bench.bills.session"))
     {
-        platform::UserDefaults::standard().remove(kShowLoansInBillsKey);
+        platform::UserDefaults::standard().remove(bills::kShowLoansInBillsKey);
         showDemo();
         store().setDayClockForTesting(Clock::atDay(kBillsPageDay));
         model.setClockForTesting(Clock::atDay(kBillsPageDay));
@@ -193,7 +193,7 @@ BENCHMARK(BillsPageRepaint)->Unit(benchmark::kMillisecond);
 void BillsPageFigures(benchmark::State& state)
 {
     BillsSetup s;
-    model::BillsModel::RecordsMemo memo;
+    model::bills::BillsHistoryMemo memo;
     app::DocumentView* store = &s.store();
     const model::Clock clock = Clock::atDay(kBillsPageDay);
     const model::loans::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
@@ -210,7 +210,7 @@ BENCHMARK(BillsPageFigures)->Unit(benchmark::kMillisecond);
 void BillsBrandIcons(benchmark::State& state, bool cached)
 {
     const double scale = double(state.range(0));
-    QList<BillBrand> brands = BillBrand::all().mid(0, 30);
+    QList<bills::BillBrand> brands = bills::BillBrand::all().mid(0, 30);
     QImage target(QSize(40 * 30, 40) * scale, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(scale);
     auto& artwork = features::BillBrandArtwork::shared();

@@ -69,10 +69,10 @@ void PreparePhoto12Megapixels(benchmark::State& state)
 }
 BENCHMARK(PreparePhoto12Megapixels)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-QList<model::CardArtOption> generatedRows(int count)
+QList<model::cards::CardArtOption> generatedRows(int count)
 {
     static const char* countries[] = {"id", "us", "sg", "my", "jp", "de", "fr", "it", "au", "gb"};
-    QList<model::CardArtOption> rows;
+    QList<model::cards::CardArtOption> rows;
     for (int i = 0; i < count; ++i) {
         const QString country = QString::fromLatin1(countries[i % 10]);
         rows.append({QStringLiteral("%1-bank%2-card%3").arg(country).arg(i % 37).arg(i), QStringLiteral("Bank %1").arg(i % 37),

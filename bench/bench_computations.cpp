@@ -98,7 +98,7 @@ void BM_BillDueDates(benchmark::State& state)
     const AppData& d = document();
     const Clock clock = Clock::atDay(today, QTimeZone("Asia/Jakarta"));
     for (auto _ : state)
-        for (const Bill& b : d.bills) benchmark::DoNotOptimize(daysUntilDue(b, clock));
+        for (const Bill& b : d.bills) benchmark::DoNotOptimize(bills::daysUntilDue(b, clock));
     state.SetItemsProcessed(state.iterations() * d.bills.size());
 }
 BENCHMARK(BM_BillDueDates);
@@ -106,9 +106,9 @@ BENCHMARK(BM_BillDueDates);
 void BM_BrandMatchCold(benchmark::State& state)
 {
     const QStringList names = billNames();
-    BillBrand::all();  // the catalogue itself is built once per run, not per name
+    bills::BillBrand::all();  // the catalogue itself is built once per run, not per name
     for (auto _ : state)
-        for (const QString& n : names) benchmark::DoNotOptimize(BillBrand::match(n));
+        for (const QString& n : names) benchmark::DoNotOptimize(bills::BillBrand::match(n));
     state.SetItemsProcessed(state.iterations() * names.size());
 }
 BENCHMARK(BM_BrandMatchCold);
@@ -116,9 +116,9 @@ BENCHMARK(BM_BrandMatchCold);
 void BM_BrandMatchMemoised(benchmark::State& state)
 {
     const QStringList names = billNames();
-    for (const QString& n : names) BillBrand::forName(n);
+    for (const QString& n : names) bills::BillBrand::forName(n);
     for (auto _ : state)
-        for (const QString& n : names) benchmark::DoNotOptimize(BillBrand::forName(n));
+        for (const QString& n : names) benchmark::DoNotOptimize(bills::BillBrand::forName(n));
     state.SetItemsProcessed(state.iterations() * names.size());
 }
 BENCHMARK(BM_BrandMatchMemoised);

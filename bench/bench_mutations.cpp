@@ -196,15 +196,15 @@ void BM_RecordBillPayment(benchmark::State& state)
 {
     model::Bill bill = document().bills[0];
     bill.paymentCreditLineId = lineAt(kDebit).id;
-    const QString period = model::currentBillPeriod(bill, clock());
-    const QString record = model::billPaymentRecordId(bill.id, period);
+    const QString period = model::bills::currentBillPeriod(bill, clock());
+    const QString record = model::bills::billPaymentRecordId(bill.id, period);
     const bool paid = !(document().bills[0].paidPeriods && document().bills[0].paidPeriods->contains(period));
     Touches touches{{lineAt(kDebit).id}};
     touches.bills = true;
     touches.entries = true;
     runChange(state,
               [&](const AppData& d) {
-                  return model::setBillPaid(bill, period, record, paid, d, clock().nowStamp(), rates(), clock());
+                  return model::bills::setBillPaid(bill, period, record, paid, d, clock().nowStamp(), rates(), clock());
               },
               touches);
 }
@@ -225,21 +225,21 @@ void BM_SetBudget(benchmark::State& state)
 
 void BM_SetStatementPaid_SharedLimit(benchmark::State& state)
 {
-    const QString key = model::statementKey(lineAt(0), clock());
+    const QString key = model::cards::statementKey(lineAt(0), clock());
     const bool paid = !(lineAt(0).paidPeriods && lineAt(0).paidPeriods->contains(key));
     runChange(state,
               [&](const AppData& d) {
-                  return model::settingStatementPaid(d, lineAt(0).id, lineAt(0).sharedLimitGroupId, paid, key, clock());
+                  return model::cards::settingStatementPaid(d, lineAt(0).id, lineAt(0).sharedLimitGroupId, paid, key, clock());
               },
               {{lineAt(0).id, lineAt(1).id}});
 }
 
 void BM_PayCardBill(benchmark::State& state)
 {
-    const auto payment = model::prepareStatementPayment(lineAt(0), lineAt(kDebit).id, 1'500'000, QStringLiteral("P"),
+    const auto payment = model::cards::prepareStatementPayment(lineAt(0), lineAt(kDebit).id, 1'500'000, QStringLiteral("P"),
                                                         QStringLiteral("O"), QStringLiteral("Full Payment"),
                                                         QStringLiteral("Payment to BCA Card 1"), clock());
-    runChange(state, [&](const AppData& d) { return model::payingStatement(d, payment, rates(), clock()); },
+    runChange(state, [&](const AppData& d) { return model::cards::payingStatement(d, payment, rates(), clock()); },
               {{lineAt(0).id, lineAt(1).id, lineAt(kDebit).id}});
 }
 

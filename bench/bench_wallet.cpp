@@ -36,7 +36,7 @@
 
 using namespace pennrook;
 using model::CreditLine;
-using Prefs = model::wallet::WalletPreferences;
+using Prefs = model::cards::WalletPreferences;
 
 namespace {
 
@@ -122,7 +122,7 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
     for (int i = 0; i < 40; ++i) lines.append(heavyCard(i, 10'000));
     Process process(lines);
     program::ModelContext context(*process.model);
-    features::WalletPage page(*process.model->store(), model::wallet::WalletKind::credit, context);
+    features::WalletPage page(*process.model->store(), model::cards::WalletKind::credit, context);
     page.resize(1440, 900);
     page.show();
     QCoreApplication::processEvents();
@@ -209,7 +209,7 @@ int spotlightChild(const QStringList&)
     }
     Process process(lines);
     program::ModelContext context(*process.model);
-    auto page = std::make_unique<features::WalletPage>(*process.model->store(), model::wallet::WalletKind::credit, context);
+    auto page = std::make_unique<features::WalletPage>(*process.model->store(), model::cards::WalletKind::credit, context);
     page->resize(1440, 900);
     page->show();
     QImage target(page->size() * 2, QImage::Format_ARGB32_Premultiplied);

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2: decode<server::Account>(body); break;
     case 3: decode<server::LoginResponse>(body); break;
     case 4: decode<QList<app::AccountNotification>>(body); break;
-    case 5: decode<model::SecureCardDetails>(body); break;
+    case 5: decode<model::cards::SecureCardDetails>(body); break;
     case 6: decode<model::SyncResponse>(body); break;
     case 7:
         if (const auto reply = decode<store::PushResponse>(body)) (void)store::parseServerTime(reply->updatedAt);

@@ -15,15 +15,15 @@ using Change = store::AppDataStore::Change;
 QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
 {
     const model::Clock clock = frozenClock();
-    const QString period = model::currentBillPeriod(bill, clock);
+    const QString period = model::bills::currentBillPeriod(bill, clock);
     // The press asks for the state the page did not show; the change then sets that state, so a
     // page drawn before another device's mark cannot take the mark away.
     const bool paid = !(bill.paidPeriods && bill.paidPeriods->contains(period));
-    const QString recordId = model::billPaymentRecordId(bill.id, period);
+    const QString recordId = model::bills::billPaymentRecordId(bill.id, period);
     const QString createdAt = clock.nowStamp();
     const auto rates = currency::FxContext::shared().snapshot();
     Change change = [bill, period, recordId, paid, createdAt, rates, clock](const model::AppData& d) {
-        return model::setBillPaid(bill, period, recordId, paid, d, createdAt, *rates, clock);
+        return model::bills::setBillPaid(bill, period, recordId, paid, d, createdAt, *rates, clock);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -31,7 +31,7 @@ QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
 QCoro::Task<bool> AppModel::saveBill(model::Bill bill)
 {
     const model::Clock clock = frozenClock();
-    Change change = [bill, clock](const model::AppData& d) { return model::savingBill(d, bill, clock); };
+    Change change = [bill, clock](const model::AppData& d) { return model::bills::savingBill(d, bill, clock); };
     co_return co_await applyChange(std::move(change));
 }
 
@@ -41,7 +41,7 @@ QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
     if (itemKey.startsWith(QStringLiteral("bill:"))) {
         const auto rates = currency::FxContext::shared().snapshot();
         Change change = [billId = itemKey.mid(5), rates, clock](const model::AppData& d) {
-            return model::markBillPaidNow(billId, d, *rates, clock);
+            return model::bills::markBillPaidNow(billId, d, *rates, clock);
         };
         co_return co_await applyChange(std::move(change));
     }
@@ -56,7 +56,7 @@ QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
                     break;
                 }
         Change change = [lineId = found.id, found, clock](const model::AppData& d) {
-            return model::markCardPaidNow(d, lineId, found, clock);
+            return model::cards::markCardPaidNow(d, lineId, found, clock);
         };
         co_return co_await applyChange(std::move(change));
     }

@@ -138,9 +138,9 @@ QCoro::Task<bool> AppModel::deleteCard(model::CreditLine card)
 QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid)
 {
     const model::Clock clock = frozenClock();
-    const QString key = model::statementKey(line, clock);
+    const QString key = model::cards::statementKey(line, clock);
     Change change = [id = line.id, group = line.sharedLimitGroupId, paid, key, clock](const model::AppData& d) {
-        return model::settingStatementPaid(d, id, group, paid, key, clock);
+        return model::cards::settingStatementPaid(d, id, group, paid, key, clock);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -153,12 +153,12 @@ QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QS
     const QString outgoingId = model::rewards::newRedemptionId();
     const QString paymentId = model::rewards::newRedemptionId();
     const QString cardName = card.bankName + u' ' + card.productName;
-    const model::StatementPayment payment = model::prepareStatementPayment(
+    const model::cards::StatementPayment payment = model::cards::prepareStatementPayment(
         card, payingLineId, amount, paymentId, outgoingId, locale::localize(u"cards.fullPaymentDescription", {}, language),
         locale::localize(u"cards.paymentToDescription", {{u"name", cardName}}, language), clock);
     const auto rates = currency::FxContext::shared().snapshot();
     Change change = [payment, rates, clock](const model::AppData& d) {
-        return model::payingStatement(d, payment, *rates, clock);
+        return model::cards::payingStatement(d, payment, *rates, clock);
     };
     const bool paidOff = co_await applyChange(std::move(change));
     if (paidOff)

@@ -41,7 +41,7 @@ CardDetailsKeeper& CardDetailsKeeper::shared() { return SecureCardDetailsStore::
 
 QString SecureCardDetailsStore::defaultService() { return platform::AppConfig::applicationId() + QStringLiteral(".cardDetails"); }
 
-QCoro::Task<bool> SecureCardDetailsStore::save(model::SecureCardDetails details, QString cardId)
+QCoro::Task<bool> SecureCardDetailsStore::save(model::cards::SecureCardDetails details, QString cardId)
 {
     if (m_lock.isLocked() || !details.isValid()) co_return false;
     const std::optional<QString> key = m_activeAccountKey();
@@ -73,7 +73,7 @@ QCoro::Task<bool> SecureCardDetailsStore::save(model::SecureCardDetails details,
     co_return false;
 }
 
-QCoro::Task<std::optional<model::SecureCardDetails>> SecureCardDetailsStore::read(QString cardId)
+QCoro::Task<std::optional<model::cards::SecureCardDetails>> SecureCardDetailsStore::read(QString cardId)
 {
     if (m_lock.isLocked()) co_return std::nullopt;
     const std::optional<QString> key = m_activeAccountKey();
@@ -86,10 +86,10 @@ QCoro::Task<std::optional<model::SecureCardDetails>> SecureCardDetailsStore::rea
     if (!self || !owner || !stillOurs()) co_return std::nullopt;
 
     auto lookup = [store = m_store, service = m_service, account = itemAccount(cardId, *key)]()
-        -> std::optional<model::SecureCardDetails> {
+        -> std::optional<model::cards::SecureCardDetails> {
         const auto data = store->read(service, account);
         if (!data || !*data) return std::nullopt;
-        auto details = platform::decodeJson<model::SecureCardDetails>(**data);
+        auto details = platform::decodeJson<model::cards::SecureCardDetails>(**data);
         if (!details) return std::nullopt;
         return *details;
     };

@@ -47,10 +47,10 @@ public:
     // Creates or updates the card's item. False when locked, invalid, without an account, on a
     // keyring failure, or when the account changed meanwhile (an item this call created is then
     // removed again).
-    QCoro::Task<bool> save(model::SecureCardDetails details, QString cardId) override;
+    QCoro::Task<bool> save(model::cards::SecureCardDetails details, QString cardId) override;
     // The card's details, after the owner authenticated; none on no item, a refused or failed
     // authentication, unreadable data, or a lock or account change meanwhile.
-    QCoro::Task<std::optional<model::SecureCardDetails>> read(QString cardId) override;
+    QCoro::Task<std::optional<model::cards::SecureCardDetails>> read(QString cardId) override;
     // One card's item of one account (a deleted card), and every item of every account (the
     // feature switched off, signing out); the latter also wipes copied details.
     void remove(const QString& cardId, const QString& accountKey);

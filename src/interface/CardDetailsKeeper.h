@@ -29,9 +29,9 @@ public:
     static CardDetailsKeeper& shared();
 
     // Creates or updates the card's details; false when they could not be kept.
-    virtual QCoro::Task<bool> save(model::SecureCardDetails details, QString cardId) = 0;
+    virtual QCoro::Task<bool> save(model::cards::SecureCardDetails details, QString cardId) = 0;
     // The card's details, after the owner authenticated; none otherwise.
-    virtual QCoro::Task<std::optional<model::SecureCardDetails>> read(QString cardId) = 0;
+    virtual QCoro::Task<std::optional<model::cards::SecureCardDetails>> read(QString cardId) = 0;
     virtual void removeForActiveAccount(const QString& cardId) = 0;
     // Every stored detail of every account, and any copied.
     virtual void deleteAll() = 0;

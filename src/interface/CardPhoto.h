@@ -15,7 +15,7 @@
 namespace pennrook::app::CardPhoto {
 
 inline constexpr int kLargestDecodedSide = 2400;
-inline constexpr double kCardProportion = model::kPaymentCardAspect;
+inline constexpr double kCardProportion = model::cards::kPaymentCardAspect;
 inline constexpr int kFirstWidth = 1200;
 inline constexpr double kWidthStep = 1.4;
 inline constexpr int kPasses = 4;

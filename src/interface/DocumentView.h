@@ -20,8 +20,8 @@
 #include <memory>
 #include <optional>
 
-namespace pennrook::model::BillsModel {
-struct Record;
+namespace pennrook::model::bills {
+struct BillsHistoryRecord;
 }
 
 namespace pennrook::app {
@@ -78,7 +78,7 @@ public:
     virtual QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) = 0;
     // The paid history of the bills (and, with `includeLoans`, of the loans), kept until what it
     // is made of changes.
-    virtual QList<model::BillsModel::Record> billsPaidRecords(bool includeLoans) = 0;
+    virtual QList<model::bills::BillsHistoryRecord> billsPaidRecords(bool includeLoans) = 0;
     // The merged spending list of the document (empty without one), the entries of it that count
     // toward totals, filtered slices of either, and the heat map of the counted entries of a type
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of

@@ -220,7 +220,7 @@ public:
     {
         return m_caches.installmentRows(installment, m_dayClock);
     }
-    QList<model::BillsModel::Record> billsPaidRecords(bool includeLoans) override
+    QList<model::bills::BillsHistoryRecord> billsPaidRecords(bool includeLoans) override
     {
         return m_caches.billsPaidRecords(m_state, includeLoans, m_dayClock);
     }

@@ -218,7 +218,7 @@ QList<model::loans::InstallmentMonthlyRow> DerivedCaches::installmentRows(const 
     return rows;
 }
 
-QList<model::BillsModel::Record> DerivedCaches::billsPaidRecords(const std::optional<model::AppData>& document,
+QList<model::bills::BillsHistoryRecord> DerivedCaches::billsPaidRecords(const std::optional<model::AppData>& document,
                                                                 bool includeLoans, const model::Clock& clock)
 {
     if (!document) return {};

@@ -52,7 +52,7 @@ public:
     // The bills page's paid history, with or without the loans, kept across the page's visits: a
     // page made again after a change that left the bills' payments alone hands back the same list.
     // The schedule rows are the ones of this cache.
-    QList<model::BillsModel::Record> billsPaidRecords(const std::optional<model::AppData>& document, bool includeLoans,
+    QList<model::bills::BillsHistoryRecord> billsPaidRecords(const std::optional<model::AppData>& document, bool includeLoans,
                                                       const model::Clock& clock);
 
     // ---- Spending: the merged list of the document, the part of it that counts toward totals, and
@@ -120,7 +120,7 @@ private:
     // Compares what the records are made of on every call; let go with the card lines and manual
     // entries it holds as soon as they change, so that it never keeps an old document's
     // transactions alive.
-    std::optional<model::BillsModel::RecordsMemo> m_billsRecords;
+    std::optional<model::bills::BillsHistoryMemo> m_billsRecords;
 
     void clearSpendingDerivatives();
     void dropSpendingList();

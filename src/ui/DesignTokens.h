@@ -151,7 +151,7 @@ inline constexpr int page = 28;   // a page's or a window's outer margin
 // A payment card's shape: the width-to-height ratio of a real card, and the corner and padding
 // of a face drawn at any width, as fractions of that width.
 namespace card {
-inline constexpr double aspect = model::kPaymentCardAspect;
+inline constexpr double aspect = model::cards::kPaymentCardAspect;
 inline constexpr double cornerRatio = 0.13;
 inline constexpr double sidePaddingRatio = 0.1;  // the bank's mark from the side edges, of the width
 inline constexpr double topPaddingRatio = 0.08;  // and from the top, of the height

@@ -257,8 +257,8 @@ void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
     switch (what.kind) {
     case Kind::bill: {
         due.subtitle = model::categories::expenseCategoryLabel(what.billCategory);
-        const model::BillBrand* brand =
-            model::BillBrand::isMatchingOff(what.billId) ? nullptr : model::BillBrand::forName(what.billName);
+        const model::bills::BillBrand* brand =
+            model::bills::BillBrand::isMatchingOff(what.billId) ? nullptr : model::bills::BillBrand::forName(what.billName);
         if (brand) {
             due.face = shadedFace(brand->hex);
             due.brandId = brand->id;
@@ -312,10 +312,10 @@ QString shadeHex(const QString& hex, double amount)
 QList<QString> cardGradient(const model::CreditLine& line)
 {
     if (line.accentColor) return shadedFace(*line.accentColor);
-    return model::cardThemeFace(line.theme);
+    return model::cards::cardThemeFace(line.theme);
 }
 
-const QList<QString>& defaultDueFace() { return model::cardThemeFace(model::CardTheme::graphite); }
+const QList<QString>& defaultDueFace() { return model::cards::cardThemeFace(model::CardTheme::graphite); }
 
 QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& rows, const QString& first, const QString& last)
 {

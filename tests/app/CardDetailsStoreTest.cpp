@@ -25,7 +25,7 @@ using pennrook::platform::LibsecretStore;
 using pennrook::platform::ManualTimers;
 using pennrook::platform::Pasteboard;
 using pennrook::platform::UserDefaults;
-using pennrook::model::SecureCardDetails;
+using pennrook::model::cards::SecureCardDetails;
 using testsupport::FakePolkitAuthority;
 using testsupport::PrivateBus;
 using Answer = FakePolkitAuthority::Answer;

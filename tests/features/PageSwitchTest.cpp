@@ -260,18 +260,18 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
          [](store::AppDataStore&, QWidget* shown) {
              auto* debit = qobject_cast<WalletPage*>(shown);
              ASSERT_NE(debit, nullptr);
-             debit->setSort(model::wallet::WalletSort::name);
+             debit->setSort(model::cards::WalletSort::name);
          },
          [](QWidget* page) {
              const auto* wallet = qobject_cast<WalletPage*>(page);
-             return wallet && wallet->preferences().sort == model::wallet::WalletSort::name;
+             return wallet && wallet->preferences().sort == model::cards::WalletSort::name;
          }},
     };
     for (const bool madeAgain : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (madeAgain ? ", made again before the visit" : ", visited at once"));
             install(householdDocument());
-            model::wallet::WalletPreferences::load().setSort(model::wallet::WalletSort::mostUsed);
+            model::cards::WalletPreferences::load().setSort(model::cards::WalletSort::mostUsed);
             go(c.page);
             go(c.elsewhere);
             pages->prepareReadyPages();

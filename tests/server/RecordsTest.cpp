@@ -106,14 +106,14 @@ TEST(SecureCardDetailsRecord, ValidityRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.expiry + " " + c.cvv);
-        const model::SecureCardDetails d{QString::fromUtf8(c.number), QString::fromUtf8(c.expiry),
+        const model::cards::SecureCardDetails d{QString::fromUtf8(c.number), QString::fromUtf8(c.expiry),
                                           QString::fromUtf8(c.cvv)};
         EXPECT_EQ(d.isValid(), c.valid);
     }
-    const model::SecureCardDetails d{QStringLiteral("411111111111"), QString(), QStringLiteral("123")};
+    const model::cards::SecureCardDetails d{QStringLiteral("411111111111"), QString(), QStringLiteral("123")};
     EXPECT_EQ(*encodeJson(d), QByteArray(R"({"number":"411111111111","expiry":"","cvv":"123"})"));
-    EXPECT_EQ(*decodeJson<model::SecureCardDetails>(*encodeJson(d)), d);
-    EXPECT_FALSE(decodeJson<model::SecureCardDetails>(QByteArray(R"({"number":"4","expiry":""})")));
+    EXPECT_EQ(*decodeJson<model::cards::SecureCardDetails>(*encodeJson(d)), d);
+    EXPECT_FALSE(decodeJson<model::cards::SecureCardDetails>(QByteArray(R"({"number":"4","expiry":""})")));
 }
 
 TEST(AmountInput, ParsesTypedAmounts)

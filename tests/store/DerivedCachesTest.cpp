@@ -153,7 +153,7 @@ TEST_F(DerivedFigures, BillsPaidRecordsAreKeptUntilWhatTheyAreMadeOfChanges)
     data = data.withSpendingEntries({payment});
     store->replaceState(data);
 
-    const auto amounts = [](const QList<pennrook::model::BillsModel::Record>& records) {
+    const auto amounts = [](const QList<pennrook::model::bills::BillsHistoryRecord>& records) {
         QList<std::pair<QString, double>> out;
         for (const auto& r : records) out.append({r.periodId, r.amount});
         return out;

@@ -99,8 +99,8 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
 {
     setObjectName(QStringLiteral("billDetailCard"));
     const auto language = locale::LanguageStore::shared().language();
-    const model::BillPeriod period = model::billPeriod(bill, clock);
-    const model::BillBrand* brand = model::BillBrand::isMatchingOff(bill.id) ? nullptr : model::BillBrand::forName(bill.name);
+    const model::bills::BillPeriod period = model::bills::billPeriod(bill, clock);
+    const model::bills::BillBrand* brand = model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::forName(bill.name);
     m_hasBrand = brand != nullptr;
     if (brand) m_base = QColor(brand->hex);
     m_status = billsCardStatusText(period.daysLeft, period.paid);
@@ -123,7 +123,7 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     auto* name = detailCardText(bill.name, 18, ui::FontWeight::semibold, 1, this);
     name->setObjectName(QStringLiteral("billDetailName"));
     names->addWidget(name);
-    names->addWidget(detailCardText(model::billsCategoryLabel(bill.category, language), 12.5, ui::FontWeight::regular, 0.72, this));
+    names->addWidget(detailCardText(model::bills::billsCategoryLabel(bill.category, language), 12.5, ui::FontWeight::regular, 0.72, this));
     top->addLayout(names, 1);
     auto* pill = new ui::StatusPill(m_status, overdue ? T::negative() : ui::adaptiveColor(Qt::white, Qt::white), this);
     pill->setObjectName(QStringLiteral("billDetailStatus"));
@@ -134,7 +134,7 @@ BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine*
     amount->setObjectName(QStringLiteral("billDetailAmount"));
     column->addWidget(amount);
     column->addSpacing(T::spacing::xxs);
-    column->addWidget(detailCardText(localize(u"bills.due") + QStringLiteral(" ") + model::billDueDateText(period.due, language),
+    column->addWidget(detailCardText(localize(u"bills.due") + QStringLiteral(" ") + model::bills::billDueDateText(period.due, language),
                                      13, ui::FontWeight::regular, 0.78, this));
     if (paymentCard) {
         column->addSpacing(T::spacing::xxs);
@@ -170,7 +170,7 @@ void BillDetailCard::paintEvent(QPaintEvent*)
         gradient.setColorAt(0.5, m_base);
         gradient.setColorAt(1, detailShade(m_base, 0.55, Qt::black));
     } else {
-        const QList<QString>& face = model::cardThemeFace(model::CardTheme::graphite);
+        const QList<QString>& face = model::cards::cardThemeFace(model::CardTheme::graphite);
         gradient.setColorAt(0, QColor(face[0]));
         gradient.setColorAt(0.5, QColor(face[1]));
         gradient.setColorAt(1, QColor(face[2]));
@@ -188,7 +188,7 @@ QHash<QString, double> billPaidAmounts(const model::Bill& bill, const model::App
     const model::loans::LoanRowSources noLoans{[](const model::Mortgage&) { return QList<model::loans::MortgageMonthlyRow>{}; },
                                         [](const model::Installment&) { return QList<model::loans::InstallmentMonthlyRow>{}; }};
     QHash<QString, double> amounts;
-    for (const model::BillsModel::Record& r : model::BillsModel::paidRecords(single, false, noLoans))
+    for (const model::bills::BillsHistoryRecord& r : model::bills::billsHistoryRecords(single, false, noLoans))
         if (!amounts.contains(r.periodId)) amounts.insert(r.periodId, r.amount);
     return amounts;
 }
@@ -270,8 +270,8 @@ void BillDetailSheet::refresh()
     const model::Bill& b = *current;
     const auto language = locale::LanguageStore::shared().language();
     const model::Clock& clock = m_store.dayClock();
-    const model::CreditLine* card = model::billPaymentCard(b, m_store.state() ? &*m_store.state() : nullptr);
-    const model::BillPeriod period = model::billPeriod(b, clock);
+    const model::CreditLine* card = model::bills::billPaymentCard(b, m_store.state() ? &*m_store.state() : nullptr);
+    const model::bills::BillPeriod period = model::bills::billPeriod(b, clock);
 
     m_card = new BillDetailCard(b, card, m_busy, clock, m_content);
     connect(m_card, &BillDetailCard::togglePaidRequested, this, &BillDetailSheet::togglePaid);
@@ -280,7 +280,7 @@ void BillDetailSheet::refresh()
 
     auto* facts = new ui::EntryGroup(std::nullopt, m_content);
     facts->setObjectName(QStringLiteral("billDetailFacts"));
-    facts->addRow(billFactRow(localize(u"mac.repeats"), model::billRecurrenceText(b, language), 2,
+    facts->addRow(billFactRow(localize(u"mac.repeats"), model::bills::billRecurrenceText(b, language), 2,
                               QStringLiteral("billFactRepeats"), facts));
     if (b.autoDebit)
         facts->addRow(billFactRow(localize(u"bills.autoDebit"), localize(u"bills.on"), 1,

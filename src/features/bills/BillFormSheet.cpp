@@ -65,7 +65,7 @@ QString frequencyLabel(model::BillFrequency frequency)
 BillFormSheet::BillFormSheet(app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill,
                              QWidget* parent)
     : ui::EntrySheet(parent, 520, 700), m_bills(bills), m_store(store),
-      m_state(bill ? model::BillFormState::editing(*bill) : model::BillFormState::adding())
+      m_state(bill ? model::bills::BillFormState::editing(*bill) : model::bills::BillFormState::adding())
 {
     setObjectName(QStringLiteral("billFormSheet"));
     build();
@@ -144,13 +144,13 @@ void BillFormSheet::refresh()
     m_amount->setPrefix(currency::currencySymbol(code));
     m_amount->setCaption(code + QStringLiteral(" \u00B7 ") + frequencyLabel(m_state.frequency));
 
-    const model::BillBrand* brand = m_state.bill && model::BillBrand::isMatchingOff(m_state.bill->id)
+    const model::bills::BillBrand* brand = m_state.bill && model::bills::BillBrand::isMatchingOff(m_state.bill->id)
                                         ? nullptr
-                                        : model::BillBrand::match(m_state.name);
+                                        : model::bills::BillBrand::match(m_state.name);
     if ((brand ? brand->id : QString()) != m_brandBadge->property("brandId").toString()) showBrand(brand);
 }
 
-void BillFormSheet::showBrand(const model::BillBrand* brand)
+void BillFormSheet::showBrand(const model::bills::BillBrand* brand)
 {
     m_brandBadge->setProperty("brandId", brand ? brand->id : QString());
     const bool wasShown = m_brandIcon && !m_brandLeaving;
@@ -309,17 +309,17 @@ void BillFormSheet::rebuildSchedule()
         switch (m_state.frequency) {
         case model::BillFrequency::weekly:
             grid(ui::EntryChoiceGrid::weekdayItems(), 7, m_state.dueWeekday, "billFormWeekdays",
-                 [](model::BillFormState& s, int v) { s.dueWeekday = v; });
+                 [](model::bills::BillFormState& s, int v) { s.dueWeekday = v; });
             break;
         case model::BillFrequency::monthly:
             grid(ui::EntryChoiceGrid::dayItems(), 7, m_state.dueDay, "billFormDays",
-                 [](model::BillFormState& s, int v) { s.dueDay = v; });
+                 [](model::bills::BillFormState& s, int v) { s.dueDay = v; });
             break;
         case model::BillFrequency::yearly:
             grid(ui::EntryChoiceGrid::monthItems(), 6, m_state.dueMonth, "billFormMonths",
-                 [](model::BillFormState& s, int v) { s.dueMonth = v; });
+                 [](model::bills::BillFormState& s, int v) { s.dueMonth = v; });
             grid(ui::EntryChoiceGrid::dayItems(), 7, m_state.dueDay, "billFormDays",
-                 [](model::BillFormState& s, int v) { s.dueDay = v; });
+                 [](model::bills::BillFormState& s, int v) { s.dueDay = v; });
             break;
         }
         m_picker->layout()->addWidget(group);

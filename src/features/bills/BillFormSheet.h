@@ -10,7 +10,7 @@
 #include <optional>
 
 namespace pennrook::model {
-struct BillBrand;
+namespace bills { struct BillBrand; }
 }  // namespace pennrook::model
 
 namespace pennrook::app {
@@ -44,8 +44,8 @@ public:
     BillFormSheet(app::BillActions& bills, app::DocumentView& store, std::optional<model::Bill> bill,
                   QWidget* parent = nullptr);
 
-    const model::BillFormState& state() const { return m_state; }
-    model::BillFormState& editableState() { return m_state; }
+    const model::bills::BillFormState& state() const { return m_state; }
+    model::bills::BillFormState& editableState() { return m_state; }
     ui::EntryNameField* nameField() const { return m_name; }
     ui::EntryHeroAmount* amountField() const { return m_amount; }
     // The brand badge's icon coming in or going out as the name matches a brand or stops matching.
@@ -64,7 +64,7 @@ private:
 
     app::BillActions& m_bills;
     app::DocumentView& m_store;
-    model::BillFormState m_state;
+    model::bills::BillFormState m_state;
     bool m_saving = false;
     QWidget* m_brandBadge = nullptr;
     // The icon shown (or going), how it moves, and whether it fades by itself (a brand replacing
@@ -73,7 +73,7 @@ private:
     ui::Motion* m_brandMotion = nullptr;
     bool m_brandLeaving = false;
     bool m_brandFadesAlone = false;
-    void showBrand(const model::BillBrand* brand);
+    void showBrand(const model::bills::BillBrand* brand);
     void stepBrandPresence();
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryIssueLine* m_amountIssue = nullptr;

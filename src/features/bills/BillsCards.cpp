@@ -102,10 +102,10 @@ private:
 QString billsCardStatusText(qint64 daysLeft, bool paid)
 {
     if (!paid && daysLeft == 1) return localize(u"bills.dueTomorrow");
-    return model::billStatus(daysLeft, paid, locale::LanguageStore::shared().language()).text;
+    return model::bills::billStatus(daysLeft, paid, locale::LanguageStore::shared().language()).text;
 }
 
-BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::BillsPayableRow& row, const model::AppData* data,
+BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::bills::BillsPayableRow& row, const model::AppData* data,
                                                 bool working, const model::Clock& clock)
 {
     const auto language = locale::LanguageStore::shared().language();
@@ -115,7 +115,7 @@ BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::BillsPayableRow& ro
     QDate due;
     qint64 daysLeft = 0;
     if (const model::Bill* bill = row.bill()) {
-        const model::BillPeriod period = model::billPeriod(*bill, clock);
+        const model::bills::BillPeriod period = model::bills::billPeriod(*bill, clock);
         e.name = bill->name;
         e.category = bill->category;
         e.icon = model::categories::categoryIcon(model::categories::CategoryKind::expense, bill->category);
@@ -125,14 +125,14 @@ BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::BillsPayableRow& ro
         e.paid = period.paid;
         e.autoDebit = bill->autoDebit;
         e.provider = bill->platform && !bill->platform->isEmpty() ? *bill->platform
-                                                                  : model::billRecurrenceText(*bill, language);
-        if (const model::CreditLine* line = model::billPaymentCard(*bill, data)) e.paymentCard = lineName(*line);
-        e.brand = model::BillBrand::isMatchingOff(bill->id) ? nullptr : model::BillBrand::forName(bill->name);
+                                                                  : model::bills::billRecurrenceText(*bill, language);
+        if (const model::CreditLine* line = model::bills::billPaymentCard(*bill, data)) e.paymentCard = lineName(*line);
+        e.brand = model::bills::BillBrand::isMatchingOff(bill->id) ? nullptr : model::bills::BillBrand::forName(bill->name);
         e.canToggle = true;
-    } else if (const model::BillsLoanPayment* loan = row.loan()) {
+    } else if (const model::bills::BillsLoanPayment* loan = row.loan()) {
         e.name = loan->item.name;
         e.category = loan->item.category;
-        e.icon = loan->kind == model::BillsLoanPayment::Kind::mortgage ? QStringLiteral("house.fill")
+        e.icon = loan->kind == model::bills::BillsLoanPayment::Kind::mortgage ? QStringLiteral("house.fill")
                                                                         : QStringLiteral("clock.arrow.circlepath");
         e.amount = currency::formatMoney(loan->item.amount);
         due = loan->dueDate;
@@ -161,7 +161,7 @@ BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::BillsPayableRow& ro
         }
         e.canToggle = loan->mortgageRowId.has_value() || loan->installmentRow.has_value();
     }
-    e.due = model::billDueDateText(due, language);
+    e.due = model::bills::billDueDateText(due, language);
     e.status = billsCardStatusText(daysLeft, e.paid);
     e.overdue = !e.paid && daysLeft < 0;
     return e;
@@ -208,7 +208,7 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     }
     nameRow->addStretch(1);
     names->addLayout(nameRow);
-    names->addWidget(cardText(model::billsCategoryLabel(entry.category, locale::LanguageStore::shared().language()),
+    names->addWidget(cardText(model::bills::billsCategoryLabel(entry.category, locale::LanguageStore::shared().language()),
                               12.5, ui::FontWeight::regular, 0.72, strip));
     row->addLayout(names, 1);
     auto* figures = new QVBoxLayout;
@@ -307,7 +307,7 @@ void BillsPaymentCard::paintEvent(QPaintEvent*)
         gradient.setColorAt(0.5, base);
         gradient.setColorAt(1, shadedCardColor(base, 0.55, Qt::black));
     } else {
-        const QList<QString>& face = model::cardThemeFace(model::CardTheme::graphite);
+        const QList<QString>& face = model::cards::cardThemeFace(model::CardTheme::graphite);
         gradient.setColorAt(0, QColor(face[0]));
         gradient.setColorAt(0.5, QColor(face[1]));
         gradient.setColorAt(1, QColor(face[2]));
@@ -362,7 +362,7 @@ BillsPaymentCard* BillsPaymentCardStack::makeCard(const BillsPaymentCardEntry& e
 {
     auto* card = new BillsPaymentCard(entry, this);
     const QString id = entry.id();
-    const model::BillsPayableRow row = entry.row;
+    const model::bills::BillsPayableRow row = entry.row;
     connect(card, &BillsPaymentCard::selectRequested, this, [this, id] { select(id); });
     connect(card, &BillsPaymentCard::openRequested, this, [this, row] { Q_EMIT openRequested(row); });
     connect(card, &BillsPaymentCard::togglePaidRequested, this, [this, row] { Q_EMIT togglePaidRequested(row); });

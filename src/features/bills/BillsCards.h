@@ -14,7 +14,7 @@ class QMenu;
 class QVBoxLayout;
 
 namespace pennrook::model {
-struct BillBrand;
+namespace bills { struct BillBrand; }
 }
 
 namespace pennrook::ui {
@@ -26,7 +26,7 @@ namespace pennrook::features::bills {
 
 // What one due-payment card shows, made from a payable row and the document.
 struct BillsPaymentCardEntry {
-    model::BillsPayableRow row;
+    model::bills::BillsPayableRow row;
     QString name;
     QString category;
     QString icon;
@@ -38,14 +38,14 @@ struct BillsPaymentCardEntry {
     bool autoDebit = false;
     QString provider;
     std::optional<QString> paymentCard;
-    const model::BillBrand* brand = nullptr;
+    const model::bills::BillBrand* brand = nullptr;
     bool working = false;
     bool canToggle = true;
 
     QString id() const { return row.id(); }
     bool operator==(const BillsPaymentCardEntry&) const = default;
 
-    static BillsPaymentCardEntry of(const model::BillsPayableRow& row, const model::AppData* data, bool working,
+    static BillsPaymentCardEntry of(const model::bills::BillsPayableRow& row, const model::AppData* data, bool working,
                                     const model::Clock& clock);
 };
 
@@ -112,8 +112,8 @@ public:
     void select(const QString& rowId);
 
 Q_SIGNALS:
-    void openRequested(const model::BillsPayableRow& row);
-    void togglePaidRequested(const model::BillsPayableRow& row);
+    void openRequested(const model::bills::BillsPayableRow& row);
+    void togglePaidRequested(const model::bills::BillsPayableRow& row);
     void editRequested(const model::Bill& bill);
     void deleteRequested(const model::Bill& bill);
 

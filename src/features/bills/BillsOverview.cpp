@@ -52,7 +52,7 @@ QColor calendarHex(const model::categories::AdaptiveHex& hex, const ui::PaintCon
 
 // The small square of a day's first payment: the brand's icon, else the category's symbol on its
 // colour.
-void paintCalendarBadge(QPainter& p, const QRectF& box, const model::BillsCalendarEntry& entry,
+void paintCalendarBadge(QPainter& p, const QRectF& box, const model::bills::BillsCalendarEntry& entry,
                         const ui::PaintContext& ctx)
 {
     if (entry.brand) {
@@ -114,10 +114,10 @@ bool billCalendarIsCompact(double gridWidth)
     return (gridWidth - 6 * kBillCalendarGap) / 7 < kBillCalendarCompactColumn;
 }
 
-QString billCalendarDayTooltip(const QList<model::BillsCalendarEntry>& entries)
+QString billCalendarDayTooltip(const QList<model::bills::BillsCalendarEntry>& entries)
 {
     QStringList lines;
-    for (const model::BillsCalendarEntry& e : entries)
+    for (const model::bills::BillsCalendarEntry& e : entries)
         lines.append(e.name + QStringLiteral(" \u00B7 ") + currency::formatMoney(e.amount) + QStringLiteral(" \u00B7 ") +
                      e.status);
     return lines.join(u'\n');
@@ -284,7 +284,7 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
             continue;
         }
         const int d = cell.day;
-        const QList<model::BillsCalendarEntry> entries = m_state.entries.value(d);
+        const QList<model::bills::BillsCalendarEntry> entries = m_state.entries.value(d);
         const bool isToday = m_state.todayDay == d;
         const bool isSelected = m_state.isCurrentMonth && m_state.selectedDay == d;
         bool anyUnpaid = false;
@@ -353,7 +353,7 @@ BillCalendar::BillCalendar(QWidget* parent) : QWidget(parent)
 QString BillCalendar::title() const { return m_title->text(); }
 
 void BillCalendar::setMonth(const QString& monthKey, const QString& currentMonthKey, int todayDay,
-                            const model::BillsCalendarEntry::Days& entries, std::optional<int> selectedDay,
+                            const model::bills::BillsCalendarEntry::Days& entries, std::optional<int> selectedDay,
                             bool canGoBack, bool canGoForward)
 {
     BillCalendarGrid::State state;
@@ -362,7 +362,7 @@ void BillCalendar::setMonth(const QString& monthKey, const QString& currentMonth
     if (state.isCurrentMonth) state.todayDay = todayDay;
     state.entries = entries;
     state.selectedDay = selectedDay;
-    m_title->setText(model::billsMonthTitle(state.month.month, state.month.year, locale::LanguageStore::shared().language()));
+    m_title->setText(model::bills::billsMonthTitle(state.month.month, state.month.year, locale::LanguageStore::shared().language()));
     m_earlier->setEnabled(canGoBack);
     m_later->setEnabled(canGoForward);
     m_grid->setState(std::move(state));
@@ -409,25 +409,25 @@ BillsSummaryTile::BillsSummaryTile(QWidget* parent) : QWidget(parent)
     outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 }
 
-void BillsSummaryTile::setSummary(const QList<model::BillsModel::Record>& records, const QString& monthKey,
-                                  model::BillsDonutPeriod period)
+void BillsSummaryTile::setSummary(const QList<model::bills::BillsHistoryRecord>& records, const QString& monthKey,
+                                  model::bills::BillsDonutPeriod period)
 {
     const auto language = locale::LanguageStore::shared().language();
     m_period = period;
-    const QString key = period == model::BillsDonutPeriod::monthly ? monthKey : monthKey.left(4);
-    model::BillsModel::PeriodSummary summary = model::BillsModel::summary(records, key, language);
+    const QString key = period == model::bills::BillsDonutPeriod::monthly ? monthKey : monthKey.left(4);
+    model::bills::BillsPeriodSummary summary = model::bills::billsPeriodSummary(records, key, language);
     // The page redraws for changes the tile does not show; rebuilding it anyway would repaint it.
     const Shown shown{key, period, language};
     if (m_shown == shown && summary == m_summary) return;
     m_shown = shown;
     m_summary = std::move(summary);
-    m_title->setText(period == model::BillsDonutPeriod::monthly
+    m_title->setText(period == model::bills::BillsDonutPeriod::monthly
                          ? localize(u"bills.totalPaid")
                          : localize(u"bills.totalPaid") + QStringLiteral(" \u00B7 ") + key);
-    m_periodChip->setTitle(model::billsDonutPeriodTitle(period, language));
+    m_periodChip->setTitle(model::bills::billsDonutPeriodTitle(period, language));
     m_periodMenu->clear();
-    for (const model::BillsDonutPeriod p : model::kAllBillsDonutPeriods) {
-        QAction* action = m_periodMenu->addAction(ui::withoutMnemonics(model::billsDonutPeriodTitle(p, language)));
+    for (const model::bills::BillsDonutPeriod p : model::bills::kAllBillsDonutPeriods) {
+        QAction* action = m_periodMenu->addAction(ui::withoutMnemonics(model::bills::billsDonutPeriodTitle(p, language)));
         action->setCheckable(true);
         action->setChecked(p == period);
         connect(action, &QAction::triggered, this, [this, p] {
@@ -479,7 +479,7 @@ void BillsSummaryTile::rebuildBody()
     };
     if (m_summary.top)
         figureRow(localize(u"bills.biggest"),
-                  model::billsCategoryLabel(m_summary.top->key, language) + QStringLiteral(" \u00B7 ") +
+                  model::bills::billsCategoryLabel(m_summary.top->key, language) + QStringLiteral(" \u00B7 ") +
                       currency::formatMoney(m_summary.top->amount),
                   QStringLiteral("billsSummaryBiggest"), T::inkPrimary());
     figureRow(localize(u"bills.avgPerEntry"), currency::formatMoney(m_summary.total / m_summary.count),

@@ -53,7 +53,7 @@ inline constexpr double kBillCalendarGap = ui::DesignTokens::bills::calendarGap;
 bool billCalendarIsCompact(double gridWidth);
 
 // The lines of a day's tooltip: name, amount and status of each entry.
-QString billCalendarDayTooltip(const QList<model::BillsCalendarEntry>& entries);
+QString billCalendarDayTooltip(const QList<model::bills::BillsCalendarEntry>& entries);
 
 class BillCalendarGrid;
 
@@ -66,7 +66,7 @@ public:
     explicit BillCalendar(QWidget* parent = nullptr);
 
     void setMonth(const QString& monthKey, const QString& currentMonthKey, int todayDay,
-                  const model::BillsCalendarEntry::Days& entries, std::optional<int> selectedDay, bool canGoBack,
+                  const model::bills::BillsCalendarEntry::Days& entries, std::optional<int> selectedDay, bool canGoBack,
                   bool canGoForward);
     BillCalendarGrid* grid() const { return m_grid; }
     ui::CapsuleIconButton* earlierButton() const { return m_earlier; }
@@ -95,7 +95,7 @@ public:
         BillCalendarMonth month;
         bool isCurrentMonth = false;
         std::optional<int> todayDay;
-        model::BillsCalendarEntry::Days entries;
+        model::bills::BillsCalendarEntry::Days entries;
         std::optional<int> selectedDay;
         bool operator==(const State&) const = default;
     };
@@ -143,12 +143,12 @@ class BillsSummaryTile : public QWidget {
 public:
     explicit BillsSummaryTile(QWidget* parent = nullptr);
 
-    void setSummary(const QList<model::BillsModel::Record>& records, const QString& monthKey,
-                    model::BillsDonutPeriod period);
-    const model::BillsModel::PeriodSummary& summary() const { return m_summary; }
+    void setSummary(const QList<model::bills::BillsHistoryRecord>& records, const QString& monthKey,
+                    model::bills::BillsDonutPeriod period);
+    const model::bills::BillsPeriodSummary& summary() const { return m_summary; }
 
 Q_SIGNALS:
-    void periodChosen(model::BillsDonutPeriod period);
+    void periodChosen(model::bills::BillsDonutPeriod period);
 
 private:
     void rebuildBody();
@@ -156,13 +156,13 @@ private:
     // What the tile was last built for.
     struct Shown {
         QString key;
-        model::BillsDonutPeriod period;
+        model::bills::BillsDonutPeriod period;
         locale::AppLanguage language;
         bool operator==(const Shown&) const = default;
     };
     std::optional<Shown> m_shown;
-    model::BillsModel::PeriodSummary m_summary;
-    model::BillsDonutPeriod m_period = model::BillsDonutPeriod::monthly;
+    model::bills::BillsPeriodSummary m_summary;
+    model::bills::BillsDonutPeriod m_period = model::bills::BillsDonutPeriod::monthly;
     ui::ThemedLabel* m_title;
     QMenu* m_periodMenu;
     ui::ChipMenu* m_periodChip;

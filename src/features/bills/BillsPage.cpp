@@ -181,7 +181,7 @@ BillsPage::BillsPage(app::BillActions& bills, app::LoanActions& loans, app::Wind
     refresh();
 }
 
-bool BillsPage::showsLoans() const { return model::showLoansInBills(platform::UserDefaults::standard()); }
+bool BillsPage::showsLoans() const { return model::bills::showLoansInBills(platform::UserDefaults::standard()); }
 
 model::loans::LoanRowSources BillsPage::loanRows() const
 {
@@ -193,37 +193,37 @@ model::loans::LoanRowSources BillsPage::loanRows() const
             [store](const model::Installment& i) { return store->installmentRows(i); }};
 }
 
-BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, model::BillsModel::RecordsMemo& memo)
+                                const model::Clock& clock, model::bills::BillsHistoryMemo& memo)
 {
-    QList<model::BillsModel::Record> records;
+    QList<model::bills::BillsHistoryRecord> records;
     if (data) records = memo.records(*data, showLoans, rows);
     return derive(data, showLoans, options, std::move(calendarMonth), rows, clock, std::move(records));
 }
 
-BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, QList<model::BillsModel::Record> records)
+                                const model::Clock& clock, QList<model::bills::BillsHistoryRecord> records)
 {
     const auto language = locale::LanguageStore::shared().language();
     BillsPageData d;
     if (data) d.bills = data->bills;
-    d.loans = model::billsLoanLists(data, showLoans, rows, clock);
+    d.loans = model::bills::billsLoanLists(data, showLoans, rows, clock);
     if (data) d.records = std::move(records);
-    d.months = model::BillsModel::historyMonths(d.records, clock);
+    d.months = model::bills::billsHistoryMonths(d.records, clock);
     d.currentMonth = model::dayKey(clock.today()).left(7);
     d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
     d.monthIndex = std::max<int>(0, int(d.months.indexOf(d.shownMonth)));
     if (d.shownMonth == d.currentMonth)
-        d.calendarEntries = model::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language);
+        d.calendarEntries = model::bills::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language);
     else
-        d.calendarEntries = model::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
-    d.sections = model::billsSections(d.bills, d.loans, options, clock);
-    d.hasAnything = model::billsPageHasAnything(d.bills, d.loans);
+        d.calendarEntries = model::bills::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
+    d.sections = model::bills::billsSections(d.bills, d.loans, options, clock);
+    d.hasAnything = model::bills::billsPageHasAnything(d.bills, d.loans);
     for (const model::Bill& b : d.bills)
         if (!d.categories.contains(b.category)) d.categories.append(b.category);
-    for (const model::BillsLoanPayment& p : d.loans.joined())
+    for (const model::bills::BillsLoanPayment& p : d.loans.joined())
         if (!d.categories.contains(p.item.category)) d.categories.append(p.item.category);
     if (options.selectedCategory && !d.categories.contains(*options.selectedCategory))
         d.categories.append(*options.selectedCategory);
@@ -350,7 +350,7 @@ void BillsPage::refresh()
     // The paid history is kept by the store, so a page made again after a change (or a visit
     // after another page's) does not go through years of payments again.
     m_data = derive(data, loans, m_options, m_calendarMonth, loanRows(), clock,
-                    data ? m_store.billsPaidRecords(loans) : QList<model::BillsModel::Record>());
+                    data ? m_store.billsPaidRecords(loans) : QList<model::bills::BillsHistoryRecord>());
     m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
                          m_options.selectedDueDay, m_data.monthIndex + 1 < m_data.months.size(), m_data.monthIndex > 0);
     m_summary->setSummary(m_data.records, m_data.shownMonth, m_summaryPeriod);
@@ -364,13 +364,13 @@ void BillsPage::rebuildMenus()
 {
     const auto language = locale::LanguageStore::shared().language();
     m_sortMenu->clear();
-    for (const model::BillsSort sort : model::kAllBillsSorts) {
-        QAction* a = m_sortMenu->addAction(ui::withoutMnemonics(model::billsSortTitle(sort, language)));
+    for (const model::bills::BillsSort sort : model::bills::kAllBillsSorts) {
+        QAction* a = m_sortMenu->addAction(ui::withoutMnemonics(model::bills::billsSortTitle(sort, language)));
         a->setCheckable(true);
         a->setChecked(sort == m_options.sort);
         connect(a, &QAction::triggered, this, [this, sort] { setSort(sort); });
     }
-    m_sortButton->setActive(m_options.sort != model::BillsSort::dueDate);
+    m_sortButton->setActive(m_options.sort != model::bills::BillsSort::dueDate);
 
     m_categoryMenu->clear();
     m_categoryMenu->addSection(localize(u"spending.groupCategory"));
@@ -379,7 +379,7 @@ void BillsPage::rebuildMenus()
     all->setChecked(!m_options.selectedCategory);
     connect(all, &QAction::triggered, this, [this] { setCategory(std::nullopt); });
     for (const QString& key : m_data.categories) {
-        QAction* a = m_categoryMenu->addAction(ui::withoutMnemonics(model::billsCategoryLabel(key, language)));
+        QAction* a = m_categoryMenu->addAction(ui::withoutMnemonics(model::bills::billsCategoryLabel(key, language)));
         a->setCheckable(true);
         a->setChecked(m_options.selectedCategory == key);
         connect(a, &QAction::triggered, this, [this, key] { setCategory(key); });
@@ -393,9 +393,9 @@ void BillsPage::rebuildMenus()
     m_categoryButton->setActive(m_options.selectedCategory.has_value() || !showsLoans());
 
     m_filterMenu->clear();
-    for (const model::BillsFilter filter : model::kAllBillsFilters) {
-        QAction* a = m_filterMenu->addAction(ui::withoutMnemonics(filter == model::BillsFilter::all ? localize(u"mac.allBills")
-                                                                               : model::billsFilterTitle(filter, language)));
+    for (const model::bills::BillsFilter filter : model::bills::kAllBillsFilters) {
+        QAction* a = m_filterMenu->addAction(ui::withoutMnemonics(filter == model::bills::BillsFilter::all ? localize(u"mac.allBills")
+                                                                               : model::bills::billsFilterTitle(filter, language)));
         a->setCheckable(true);
         a->setChecked(filter == m_options.filter);
         connect(a, &QAction::triggered, this, [this, filter] { setFilter(filter); });
@@ -439,25 +439,25 @@ void BillsPage::rebuildHeader()
 {
     const auto language = locale::LanguageStore::shared().language();
     switch (m_options.filter) {
-    case model::BillsFilter::all: m_headerTitle->setText(localize(u"mac.upcomingBills")); break;
-    case model::BillsFilter::unpaid: m_headerTitle->setText(localize(u"bills.needsPaying")); break;
-    case model::BillsFilter::paid: m_headerTitle->setText(localize(u"bills.paidThisMonthSection")); break;
+    case model::bills::BillsFilter::all: m_headerTitle->setText(localize(u"mac.upcomingBills")); break;
+    case model::bills::BillsFilter::unpaid: m_headerTitle->setText(localize(u"bills.needsPaying")); break;
+    case model::bills::BillsFilter::paid: m_headerTitle->setText(localize(u"bills.paidThisMonthSection")); break;
     }
     // The header mostly stays as it was across redraws; a title set again would repaint it.
-    const QString filterTitle = m_options.filter == model::BillsFilter::all ? localize(u"mac.allBills")
-                                                                            : model::billsFilterTitle(m_options.filter, language);
+    const QString filterTitle = m_options.filter == model::bills::BillsFilter::all ? localize(u"mac.allBills")
+                                                                            : model::bills::billsFilterTitle(m_options.filter, language);
     if (m_filterButton->title() != filterTitle) m_filterButton->setTitle(filterTitle);
     if (m_options.selectedDueDay) {
         double total = 0;
-        for (const model::BillsCalendarEntry& e : m_data.calendarEntries.value(*m_options.selectedDueDay)) total += e.amount;
+        for (const model::bills::BillsCalendarEntry& e : m_data.calendarEntries.value(*m_options.selectedDueDay)) total += e.amount;
         const QString dayTitle =
-            model::billDueDateText(model::dateOnDayOfCurrentMonth(*m_options.selectedDueDay, m_store.dayClock()), language) +
+            model::bills::billDueDateText(model::bills::dateOnDayOfCurrentMonth(*m_options.selectedDueDay, m_store.dayClock()), language) +
             QStringLiteral(" \u00B7 ") + currency::formatMoney(total);
         if (m_dayChip->title() != dayTitle) m_dayChip->setTitle(dayTitle);
     }
     m_dayChip->setVisible(m_options.selectedDueDay.has_value());
     if (m_options.selectedCategory) {
-        const QString categoryTitle = model::billsCategoryLabel(*m_options.selectedCategory, language);
+        const QString categoryTitle = model::bills::billsCategoryLabel(*m_options.selectedCategory, language);
         if (m_categoryChip->title() != categoryTitle) m_categoryChip->setTitle(categoryTitle);
         const ui::AdaptiveColor tint = billsPageHex(model::categories::categoryColor(*m_options.selectedCategory));
         if (m_categoryChip->tint() != tint) m_categoryChip->setTint(tint);
@@ -475,7 +475,7 @@ void BillsPage::rebuildMain()
     auto* body = static_cast<QVBoxLayout*>(m_body->layout());
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     const model::Clock& clock = m_store.dayClock();
-    const model::BillsSections& sections = m_data.sections;
+    const model::bills::BillsSections& sections = m_data.sections;
     m_emptyShown = !m_data.hasAnything;
     // The rows of other months stay when they would be built the same: a payment marked on a
     // card leaves them as they were, and new rows would repaint them.
@@ -484,7 +484,7 @@ void BillsPage::rebuildMain()
         otherShown.emplace();
         otherShown->bills = sections.otherMonthBills;
         for (const model::Bill& bill : sections.otherMonthBills) {
-            const model::CreditLine* card = model::billPaymentCard(bill, data);
+            const model::CreditLine* card = model::bills::billPaymentCard(bill, data);
             otherShown->cards.append(card ? card->bankName + u'\n' + card->productName : QString());
             otherShown->amounts.append(currency::formatMoney(bill.amount));
         }
@@ -499,7 +499,7 @@ void BillsPage::rebuildMain()
     const bool keepStack = m_stack && !m_emptyShown && !sections.rows.isEmpty();
     if (keepStack) {
         QList<BillsPaymentCardEntry> entries;
-        for (const model::BillsPayableRow& row : sections.rows)
+        for (const model::bills::BillsPayableRow& row : sections.rows)
             entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
         m_stack->setCards(entries);
         if (dayChanged) m_stack->clearSelection();
@@ -555,12 +555,12 @@ void BillsPage::rebuildMain()
             keptStack = nullptr;
         } else {
             QList<BillsPaymentCardEntry> entries;
-            for (const model::BillsPayableRow& row : sections.rows)
+            for (const model::bills::BillsPayableRow& row : sections.rows)
                 entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
             m_stack = new BillsPaymentCardStack(entries, m_body);
             connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
             connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,
-                    [this](const model::BillsPayableRow& row) { toggleRow(row); });
+                    [this](const model::bills::BillsPayableRow& row) { toggleRow(row); });
             connect(m_stack, &BillsPaymentCardStack::editRequested, this, &BillsPage::editBill);
             connect(m_stack, &BillsPaymentCardStack::deleteRequested, this, &BillsPage::askDelete);
         }
@@ -577,7 +577,7 @@ void BillsPage::rebuildMain()
         auto* card = new BillsRowsCard(m_body);
         card->setObjectName(QStringLiteral("billsOtherMonths"));
         for (const model::Bill& bill : sections.otherMonthBills) {
-            auto* row = new BillListRow(bill, model::billPaymentCard(bill, data), clock, card);
+            auto* row = new BillListRow(bill, model::bills::billPaymentCard(bill, data), clock, card);
             connect(row, &BillListRow::openRequested, this, [this, bill] { openBill(bill); });
             connect(row, &BillListRow::togglePaidRequested, this, [this, bill] { toggleBill(bill); });
             connect(row, &BillListRow::editRequested, this, [this, bill] { editBill(bill); });
@@ -589,7 +589,7 @@ void BillsPage::rebuildMain()
         m_otherWidgets = {title, card};
     }
     if (sections.rows.isEmpty() && sections.otherMonthBills.isEmpty()) {
-        const bool allPaid = m_options.filter == model::BillsFilter::unpaid && !m_options.selectedDueDay &&
+        const bool allPaid = m_options.filter == model::bills::BillsFilter::unpaid && !m_options.selectedDueDay &&
                              !m_options.selectedCategory;
         m_noMatch = localize(allPaid ? u"mac.everythingDueMonthPaid" : u"mac.billsNoneMatch");
         auto* text = new ui::ThemedLabel(m_noMatch, T::typeSize::body, ui::FontWeight::regular, T::inkTertiary(),
@@ -603,13 +603,13 @@ void BillsPage::rebuildMain()
 
 // ---- View state
 
-void BillsPage::setSort(model::BillsSort sort)
+void BillsPage::setSort(model::bills::BillsSort sort)
 {
     m_options.sort = sort;
     refresh();
 }
 
-void BillsPage::setFilter(model::BillsFilter filter)
+void BillsPage::setFilter(model::bills::BillsFilter filter)
 {
     m_options.filter = filter;
     refresh();
@@ -642,7 +642,7 @@ void BillsPage::stepListMotion()
 void BillsPage::setShowLoans(bool shown)
 {
     if (shown == showsLoans()) return;
-    model::setShowLoansInBills(platform::UserDefaults::standard(), shown);
+    model::bills::setShowLoansInBills(platform::UserDefaults::standard(), shown);
     refresh();
 }
 
@@ -676,7 +676,7 @@ void BillsPage::showLaterMonth()
     refresh();
 }
 
-void BillsPage::setSummaryPeriod(model::BillsDonutPeriod period)
+void BillsPage::setSummaryPeriod(model::bills::BillsDonutPeriod period)
 {
     m_summaryPeriod = period;
     refresh();
@@ -684,13 +684,13 @@ void BillsPage::setSummaryPeriod(model::BillsDonutPeriod period)
 
 // ---- Actions
 
-QCoro::Task<> BillsPage::toggleRow(model::BillsPayableRow row)
+QCoro::Task<> BillsPage::toggleRow(model::bills::BillsPayableRow row)
 {
     if (const model::Bill* bill = row.bill()) {
         model::Bill b = *bill;
         co_await toggleBill(std::move(b));
-    } else if (const model::BillsLoanPayment* loan = row.loan()) {
-        model::BillsLoanPayment p = *loan;
+    } else if (const model::bills::BillsLoanPayment* loan = row.loan()) {
+        model::bills::BillsLoanPayment p = *loan;
         co_await toggleLoan(std::move(p));
     }
 }
@@ -701,7 +701,7 @@ QCoro::Task<> BillsPage::toggleBill(model::Bill bill)
     if (m_working.contains(key)) co_return;
     QPointer<BillsPage> self(this);
     m_working.insert(key);
-    m_calendarMonth = model::dayKey(model::billPeriod(bill, m_store.dayClock()).due).left(7);
+    m_calendarMonth = model::dayKey(model::bills::billPeriod(bill, m_store.dayClock()).due).left(7);
     // The card shows as working only if the payment is still being written when the event loop
     // next comes round; a payment done at once is drawn once, paid.
     refreshSoon();
@@ -712,7 +712,7 @@ QCoro::Task<> BillsPage::toggleBill(model::Bill bill)
     refresh();
 }
 
-QCoro::Task<> BillsPage::toggleLoan(model::BillsLoanPayment payment)
+QCoro::Task<> BillsPage::toggleLoan(model::bills::BillsLoanPayment payment)
 {
     const QString key = QStringLiteral("loan-") + payment.item.id;
     if (!payment.mortgageRowId && !payment.installmentRow) co_return;
@@ -736,13 +736,13 @@ QCoro::Task<> BillsPage::toggleLoan(model::BillsLoanPayment payment)
     refresh();
 }
 
-void BillsPage::openRow(const model::BillsPayableRow& row)
+void BillsPage::openRow(const model::bills::BillsPayableRow& row)
 {
     if (const model::Bill* bill = row.bill()) {
         openBill(*bill);
-    } else if (const model::BillsLoanPayment* loan = row.loan()) {
+    } else if (const model::bills::BillsLoanPayment* loan = row.loan()) {
         m_navigation.setFocusLoanID(loan->loanId);
-        m_navigation.showPage(loan->kind == model::BillsLoanPayment::Kind::mortgage ? app::Page::loans : app::Page::installments);
+        m_navigation.showPage(loan->kind == model::bills::BillsLoanPayment::Kind::mortgage ? app::Page::loans : app::Page::installments);
     }
 }
 

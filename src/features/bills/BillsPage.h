@@ -45,14 +45,14 @@ class BillsSummaryTile;
 // Everything the bills page shows, derived afresh from the document on each redraw.
 struct BillsPageData {
     QList<model::Bill> bills;
-    model::BillsLoanLists loans;
-    QList<model::BillsModel::Record> records;
+    model::bills::BillsLoanLists loans;
+    QList<model::bills::BillsHistoryRecord> records;
     QList<QString> months;  // newest first, this month first
     QString currentMonth;
     QString shownMonth;
     int monthIndex = 0;
-    model::BillsCalendarEntry::Days calendarEntries;
-    model::BillsSections sections;
+    model::bills::BillsCalendarEntry::Days calendarEntries;
+    model::bills::BillsSections sections;
     bool hasAnything = false;
     QStringList categories;  // the category menu's keys
 };
@@ -97,33 +97,33 @@ public:
 
     // Works out what the page shows for a document and the view state (the records come through
     // `memo`, so an unchanged document is not walked again).
-    static BillsPageData derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+    static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, model::BillsModel::RecordsMemo& memo);
+                                const model::Clock& clock, model::bills::BillsHistoryMemo& memo);
     // The same with the paid history already at hand (the page takes the store's kept one).
-    static BillsPageData derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+    static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, QList<model::BillsModel::Record> records);
+                                const model::Clock& clock, QList<model::bills::BillsHistoryRecord> records);
 
     const BillsPageData& data() const { return m_data; }
-    const model::BillsListOptions& options() const { return m_options; }
+    const model::bills::BillsListOptions& options() const { return m_options; }
     bool showsLoans() const;
     QSet<QString> working() const { return m_working; }
 
-    void setSort(model::BillsSort sort);
-    void setFilter(model::BillsFilter filter);
+    void setSort(model::bills::BillsSort sort);
+    void setFilter(model::bills::BillsFilter filter);
     void setCategory(std::optional<QString> category);
     void setShowLoans(bool shown);
     void selectDay(int day);
     void clearDay();
     void showEarlierMonth();
     void showLaterMonth();
-    void setSummaryPeriod(model::BillsDonutPeriod period);
+    void setSummaryPeriod(model::bills::BillsDonutPeriod period);
 
     QCoro::Task<> toggleBill(model::Bill bill);
-    QCoro::Task<> toggleLoan(model::BillsLoanPayment payment);
-    QCoro::Task<> toggleRow(model::BillsPayableRow row);
-    void openRow(const model::BillsPayableRow& row);
+    QCoro::Task<> toggleLoan(model::bills::BillsLoanPayment payment);
+    QCoro::Task<> toggleRow(model::bills::BillsPayableRow row);
+    void openRow(const model::bills::BillsPayableRow& row);
     void openBill(const model::Bill& bill);
     void editBill(const model::Bill& bill);
     void askDelete(const model::Bill& bill);
@@ -170,9 +170,9 @@ private:
     // Goes with the application: what outlives it does not call its operations.
     QPointer<app::AppEvents> m_app;
     app::DocumentView& m_store;
-    model::BillsListOptions m_options;
+    model::bills::BillsListOptions m_options;
     std::optional<QString> m_calendarMonth;
-    model::BillsDonutPeriod m_summaryPeriod = model::BillsDonutPeriod::monthly;
+    model::bills::BillsDonutPeriod m_summaryPeriod = model::bills::BillsDonutPeriod::monthly;
     QSet<QString> m_working;
     BillsPageData m_data;
 

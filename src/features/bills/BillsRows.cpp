@@ -30,13 +30,13 @@ using locale::localize;
 
 namespace {
 
-ui::AdaptiveColor billRowToneColor(const std::optional<model::BillTone>& tone)
+ui::AdaptiveColor billRowToneColor(const std::optional<model::bills::BillTone>& tone)
 {
     if (!tone) return T::inkTertiary();
     switch (*tone) {
-    case model::BillTone::green: return T::positive();
-    case model::BillTone::red: return T::negative();
-    case model::BillTone::amber: return T::warning();
+    case model::bills::BillTone::green: return T::positive();
+    case model::bills::BillTone::red: return T::negative();
+    case model::bills::BillTone::amber: return T::warning();
     }
     return T::inkTertiary();
 }
@@ -49,12 +49,12 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
     setObjectName(QStringLiteral("billRow-") + bill.id);
     setAccessibleName(bill.name);
     const auto language = locale::LanguageStore::shared().language();
-    const model::BillPeriod period = model::billPeriod(bill, clock);
+    const model::bills::BillPeriod period = model::bills::billPeriod(bill, clock);
     m_paid = period.paid;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(T::spacing::block, T::spacing::ml, T::spacing::block, T::spacing::ml);
     row->setSpacing(T::spacing::l);
-    const model::BillBrand* brand = model::BillBrand::isMatchingOff(bill.id) ? nullptr : model::BillBrand::forName(bill.name);
+    const model::bills::BillBrand* brand = model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::forName(bill.name);
     if (brand) {
         row->addWidget(new BillBrandIcon(*brand, 32, this));
     } else {
@@ -79,7 +79,7 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
     }
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
-    QStringList parts{model::billDueDateText(period.due, language), model::billRecurrenceText(bill, language)};
+    QStringList parts{model::bills::billDueDateText(period.due, language), model::bills::billRecurrenceText(bill, language)};
     if (bill.platform && !bill.platform->trimmed().isEmpty()) parts.append(*bill.platform);
     else if (card) parts.append(QStringList{card->bankName, card->productName}.join(u' ').trimmed());
     auto* subtitle = new ui::KitLabel(parts.join(QStringLiteral(" \u00B7 ")), T::typeSize::footnote,
@@ -93,7 +93,7 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
                                     T::inkPrimary(), this);
     amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(amount);
-    const model::BillStatus status = model::billStatus(period.daysLeft, period.paid, language);
+    const model::bills::BillStatus status = model::bills::billStatus(period.daysLeft, period.paid, language);
     auto* pill = new ui::StatusPill(status.text, billRowToneColor(status.tone), this);
     pill->setObjectName(QStringLiteral("billRowStatus"));
     figures->addWidget(pill, 0, Qt::AlignTrailing);

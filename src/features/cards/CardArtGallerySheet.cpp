@@ -77,7 +77,7 @@ QString kindLabel(model::CreditLineType kind)
 
 // ---- tiles ---------------------------------------------------------------------------------------
 
-void CardArtTileModel::setRows(QList<model::CardArtOption> rows, QUrl serverBase, bool showsCountry)
+void CardArtTileModel::setRows(QList<model::cards::CardArtOption> rows, QUrl serverBase, bool showsCountry)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -183,7 +183,7 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 // ---- the sheet -----------------------------------------------------------------------------------
 
 CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::CreditLineType type, QUrl serverBase,
-                                         QWidget* parent, QList<model::CardArtOption> rows, app::CardPictures* full,
+                                         QWidget* parent, QList<model::cards::CardArtOption> rows, app::CardPictures* full,
                                          app::CardPictures* thumbnails)
     : EntrySheet(parent, 980, 680),
       m_rows(std::move(rows)),
@@ -312,7 +312,7 @@ void CardArtGallerySheet::setKind(model::CreditLineType kind)
     refresh();
 }
 
-void CardArtGallerySheet::select(const model::CardArtOption& row)
+void CardArtGallerySheet::select(const model::cards::CardArtOption& row)
 {
     m_selected = row;
     m_applyFailed = false;
@@ -446,7 +446,7 @@ QCoro::Task<> CardArtGallerySheet::loadThumbnail(QString url)
 QCoro::Task<> CardArtGallerySheet::apply()
 {
     if (!m_selected || m_applying) co_return;
-    const model::CardArtOption row = *m_selected;
+    const model::cards::CardArtOption row = *m_selected;
     m_applying = true;
     m_applyFailed = false;
     refresh();

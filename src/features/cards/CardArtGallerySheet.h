@@ -27,15 +27,15 @@ class CardArtTileModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit CardArtTileModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
-    void setRows(QList<model::CardArtOption> rows, QUrl serverBase, bool showsCountry);
-    const model::CardArtOption& row(int index) const { return m_rows[index]; }
+    void setRows(QList<model::cards::CardArtOption> rows, QUrl serverBase, bool showsCountry);
+    const model::cards::CardArtOption& row(int index) const { return m_rows[index]; }
     QString thumbnailUrl(int index) const;
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex& index, int role) const override;
     bool showsCountry() const { return m_showsCountry; }
 
 private:
-    QList<model::CardArtOption> m_rows;
+    QList<model::cards::CardArtOption> m_rows;
     QUrl m_serverBase;
     bool m_showsCountry = true;
 };
@@ -67,15 +67,15 @@ class CardArtGallerySheet : public ui::EntrySheet {
     Q_OBJECT
 public:
     CardArtGallerySheet(std::optional<QString> source, model::CreditLineType type, QUrl serverBase,
-                        QWidget* parent = nullptr, QList<model::CardArtOption> rows = model::cards::cardArtCatalog(),
+                        QWidget* parent = nullptr, QList<model::cards::CardArtOption> rows = model::cards::cardArtCatalog(),
                         app::CardPictures* full = nullptr, app::CardPictures* thumbnails = nullptr);
 
-    std::function<void(const model::CardArtOption&)> onUse;
+    std::function<void(const model::cards::CardArtOption&)> onUse;
 
     model::CreditLineType kind() const { return m_kind; }
     QString country() const { return m_country; }
     QString search() const { return m_search; }
-    std::optional<model::CardArtOption> selected() const { return m_selected; }
+    std::optional<model::cards::CardArtOption> selected() const { return m_selected; }
     bool isApplying() const { return m_applying; }
     bool applyFailed() const { return m_applyFailed; }
     CardArtTileModel* tiles() const { return m_tiles; }
@@ -87,7 +87,7 @@ public:
     void setSearch(const QString& text);
     void chooseCountry(const QString& code);
     void setKind(model::CreditLineType kind);
-    void select(const model::CardArtOption& row);
+    void select(const model::cards::CardArtOption& row);
     QCoro::Task<> apply();
     // The thumbnails being loaded for tiles in view (tests).
     QSet<QString> loadingThumbnails() const { return m_loading; }
@@ -104,7 +104,7 @@ private:
     QCoro::Task<> loadThumbnail(QString url);
     QString localeId() const;
 
-    QList<model::CardArtOption> m_rows;
+    QList<model::cards::CardArtOption> m_rows;
     QUrl m_serverBase;
     app::CardPictures* m_full;
     app::CardPictures* m_thumbnails;
@@ -112,7 +112,7 @@ private:
     QString m_defaultCountry;
     QString m_country;
     QString m_search;
-    std::optional<model::CardArtOption> m_selected;
+    std::optional<model::cards::CardArtOption> m_selected;
     bool m_applying = false;
     bool m_applyFailed = false;
     bool m_presented = true;

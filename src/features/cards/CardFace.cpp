@@ -45,7 +45,7 @@ QColor parseHexColor(const QString& hex, double amount)
 
 std::array<QColor, 3> cardThemeColors(model::CardTheme theme)
 {
-    const QList<QString>& face = model::cardThemeFace(theme);
+    const QList<QString>& face = model::cards::cardThemeFace(theme);
     return {ui::colorFromHex(face[0]), ui::colorFromHex(face[1]), ui::colorFromHex(face[2])};
 }
 

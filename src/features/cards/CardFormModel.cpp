@@ -103,7 +103,7 @@ void CardFormModel::edit(const std::function<void(model::cards::CardFormState&)>
     Q_EMIT changed();
 }
 
-void CardFormModel::useCatalogueArt(const model::CardArtOption& option)
+void CardFormModel::useCatalogueArt(const model::cards::CardArtOption& option)
 {
     model::cards::useCatalogueArt(m_state, option, context().serverBase);
     Q_EMIT changed();

@@ -62,7 +62,7 @@ public:
     std::optional<QString> amountIssue() const;
     bool isSaving() const { return m_saving; }
 
-    void useCatalogueArt(const model::CardArtOption& option);
+    void useCatalogueArt(const model::cards::CardArtOption& option);
     void removeArt();
     // The currency row's pick; a code other than "IDR" starts the rate check.
     void pickCurrency(const QString& code);

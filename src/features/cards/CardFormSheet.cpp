@@ -670,7 +670,7 @@ void CardFormSheet::chooseArt()
     auto* gallery = new CardArtGallerySheet(s.cardArtURL, s.type, m_form->context().serverBase, this);
     gallery->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<CardFormModel> form = m_form;
-    gallery->onUse = [form](const model::CardArtOption& option) {
+    gallery->onUse = [form](const model::cards::CardArtOption& option) {
         if (form) form->useCatalogueArt(option);
     };
     gallery->open();

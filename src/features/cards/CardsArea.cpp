@@ -63,7 +63,7 @@ public:
 
 void registerArea(Registry& registry)
 {
-    using model::wallet::WalletKind;
+    using model::cards::WalletKind;
     using features::WalletPage;
     features::StatementImportSheet::readers() = features::onDeviceStatementReaders();
     for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})

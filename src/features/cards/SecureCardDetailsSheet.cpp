@@ -134,12 +134,12 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::SessionState& session, app::
     // What is typed or pasted keeps only what a card number or code can hold.
     const auto filter = [](QLineEdit* field, qsizetype limit) {
         connect(field, &QLineEdit::textEdited, field, [field, limit](const QString& text) {
-            const QString kept = model::SecureCardDetails::keepDigits(text, limit);
+            const QString kept = model::cards::SecureCardDetails::keepDigits(text, limit);
             if (kept != text) field->setText(kept);
         });
     };
-    filter(m_number, model::SecureCardDetails::kNumberDigits);
-    filter(m_cvv, model::SecureCardDetails::kCvvDigits);
+    filter(m_number, model::cards::SecureCardDetails::kNumberDigits);
+    filter(m_cvv, model::cards::SecureCardDetails::kCvvDigits);
     for (QLineEdit* field : {m_number, m_expiry, m_cvv}) connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
 
     m_unlock = new ui::PNCapsuleButton(locale::localize(u"account.unlock"),
@@ -178,9 +178,9 @@ bool SecureCardDetailsSheet::canAccess() const
     return signedIn && !m_lock.isLocked() && m_accountGeneration == platform::currentAccountGeneration();
 }
 
-model::SecureCardDetails SecureCardDetailsSheet::typed() const
+model::cards::SecureCardDetails SecureCardDetailsSheet::typed() const
 {
-    return model::SecureCardDetails{m_number->text(), m_expiry->text(), m_cvv->text()};
+    return model::cards::SecureCardDetails{m_number->text(), m_expiry->text(), m_cvv->text()};
 }
 
 void SecureCardDetailsSheet::refresh()
@@ -239,7 +239,7 @@ QCoro::Task<> SecureCardDetailsSheet::saveIn(QPointer<SecureCardDetailsSheet> sh
 {
     sheet->setWorking(true);
     const QString cardId = sheet->m_line.id;
-    const model::SecureCardDetails details = sheet->typed();
+    const model::cards::SecureCardDetails details = sheet->typed();
     const bool ok = co_await sheet->m_store.save(details, cardId);
     if (!sheet) co_return;
     if (sheet->canAccess()) {

@@ -53,7 +53,7 @@ private:
     void clearFields();
     static QCoro::Task<> loadIn(QPointer<SecureCardDetailsSheet> sheet);
     static QCoro::Task<> saveIn(QPointer<SecureCardDetailsSheet> sheet);
-    model::SecureCardDetails typed() const;
+    model::cards::SecureCardDetails typed() const;
     void setWorking(bool working);
     void setError(std::optional<QString> error);
     void refresh();

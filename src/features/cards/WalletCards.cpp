@@ -56,7 +56,7 @@ bool showsAny(const QPainter& painter, const QRectF& rect)
 
 QString walletAmountText(double value, bool hidden, const CreditLine* line)
 {
-    if (hidden) return model::wallet::kMaskedAmount;
+    if (hidden) return model::cards::kMaskedAmount;
     if (!std::isfinite(value)) return QStringLiteral("—");
     if (line) return currency::CardCurrency{line->currency}.formatAmount(value);
     return currency::formatMoney(value);
@@ -200,14 +200,14 @@ void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& te
 
 QSizeF cardStatusChipSize(const CreditLine& line)
 {
-    const QString text = model::cardDueBadge(line).toUpper();
+    const QString text = model::cards::cardDueBadge(line).toUpper();
     const QFont font = kitFont(T::typeSize::micro, FontWeight::bold);
     return {ui::paint::textWidth(font, text) + 14, ui::paint::lineHeight(font) + 6};
 }
 
 void paintCardStatusChip(QPainter& painter, const QPointF& origin, const CreditLine& line, const ui::PaintContext& ctx)
 {
-    const QString text = model::cardDueBadge(line).toUpper();
+    const QString text = model::cards::cardDueBadge(line).toUpper();
     const QRectF box(origin, cardStatusChipSize(line));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

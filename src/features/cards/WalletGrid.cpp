@@ -80,7 +80,7 @@ struct DetailMetrics {
 WalletGridCard::WalletGridCard(const CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
                                bool hideAmounts, QWidget* parent, WalletAmountMemoryRef amounts)
     : ui::KitButton(parent), m_line(line), m_figure(figure), m_hide(hideAmounts),
-      m_figures(model::wallet::gridCardFigures(line, figure)), m_edit(new GridEditButton(this)),
+      m_figures(model::cards::gridCardFigures(line, figure)), m_edit(new GridEditButton(this)),
       m_picture(new WalletCardPicture(560, this)),
       m_remaining(new WalletAmount(this, QStringLiteral("grid.") + line.id, amounts)),
       m_used(new WalletAmount(this, QStringLiteral("grid.used.") + line.id, amounts))
@@ -105,8 +105,8 @@ QString WalletGridCard::remainingText() const { return m_remaining->text(); }
 
 QString WalletGridCard::usedText() const
 {
-    const QString used = m_hide ? model::wallet::kMaskedAmount : walletAmountText(m_figures.used, false, &m_line);
-    const QString limit = m_hide ? model::wallet::kMaskedAmount : walletAmountText(m_figures.limit, false, &m_line);
+    const QString used = m_hide ? model::cards::kMaskedAmount : walletAmountText(m_figures.used, false, &m_line);
+    const QString limit = m_hide ? model::cards::kMaskedAmount : walletAmountText(m_figures.limit, false, &m_line);
     return locale::localize(m_figures.isDebit ? u"cards.usedThisMonth" : u"cards.usedOfLimit", {{u"used", used}, {u"limit", limit}});
 }
 
@@ -201,7 +201,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         const double hn = ui::paint::lineHeight(numberFont);
         const double hp = ui::paint::lineHeight(productFont);
         const double bottom = face.bottom() - 14;
-        QString number = model::wallet::maskedCardNumber(m_line.last4);
+        QString number = model::cards::maskedCardNumber(m_line.last4);
         if (m_line.expiry && !m_line.expiry->isEmpty())
             number += QStringLiteral("   ") + QChar(0x2066) + *m_line.expiry + QChar(0x2069);
         ui::paint::drawTextLine(painter, lane(face, 14, face.width() - 28, bottom - hn, hn), number, numberFont,
@@ -228,11 +228,11 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     if (!m_hide) {
         const QRectF track(details.left(), dy, details.width(), 6);
         painter.fillPath(ui::paint::capsule(track), ctx.color(ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29")));
-        if (m_figures.barTone != model::wallet::GridCardFigures::BarTone::none) {
+        if (m_figures.barTone != model::cards::GridCardFigures::BarTone::none) {
             const double filled = ui::LineBar::filledWidth(m_figures.usedFraction, track.width(), 6);
             const QRectF bar = lane(details, 0, filled, dy, 6);
             painter.fillPath(ui::paint::capsule(bar),
-                             ctx.color(m_figures.barTone == model::wallet::GridCardFigures::BarTone::red ? T::negative()
+                             ctx.color(m_figures.barTone == model::cards::GridCardFigures::BarTone::red ? T::negative()
                                                                                                         : T::inkPrimary()));
         }
         dy += 6 + 8;

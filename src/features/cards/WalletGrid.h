@@ -36,7 +36,7 @@ public:
     WalletGridCard(const model::CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
                    bool hideAmounts, QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
     const model::CreditLine& line() const { return m_line; }
-    const model::wallet::GridCardFigures& figures() const { return m_figures; }
+    const model::cards::GridCardFigures& figures() const { return m_figures; }
     QString remainingText() const;
     QString usedText() const;
     QString dueText() const;
@@ -62,7 +62,7 @@ private:
     model::CreditLine m_line;
     std::optional<model::CreditLineFigures::Figure> m_figure;
     bool m_hide;
-    model::wallet::GridCardFigures m_figures;
+    model::cards::GridCardFigures m_figures;
     ui::KitButton* m_edit;
     WalletCardPicture* m_picture;
     struct UsedLineWidths {

@@ -35,11 +35,11 @@
 namespace pennrook::features {
 
 namespace T = ui::DesignTokens;
-using model::CardStackStyle;
+using model::cards::CardStackStyle;
 using model::CreditLine;
-using model::wallet::WalletDisplay;
-using model::wallet::WalletKind;
-using model::wallet::WalletSort;
+using model::cards::WalletDisplay;
+using model::cards::WalletKind;
+using model::cards::WalletSort;
 using locale::localize;
 
 namespace {
@@ -69,7 +69,7 @@ app::Page WalletPage::pageOf(WalletKind kind)
 
 WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaContext& app, QWidget* parent)
     : PageScaffold(app::Pages::title(pageOf(kind)), app.navigation(), app.events(), parent), m_store(store), m_kind(kind), m_app(app),
-      m_prefs(model::wallet::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
+      m_prefs(model::cards::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
       m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(pageOf(kind)));
@@ -81,12 +81,12 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AreaConte
     addTrailing(m_sortMenu);
     if (kind != WalletKind::other) {
         QStringList titles;
-        for (WalletDisplay d : model::wallet::allDisplays()) titles.append(model::wallet::title(d));
+        for (WalletDisplay d : model::cards::allWalletDisplays()) titles.append(model::cards::walletTitle(d));
         m_layoutSwitch = new ui::GlassSegmented(titles, {QStringLiteral("rectangle.stack"), QStringLiteral("square.grid.2x2")}, this);
         m_layoutSwitch->setObjectName(QStringLiteral("wallet-view"));
         m_layoutSwitch->setAccessibleName(localize(u"mac.walletLayout"));
         connect(m_layoutSwitch, &ui::GlassSegmented::activated, this, [this](int index) {
-            if (index >= 0 && index < model::wallet::allDisplays().size()) setDisplay(model::wallet::allDisplays()[index]);
+            if (index >= 0 && index < model::cards::allWalletDisplays().size()) setDisplay(model::cards::allWalletDisplays()[index]);
         });
         addTrailing(m_layoutSwitch);
     }
@@ -115,27 +115,27 @@ model::CreditLineFigures WalletPage::figures() const { return m_store.creditLine
 QList<CreditLine> WalletPage::lines() const
 {
     const auto& state = m_store.state();
-    return model::wallet::pageLines(state ? &*state : nullptr, m_kind, m_prefs.sort, figures().byID);
+    return model::cards::pageLines(state ? &*state : nullptr, m_kind, m_prefs.sort, figures().byID);
 }
 
 std::optional<CreditLine> WalletPage::selectedLine() const
 {
-    return model::wallet::currentLine(lines(), m_selectedID, m_prefs.style, m_kind, m_store.dayClock());
+    return model::cards::currentLine(lines(), m_selectedID, m_prefs.style, m_kind, m_store.dayClock());
 }
 
 bool WalletPage::canTransfer() const
 {
     const auto& state = m_store.state();
-    return model::wallet::canTransfer(state ? &*state : nullptr);
+    return model::cards::pageOffersTransfer(state ? &*state : nullptr);
 }
 
 QList<CreditLine> WalletPage::transferCards() const
 {
     const auto& state = m_store.state();
-    return model::wallet::transferCards(state ? &*state : nullptr);
+    return model::cards::transferCards(state ? &*state : nullptr);
 }
 
-WalletDisplay WalletPage::display() const { return model::wallet::displayInForce(m_kind, m_prefs.display); }
+WalletDisplay WalletPage::display() const { return model::cards::displayInForce(m_kind, m_prefs.display); }
 
 void WalletPage::setDisplay(WalletDisplay display)
 {
@@ -211,16 +211,16 @@ void WalletPage::applyFocus()
 {
     const auto& doc = m_store.state();
     const QList<CreditLine> shown = lines();
-    const auto step = model::wallet::focusStep(doc ? &*doc : nullptr, m_kind, shown, m_app.navigation().focusCardID());
+    const auto step = model::cards::focusStep(doc ? &*doc : nullptr, m_kind, shown, m_app.navigation().focusCardID());
     switch (step.action) {
-    case model::wallet::FocusStep::Action::none: return;
-    case model::wallet::FocusStep::Action::select: {
+    case model::cards::FocusStep::Action::none: return;
+    case model::cards::FocusStep::Action::select: {
         const QString id = *m_app.navigation().focusCardID();
         select(id);
         m_app.navigation().setFocusCardID(std::nullopt);
         return;
     }
-    case model::wallet::FocusStep::Action::showPage:
+    case model::cards::FocusStep::Action::showPage:
         // The page of the card's kind takes the request over when it comes into view.
         m_app.navigation().showPage(pageOf(step.kind));
         return;
@@ -274,12 +274,12 @@ void WalletPage::rebuildHeader()
     const bool hasLines = !lines().isEmpty();
     m_sortMenu->setVisible(hasLines);
     m_sortMenu->setMarked(m_prefs.sort != WalletSort::mostUsed);
-    m_sortMenu->setAccessibleDescription(model::wallet::title(m_prefs.sort));
+    m_sortMenu->setAccessibleDescription(model::cards::walletTitle(m_prefs.sort));
     m_menu->clear();
     m_menu->addSection(localize(u"spending.sortByLabel"));
-    for (WalletSort sort : model::wallet::allSorts()) {
-        QAction* action = m_menu->addAction(ui::withoutMnemonics(model::wallet::title(sort)));
-        action->setObjectName(QStringLiteral("sort.") + model::wallet::rawValue(sort));
+    for (WalletSort sort : model::cards::allWalletSorts()) {
+        QAction* action = m_menu->addAction(ui::withoutMnemonics(model::cards::walletTitle(sort)));
+        action->setObjectName(QStringLiteral("sort.") + model::cards::walletRawValue(sort));
         action->setCheckable(true);
         action->setChecked(sort == m_prefs.sort);
         // Turning the chosen order off leaves it chosen: one order is always on.
@@ -295,7 +295,7 @@ void WalletPage::rebuildHeader()
     }
     if (m_layoutSwitch) {
         m_layoutSwitch->setSelection(int(display()));
-        m_layoutSwitch->setAccessibleDescription(model::wallet::title(m_prefs.display));
+        m_layoutSwitch->setAccessibleDescription(model::cards::walletTitle(m_prefs.display));
     }
 }
 
@@ -310,7 +310,7 @@ QWidget* WalletPage::buildFirstCard(QWidget* parent)
     auto* placeholder = new FirstCardPlaceholder(stack);
     connect(placeholder, &QAbstractButton::clicked, this, [this] { showSheet(Sheet::addCard); });
     inner->addWidget(placeholder);
-    auto* message = new QLabel(localize(model::wallet::emptyTexts(m_kind).messageKey), stack);
+    auto* message = new QLabel(localize(model::cards::emptyTexts(m_kind).messageKey), stack);
     message->setObjectName(QStringLiteral("emptyMessage"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
@@ -327,7 +327,7 @@ QWidget* WalletPage::buildFirstCard(QWidget* parent)
 
 QWidget* WalletPage::buildNoCardOfKind(QWidget* parent)
 {
-    const auto texts = model::wallet::emptyTexts(m_kind);
+    const auto texts = model::cards::emptyTexts(m_kind);
     auto* host = new QWidget(parent);
     host->setMinimumHeight(T::wallet::emptyMinHeight);
     auto* layout = walletColumn(host, T::spacing::block);
@@ -402,7 +402,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         }
         break;
     case WalletKind::credit: {
-        const auto alerts = model::wallet::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), figs.byID,
+        const auto alerts = model::cards::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), figs.byID,
                                                              kDormantThreshold, m_store.dayClock());
         if (!alerts.isEmpty()) {
             m_banner = new DormantCardsBanner(alerts, side);

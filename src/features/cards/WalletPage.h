@@ -50,9 +50,9 @@ public:
     enum class State { firstCard, noCardOfKind, stack, grid };
     enum class Sheet { transfer, addCard, addCash, gridDetail };
 
-    WalletPage(app::DocumentView& store, model::wallet::WalletKind kind, app::AreaContext& app, QWidget* parent = nullptr);
+    WalletPage(app::DocumentView& store, model::cards::WalletKind kind, app::AreaContext& app, QWidget* parent = nullptr);
 
-    model::wallet::WalletKind kind() const { return m_kind; }
+    model::cards::WalletKind kind() const { return m_kind; }
     QList<model::CreditLine> lines() const;
     std::optional<model::CreditLine> selectedLine() const;
     std::optional<QString> selectedID() const { return m_selectedID; }
@@ -60,13 +60,13 @@ public:
     void applyFocus();
     bool canTransfer() const;
     QList<model::CreditLine> transferCards() const;
-    model::wallet::WalletDisplay display() const;
-    void setDisplay(model::wallet::WalletDisplay display);
+    model::cards::WalletDisplay display() const;
+    void setDisplay(model::cards::WalletDisplay display);
     State state() const;
 
-    const model::wallet::WalletPreferences& preferences() const { return m_prefs; }
-    void setSort(model::wallet::WalletSort sort);
-    void setStyle(model::CardStackStyle style);
+    const model::cards::WalletPreferences& preferences() const { return m_prefs; }
+    void setSort(model::cards::WalletSort sort);
+    void setStyle(model::cards::CardStackStyle style);
     void setStatsHidden(bool hidden);
 
     void showSheet(Sheet sheet);
@@ -85,7 +85,7 @@ public:
     WalletStatsTransition* statsTransition() const { return m_statsTransition; }
     ui::GlassSegmented* layoutSwitch() const { return m_layoutSwitch; }
 
-    static app::Page pageOf(model::wallet::WalletKind kind);
+    static app::Page pageOf(model::cards::WalletKind kind);
 
     // Draws the page again from the store's document, its figures and the preferences (it does so
     // by itself whenever one of them changes).
@@ -107,9 +107,9 @@ private:
     model::CreditLineFigures figures() const;
 
     app::DocumentView& m_store;
-    model::wallet::WalletKind m_kind;
+    model::cards::WalletKind m_kind;
     app::AreaContext& m_app;
-    model::wallet::WalletPreferences m_prefs;
+    model::cards::WalletPreferences m_prefs;
     std::optional<QString> m_selectedID;
     WalletAmountMemoryRef m_amounts;
     // The tile's picture to go out with, or true to bring the tile in, on the next rebuild.

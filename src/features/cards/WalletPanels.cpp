@@ -30,7 +30,7 @@
 namespace pennrook::features {
 
 namespace T = ui::DesignTokens;
-using model::wallet::UsageTone;
+using model::cards::UsageTone;
 using ui::FontWeight;
 using ui::kitFont;
 
@@ -58,7 +58,7 @@ protected:
 // One dormant card: its name and how long ago it was last used.
 class DormantRow : public ui::KitButton {
 public:
-    DormantRow(const model::wallet::DormantCardAlert& alert, QWidget* parent)
+    DormantRow(const model::cards::DormantCardAlert& alert, QWidget* parent)
         : ui::KitButton(parent), m_name(model::displayName(alert.line)),
           m_days(locale::localize(u"cards.daysAgo", {{u"days", QString::number(alert.days)}}))
     {
@@ -184,10 +184,10 @@ ui::AdaptiveColor usageColor(UsageTone tone, const ui::PaintContext& ctx)
 
 // ---- stats ---------------------------------------------------------------------------------------
 
-WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<model::CreditLine>& lines,
+WalletStatsTile::WalletStatsTile(model::cards::WalletKind kind, const QList<model::CreditLine>& lines,
                                  const model::CreditLineFigures& figures, const QStringList& yours, bool wide,
                                  QWidget* parent, WalletAmountMemoryRef memory)
-    : QWidget(parent), m_summary(model::wallet::WalletSummaryFigures::compute(kind, lines, figures.byID))
+    : QWidget(parent), m_summary(model::cards::WalletSummaryFigures::compute(kind, lines, figures.byID))
 {
     setObjectName(wide ? QStringLiteral("walletGridStats") : QStringLiteral("walletStatsTile"));
     auto* outer = new QVBoxLayout(this);
@@ -199,9 +199,9 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     outer->addWidget(new ui::Tile(content, T::spacing::xl, T::surfaceCard::radius, false, this));
 
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const int percent = model::wallet::percentUsed(m_summary.total, m_summary.used);
+    const int percent = model::cards::walletPercentUsed(m_summary.total, m_summary.used);
     m_pill = new WalletPill(locale::localize(u"cards.percentUsed", {{u"percent", QString::number(percent)}}), QString(),
-                            usageColor(model::wallet::usageTone(m_summary.total, m_summary.used), ctx), content);
+                            usageColor(model::cards::usageTone(m_summary.total, m_summary.used), ctx), content);
     m_pill->setObjectName(QStringLiteral("usedPill"));
     m_hide = new WalletHideButton(content);
     connect(m_hide, &QAbstractButton::clicked, this, &WalletStatsTile::hideRequested);
@@ -382,7 +382,7 @@ void WalletStatsTransition::frame()
 
 // ---- dormant banner ------------------------------------------------------------------------------
 
-DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAlert>& alerts, QWidget* parent)
+DormantCardsBanner::DormantCardsBanner(const QList<model::cards::DormantCardAlert>& alerts, QWidget* parent)
     : QWidget(parent),
       m_title(alerts.size() == 1 ? locale::localize(u"mac.walletDormantOne")
                                  : locale::localize(u"cards.dormantCardsTitle", {{u"count", QString::number(alerts.size())}}))

@@ -69,7 +69,7 @@ private:
 };
 
 // The colour of the used-share pill.
-ui::AdaptiveColor usageColor(model::wallet::UsageTone tone, const ui::PaintContext& ctx);
+ui::AdaptiveColor usageColor(model::cards::UsageTone tone, const ui::PaintContext& ctx);
 
 // The stats of a page's lines: what remains with the used share as a pill, the total and used
 // rows, the cash row and the currency split. `wide` lays it out as the grid's one-row statistics.
@@ -77,10 +77,10 @@ ui::AdaptiveColor usageColor(model::wallet::UsageTone tone, const ui::PaintConte
 class WalletStatsTile : public QWidget {
     Q_OBJECT
 public:
-    WalletStatsTile(model::wallet::WalletKind kind, const QList<model::CreditLine>& lines,
+    WalletStatsTile(model::cards::WalletKind kind, const QList<model::CreditLine>& lines,
                     const model::CreditLineFigures& figures, const QStringList& yours, bool wide,
                     QWidget* parent = nullptr, WalletAmountMemoryRef memory = {});
-    const model::wallet::WalletSummaryFigures& summary() const { return m_summary; }
+    const model::cards::WalletSummaryFigures& summary() const { return m_summary; }
     WalletAmountFigure* remainingFigure() const { return m_figure; }
     WalletPill* pill() const { return m_pill; }
     WalletHideButton* hideButton() const { return m_hide; }
@@ -89,7 +89,7 @@ Q_SIGNALS:
     void hideRequested();
 
 private:
-    model::wallet::WalletSummaryFigures m_summary;
+    model::cards::WalletSummaryFigures m_summary;
     WalletAmountFigure* m_figure = nullptr;
     WalletPill* m_pill = nullptr;
     WalletHideButton* m_hide = nullptr;
@@ -132,7 +132,7 @@ private:
 class DormantCardsBanner : public QWidget {
     Q_OBJECT
 public:
-    explicit DormantCardsBanner(const QList<model::wallet::DormantCardAlert>& alerts, QWidget* parent = nullptr);
+    explicit DormantCardsBanner(const QList<model::cards::DormantCardAlert>& alerts, QWidget* parent = nullptr);
     QString title() const { return m_title; }
 
 Q_SIGNALS:

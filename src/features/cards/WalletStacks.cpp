@@ -219,7 +219,7 @@ private:
 
 std::optional<double> remainingFor(const CreditLine& line, const WalletStackInputs& inputs)
 {
-    return model::wallet::tileRemaining(line, inputs.figures.byID, inputs.hideAmounts);
+    return model::cards::tileRemaining(line, inputs.figures.byID, inputs.hideAmounts);
 }
 
 }  // namespace
@@ -664,9 +664,9 @@ WalletCardTile* WalletCardStack::cardButton(const CreditLine& line, const Wallet
     return button;
 }
 
-void WalletCardStack::setInputs(const WalletStackInputs& inputs, model::CardStackStyle style)
+void WalletCardStack::setInputs(const WalletStackInputs& inputs, model::cards::CardStackStyle style)
 {
-    if (style == model::CardStackStyle::spotlight && m_style == style && m_spotlight && m_built) {
+    if (style == model::cards::CardStackStyle::spotlight && m_style == style && m_spotlight && m_built) {
         m_spotlight->setInputs(inputs);
         return;
     }
@@ -691,7 +691,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
     policy.setHeightForWidth(true);
     body->setSizePolicy(policy);
     switch (m_style) {
-    case model::CardStackStyle::compact: {
+    case model::cards::CardStackStyle::compact: {
         auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, ui::kCardAspect, std::nullopt, std::nullopt}, body);
         layout->setContentsMargins(0, T::wallet::compactStackTopPadding, 0, 0);
         for (qsizetype i = 0; i < inputs.lines.size(); ++i) {
@@ -701,13 +701,13 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
         }
         break;
     }
-    case model::CardStackStyle::expanded: {
+    case model::cards::CardStackStyle::expanded: {
         auto* layout = new CardColumnLayout(walletGeometry::CardColumnParams{ui::kCardAspect, 14}, body);
         layout->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
         for (const CreditLine& line : inputs.lines) layout->addWidget(cardButton(line, inputs, false));
         break;
     }
-    case model::CardStackStyle::spotlight: {
+    case model::cards::CardStackStyle::spotlight: {
         auto* layout = new QVBoxLayout(body);
         layout->setContentsMargins(0, 0, 0, 0);
         m_spotlight = new SpotlightCardStack(body);
@@ -715,11 +715,11 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
         layout->addWidget(m_spotlight);
         break;
     }
-    case model::CardStackStyle::byBank: {
+    case model::cards::CardStackStyle::byBank: {
         auto* layout = new QVBoxLayout(body);
         layout->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
         layout->setSpacing(T::wallet::sectionSpacing);
-        for (const model::wallet::BankGroup& group : model::wallet::bankGroups(inputs.lines)) {
+        for (const model::cards::BankGroup& group : model::cards::bankGroups(inputs.lines)) {
             auto* section = new QWidget(body);
             auto* sectionColumn = new QVBoxLayout(section);
             sectionColumn->setContentsMargins(0, 0, 0, 0);

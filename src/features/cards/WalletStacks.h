@@ -128,8 +128,8 @@ class WalletCardStack : public QWidget {
     Q_OBJECT
 public:
     explicit WalletCardStack(QWidget* parent = nullptr);
-    void setInputs(const WalletStackInputs& inputs, model::CardStackStyle style);
-    model::CardStackStyle style() const { return m_style; }
+    void setInputs(const WalletStackInputs& inputs, model::cards::CardStackStyle style);
+    model::cards::CardStackStyle style() const { return m_style; }
     SpotlightCardStack* spotlight() const { return m_spotlight; }
     // The cards built so far (the by-bank grid builds its small cards as they come into view).
     QList<WalletCardTile*> cards() const;
@@ -152,7 +152,7 @@ private:
     void scheduleCardsInView();
     void watchScrolling();
 
-    model::CardStackStyle m_style = model::CardStackStyle::compact;
+    model::cards::CardStackStyle m_style = model::cards::CardStackStyle::compact;
     bool m_built = false;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_body;

@@ -294,7 +294,7 @@ QString MainWindow::syncStatusText() const
 void MainWindow::refreshSidebar()
 {
     const auto& state = m_store.state();
-    m_sidebar->setCounts(state ? model::overdueBillCount(state->bills, m_store.dayClock()) : 0,
+    m_sidebar->setCounts(state ? model::bills::overdueBillCount(state->bills, m_store.dayClock()) : 0,
                          int(app::CaptureInbox::shared().inbox().size()));
     if (m_session.isDemo()) {
         m_sidebar->setAccount(localize(u"mac.demoData"), localize(u"mac.demoNothingSyncs"));

@@ -66,7 +66,7 @@ private:
 // A recognised brand drawn as its initial on its colour.
 class BrandBadge : public QWidget {
 public:
-    BrandBadge(const model::BillBrand& brand, QWidget* parent)
+    BrandBadge(const model::bills::BillBrand& brand, QWidget* parent)
         : QWidget(parent), m_text(brand.iconText()), m_fill(ui::colorFromHex(brand.hex)), m_ink(ui::colorFromHex(brand.foregroundHex()))
     {
         setFixedSize(T::tray::brandSide, T::tray::brandSide);
@@ -442,8 +442,8 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
             auto* r = new QHBoxLayout(row);
             r->setContentsMargins(T::spacing::l, T::spacing::m, T::spacing::l, T::spacing::m);
             r->setSpacing(T::spacing::ml);
-            const model::BillBrand* brand =
-                model::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::BillBrand::forName(due.bill.name);
+            const model::bills::BillBrand* brand =
+                model::bills::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::bills::BillBrand::forName(due.bill.name);
             if (brand) r->addWidget(new BrandBadge(*brand, row));
             else
                 r->addWidget(new ui::IconTile(model::categories::categoryIcon(model::categories::CategoryKind::expense, due.bill.category),

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 namespace {
 
@@ -257,4 +257,4 @@ bool BillBrand::isMatchingOff(const QString& billId)
     return matchingSwitch.isOff(billId);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -14,7 +14,7 @@ namespace pennrook::platform {
 class UserDefaults;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // A well-known service that a bill's name is recognised as (streaming, software, telecoms,
 // utilities, insurers, memberships). Bills carry no brand of their own: the brand is recognised
@@ -98,4 +98,4 @@ private:
     QSet<QString> m_ids;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -12,8 +12,8 @@
 
 // A row as the catalogue file writes it: keys left out take the value of a plain brand.
 template <>
-struct pennrook::platform::JsonFields<pennrook::model::BillBrand> {
-    using R = pennrook::model::BillBrand;
+struct pennrook::platform::JsonFields<pennrook::model::bills::BillBrand> {
+    using R = pennrook::model::bills::BillBrand;
     static constexpr auto fields = JsonFieldTable{
         field::required("id", &R::id),
         field::required("name", &R::name),
@@ -29,15 +29,15 @@ struct pennrook::platform::JsonFields<pennrook::model::BillBrand> {
 };
 
 template <>
-struct pennrook::platform::JsonCodec<pennrook::model::BillBrand> {
-    static std::expected<pennrook::model::BillBrand, DecodeError> decode(const JsonReader& reader)
+struct pennrook::platform::JsonCodec<pennrook::model::bills::BillBrand> {
+    static std::expected<pennrook::model::bills::BillBrand, DecodeError> decode(const JsonReader& reader)
     {
-        return decodeRecord<pennrook::model::BillBrand>(reader);
+        return decodeRecord<pennrook::model::bills::BillBrand>(reader);
     }
-    static void encode(JsonWriter& writer, const pennrook::model::BillBrand& brand) { encodeRecord(writer, brand); }
+    static void encode(JsonWriter& writer, const pennrook::model::bills::BillBrand& brand) { encodeRecord(writer, brand); }
 };
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 namespace {
 
@@ -60,4 +60,4 @@ const QList<BillBrand>& BillBrand::all()
     return catalogue;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 namespace {
 
@@ -67,4 +67,4 @@ QString billDueLabel(const Bill& bill, const Clock& clock)
     return locale::formatDayMonth(d.month(), d.day());
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

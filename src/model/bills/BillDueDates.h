@@ -6,8 +6,10 @@
 #include <QtCore/QString>
 
 namespace pennrook::model {
-
 struct Bill;
+}
+
+namespace pennrook::model::bills {
 
 // The calendar's due-date rules applied to a bill's recurrence fields.
 
@@ -21,4 +23,4 @@ qint64 daysUntilNextDue(const Bill& bill, const Clock& clock = Clock::system());
 // The bill's due text: its day and month, or "Every <weekday>".
 QString billDueLabel(const Bill& bill, const Clock& clock = Clock::system());
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

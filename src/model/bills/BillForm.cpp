@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 namespace {
 
@@ -146,4 +146,4 @@ QString BillFormState::dueText() const
     return {};
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -11,7 +11,7 @@ namespace pennrook::currency {
 struct MoneyDisplay;
 }  // namespace pennrook::currency
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // The built-in bill categories, in the order the form offers them.
 const QStringList& builtInBillCategories();
@@ -60,4 +60,4 @@ struct BillFormState {
     QString dueText() const;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

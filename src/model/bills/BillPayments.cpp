@@ -8,7 +8,7 @@
 
 #include "currency/FxContext.h"
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 namespace {
 
@@ -226,4 +226,4 @@ AppData savingBill(const AppData& data, const Bill& bill, const Clock& clock)
     return out;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -9,7 +9,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // Marking a bill period paid records two things at once: the period's day key in the bill's
 // `paidPeriods`, and a payment record so that the money shows in spending (a charge on the line
@@ -65,4 +65,4 @@ BillPaymentToggle billPaymentToggle(const Bill& shown, const Clock& clock);
 // does not turn unpaid and a second payment of the same period is never recorded.
 AppData savingBill(const AppData& data, const Bill& bill, const Clock& clock = Clock::system());
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 using locale::localize;
 
@@ -130,4 +130,4 @@ QString billsMonthTitle(int month, int year, locale::AppLanguage language)
     return locale::monthSymbol(m, language) + QLatin1Char(' ') + QString::number(year);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // The facts of a bill's current period that every bill list, card, calendar and count reads. A
 // monthly bill's period is always this month's due day, also once that day has passed: an unpaid
@@ -62,4 +62,4 @@ const CreditLine* billPaymentCard(const Bill& bill, const AppData* data);
 // "March 2026": the month name and year; outside English and Indonesian the locale's own form.
 QString billsMonthTitle(int month, int year, locale::AppLanguage language);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

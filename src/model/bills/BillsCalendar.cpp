@@ -6,7 +6,7 @@
 
 #include <QtCore/QHash>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 namespace {
 
@@ -91,13 +91,13 @@ BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bil
     return days;
 }
 
-BillsCalendarEntry::Days BillsCalendarEntry::fromRecords(const QList<BillsModel::Record>& records,
+BillsCalendarEntry::Days BillsCalendarEntry::fromRecords(const QList<BillsHistoryRecord>& records,
                                                          const QString& monthKey, locale::AppLanguage language)
 {
     Days days;
     const QString paid = locale::localize(u"bills.paid", {}, language);
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const BillsModel::Record& r = records[i];
+        const BillsHistoryRecord& r = records[i];
         if (!r.periodId.startsWith(monthKey)) continue;
         const QStringView dayText = QStringView(r.periodId).mid(8, 2);
         if (dayText.isEmpty() || !std::all_of(dayText.begin(), dayText.end(), [](QChar c) { return c.isDigit(); }))
@@ -116,4 +116,4 @@ BillsCalendarEntry::Days BillsCalendarEntry::fromRecords(const QList<BillsModel:
     return days;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

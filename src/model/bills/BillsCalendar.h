@@ -11,7 +11,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 struct BillBrand;
 
@@ -38,8 +38,8 @@ struct BillsCalendarEntry {
                              const Clock& clock, locale::AppLanguage language, const QLocale& locale = QLocale(),
                              const BillBrandLookup& brands = BillBrandLookup::standard());
     // An earlier month ("yyyy-MM"): the paid records of that month, on the day of their period.
-    static Days fromRecords(const QList<BillsModel::Record>& records, const QString& monthKey,
+    static Days fromRecords(const QList<BillsHistoryRecord>& records, const QString& monthKey,
                             locale::AppLanguage language);
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

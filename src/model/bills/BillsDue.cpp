@@ -4,7 +4,7 @@
 #include "model/calendar/DueDates.h"
 #include "model/bills/BillDueDates.h"
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 bool isPaidFor(const Bill& bill, QDate due)
 {
@@ -24,4 +24,4 @@ int overdueBillCount(const QList<Bill>& bills, const Clock& clock)
     return count;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -3,7 +3,7 @@
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // Whether the bill is paid for the period whose due date is `due` (its day key is in paidPeriods).
 bool isPaidFor(const Bill& bill, QDate due);
@@ -12,4 +12,4 @@ bool isPaidFor(const Bill& bill, QDate due);
 // The sidebar shows it beside the bills page.
 int overdueBillCount(const QList<Bill>& bills, const Clock& clock = Clock::system());
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 BillBrandLookup BillBrandLookup::standard() { return {&BillBrand::forName, &BillBrand::isMatchingOff}; }
 
@@ -22,8 +22,6 @@ const BillBrand* BillBrandLookup::brandOf(const Bill& bill) const
     if (isMatchingOff && isMatchingOff(bill.id)) return nullptr;
     return forName ? forName(bill.name) : nullptr;
 }
-
-namespace BillsModel {
 
 namespace {
 
@@ -217,11 +215,12 @@ private:
 namespace {
 
 // The records from inputs already looked up: each bill's brand and icon, each loan's rows.
-QList<Record> billsRecordsOf(const AppData& data, const QList<const BillBrand*>& brands, const QList<QString>& icons,
-                        const QList<QList<loans::MortgageMonthlyRow>>* mortgageRows,
-                        const QList<QList<loans::InstallmentMonthlyRow>>* installmentRows)
+QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const QList<const BillBrand*>& brands,
+                                         const QList<QString>& icons,
+                                         const QList<QList<loans::MortgageMonthlyRow>>* mortgageRows,
+                                         const QList<QList<loans::InstallmentMonthlyRow>>* installmentRows)
 {
-    QList<Record> records;
+    QList<BillsHistoryRecord> records;
     const BillPaymentAmounts recorded(data);
     qsizetype count = 0;
     for (const Bill& bill : data.bills) count += bill.paidPeriods ? bill.paidPeriods->size() : 0;
@@ -286,8 +285,8 @@ bool sameRecordInput(const QList<T>& a, const QList<T>& b)
 
 }  // namespace
 
-QList<Record> paidRecords(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
-                          const BillBrandLookup& brands)
+QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeLoans,
+                                              const loans::LoanRowSources& rows, const BillBrandLookup& brands)
 {
     QList<const BillBrand*> looks;
     QList<QString> icons;
@@ -300,8 +299,8 @@ QList<Record> paidRecords(const AppData& data, bool includeLoans, const loans::L
     return billsRecordsOf(data, looks, icons, &mortgageRows, &installmentRows);
 }
 
-QList<Record> RecordsMemo::records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
-                                   const BillBrandLookup& brands)
+QList<BillsHistoryRecord> BillsHistoryMemo::records(const AppData& data, bool includeLoans,
+                                                    const loans::LoanRowSources& rows, const BillBrandLookup& brands)
 {
     Inputs now;
     now.bills = data.bills;
@@ -345,25 +344,26 @@ std::u16string_view billsPeriodText(QStringView text) { return {text.utf16(), si
 
 }  // namespace
 
-QList<QString> historyMonths(const QList<Record>& records, const Clock& clock)
+QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const Clock& clock)
 {
     const QString current = dayKey(clock.today()).left(7);
     std::u16string_view earliest = billsPeriodText(current);
-    for (const Record& r : records) {
+    for (const BillsHistoryRecord& r : records) {
         if (r.periodId.size() < 7) continue;
         const std::u16string_view month = billsPeriodText(r.periodId).substr(0, 7);
         if (month < earliest) earliest = month;
     }
     const QString stop = QString::fromUtf16(earliest.data(), qsizetype(earliest.size()));
     QList<QString> months;
-    for (QString key = current; key >= stop && months.size() < kMaxHistoryMonths; key = locale::shiftMonthKey(key, -1))
+    for (QString key = current; key >= stop && months.size() < kMaxBillsHistoryMonths; key = locale::shiftMonthKey(key, -1))
         months.append(key);
     return months;
 }
 
-PeriodSummary summary(const QList<Record>& records, const QString& period, locale::AppLanguage language)
+BillsPeriodSummary billsPeriodSummary(const QList<BillsHistoryRecord>& records, const QString& period,
+                                      locale::AppLanguage language)
 {
-    PeriodSummary s;
+    BillsPeriodSummary s;
     QList<QString> categories;  // in the order first met
     QHash<QString, double> byCategory;
     const std::u16string_view wanted = billsPeriodText(period);
@@ -372,7 +372,7 @@ PeriodSummary summary(const QList<Record>& records, const QString& period, local
     // one turns up, and adds up in record order as a second pass would.
     std::optional<std::u16string_view> previous;
     double previousTotal = 0;
-    for (const Record& r : records) {
+    for (const BillsHistoryRecord& r : records) {
         const std::u16string_view id = billsPeriodText(r.periodId);
         if (id.starts_with(wanted)) {
             s.total += r.amount;
@@ -395,14 +395,14 @@ PeriodSummary summary(const QList<Record>& records, const QString& period, local
         }
     }
     for (const QString& key : categories)
-        if (!s.top || byCategory.value(key) > s.top->amount) s.top = PeriodSummary::Top{key, byCategory.value(key)};
+        if (!s.top || byCategory.value(key) > s.top->amount) s.top = BillsPeriodSummary::Top{key, byCategory.value(key)};
 
     if (!previous) return s;
     if (previous->size() < prefixLength) {
         // A period text shorter than a month or year key is the prefix of others: its total is that
         // of every record starting with it.
         previousTotal = 0;
-        for (const Record& r : records)
+        for (const BillsHistoryRecord& r : records)
             if (billsPeriodText(r.periodId).starts_with(*previous)) previousTotal += r.amount;
     }
     if (previousTotal == 0) return s;
@@ -413,10 +413,8 @@ PeriodSummary summary(const QList<Record>& records, const QString& period, local
         if (digits.size() == 2 && digits[0].isDigit() && digits[1].isDigit())
             label = locale::shortMonthSymbol(digits.toInt(), language);
     }
-    s.change = PeriodSummary::Change{(s.total - previousTotal) / std::abs(previousTotal) * 100.0, label};
+    s.change = BillsPeriodSummary::Change{(s.total - previousTotal) / std::abs(previousTotal) * 100.0, label};
     return s;
 }
 
-}  // namespace BillsModel
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

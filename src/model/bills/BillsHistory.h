@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 struct BillBrand;
 
@@ -28,11 +28,9 @@ struct BillBrandLookup {
 
 // The paid history of the bills page: one flat list of paid payments, and the month list and
 // period figures computed from it. Nothing is stored; everything is recomputed on each redraw.
-namespace BillsModel {
+inline constexpr int kMaxBillsHistoryMonths = 240;
 
-inline constexpr int kMaxHistoryMonths = 240;
-
-struct Record {
+struct BillsHistoryRecord {
     QString category;   // the bill's category key, or "Mortgage" / "Installment"
     double amount = 0;  // base currency
     QString periodId;   // "yyyy-MM-dd" of the paid period
@@ -40,10 +38,10 @@ struct Record {
     const BillBrand* brand = nullptr;  // a bill's recognised brand; none for loans
     QString icon;
 
-    bool operator==(const Record&) const = default;
+    bool operator==(const BillsHistoryRecord&) const = default;
 };
 
-struct PeriodSummary {
+struct BillsPeriodSummary {
     struct Top {
         QString key;
         double amount = 0;
@@ -59,7 +57,7 @@ struct PeriodSummary {
     std::optional<Top> top;
     std::optional<Change> change;
 
-    bool operator==(const PeriodSummary&) const = default;
+    bool operator==(const BillsPeriodSummary&) const = default;
 };
 
 // One record per paid period of each bill, in document and stored order; with loans, then one per
@@ -68,18 +66,19 @@ struct PeriodSummary {
 // A bill period's amount is what its payment record ("bill-<id>-<period>", a manual entry or a card
 // charge) holds, so editing a bill's amount leaves the history it already has; only a period
 // without a payment record counts at the bill's present amount.
-QList<Record> paidRecords(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
-                          const BillBrandLookup& brands = BillBrandLookup::standard());
+QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeLoans,
+                                              const loans::LoanRowSources& rows,
+                                              const BillBrandLookup& brands = BillBrandLookup::standard());
 
 // The paid records of the last call, handed back while nothing they are made of has changed: the
 // document's bills, card lines, manual entries and loans (the same shared lists, or equal ones),
 // the loans switch, the schedule rows, and each bill's brand and category icon. The data store
 // keeps one for the bills page, which asks it on every redraw, so redrawing an unchanged document
 // (or making the page again) does not go through years of payments again.
-class RecordsMemo {
+class BillsHistoryMemo {
 public:
-    QList<Record> records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
-                          const BillBrandLookup& brands = BillBrandLookup::standard());
+    QList<BillsHistoryRecord> records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
+                                      const BillBrandLookup& brands = BillBrandLookup::standard());
 
 private:
     struct Inputs {
@@ -95,18 +94,17 @@ private:
         QList<QList<loans::InstallmentMonthlyRow>> installmentRows;
     };
     std::optional<Inputs> m_inputs;
-    QList<Record> m_records;
+    QList<BillsHistoryRecord> m_records;
 };
 
 // Month keys for the history picker, newest first: this month back to the earliest month with a
 // record, at most 240. Records dated later than this month add nothing.
-QList<QString> historyMonths(const QList<Record>& records, const Clock& clock);
+QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const Clock& clock);
 
 // The figures of a month ("yyyy-MM") or a year ("yyyy"): total, count, top category (ties go to
 // the category met first), and the change against the latest earlier period with records, labelled
 // with that month's short name or that year.
-PeriodSummary summary(const QList<Record>& records, const QString& period, locale::AppLanguage language);
+BillsPeriodSummary billsPeriodSummary(const QList<BillsHistoryRecord>& records, const QString& period,
+                                      locale::AppLanguage language);
 
-}  // namespace BillsModel
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

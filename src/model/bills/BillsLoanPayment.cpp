@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 namespace {
 
@@ -127,4 +127,4 @@ QString BillsPayableRow::id() const
     return QStringLiteral("loan-") + loan()->item.id;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -13,7 +13,7 @@
 #include <optional>
 #include <variant>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // A mortgage or installment payment of this month shown among the bills.
 struct BillsLoanPayment {
@@ -49,4 +49,4 @@ struct BillsPayableRow {
     bool operator==(const BillsPayableRow&) const = default;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 using locale::localize;
 
@@ -162,4 +162,4 @@ QDate dateOnDayOfCurrentMonth(int day, const Clock& clock)
     return date.isValid() ? date : today;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -12,7 +12,7 @@
 
 #include <array>
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // The bills page's options; view state only, never stored.
 enum class BillsSort { dueDate, amount, name };
@@ -56,4 +56,4 @@ QList<Bill> filteredBills(const QList<Bill>& bills, BillsFilter filter, const Cl
 // 1 May), day 0 is the last day of the month before.
 QDate dateOnDayOfCurrentMonth(int day, const Clock& clock);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

@@ -3,7 +3,7 @@
 #include "model/bills/BillStatus.h"
 #include "platform/UserDefaults.h"
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 bool showLoansInBills(const platform::UserDefaults& defaults)
 {
@@ -73,4 +73,4 @@ bool billsPageHasAnything(const QList<Bill>& bills, const BillsLoanLists& loans)
     return !bills.isEmpty() || !loans.due.isEmpty() || !loans.paid.isEmpty();
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

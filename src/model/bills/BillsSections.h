@@ -15,7 +15,7 @@ namespace pennrook::platform {
 class UserDefaults;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::bills {
 
 // The bills page's one remembered choice: whether loan payments are listed, counted and kept in
 // the paid history among the bills. On unless the user switched it off.
@@ -58,4 +58,4 @@ BillsSections billsSections(const QList<Bill>& bills, const BillsLoanLists& loan
 // Whether the page has anything to list (otherwise it shows its empty state).
 bool billsPageHasAnything(const QList<Bill>& bills, const BillsLoanLists& loans);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::bills

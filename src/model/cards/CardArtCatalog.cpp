@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 namespace {
 
@@ -60,10 +60,8 @@ QString fromIcu(const icu::UnicodeString& text)
 
 QString CardArtOption::countryCode() const
 {
-    return cards::artCountryCode(file);
+    return artCountryCode(file);
 }
-
-namespace cards {
 
 QList<CardArtOption> parseCardArtTable(const QByteArray& utf8)
 {
@@ -243,6 +241,4 @@ QString artThumbnailUrl(const CardArtOption& option, const QUrl& serverBase)
            QStringLiteral(".webp");
 }
 
-}  // namespace cards
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 // One row of the built-in card picture catalogue: a bank's card product, the card type it is offered
 // for and the picture file the server publishes for it.
@@ -28,8 +28,6 @@ struct CardArtOption {
 
 // The catalogue is data (":/catalogues/card-art.tsv", compiled in): the rows are kept in the order of
 // that table, which matters where the first of two rows wins.
-namespace cards {
-
 inline constexpr auto kArtCatalogPath = "/api/card-art/catalog/";
 inline constexpr auto kArtThumbsPath = "/api/card-art/catalog/thumbs/";
 
@@ -65,6 +63,4 @@ bool isCatalogArt(const QString& source, const QUrl& serverBase);
 QString artPictureUrl(const CardArtOption& option, const QUrl& serverBase);
 QString artThumbnailUrl(const CardArtOption& option, const QUrl& serverBase);
 
-}  // namespace cards
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -6,9 +6,7 @@
 #include "model/cards/CardInspection.h"
 #include "locale/Localize.h"
 
-namespace pennrook::model {
-
-namespace cards {
+namespace pennrook::model::cards {
 
 const QList<CardStackStyle>& allStackStyles()
 {
@@ -46,12 +44,10 @@ QString stackStyleTitle(CardStackStyle style)
     return QString();
 }
 
-}  // namespace cards
-
 QString cardDueBadge(const CreditLine& line, const Clock& clock)
 {
     if (line.type == CreditLineType::debitCard) return categories::typeLabel(line);
-    return cards::dueBadgeText(cards::dueState(line, clock));
+    return dueBadgeText(dueState(line, clock));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -8,22 +8,20 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 // How the wallet pages lay out a stack of cards; stored by its raw text under "cards.stackStyle".
 enum class CardStackStyle { compact, expanded, spotlight, byBank };
 
-namespace cards {
 inline const QString kStackStylePreferenceKey = QStringLiteral("cards.stackStyle");
 const QList<CardStackStyle>& allStackStyles();
 QString stackStyleRawValue(CardStackStyle style);
 // Exactly one of the four raw values; any other text gives none (the holder then uses compact).
 std::optional<CardStackStyle> stackStyleFromRaw(const QString& raw);
 QString stackStyleTitle(CardStackStyle style);
-}  // namespace cards
 
 // The short text a card tile or the inspector shows about the card's next payment: paid, due
 // today, due in some days (the inspector's due state), or for a debit card its kind.
 QString cardDueBadge(const CreditLine& line, const Clock& clock = Clock::system());
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -1,6 +1,6 @@
 #include "model/cards/CardThemes.h"
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 const QList<QString>& cardThemeFace(CardTheme theme)
 {
@@ -19,4 +19,4 @@ const QList<QString>& cardThemeFace(CardTheme theme)
     return graphite;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

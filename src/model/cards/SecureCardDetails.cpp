@@ -1,6 +1,6 @@
 #include "model/cards/SecureCardDetails.h"
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 namespace {
 
@@ -58,4 +58,4 @@ void SecureCardDetails::encode(platform::JsonWriter& writer) const
     writer.endObject();
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -5,7 +5,7 @@
 
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 // A card's full number, expiry and security code, kept on this computer only (never in the synced
 // document). The texts are as the user typed them; isValid decides whether the sheet may save.
@@ -29,4 +29,4 @@ struct SecureCardDetails {
     bool operator==(const SecureCardDetails&) const = default;
 };
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -5,7 +5,7 @@
 
 #include "currency/FxRates.h"
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::optional<AppData> payingStatement(const AppData& data, const StatementPayme
     return data.withCreditLines(std::move(lines));
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

@@ -12,7 +12,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::cards {
 
 // Marking a card's statement paid, by hand or with a payment.
 //
@@ -63,4 +63,4 @@ StatementPayment prepareStatementPayment(const CreditLine& card, const std::opti
 std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& payment,
                                        const pennrook::currency::FxRates& rates, const Clock& clock);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::cards

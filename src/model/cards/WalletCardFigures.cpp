@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace pennrook::model::wallet {
+namespace pennrook::model::cards {
 
 GridCardFigures gridCardFigures(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure,
                                 const Clock& clock)
@@ -106,4 +106,4 @@ QString maskedCardNumber(const std::optional<QString>& last4)
     return QChar(0x2066) + QStringLiteral("•••• •••• •••• ") + last4.value_or(QStringLiteral("••••")) + QChar(0x2069);
 }
 
-}  // namespace pennrook::model::wallet
+}  // namespace pennrook::model::cards

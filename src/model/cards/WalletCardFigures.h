@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model::wallet {
+namespace pennrook::model::cards {
 
 // What a grid card shows about its line: a debit line (cash wallets too) its month's use against
 // the balance it started the month with, any other line the part of its limit in use.
@@ -61,4 +61,4 @@ QList<BankGroup> bankGroups(const QList<CreditLine>& lines);
 QString maskedCardNumber(const std::optional<QString>& last4);
 inline const QString kMaskedAmount = QStringLiteral("••••••");
 
-}  // namespace pennrook::model::wallet
+}  // namespace pennrook::model::cards

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace pennrook::model::wallet {
+namespace pennrook::model::cards {
 
 namespace {
 
@@ -30,14 +30,14 @@ const CreditLineFigures::Figure& figureOf(const FigureMap& byID, const QString& 
 
 }  // namespace
 
-const QList<WalletSort>& allSorts()
+const QList<WalletSort>& allWalletSorts()
 {
     static const QList<WalletSort> sorts = {WalletSort::highestLimit, WalletSort::highestRemaining, WalletSort::mostUsed,
                                             WalletSort::highestUtilization, WalletSort::name};
     return sorts;
 }
 
-QString rawValue(WalletSort sort) { return QString::fromUtf16(kSorts[std::size_t(sort)].second); }
+QString walletRawValue(WalletSort sort) { return QString::fromUtf16(kSorts[std::size_t(sort)].second); }
 
 std::optional<WalletSort> sortFromRaw(const QString& raw)
 {
@@ -46,7 +46,7 @@ std::optional<WalletSort> sortFromRaw(const QString& raw)
     return std::nullopt;
 }
 
-QString title(WalletSort sort)
+QString walletTitle(WalletSort sort)
 {
     switch (sort) {
     case WalletSort::highestLimit: return locale::localize(u"cards.sortHighestLimit");
@@ -58,13 +58,13 @@ QString title(WalletSort sort)
     return QString();
 }
 
-const QList<WalletDisplay>& allDisplays()
+const QList<WalletDisplay>& allWalletDisplays()
 {
     static const QList<WalletDisplay> displays = {WalletDisplay::stack, WalletDisplay::grid};
     return displays;
 }
 
-QString rawValue(WalletDisplay display)
+QString walletRawValue(WalletDisplay display)
 {
     return display == WalletDisplay::grid ? QStringLiteral("grid") : QStringLiteral("stack");
 }
@@ -76,7 +76,7 @@ std::optional<WalletDisplay> displayFromRaw(const QString& raw)
     return std::nullopt;
 }
 
-QString title(WalletDisplay display)
+QString walletTitle(WalletDisplay display)
 {
     return display == WalletDisplay::grid ? locale::localize(u"mac.walletGrid") : locale::localize(u"mac.walletStack");
 }
@@ -172,7 +172,7 @@ FocusStep focusStep(const AppData* document, WalletKind pageKind, const QList<Cr
     return {};
 }
 
-bool canTransfer(const AppData* document)
+bool pageOffersTransfer(const AppData* document)
 {
     if (!document) return false;
     int debit = 0;
@@ -236,13 +236,13 @@ void WalletPreferences::setStyle(CardStackStyle value)
 void WalletPreferences::setSort(WalletSort value)
 {
     sort = value;
-    platform::UserDefaults::standard().setString(kSortKey, rawValue(value));
+    platform::UserDefaults::standard().setString(kSortKey, walletRawValue(value));
 }
 
 void WalletPreferences::setDisplay(WalletDisplay value)
 {
     display = value;
-    platform::UserDefaults::standard().setString(kDisplayKey, rawValue(value));
+    platform::UserDefaults::standard().setString(kDisplayKey, walletRawValue(value));
 }
 
 WalletDisplay displayInForce(WalletKind kind, WalletDisplay stored)
@@ -250,4 +250,4 @@ WalletDisplay displayInForce(WalletKind kind, WalletDisplay stored)
     return kind == WalletKind::other ? WalletDisplay::stack : stored;
 }
 
-}  // namespace pennrook::model::wallet
+}  // namespace pennrook::model::cards

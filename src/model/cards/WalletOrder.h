@@ -16,7 +16,7 @@
 // Which lines a wallet page shows, in which order, which of them is current, and the page's four
 // remembered choices. Pure functions of the document and the figures; the page calls them on
 // every redraw.
-namespace pennrook::model::wallet {
+namespace pennrook::model::cards {
 
 using locale::WalletKind;
 using FigureMap = QHash<QString, CreditLineFigures::Figure>;
@@ -26,15 +26,15 @@ enum class WalletSort { highestLimit, highestRemaining, mostUsed, highestUtiliza
 // The page's two layouts; stored as the case name under "mac.walletDisplay".
 enum class WalletDisplay { stack, grid };
 
-const QList<WalletSort>& allSorts();
-QString rawValue(WalletSort sort);
+const QList<WalletSort>& allWalletSorts();
+QString walletRawValue(WalletSort sort);
 std::optional<WalletSort> sortFromRaw(const QString& raw);
-QString title(WalletSort sort);
+QString walletTitle(WalletSort sort);
 
-const QList<WalletDisplay>& allDisplays();
-QString rawValue(WalletDisplay display);
+const QList<WalletDisplay>& allWalletDisplays();
+QString walletRawValue(WalletDisplay display);
 std::optional<WalletDisplay> displayFromRaw(const QString& raw);
-QString title(WalletDisplay display);
+QString walletTitle(WalletDisplay display);
 
 // The page a line is listed on: cash wallets go with pay-later and loan lines, not with the debit
 // cards they are stored as.
@@ -64,7 +64,7 @@ FocusStep focusStep(const AppData* document, WalletKind pageKind, const QList<Cr
 
 // The debit page offers a transfer when there are two debit lines (cash wallets count) or an asset
 // that is not a bond or a deposit.
-bool canTransfer(const AppData* document);
+bool pageOffersTransfer(const AppData* document);
 // The transfer sheet's cards: the debit cards, then the cash wallets, each in document order.
 QList<CreditLine> transferCards(const AppData* document);
 
@@ -100,4 +100,4 @@ struct WalletPreferences {
 // The layout in force: the page of other cards always shows the stack.
 WalletDisplay displayInForce(WalletKind kind, WalletDisplay stored);
 
-}  // namespace pennrook::model::wallet
+}  // namespace pennrook::model::cards

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::wallet {
+namespace pennrook::model::cards {
 
 namespace {
 
@@ -141,7 +141,7 @@ QList<WalletCurrencyPart> WalletSummaryFigures::currencyParts(const QList<Credit
     return parts;
 }
 
-int percentUsed(double total, double used)
+int walletPercentUsed(double total, double used)
 {
     if (!(total > 0)) return 0;
     const double ratio = used / total;
@@ -159,4 +159,4 @@ UsageTone usageTone(double total, double used)
     return UsageTone::green;
 }
 
-}  // namespace pennrook::model::wallet
+}  // namespace pennrook::model::cards

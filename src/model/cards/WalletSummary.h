@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace pennrook::model::wallet {
+namespace pennrook::model::cards {
 
 // One currency's share of a debit page's balance.
 struct WalletCurrencyPart {
@@ -49,7 +49,7 @@ double balanceToday(const CreditLine& line, const pennrook::currency::FxRates& r
 // The whole percentage of `used` against `total` (0 without a positive total or use), capped at
 // 100, halves away from zero; and the tone of the pill that shows it.
 enum class UsageTone { green, accent, red };
-int percentUsed(double total, double used);
+int walletPercentUsed(double total, double used);
 UsageTone usageTone(double total, double used);
 
-}  // namespace pennrook::model::wallet
+}  // namespace pennrook::model::cards

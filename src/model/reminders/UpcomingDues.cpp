@@ -166,10 +166,10 @@ QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock)
 {
     QList<UpcomingItem> items;
     for (const Bill& bill : bills) {
-        if (bill.paidPeriods && bill.paidPeriods->contains(dayKey(currentDueDate(bill, clock)))) continue;
+        if (bill.paidPeriods && bill.paidPeriods->contains(dayKey(bills::currentDueDate(bill, clock)))) continue;
         // An unpaid bill whose day in this period has passed counts to its next occurrence.
-        items.append({bill.id, bill.name, UpcomingCategory::bill, bill.amount, billDueLabel(bill, clock),
-                      daysUntilNextDue(bill, clock)});
+        items.append({bill.id, bill.name, UpcomingCategory::bill, bill.amount, bills::billDueLabel(bill, clock),
+                      bills::daysUntilNextDue(bill, clock)});
     }
     return items;
 }

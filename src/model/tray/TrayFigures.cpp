@@ -65,13 +65,13 @@ QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock&
     for (const Bill& bill : bills) {
         // The current period's due date may lie before today: unpaid, it is overdue, and the next
         // occurrence (often next month) must not hide it.
-        const QDate current = currentDueDate(bill, clock);
-        if (current < today && thisMonth(current) && !isPaidFor(bill, current)) {
+        const QDate current = bills::currentDueDate(bill, clock);
+        if (current < today && thisMonth(current) && !bills::isPaidFor(bill, current)) {
             listed.append({bill, current, calendar::daysBetween(today, current)});
             continue;
         }
         const QDate next = calendar::nextOccurrence(bill.frequency, bill.dueDay, bill.dueMonth, std::nullopt, clock);
-        if (thisMonth(next) && !isPaidFor(bill, next)) listed.append({bill, next, calendar::daysBetween(today, next)});
+        if (thisMonth(next) && !bills::isPaidFor(bill, next)) listed.append({bill, next, calendar::daysBetween(today, next)});
     }
     std::stable_sort(listed.begin(), listed.end(),
                      [](const TrayFigures::DueBill& a, const TrayFigures::DueBill& b) { return a.days < b.days; });

@@ -21,7 +21,7 @@ namespace {
 bool brandArtworkIsFullBleed(const QString& id) { return id == u"netflix" || id == u"vidio"; }
 
 // Brands whose artwork keeps its own colours instead of turning into a silhouette.
-bool brandArtworkKeepsColours(const model::BillBrand& brand)
+bool brandArtworkKeepsColours(const model::bills::BillBrand& brand)
 {
     static const QSet<QString> ids{QStringLiteral("netflix"), QStringLiteral("spotify"), QStringLiteral("googleone"),
                                    QStringLiteral("microsoft365"), QStringLiteral("vidio"),
@@ -97,7 +97,7 @@ void BillBrandArtwork::clear()
     m_lookups = 0;
 }
 
-QColor billBrandArtworkBackground(const model::BillBrand& brand)
+QColor billBrandArtworkBackground(const model::bills::BillBrand& brand)
 {
     if (brand.artworkBackgroundHex) return QColor(*brand.artworkBackgroundHex);
     if (brand.id == u"netflix") return Qt::black;
@@ -106,7 +106,7 @@ QColor billBrandArtworkBackground(const model::BillBrand& brand)
     return QColor(brand.hex);
 }
 
-BillBrandIconLook BillBrandIconLook::of(const model::BillBrand& brand, double size, double displayScale,
+BillBrandIconLook BillBrandIconLook::of(const model::bills::BillBrand& brand, double size, double displayScale,
                                         BillBrandArtwork& artwork)
 {
     BillBrandIconLook look;
@@ -120,7 +120,7 @@ BillBrandIconLook BillBrandIconLook::of(const model::BillBrand& brand, double si
     return look;
 }
 
-void paintBillBrandIcon(QPainter& painter, const QRectF& rect, const model::BillBrand& brand, BillBrandArtwork& artwork)
+void paintBillBrandIcon(QPainter& painter, const QRectF& rect, const model::bills::BillBrand& brand, BillBrandArtwork& artwork)
 {
     const double size = rect.width();
     const BillBrandIconLook look = BillBrandIconLook::of(brand, size, ui::devicePixelScale(painter), artwork);
@@ -150,7 +150,7 @@ void paintBillBrandIcon(QPainter& painter, const QRectF& rect, const model::Bill
     painter.restore();
 }
 
-BillBrandIcon::BillBrandIcon(const model::BillBrand& brand, double size, QWidget* parent)
+BillBrandIcon::BillBrandIcon(const model::bills::BillBrand& brand, double size, QWidget* parent)
     : QWidget(parent), m_brand(brand), m_size(size)
 {
     setFixedSize(sizeHint());

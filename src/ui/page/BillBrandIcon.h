@@ -70,24 +70,24 @@ struct BillBrandIconLook {
     QColor background;
     QString initial;
 
-    static BillBrandIconLook of(const model::BillBrand& brand, double size, double displayScale,
+    static BillBrandIconLook of(const model::bills::BillBrand& brand, double size, double displayScale,
                                 BillBrandArtwork& artwork = BillBrandArtwork::shared());
 };
 
 // The colour behind a brand's artwork.
-QColor billBrandArtworkBackground(const model::BillBrand& brand);
+QColor billBrandArtworkBackground(const model::bills::BillBrand& brand);
 
 // Draws a brand's icon into `rect` (a square): artwork or initial on the brand's background,
 // clipped to a rounded square of radius 0.3 of the side.
-void paintBillBrandIcon(QPainter& painter, const QRectF& rect, const model::BillBrand& brand,
+void paintBillBrandIcon(QPainter& painter, const QRectF& rect, const model::bills::BillBrand& brand,
                         BillBrandArtwork& artwork = BillBrandArtwork::shared());
 
 // The square icon of a bill's brand.
 class BillBrandIcon : public QWidget {
     Q_OBJECT
 public:
-    BillBrandIcon(const model::BillBrand& brand, double size, QWidget* parent = nullptr);
-    const model::BillBrand& brand() const { return m_brand; }
+    BillBrandIcon(const model::bills::BillBrand& brand, double size, QWidget* parent = nullptr);
+    const model::bills::BillBrand& brand() const { return m_brand; }
     QSize sizeHint() const override;
     // Draws the icon grown about its centre by `scale` and at `opacity` (1 and 1 at rest), for an
     // icon coming or going.
@@ -99,7 +99,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    model::BillBrand m_brand;
+    model::bills::BillBrand m_brand;
     double m_size;
     double m_scale = 1;
     double m_opacity = 1;

@@ -16,9 +16,9 @@ using features::BrandArtworkSource;
 
 namespace {
 
-model::BillBrand brand(const char* id, const char* hex, const char* initial = "")
+model::bills::BillBrand brand(const char* id, const char* hex, const char* initial = "")
 {
-    model::BillBrand b;
+    model::bills::BillBrand b;
     b.id = QString::fromLatin1(id);
     b.name = QStringLiteral("brand ") + b.id;
     b.hex = QString::fromLatin1(hex);
@@ -94,7 +94,7 @@ TEST(BillBrandIcon, ArtworkIsCachedPerPixelSize)
     EXPECT_TRUE(netflix.keepsOwnColours);
     EXPECT_EQ(netflix.background, QColor(Qt::black));
 
-    model::BillBrand own = brand("acme", "#123456");
+    model::bills::BillBrand own = brand("acme", "#123456");
     own.artworkBackgroundHex = QStringLiteral("#FFFFFF");
     const auto withBackground = BillBrandIconLook::of(own, 46, 2, cache);
     EXPECT_TRUE(withBackground.keepsOwnColours);

@@ -67,11 +67,11 @@ TEST(BillCalendarGeometry, ColumnsBelowFortySixPointsAreCompact)
 
 TEST(BillCalendarGeometry, TooltipListsEveryEntryAsPlainLines)
 {
-    model::BillsCalendarEntry a;
+    model::bills::BillsCalendarEntry a;
     a.name = QStringLiteral("<b>Rent</b>");
     a.amount = 0;
     a.status = QStringLiteral("Paid");
-    model::BillsCalendarEntry b = a;
+    model::bills::BillsCalendarEntry b = a;
     b.name = QStringLiteral("Power");
     const QString text = features::bills::billCalendarDayTooltip({a, b});
     const QStringList lines = text.split(u'\n');
@@ -86,9 +86,9 @@ TEST_F(BillCalendarTest, OnlyDaysWithEntriesOfTheCurrentMonthAreTappable)
 {
     BillCalendar calendar;
     calendar.resize(380, 420);
-    model::BillsCalendarEntry entry;
+    model::bills::BillsCalendarEntry entry;
     entry.name = QStringLiteral("Rent");
-    model::BillsCalendarEntry::Days entries;
+    model::bills::BillsCalendarEntry::Days entries;
     entries[5] = {entry};
     calendar.setMonth(QStringLiteral("2026-03"), QStringLiteral("2026-03"), 10, entries, std::nullopt, true, false);
     calendar.show();

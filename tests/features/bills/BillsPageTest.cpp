@@ -27,7 +27,7 @@ using namespace featuretest;
 using features::bills::BillsPage;
 using features::bills::BillsPaymentCard;
 using model::Bill;
-using model::BillsFilter;
+using model::bills::BillsFilter;
 
 namespace {
 
@@ -89,14 +89,14 @@ struct PageFixture {
     }
 };
 
-QStringList cardIds(const model::BillsSections& s)
+QStringList cardIds(const model::bills::BillsSections& s)
 {
     QStringList out;
-    for (const model::BillsPayableRow& r : s.rows) out.append(r.id());
+    for (const model::bills::BillsPayableRow& r : s.rows) out.append(r.id());
     return out;
 }
 
-QStringList otherIds(const model::BillsSections& s)
+QStringList otherIds(const model::bills::BillsSections& s)
 {
     QStringList out;
     for (const Bill& b : s.otherMonthBills) out.append(b.id);
@@ -136,7 +136,7 @@ QStringList stackIds(const BillsPage& page)
 QStringList paidOnDay(const BillsPage& page, int day)
 {
     QStringList out;
-    for (const model::BillsCalendarEntry& e : page.calendar()->grid()->state().entries.value(day))
+    for (const model::bills::BillsCalendarEntry& e : page.calendar()->grid()->state().entries.value(day))
         if (e.isPaid) out.append(e.id);
     return out;
 }
@@ -179,11 +179,11 @@ TEST(BillsPagePipeline, FilterDayCategoryAndLoansSwitch)
         {BillsFilter::all, {}, QStringLiteral("subscriptions"), true, {}, {"domain"}},
     };
     for (const Case& c : cases) {
-        model::BillsListOptions options;
+        model::bills::BillsListOptions options;
         options.filter = c.filter;
         options.selectedDueDay = c.day;
         options.selectedCategory = c.category;
-        model::BillsModel::RecordsMemo memo;
+        model::bills::BillsHistoryMemo memo;
         const auto d = BillsPage::derive(&f.data, c.loans, options, std::nullopt, f.sources(), clock, memo);
         SCOPED_TRACE(QStringLiteral("filter %1 day %2 category %3 loans %4")
                          .arg(int(c.filter))
@@ -200,9 +200,9 @@ TEST(BillsPagePipeline, FilterDayCategoryAndLoansSwitch)
 TEST(BillsPagePipeline, CategoryMenuListsBillsThenLoansAndKeepsAStaleChoice)
 {
     const PageFixture f;
-    model::BillsListOptions options;
+    model::bills::BillsListOptions options;
     options.selectedCategory = QStringLiteral("gone");
-    model::BillsModel::RecordsMemo memo;
+    model::bills::BillsHistoryMemo memo;
     const auto d = BillsPage::derive(&f.data, true, options, std::nullopt, f.sources(), model::Clock::atDay(kPageDay), memo);
     EXPECT_EQ(d.categories, (QStringList{"housing_utilities", "healthcare_insurance", "internet_data", "subscriptions",
                                          "Mortgage", "Installment", "gone"}));
@@ -213,14 +213,14 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        platform::UserDefaults::standard().remove(model::kShowLoansInBillsKey);
+        platform::UserDefaults::standard().remove(model::bills::kShowLoansInBillsKey);
         store().setDayClockForTesting(model::Clock::atDay(kPageDay));
         model->setClockForTesting(model::Clock::atDay(kPageDay));
     }
     void TearDown() override
     {
         page.reset();
-        platform::UserDefaults::standard().remove(model::kShowLoansInBillsKey);
+        platform::UserDefaults::standard().remove(model::bills::kShowLoansInBillsKey);
         SheetTest::TearDown();
     }
     BillsPage* open(const model::AppData& d)
@@ -260,8 +260,8 @@ TEST_F(BillsPageTest, HeaderMenusMarkAChoiceAwayFromTheirDefault)
         bool categoryMarked;
     } const cases[] = {
         {"defaults", [] {}, false, false},
-        {"sorted by amount", [&] { page->setSort(model::BillsSort::amount); }, true, false},
-        {"sorted by due date again", [&] { page->setSort(model::BillsSort::dueDate); }, false, false},
+        {"sorted by amount", [&] { page->setSort(model::bills::BillsSort::amount); }, true, false},
+        {"sorted by due date again", [&] { page->setSort(model::bills::BillsSort::dueDate); }, false, false},
         {"a category chosen", [&] { page->setCategory(category); }, false, true},
         {"every category again", [&] { page->setCategory(std::nullopt); }, false, false},
         {"loans left out", [&] { page->setShowLoans(false); }, false, true},
@@ -386,7 +386,7 @@ TEST_F(BillsPageTest, CategoryChoiceSpringsTheListInUnlessMotionIsReduced)
         page->setCategory(category);
         EXPECT_EQ(page->options().selectedCategory, category) << reduced;
         for (const model::Bill& bill : page->data().sections.otherMonthBills) EXPECT_EQ(bill.category, category) << reduced;
-        for (const model::BillsPayableRow& row : page->data().sections.rows)
+        for (const model::bills::BillsPayableRow& row : page->data().sections.rows)
             if (row.bill()) EXPECT_EQ(row.bill()->category, category) << reduced;
         EXPECT_EQ(page->listMotion()->isRunning(), !reduced) << reduced;
         EXPECT_EQ(list->graphicsEffect() != nullptr, !reduced) << reduced;

@@ -47,10 +47,10 @@ struct Unbound {
     program::ModelContext lent{model};
 };
 
-QList<model::CardArtOption> generatedRows(int count)
+QList<model::cards::CardArtOption> generatedRows(int count)
 {
     static const char* countries[] = {"id", "us", "sg", "my", "jp", "de", "fr", "it", "au", "gb"};
-    QList<model::CardArtOption> rows;
+    QList<model::cards::CardArtOption> rows;
     for (int i = 0; i < count; ++i) {
         const QString country = QString::fromLatin1(countries[i % 10]);
         rows.append({QStringLiteral("%1-bank%2-card%3").arg(country).arg(i % 37).arg(i), QStringLiteral("Bank %1").arg(i % 37),
@@ -416,7 +416,7 @@ TEST(CardArtGallerySheet, OnlyTilesInViewLoadAndALoadThatFailedKeepsTheSheetOpen
     sheet.select(sheet.tiles()->row(0));
     EXPECT_TRUE(sheet.canSave());
     bool used = false;
-    sheet.onUse = [&](const model::CardArtOption&) { used = true; };
+    sheet.onUse = [&](const model::cards::CardArtOption&) { used = true; };
     run(sheet.apply());
     EXPECT_FALSE(used);
     EXPECT_TRUE(sheet.applyFailed());

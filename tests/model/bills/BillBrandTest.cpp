@@ -9,9 +9,9 @@
 
 namespace billBrandTest {
 
-using pennrook::model::BillBrand;
-using pennrook::model::BillBrandMemo;
-using pennrook::model::BrandMatchingSwitch;
+using pennrook::model::bills::BillBrand;
+using pennrook::model::bills::BillBrandMemo;
+using pennrook::model::bills::BrandMatchingSwitch;
 
 namespace {
 

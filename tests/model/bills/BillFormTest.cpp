@@ -11,7 +11,7 @@ namespace billFormTest {
 
 using namespace pennrook;
 using model::Bill;
-using model::BillFormState;
+using model::bills::BillFormState;
 using model::BillFrequency;
 
 // Rupiah without symbol or decimals: the display the form reads amounts in by default.

@@ -48,7 +48,7 @@ TEST_F(BillPayments, MarkingWritesTheChargeOnThePaymentLine)
     AppData d;
     d.creditLines = {line("other"), line("card", CreditLineType::creditCard, 0, {tx("old", "2025-03-01", 5)})};
     d.bills = {bill(QStringLiteral("card"))};
-    const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+    const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
     EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{period}));
     ASSERT_EQ(paid.creditLines[1].transactions.size(), 2);
     const Transaction& charge = paid.creditLines[1].transactions[0];
@@ -63,7 +63,7 @@ TEST_F(BillPayments, MarkingWritesTheChargeOnThePaymentLine)
     EXPECT_TRUE(paid.creditLines[0].transactions.isSharedWith(d.creditLines[0].transactions));
 
     // Unmarking takes the period and the charge back.
-    const AppData unpaid = setBillPaid(paid.bills[0], period, record, false, paid, at);
+    const AppData unpaid = bills::setBillPaid(paid.bills[0], period, record, false, paid, at);
     EXPECT_EQ(unpaid.bills[0].paidPeriods, std::optional(QList<QString>{}));
     EXPECT_EQ(unpaid.creditLines, d.creditLines);
 }
@@ -81,7 +81,7 @@ TEST_F(BillPayments, CardCurrencyAmount)
         d.creditLines = {line("card")};
         d.creditLines[0].currency = c.currency;
         d.bills = {bill(QStringLiteral("card"))};
-        const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+        const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
         EXPECT_EQ(paid.creditLines[0].transactions[0].currencyAmount, c.expected) << c.currency.value_or("none").toStdString();
     }
 }
@@ -92,7 +92,7 @@ TEST_F(BillPayments, WithoutAPaymentLineAManualEntry)
         AppData d;
         d.spendingEntries = {SpendingEntry{}};
         d.bills = {bill(paymentLine)};
-        const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+        const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
         ASSERT_EQ(paid.spendingEntries.size(), 2);
         const SpendingEntry& e = paid.spendingEntries[0];
         EXPECT_EQ(e.id, record);
@@ -102,7 +102,7 @@ TEST_F(BillPayments, WithoutAPaymentLineAManualEntry)
         EXPECT_EQ(e.description, std::optional<QString>("Internet"));
         EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{period}));
 
-        const AppData unpaid = setBillPaid(paid.bills[0], period, record, false, paid, at);
+        const AppData unpaid = bills::setBillPaid(paid.bills[0], period, record, false, paid, at);
         EXPECT_EQ(unpaid.spendingEntries, d.spendingEntries);
     }
 }
@@ -114,14 +114,14 @@ TEST_F(BillPayments, UnmarkingRemovesEveryRecordOfThePeriod)
                      line("b", CreditLineType::debitCard, 0, {tx("keep", period, 2), tx(record, period, 1)})};
     d.bills = {bill(QStringLiteral("a"))};
     d.bills[0].paidPeriods = QList<QString>{period, QStringLiteral("2025-02-15")};
-    const AppData unpaid = setBillPaid(d.bills[0], period, record, false, d, at);
+    const AppData unpaid = bills::setBillPaid(d.bills[0], period, record, false, d, at);
     EXPECT_EQ(unpaid.bills[0].paidPeriods, std::optional(QList<QString>{"2025-02-15"}));
     EXPECT_TRUE(unpaid.creditLines[0].transactions.isEmpty());
     EXPECT_EQ(unpaid.creditLines[1].transactions.size(), 1);
 
     // The user had already deleted the record: only the period goes.
     d.creditLines = {line("a")};
-    EXPECT_EQ(setBillPaid(d.bills[0], period, record, false, d, at).creditLines, d.creditLines);
+    EXPECT_EQ(bills::setBillPaid(d.bills[0], period, record, false, d, at).creditLines, d.creditLines);
 }
 
 // A double press, or a reminder's action racing the page, must neither unmark the period nor write
@@ -131,10 +131,10 @@ TEST_F(BillPayments, MarkingIsIdempotent)
     AppData d;
     d.creditLines = {line("card")};
     d.bills = {bill(QStringLiteral("card"))};
-    const AppData once = setBillPaid(d.bills[0], period, record, true, d, at);
-    EXPECT_EQ(setBillPaid(d.bills[0], period, record, true, once, at), once);  // stale bill value passed again
-    EXPECT_EQ(setBillPaid(once.bills[0], period, record, true, once, at), once);
-    EXPECT_EQ(setBillPaid(d.bills[0], period, record, false, d, at), d);
+    const AppData once = bills::setBillPaid(d.bills[0], period, record, true, d, at);
+    EXPECT_EQ(bills::setBillPaid(d.bills[0], period, record, true, once, at), once);  // stale bill value passed again
+    EXPECT_EQ(bills::setBillPaid(once.bills[0], period, record, true, once, at), once);
+    EXPECT_EQ(bills::setBillPaid(d.bills[0], period, record, false, d, at), d);
 
     // A record of that id already there (restored from elsewhere): the period is marked and that
     // record brought up to date in place, nothing added.
@@ -143,7 +143,7 @@ TEST_F(BillPayments, MarkingIsIdempotent)
     withRecord.spendingEntries[1].id = record;
     withRecord.spendingEntries[1].amount = 1;
     withRecord.spendingEntries[1].createdAt = QStringLiteral("2025-03-15T07:00:00Z");
-    const AppData marked = setBillPaid(d.bills[0], period, record, true, withRecord, at);
+    const AppData marked = bills::setBillPaid(d.bills[0], period, record, true, withRecord, at);
     EXPECT_EQ(marked.bills[0].paidPeriods, std::optional(QList<QString>{period}));
     ASSERT_EQ(marked.spendingEntries.size(), 2);
     EXPECT_EQ(marked.spendingEntries[1].amount, 160'000);
@@ -154,7 +154,7 @@ TEST_F(BillPayments, MarkingIsIdempotent)
     // The same on a card: the charge keeps its place and takes the bill's amount.
     AppData onCard = d;
     onCard.creditLines[0].transactions = {tx(record, period, 1), tx("later", period, 2)};
-    const AppData cardMarked = setBillPaid(d.bills[0], period, record, true, onCard, at);
+    const AppData cardMarked = bills::setBillPaid(d.bills[0], period, record, true, onCard, at);
     ASSERT_EQ(cardMarked.creditLines[0].transactions.size(), 2);
     EXPECT_EQ(cardMarked.creditLines[0].transactions[0].amount, 160'000);
     EXPECT_TRUE(cardMarked.spendingEntries.isEmpty());
@@ -165,13 +165,13 @@ TEST_F(BillPayments, ABillNoLongerInTheDocumentGetsNoPaymentRecord)
 {
     AppData d;
     d.creditLines = {line("card")};
-    EXPECT_EQ(setBillPaid(bill(QStringLiteral("card")), period, record, true, d, at), d);
-    EXPECT_EQ(setBillPaid(bill(), period, record, true, AppData{}, at), AppData{});
+    EXPECT_EQ(bills::setBillPaid(bill(QStringLiteral("card")), period, record, true, d, at), d);
+    EXPECT_EQ(bills::setBillPaid(bill(), period, record, true, AppData{}, at), AppData{});
 
     // Taking the payment back still removes the record the user asked to remove.
     d.spendingEntries = {SpendingEntry{}};
     d.spendingEntries[0].id = record;
-    EXPECT_TRUE(setBillPaid(bill(), period, record, false, d, at).spendingEntries.isEmpty());
+    EXPECT_TRUE(bills::setBillPaid(bill(), period, record, false, d, at).spendingEntries.isEmpty());
 }
 
 TEST_F(BillPayments, MarkPaidNow)
@@ -181,11 +181,11 @@ TEST_F(BillPayments, MarkPaidNow)
     b.dueDay = 31;
     d.bills = {b};
     const Clock april = Clock::atDay(QDate(2025, 4, 10));
-    const AppData paid = markBillPaidNow(QStringLiteral("B"), d, april);
+    const AppData paid = bills::markBillPaidNow(QStringLiteral("B"), d, april);
     EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{"2025-04-30"}));
     EXPECT_EQ(paid.spendingEntries[0].id, "bill-B-2025-04-30");
-    EXPECT_EQ(markBillPaidNow(QStringLiteral("B"), paid, april), paid);
-    EXPECT_EQ(markBillPaidNow(QStringLiteral("nope"), d, april), d);
+    EXPECT_EQ(bills::markBillPaidNow(QStringLiteral("B"), paid, april), paid);
+    EXPECT_EQ(bills::markBillPaidNow(QStringLiteral("nope"), d, april), d);
 }
 
 TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
@@ -212,9 +212,9 @@ TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
         b.frequency = c.frequency;
         b.dueDay = c.dueDay;
         b.dueMonth = c.dueMonth;
-        EXPECT_EQ(currentBillPeriod(b, Clock::atDay(c.today)), c.period) << c.period;
+        EXPECT_EQ(bills::currentBillPeriod(b, Clock::atDay(c.today)), c.period) << c.period;
     }
-    EXPECT_EQ(billPaymentRecordId(QStringLiteral("b1"), QStringLiteral("2025-03-15")), "bill-b1-2025-03-15");
+    EXPECT_EQ(bills::billPaymentRecordId(QStringLiteral("b1"), QStringLiteral("2025-03-15")), "bill-b1-2025-03-15");
 }
 
 TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
@@ -226,13 +226,13 @@ TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
     d.bills = {first, other, second};
     Bill edited = bill();
     edited.amount = 1;
-    const AppData saved = savingBill(d, edited);
+    const AppData saved = bills::savingBill(d, edited);
     ASSERT_EQ(saved.bills.size(), 3);
     EXPECT_EQ(saved.bills[0].amount, 1);
     EXPECT_EQ(saved.bills[2].name, "second");
     Bill fresh = bill();
     fresh.id = QStringLiteral("new");
-    EXPECT_EQ(savingBill(saved, fresh).bills.last().id, "new");
+    EXPECT_EQ(bills::savingBill(saved, fresh).bills.last().id, "new");
 }
 
 // The toggle asks for the state the page did not show. A bill that a sync marked paid after the
@@ -242,17 +242,17 @@ TEST_F(BillPayments, TheToggleCarriesTheStateTheUserSaw)
     AppData d;
     d.bills = {bill()};
     const Bill shown = d.bills[0];
-    const BillPaymentToggle press = billPaymentToggle(shown, at);
-    EXPECT_EQ(press, (BillPaymentToggle{period, record, true}));
+    const bills::BillPaymentToggle press = bills::billPaymentToggle(shown, at);
+    EXPECT_EQ(press, (bills::BillPaymentToggle{period, record, true}));
 
-    const AppData synced = setBillPaid(shown, period, record, true, d, at);  // another device's mark
+    const AppData synced = bills::setBillPaid(shown, period, record, true, d, at);  // another device's mark
     ASSERT_EQ(synced.spendingEntries.size(), 1);
-    EXPECT_EQ(setBillPaid(shown, press.period, press.recordId, press.paid, synced, at), synced);
+    EXPECT_EQ(bills::setBillPaid(shown, press.period, press.recordId, press.paid, synced, at), synced);
 
     // Shown paid, the press takes the payment back.
-    const BillPaymentToggle unpay = billPaymentToggle(synced.bills[0], at);
+    const bills::BillPaymentToggle unpay = bills::billPaymentToggle(synced.bills[0], at);
     EXPECT_FALSE(unpay.paid);
-    const AppData undone = setBillPaid(synced.bills[0], unpay.period, unpay.recordId, unpay.paid, synced, at);
+    const AppData undone = bills::setBillPaid(synced.bills[0], unpay.period, unpay.recordId, unpay.paid, synced, at);
     EXPECT_TRUE(undone.spendingEntries.isEmpty());
     EXPECT_EQ(undone.bills[0].paidPeriods, std::optional(QList<QString>{}));
 }
@@ -265,13 +265,13 @@ TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
     d.creditLines = {line("card")};
     d.bills = {bill(QStringLiteral("card"))};
     d.bills[0].paidPeriods = QList<QString>{QStringLiteral("2025-02-15")};
-    const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+    const AppData paid = bills::setBillPaid(d.bills[0], period, record, true, d, at);
 
     Bill edited = paid.bills[0];
     edited.dueDay = 25;
     edited.amount = 1;
     edited.paidPeriods.reset();  // the form's copy is not what decides the marks
-    const AppData saved = savingBill(paid, edited, at);
+    const AppData saved = bills::savingBill(paid, edited, at);
     EXPECT_EQ(saved.bills[0].paidPeriods, (std::optional(QList<QString>{"2025-02-15", "2025-03-25"})));
     EXPECT_EQ(saved.bills[0].amount, 1);
     ASSERT_EQ(saved.creditLines[0].transactions.size(), 1);
@@ -280,25 +280,25 @@ TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
     EXPECT_EQ(charge.amount, 160'000) << "what was paid stays as paid";
     EXPECT_EQ(charge.date, period);
 
-    EXPECT_FALSE(billPaymentToggle(saved.bills[0], at).paid) << "the page shows it paid";
-    EXPECT_EQ(markBillPaidNow(QStringLiteral("B"), saved, at), saved);
-    const BillPaymentToggle unpay = billPaymentToggle(saved.bills[0], at);
-    const AppData undone = setBillPaid(saved.bills[0], unpay.period, unpay.recordId, false, saved, at);
+    EXPECT_FALSE(bills::billPaymentToggle(saved.bills[0], at).paid) << "the page shows it paid";
+    EXPECT_EQ(bills::markBillPaidNow(QStringLiteral("B"), saved, at), saved);
+    const bills::BillPaymentToggle unpay = bills::billPaymentToggle(saved.bills[0], at);
+    const AppData undone = bills::setBillPaid(saved.bills[0], unpay.period, unpay.recordId, false, saved, at);
     EXPECT_TRUE(undone.creditLines[0].transactions.isEmpty());
 
     // Frequency too: a monthly bill made yearly in another month carries the mark to that period.
     Bill yearly = paid.bills[0];
     yearly.frequency = BillFrequency::yearly;
     yearly.dueMonth = 12;
-    EXPECT_EQ(savingBill(paid, yearly, at).bills[0].paidPeriods,
+    EXPECT_EQ(bills::savingBill(paid, yearly, at).bills[0].paidPeriods,
               (std::optional(QList<QString>{"2025-02-15", "2025-12-15"})));
     // An unpaid period has no mark to move; an edit that keeps the period keeps everything.
     Bill renamed = d.bills[0];
     renamed.dueDay = 25;
-    EXPECT_EQ(savingBill(d, renamed, at).bills[0].paidPeriods, d.bills[0].paidPeriods);
+    EXPECT_EQ(bills::savingBill(d, renamed, at).bills[0].paidPeriods, d.bills[0].paidPeriods);
     Bill sameDay = paid.bills[0];
     sameDay.name = QStringLiteral("Fibre");
-    EXPECT_EQ(savingBill(paid, sameDay, at).creditLines, paid.creditLines);
+    EXPECT_EQ(bills::savingBill(paid, sameDay, at).creditLines, paid.creditLines);
 }
 
 // A sync that marked the bill paid while its form was open survives the form's save.
@@ -307,10 +307,10 @@ TEST_F(BillPayments, SavingAFormKeepsAMarkMadeMeanwhile)
     AppData d;
     d.bills = {bill()};
     const Bill openedWith = d.bills[0];
-    const AppData synced = setBillPaid(openedWith, period, record, true, d, at);
+    const AppData synced = bills::setBillPaid(openedWith, period, record, true, d, at);
     Bill edited = openedWith;
     edited.name = QStringLiteral("Fibre");
-    const AppData saved = savingBill(synced, edited, at);
+    const AppData saved = bills::savingBill(synced, edited, at);
     EXPECT_EQ(saved.bills[0].name, "Fibre");
     EXPECT_EQ(saved.bills[0].paidPeriods, std::optional(QList<QString>{period}));
     EXPECT_EQ(saved.spendingEntries, synced.spendingEntries);

@@ -8,19 +8,19 @@ namespace billsHistoryTest {
 
 using namespace pennrook::model;
 using pennrook::locale::AppLanguage;
-using BillsModel::Record;
+using bills::BillsHistoryRecord;
 
 namespace {
 
 const Clock kHistoryToday = Clock::atDay(QDate(2026, 3, 10));
 
-Record paid(const char* category, double amount, const char* period, const char* name = "x")
+BillsHistoryRecord paid(const char* category, double amount, const char* period, const char* name = "x")
 {
     return {QString::fromLatin1(category), amount, QString::fromLatin1(period), QString::fromLatin1(name), nullptr,
             QStringLiteral("tag.fill")};
 }
 
-const BillBrandLookup kNoBrands{[](const QString&) -> const BillBrand* { return nullptr; },
+const bills::BillBrandLookup kNoBrands{[](const QString&) -> const bills::BillBrand* { return nullptr; },
                                 [](const QString&) { return false; }};
 
 Bill historyBill(const char* id, double amount, QList<QString> periods)
@@ -55,7 +55,7 @@ TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
     d.creditLines[0].transactions[0].id = QStringLiteral("bill-B-2026-02-05");
     d.creditLines[0].transactions[0].amount = 120'000;
 
-    const QList<Record> records = BillsModel::paidRecords(d, false, kNoLoanRows, kNoBrands);
+    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands);
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[0].amount, 100'000);
     EXPECT_EQ(records[1].amount, 120'000);
@@ -63,15 +63,15 @@ TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
     EXPECT_EQ(records[2].periodId, "2026-03-05");
     EXPECT_EQ(records[2].name, "Netflix");
     EXPECT_EQ(records[2].category, "subscriptions");
-    EXPECT_EQ(BillsModel::summary(records, QStringLiteral("2026"), AppLanguage::en).total, 370'000);
+    EXPECT_EQ(bills::billsPeriodSummary(records, QStringLiteral("2026"), AppLanguage::en).total, 370'000);
 
     // Brand recognition follows the lookup and its per-bill switch.
-    const BillBrand* netflix = BillBrand::match(QStringLiteral("Netflix"));
+    const bills::BillBrand* netflix = bills::BillBrand::match(QStringLiteral("Netflix"));
     ASSERT_NE(netflix, nullptr);
-    const BillBrandLookup catalogue{&BillBrand::match, [](const QString&) { return false; }};
-    EXPECT_EQ(BillsModel::paidRecords(d, false, kNoLoanRows, catalogue)[0].brand, netflix);
-    const BillBrandLookup off{&BillBrand::match, [](const QString& id) { return id == u"B"; }};
-    EXPECT_EQ(BillsModel::paidRecords(d, false, kNoLoanRows, off)[0].brand, nullptr);
+    const bills::BillBrandLookup catalogue{&bills::BillBrand::match, [](const QString&) { return false; }};
+    EXPECT_EQ(bills::billsHistoryRecords(d, false, kNoLoanRows, catalogue)[0].brand, netflix);
+    const bills::BillBrandLookup off{&bills::BillBrand::match, [](const QString& id) { return id == u"B"; }};
+    EXPECT_EQ(bills::billsHistoryRecords(d, false, kNoLoanRows, off)[0].brand, nullptr);
 }
 
 // A period's payment record is the one whose id is exactly "bill-<bill id>-<period>", the last met
@@ -104,7 +104,7 @@ TEST(BillsHistory, PaymentRecordsAreFoundByTheirExactIds)
     d.creditLines[0].transactions[0].amount = 200;
 
     QList<double> amounts;
-    for (const Record& r : BillsModel::paidRecords(d, false, kNoLoanRows, kNoBrands)) amounts.append(r.amount);
+    for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands)) amounts.append(r.amount);
     EXPECT_EQ(amounts, (QList<double>{30, 20, 10, 2, 201, 301, 301, 302, 500}));
 }
 
@@ -117,9 +117,9 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
     d.spendingEntries = {SpendingEntry{}};
     d.spendingEntries[0].id = QStringLiteral("bill-B-2026-01-05");
     d.spendingEntries[0].amount = 100'000;
-    BillsModel::RecordsMemo memo;
-    const QList<Record> first = memo.records(d, false, kNoLoanRows, kNoBrands);
-    EXPECT_EQ(first, BillsModel::paidRecords(d, false, kNoLoanRows, kNoBrands));
+    bills::BillsHistoryMemo memo;
+    const QList<BillsHistoryRecord> first = memo.records(d, false, kNoLoanRows, kNoBrands);
+    EXPECT_EQ(first, bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
     const AppData untouched = d.withAssets({});
     EXPECT_TRUE(memo.records(untouched, false, kNoLoanRows, kNoBrands).isSharedWith(first));
 
@@ -143,7 +143,7 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
     row.amount = 5;
     EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).last().amount, 5) << "new schedule rows";
 
-    const BillBrandLookup catalogue{&BillBrand::match, [](const QString&) { return false; }};
+    const bills::BillBrandLookup catalogue{&bills::BillBrand::match, [](const QString&) { return false; }};
     EXPECT_NE(memo.records(withLoan, true, rows, catalogue)[0].brand, nullptr) << "brand switched back on";
 }
 
@@ -172,21 +172,21 @@ TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
     ticked.paid = true;
     const loans::LoanRowSources rows{[&](const Mortgage&) { return QList{paidRow, loans::MortgageMonthlyRow{}}; },
                               [&](const Installment&) { return QList{implied, ticked}; }};
-    EXPECT_EQ(BillsModel::paidRecords(d, false, rows, kNoBrands).size(), 1);
-    const QList<Record> records = BillsModel::paidRecords(d, true, rows, kNoBrands);
+    EXPECT_EQ(bills::billsHistoryRecords(d, false, rows, kNoBrands).size(), 1);
+    const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, true, rows, kNoBrands);
     ASSERT_EQ(records.size(), 3);
-    EXPECT_EQ(records[1], (Record{"Mortgage", 7'000, "2026-02-12", "Home", nullptr, "house.fill"}));
-    EXPECT_EQ(records[2], (Record{"Installment", 500, "2026-02-20", "Phone", nullptr, "clock.arrow.circlepath"}));
+    EXPECT_EQ(records[1], (BillsHistoryRecord{"Mortgage", 7'000, "2026-02-12", "Home", nullptr, "house.fill"}));
+    EXPECT_EQ(records[2], (BillsHistoryRecord{"Installment", 500, "2026-02-20", "Phone", nullptr, "clock.arrow.circlepath"}));
 }
 
 TEST(BillsHistory, PeriodSummaries)
 {
-    const QList<Record> records{
+    const QList<BillsHistoryRecord> records{
         paid("food", 100, "2026-01-05"), paid("rent", 300, "2026-01-06"),
         paid("rent", 200, "2025-06-01"), paid("fun", 50, "2026-02-03"), paid("gym", 50, "2026-02-04"),
     };
     // An empty month after a paid one: nothing, and -100 % against it.
-    const BillsModel::PeriodSummary empty = BillsModel::summary(records, QStringLiteral("2026-03"), AppLanguage::en);
+    const bills::BillsPeriodSummary empty = bills::billsPeriodSummary(records, QStringLiteral("2026-03"), AppLanguage::en);
     EXPECT_EQ(empty.total, 0);
     EXPECT_EQ(empty.count, 0);
     EXPECT_FALSE(empty.top);
@@ -195,34 +195,34 @@ TEST(BillsHistory, PeriodSummaries)
     EXPECT_EQ(empty.change->period, "Feb");
 
     // Top ties go to the category met first.
-    const BillsModel::PeriodSummary feb = BillsModel::summary(records, QStringLiteral("2026-02"), AppLanguage::en);
-    EXPECT_EQ(feb.top, (BillsModel::PeriodSummary::Top{"fun", 50}));
+    const bills::BillsPeriodSummary feb = bills::billsPeriodSummary(records, QStringLiteral("2026-02"), AppLanguage::en);
+    EXPECT_EQ(feb.top, (bills::BillsPeriodSummary::Top{"fun", 50}));
     EXPECT_EQ(feb.count, 2);
-    EXPECT_EQ(feb.change, (BillsModel::PeriodSummary::Change{-75, "Jan"}));
+    EXPECT_EQ(feb.change, (bills::BillsPeriodSummary::Change{-75, "Jan"}));
 
     // January compares with the latest earlier month with records, June of the year before.
-    const BillsModel::PeriodSummary jan = BillsModel::summary(records, QStringLiteral("2026-01"), AppLanguage::id);
-    EXPECT_EQ(jan.top, (BillsModel::PeriodSummary::Top{"rent", 300}));
-    EXPECT_EQ(jan.change, (BillsModel::PeriodSummary::Change{100, "Jun"}));
+    const bills::BillsPeriodSummary jan = bills::billsPeriodSummary(records, QStringLiteral("2026-01"), AppLanguage::id);
+    EXPECT_EQ(jan.top, (bills::BillsPeriodSummary::Top{"rent", 300}));
+    EXPECT_EQ(jan.change, (bills::BillsPeriodSummary::Change{100, "Jun"}));
 
-    const BillsModel::PeriodSummary year = BillsModel::summary(records, QStringLiteral("2026"), AppLanguage::en);
+    const bills::BillsPeriodSummary year = bills::billsPeriodSummary(records, QStringLiteral("2026"), AppLanguage::en);
     EXPECT_EQ(year.total, 500);
-    EXPECT_EQ(year.change, (BillsModel::PeriodSummary::Change{150, "2025"}));
+    EXPECT_EQ(year.change, (bills::BillsPeriodSummary::Change{150, "2025"}));
 
     // A previous period totalling 0 gives no change; the first period has none either.
-    EXPECT_FALSE(BillsModel::summary({paid("a", 0, "2026-01-01"), paid("a", 5, "2026-02-01")},
+    EXPECT_FALSE(bills::billsPeriodSummary({paid("a", 0, "2026-01-01"), paid("a", 5, "2026-02-01")},
                                      QStringLiteral("2026-02"), AppLanguage::en).change);
-    EXPECT_FALSE(BillsModel::summary(records, QStringLiteral("2025-06"), AppLanguage::en).change);
+    EXPECT_FALSE(bills::billsPeriodSummary(records, QStringLiteral("2025-06"), AppLanguage::en).change);
 }
 
 TEST(BillsHistory, HistoryMonthsRunFromThisMonthBackAtMost240)
 {
-    EXPECT_EQ(BillsModel::historyMonths({}, kHistoryToday), QList<QString>{"2026-03"});
-    EXPECT_EQ(BillsModel::historyMonths({paid("a", 1, "2027-01-01")}, kHistoryToday), QList<QString>{"2026-03"})
+    EXPECT_EQ(bills::billsHistoryMonths({}, kHistoryToday), QList<QString>{"2026-03"});
+    EXPECT_EQ(bills::billsHistoryMonths({paid("a", 1, "2027-01-01")}, kHistoryToday), QList<QString>{"2026-03"})
         << "future records add nothing";
-    EXPECT_EQ(BillsModel::historyMonths({paid("a", 1, "2025-12-31"), paid("a", 1, "2026-02-01")}, kHistoryToday),
+    EXPECT_EQ(bills::billsHistoryMonths({paid("a", 1, "2025-12-31"), paid("a", 1, "2026-02-01")}, kHistoryToday),
               (QList<QString>{"2026-03", "2026-02", "2026-01", "2025-12"}));
-    const QList<QString> long_ = BillsModel::historyMonths({paid("a", 1, "2001-01-01")}, kHistoryToday);
+    const QList<QString> long_ = bills::billsHistoryMonths({paid("a", 1, "2001-01-01")}, kHistoryToday);
     EXPECT_EQ(long_.size(), 240);
     EXPECT_EQ(long_.first(), "2026-03");
     EXPECT_EQ(long_.last(), "2006-04");
@@ -240,13 +240,13 @@ TEST(BillsHistory, CalendarOfThisMonth)
     Bill yearly = bill("yearly", 11, false);
     yearly.frequency = BillFrequency::yearly;
     yearly.dueMonth = 9;
-    BillsLoanPayment loan;
+    bills::BillsLoanPayment loan;
     loan.item = {QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("Mortgage"), 5, {}, 2};
     loan.dueDate = QDate(2026, 3, 12);
     const QList<Bill> bills{bill("paid12", 12, true, 99), bill("tomorrow", 11, false), bill("two", 12, false, 1),
                             bill("paidTomorrow", 11, true), yearly};
-    const BillsCalendarEntry::Days days = BillsCalendarEntry::currentMonth(
-        bills, {loan}, BillsSort::amount, kHistoryToday, AppLanguage::en, QLocale(QLocale::English), kNoBrands);
+    const bills::BillsCalendarEntry::Days days = bills::BillsCalendarEntry::currentMonth(
+        bills, {loan}, bills::BillsSort::amount, kHistoryToday, AppLanguage::en, QLocale(QLocale::English), kNoBrands);
     EXPECT_EQ(days.keys(), (QList<int>{11, 12}));
     ASSERT_EQ(days[11].size(), 2);
     EXPECT_EQ(days[11][0].status, "Tomorrow");
@@ -259,16 +259,16 @@ TEST(BillsHistory, CalendarOfThisMonth)
     EXPECT_EQ(days[12][1].id, "bill-two");
     EXPECT_EQ(days[12][2].id, "bill-paid12");
     EXPECT_TRUE(days[12][2].isPaid);
-    EXPECT_TRUE(BillsCalendarEntry::currentMonth({yearly}, {}, BillsSort::dueDate, kHistoryToday, AppLanguage::en)
+    EXPECT_TRUE(bills::BillsCalendarEntry::currentMonth({yearly}, {}, bills::BillsSort::dueDate, kHistoryToday, AppLanguage::en)
                     .isEmpty());
 }
 
 TEST(BillsHistory, CalendarOfAnEarlierMonthFromRecords)
 {
-    const QList<Record> records{paid("a", 1, "2025-03-05", "first"), paid("a", 2, "2025-04-05"),
+    const QList<BillsHistoryRecord> records{paid("a", 1, "2025-03-05", "first"), paid("a", 2, "2025-04-05"),
                                 paid("a", 3, "2025-03-5", "short"), paid("a", 4, "2025-03-"),
                                 paid("a", 5, "2025-03-05", "second")};
-    const BillsCalendarEntry::Days days = BillsCalendarEntry::fromRecords(records, QStringLiteral("2025-03"),
+    const bills::BillsCalendarEntry::Days days = bills::BillsCalendarEntry::fromRecords(records, QStringLiteral("2025-03"),
                                                                           AppLanguage::id);
     EXPECT_EQ(days.keys(), QList<int>{5});
     ASSERT_EQ(days[5].size(), 3);

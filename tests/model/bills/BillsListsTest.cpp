@@ -36,10 +36,10 @@ QStringList billIds(const QList<Bill>& bills)
     return out;
 }
 
-QStringList rowIds(const QList<BillsPayableRow>& rows)
+QStringList rowIds(const QList<bills::BillsPayableRow>& rows)
 {
     QStringList out;
-    for (const BillsPayableRow& r : rows) out.append(r.id());
+    for (const bills::BillsPayableRow& r : rows) out.append(r.id());
     return out;
 }
 
@@ -106,37 +106,37 @@ TEST(BillsLists, SortedBillsAndTheirTies)
         listBill("paidBig", 5, 900, true), listBill("later", 20, 100), listBill("overdue", 7, 100),
         listBill("today", 10, 300), listBill("sameDayA", 20, 50), listBill("paidSmall", 1, 100, true),
     };
-    EXPECT_EQ(billIds(sortedBills(bills, BillsSort::dueDate, kListsToday, kListsLocale)),
+    EXPECT_EQ(billIds(bills::sortedBills(bills, bills::BillsSort::dueDate, kListsToday, kListsLocale)),
               (QStringList{"overdue", "today", "later", "sameDayA", "paidSmall", "paidBig"}));
     // The amount sort overrides the paid-first rule; equal amounts stay unpaid-first.
-    EXPECT_EQ(billIds(sortedBills(bills, BillsSort::amount, kListsToday, kListsLocale)),
+    EXPECT_EQ(billIds(bills::sortedBills(bills, bills::BillsSort::amount, kListsToday, kListsLocale)),
               (QStringList{"paidBig", "today", "overdue", "later", "paidSmall", "sameDayA"}));
 
     QList<Bill> named{listBill("b", 20, 1), listBill("a", 20, 1), listBill("c", 7, 1)};
     named[0].name = QStringLiteral("netflix");
     named[1].name = QStringLiteral("Netflix");
     named[2].name = QStringLiteral("Água");
-    EXPECT_EQ(billIds(sortedBills(named, BillsSort::name, kListsToday, kListsLocale)), (QStringList{"c", "b", "a"}))
+    EXPECT_EQ(billIds(bills::sortedBills(named, bills::BillsSort::name, kListsToday, kListsLocale)), (QStringList{"c", "b", "a"}))
         << "names equal but for case keep the due-date order";
-    EXPECT_TRUE(sortedBills({}, BillsSort::name, kListsToday).isEmpty());
+    EXPECT_TRUE(bills::sortedBills({}, bills::BillsSort::name, kListsToday).isEmpty());
 }
 
 TEST(BillsLists, PayableRowsMergeBillsAndLoansByTheSortKeyAlone)
 {
     const LoanFixture f;
-    const QList<BillsLoanPayment> loans = BillsLoanPayment::all(f.data, f.sources(), kListsToday);
+    const QList<bills::BillsLoanPayment> loans = bills::BillsLoanPayment::all(f.data, f.sources(), kListsToday);
     ASSERT_EQ(loans.size(), 2);
     const QList<Bill> bills{listBill("rent", 12, 7'000'000), listBill("paidEarly", 11, 50, true),
                             listBill("gym", 20, 1'000'000)};
     // Same day: the bill before the loan; paid and unpaid rows mix by their key.
-    EXPECT_EQ(rowIds(payableRows(bills, loans, BillsSort::dueDate, kListsToday, kListsLocale)),
+    EXPECT_EQ(rowIds(bills::payableRows(bills, loans, bills::BillsSort::dueDate, kListsToday, kListsLocale)),
               (QStringList{"bill-paidEarly", "bill-rent", "loan-home", "bill-gym", "loan-phone"}));
-    EXPECT_EQ(rowIds(payableRows(bills, loans, BillsSort::amount, kListsToday, kListsLocale)),
+    EXPECT_EQ(rowIds(bills::payableRows(bills, loans, bills::BillsSort::amount, kListsToday, kListsLocale)),
               (QStringList{"bill-rent", "loan-home", "bill-gym", "loan-phone", "bill-paidEarly"}));
-    EXPECT_EQ(rowIds(payableRows(bills, loans, BillsSort::name, kListsToday, kListsLocale)),
+    EXPECT_EQ(rowIds(bills::payableRows(bills, loans, bills::BillsSort::name, kListsToday, kListsLocale)),
               (QStringList{"bill-gym", "loan-home", "bill-paidEarly", "loan-phone", "bill-rent"}));
-    EXPECT_EQ(rowIds(payableRows({}, loans, BillsSort::dueDate, kListsToday)), (QStringList{"loan-home", "loan-phone"}));
-    EXPECT_TRUE(payableRows({}, {}, BillsSort::amount, kListsToday).isEmpty());
+    EXPECT_EQ(rowIds(bills::payableRows({}, loans, bills::BillsSort::dueDate, kListsToday)), (QStringList{"loan-home", "loan-phone"}));
+    EXPECT_TRUE(bills::payableRows({}, {}, bills::BillsSort::amount, kListsToday).isEmpty());
 }
 
 // This month's mortgage row unpaid is a due payment with the loan's id; once paid it leaves the
@@ -144,39 +144,39 @@ TEST(BillsLists, PayableRowsMergeBillsAndLoansByTheSortKeyAlone)
 TEST(BillsLists, LoanPaymentsOfThisMonthUnpaidThenPaid)
 {
     LoanFixture f;
-    QList<BillsLoanPayment> due = BillsLoanPayment::all(f.data, f.sources(), kListsToday);
+    QList<bills::BillsLoanPayment> due = bills::BillsLoanPayment::all(f.data, f.sources(), kListsToday);
     ASSERT_EQ(due.size(), 2);
     EXPECT_EQ(due[0].item, (UpcomingItem{"home", "Home", "Mortgage", 7'000'000, due[0].item.dueLabel, 2}));
-    EXPECT_EQ(due[0].kind, BillsLoanPayment::Kind::mortgage);
+    EXPECT_EQ(due[0].kind, bills::BillsLoanPayment::Kind::mortgage);
     EXPECT_EQ(due[0].mortgageRowId, std::optional<QString>("m14"));
     EXPECT_EQ(due[0].rowDate, std::optional<QString>("2026-03-12"));
     EXPECT_EQ(due[0].dueDate, QDate(2026, 3, 12));
     EXPECT_FALSE(due[0].isPaid);
-    EXPECT_EQ(due[1].kind, BillsLoanPayment::Kind::installment);
+    EXPECT_EQ(due[1].kind, bills::BillsLoanPayment::Kind::installment);
     EXPECT_EQ(due[1].installmentRow->id, "m3");
-    EXPECT_TRUE(BillsLoanPayment::paidThisMonth(f.data, f.sources(), kListsToday).isEmpty());
-    const QString unpaidRowId = BillsPayableRow{due[0]}.id();
+    EXPECT_TRUE(bills::BillsLoanPayment::paidThisMonth(f.data, f.sources(), kListsToday).isEmpty());
+    const QString unpaidRowId = bills::BillsPayableRow{due[0]}.id();
 
     f.mortgageRows[QStringLiteral("home")][1].paid = true;
     f.planRows[QStringLiteral("phone")][0].paid = true;
     f.planRows[QStringLiteral("phone")][0].impliedPaid = true;  // paid only by the plan's balance
-    due = BillsLoanPayment::all(f.data, f.sources(), kListsToday);
+    due = bills::BillsLoanPayment::all(f.data, f.sources(), kListsToday);
     EXPECT_TRUE(due.isEmpty()) << "the plan's month counts as paid for the due list";
-    const QList<BillsLoanPayment> paid = BillsLoanPayment::paidThisMonth(f.data, f.sources(), kListsToday);
+    const QList<bills::BillsLoanPayment> paid = bills::BillsLoanPayment::paidThisMonth(f.data, f.sources(), kListsToday);
     ASSERT_EQ(paid.size(), 1) << "an implied-paid month is no paid payment";
     EXPECT_EQ(paid[0].item.id, "home-m14");
     EXPECT_EQ(paid[0].loanId, "home");
     EXPECT_EQ(paid[0].mortgageRowId, std::optional<QString>("m14"));
     EXPECT_TRUE(paid[0].isPaid);
-    EXPECT_NE(BillsPayableRow{paid[0]}.id(), unpaidRowId);
-    EXPECT_EQ(BillsPayableRow{paid[0]}.id(), "loan-home-m14");
+    EXPECT_NE(bills::BillsPayableRow{paid[0]}.id(), unpaidRowId);
+    EXPECT_EQ(bills::BillsPayableRow{paid[0]}.id(), "loan-home-m14");
 
     // A paid-off mortgage has no due payment, but this month's paid row still shows.
     f.data.mortgages[0].remainingBalance = 0;
     f.mortgageRows[QStringLiteral("home")][1].paid = false;
     f.mortgageRows[QStringLiteral("home")][0].date = QStringLiteral("2026-03-02");
-    EXPECT_TRUE(BillsLoanPayment::all(f.data, f.sources(), kListsToday).isEmpty());
-    const QList<BillsLoanPayment> earlier = BillsLoanPayment::paidThisMonth(f.data, f.sources(), kListsToday);
+    EXPECT_TRUE(bills::BillsLoanPayment::all(f.data, f.sources(), kListsToday).isEmpty());
+    const QList<bills::BillsLoanPayment> earlier = bills::BillsLoanPayment::paidThisMonth(f.data, f.sources(), kListsToday);
     ASSERT_EQ(earlier.size(), 1);
     EXPECT_EQ(earlier[0].item.id, "home-m13");
     EXPECT_EQ(earlier[0].item.daysLeft, -8);
@@ -186,22 +186,22 @@ TEST(BillsLists, LoanPaymentsOfThisMonthUnpaidThenPaid)
     f.planRows.clear();
     f.data.installments[0].dueDay = 25;
     f.data.installments[0].monthlyInstallment = 400;
-    due = BillsLoanPayment::all(f.data, f.sources(), kListsToday);
+    due = bills::BillsLoanPayment::all(f.data, f.sources(), kListsToday);
     ASSERT_EQ(due.size(), 1);
     EXPECT_EQ(due[0].item.amount, 400);
     EXPECT_FALSE(due[0].installmentRow);
     EXPECT_FALSE(due[0].rowDate);
-    EXPECT_TRUE(BillsLoanPayment::all(AppData{}, f.sources(), kListsToday).isEmpty());
+    EXPECT_TRUE(bills::BillsLoanPayment::all(AppData{}, f.sources(), kListsToday).isEmpty());
 }
 
 TEST(BillsLists, RowIdsAreDistinctByKind)
 {
-    BillsLoanPayment loan;
+    bills::BillsLoanPayment loan;
     loan.item.id = QStringLiteral("x");
     Bill bill;
     bill.id = QStringLiteral("x");
-    EXPECT_EQ(BillsPayableRow{bill}.id(), "bill-x");
-    EXPECT_EQ(BillsPayableRow{loan}.id(), "loan-x");
+    EXPECT_EQ(bills::BillsPayableRow{bill}.id(), "bill-x");
+    EXPECT_EQ(bills::BillsPayableRow{loan}.id(), "loan-x");
 }
 
 // The main column's pipeline: the paid filter, the chosen day, the chosen category and the loans
@@ -216,14 +216,14 @@ TEST(BillsLists, ListPipeline)
                             listBill("internet", 20, 300'000, false, "internet_data"), yearly};
     LoanFixture paidOne;
     paidOne.mortgageRows[QStringLiteral("home")][1].paid = true;
-    const BillsLoanLists shown = billsLoanLists(&paidOne.data, true, paidOne.sources(), kListsToday);
+    const bills::BillsLoanLists shown = bills::billsLoanLists(&paidOne.data, true, paidOne.sources(), kListsToday);
     ASSERT_EQ(shown.due.size(), 1);
     ASSERT_EQ(shown.paid.size(), 1);
-    EXPECT_TRUE(billsLoanLists(&paidOne.data, false, paidOne.sources(), kListsToday).joined().isEmpty());
-    EXPECT_TRUE(billsLoanLists(nullptr, true, paidOne.sources(), kListsToday).joined().isEmpty());
+    EXPECT_TRUE(bills::billsLoanLists(&paidOne.data, false, paidOne.sources(), kListsToday).joined().isEmpty());
+    EXPECT_TRUE(bills::billsLoanLists(nullptr, true, paidOne.sources(), kListsToday).joined().isEmpty());
 
     struct Case {
-        BillsFilter filter;
+        bills::BillsFilter filter;
         std::optional<int> day;
         std::optional<QString> category;
         bool loans;
@@ -233,30 +233,30 @@ TEST(BillsLists, ListPipeline)
     const QString mortgage = QStringLiteral("Mortgage");
     const QString utilities = QStringLiteral("utilities");
     const Case cases[] = {
-        {BillsFilter::all, {}, {}, true,
+        {bills::BillsFilter::all, {}, {}, true,
          {"bill-water", "bill-internet", "loan-phone", "bill-power", "loan-home-m14"}, {"insurance"}},
-        {BillsFilter::all, {}, {}, false, {"bill-water", "bill-internet", "bill-power"}, {"insurance"}},
-        {BillsFilter::unpaid, {}, {}, true, {"bill-water", "bill-internet", "loan-phone"}, {}},
-        {BillsFilter::paid, {}, {}, true, {"bill-power", "loan-home-m14"}, {}},
-        {BillsFilter::paid, {}, {}, false, {"bill-power"}, {}},
-        {BillsFilter::all, 12, {}, true, {"bill-water", "loan-home-m14"}, {}},
-        {BillsFilter::unpaid, 12, {}, true, {"bill-water"}, {}},
-        {BillsFilter::all, 20, {}, false, {"bill-internet"}, {}},
-        {BillsFilter::all, {}, utilities, true, {"bill-water", "bill-power"}, {}},
-        {BillsFilter::all, {}, mortgage, true, {"loan-home-m14"}, {}},
-        {BillsFilter::all, {}, mortgage, false, {}, {}},
-        {BillsFilter::all, {}, QStringLiteral("insurance"), true, {}, {"insurance"}},
-        {BillsFilter::unpaid, 5, {}, true, {}, {}},
+        {bills::BillsFilter::all, {}, {}, false, {"bill-water", "bill-internet", "bill-power"}, {"insurance"}},
+        {bills::BillsFilter::unpaid, {}, {}, true, {"bill-water", "bill-internet", "loan-phone"}, {}},
+        {bills::BillsFilter::paid, {}, {}, true, {"bill-power", "loan-home-m14"}, {}},
+        {bills::BillsFilter::paid, {}, {}, false, {"bill-power"}, {}},
+        {bills::BillsFilter::all, 12, {}, true, {"bill-water", "loan-home-m14"}, {}},
+        {bills::BillsFilter::unpaid, 12, {}, true, {"bill-water"}, {}},
+        {bills::BillsFilter::all, 20, {}, false, {"bill-internet"}, {}},
+        {bills::BillsFilter::all, {}, utilities, true, {"bill-water", "bill-power"}, {}},
+        {bills::BillsFilter::all, {}, mortgage, true, {"loan-home-m14"}, {}},
+        {bills::BillsFilter::all, {}, mortgage, false, {}, {}},
+        {bills::BillsFilter::all, {}, QStringLiteral("insurance"), true, {}, {"insurance"}},
+        {bills::BillsFilter::unpaid, 5, {}, true, {}, {}},
     };
     for (const Case& c : cases) {
-        const BillsListOptions options{BillsSort::dueDate, c.filter, c.day, c.category};
-        const BillsLoanLists loans = c.loans ? shown : BillsLoanLists{};
-        const BillsSections s = billsSections(bills, loans, options, kListsToday, kListsLocale);
+        const bills::BillsListOptions options{bills::BillsSort::dueDate, c.filter, c.day, c.category};
+        const bills::BillsLoanLists loans = c.loans ? shown : bills::BillsLoanLists{};
+        const bills::BillsSections s = bills::billsSections(bills, loans, options, kListsToday, kListsLocale);
         EXPECT_EQ(rowIds(s.rows), c.rows) << int(c.filter) << " day " << c.day.value_or(0) << " loans " << c.loans;
         EXPECT_EQ(billIds(s.otherMonthBills), c.otherMonths) << int(c.filter) << " day " << c.day.value_or(0);
     }
-    EXPECT_FALSE(billsPageHasAnything({}, {}));
-    EXPECT_TRUE(billsPageHasAnything({}, shown));
+    EXPECT_FALSE(bills::billsPageHasAnything({}, {}));
+    EXPECT_TRUE(bills::billsPageHasAnything({}, shown));
 }
 
 // The loans switch is remembered: on by default, and what the user chose survives a restart.
@@ -266,29 +266,29 @@ TEST(BillsLists, TheLoansSwitchIsKeptAfterRestart)
     const QString path = home.filePath(QStringLiteral("prefs.json"));
     {
         pennrook::platform::UserDefaults defaults(path);
-        EXPECT_TRUE(showLoansInBills(defaults));
-        setShowLoansInBills(defaults, false);
+        EXPECT_TRUE(bills::showLoansInBills(defaults));
+        bills::setShowLoansInBills(defaults, false);
     }
     pennrook::platform::UserDefaults reopened(path);
-    EXPECT_FALSE(showLoansInBills(reopened));
+    EXPECT_FALSE(bills::showLoansInBills(reopened));
     EXPECT_EQ(reopened.boolValue(QStringLiteral("bills.showLoansInBills")), std::optional(false));
 }
 
 TEST(BillsLists, DateOnDayOfCurrentMonthCarriesPastTheMonthEnd)
 {
     const Clock april = Clock::atDay(QDate(2026, 4, 18));
-    EXPECT_EQ(dateOnDayOfCurrentMonth(1, april), QDate(2026, 4, 1));
-    EXPECT_EQ(dateOnDayOfCurrentMonth(30, april), QDate(2026, 4, 30));
-    EXPECT_EQ(dateOnDayOfCurrentMonth(31, april), QDate(2026, 5, 1));
+    EXPECT_EQ(bills::dateOnDayOfCurrentMonth(1, april), QDate(2026, 4, 1));
+    EXPECT_EQ(bills::dateOnDayOfCurrentMonth(30, april), QDate(2026, 4, 30));
+    EXPECT_EQ(bills::dateOnDayOfCurrentMonth(31, april), QDate(2026, 5, 1));
 }
 
 TEST(BillsLists, OptionTitles)
 {
     using pennrook::locale::AppLanguage;
-    EXPECT_EQ(billsSortTitle(BillsSort::amount, AppLanguage::en), "Amount");
-    EXPECT_EQ(billsSortTitle(BillsSort::amount, AppLanguage::id), "Nominal");
-    EXPECT_EQ(billsFilterTitle(BillsFilter::unpaid, AppLanguage::id), "Belum lunas");
-    EXPECT_EQ(billsDonutPeriodTitle(BillsDonutPeriod::yearly, AppLanguage::en), "Yearly");
+    EXPECT_EQ(bills::billsSortTitle(bills::BillsSort::amount, AppLanguage::en), "Amount");
+    EXPECT_EQ(bills::billsSortTitle(bills::BillsSort::amount, AppLanguage::id), "Nominal");
+    EXPECT_EQ(bills::billsFilterTitle(bills::BillsFilter::unpaid, AppLanguage::id), "Belum lunas");
+    EXPECT_EQ(bills::billsDonutPeriodTitle(bills::BillsDonutPeriod::yearly, AppLanguage::en), "Yearly");
 }
 
 }  // namespace billsListsTest

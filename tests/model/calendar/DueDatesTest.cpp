@@ -107,9 +107,9 @@ TEST(DueDates, BillPeriods)
         {on(2025, 7, 20), bill(BillFrequency::weekly, 5), QDate(2025, 7, 18), -2, 5},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(currentDueDate(c.bill, c.clock), c.current) << c.current.toString().toStdString();
-        EXPECT_EQ(daysUntilDue(c.bill, c.clock), c.untilDue) << c.current.toString().toStdString();
-        EXPECT_EQ(daysUntilNextDue(c.bill, c.clock), c.untilNext) << c.current.toString().toStdString();
+        EXPECT_EQ(bills::currentDueDate(c.bill, c.clock), c.current) << c.current.toString().toStdString();
+        EXPECT_EQ(bills::daysUntilDue(c.bill, c.clock), c.untilDue) << c.current.toString().toStdString();
+        EXPECT_EQ(bills::daysUntilNextDue(c.bill, c.clock), c.untilNext) << c.current.toString().toStdString();
     }
 }
 
@@ -165,8 +165,8 @@ TEST(DueDates, DayCountsAcrossDaylightSavingChanges)
     const QTimeZone ny("America/New_York");
     const Clock lateEvening = Clock::fixed(QDateTime(QDate(2025, 3, 9), QTime(23, 59), ny), ny);
     EXPECT_EQ(lateEvening.today(), QDate(2025, 3, 9));
-    EXPECT_EQ(currentDueDate(bill(BillFrequency::monthly, 9), lateEvening), QDate(2025, 3, 9));
-    EXPECT_EQ(daysUntilDue(bill(BillFrequency::monthly, 9), lateEvening), 0);
+    EXPECT_EQ(bills::currentDueDate(bill(BillFrequency::monthly, 9), lateEvening), QDate(2025, 3, 9));
+    EXPECT_EQ(bills::daysUntilDue(bill(BillFrequency::monthly, 9), lateEvening), 0);
 }
 
 TEST(DueDates, Texts)
@@ -176,16 +176,16 @@ TEST(DueDates, Texts)
     store.setLanguage(pennrook::locale::AppLanguage::en);
     const Clock clock = on(2025, 7, 20);
     EXPECT_EQ(dayOfMonthLabel(12), "Day 12");
-    EXPECT_EQ(billDueLabel(bill(BillFrequency::weekly, 1), clock), "Every Monday");
-    EXPECT_EQ(billDueLabel(bill(BillFrequency::yearly, 5, 3), clock), "Mar 5");
-    EXPECT_EQ(billDueLabel(bill(BillFrequency::monthly, 5), clock), "Aug 5");
-    EXPECT_EQ(billDueLabel(bill(BillFrequency::monthly, 25), clock), "Jul 25");
+    EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::weekly, 1), clock), "Every Monday");
+    EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::yearly, 5, 3), clock), "Mar 5");
+    EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::monthly, 5), clock), "Aug 5");
+    EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::monthly, 25), clock), "Jul 25");
     EXPECT_EQ(dayKeyLabel(QStringLiteral("2025-07-25"), clock), "Jul 25");
     EXPECT_EQ(dayKeyLabel(QStringLiteral("2024-07-25"), clock), "Jul 25, 2024");
     EXPECT_EQ(dayKeyLabel(QStringLiteral("25/07/2025"), clock), "25/07/2025");
     store.setLanguage(pennrook::locale::AppLanguage::id);
     EXPECT_EQ(dayOfMonthLabel(12), "Hari ke-12");
-    EXPECT_EQ(billDueLabel(bill(BillFrequency::weekly, 1), clock), "Setiap Senin");
+    EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::weekly, 1), clock), "Setiap Senin");
     store.setLanguage(previous);
 }
 

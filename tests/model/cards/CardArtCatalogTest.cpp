@@ -43,7 +43,7 @@ TEST(CardArtCatalog, OptionsSortByBankThenProductWithLowerCaseIssuersLast)
     EXPECT_TRUE(Catalog::cardArtOptions(CreditLineType::kta).isEmpty());
 
     // Ties on both keys keep table order.
-    const QList<CardArtOption> rows = {{"b", "Bank", "Card", CreditLineType::debitCard, "x-b.png"},
+    const QList<cards::CardArtOption> rows = {{"b", "Bank", "Card", CreditLineType::debitCard, "x-b.png"},
                                        {"a", "Bank", "Card", CreditLineType::debitCard, "x-a.png"},
                                        {"c", "Bank", "Alpha", CreditLineType::debitCard, "x-c.png"}};
     const auto sorted = Catalog::cardArtOptions(CreditLineType::debitCard, rows);

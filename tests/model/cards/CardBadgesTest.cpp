@@ -50,17 +50,17 @@ TEST(CardDueBadge, ReadsThePaidMarkOfTheNextDueDate)
         {"debit shows its kind", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-03-15")}, CreditLineType::debitCard),
          QStringLiteral("Debit Card")},
     };
-    for (const auto& c : cases) EXPECT_EQ(cardDueBadge(c.line, Clock::atDay(c.day)), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(cards::cardDueBadge(c.line, Clock::atDay(c.day)), c.expected) << c.name;
 }
 
 TEST(CardStackStyle, RawValuesAreExactAndListedInOrder)
 {
-    EXPECT_EQ(cards::allStackStyles(), (QList<CardStackStyle>{CardStackStyle::compact, CardStackStyle::expanded,
-                                                              CardStackStyle::spotlight, CardStackStyle::byBank}));
-    for (CardStackStyle style : cards::allStackStyles()) EXPECT_EQ(cards::stackStyleFromRaw(cards::stackStyleRawValue(style)), style);
+    EXPECT_EQ(cards::allStackStyles(), (QList<cards::CardStackStyle>{cards::CardStackStyle::compact, cards::CardStackStyle::expanded,
+                                                              cards::CardStackStyle::spotlight, cards::CardStackStyle::byBank}));
+    for (cards::CardStackStyle style : cards::allStackStyles()) EXPECT_EQ(cards::stackStyleFromRaw(cards::stackStyleRawValue(style)), style);
     for (const char* raw : {"grid", "Compact", "", "bybank"}) EXPECT_FALSE(cards::stackStyleFromRaw(QString::fromLatin1(raw))) << raw;
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-    EXPECT_EQ(cards::stackStyleTitle(CardStackStyle::byBank), QStringLiteral("By Bank"));
+    EXPECT_EQ(cards::stackStyleTitle(cards::CardStackStyle::byBank), QStringLiteral("By Bank"));
 }
 
 }  // namespace cardBadgesTest

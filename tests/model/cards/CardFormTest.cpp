@@ -295,7 +295,7 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
 TEST(CardForm, CataloguePictureBringsItsRewardsPresetToANewCreditCardOnly)
 {
     const auto& rows = cards::cardArtCatalog();
-    const auto everyday = std::find_if(rows.begin(), rows.end(), [](const CardArtOption& o) { return o.id == u"bca-everyday-card"; });
+    const auto everyday = std::find_if(rows.begin(), rows.end(), [](const cards::CardArtOption& o) { return o.id == u"bca-everyday-card"; });
     ASSERT_NE(everyday, rows.end());
 
     auto s = cards::initialCardForm(std::nullopt, CreditLineType::creditCard, false, context());

@@ -230,8 +230,8 @@ TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
     AppData d;
     d.creditLines = {card};
     const Clock marking = on(2025, 3, 5);
-    const auto payment = prepareStatementPayment(card, std::nullopt, 1'000'000, QStringLiteral("P"), {}, {}, {}, marking);
-    d = *payingStatement(d, payment, {}, marking);
+    const auto payment = cards::prepareStatementPayment(card, std::nullopt, 1'000'000, QStringLiteral("P"), {}, {}, {}, marking);
+    d = *cards::payingStatement(d, payment, {}, marking);
     const CreditLine paidOnTime = [&] {
         CreditLine l = d.creditLines[0];
         l.transactions.prepend(tx("mar", "2025-03-10", 200'000));
@@ -272,9 +272,9 @@ TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
                               : c.days == 0 ? locale::localize(u"cards.dueTodayBadge")
                                             : locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(c.days)}});
         EXPECT_EQ(cards::dueBadgeText(s), badge);
-        EXPECT_EQ(cardDueBadge(c.line, c.clock), badge);
-        EXPECT_EQ(wallet::gridCardFigures(c.line, std::nullopt, c.clock).paidThisPeriod, c.paid);
-        EXPECT_EQ(isStatementPaid(c.line, c.clock), c.paid);
+        EXPECT_EQ(cards::cardDueBadge(c.line, c.clock), badge);
+        EXPECT_EQ(cards::gridCardFigures(c.line, std::nullopt, c.clock).paidThisPeriod, c.paid);
+        EXPECT_EQ(cards::isStatementPaid(c.line, c.clock), c.paid);
     }
 }
 

@@ -38,7 +38,7 @@ TEST(StatementPayments, TheCurrentStatementsKey)
         {31, on(2025, 2, 10), "2025-02-28"}, {31, on(2024, 2, 1), "2024-02-29"},  {31, on(2024, 12, 31), "2024-12-31"},
         {31, on(2025, 1, 1), "2025-01-31"},  {30, on(2025, 4, 30), "2025-04-30"},
     };
-    for (const Case& c : cases) EXPECT_EQ(statementKey(card("c", c.dueDay), c.clock), c.key) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(cards::statementKey(card("c", c.dueDay), c.clock), c.key) << c.key;
 }
 
 TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
@@ -46,28 +46,28 @@ TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
     AppData d;
     d.creditLines = {card("A", 15, group), card("B", 5, group), card("C", 5)};
     const Clock clock = on(2025, 3, 10);
-    const AppData marked = settingStatementPaid(d, QStringLiteral("A"), group, true, statementKey(d.creditLines[0], clock), clock);
+    const AppData marked = cards::settingStatementPaid(d, QStringLiteral("A"), group, true, cards::statementKey(d.creditLines[0], clock), clock);
     EXPECT_EQ(marks(marked, 0), QList<QString>{"2025-03-15"});
     EXPECT_EQ(marks(marked, 1), QList<QString>{"2025-04-05"});
     EXPECT_EQ(marks(marked, 2), QList<QString>{"absent"});
-    EXPECT_EQ(settingStatementPaid(marked, QStringLiteral("A"), group, true, QStringLiteral("2025-03-15"), clock), marked);
+    EXPECT_EQ(cards::settingStatementPaid(marked, QStringLiteral("A"), group, true, QStringLiteral("2025-03-15"), clock), marked);
 
     const AppData unmarked =
-        settingStatementPaid(marked, QStringLiteral("A"), group, false, QStringLiteral("2025-03-15"), clock);
+        cards::settingStatementPaid(marked, QStringLiteral("A"), group, false, QStringLiteral("2025-03-15"), clock);
     EXPECT_EQ(marks(unmarked, 0), QList<QString>{});
     EXPECT_EQ(marks(unmarked, 1), QList<QString>{});
 
     // Unmarking removes every copy, and leaves an absent list present and empty.
     AppData twice = d;
     twice.creditLines[2].paidPeriods = QList<QString>{"2025-03-05", "x", "2025-03-05"};
-    EXPECT_EQ(marks(settingStatementPaid(twice, QStringLiteral("C"), std::nullopt, false, QStringLiteral("2025-03-05"), clock), 2),
+    EXPECT_EQ(marks(cards::settingStatementPaid(twice, QStringLiteral("C"), std::nullopt, false, QStringLiteral("2025-03-05"), clock), 2),
               QList<QString>{"x"});
-    const AppData none = settingStatementPaid(d, QStringLiteral("C"), std::nullopt, false, QStringLiteral("2025-03-05"), clock);
+    const AppData none = cards::settingStatementPaid(d, QStringLiteral("C"), std::nullopt, false, QStringLiteral("2025-03-05"), clock);
     EXPECT_EQ(none.creditLines[2].paidPeriods, std::optional(QList<QString>{}));
     EXPECT_TRUE(none.creditLines[0].transactions.isSharedWith(d.creditLines[0].transactions));
 
     // A line deleted meanwhile is not brought back; its group is still marked.
-    const AppData orphan = settingStatementPaid(d, QStringLiteral("gone"), group, true, QStringLiteral("k"), clock);
+    const AppData orphan = cards::settingStatementPaid(d, QStringLiteral("gone"), group, true, QStringLiteral("k"), clock);
     EXPECT_EQ(orphan.creditLines.size(), 3);
     EXPECT_EQ(marks(orphan, 1), QList<QString>{"2025-04-05"});
 }
@@ -78,10 +78,10 @@ TEST(StatementPayments, PayingEarlyInASharedLimitGroup)
     AppData d;
     d.creditLines = {card("A", 15, group), card("B", 5, group), line("D", CreditLineType::debitCard), card("Q", 1)};
     const Clock clock = Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15, 30), QTimeZone::utc()), QTimeZone::utc());
-    const auto payment = prepareStatementPayment(d.creditLines[0], QStringLiteral("D"), 1'500'000, QStringLiteral("P"),
+    const auto payment = cards::prepareStatementPayment(d.creditLines[0], QStringLiteral("D"), 1'500'000, QStringLiteral("P"),
                                                  QStringLiteral("O"), QStringLiteral("Full Payment"),
                                                  QStringLiteral("Payment to Bank A"), clock);
-    const AppData out = *payingStatement(d, payment, {}, clock);
+    const AppData out = *cards::payingStatement(d, payment, {}, clock);
     const Transaction& paid = out.creditLines[0].transactions.first();
     EXPECT_EQ(paid.amount, -1'500'000);
     EXPECT_EQ(paid.category, std::optional<QString>("credit_card_payment"));
@@ -103,9 +103,9 @@ TEST(StatementPayments, PayingEarlyInASharedLimitGroup)
     // naming no mirror.
     for (const std::optional<QString>& from : {std::optional<QString>(), std::optional<QString>(QStringLiteral("A")),
                                                std::optional<QString>(QStringLiteral("gone"))}) {
-        const auto p = prepareStatementPayment(d.creditLines[0], from, 10, QStringLiteral("P"), QStringLiteral("O"),
+        const auto p = cards::prepareStatementPayment(d.creditLines[0], from, 10, QStringLiteral("P"), QStringLiteral("O"),
                                                {}, {}, clock);
-        const AppData o = *payingStatement(d, p, {}, clock);
+        const AppData o = *cards::payingStatement(d, p, {}, clock);
         EXPECT_EQ(o.creditLines[0].transactions.size(), 1);
         EXPECT_FALSE(o.creditLines[0].transactions.first().fundedByDebitLineId);
         EXPECT_FALSE(o.creditLines[0].transactions.first().fundedByDebitTransactionId);
@@ -115,7 +115,7 @@ TEST(StatementPayments, PayingEarlyInASharedLimitGroup)
     // The card deleted while the sheet was open: nothing, not even the debit line's side.
     AppData gone = d;
     gone.creditLines.removeFirst();
-    EXPECT_FALSE(payingStatement(gone, payment, {}, clock));
+    EXPECT_FALSE(cards::payingStatement(gone, payment, {}, clock));
 }
 
 TEST(StatementPayments, ThePaymentInTheCardsCurrency)
@@ -131,8 +131,8 @@ TEST(StatementPayments, ThePaymentInTheCardsCurrency)
         d.creditLines = {card("A", 15)};
         d.creditLines[0].currency = QLatin1String(c.currency);
         const Clock clock = on(2025, 3, 10);
-        const auto p = prepareStatementPayment(d.creditLines[0], std::nullopt, 1'600'000, QStringLiteral("P"), {}, {}, {}, clock);
-        EXPECT_EQ(payingStatement(d, p, usd, clock)->creditLines[0].transactions[0].currencyAmount, c.expected)
+        const auto p = cards::prepareStatementPayment(d.creditLines[0], std::nullopt, 1'600'000, QStringLiteral("P"), {}, {}, {}, clock);
+        EXPECT_EQ(cards::payingStatement(d, p, usd, clock)->creditLines[0].transactions[0].currencyAmount, c.expected)
             << c.currency;
     }
 }
@@ -141,11 +141,11 @@ TEST(StatementPayments, AReminderMarksTheNextDueDateOfEachLineInTheGroup)
 {
     AppData d;
     d.creditLines = {card("A", 15, group), card("B", 31, group), card("C", 5)};
-    const AppData out = markCardPaidNow(d, QStringLiteral("A"), d.creditLines[0], on(2025, 2, 20));
+    const AppData out = cards::markCardPaidNow(d, QStringLiteral("A"), d.creditLines[0], on(2025, 2, 20));
     EXPECT_EQ(marks(out, 0), QList<QString>{"2025-03-15"});
     EXPECT_EQ(marks(out, 1), QList<QString>{"2025-02-28"});
     EXPECT_EQ(marks(out, 2), QList<QString>{"absent"});
-    EXPECT_EQ(markCardPaidNow(out, QStringLiteral("A"), d.creditLines[0], on(2025, 2, 20)), out);
+    EXPECT_EQ(cards::markCardPaidNow(out, QStringLiteral("A"), d.creditLines[0], on(2025, 2, 20)), out);
 }
 
 }  // namespace statementPaymentsTest

@@ -8,7 +8,7 @@
 namespace walletOrderTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::wallet;
+using namespace pennrook::model::cards;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(WalletOrder, KindsAndOrders)
         {WalletSort::name, {"a", "b", "e", "c", "d"}},
     };
     for (const auto& o : orders) {
-        EXPECT_EQ(ids(order(o.sort, lines, byID)), o.order) << rawValue(o.sort).toStdString();
+        EXPECT_EQ(ids(order(o.sort, lines, byID)), o.order) << walletRawValue(o.sort).toStdString();
         EXPECT_TRUE(order(o.sort, {}, byID).isEmpty());
     }
 }
@@ -112,17 +112,17 @@ TEST(WalletOrder, PageLinesCurrentCardAndFocus)
     EXPECT_TRUE(pageLines(nullptr, WalletKind::credit, WalletSort::mostUsed, {}).isEmpty());
 
     // The chosen card while listed; else the spotlight's soonest due; else the first line.
-    EXPECT_EQ(currentLine(credit, QStringLiteral("soon"), CardStackStyle::compact, WalletKind::credit, clock)->id, "soon");
-    EXPECT_EQ(currentLine(credit, std::nullopt, CardStackStyle::compact, WalletKind::credit, clock)->id, "late");
-    EXPECT_EQ(currentLine(credit, QStringLiteral("gone"), CardStackStyle::spotlight, WalletKind::credit, clock)->id, "soon");
+    EXPECT_EQ(currentLine(credit, QStringLiteral("soon"), cards::CardStackStyle::compact, WalletKind::credit, clock)->id, "soon");
+    EXPECT_EQ(currentLine(credit, std::nullopt, cards::CardStackStyle::compact, WalletKind::credit, clock)->id, "late");
+    EXPECT_EQ(currentLine(credit, QStringLiteral("gone"), cards::CardStackStyle::spotlight, WalletKind::credit, clock)->id, "soon");
     // Equal days to due: the first in the page's order.
     QList<CreditLine> tie = credit;
     tie[1].dueDay = 28;
-    EXPECT_EQ(currentLine(tie, std::nullopt, CardStackStyle::spotlight, WalletKind::credit, clock)->id, "late");
+    EXPECT_EQ(currentLine(tie, std::nullopt, cards::CardStackStyle::spotlight, WalletKind::credit, clock)->id, "late");
     // No spotlight rule on the page of other cards.
     QList<CreditLine> others = {late, soon};
-    EXPECT_EQ(currentLine(others, std::nullopt, CardStackStyle::spotlight, WalletKind::other, clock)->id, "late");
-    EXPECT_FALSE(currentLine({}, std::nullopt, CardStackStyle::compact, WalletKind::credit, clock));
+    EXPECT_EQ(currentLine(others, std::nullopt, cards::CardStackStyle::spotlight, WalletKind::other, clock)->id, "late");
+    EXPECT_FALSE(currentLine({}, std::nullopt, cards::CardStackStyle::compact, WalletKind::credit, clock));
 
     using A = FocusStep::Action;
     EXPECT_EQ(focusStep(&doc, WalletKind::credit, credit, QStringLiteral("soon")), (FocusStep{A::select, WalletKind::credit}));
@@ -137,21 +137,21 @@ TEST(WalletOrder, TransferOffer)
 {
     AppData doc;
     doc.creditLines = {line("d1", CreditLineType::debitCard), line("c1", CreditLineType::creditCard)};
-    EXPECT_FALSE(canTransfer(&doc));
+    EXPECT_FALSE(pageOffersTransfer(&doc));
     Asset bond;
     bond.instrument = AssetInstrument{};
     bond.instrument->kind = InstrumentKind::bond;
     Asset deposit = bond;
     deposit.instrument->kind = InstrumentKind::deposit;
     doc.assets = {bond, deposit};
-    EXPECT_FALSE(canTransfer(&doc));
+    EXPECT_FALSE(pageOffersTransfer(&doc));
     doc.assets.append(Asset{});  // no instrument: a plain holding
-    EXPECT_TRUE(canTransfer(&doc));
+    EXPECT_TRUE(pageOffersTransfer(&doc));
     doc.assets.clear();
     doc.creditLines.prepend(line("cash", CreditLineType::debitCard, true));
-    EXPECT_TRUE(canTransfer(&doc));
+    EXPECT_TRUE(pageOffersTransfer(&doc));
     EXPECT_EQ(ids(transferCards(&doc)), QStringList({"d1", "cash"}));
-    EXPECT_FALSE(canTransfer(nullptr));
+    EXPECT_FALSE(pageOffersTransfer(nullptr));
     EXPECT_TRUE(transferCards(nullptr).isEmpty());
 }
 
@@ -165,13 +165,13 @@ TEST(WalletOrder, StoredPreferencesFallBack)
         const char* style;
         const char* display;
         WalletSort wantSort;
-        CardStackStyle wantStyle;
+        cards::CardStackStyle wantStyle;
         WalletDisplay wantDisplay;
     } cases[] = {
-        {"name", "byBank", "grid", WalletSort::name, CardStackStyle::byBank, WalletDisplay::grid},
-        {"Name", "ByBank", "Grid", WalletSort::mostUsed, CardStackStyle::compact, WalletDisplay::stack},
-        {"", "", "", WalletSort::mostUsed, CardStackStyle::compact, WalletDisplay::stack},
-        {"highestLimit", "spotlight", "stack", WalletSort::highestLimit, CardStackStyle::spotlight, WalletDisplay::stack},
+        {"name", "byBank", "grid", WalletSort::name, cards::CardStackStyle::byBank, WalletDisplay::grid},
+        {"Name", "ByBank", "Grid", WalletSort::mostUsed, cards::CardStackStyle::compact, WalletDisplay::stack},
+        {"", "", "", WalletSort::mostUsed, cards::CardStackStyle::compact, WalletDisplay::stack},
+        {"highestLimit", "spotlight", "stack", WalletSort::highestLimit, cards::CardStackStyle::spotlight, WalletDisplay::stack},
     };
     for (const auto& c : cases) {
         defaults.setString(WalletPreferences::kSortKey, QString::fromLatin1(c.sort));

@@ -14,7 +14,7 @@ namespace walletSummaryTest {
 
 using namespace pennrook;
 using namespace pennrook::model;
-using namespace pennrook::model::wallet;
+using namespace pennrook::model::cards;
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(WalletSummary, PercentAndToneFollowTheRatio)
         {100, std::numeric_limits<double>::quiet_NaN(), 0, UsageTone::green},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(percentUsed(c.total, c.used), c.percent) << c.used;
+        EXPECT_EQ(walletPercentUsed(c.total, c.used), c.percent) << c.used;
         EXPECT_EQ(usageTone(c.total, c.used), c.tone) << c.used;
     }
 }

@@ -400,19 +400,19 @@ AppData step(Generator& g, const AppData& d)
     }
     case 3: {  // a bill's current period, as a page (perhaps a stale one) shows it
         const Bill& bill = g.pick(d.bills.isEmpty() ? startingDocument().bills : d.bills);
-        const QString period = currentBillPeriod(bill, clock);
-        return setBillPaid(bill, period, billPaymentRecordId(bill.id, period), g.chance(60), d, clock.nowStamp(), fx, clock);
+        const QString period = bills::currentBillPeriod(bill, clock);
+        return bills::setBillPaid(bill, period, bills::billPaymentRecordId(bill.id, period), g.chance(60), d, clock.nowStamp(), fx, clock);
     }
     case 4: {  // a statement paid early
         const CreditLine& card = d.creditLines[g.below(3)];
         const std::optional<QString> from = g.chance(70) ? std::optional(g.pick(lineIds(d))) : std::nullopt;
-        const auto payment = prepareStatementPayment(card, from, g.amount(), rewards::newRedemptionId(),
+        const auto payment = cards::prepareStatementPayment(card, from, g.amount(), rewards::newRedemptionId(),
                                                      rewards::newRedemptionId(), {}, {}, clock);
-        return payingStatement(d, payment, fx, clock).value_or(d);
+        return cards::payingStatement(d, payment, fx, clock).value_or(d);
     }
     case 5: {
         const CreditLine& card = g.pick(d.creditLines);
-        return settingStatementPaid(d, card.id, card.sharedLimitGroupId, g.chance(50), statementKey(card, clock), clock);
+        return cards::settingStatementPaid(d, card.id, card.sharedLimitGroupId, g.chance(50), cards::statementKey(card, clock), clock);
     }
     case 6: {  // where a reimbursed share came back
         const QList<Found> charges = transactions(d, isCharge);

@@ -168,8 +168,8 @@ TEST(TrayFigures, OverdueCountOfTheSidebar)
     const Clock clock = Clock::atDay(QDate(2025, 3, 14));
     const QList<Bill> bills = {bill("rent", 1), bill("water", 5, {QStringLiteral("2025-03-05")}), bill("phone", 14),
                                bill("net", 15), bill("old", 10, {QStringLiteral("2025-02-10")})};
-    EXPECT_EQ(overdueBillCount(bills, clock), 2);  // rent and old; today's bill is not overdue
-    EXPECT_EQ(overdueBillCount({}, clock), 0);
+    EXPECT_EQ(bills::overdueBillCount(bills, clock), 2);  // rent and old; today's bill is not overdue
+    EXPECT_EQ(bills::overdueBillCount({}, clock), 0);
 }
 
 TEST(TrayFigures, MakeCombinesTheMonthBudgetWithTodaysFigures)

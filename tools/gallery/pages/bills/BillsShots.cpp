@@ -129,7 +129,7 @@ BillsFixture& fixture(int which)
     static BillsFixture* const small = new BillsFixture(smallHousehold());
     static BillsFixture* const large = new BillsFixture(largeHousehold());
     useRupiahRates(kBillsToday, {});
-    platform::UserDefaults::standard().remove(model::kShowLoansInBillsKey);
+    platform::UserDefaults::standard().remove(model::bills::kShowLoansInBillsKey);
     return which == 0 ? *empty : which == 1 ? *small : *large;
 }
 

@@ -21,8 +21,8 @@ namespace {
 
 using model::CreditLine;
 using model::CreditLineType;
-using model::wallet::WalletKind;
-using Prefs = model::wallet::WalletPreferences;
+using model::cards::WalletKind;
+using Prefs = model::cards::WalletPreferences;
 
 const QDate kToday(2025, 3, 21);
 
