@@ -66,7 +66,8 @@ protected:
 AdminDownloadsBars::AdminDownloadsBars(AdminChartPick& pick, int plotHeight, QWidget* parent)
     : ChartView(parent), m_pick(pick), m_cursor(new ui::charts::ChartCursor(this)), m_plotHeight(plotHeight)
 {
-    setObjectName(QStringLiteral("admin-downloads-chart.bars"));
+    // The chart itself carries the identifier (the card around it has none of its own).
+    setObjectName(QStringLiteral("admin-downloads-chart"));
     setFixedHeight(plotHeight + int(kAxisHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const auto dateOf = [this](std::optional<int> day) {
@@ -282,7 +283,7 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
 
 AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWidget(parent), m_pick(new AdminChartPick(this))
 {
-    setObjectName(QStringLiteral("admin-downloads-chart"));
+    setObjectName(QStringLiteral("downloads.chartCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

@@ -173,6 +173,12 @@ TEST_F(AdminDownloadsChartView, HoverShowsADayPinHoldsItAndTheHoverBuildsNoBars)
     EXPECT_EQ(chart.pickedHeadline(), QStringLiteral("Daily downloads"));
     EXPECT_EQ(chart.pickedFigures(), (QStringList{QStringLiteral("\u2014 Pennrook"), QStringLiteral("\u2014 Tamsel")}));
     EXPECT_EQ(chart.pickedPanel()->accessibleName(), QStringLiteral("Daily downloads, \u2014 Pennrook, \u2014 Tamsel"));
+    // The chart itself is what assistive technology finds by the chart's identifier, and its label
+    // names the apps and the total.
+    EXPECT_EQ(chart.bars()->objectName(), QStringLiteral("admin-downloads-chart"));
+    QAccessibleInterface* bars = QAccessible::queryAccessibleInterface(chart.bars());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->text(QAccessible::Name), QStringLiteral("Downloads per day for Pennrook and Tamsel, 42 in total."));
     const int builds = chart.layoutBuilds();
     QTest::mouseMove(chart.bars(), over(2));
     EXPECT_EQ(chart.hoveredDay(), 2);

@@ -360,7 +360,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     EXPECT_EQ(daysAsked(*console->builtIn).size(), asked);
 
     // Picking a day names its figures; the map repaints only the tiles the pointer moves between.
-    auto* chart = named<AdminDownloadsChart>(&page, QStringLiteral("admin-downloads-chart"));
+    auto* chart = named<AdminDownloadsChart>(&page, QStringLiteral("downloads.chartCard"));
     chart->pickDay(1);
     EXPECT_EQ(chart->pickedFigures(), QStringList{QStringLiteral("20 Pennrook")});
     auto* map = named<AdminCountryTileMap>(&page, QStringLiteral("admin-country-map-grid"));
