@@ -244,6 +244,36 @@ void AdminDownloadsTable::mousePressEvent(QMouseEvent* event)
     m_pick.click(m_scope->dates.value(dayOfRow(row)));
 }
 
+QList<AdminDownloadsTable::RowCount> AdminDownloadsTable::rowCounts(int row) const
+{
+    const QStringList texts = rowTexts(row);
+    if (texts.isEmpty()) return {};
+    const QFont font = ui::kitFont(13.5);
+    const QFontMetricsF metrics(font);
+    const QRectF r(rowRect(row));
+    const QRectF inner = r.adjusted(12, 0, -12, -1);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // The counts stand from the trailing end in the apps' order and keep 8 points from the date:
+    // the first that no longer fits whole is cut, and those before it are left out.
+    double room = inner.width() - ui::paint::textWidth(font, texts.front()) - 8;
+    double end = rtl ? inner.left() : inner.right();
+    QList<RowCount> counts;
+    for (qsizetype a = m_scope->apps.size() - 1; a >= 0 && room > 0; --a) {
+        QString text = texts[a + 1];
+        double w = ui::paint::textWidth(font, text);
+        if (w > room) {
+            text = metrics.elidedText(text, Qt::ElideRight, room);
+            w = ui::paint::textWidth(font, text);
+            if (text.isEmpty() || w > room) break;
+        }
+        const QRectF box = rtl ? QRectF(end, r.top(), w, r.height() - 1) : QRectF(end - w, r.top(), w, r.height() - 1);
+        counts.prepend({int(a), text, box});
+        end += rtl ? w + 14 : -(w + 14);
+        room -= w + 14;
+    }
+    return counts;
+}
+
 void AdminDownloadsTable::paintEvent(QPaintEvent* event)
 {
     if (!m_scope) return;
@@ -251,7 +281,6 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const QFont font = ui::kitFont(13.5);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto pinned = pinnedRow();
     // The panel's rounded corners cut the rows (a marked first or last row among them).
     if (m_panel)
@@ -265,16 +294,9 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
         const QStringList texts = rowTexts(row);
         const QRectF inner = r.adjusted(12, 0, -12, -1);
         ui::paint::drawTextLine(painter, inner, texts.front(), font, ctx.color(T::inkPrimary()), Qt::AlignVCenter | Qt::AlignLeading);
-        // The apps' counts from the trailing end, in the apps' order.
-        double end = inner.right();
-        if (rtl) end = inner.left();
-        for (qsizetype a = m_scope->apps.size() - 1; a >= 0; --a) {
-            const QString& text = texts[a + 1];
-            const double w = ui::paint::textWidth(font, text);
-            const QRectF box = rtl ? QRectF(end, r.top(), w, r.height() - 1) : QRectF(end - w, r.top(), w, r.height() - 1);
-            ui::paint::drawTextLine(painter, box, text, font, ctx.color(appColor(*m_scope, m_scope->apps[a].appleId)), Qt::AlignCenter);
-            end += rtl ? w + 14 : -(w + 14);
-        }
+        for (const RowCount& count : rowCounts(row))
+            ui::paint::drawTextLine(painter, count.box, count.text, font,
+                                    ctx.color(appColor(*m_scope, m_scope->apps[count.app].appleId)), Qt::AlignCenter);
         painter.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), ctx.color(T::divider()));
     }
 }

@@ -72,6 +72,13 @@ public:
     // The row's texts: the date, then one per app ("1,204 Pennrook").
     QStringList rowTexts(int row) const;
     QRect rowRect(int row) const;
+    // Where a row's counts are drawn and what of them fits beside the date.
+    struct RowCount {
+        int app = 0;  // in the scope's apps
+        QString text;
+        QRectF box;
+    };
+    QList<RowCount> rowCounts(int row) const;
     // The scope's day index of a row (rows run newest first).
     qsizetype dayOfRow(int row) const;
     std::optional<int> pinnedRow() const;

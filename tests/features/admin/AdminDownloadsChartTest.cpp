@@ -346,6 +346,49 @@ TEST_F(AdminDownloadsChartView, TheTableListsTheNewestDayFirstAndARowPinsItsDay)
     EXPECT_EQ(chart.focusedApp(), std::nullopt);
 }
 
+// A row's counts stand at its trailing end and keep 8 points from the date: where they do not all
+// fit, the first that does not is cut and those before it are left out, never drawn over the date.
+TEST_F(AdminDownloadsChartView, ATableRowsCountsGiveWayToItsDate)
+{
+    AdminChartPick pick;
+    AdminDownloadsTable standalone(pick);  // at the widths given, not its scroll view's
+    standalone.setScope(&scope);
+    auto* table = &standalone;
+    const QFont font = ui::kitFont(13.5);
+    const QStringList texts = table->rowTexts(0);  // the date, "7 Pennrook", "2 Tamsel"
+    const double date = ui::paint::textWidth(font, texts[0]);
+    const double own = ui::paint::textWidth(font, texts[1]), other = ui::paint::textWidth(font, texts[2]);
+    const struct {
+        const char* what;
+        double width;
+        Qt::LayoutDirection direction;
+        QList<int> apps;
+        bool firstCut;
+    } cases[] = {
+        {"room for both", 24 + date + 8 + own + 14 + other + 4, Qt::LeftToRight, {0, 1}, false},
+        {"the first cut", 24 + date + 8 + other + 14 + own / 2, Qt::LeftToRight, {0, 1}, true},
+        {"only the last", 24 + date + 8 + other + 2, Qt::LeftToRight, {1}, false},
+        {"right to left", 24 + date + 8 + own + 14 + other + 4, Qt::RightToLeft, {0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->setLayoutDirection(c.direction);
+        table->resize(int(std::ceil(c.width)), table->height());
+        const auto counts = table->rowCounts(0);
+        QList<int> apps;
+        for (const auto& count : counts) apps << count.app;
+        EXPECT_EQ(apps, c.apps);
+        ASSERT_FALSE(counts.isEmpty());
+        EXPECT_EQ(counts.front().text != texts[counts.front().app + 1], c.firstCut);
+        EXPECT_EQ(counts.back().text, texts.back());  // the last app's count is whole
+        for (const auto& count : counts)
+            if (c.direction == Qt::LeftToRight) EXPECT_GE(count.box.left(), 12 + date + 8 - 0.5) << count.text.toStdString();
+            else EXPECT_LE(count.box.right(), table->width() - 12 - date - 8 + 0.5) << count.text.toStdString();
+        if (c.direction == Qt::LeftToRight) EXPECT_NEAR(counts.back().box.right(), table->width() - 12, 0.5);
+        else EXPECT_NEAR(counts.back().box.left(), 12, 0.5);
+    }
+}
+
 // The map's legend draws a swatch per shade in the map's tint at that shade's opacity (the line was
 // once only the numbers), in both appearances; the swatches keep their 14 × 10 when the texts
 // shrink, follow the reading direction, and the countries without a tile are counted after them.
