@@ -6,6 +6,7 @@
 #include "features/admin/AdminGrowthChart.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminKitChartControls.h"
+#include "ui/Symbols.h"
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminDownloadsPage.h"
@@ -16,7 +17,6 @@
 #include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminKitInfo.h"
 #include "model/admin/AdminDownloadsPage.h"
-#include "ui/Symbols.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "interface/AdminGrowthAccess.h"
 
