@@ -200,6 +200,7 @@ constexpr SymbolRow kSymbols[] = {
     {"gearshape", "outline/settings"},
     {"wrench.and.screwdriver.fill", "filled/tool"},
     {"hammer.fill", "outline/hammer"},
+    {"envelope", "outline/envelope"},
     {"envelope.fill", "filled/mail"},
     {"envelope.open", "outline/mail-opened"},
     {"message.fill", "filled/message"},

@@ -16,6 +16,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -40,6 +41,8 @@ QString countAndName(const AdminDownloadsScope& scope, const AdminDownloads::App
     return growthGrouped(day.downloads.value(app.appleId, 0)) + u' ' + adminScopeAppName(scope, app);
 }
 
+constexpr double kTablePanelRadius = 14;
+
 // The panel colour behind the table.
 const ui::AdaptiveColor& tablePanel()
 {
@@ -53,7 +56,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override { ui::paintSurface(*this, 14, tablePanel()); }
+    void paintEvent(QPaintEvent*) override { ui::paintSurface(*this, kTablePanelRadius, tablePanel()); }
 };
 
 }  // namespace
@@ -63,7 +66,8 @@ protected:
 AdminDownloadsBars::AdminDownloadsBars(AdminChartPick& pick, int plotHeight, QWidget* parent)
     : ChartView(parent), m_pick(pick), m_cursor(new ui::charts::ChartCursor(this)), m_plotHeight(plotHeight)
 {
-    setObjectName(QStringLiteral("admin-downloads-chart.bars"));
+    // The chart itself carries the identifier (the card around it has none of its own).
+    setObjectName(QStringLiteral("admin-downloads-chart"));
     setFixedHeight(plotHeight + int(kAxisHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const auto dateOf = [this](std::optional<int> day) {
@@ -79,9 +83,14 @@ AdminDownloadsBars::AdminDownloadsBars(AdminChartPick& pick, int plotHeight, QWi
     connect(&m_pick, &AdminChartPick::changed, this, &AdminDownloadsBars::follow);
 }
 
-void AdminDownloadsBars::setScope(const AdminDownloadsScope* scope)
+void AdminDownloadsBars::setScope(const AdminDownloadsScope* scope, std::optional<QString> focusedApp)
 {
     m_scope = scope;
+    // The page works its scope out again at every change of the store: the same figures keep the
+    // bars they have.
+    if ((scope ? m_shown && *m_shown == *scope : !m_shown) && focusedApp == m_focus) return;
+    m_shown = scope ? std::optional(*scope) : std::nullopt;
+    m_focus = std::move(focusedApp);
     build();
 }
 
@@ -172,7 +181,27 @@ AdminDownloadsTable::AdminDownloadsTable(AdminChartPick& pick, QWidget* parent) 
 {
     setObjectName(QStringLiteral("downloads.table"));
     ui::followTheme(this);
+    listPaintedItems();
     connect(&m_pick, &AdminChartPick::changed, this, qOverload<>(&QWidget::update));
+}
+
+void AdminDownloadsTable::setPanel(QWidget* panel, double radius)
+{
+    m_panel = panel;
+    m_panelRadius = radius;
+    update();
+}
+
+QString AdminDownloadsTable::paintedItemName(int row) const { return rowTexts(row).join(QStringLiteral(", ")); }
+
+QString AdminDownloadsTable::paintedItemValue(int row) const
+{
+    return pinnedRow() == row ? QStringLiteral("Selected") : QString();
+}
+
+void AdminDownloadsTable::pressPaintedItem(int row)
+{
+    if (m_scope && row >= 0 && row < rowCount()) m_pick.click(m_scope->dates.value(dayOfRow(row)));
 }
 
 void AdminDownloadsTable::setScope(const AdminDownloadsScope* scope)
@@ -215,6 +244,36 @@ void AdminDownloadsTable::mousePressEvent(QMouseEvent* event)
     m_pick.click(m_scope->dates.value(dayOfRow(row)));
 }
 
+QList<AdminDownloadsTable::RowCount> AdminDownloadsTable::rowCounts(int row) const
+{
+    const QStringList texts = rowTexts(row);
+    if (texts.isEmpty()) return {};
+    const QFont font = ui::kitFont(13.5);
+    const QFontMetricsF metrics(font);
+    const QRectF r(rowRect(row));
+    const QRectF inner = r.adjusted(12, 0, -12, -1);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // The counts stand from the trailing end in the apps' order and keep 8 points from the date:
+    // the first that no longer fits whole is cut, and those before it are left out.
+    double room = inner.width() - ui::paint::textWidth(font, texts.front()) - 8;
+    double end = rtl ? inner.left() : inner.right();
+    QList<RowCount> counts;
+    for (qsizetype a = m_scope->apps.size() - 1; a >= 0 && room > 0; --a) {
+        QString text = texts[a + 1];
+        double w = ui::paint::textWidth(font, text);
+        if (w > room) {
+            text = metrics.elidedText(text, Qt::ElideRight, room);
+            w = ui::paint::textWidth(font, text);
+            if (text.isEmpty() || w > room) break;
+        }
+        const QRectF box = rtl ? QRectF(end, r.top(), w, r.height() - 1) : QRectF(end - w, r.top(), w, r.height() - 1);
+        counts.prepend({int(a), text, box});
+        end += rtl ? w + 14 : -(w + 14);
+        room -= w + 14;
+    }
+    return counts;
+}
+
 void AdminDownloadsTable::paintEvent(QPaintEvent* event)
 {
     if (!m_scope) return;
@@ -222,8 +281,10 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const QFont font = ui::kitFont(13.5);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const auto pinned = pinnedRow();
+    // The panel's rounded corners cut the rows (a marked first or last row among them).
+    if (m_panel)
+        painter.setClipPath(ui::paint::continuousRect(QRectF(mapFrom(m_panel, QPoint(0, 0)), m_panel->size()), m_panelRadius));
     // Only the rows the scroll view shows are drawn.
     const int first = std::max(0, event->rect().top() / kTableRow);
     const int last = std::min(rowCount() - 1, event->rect().bottom() / kTableRow);
@@ -233,16 +294,9 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
         const QStringList texts = rowTexts(row);
         const QRectF inner = r.adjusted(12, 0, -12, -1);
         ui::paint::drawTextLine(painter, inner, texts.front(), font, ctx.color(T::inkPrimary()), Qt::AlignVCenter | Qt::AlignLeading);
-        // The apps' counts from the trailing end, in the apps' order.
-        double end = inner.right();
-        if (rtl) end = inner.left();
-        for (qsizetype a = m_scope->apps.size() - 1; a >= 0; --a) {
-            const QString& text = texts[a + 1];
-            const double w = ui::paint::textWidth(font, text);
-            const QRectF box = rtl ? QRectF(end, r.top(), w, r.height() - 1) : QRectF(end - w, r.top(), w, r.height() - 1);
-            ui::paint::drawTextLine(painter, box, text, font, ctx.color(appColor(*m_scope, m_scope->apps[a].appleId)), Qt::AlignCenter);
-            end += rtl ? w + 14 : -(w + 14);
-        }
+        for (const RowCount& count : rowCounts(row))
+            ui::paint::drawTextLine(painter, count.box, count.text, font,
+                                    ctx.color(appColor(*m_scope, m_scope->apps[count.app].appleId)), Qt::AlignCenter);
         painter.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), ctx.color(T::divider()));
     }
 }
@@ -251,7 +305,7 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
 
 AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWidget(parent), m_pick(new AdminChartPick(this))
 {
-    setObjectName(QStringLiteral("admin-downloads-chart"));
+    setObjectName(QStringLiteral("downloads.chartCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -264,11 +318,12 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     column->addWidget(m_legend);
 
     auto* panel = new QWidget(this);
+    m_panel = panel;
     panel->setObjectName(QStringLiteral("downloads-chart-detail"));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, 0);
     panelColumn->setSpacing(3);
-    m_headline = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkSecondary(), ui::TextLines::single, panel);
+    m_headline = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, panel);
     m_headline->setObjectName(QStringLiteral("downloads.pickedHeadline"));
     panelColumn->addWidget(m_headline);
     m_figures = new QWidget(panel);
@@ -280,7 +335,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
 
     m_bars = new AdminDownloadsBars(*m_pick, plotHeight, this);
     column->addWidget(m_bars);
-    m_empty = new ui::ThemedLabel(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkSecondary(),
+    m_empty = new ui::ThemedLabel(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(),
                                   ui::TextLines::single, this);
     m_empty->setObjectName(QStringLiteral("downloads.noBars"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -302,18 +357,40 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     column->addLayout(buttons);
 
     m_tableFrame = new TableFrame(this);
-    auto* frame = new QVBoxLayout(m_tableFrame);
+    auto* frame = new QHBoxLayout(m_tableFrame);
     frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
     auto* scroll = new QScrollArea(m_tableFrame);
     scroll->setObjectName(QStringLiteral("downloads.tableScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     m_table = new AdminDownloadsTable(*m_pick, scroll);
     scroll->setWidget(m_table);
     m_table->setAutoFillBackground(false);  // the rows stand on the panel (the scroll area fills its widget)
-    frame->addWidget(scroll);
+    m_table->setPanel(m_tableFrame, kTablePanelRadius);
+    frame->addWidget(scroll, 1);
+    // The rows' scroll bar stands in the straight part of the panel's trailing edge, clear of its
+    // rounded corners, and follows the scroll area's own (hidden) one both ways.
+    auto* rows = scroll->verticalScrollBar();
+    auto* bar = new QScrollBar(Qt::Vertical, m_tableFrame);
+    bar->setObjectName(QStringLiteral("downloads.tableScrollBar"));
+    bar->hide();
+    connect(rows, &QScrollBar::rangeChanged, bar, [bar, rows](int min, int max) {
+        bar->setRange(min, max);
+        bar->setPageStep(rows->pageStep());
+        bar->setSingleStep(rows->singleStep());
+        bar->setVisible(max > min);
+    });
+    connect(rows, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    connect(bar, &QScrollBar::valueChanged, rows, &QScrollBar::setValue);
+    auto* barColumn = new QVBoxLayout;
+    const int inset = int(kTablePanelRadius);
+    barColumn->setContentsMargins(0, inset, 0, inset);
+    barColumn->addWidget(bar);
+    frame->addLayout(barColumn);
     m_tableFrame->hide();
     column->addWidget(m_tableFrame);
 
@@ -334,7 +411,7 @@ void AdminDownloadsChart::setScope(const AdminDownloadsScope* scope)
         m_focus.reset();
     }
     m_pick->setDates(scope ? scope->dates : QList<QDateTime>());
-    m_bars->setScope(scope);
+    m_bars->setScope(scope, m_focus);
     // Without a single download the text stands in the chart's place, at its height.
     m_bars->setVisible(m_bars->hasBars());
     m_empty->setVisible(!m_bars->hasBars());
@@ -462,6 +539,7 @@ void AdminDownloadsChart::followPick()
         labels[a]->setColor(appColor(*m_scope, app.appleId));
         labels[a]->setText(day ? countAndName(*m_scope, app, *day) : QStringLiteral("\u2014 ") + adminScopeAppName(*m_scope, app));
     }
+    m_panel->setAccessibleName((QStringList{m_headline->text()} + pickedFigures()).join(QStringLiteral(", ")));
     Q_EMIT pickedChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/AdminPaintedItems.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/charts/ChartView.h"
 
@@ -31,12 +32,13 @@ class AdminDownloadsBars : public ui::charts::ChartView {
     Q_OBJECT
 public:
     AdminDownloadsBars(AdminChartPick& pick, int plotHeight, QWidget* parent = nullptr);
-    void setScope(const model::admin::AdminDownloadsScope* scope);
+    // The bars are built again only for other figures or another focused app.
+    void setScope(const model::admin::AdminDownloadsScope* scope, std::optional<QString> focusedApp);
     void setFocusedApp(std::optional<QString> appleId);
     // The day under a position; none off the plot.
     std::optional<qsizetype> dayAt(QPointF position) const;
     ui::charts::ChartCursor* cursor() const { return m_cursor; }
-    // How many times the bars were built (a hover never builds them).
+    // How many times the bars were built (a hover never builds them, nor the same figures again).
     int layoutBuilds() const { return m_builds; }
     // False when every bar is 0: the chart then says there were no downloads.
     bool hasBars() const { return m_top > 0; }
@@ -50,26 +52,43 @@ private:
     ui::charts::ChartCursor* m_cursor;
     int m_plotHeight;
     const model::admin::AdminDownloadsScope* m_scope = nullptr;
+    std::optional<model::admin::AdminDownloadsScope> m_shown;  // the figures the bars were built of
     std::optional<QString> m_focus;
     qint64 m_top = 0;
     int m_builds = 0;
 };
 
 // The downloads of each day as a table, newest day first: the date, then each app's count in its
-// colour. A click on a row pins its day (or lets it go); the pinned row is marked.
-class AdminDownloadsTable : public QWidget {
+// colour. A click on a row pins its day (or lets it go); the pinned row is marked. Each row is a
+// button for assistive technology, named by its texts, "Selected" while its day is pinned.
+class AdminDownloadsTable : public QWidget, public AdminPaintedItems {
     Q_OBJECT
 public:
     AdminDownloadsTable(AdminChartPick& pick, QWidget* parent = nullptr);
     void setScope(const model::admin::AdminDownloadsScope* scope);
+    // The rounded panel the rows scroll in: nothing is drawn past its corners.
+    void setPanel(QWidget* panel, double radius);
     int rowCount() const;
     // The row's texts: the date, then one per app ("1,204 Pennrook").
     QStringList rowTexts(int row) const;
     QRect rowRect(int row) const;
+    // Where a row's counts are drawn and what of them fits beside the date.
+    struct RowCount {
+        int app = 0;  // in the scope's apps
+        QString text;
+        QRectF box;
+    };
+    QList<RowCount> rowCounts(int row) const;
     // The scope's day index of a row (rows run newest first).
     qsizetype dayOfRow(int row) const;
     std::optional<int> pinnedRow() const;
     QSize sizeHint() const override;
+
+    int paintedItemCount() const override { return rowCount(); }
+    QString paintedItemName(int row) const override;
+    QString paintedItemValue(int row) const override;
+    QRect paintedItemRect(int row) const override { return rowRect(row); }
+    void pressPaintedItem(int row) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +97,8 @@ protected:
 private:
     AdminChartPick& m_pick;
     const model::admin::AdminDownloadsScope* m_scope = nullptr;
+    QWidget* m_panel = nullptr;
+    double m_panelRadius = 0;
 };
 
 // The per-day chart of a downloads scope with all that goes with it: the legend, whose chips
@@ -106,7 +127,9 @@ public:
     AdminChartControls* controls() const { return m_controls; }
     GrowthExportButton* exportButton() const { return m_export; }
     QList<AdminLegendChip*> legendChips() const;
-    // The picked-day panel: its headline, and one text per app.
+    // The picked-day panel: its headline, and one text per app. For assistive technology the
+    // panel is one element that reads them all.
+    QWidget* pickedPanel() const { return m_panel; }
     QString pickedHeadline() const;
     QStringList pickedFigures() const;
     int layoutBuilds() const;
@@ -125,6 +148,7 @@ private:
     bool m_showData = false;
     QStringList m_appIds;
     QWidget* m_legend;
+    QWidget* m_panel;
     ui::ThemedLabel* m_headline;
     QWidget* m_figures;
     AdminDownloadsBars* m_bars;

@@ -4,10 +4,13 @@
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMetricKit.h"
 #include "ui/Accent.h"
+#include "ui/controls/ElidedLabel.h"
+#include "ui/controls/Figures.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 
 #include <QtCore/QLocale>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -15,6 +18,85 @@ namespace pennrook::features::admin {
 namespace T = ui::DesignTokens;
 using namespace model::admin;
 using ui::FontWeight;
+
+namespace {
+
+QList<std::pair<QString, qint64>> deviceDownloads(const AdminDownloads::App& app)
+{
+    QList<std::pair<QString, qint64>> devices;
+    for (const auto& d : app.devices) devices.append({d.device, d.downloads});
+    return devices;
+}
+
+// The row's face: icon, name and re-downloads, downloads and share; the bar; the device split.
+QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> icon)
+{
+    const ui::AdaptiveColor color = growthPaletteColor(r.paletteIndex);
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(8);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(0);
+    auto* mark = new AdminAppIconView(icon, 32, color, false);
+    mark->setObjectName(QStringLiteral("downloads.appRow.icon"));
+    line->addWidget(mark, 0, Qt::AlignVCenter);
+    line->addSpacing(12);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new ui::ElidedLabel(r.name, 14.5, FontWeight::semibold, T::inkPrimary(), Qt::ElideRight);
+    name->setObjectName(QStringLiteral("downloads.appRow.name"));
+    names->addWidget(name);
+    auto* again = adminText(growthGrouped(r.app.redownloads) + QStringLiteral(" re-downloads"), 12.5, FontWeight::regular,
+                            T::inkTertiary());
+    again->setObjectName(QStringLiteral("downloads.appRow.redownloads"));
+    names->addWidget(again);
+    line->addLayout(names, 1);
+    line->addSpacing(6);
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(2);
+    auto* downloads = new ui::AnimatedNumber(growthGrouped(r.app.downloads));
+    downloads->setObjectName(QStringLiteral("downloads.appRow.downloads"));
+    downloads->setTextFont(ui::kitFont(15.5, FontWeight::semibold));
+    downloads->setColor(T::inkPrimary());
+    downloads->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    figures->addWidget(downloads, 0, Qt::AlignTrailing);
+    if (r.share) {
+        auto* share = adminText(*r.share, 12.5, FontWeight::regular, T::inkTertiary());
+        share->setObjectName(QStringLiteral("downloads.appRow.share"));
+        share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        figures->addWidget(share, 0, Qt::AlignTrailing);
+    }
+    line->addLayout(figures);
+    column->addLayout(line);
+    column->addWidget(new ui::LineBar(r.fraction, color, 6));
+    if (const QString split = adminDeviceSplitText(deviceDownloads(r.app)); !split.isEmpty()) {
+        auto* devices = adminText(split, 12.5, FontWeight::regular, T::inkTertiary());
+        devices->setObjectName(QStringLiteral("downloads.appRow.devices"));
+        column->addWidget(devices);
+    }
+    return box;
+}
+
+}  // namespace
+
+AdminDownloadsAppRow::AdminDownloadsAppRow(const AdminFiguresAppRow& row, QWidget* parent)
+    : AdminChartDetailLink(appRowContent(row, adminAppIconForStoreApp(row.app.appleId, row.app.title)), row.name,
+                           QStringLiteral("App Store downloads for the selected range"), detailFields(row), std::nullopt,
+                           parent),
+      m_icon(adminAppIconForStoreApp(row.app.appleId, row.app.title))
+{
+}
+
+AdminDetailFields AdminDownloadsAppRow::detailFields(const AdminFiguresAppRow& row)
+{
+    AdminDetailFields fields{{QStringLiteral("First-time downloads"), growthGrouped(row.app.downloads)},
+                             {QStringLiteral("Re-downloads"), growthGrouped(row.app.redownloads)},
+                             {QStringLiteral("Downloads since launch"), growthGrouped(row.app.allTimeDownloads)}};
+    if (row.share) fields.append({QStringLiteral("Share of downloads"), *row.share});
+    for (const auto& d : row.app.devices) fields.append({d.device, growthGrouped(d.downloads)});
+    return fields;
+}
 
 AdminDownloadsFiguresCard::AdminDownloadsFiguresCard(QWidget* parent) : QWidget(parent)
 {
@@ -43,17 +125,12 @@ void AdminDownloadsFiguresCard::setFigures(const AdminDownloadsFigures& figures)
     for (qsizetype i = 0; i < figures.rows.size(); ++i) {
         const AdminFiguresAppRow& r = figures.rows[i];
         if (i > 0) m_content->addWidget(new ui::PNDivider);
-        QList<std::pair<QString, qint64>> devices;
-        for (const auto& d : r.app.devices) devices.append({d.device, d.downloads});
-        QString caption = growthGrouped(r.app.redownloads) + QStringLiteral(" re-downloads");
-        if (const QString split = adminDeviceSplitText(devices); !split.isEmpty()) caption += QStringLiteral(" \u00B7 ") + split;
-        auto* row = new AdminShareRow(r.name, growthGrouped(r.app.downloads), r.share.value_or(QString()), r.fraction,
-                                      growthPaletteColor(r.paletteIndex), caption);
+        auto* row = new AdminDownloadsAppRow(r);
         row->setObjectName(QStringLiteral("downloads.figures.app.") + r.app.appleId);
         m_content->addWidget(row);
     }
     if (figures.noDownloadsNote)
-        m_content->addWidget(adminText(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkSecondary()));
+        m_content->addWidget(adminText(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary()));
     for (const AdminFunnelStepFigure& step : figures.funnel) {
         auto* bar = new AdminFunnelBar(step.label, std::nullopt, step.value, step.fraction,
                                        step.accent ? ui::AccentStore::shared().color() : growthPaletteColor(0));

@@ -1,11 +1,13 @@
 #include "features/admin/AdminMarks.h"
 
 #include "model/admin/AdminConsoleFigures.h"
+#include "model/admin/AdminDownloadsScope.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -77,6 +79,20 @@ std::optional<AdminAppIcon> adminAppIconFor(const QString& appId, const QString&
     const QString host = baseURL.host(QUrl::FullyEncoded);
     const QString text = appName + u' ' + (host.isEmpty() ? baseURL.toString() : host);
     if (text.contains(QStringLiteral("tamsel"), Qt::CaseInsensitive)) return AdminAppIcon::tamsel;
+    return std::nullopt;
+}
+
+std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, const QString& title)
+{
+    return adminAppIconForStoreApp(appleId, title, model::admin::AdminStoreIdentity{});
+}
+
+std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, const QString& title,
+                                                    const model::admin::AdminStoreIdentity& identity)
+{
+    if (appleId == identity.ownAppleId) return AdminAppIcon::pennrook;
+    if (appleId == identity.otherAppleId || QLocale().toLower(title).contains(QLocale().toLower(identity.otherAppWord)))
+        return AdminAppIcon::tamsel;
     return std::nullopt;
 }
 

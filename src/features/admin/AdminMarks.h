@@ -11,6 +11,9 @@
 namespace pennrook::ui {
 struct PaintContext;
 }
+namespace pennrook::model::admin {
+struct AdminStoreIdentity;
+}
 
 namespace pennrook::features::admin {
 
@@ -32,6 +35,11 @@ const QList<ui::AdaptiveColor>& avatarColors();
 // The brand image of an app ("PennrookBrand" for the product's own); none draws the app symbol.
 enum class AdminAppIcon { pennrook, tamsel };
 std::optional<AdminAppIcon> adminAppIconFor(const QString& appId, const QString& appName, const QUrl& baseURL);
+// The brand image of an App Store app of the downloads reports: the product's own by its App Store
+// identifier, the other app's by its identifier or by its name in the title; none otherwise.
+std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, const QString& title);
+std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, const QString& title,
+                                                    const model::admin::AdminStoreIdentity& identity);
 
 // The app an avatar stands for when several apps are in view: its brand image, or none for the
 // generic app symbol.

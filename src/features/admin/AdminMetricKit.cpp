@@ -102,6 +102,10 @@ AdminChartDetailLink::AdminChartDetailLink(QWidget* content, const QString& titl
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside a button a label reads its ink from the button's text role, which the kit's labels
+    // leave alone (a secondary caption came out in the primary colour): the content takes the
+    // window's roles again, so every label in it keeps its own colour.
+    content->setBackgroundRole(QPalette::Window);
     setLabel(QStringLiteral("Inspect ") + title);
     setToolTip(tooltipText(title, fields));
     QStringList values;

@@ -34,6 +34,7 @@ public:
         if (!isValid()) return {};
         if (t == QAccessible::Name) return itemsOf(m_widget)->paintedItemName(m_item);
         if (t == QAccessible::Description) return itemsOf(m_widget)->paintedItemDescription(m_item);
+        if (t == QAccessible::Value) return itemsOf(m_widget)->paintedItemValue(m_item);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}

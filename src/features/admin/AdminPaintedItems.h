@@ -16,6 +16,8 @@ public:
     virtual int paintedItemCount() const = 0;
     virtual QString paintedItemName(int item) const = 0;
     virtual QString paintedItemDescription(int item) const { return (void)item, QString(); }
+    // The item's state in words ("Selected"), empty when it has none.
+    virtual QString paintedItemValue(int item) const { return (void)item, QString(); }
     // In the widget's coordinates.
     virtual QRect paintedItemRect(int item) const = 0;
     virtual void pressPaintedItem(int item) = 0;

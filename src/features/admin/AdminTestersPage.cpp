@@ -287,7 +287,7 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     m_copy->setObjectName(QStringLiteral("testers.copy"));
     m_markAll = new ui::GlassCapsuleButton(QStringLiteral("Mark All New as Added"), QStringLiteral("checkmark.circle"), actions);
     m_markAll->setObjectName(QStringLiteral("testers.markAll"));
-    m_emailAdded = new ui::GlassCapsuleButton({}, QStringLiteral("envelope.fill"), actions);
+    m_emailAdded = new ui::GlassCapsuleButton({}, QStringLiteral("envelope"), actions);
     m_emailAdded->setObjectName(QStringLiteral("testers.email"));
     row->addWidget(m_copy);
     row->addWidget(m_markAll);
@@ -538,7 +538,7 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
     auto* status = new ui::GlassCapsuleButton(fresh ? QStringLiteral("Mark Added")
                                               : t.status == AdminTesterStatus::added ? QStringLiteral("Send Install Email")
                                                                                      : QStringLiteral("Send Again"),
-                                              fresh ? QStringLiteral("checkmark") : QStringLiteral("envelope.fill"), actions);
+                                              fresh ? QStringLiteral("checkmark") : QStringLiteral("envelope"), actions);
     status->setObjectName(fresh ? QStringLiteral("testers.detail.markAdded") : QStringLiteral("testers.detail.email"));
     status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (fresh) connect(status, &QAbstractButton::clicked, this, [this, t] { markAdded(t); });

@@ -17,6 +17,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+
+#include <functional>
 
 namespace adminDownloadsChartTest {
 
@@ -111,6 +115,24 @@ TEST_F(AdminDownloadsChartView, TheLegendChipsAreDrawnInTheirAppsColours)
     EXPECT_NE(chips[0]->color(), chips[1]->color());
 }
 
+// The panel's headline and the text that stands in for an empty chart are secondary texts, in the
+// secondary text colour (they were once a shade darker), in both appearances.
+TEST_F(AdminDownloadsChartView, ItsSecondaryTextsAreInTheSecondaryTextColour)
+{
+    auto& appearance = locale::AppAppearanceStore::shared();
+    const auto before = appearance.appearance();
+    for (const locale::AppAppearance a : {locale::AppAppearance::dark, locale::AppAppearance::light}) {
+        appearance.setAppearance(a);
+        const ui::Scheme scheme = a == locale::AppAppearance::dark ? ui::Scheme::dark : ui::Scheme::light;
+        for (const char* name : {"downloads.pickedHeadline", "downloads.noBars"}) {
+            auto* label = chart.findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(label->palette().color(label->foregroundRole()), ui::DesignTokens::inkTertiary().resolve(scheme)) << name;
+        }
+    }
+    appearance.setAppearance(before);
+}
+
 TEST_F(AdminDownloadsChartView, AChipHighlightsItsAppAndASecondClickShowsAllAgain)
 {
     auto chips = chart.legendChips();
@@ -150,11 +172,21 @@ TEST_F(AdminDownloadsChartView, HoverShowsADayPinHoldsItAndTheHoverBuildsNoBars)
 {
     EXPECT_EQ(chart.pickedHeadline(), QStringLiteral("Daily downloads"));
     EXPECT_EQ(chart.pickedFigures(), (QStringList{QStringLiteral("\u2014 Pennrook"), QStringLiteral("\u2014 Tamsel")}));
+    EXPECT_EQ(chart.pickedPanel()->accessibleName(), QStringLiteral("Daily downloads, \u2014 Pennrook, \u2014 Tamsel"));
+    // The chart itself is what assistive technology finds by the chart's identifier, and its label
+    // names the apps and the total.
+    EXPECT_EQ(chart.bars()->objectName(), QStringLiteral("admin-downloads-chart"));
+    QAccessibleInterface* bars = QAccessible::queryAccessibleInterface(chart.bars());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->text(QAccessible::Name), QStringLiteral("Downloads per day for Pennrook and Tamsel, 42 in total."));
     const int builds = chart.layoutBuilds();
     QTest::mouseMove(chart.bars(), over(2));
     EXPECT_EQ(chart.hoveredDay(), 2);
     EXPECT_EQ(chart.pickedHeadline(), formatAdminDayMonthYear(day(2)) + QStringLiteral(" \u00B7 UTC"));
     EXPECT_EQ(chart.pickedFigures(), (QStringList{QStringLiteral("3 Pennrook"), QStringLiteral("2 Tamsel")}));
+    // The panel is read as one: the day, then each app's count.
+    EXPECT_EQ(chart.pickedPanel()->accessibleName(),
+              formatAdminDayMonthYear(day(2)) + QStringLiteral(" \u00B7 UTC, 3 Pennrook, 2 Tamsel"));
     QCoreApplication::processEvents();
     PaintSpy paints(chart.bars());
     QTest::mouseMove(chart.bars(), over(5));
@@ -177,6 +209,31 @@ TEST_F(AdminDownloadsChartView, HoverShowsADayPinHoldsItAndTheHoverBuildsNoBars)
     // Under the plot (the day labels) there is no day.
     QTest::mouseMove(chart.bars(), QPoint(over(3).x(), chart.bars()->height() - 4));
     EXPECT_EQ(chart.hoveredDay(), std::nullopt);
+}
+
+// The page works its scope out again at every change of the store: the same figures (another copy)
+// keep the bars, other figures, another focus or no scope build them again.
+TEST_F(AdminDownloadsChartView, OnlyOtherFiguresOrAnotherFocusBuildTheBarsAgain)
+{
+    const AdminDownloadsScope copy = scopeOf(report(7));
+    const AdminDownloadsScope longer = scopeOf(report(8));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int builds;
+    } cases[] = {
+        {"the same figures", [&] { chart.setScope(&copy); }, 0},
+        {"other figures", [&] { chart.setScope(&longer); }, 1},
+        {"the same again", [&] { chart.setScope(&longer); }, 0},
+        {"a focused app", [&] { chart.focusApp(kOther); }, 1},
+        {"no scope", [&] { chart.setScope(nullptr); }, 1},
+        {"no scope again", [&] { chart.setScope(nullptr); }, 0},
+    };
+    for (const auto& c : cases) {
+        const int before = chart.layoutBuilds();
+        c.change();
+        EXPECT_EQ(chart.layoutBuilds() - before, c.builds) << c.what;
+    }
 }
 
 TEST_F(AdminDownloadsChartView, TheControlsAndTheArrowKeysStepThePinAndEscapeClearsIt)
@@ -241,16 +298,95 @@ TEST_F(AdminDownloadsChartView, TheTableListsTheNewestDayFirstAndARowPinsItsDay)
     QTest::mouseClick(table, Qt::LeftButton, {}, table->rowRect(1).center());
     EXPECT_EQ(chart.pickedDay(), std::nullopt);
 
+    // For assistive technology each row is a button named by its texts, "Selected" while its day
+    // is pinned, and pressing it pins the day as a click does.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 7);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), formatAdminDayMonth(day(6)) + QStringLiteral(", 7 Pennrook, 2 Tamsel"));
+    EXPECT_EQ(list->child(2)->text(QAccessible::Value), QString());
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chart.pickedDay(), 4);
+    EXPECT_EQ(list->child(2)->text(QAccessible::Value), QStringLiteral("Selected"));
+    EXPECT_EQ(list->child(1)->text(QAccessible::Value), QString());
+
+    // A marked first row keeps to the panel's rounded corner.
+    QWidget* panel = table->parentWidget()->parentWidget()->parentWidget();
+    chart.pickDay(std::nullopt);
+    const QImage plain = panel->grab().toImage();
+    chart.pickDay(6);
+    ASSERT_EQ(table->pinnedRow(), 0);
+    const QImage marked = panel->grab().toImage();
+    const double dpr = marked.devicePixelRatio();
+    EXPECT_NE(marked.pixelColor(QPoint(panel->width() / 2, 17) * dpr), plain.pixelColor(QPoint(panel->width() / 2, 17) * dpr));
+    EXPECT_EQ(marked.pixelColor(QPoint(1, 1) * dpr), plain.pixelColor(QPoint(1, 1) * dpr)) << "drawn past the corner";
+    chart.pickDay(std::nullopt);
+
     // Many days scroll in 240 points; starting over closes the table and lets go of everything.
     const AdminDownloadsScope year = scopeOf(report(40));
     chart.setScope(&year);
     EXPECT_EQ(table->parentWidget()->parentWidget()->parentWidget()->height(), 240);
+    // Their scroll bar keeps clear of the panel's rounded corners and scrolls the rows.
+    QCoreApplication::processEvents();
+    auto* bar = chart.findChild<QScrollBar*>(QStringLiteral("downloads.tableScrollBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisibleTo(&chart));
+    const QRect barBox(bar->mapTo(panel, QPoint(0, 0)), bar->size());
+    EXPECT_EQ(barBox.right(), panel->width() - 1);
+    EXPECT_EQ(barBox.top(), 14);
+    EXPECT_EQ(barBox.bottom(), panel->height() - 1 - 14);
+    EXPECT_EQ(table->rowRect(0).right(), barBox.left() - 1);  // the rows end where the bar begins
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(-table->y(), 40 * 34 - 240);
     chart.pickDay(3);
     chart.focusApp(kOwn);
     chart.resetState();
     EXPECT_FALSE(chart.showsData());
     EXPECT_EQ(chart.pickedDay(), std::nullopt);
     EXPECT_EQ(chart.focusedApp(), std::nullopt);
+}
+
+// A row's counts stand at its trailing end and keep 8 points from the date: where they do not all
+// fit, the first that does not is cut and those before it are left out, never drawn over the date.
+TEST_F(AdminDownloadsChartView, ATableRowsCountsGiveWayToItsDate)
+{
+    AdminChartPick pick;
+    AdminDownloadsTable standalone(pick);  // at the widths given, not its scroll view's
+    standalone.setScope(&scope);
+    auto* table = &standalone;
+    const QFont font = ui::kitFont(13.5);
+    const QStringList texts = table->rowTexts(0);  // the date, "7 Pennrook", "2 Tamsel"
+    const double date = ui::paint::textWidth(font, texts[0]);
+    const double own = ui::paint::textWidth(font, texts[1]), other = ui::paint::textWidth(font, texts[2]);
+    const struct {
+        const char* what;
+        double width;
+        Qt::LayoutDirection direction;
+        QList<int> apps;
+        bool firstCut;
+    } cases[] = {
+        {"room for both", 24 + date + 8 + own + 14 + other + 4, Qt::LeftToRight, {0, 1}, false},
+        {"the first cut", 24 + date + 8 + other + 14 + own / 2, Qt::LeftToRight, {0, 1}, true},
+        {"only the last", 24 + date + 8 + other + 2, Qt::LeftToRight, {1}, false},
+        {"right to left", 24 + date + 8 + own + 14 + other + 4, Qt::RightToLeft, {0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->setLayoutDirection(c.direction);
+        table->resize(int(std::ceil(c.width)), table->height());
+        const auto counts = table->rowCounts(0);
+        QList<int> apps;
+        for (const auto& count : counts) apps << count.app;
+        EXPECT_EQ(apps, c.apps);
+        ASSERT_FALSE(counts.isEmpty());
+        EXPECT_EQ(counts.front().text != texts[counts.front().app + 1], c.firstCut);
+        EXPECT_EQ(counts.back().text, texts.back());  // the last app's count is whole
+        for (const auto& count : counts)
+            if (c.direction == Qt::LeftToRight) EXPECT_GE(count.box.left(), 12 + date + 8 - 0.5) << count.text.toStdString();
+            else EXPECT_LE(count.box.right(), table->width() - 12 - date - 8 + 0.5) << count.text.toStdString();
+        if (c.direction == Qt::LeftToRight) EXPECT_NEAR(counts.back().box.right(), table->width() - 12, 0.5);
+        else EXPECT_NEAR(counts.back().box.left(), 12, 0.5);
+    }
 }
 
 // The map's legend draws a swatch per shade in the map's tint at that shade's opacity (the line was

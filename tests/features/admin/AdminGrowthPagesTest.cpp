@@ -6,6 +6,7 @@
 #include "features/admin/AdminGrowthChart.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminKitChartControls.h"
+#include "ui/Symbols.h"
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminDownloadsPage.h"
@@ -361,7 +362,7 @@ TEST_F(AdminDownloadsView, TheRangeMenuAsksForItsRangeAndTheSectionsFollowTheRep
     EXPECT_EQ(daysAsked(*console->builtIn).size(), asked);
 
     // Picking a day names its figures; the map repaints only the tiles the pointer moves between.
-    auto* chart = named<AdminDownloadsChart>(&page, QStringLiteral("admin-downloads-chart"));
+    auto* chart = named<AdminDownloadsChart>(&page, QStringLiteral("downloads.chartCard"));
     chart->pickDay(1);
     EXPECT_EQ(chart->pickedFigures(), QStringList{QStringLiteral("20 Pennrook")});
     auto* map = named<AdminCountryTileMap>(&page, QStringLiteral("admin-country-map-grid"));
@@ -600,6 +601,37 @@ TEST_F(AdminTestersView, TheActionsTakeTheFirstArrangementThatFitsTheWidth)
             EXPECT_EQ(buttons[i]->size(), buttons[i]->sizeHint()) << c.name << ": kept at its own size";
         }
         EXPECT_EQ(h, c.origins.back().y() + height) << c.name;
+    }
+}
+
+// The install e-mail buttons carry the outline envelope, the row of actions and the detail alike,
+// and every symbol they ask for is one the kit can draw.
+TEST_F(AdminTestersView, TheInstallEmailButtonsCarryTheOutlineEnvelope)
+{
+    app::admin::AdminStore& store = open([&](const AdminConsoleRequest& r) -> FakeApp::Answer {
+        if (r.path == QLatin1String("/api/console/testers")) return {200, testersPage()};
+        return summaryOnly(r);
+    });
+    run(store.refresh(AdminPage::testers, false, false));
+    AdminTestersPage page(bridge);
+    ASSERT_EQ(page.rows().size(), 4);
+    const struct {
+        int row;  // picked first, or -1 for the row of actions
+        const char* button;
+        const char* symbol;
+    } cases[] = {
+        {-1, "testers.email", "envelope"},
+        {-1, "testers.markAll", "checkmark.circle"},
+        {0, "testers.detail.markAdded", "checkmark"},  // new
+        {2, "testers.detail.email", "envelope"},       // added
+        {3, "testers.detail.email", "envelope"},       // emailed
+    };
+    for (const auto& c : cases) {
+        if (c.row >= 0) page.rows()[c.row]->click();
+        auto* button = named<ui::GlassCapsuleButton>(&page, QLatin1String(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->systemImage(), QLatin1String(c.symbol)) << c.button << " of row " << c.row;
+        EXPECT_TRUE(ui::hasSymbol(button->systemImage())) << c.symbol;
     }
 }
 

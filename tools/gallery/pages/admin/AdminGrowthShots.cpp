@@ -281,6 +281,20 @@ void addShots(Registry& r)
         if (auto* chart = console->findChild<features::admin::AdminDownloadsChart*>()) chart->pickDay(24);
         return console;
     });
+    // The table of days open under the chart of three apps, one app highlighted and the newest day
+    // pinned (the first row, marked up to the panel's rounded corners).
+    r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("dataTable"), {}, [] {
+        return consoleWithGrowth(AdminPage::downloads, 3, QStringLiteral("all"),
+                                 [](GalleryGrowth& g) { g.downloadsReport = downloadsReport(30, 30); });
+    }).prepare = [](QWidget* w) {
+        auto* chart = w->findChild<features::admin::AdminDownloadsChart*>();
+        auto* page = w->findChild<features::admin::AdminDownloadsPage*>();
+        if (!chart || !page || !page->scrollArea()) return;
+        chart->setShowData(true);
+        chart->focusApp(kTamsel);
+        chart->pickDay(29);
+        page->scrollArea()->verticalScrollBar()->setValue(chart->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() + 120);
+    };
     // Every country listed ("Show all 19 countries" clicked), the page scrolled to the countries card.
     r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("allCountries"), {}, [] {
         return consoleWithGrowth(AdminPage::downloads, 3, QStringLiteral("all"), [](GalleryGrowth& g) {
