@@ -238,11 +238,7 @@ GrowthTileData growthTileOf(const model::admin::AdminGrowthMetric& m)
     tile.dates = m.dates;
     tile.historyCaption = m.caption + QStringLiteral(" \u00B7 UTC");
     tile.icon = m.icon;
-    switch (m.appIcon) {
-    case model::admin::AdminGrowthAppIcon::none: break;
-    case model::admin::AdminGrowthAppIcon::pennrook: tile.appIcon = AdminAppIcon::pennrook; break;
-    case model::admin::AdminGrowthAppIcon::other: tile.appIcon = AdminAppIcon::tamsel; break;
-    }
+    tile.appIcon = adminAppIconOf(m.appIcon);
     return tile;
 }
 

@@ -1,6 +1,7 @@
 #include "features/admin/AdminMarks.h"
 
 #include "model/admin/AdminConsoleFigures.h"
+#include "model/admin/AdminDownloadsGrowth.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -90,9 +91,16 @@ std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, cons
 std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, const QString& title,
                                                     const model::admin::AdminStoreIdentity& identity)
 {
-    if (appleId == identity.ownAppleId) return AdminAppIcon::pennrook;
-    if (appleId == identity.otherAppleId || QLocale().toLower(title).contains(QLocale().toLower(identity.otherAppWord)))
-        return AdminAppIcon::tamsel;
+    return adminAppIconOf(model::admin::adminStoreAppIcon(appleId, title, identity));
+}
+
+std::optional<AdminAppIcon> adminAppIconOf(model::admin::AdminGrowthAppIcon icon)
+{
+    switch (icon) {
+    case model::admin::AdminGrowthAppIcon::pennrook: return AdminAppIcon::pennrook;
+    case model::admin::AdminGrowthAppIcon::other: return AdminAppIcon::tamsel;
+    case model::admin::AdminGrowthAppIcon::none: break;
+    }
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@ struct PaintContext;
 }
 namespace pennrook::model::admin {
 struct AdminStoreIdentity;
+enum class AdminGrowthAppIcon;
 }
 
 namespace pennrook::features::admin {
@@ -40,6 +41,7 @@ std::optional<AdminAppIcon> adminAppIconFor(const QString& appId, const QString&
 std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, const QString& title);
 std::optional<AdminAppIcon> adminAppIconForStoreApp(const QString& appleId, const QString& title,
                                                     const model::admin::AdminStoreIdentity& identity);
+std::optional<AdminAppIcon> adminAppIconOf(model::admin::AdminGrowthAppIcon icon);
 
 // The app an avatar stands for when several apps are in view: its brand image, or none for the
 // generic app symbol.

@@ -61,10 +61,7 @@ QList<AdminGrowthMetric> adminDownloadsGrowthMetrics(const AdminDownloadsScope& 
             QList<double> trend;
             trend.reserve(scope.days.size());
             for (const auto& day : scope.days) trend.append(double(day.downloads.value(app.appleId, 0)));
-            AdminGrowthAppIcon icon = AdminGrowthAppIcon::none;
-            if (app.appleId == identity.ownAppleId) icon = AdminGrowthAppIcon::pennrook;
-            else if (app.appleId == identity.otherAppleId || app.title.contains(identity.otherAppWord, Qt::CaseInsensitive))
-                icon = AdminGrowthAppIcon::other;
+            const AdminGrowthAppIcon icon = adminStoreAppIcon(app.appleId, app.title, identity);
             metrics.append({app.appleId, scope.names.value(app.appleId, app.title), grouped(app.downloads),
                             QStringLiteral("app"), AdminGrowthColor::palette,
                             adminDownloadsAppPaletteIndex(app.appleId, scope.data.apps, identity),
@@ -130,6 +127,14 @@ QList<AdminGrowthMetric> adminOverviewDownloadsMetrics(const AdminDownloadsScope
     metrics.append(active);
     metrics.append(countriesMetric(scope));
     return metrics;
+}
+
+AdminGrowthAppIcon adminStoreAppIcon(const QString& appleId, const QString& title, const AdminStoreIdentity& identity)
+{
+    if (appleId == identity.ownAppleId) return AdminGrowthAppIcon::pennrook;
+    const bool titled = !identity.otherAppWord.isEmpty() && title.contains(identity.otherAppWord, Qt::CaseInsensitive);
+    if (appleId == identity.otherAppleId || titled) return AdminGrowthAppIcon::other;
+    return AdminGrowthAppIcon::none;
 }
 
 }  // namespace pennrook::model::admin

@@ -16,6 +16,10 @@ namespace pennrook::model::admin {
 enum class AdminGrowthColor { teal, amber, indigo, green, accent, palette };
 enum class AdminGrowthAppIcon { none, pennrook, other };
 
+// Which app's own icon stands for a store app: the product's own by its store id, the other known
+// app by its store id or its word in the title; none for any other app.
+AdminGrowthAppIcon adminStoreAppIcon(const QString& appleId, const QString& title, const AdminStoreIdentity& identity);
+
 struct AdminGrowthMetric {
     QString id;
     QString title;

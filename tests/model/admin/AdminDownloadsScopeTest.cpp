@@ -183,6 +183,30 @@ TEST(AdminDownloadsScope, GrowthTiles)
     EXPECT_TRUE(zero.last().caption.contains(QStringLiteral(" —")));
 }
 
+TEST(AdminDownloadsScope, AStoreAppsIconComesFromItsIdOrTheOtherAppsWord)
+{
+    const AdminStoreIdentity known;
+    AdminStoreIdentity noWord;
+    noWord.otherAppWord.clear();
+    struct Case {
+        QString appleId;
+        QString title;
+        const AdminStoreIdentity* identity;
+        AdminGrowthAppIcon icon;
+    };
+    const Case cases[] = {
+        {known.ownAppleId, QStringLiteral("Anything"), &known, AdminGrowthAppIcon::pennrook},
+        {known.otherAppleId, QStringLiteral("Anything"), &known, AdminGrowthAppIcon::other},
+        {QStringLiteral("1"), QStringLiteral("TAMSEL Lite"), &known, AdminGrowthAppIcon::other},
+        {QStringLiteral("1"), QStringLiteral("Ledger"), &known, AdminGrowthAppIcon::none},
+        // An identity without a word names no app by its title (an empty word is in every title).
+        {QStringLiteral("1"), QStringLiteral("Ledger"), &noWord, AdminGrowthAppIcon::none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(adminStoreAppIcon(c.appleId, c.title, *c.identity), c.icon) << c.appleId.toStdString() << " "
+                                                                             << c.title.toStdString();
+}
+
 TEST(AdminDownloadsScope, TheOverviewsDownloadsAndActivityFigures)
 {
     const AdminDownloads d = report();  // the product's own app: 60 downloads in the range, 600 in all
