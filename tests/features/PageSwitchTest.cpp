@@ -128,6 +128,7 @@ protected:
         if (picture(pages->currentPage()) == lastFrame) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the fade's last frame is not the page";
     }
+    void drawnHiddenAsShown(QWidget& holder);
     static bool holdsChanges(const QWidget* page)
     {
         const auto* scaffold = qobject_cast<const features::PageScaffold*>(page);
@@ -181,6 +182,60 @@ TEST_F(PageSwitch, APageLeftWaitsMadeAheadAndStartsAfresh)
         return pages->hasReadyPage(Page::creditCards) && pages->hasReadyPage(Page::transactions);
     }));
     EXPECT_FALSE(pages->hasReadyPage(Page::debitCards));
+}
+
+// Paints and layout requests the shown window takes while it is installed: those of its shown
+// widgets, not the drawings of a hidden page into a picture.
+class ShownWindowWork : public QObject {
+public:
+    explicit ShownWindowWork(const QWidget* window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~ShownWindowWork() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList taken;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint && event->type() != QEvent::LayoutRequest) return false;
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() == m_window && widget->isVisible())
+            taken << QStringLiteral("%1 %2#%3")
+                         .arg(event->type() == QEvent::Paint ? u"paint" : u"layout",
+                              QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+        return false;
+    }
+
+private:
+    const QWidget* m_window;
+};
+
+// Making a page ahead happens while another is shown: it must not lay out or paint the window shown
+// (a frame of the whole window late after every switch), and its picture is the page as it stands.
+TEST_F(PageSwitch, MakingPagesAheadLeavesTheShownWindowAlone)
+{
+    auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(fade, nullptr);
+    const auto settle = [&] {
+        if (fade->state() != QAbstractAnimation::Stopped) fade->setCurrentTime(fade->duration());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    const QList<Page> visits{Page::transactions, Page::budget, Page::bills, Page::debitCards};
+    for (const Page page : visits) {
+        SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+        go(page);
+        settle();
+        ShownWindowWork work(host.get());
+        pages->prepareReadyPages();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(work.taken, QStringList());
+    }
+    for (const Page page : {Page::creditCards, Page::transactions, Page::bills}) {
+        SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+        ASSERT_TRUE(pages->hasReadyPage(page));
+        go(page);
+        EXPECT_TRUE(fadeEndsOnThePage());
+        settle();
+    }
 }
 
 // Every page shown while the language changes shows the new language's texts at once, as a page
@@ -301,11 +356,21 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
 }
 
 // The picture that the fade shows of a page made ahead is drawn while the page is hidden: laid out
-// as showing it would, it is the page as it stands once shown, for every page.
+// as showing it would, it is the page as it stands once shown, for every page, hidden in the window
+// shown or in a hidden window of its own (where the page area draws its pages made ahead).
 TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
 {
-    QWidget holder(host.get());
-    holder.hide();
+    QWidget inWindow(host.get());
+    inWindow.hide();
+    QWidget ownWindow(host.get(), Qt::Window);
+    ownWindow.resize(pages->size());
+    ownWindow.hide();
+    for (QWidget* holder : {&inWindow, &ownWindow}) drawnHiddenAsShown(*holder);
+}
+
+void PageSwitch::drawnHiddenAsShown(QWidget& holder)
+{
+    SCOPED_TRACE(holder.isWindow() ? "in a window of its own" : "in the window shown");
     const QSize size = pages->size();
     const auto picture = [&](QWidget* page) {
         QImage image(size, QImage::Format_RGB32);

@@ -244,11 +244,13 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
         painter.translate(-c);
     }
     const QRectF r(rect());
-    const QPainterPath shape = ui::paint::continuousRect(r, T::surfaceCard::radius);
-    ui::paint::fillPath(painter, shape, ctx.color(T::surface()));
+    // From kept pictures: filling the curve afresh hands a shape this large to Qt's worker threads
+    // on every repaint of the page.
+    ui::paint::fillRounded(painter, r, T::surfaceCard::radius, ctx.color(T::surface()));
     const bool over = isOver();
-    if (over) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.color(T::negative()), 0.1));
-    if (isHovered() && !isDown()) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.color(T::hoverFill()), 0.5));
+    if (over) ui::paint::fillRounded(painter, r, T::surfaceCard::radius, ui::withOpacity(ctx.color(T::negative()), 0.1));
+    if (isHovered() && !isDown())
+        ui::paint::fillRounded(painter, r, T::surfaceCard::radius, ui::withOpacity(ctx.color(T::hoverFill()), 0.5));
 
     const bool rtl = ctx.rightToLeft();
     const QRectF content = r.adjusted(kBudgetTileSide, kBudgetTileTop, -kBudgetTileSide, -kBudgetTileTop);

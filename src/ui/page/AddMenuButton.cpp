@@ -117,16 +117,31 @@ AddMenuButton::AddMenuButton(app::WindowNavigation& navigation, app::AppEvents& 
 {
     setObjectName(QStringLiteral("addMenuButton"));
     rebuild();
-    connect(&events, &app::AppEvents::pageChanged, this, &AddMenuButton::rebuild);
-    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AddMenuButton::rebuild);
+    connect(&events, &app::AppEvents::pageChanged, this, &AddMenuButton::rebuildWhenShown);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AddMenuButton::rebuildWhenShown);
     connect(this, &QAbstractButton::clicked, this, [this] {
         rebuild();
         ui::popUpMenuBelow(m_menu, this);
     });
 }
 
+void AddMenuButton::rebuildWhenShown()
+{
+    if (isVisible())
+        rebuild();
+    else
+        m_stale = true;
+}
+
+void AddMenuButton::showEvent(QShowEvent* event)
+{
+    ui::GlassCircleButton::showEvent(event);
+    if (m_stale) rebuild();
+}
+
 void AddMenuButton::rebuild()
 {
+    m_stale = false;
     setLabel(locale::localize(u"nav.add"));
     m_menu->clear();
     const QColor ink = ui::Theme::shared().color(ui::DesignTokens::inkPrimary());

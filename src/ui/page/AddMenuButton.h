@@ -34,13 +34,22 @@ public:
     static void perform(Item item, app::WindowNavigation& navigation);
 
     AddMenuButton(app::WindowNavigation& navigation, app::AppEvents& events, QWidget* parent = nullptr);
-    // The menu as it reads now (rebuilt on every page change and before it opens).
+    // The menu as it reads now (rebuilt on every page change while the button is shown, when it
+    // is shown after one, and before it opens).
     QMenu* menu() const { return m_menu; }
     void rebuild();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // A page change or a new language: the button of a page not shown (one made ahead, waiting)
+    // rebuilds only once it is shown.
+    void rebuildWhenShown();
+
     app::WindowNavigation& m_navigation;
     QMenu* m_menu;
+    bool m_stale = false;
 };
 
 }  // namespace pennrook::features

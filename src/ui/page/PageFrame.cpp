@@ -317,14 +317,28 @@ struct PageContainer::ReadyPage {
     QDate day;
 };
 
+// The pages made ahead wait hidden in the page area, each made, laid out and drawn first in a
+// hidden window of its own that is never shown. Laying out and drawing a hidden page touches the
+// whole window it sits in: Qt lays out every widget of that window and sends the page's parts their
+// pending resizes as if they were shown, and a scroll bar that takes its range then marks its place
+// on screen for painting. In the page area's window that was a frame of the window shown, drawn
+// again late after every switch; in a window of its own nothing on screen is touched. A page drawn
+// moves to the page area's window at once, still hidden, so that the switch that shows it moves it
+// within one window (between windows Qt walks the whole focus chain of the one it leaves).
 class PageContainer::ReadyPages {
 public:
-    explicit ReadyPages(QWidget* container) : holder(new QWidget(container))
+    explicit ReadyPages(QWidget* container) : holder(new QWidget(container)), drawing(new QWidget)
     {
         holder->setObjectName(QStringLiteral("readyPages"));
         holder->hide();
+        drawing->setObjectName(QStringLiteral("readyPageDrawing"));
+        // The page area's font and palette, as the pages have once they wait in it.
+        drawing->setAttribute(Qt::WA_WindowPropagation);
+        drawing->setParent(container, Qt::Window);
+        drawing->hide();
     }
     QWidget* holder;
+    QWidget* drawing;
     QHash<Page, ReadyPage> pages;
 };
 
@@ -468,13 +482,18 @@ bool PageContainer::prepareOneReadyPage()
         ReadyPage& ready = m_ready->pages[page];
         if (ready.page && pictureFits(ready.picture)) continue;
         m_preparing = true;
+        // At the page area's size, so that drawing a page does not size its window to the page.
+        m_ready->drawing->resize(size());
         if (!ready.page) {
-            ready.page = makePage(page, m_context, m_store, m_ready->holder);
+            ready.page = makePage(page, m_context, m_store, m_ready->drawing);
             ready.day = m_store.dayClock().today();
+        } else {
+            ready.page->setParent(m_ready->drawing);
         }
         ready.page->setGeometry(rect());
         layOutHiddenPage(ready.page);
         ready.picture = pictureOf(ready.page);
+        ready.page->setParent(m_ready->holder);
         m_preparing = false;
         return true;
     }

@@ -195,6 +195,46 @@ TEST_F(MainWindowTest, TheAddMenuPutsThePagesItemFirst)
     EXPECT_TRUE(model->showAddTransaction());
 }
 
+// The add menu of a page made ahead reads for that page once it is shown; while the page waits
+// hidden, a page change does not build its menu again.
+TEST_F(MainWindowTest, APageMadeAheadShowsItsOwnAddMenuItemFirst)
+{
+    using pennrook::features::PageScaffold;
+    auto* pages = main()->pageContainer();
+    const auto firstEntry = [&] {
+        auto* page = qobject_cast<PageScaffold*>(pages->currentPage());
+        return page && !page->addMenu()->menu()->actions().isEmpty() ? page->addMenu()->menu()->actions().first()->text()
+                                                                     : QString();
+    };
+    model->showPage(Page::loans);
+    model->showPage(Page::goals);
+    model->showPage(Page::bills);
+    pages->prepareReadyPages();
+    ASSERT_TRUE(pages->hasReadyPage(Page::loans));
+    ASSERT_TRUE(pages->hasReadyPage(Page::goals));
+    auto* holder = pages->findChild<QWidget*>(QStringLiteral("readyPages"));
+    ASSERT_NE(holder, nullptr);
+    QList<QPointer<QAction>> waiting;
+    for (auto* button : holder->findChildren<AddMenuButton*>())
+        for (QAction* action : button->menu()->actions()) waiting << action;
+    ASSERT_FALSE(waiting.isEmpty());
+    model->showPage(Page::assets);  // made at the switch; the menus of the pages waiting stay as they were
+    EXPECT_TRUE(std::ranges::all_of(waiting, [](const QPointer<QAction>& action) { return !action.isNull(); }));
+
+    const struct {
+        Page page;
+        QString first;
+    } visits[] = {{Page::loans, QStringLiteral("Add Mortgage")}, {Page::goals, QStringLiteral("New Goal")},
+                  {Page::bills, QStringLiteral("Add Bill")}};
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(pennrook::app::Pages::rawValue(visit.page).toStdString());
+        pages->prepareReadyPages();
+        ASSERT_TRUE(pages->hasReadyPage(visit.page));
+        model->showPage(visit.page);
+        EXPECT_EQ(firstEntry(), visit.first);
+    }
+}
+
 TEST_F(MainWindowTest, TheAdminEntryShowsOnlyForAdministrators)
 {
     EXPECT_FALSE(main()->sidebar()->showsAdmin());
