@@ -92,16 +92,8 @@ std::expected<model::TransactionList, DecodeError> JsonCodec<model::TransactionL
     if (!r.isArray()) return std::unexpected(r.typeError("a list"));
     model::TransactionList out;
     out.reserve(r.size());
-    std::optional<DecodeError> failure;
-    r.forEachElement([&](const JsonReader& element) {
-        if (failure) return;
-        auto v = model::Transaction::decode(element);
-        if (v)
-            out.append(std::move(*v));
-        else
-            failure = std::move(v.error());
-    });
-    if (failure) return std::unexpected(std::move(*failure));
+    if (auto failure = decodeElements<model::Transaction>(r, [&](model::Transaction&& t) { out.append(std::move(t)); }))
+        return std::unexpected(std::move(*failure));
     return out;
 }
 
@@ -113,7 +105,10 @@ void JsonCodec<model::TransactionList>::encode(JsonWriter& w, const model::Trans
     w.beginArray();
     const qsizetype n = list.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (i + 2 * ahead < n) __builtin_prefetch(&list[i + 2 * ahead]);
+        if (i + 2 * ahead < n) {
+            const char* record = reinterpret_cast<const char*>(&list[i + 2 * ahead]);
+            for (std::size_t line = 0; line < sizeof(model::Transaction); line += 64) __builtin_prefetch(record + line);
+        }
         if (i + ahead < n) JsonWriteAhead<model::Transaction>::fetch(list[i + ahead]);
         list[i].encode(w);
     }
