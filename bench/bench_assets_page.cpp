@@ -73,7 +73,7 @@ const AppData& assetsPageDocument()
                 tx.description = QStringLiteral("Purchase %1").arg(t);
                 txs.append(tx);
             }
-            line.transactions = txs;
+            line.transactions = TransactionList(std::move(txs));
             lines.append(line);
         }
         QList<AssetCategorySnapshot> history;

@@ -46,8 +46,8 @@ AppData budgetDocument()
     int next = 0;
     QList<CreditLine> lines = doc.creditLines;
     for (CreditLine& line : lines)
-        for (Transaction& t : line.transactions)
-            if (t.category) t.category = keys[next++ % kBudgetCategoryCount];
+        line.transactions.editEach([](const Transaction& t) { return bool(t.category); },
+                                   [&](Transaction& t) { t.category = keys[next++ % kBudgetCategoryCount]; });
     QList<SpendingEntry> entries = doc.spendingEntries;
     for (SpendingEntry& e : entries)
         if (e.type == SpendingType::expense) e.category = keys[next++ % kBudgetCategoryCount];

@@ -65,14 +65,14 @@ struct Household {
                  lines[i].transactions.size() > lines[busiest].transactions.size()))
                 busiest = i;
         // Topped up (or cut) to exactly 10,000 from its own transactions, with fresh ids.
-        QList<model::Transaction> all = lines[busiest].transactions;
+        const model::TransactionList all = lines[busiest].transactions;
         QList<model::Transaction> exact;
         for (int i = 0; i < 10'000 && !all.isEmpty(); ++i) {
             model::Transaction t = all[i % all.size()];
             t.id = QStringLiteral("bench-%1").arg(i);
             exact.append(t);
         }
-        lines[busiest].transactions = exact;
+        lines[busiest].transactions = model::TransactionList(std::move(exact));
         card = lines[busiest];
         store.replaceState(d.withCreditLines(lines));
     }

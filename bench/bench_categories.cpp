@@ -58,8 +58,8 @@ static void BM_RenameSubcategoryOn40kTransactions(benchmark::State& state)
     model::AppData document = documentWithOwnCategory(category);
     // Every transaction of the category carries the subcategory.
     for (auto& line : document.creditLines)
-        for (auto& t : line.transactions)
-            if (t.category == category) t.subcategory = QStringLiteral("Coffee");
+        line.transactions.editEach([&](const model::Transaction& t) { return t.category == category; },
+                                   [](model::Transaction& t) { t.subcategory = QStringLiteral("Coffee"); });
     document.customSubcategories.insert(category, {QStringLiteral("Coffee")});
     for (auto _ : state) {
         model::AppData renamed = model::categories::renamingSubcategory(document, category, QStringLiteral("Coffee"), QStringLiteral("Kopi"));

@@ -228,7 +228,7 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         AppData before = current;
         QList<model::CreditLine> lines = current.creditLines;
         model::CreditLine& line = lines[n % lines.size()];
-        line.transactions[(n * 7) % line.transactions.size()].description = QStringLiteral("Edited %1").arg(n);
+        line.transactions.edit((n * 7) % line.transactions.size()).description = QStringLiteral("Edited %1").arg(n);
         current = current.withCreditLines(std::move(lines));
         ++n;
         state.ResumeTiming();
@@ -315,7 +315,7 @@ void BM_EncodeSameTextsRepeated(benchmark::State& state)
     const AppData decoded = platform::decodeJson<AppData>(f.json).value();
     QList<model::CreditLine> lines = decoded.creditLines;
     for (auto& line : lines) {
-        const QList<model::Transaction> once = line.transactions;
+        const model::TransactionList once = line.transactions;
         for (int64_t i = 1; i < state.range(0); ++i) line.transactions += once;
     }
     const AppData repeated = decoded.withCreditLines(std::move(lines));
@@ -352,17 +352,72 @@ void BM_EditOneTransactionAndCompare(benchmark::State& state)
     for (auto _ : state) {
         QList<model::CreditLine> lines = f.document.creditLines;
         model::CreditLine& line = lines[n % lines.size()];
-        line.transactions[(n * 7) % line.transactions.size()].subcategory = QStringLiteral("Edited");
+        line.transactions.edit((n * 7) % line.transactions.size()).subcategory = QStringLiteral("Edited");
         const AppData edited = f.document.withCreditLines(std::move(lines));
         benchmark::DoNotOptimize(edited == f.document);
         ++n;
     }
     reportPeak(state, [&] {
         QList<model::CreditLine> lines = f.document.creditLines;
-        lines[0].transactions[0].subcategory = QStringLiteral("Edited");
+        lines[0].transactions.edit(0).subcategory = QStringLiteral("Edited");
         const AppData edited = f.document.withCreditLines(std::move(lines));
         benchmark::DoNotOptimize(edited == f.document);
     });
+}
+
+// Every transaction of the 40,000-transaction document on one card: as the card keeps them (shared
+// records) and as a plain list of values, the layout a card had before.
+struct OneCard {
+    model::TransactionList shared;
+    QList<model::Transaction> plain;
+};
+
+const OneCard& oneCard()
+{
+    static const OneCard card = [] {
+        OneCard c;
+        for (const auto& line : fixture(40000).document.creditLines) c.shared.append(line.transactions);
+        c.plain = c.shared.toList();
+        return c;
+    }();
+    return card;
+}
+
+// A card's transactions copied and one of them changed, as every edit of a transaction does (the
+// copy let go of at the end, as the previous document is): shared records (1) against plain values (0).
+void BM_CardCopyAndEdit(benchmark::State& state)
+{
+    const OneCard& card = oneCard();
+    qsizetype n = 0;
+    for (auto _ : state) {
+        const qsizetype i = (n++ * 7919) % card.plain.size();
+        if (state.range(0) == 1) {
+            model::TransactionList copy = card.shared;
+            copy.edit(i).subcategory = QStringLiteral("Edited");
+            benchmark::DoNotOptimize(copy);
+        } else {
+            QList<model::Transaction> copy = card.plain;
+            copy[i].subcategory = QStringLiteral("Edited");
+            benchmark::DoNotOptimize(copy);
+        }
+    }
+    state.counters["transactions"] = double(card.plain.size());
+}
+
+// A walk over every transaction of the card, reading a few fields: shared records (1) against plain values (0).
+void BM_CardReadWalk(benchmark::State& state)
+{
+    const OneCard& card = oneCard();
+    const auto walk = [](const auto& list) {
+        double sum = 0;
+        qsizetype days = 0;
+        for (const model::Transaction& t : list) {
+            sum += t.amount;
+            days += t.date.size();
+        }
+        return sum + double(days);
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(state.range(0) == 1 ? walk(card.shared) : walk(card.plain));
 }
 
 }  // namespace
@@ -384,3 +439,5 @@ BENCHMARK(BM_EncodeSameTextsRepeated)->ArgName("times")->Arg(1)->Arg(4)->Unit(be
 BENCHMARK(BM_EqualShared)->Arg(40000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EqualSeparate)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditOneTransactionAndCompare)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardCopyAndEdit)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardReadWalk)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -77,7 +77,7 @@ std::optional<std::string> copiedNeedlessly(const AppData& in, const AppData& ou
     if (out.creditLines.size() != in.creditLines.size()) return "line count";
     for (qsizetype i = 0; i < in.creditLines.size(); ++i) {
         if (touches.lines.contains(in.creditLines[i].id)) continue;
-        if (out.creditLines[i].transactions.constData() != in.creditLines[i].transactions.constData())
+        if (out.creditLines[i].transactions.storage() != in.creditLines[i].transactions.storage())
             return "transactions of line " + std::to_string(i);
     }
     if (!touches.entries && out.spendingEntries.constData() != in.spendingEntries.constData()) return "entries";
@@ -247,7 +247,7 @@ void BM_SetReimbursementDestination(benchmark::State& state)
 {
     // A charge with a share to be paid back, paid back into a debit line.
     AppData reimbursable = document();
-    model::Transaction& charge = reimbursable.creditLines[kCard].transactions[500];
+    model::Transaction& charge = reimbursable.creditLines[kCard].transactions.edit(500);
     charge.amount = 300'000;
     charge.reimbursedAmount = 100'000;
     const QString id = charge.id;

@@ -79,7 +79,7 @@ double untouchedShared(const AppData& before, const AppData& after, const QList<
     for (const CreditLine& a : after.creditLines) {
         if (touched.contains(a.id)) continue;
         for (const CreditLine& b : before.creditLines)
-            if (b.id == a.id && b.transactions.constData() != a.transactions.constData()) return 0;
+            if (b.id == a.id && b.transactions.storage() != a.transactions.storage()) return 0;
     }
     return 1;
 }
@@ -382,7 +382,7 @@ void BM_CategoryRenamedOnOneCard(benchmark::State& state)
     c.expense.append(QStringLiteral("Pets"));
     d = d.withCustomCategories(c);
     QList<CreditLine> lines = d.creditLines;
-    for (int i = 0; i < 50; ++i) lines[0].transactions[i].category = QStringLiteral("Pets");
+    for (int i = 0; i < 50; ++i) lines[0].transactions.edit(i).category = QStringLiteral("Pets");
     d = d.withCreditLines(lines);
     measure(state, d, [&](const AppData& doc) {
         return categories::renamingCategory(doc, categories::CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"));

@@ -516,6 +516,23 @@ struct JsonCodec<QString> {
     static void encode(JsonWriter& w, const QString& v);
 };
 
+// Decodes each element of the list `r` as a `T` and hands it to `add`, up to the first that fails;
+// returns that one's error.
+template <class T, class Add>
+std::optional<DecodeError> decodeElements(const JsonReader& r, Add&& add)
+{
+    std::optional<DecodeError> failure;
+    r.forEachElement([&](const JsonReader& element) {
+        if (failure) return;
+        auto v = JsonCodec<T>::decode(element);
+        if (v)
+            add(std::move(*v));
+        else
+            failure = std::move(v.error());
+    });
+    return failure;
+}
+
 template <class T>
 struct JsonCodec<QList<T>> {
     static std::expected<QList<T>, DecodeError> decode(const JsonReader& r)
@@ -523,16 +540,8 @@ struct JsonCodec<QList<T>> {
         if (!r.isArray()) return std::unexpected(r.typeError("a list"));
         QList<T> out;
         out.reserve(r.size());
-        std::optional<DecodeError> failure;
-        r.forEachElement([&](const JsonReader& element) {
-            if (failure) return;
-            auto v = JsonCodec<T>::decode(element);
-            if (v)
-                out.append(std::move(*v));
-            else
-                failure = std::move(v.error());
-        });
-        if (failure) return std::unexpected(std::move(*failure));
+        if (auto failure = decodeElements<T>(r, [&](T&& v) { out.append(std::move(v)); }))
+            return std::unexpected(std::move(*failure));
         return out;
     }
     static void encode(JsonWriter& w, const QList<T>& list);

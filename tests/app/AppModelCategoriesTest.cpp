@@ -78,7 +78,7 @@ model::CreditLine cardWith(QList<model::Transaction> transactions)
     l.dueDay = 15;
     l.totalLimit = 10'000'000;
     l.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
-    l.transactions = std::move(transactions);
+    l.transactions = model::TransactionList(std::move(transactions));
     return l;
 }
 

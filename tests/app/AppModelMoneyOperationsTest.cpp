@@ -202,7 +202,7 @@ TEST_F(AppModelMoneyOperations, WalletRefusalsLeaveTheDocumentAsItWas)
     pennrook::app::AppModel::StatementImportRow row{QStringLiteral("2025-02-01"), QStringLiteral("Coffee"), 50'000, true,
                                                     QStringLiteral("food"), std::nullopt};
     ASSERT_TRUE(run(model->importStatementRows({row, row}, QStringLiteral("debit"))));
-    const QList<Transaction>& imported = doc().creditLines.first().transactions;
+    const TransactionList& imported = doc().creditLines.first().transactions;
     ASSERT_EQ(imported.size(), 2);
     EXPECT_NE(imported[0].id, imported[1].id);
     EXPECT_EQ(imported[0].createdAt, QStringLiteral("2025-03-01T12:00:00Z"));

@@ -25,7 +25,7 @@ inline CreditLine card(const char* id, CreditLineType type = CreditLineType::cre
     l.dueDay = 5;
     l.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
     l.currency = std::move(currency);
-    l.transactions = std::move(transactions);
+    l.transactions = TransactionList(std::move(transactions));
     return l;
 }
 

@@ -39,7 +39,7 @@ inline CreditLine line(const QString& id, CreditLineType type = CreditLineType::
     l.productName = id;
     l.totalLimit = limit;
     l.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
-    l.transactions = std::move(transactions);
+    l.transactions = TransactionList(std::move(transactions));
     return l;
 }
 

@@ -19,7 +19,7 @@ model::CreditLine card(QList<model::Transaction> transactions)
     l.bankName = QStringLiteral("Bank");
     l.productName = QStringLiteral("Card");
     l.totalLimit = 1000;
-    l.transactions = std::move(transactions);
+    l.transactions = model::TransactionList(std::move(transactions));
     return l;
 }
 
@@ -57,8 +57,8 @@ TEST(DailySnapshotMemo, GivesWhatRecordingAgainGivesCommitAfterCommit)
     const auto onCharge = [](double amount, const char* description) {
         return [=](const AppData& doc) {
             auto lines = doc.creditLines;
-            lines[0].transactions[1].amount = amount;
-            lines[0].transactions[1].description = QLatin1String(description);
+            lines[0].transactions.edit(1).amount = amount;
+            lines[0].transactions.edit(1).description = QLatin1String(description);
             return doc.withCreditLines(lines);
         };
     };

@@ -11,6 +11,7 @@ using pennrook::model::Clock;
 using pennrook::model::CreditLine;
 using pennrook::model::CreditLineType;
 using pennrook::model::Transaction;
+using pennrook::model::TransactionList;
 
 namespace {
 
@@ -34,7 +35,7 @@ CreditLine card(const char* id, CreditLineType type, QList<Transaction> transact
     l.totalLimit = 10'000;
     l.dueDay = 10;
     l.statementDay = 25;
-    l.transactions = std::move(transactions);
+    l.transactions = TransactionList(std::move(transactions));
     return l;
 }
 
@@ -96,11 +97,11 @@ TEST_F(DerivedFigures, UnbilledMarksFollowEditsOfTheCardsAndLaterDays)
     store->replaceState(AppData::empty().withCreditLines({credit}));
     EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 
-    credit.transactions.first().billed = true;
+    credit.transactions.edit(0).billed = true;
     store->replaceState(AppData::empty().withCreditLines({credit}));
     EXPECT_FALSE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 
-    credit.transactions.first().billed.reset();
+    credit.transactions.edit(0).billed.reset();
     store->replaceState(AppData::empty().withCreditLines({credit}));
     EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
     // Once a later day's cut-off has passed the charge, the answer of that day says billed.

@@ -168,7 +168,7 @@ private:
     ui::KitLabel* m_empty = nullptr;
     CardHistoryModel* m_history = nullptr;
     mutable std::optional<QStringList> m_months;
-    mutable QList<model::Transaction> m_monthsOf;
+    mutable model::TransactionList m_monthsOf;
 };
 
 }  // namespace pennrook::features

@@ -214,9 +214,10 @@ AppData applyingTransferLot(const AssetLot& lot, const std::optional<QString>& l
         // Same card: the mirror keeps its identity, creation time and place in the card's list.
         lines = data.creditLines;
         const Transaction rebuilt = mirrorTransaction(old->id, old->createdAt, lot, asset, context.language);
-        for (Transaction& t : lines[card].transactions)
-            if (t.id == old->id) {
-                t = rebuilt;
+        TransactionList& held = lines[card].transactions;
+        for (qsizetype k = 0; k < held.size(); ++k)
+            if (held[k].id == old->id) {
+                held.replace(k, rebuilt);
                 break;
             }
         saved.fromLineId = lines.at(card).id;

@@ -224,8 +224,8 @@ bool sameNetWorthInputs(const AppData& a, const AppData& b)
     for (qsizetype i = 0; i < a.creditLines.size(); ++i) {
         const CreditLine& x = a.creditLines.at(i);
         const CreditLine& y = b.creditLines.at(i);
-        const QList<Transaction>& xs = x.transactions;
-        const QList<Transaction>& ys = y.transactions;
+        const TransactionList& xs = x.transactions;
+        const TransactionList& ys = y.transactions;
         if (xs.size() != ys.size()) return false;
         // The line's own fields, its transactions apart.
         CreditLine xLine = x;
@@ -233,7 +233,7 @@ bool sameNetWorthInputs(const AppData& a, const AppData& b)
         xLine.transactions = {};
         yLine.transactions = {};
         if (!(xLine == yLine)) return false;
-        if (xs.constData() == ys.constData()) continue;
+        if (xs.isSharedWith(ys)) continue;
         // Records equal in place outside the stretch where the two differ (asked as the commit's other
         // checks ask, the earlier list first).
         const CommonEnds ends = transactionEnds(ys, xs);

@@ -82,14 +82,13 @@ std::optional<AppData> editingAssetTransfer(const AppData& data, const QString& 
     for (qsizetype i = 0; i < data.creditLines.size() && at < 0; ++i)
         if (data.creditLines.at(i).id == lineId) at = i;
     if (at < 0) return std::nullopt;
-    const QList<Transaction>& stored = data.creditLines.at(at).transactions;
+    const TransactionList& stored = data.creditLines.at(at).transactions;
     const auto found = std::find_if(stored.cbegin(), stored.cend(), [&](const Transaction& t) { return t.id == before.id; });
     if (found == stored.cend() || !(*found == before)) return std::nullopt;
     QList<CreditLine> lines = data.creditLines;
     for (CreditLine& line : lines) {
         if (line.id != lineId) continue;
-        for (Transaction& t : line.transactions)
-            if (t.id == after.id) t = after;
+        line.transactions.replaceEach([&](const Transaction& t) { return t.id == after.id; }, after);
     }
     return adjustingPlainAsset(*found, after, data.withCreditLines(std::move(lines)), stamp);
 }

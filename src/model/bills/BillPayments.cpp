@@ -60,15 +60,14 @@ AppData updatingPaymentRecord(const AppData& data, const Bill& bill, const QStri
                          [&](const Transaction& t) { return t.id == recordId; }))
             continue;
         if (!lines) lines = data.creditLines;
-        for (Transaction& t : (*lines)[i].transactions) {
-            if (t.id != recordId) continue;
+        (*lines)[i].transactions.editEach([&](const Transaction& t) { return t.id == recordId; }, [&](Transaction& t) {
             t.date = period;
             t.description = bill.name;
             t.amount = bill.amount;
             t.category = bill.category;
             t.currencyAmount.reset();
             t = fillCurrencyAmount(line, t, rates);
-        }
+        });
     }
     if (lines) out = out.withCreditLines(std::move(*lines));
     return out;
@@ -139,11 +138,10 @@ AppData renamingPaymentRecord(const AppData& data, const QString& from, const QS
     }
     std::optional<QList<CreditLine>> lines;
     for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
-        const QList<Transaction>& held = data.creditLines[i].transactions;
+        const TransactionList& held = data.creditLines[i].transactions;
         if (std::none_of(held.cbegin(), held.cend(), [&](const Transaction& t) { return t.id == from; })) continue;
         if (!lines) lines = data.creditLines;
-        for (Transaction& t : (*lines)[i].transactions)
-            if (t.id == from) t.id = to;
+        (*lines)[i].transactions.editEach([&](const Transaction& t) { return t.id == from; }, [&](Transaction& t) { t.id = to; });
     }
     if (lines) out = out.withCreditLines(std::move(*lines));
     return out;

@@ -181,10 +181,10 @@ private:
     static constexpr qsizetype kBillRecordIdExtra = 16;
     static constexpr qsizetype kBillRecordLengthLimit = 256;
 
-    template <class T>
-    void noteAll(const QList<T>& records)
+    template <class List>
+    void noteAll(const List& records)
     {
-        for (const T& record : records) note(record.id, record.amount);
+        for (const auto& record : records) note(record.id, record.amount);
     }
 
     void note(const QString& id, double amount)

@@ -43,7 +43,7 @@ AppData appendingTransaction(const AppData& data, const QString& lineId, const T
         const CreditLine& line = data.creditLines[i];
         if (line.id != lineId) continue;
         // The list is shared with the previous document: one copy of exactly the new size.
-        QList<Transaction> transactions;
+        TransactionList transactions;
         transactions.reserve(line.transactions.size() + 1);
         transactions.append(line.transactions);
         transactions.append(fillCurrencyAmount(line, transaction, rates));

@@ -563,7 +563,7 @@ std::optional<CardSave> buildCardSave(const CardFormState& s, const CardFormCont
     line.theme = s.theme;
     line.accentColor = edited ? edited->accentColor : std::nullopt;
     line.imageUrl = s.cardArtURL;
-    line.transactions = edited ? edited->transactions : QList<Transaction>();
+    line.transactions = edited ? edited->transactions : TransactionList();
     line.createdAt = edited ? edited->createdAt : context.now.toUTC().toString(Qt::ISODate);
     line.pointsProgram = pointsProgramValue(preset, s, context);
     line.cashbackProgram = cashbackProgramValue(preset, s, context);

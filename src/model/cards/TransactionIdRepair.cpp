@@ -90,7 +90,7 @@ std::expected<QList<CreditLine>, DecodeError> CreditLine::repairDuplicateTransac
     for (CreditLine& line : repaired) {
         // Read through const access and write only at a repeat, so that lines without one keep
         // sharing their transaction storage with the decoded document.
-        const QList<Transaction>& read = line.transactions;
+        const TransactionList& read = line.transactions;
         for (qsizetype i = 0; i < read.size(); ++i) {
             const Transaction& t = read.at(i);
             if (!kept.contains(t.id)) {
@@ -103,7 +103,7 @@ std::expected<QList<CreditLine>, DecodeError> CreditLine::repairDuplicateTransac
             for (qint64 n = 1; used.contains(candidate); ++n) candidate = *base + u'-' + QString::number(n);
             used.insert(candidate);
             kept.insert(candidate);
-            line.transactions[i].id = candidate;
+            line.transactions.edit(i).id = candidate;
         }
     }
     return repaired;

@@ -98,14 +98,12 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
     QList<CreditLine> lines = data.creditLines;
     bool linesChanged = false;
     for (qsizetype li = 0; li < data.creditLines.size(); ++li) {
-        const QList<Transaction>& transactions = data.creditLines[li].transactions;
+        const TransactionList& transactions = data.creditLines[li].transactions;
         for (qsizetype ti = 0; ti < transactions.size(); ++ti) {
             if (!carries(transactions[ti].category, transactions[ti].subcategory)) continue;
-            QList<Transaction> rewritten = transactions;
-            for (qsizetype tj = ti; tj < rewritten.size(); ++tj) {
-                Transaction& t = rewritten[tj];
-                if (carries(t.category, t.subcategory)) t.subcategory = to;
-            }
+            TransactionList rewritten = transactions;
+            for (qsizetype tj = ti; tj < rewritten.size(); ++tj)
+                if (carries(rewritten[tj].category, rewritten[tj].subcategory)) rewritten.edit(tj).subcategory = to;
             lines[li].transactions = std::move(rewritten);
             linesChanged = true;
             break;

@@ -80,7 +80,8 @@ AppData applyingExactCurrency(const AppData& data, const QString& code, const pe
         if (!r) continue;
         line.currency = c;
         line.currencyLimit = convertedAmount(line.totalLimit, *r, c);
-        for (Transaction& t : line.transactions) {
+        for (qsizetype k = 0; k < line.transactions.size(); ++k) {
+            Transaction& t = line.transactions.edit(k);
             const auto dayRate = usableRate(rates.rate(c, t.createdAt ? *t.createdAt : t.date));
             t.currencyAmount = dayRate ? std::optional(convertedAmount(t.amount, *dayRate, c)) : std::nullopt;
         }

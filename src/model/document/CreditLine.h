@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/document/CardPrograms.h"
-#include "model/document/Transaction.h"
+#include "model/document/TransactionList.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -50,7 +50,7 @@ struct CreditLine {
     CardTheme theme = CardTheme::graphite;
     std::optional<QString> accentColor;
     std::optional<QString> imageUrl;
-    QList<Transaction> transactions;
+    TransactionList transactions;
     QString createdAt;
     std::optional<PointsProgram> pointsProgram;
     std::optional<CashbackProgram> cashbackProgram;

@@ -63,7 +63,7 @@ Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transa
     return out;
 }
 
-double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const pennrook::currency::FxRates& rates)
+double totalAtCurrentRate(const CreditLine& line, const TransactionList& transactions, const pennrook::currency::FxRates& rates)
 {
     const auto valuer = cardCurrency(line).currentRateValuer(rates);
     double sum = 0;
@@ -166,11 +166,9 @@ std::optional<WaiverProgress> annualFeeWaiverProgress(const CreditLine& line, co
 {
     if (!line.annualFeeWaiverThreshold || !(*line.annualFeeWaiverThreshold > 0) || !line.annualFeeWaiverPeriodStart)
         return std::nullopt;
-    QList<Transaction> counted;
-    for (const Transaction& t : line.transactions)
-        if (t.amount > 0 && t.date >= *line.annualFeeWaiverPeriodStart) counted.append(t);
+    const QString& start = *line.annualFeeWaiverPeriodStart;
     WaiverProgress p;
-    p.spent = totalAtCurrentRate(line, counted, rates);
+    p.spent = totalAtCurrentRate(line, rates, [&](const Transaction& t) { return t.amount > 0 && t.date >= start; });
     p.threshold = *line.annualFeeWaiverThreshold;
     p.percent = std::min(p.spent / p.threshold, 1.0);
     return p;

@@ -1,7 +1,6 @@
 #include "model/document/CreditLineOperations.h"
 
 #include "model/calendar/DueDates.h"
-#include "model/document/TransactionCopies.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QSet>
@@ -68,19 +67,10 @@ CreditLine renamingCategory(const CreditLine& line, const QString& from, const Q
     CreditLine out = line;
     if (out.pointsProgram) renameInList(out.pointsProgram->doubleCategories, from, to);
     if (out.cashbackProgram) renameInList(out.cashbackProgram->categories, from, to);
-    Transaction* written = nullptr;  // the copy's storage, made at the first rename
     // One text for every renamed transaction: a rename across thousands makes one, not thousands.
     const OptionalText renamed(to);
-    for (qsizetype i = 0; i < line.transactions.size(); ++i) {
-        if (line.transactions[i].category != from) continue;
-        if (!written) {
-            QList<Transaction> copy;
-            appendCopies(copy, line.transactions);
-            out.transactions = std::move(copy);
-            written = out.transactions.data();
-        }
-        written[i].category = renamed;
-    }
+    for (qsizetype i = 0; i < line.transactions.size(); ++i)
+        if (line.transactions[i].category == from) out.transactions.edit(i).category = renamed;
     return out;
 }
 

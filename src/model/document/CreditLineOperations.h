@@ -66,7 +66,7 @@ Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transa
 // The base-currency total of transactions of the line (its own when none are given), with
 // foreign-currency amounts valued at today's rate.
 double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates);
-double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const pennrook::currency::FxRates& rates);
+double totalAtCurrentRate(const CreditLine& line, const TransactionList& transactions, const pennrook::currency::FxRates& rates);
 // The same over the line's own transactions that `include` accepts, without copying them.
 double totalAtCurrentRate(const CreditLine& line, const pennrook::currency::FxRates& rates,
                           const std::function<bool(const Transaction&)>& include);

@@ -34,6 +34,9 @@ struct IsList<QList<T>> : std::true_type {
     using Element = T;
 };
 
+template <class T>
+using ListOf = RecordList<T>;
+
 DecodeError refused(const JsonReader& at, const QString& why)
 {
     return at.error(DecodeError::Kind::dataCorrupted, why);
@@ -51,9 +54,13 @@ bool sameRecord(const T& old, const T& now)
 template <class T>
 std::pair<qsizetype, qsizetype> listEnds(const QList<T>& old, const QList<T>& now)
 {
-    CommonEnds ends;
-    if constexpr (std::is_same_v<T, Transaction>) ends = transactionEnds(old, now);
-    else ends = commonEnds(old, now, sameRecord<T>);
+    const CommonEnds ends = commonEnds(old, now, sameRecord<T>);
+    return {ends.prefix, ends.suffix};
+}
+
+std::pair<qsizetype, qsizetype> listEnds(const TransactionList& old, const TransactionList& now)
+{
+    const CommonEnds ends = transactionEnds(old, now);
     return {ends.prefix, ends.suffix};
 }
 
@@ -65,8 +72,8 @@ void writePut(JsonWriter& w, const T& old, const T& now)
     platform::JsonCodec<T>::encode(w, now);
 }
 
-template <class T>
-void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now);
+template <class List>
+void writeListChange(JsonWriter& w, const List& old, const List& now);
 
 template <>
 void writePut<CreditLine>(JsonWriter& w, const CreditLine& old, const CreditLine& now)
@@ -87,9 +94,10 @@ void writePut<CreditLine>(JsonWriter& w, const CreditLine& old, const CreditLine
     w.endObject();
 }
 
-template <class T>
-void writeSplice(JsonWriter& w, const QList<T>& now, qsizetype at, qsizetype removed, qsizetype inserted)
+template <class List>
+void writeSplice(JsonWriter& w, const List& now, qsizetype at, qsizetype removed, qsizetype inserted)
 {
+    using T = typename List::value_type;
     w.key("splice");
     w.beginObject();
     w.field("at", qint64(at));
@@ -102,8 +110,8 @@ void writeSplice(JsonWriter& w, const QList<T>& now, qsizetype at, qsizetype rem
 }
 
 // Whether `id` is the id of a record of `list` outside [from, to).
-template <Keyed T>
-bool idOutside(const QList<T>& list, qsizetype from, qsizetype to, const QString& id)
+template <class List>
+bool idOutside(const List& list, qsizetype from, qsizetype to, const QString& id)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (i == from) i = to;
@@ -120,9 +128,10 @@ bool idOutside(const QList<T>& list, qsizetype from, qsizetype to, const QString
 // thousands costs one pass of comparisons (cheap where the two share storage) and that record.
 // Each record replaced or removed also says where it stood ("putAt", "removeAt"), so that a replay
 // finds it at once and a list whose ids repeat elsewhere is still changed where it changed.
-template <class T>
-void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now)
+template <class List>
+void writeListChange(JsonWriter& w, const List& old, const List& now)
 {
+    using T = typename List::value_type;
     const auto [prefix, suffix] = listEnds(old, now);
     const qsizetype oldEnd = old.size() - suffix;
     const qsizetype nowEnd = now.size() - suffix;
@@ -221,8 +230,8 @@ void writeListChange(JsonWriter& w, const QList<T>& old, const QList<T>& now)
 // changed where they are (a document read at start-up owns its lists), so that replaying many
 // small changes onto a card of thousands of transactions does not copy them once per change.
 
-template <class T>
-qsizetype indexOfId(const QList<T>& list, const QString& id, const QHash<QString, qsizetype>* index)
+template <class List>
+qsizetype indexOfId(const List& list, const QString& id, const QHash<QString, qsizetype>* index)
 {
     if (index) return index->value(id, -1);
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -265,12 +274,12 @@ struct ListPlan {
     std::vector<std::pair<qsizetype, PutPlan<T>>> puts;
     std::vector<std::pair<qsizetype, T>> adds;  // ascending positions in the list as it ends
 
-    static std::expected<ListPlan, DecodeError> read(const QList<T>& base, const JsonReader& change);
-    void apply(QList<T>& list) &&;
+    static std::expected<ListPlan, DecodeError> read(const ListOf<T>& base, const JsonReader& change);
+    void apply(ListOf<T>& list) &&;
 };
 
 template <class T>
-std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const QList<T>& base, const JsonReader& change)
+std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const ListOf<T>& base, const JsonReader& change)
 {
     if (!change.isObject()) return std::unexpected(change.typeError("an object"));
     ListPlan plan;
@@ -397,26 +406,43 @@ std::expected<ListPlan<T>, DecodeError> ListPlan<T>::read(const QList<T>& base, 
 }
 
 template <class T>
-void ListPlan<T>::apply(QList<T>& list) &&
+void ListPlan<T>::apply(ListOf<T>& list) &&
 {
+    constexpr bool shared = std::is_same_v<ListOf<T>, TransactionList>;
     if (splice) {
         list.remove(spliceAt, spliceRemoved);
         for (qsizetype i = 0; i < splice->size(); ++i) list.insert(spliceAt + i, std::move((*splice)[i]));
         return;
     }
-    for (auto& [at, put] : puts) std::move(put).apply(list[at]);
+    for (auto& [at, put] : puts) {
+        if constexpr (shared) list.replace(at, std::move(put.record));
+        else std::move(put).apply(list[at]);
+    }
     if (!removals.empty()) {
-        // One pass that closes the gaps, however many records leave.
-        qsizetype to = removals.front();
-        std::size_t next = 0;
-        for (qsizetype from = removals.front(); from < list.size(); ++from) {
-            if (next < removals.size() && removals[next] == from) {
-                ++next;
-                continue;
+        if constexpr (shared) {
+            // The records between the ones that leave, shared into one new list.
+            TransactionList kept;
+            kept.reserve(list.size() - qsizetype(removals.size()));
+            qsizetype from = 0;
+            for (qsizetype gone : removals) {
+                kept.append(list.mid(from, gone - from));
+                from = gone + 1;
             }
-            list[to++] = std::move(list[from]);
+            kept.append(list.mid(from));
+            list = std::move(kept);
+        } else {
+            // One pass that closes the gaps, however many records leave.
+            qsizetype to = removals.front();
+            std::size_t next = 0;
+            for (qsizetype from = removals.front(); from < list.size(); ++from) {
+                if (next < removals.size() && removals[next] == from) {
+                    ++next;
+                    continue;
+                }
+                list[to++] = std::move(list[from]);
+            }
+            list.resize(to);
         }
-        list.resize(to);
     }
     // In ascending order of where they end: the list before each position is already as it ends.
     // (A list grows at its front without moving its records, so a new first record is cheap.)
@@ -443,7 +469,7 @@ std::expected<PutPlan<CreditLine>, DecodeError> PutPlan<CreditLine>::read(const 
 void PutPlan<CreditLine>::apply(CreditLine& target) &&
 {
     if (rest) {
-        QList<Transaction> kept = std::move(target.transactions);
+        TransactionList kept = std::move(target.transactions);
         target = std::move(*rest);
         target.transactions = std::move(kept);
     }

@@ -198,18 +198,18 @@ public:
     }
 
     // The earlier transaction equal to `list[i]`, if the walk finds one; the walk moves on.
-    std::optional<qsizetype> next(const QList<Transaction>& list, qsizetype i)
+    std::optional<qsizetype> next(const TransactionList& list, qsizetype i)
     {
         if (!m_card) return std::nullopt;
-        const QList<Transaction>& old = m_card->line.transactions;
+        const TransactionList& old = m_card->line.transactions;
         if (m_next >= old.size()) return std::nullopt;
         // The copied ones' ids are taken over, a reference to each: asked for early, as the writer
         // does with the texts it writes.
         if (m_next + kAhead < old.size())
             __builtin_prefetch(m_card->facts.transactionIds[size_t(m_next + kAhead)].id.constData());
         const Transaction& t = list[i];
-        if (t == old[m_next]) return m_next++;
-        if (m_next + 1 < old.size() && t == old[m_next + 1]) {
+        if (list.sameRecord(i, old, m_next) || t == old[m_next]) return m_next++;
+        if (m_next + 1 < old.size() && (list.sameRecord(i, old, m_next + 1) || t == old[m_next + 1])) {
             m_next += 2;
             return m_next - 1;
         }
@@ -254,8 +254,8 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
     w.beginObject();
     platform::JsonFields<CreditLine>::fields.forEach([&](const auto& f) {
         using Field = std::remove_cvref_t<decltype(f)>;
-        if constexpr (std::is_same_v<typename Field::Value, QList<Transaction>>) {
-            const QList<Transaction>& list = line.*f.member;
+        if constexpr (std::is_same_v<typename Field::Value, TransactionList>) {
+            const TransactionList& list = line.*f.member;
             pieces.reserve(size_t(list.size()));
             earlierOf.reserve(size_t(list.size()));
             EarlierTransactions walk(earlier);
@@ -518,7 +518,7 @@ bool sameButTransactions(const CreditLine& a, const CreditLine& b)
     bool same = true;
     platform::JsonFields<CreditLine>::fields.forEach([&](const auto& f) {
         using Field = std::remove_cvref_t<decltype(f)>;
-        if constexpr (!std::is_same_v<typename Field::Value, QList<Transaction>>)
+        if constexpr (!std::is_same_v<typename Field::Value, TransactionList>)
             same = same && a.*f.member == b.*f.member;
     });
     return same;
@@ -544,9 +544,9 @@ std::optional<qsizetype> EncodedCards::checkChangedTransactions(const AppData& d
     for (qsizetype i = 0; i < document.creditLines.size(); ++i) {
         const Card& kept = *m_cards[size_t(i)];
         const CreditLine& line = document.creditLines[i];
-        if (kept.line.transactions.constData() == line.transactions.constData() && kept.line == line) continue;
-        const QList<Transaction>& old = kept.line.transactions;
-        const QList<Transaction>& now = line.transactions;
+        if (kept.line.transactions.isSharedWith(line.transactions) && kept.line == line) continue;
+        const TransactionList& old = kept.line.transactions;
+        const TransactionList& now = line.transactions;
         if (qsizetype(kept.transactions.size()) != old.size() || qsizetype(kept.facts.transactionIds.size()) != old.size()
             || now.size() > maxListElements || !sameButTransactions(kept.line, line))
             return std::nullopt;

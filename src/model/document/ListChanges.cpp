@@ -1,7 +1,7 @@
 #include "model/document/ListChanges.h"
 
 #include "model/document/AppData.h"
-#include "model/document/Transaction.h"
+#include "model/document/TransactionList.h"
 
 #include <optional>
 #include <vector>
@@ -16,8 +16,8 @@ thread_local ListComparisons* t_open = nullptr;
 
 struct ListComparisons::Kept {
     struct Pair {
-        QList<Transaction> old;
-        QList<Transaction> now;
+        TransactionList old;
+        TransactionList now;
         CommonEnds ends;
     };
     // A commit compares a few cards at most; a short row is searched faster than a hash is built.
@@ -36,12 +36,11 @@ bool ListComparisons::isOpen() { return t_open != nullptr; }
 namespace {
 
 // The ends of a pair the open scope walked already.
-std::optional<CommonEnds> knownEnds(const QList<Transaction>& old, const QList<Transaction>& now)
+std::optional<CommonEnds> knownEnds(const TransactionList& old, const TransactionList& now)
 {
     if (!t_open) return std::nullopt;
     for (const auto& pair : t_open->kept().pairs) {
-        if (pair.old.constData() == old.constData() && pair.old.size() == old.size()
-            && pair.now.constData() == now.constData() && pair.now.size() == now.size())
+        if (pair.old.isSharedWith(old) && pair.now.isSharedWith(now))
             return pair.ends;
     }
     return std::nullopt;
@@ -49,9 +48,9 @@ std::optional<CommonEnds> knownEnds(const QList<Transaction>& old, const QList<T
 
 }  // namespace
 
-CommonEnds transactionEnds(const QList<Transaction>& old, const QList<Transaction>& now)
+CommonEnds transactionEnds(const TransactionList& old, const TransactionList& now)
 {
-    if (old.constData() == now.constData() && old.size() == now.size()) return {old.size(), 0};
+    if (old.isSharedWith(now)) return {old.size(), 0};
     // Empty lists have no storage to be known by, and cost nothing to compare.
     if (!t_open || old.isEmpty() || now.isEmpty()) return commonEnds(old, now);
     if (const auto known = knownEnds(old, now)) return *known;
@@ -64,9 +63,9 @@ CommonEnds transactionEnds(const QList<Transaction>& old, const QList<Transactio
 
 bool sameCard(const CreditLine& old, const CreditLine& now)
 {
-    const QList<Transaction>& a = old.transactions;
-    const QList<Transaction>& b = now.transactions;
-    if (a.constData() == b.constData() && a.size() == b.size()) return old == now;
+    const TransactionList& a = old.transactions;
+    const TransactionList& b = now.transactions;
+    if (a.isSharedWith(b)) return old == now;
     if (a.size() != b.size()) return false;
     // The card's own fields, its transactions apart.
     CreditLine x = old;

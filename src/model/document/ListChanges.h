@@ -11,6 +11,7 @@ namespace pennrook::model {
 struct AppData;
 struct CreditLine;
 struct Transaction;
+class TransactionList;
 
 // Where two versions of a list differ: both hold equal records in their first `prefix` places and
 // in their last `suffix` places, and nothing outside the stretch between can have changed. Equal
@@ -22,16 +23,18 @@ struct CommonEnds {
 };
 
 // Found by comparing records from either end (with `same`, equality unless given), which costs
-// little where the two share storage.
-template <class T, class Same = std::equal_to<T>>
-CommonEnds commonEnds(const QList<T>& old, const QList<T>& now, Same same = {})
+// little where the two share storage or records.
+template <class List, class Same = std::equal_to<typename List::value_type>>
+CommonEnds commonEnds(const List& old, const List& now, Same same = {})
 {
-    if (old.constData() == now.constData() && old.size() == now.size()) return {old.size(), 0};
+    if (old.isSharedWith(now)) return {old.size(), 0};
+    // One record held by both (lists of shared records) is equal without being compared.
+    const auto equal = [&](const auto& a, const auto& b) { return &a == &b || same(a, b); };
     const qsizetype shorter = std::min(old.size(), now.size());
     qsizetype prefix = 0;
-    while (prefix < shorter && same(old.at(prefix), now.at(prefix))) ++prefix;
+    while (prefix < shorter && equal(old.at(prefix), now.at(prefix))) ++prefix;
     qsizetype suffix = 0;
-    while (suffix < shorter - prefix && same(old.at(old.size() - 1 - suffix), now.at(now.size() - 1 - suffix))) ++suffix;
+    while (suffix < shorter - prefix && equal(old.at(old.size() - 1 - suffix), now.at(now.size() - 1 - suffix))) ++suffix;
     return {prefix, suffix};
 }
 
@@ -39,7 +42,7 @@ CommonEnds commonEnds(const QList<T>& old, const QList<T>& now, Same same = {})
 // thread, each pair is walked once and its ends remembered: one commit's stamp, check, net-worth
 // comparison and journal record all look for what changed in the same edited card, and on a card
 // of thousands of transactions every one of those walks costs more than the rest of the commit.
-CommonEnds transactionEnds(const QList<Transaction>& old, const QList<Transaction>& now);
+CommonEnds transactionEnds(const TransactionList& old, const TransactionList& now);
 
 // Whether two versions of a card are equal, and of a document's cards: where a commit asks whether
 // a card changed after its transactions were walked (the earlier version first), the walk answers.

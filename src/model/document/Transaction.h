@@ -43,8 +43,8 @@ struct Transaction {
     bool operator==(const Transaction&) const = default;
 };
 
-// A document holds tens of thousands of these in contiguous lists, and the cache holds the document
-// twice: at a cold start, the pages these lists fill are most of the memory first touched. Keep rare
+// A document holds tens of thousands of these (each a record of a card's list), and the cache holds
+// the document twice: at a cold start, the pages these records fill are most of the memory first touched. Keep rare
 // fields compact (OptionalText, OptionalDouble) so that an absent field costs a word at most.
 static_assert(sizeof(Transaction) <= 288, "a new field should be compact unless nearly every transaction has it");
 

@@ -27,12 +27,12 @@ QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, P concerns
 {
     QList<CreditLine> out = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QList<Transaction>& txs = lines[i].transactions;
+        const TransactionList& txs = lines[i].transactions;
         for (qsizetype j = 0; j < txs.size(); ++j) {
             if (!concerns(txs[j])) continue;
             Transaction t = txs[j];
             if (!change(t)) continue;
-            out[i].transactions[j] = std::move(t);
+            out[i].transactions.replace(j, std::move(t));
         }
     }
     return out;
@@ -47,7 +47,7 @@ Found find(const QList<CreditLine>& lines, const QString& transactionId, const Q
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].id != lineId) continue;
-        const QList<Transaction>& txs = lines[i].transactions;
+        const TransactionList& txs = lines[i].transactions;
         for (qsizetype j = 0; j < txs.size(); ++j)
             if (txs[j].id == transactionId) return {i, j};
         return {};

@@ -116,7 +116,7 @@ std::optional<QList<CreditLine>> goalTransferCards(const Goal& goal, const QList
 
 QList<Transaction> goalCardHistory(const CreditLine& line)
 {
-    QList<Transaction> out = line.transactions;
+    QList<Transaction> out = line.transactions.toList();
     std::stable_sort(out.begin(), out.end(),
                      [](const Transaction& a, const Transaction& b) { return QString::compare(a.date, b.date) > 0; });
     return out;

@@ -345,7 +345,7 @@ std::optional<AppData> removingInstallmentPlan(const AppData& data, const QStrin
     // Only the lines that hold a record are copied; the others keep sharing their transactions.
     std::optional<QList<CreditLine>> lines;
     for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
-        const QList<Transaction>& txs = data.creditLines[i].transactions;
+        const TransactionList& txs = data.creditLines[i].transactions;
         if (std::none_of(txs.cbegin(), txs.cend(), belongs)) continue;
         if (!lines) lines = data.creditLines;
         (*lines)[i].transactions.removeIf(belongs);

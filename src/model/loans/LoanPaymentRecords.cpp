@@ -47,7 +47,7 @@ AppData removingLoanPayment(const AppData& data, const QString& recordId)
     QList<CreditLine> lines = data.creditLines;
     bool changed = false;
     for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
-        const QList<Transaction>& txs = data.creditLines[i].transactions;
+        const TransactionList& txs = data.creditLines[i].transactions;
         if (std::none_of(txs.cbegin(), txs.cend(), same)) continue;
         lines[i].transactions.removeIf(same);
         changed = true;

@@ -71,7 +71,7 @@ std::optional<AppData> removingMortgage(const AppData& data, const QString& mort
     // Only the lines that hold a record are copied; the others keep sharing their transactions.
     std::optional<QList<CreditLine>> lines;
     for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
-        const QList<Transaction>& txs = data.creditLines[i].transactions;
+        const TransactionList& txs = data.creditLines[i].transactions;
         if (std::none_of(txs.cbegin(), txs.cend(), [&](const Transaction& t) { return belongs(t.id); })) continue;
         if (!lines) lines = data.creditLines;
         (*lines)[i].transactions.removeIf([&](const Transaction& t) { return belongs(t.id); });

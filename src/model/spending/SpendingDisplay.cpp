@@ -333,8 +333,9 @@ SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine&
 {
     auto records = std::make_shared<SpendingRowMaker::Records>();
     CreditLine own = line;
-    own.transactions = {transaction};
-    if (!own.transactions.first().category) own.transactions.first().category = QString();
+    Transaction charge = transaction;
+    if (!charge.category) charge.category = QString();
+    own.transactions = {std::move(charge)};
     records->lines.append(std::move(own));
     const CreditLine& kept = records->lines.constFirst();
     records->cards.push_back({&kept, displayName(kept)});

@@ -174,8 +174,7 @@ AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, con
             if (lines.at(i).id != *depositLine) continue;
             if (keepDeposit) {
                 const Transaction filled = fillCurrencyAmount(lines.at(i), deposit, rates);
-                for (Transaction& t : lines[i].transactions)
-                    if (t.id == deposit.id) t = filled;
+                lines[i].transactions.replaceEach([&](const Transaction& t) { return t.id == deposit.id; }, filled);
             } else {
                 lines[i] = addingTransaction(lines.at(i), deposit, rates);
             }

@@ -91,7 +91,7 @@ private:
 // list found later with the same storage (and size) is this one, unchanged.
 template <class Record>
 struct KeptList {
-    QList<Record> list;
+    RecordList<Record> list;
     IdFilter filter;
 };
 
@@ -101,12 +101,12 @@ using stampKeeping::IdFilter;
 using stampKeeping::KeptList;
 
 struct StampMemo::Kept {
-    QHash<const Transaction*, KeptList<Transaction>> lines;  // the cards' lists, by storage
+    QHash<const void*, KeptList<Transaction>> lines;  // the cards' lists, by storage
     std::optional<KeptList<SpendingEntry>> entries;
     qsizetype read = 0;
     // Lists given up, let go of by `releaseRetired`: a list the memo alone still holds would
     // otherwise be freed record by record while a commit waits.
-    QList<QList<Transaction>> retiredLines;
+    QList<TransactionList> retiredLines;
     QList<QList<SpendingEntry>> retiredEntries;
 };
 
@@ -135,11 +135,11 @@ struct Touched {
 // its place, or the one after it (a record was removed before it). An edit touches one record, an
 // addition or a deletion one place; after a larger reordering every later record of the stretch
 // counts as touched, which settles them as if they were new to the list and is only slower.
-template <class Record>
-std::vector<Touched<Record>> touchedRecords(const QList<Record>& before, const QList<Record>& now, CommonEnds ends)
+template <class List, class Record = typename List::value_type>
+std::vector<Touched<Record>> touchedRecords(const List& before, const List& now, CommonEnds ends)
 {
     std::vector<Touched<Record>> touched;
-    if (before.constData() == now.constData() && before.size() == now.size()) return touched;
+    if (before.isSharedWith(now)) return touched;
     const qsizetype beforeEnd = before.size() - ends.suffix;
     const qsizetype nowEnd = now.size() - ends.suffix;
     qsizetype next = ends.prefix;
@@ -165,7 +165,7 @@ std::vector<Touched<Record>> touchedRecords(const QList<Record>& before, const Q
     return touched;
 }
 
-std::vector<Touched<Transaction>> touchedRecords(const QList<Transaction>& before, const QList<Transaction>& now)
+std::vector<Touched<Transaction>> touchedRecords(const TransactionList& before, const TransactionList& now)
 {
     return touchedRecords(before, now, transactionEnds(before, now));
 }
@@ -193,9 +193,10 @@ public:
 
     // Calls `visit(found, record)` for each record of `list` whose id was asked, and adds every id of
     // the list to `learn` when given.
-    template <class Record, class Visit>
-    void scan(const QList<Record>& list, Visit visit, IdFilter* learn = nullptr)
+    template <class List, class Visit>
+    void scan(const List& list, Visit visit, IdFilter* learn = nullptr)
     {
+        using Record = typename List::value_type;
         if (m_found.isEmpty()) return;
         if (m_summary.empty()) summarise();
         const size_t mask = m_summary.size() * 64 - 1;
@@ -229,11 +230,11 @@ private:
 // `asked.scan(list, visit)` through what was kept of the list: one kept with the same storage is
 // read only when an id asked about may be in it; any other is read whole, and what it holds is kept
 // for the next search. Returns what to keep of the list; `read` counts the records read.
-template <class Found, class Record, class Visit>
-KeptList<Record> scanKept(AskedIds<Found>& asked, const QList<Record>& list, Visit visit,
-                          std::optional<KeptList<Record>> known, qsizetype& read, QList<QList<Record>>& retired)
+template <class Found, class List, class Visit, class Record = typename List::value_type>
+KeptList<Record> scanKept(AskedIds<Found>& asked, const List& list, Visit visit,
+                          std::optional<KeptList<Record>> known, qsizetype& read, QList<List>& retired)
 {
-    if (known && known->list.constData() == list.constData() && known->list.size() == list.size()) {
+    if (known && known->list.isSharedWith(list)) {
         if (asked.mayBeIn(known->filter)) {
             asked.scan(list, visit);
             read += list.size();
@@ -294,7 +295,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             if (!plan.currencyLimit && changedLine.totalLimit == plan.previous->totalLimit)
                 plan.currencyLimit = plan.previous->currencyLimit;
         }
-        const QList<Transaction>& now = changedLine.transactions;
+        const TransactionList& now = changedLine.transactions;
         if (plan.previous && plan.previous->currency == plan.currency) {
             plan.touched = touchedRecords(plan.previous->transactions, now);
         } else {
@@ -355,14 +356,14 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             if (group.count++ == 0) group.only = &t;
         };
         // What is kept of the cards' lists follows the previous document's cards.
-        QHash<const Transaction*, KeptList<Transaction>> lines;
+        QHash<const void*, KeptList<Transaction>> lines;
         for (const auto& line : previous.creditLines) {
-            const QList<Transaction>& list = line.transactions;
+            const TransactionList& list = line.transactions;
             if (list.isEmpty()) continue;
             std::optional<KeptList<Transaction>> known;
-            if (lines.contains(list.constData())) known = lines.take(list.constData());
-            else if (kept.lines.contains(list.constData())) known = kept.lines.take(list.constData());
-            lines.insert(list.constData(),
+            if (lines.contains(list.storage())) known = lines.take(list.storage());
+            else if (kept.lines.contains(list.storage())) known = kept.lines.take(list.storage());
+            lines.insert(list.storage(),
                          scanKept(groups, list, count, std::move(known), kept.read, kept.retiredLines));
         }
         for (auto& gone : kept.lines) kept.retiredLines.append(std::move(gone.list));
@@ -402,8 +403,8 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             newLines[li].currency = currency;
             newLines[li].currencyLimit = plan.currencyLimit;
         }
-        const QList<Transaction>& source = changedLine.transactions;
-        QList<Transaction> settled;
+        const TransactionList& source = changedLine.transactions;
+        TransactionList settled;
         bool any = false;
         for (const auto& touched : plan.touched) {
             const qsizetype i = touched.index;
@@ -429,7 +430,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
                     settled = source;
                     any = true;
                 }
-                Transaction& s = settled[i];
+                Transaction& s = settled.edit(i);
                 s.recordedByAccountId = recorder;
                 s.captureSource = captured;
                 s.billed = billed;

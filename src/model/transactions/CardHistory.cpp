@@ -73,13 +73,10 @@ QString selectedHistoryMonth(const std::optional<QString>& chosen, const QString
     return months.last();
 }
 
-QList<Transaction> periodTransactions(const CreditLine& line, const QString& period)
+TransactionList periodTransactions(const CreditLine& line, const QString& period)
 {
     if (period == kAllTime) return line.transactions;
-    QList<Transaction> out;
-    for (const Transaction& t : line.transactions)
-        if (t.date.startsWith(period)) out.append(t);
-    return out;
+    return line.transactions.filtered([&](const Transaction& t) { return t.date.startsWith(period); });
 }
 
 PeriodSteps periodSteps(const QString& period, const QStringList& months)
@@ -134,7 +131,8 @@ namespace {
 
 // The positions of `t` (of `count` records) in the chosen order, stable among equals. Records are
 // large: the order is found on their positions, and the caller places each record once.
-void sortPositions(std::vector<qsizetype>& order, const Transaction* t, HistorySort sort)
+template <class List>
+void sortPositions(std::vector<qsizetype>& order, const List& t, HistorySort sort)
 {
     const auto created = [](const Transaction& x) -> const QString& {
         static const QString none;
@@ -162,7 +160,8 @@ void sortPositions(std::vector<qsizetype>& order, const Transaction* t, HistoryS
     }
 }
 
-QList<Transaction> placed(const QList<Transaction>& from, const std::vector<qsizetype>& order)
+template <class List>
+QList<Transaction> placed(const List& from, const std::vector<qsizetype>& order)
 {
     QList<Transaction> out;
     out.reserve(qsizetype(order.size()));
@@ -176,18 +175,18 @@ QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort so
 {
     std::vector<qsizetype> order(size_t(transactions.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    sortPositions(order, transactions.constData(), sort);
+    sortPositions(order, transactions, sort);
     return placed(transactions, order);
 }
 
 QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search, HistorySort sort)
 {
-    const QList<Transaction> inPeriod = periodTransactions(line, period);
+    const TransactionList inPeriod = periodTransactions(line, period);
     std::vector<qsizetype> order;
     order.reserve(size_t(inPeriod.size()));
     for (qsizetype i = 0; i < inPeriod.size(); ++i)
         if (matchesSearch(inPeriod.at(i), line, search)) order.push_back(i);
-    sortPositions(order, inPeriod.constData(), sort);
+    sortPositions(order, inPeriod, sort);
     return placed(inPeriod, order);
 }
 
@@ -196,7 +195,7 @@ HistoryView historyView(const CreditLine& line, const QString& period, const QSt
 {
     HistoryView view;
     view.records = periodTransactions(line, period);
-    const Transaction* t = view.records.constData();
+    const TransactionList& t = view.records;
     std::vector<qsizetype> order;
     order.reserve(size_t(view.records.size()));
     for (qsizetype i = 0; i < view.records.size(); ++i)
@@ -324,10 +323,10 @@ QString signedTotalText(const Range& transactions, const CreditLine& line, const
 
 // The records at some positions of a list, as a range.
 struct Picked {
-    const QList<Transaction>& records;
+    const TransactionList& records;
     const std::vector<qsizetype>& rows;
     struct It {
-        const QList<Transaction>* records;
+        const TransactionList* records;
         std::vector<qsizetype>::const_iterator at;
         const Transaction& operator*() const { return records->at(*at); }
         It& operator++() { ++at; return *this; }
@@ -344,7 +343,7 @@ QString signedAmountText(const QList<Transaction>& transactions, const CreditLin
     return signedTotalText(transactions, line, rates);
 }
 
-QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
+QString signedAmountText(const TransactionList& records, const std::vector<qsizetype>& rows, const CreditLine& line,
                          const pennrook::currency::FxRates& rates)
 {
     return signedTotalText(Picked{records, rows}, line, rates);

@@ -32,7 +32,7 @@ QStringList historyMonths(const CreditLine& line);
 // the soonest one when every month is later, "all" without any.
 QString selectedHistoryMonth(const std::optional<QString>& chosen, const QStringList& months, const QString& currentMonth);
 // The transactions of a period in stored order.
-QList<Transaction> periodTransactions(const CreditLine& line, const QString& period);
+TransactionList periodTransactions(const CreditLine& line, const QString& period);
 // The step targets from the period in force (older, newer); none at either end or for "all".
 struct PeriodSteps {
     std::optional<QString> previous;
@@ -75,7 +75,7 @@ struct HistoryView {
         QString title;  // filled by the caller's words
         std::vector<qsizetype> rows;
     };
-    QList<Transaction> records;
+    TransactionList records;
     QList<Group> groups;
 };
 HistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
@@ -85,7 +85,7 @@ HistoryView historyView(const CreditLine& line, const QString& period, const QSt
 // before spending, "+" before money in, none at 0. A card in its own currency sums in that
 // currency; any other card in the display currency at the rate of each transaction's day.
 QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const pennrook::currency::FxRates& rates);
-QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
+QString signedAmountText(const TransactionList& records, const std::vector<qsizetype>& rows, const CreditLine& line,
                          const pennrook::currency::FxRates& rates);
 
 // The symbol written before a foreign amount ("$", "S$", ...), or the code and a blank.

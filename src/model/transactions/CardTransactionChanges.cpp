@@ -28,8 +28,7 @@ void editOn(QList<CreditLine>& lines, const QString& lineId, const QString& tran
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).id != lineId || !lineHolds(lines.at(i), transactionId)) continue;
-        for (Transaction& t : lines[i].transactions)
-            if (t.id == transactionId) edit(t);
+        lines[i].transactions.editEach([&](const Transaction& t) { return t.id == transactionId; }, edit);
     }
 }
 
@@ -144,8 +143,7 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
             lines[i].transactions = prepending(lines.at(i).transactions, fillCurrencyAmount(lines.at(i), t, rates));
         } else {
             // In place, as the form gave it: its stored currency amount is the form's to keep.
-            for (Transaction& held : lines[i].transactions)
-                if (held.id == t.id) held = t;
+            lines[i].transactions.replaceEach([&](const Transaction& held) { return held.id == t.id; }, t);
         }
     }
 

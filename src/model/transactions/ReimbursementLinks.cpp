@@ -73,8 +73,7 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
             // payback without one would be valued at each day's rate instead of what came in.
             CreditLine& holderLine = out[firstLinkedLine(out, *charge.reimbursedToLineId)];
             rewritten = fillCurrencyAmount(holderLine, rewritten, rates);
-            for (Transaction& t : holderLine.transactions)
-                if (t.id == rewritten.id) t = rewritten;
+            holderLine.transactions.replaceEach([&](const Transaction& t) { return t.id == rewritten.id; }, rewritten);
             incomingId = rewritten.id;
         } else {
             if (earlier) out = removeCardTransaction(charge.reimbursedTransactionId, charge.reimbursedToLineId, out);
@@ -113,13 +112,12 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
                     t.reimbursedDate != linked.reimbursedDate);
         });
         if (!holds) continue;
-        for (Transaction& t : line.transactions) {
-            if (t.id != transactionId) continue;
+        line.transactions.editEach([&](const Transaction& t) { return t.id == transactionId; }, [&](Transaction& t) {
             t.reimbursedPending = linked.reimbursedPending;
             t.reimbursedToLineId = linked.reimbursedToLineId;
             t.reimbursedTransactionId = linked.reimbursedTransactionId;
             t.reimbursedDate = linked.reimbursedDate;
-        }
+        });
     }
     return out;
 }

@@ -251,11 +251,8 @@ AppData applyBilled(const AppData& data, const QString& lineId, const QString& t
     bool changed = false;
     for (CreditLine& line : lines) {
         if (line.id != lineId) continue;
-        for (Transaction& t : line.transactions)
-            if (t.id == transactionId && t.billed != billed) {
-                t.billed = billed;
-                changed = true;
-            }
+        const auto pick = [&](const Transaction& t) { return t.id == transactionId && t.billed != billed; };
+        if (line.transactions.editEach(pick, [&](Transaction& t) { t.billed = billed; }) > 0) changed = true;
     }
     return changed ? data.withCreditLines(std::move(lines)) : data;
 }

@@ -1,6 +1,5 @@
 #include "model/wallet/StatementImport.h"
 
-#include "model/document/TransactionCopies.h"
 
 #include "model/document/CreditLineOperations.h"
 #include "platform/TypedText.h"
@@ -38,10 +37,11 @@ AppData importingStatement(const AppData& data, const QString& lineId, const QLi
     if (at == data.creditLines.cend()) return data;
     const CreditLine& line = *at;
 
-    QList<Transaction> list;
+    // The new lines first, then the card's own records, shared.
+    TransactionList list;
     list.reserve(transactions.size() + line.transactions.size());
     for (auto t = transactions.crbegin(); t != transactions.crend(); ++t) list.append(fillCurrencyAmount(line, *t, rates));
-    appendCopies(list, line.transactions);
+    list.append(line.transactions);
 
     QList<CreditLine> lines = data.creditLines;
     lines[at - data.creditLines.cbegin()].transactions = std::move(list);

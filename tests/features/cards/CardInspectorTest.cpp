@@ -65,7 +65,7 @@ CreditLine line(const char* id, CreditLineType type, double limit, QList<Transac
     l.dueDay = 15;
     l.billedAfterDays = 3;
     l.createdAt = QStringLiteral("2024-01-01T00:00:00Z");
-    l.transactions = std::move(transactions);
+    l.transactions = model::TransactionList(std::move(transactions));
     return l;
 }
 

@@ -267,7 +267,7 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     // Return imports, like the button.
     QTest::keyClick(&sheet, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(QStringLiteral("visa")).transactions.size() == 3; }, 10000));
-    const QList<model::Transaction> transactions = stored(QStringLiteral("visa")).transactions;
+    const model::TransactionList transactions = stored(QStringLiteral("visa")).transactions;
     QStringList seen;
     for (const model::Transaction& t : transactions) seen.append(t.description + QLatin1Char('=') + QString::number(t.amount, 'f', 0));
     EXPECT_TRUE(seen.contains(QStringLiteral("Shop 1=-11000"))) << seen.join(u' ').toStdString();

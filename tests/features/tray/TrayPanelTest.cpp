@@ -73,7 +73,7 @@ CreditLine card(const char* id, double limit, QList<Transaction> transactions, s
     l.type = CreditLineType::creditCard;
     l.totalLimit = limit;
     l.dueDay = 25;
-    l.transactions = std::move(transactions);
+    l.transactions = TransactionList(std::move(transactions));
     l.sharedLimitGroupId = std::move(group);
     return l;
 }

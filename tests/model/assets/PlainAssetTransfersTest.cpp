@@ -110,12 +110,12 @@ TEST(PlainAssetTransfers, AnEditAppliesOnlyToTheTransferAsItWasOpened)
 
     const std::optional<AppData> edited = editingAssetTransfer(d, QStringLiteral("debit"), opened, after, kNow);
     ASSERT_TRUE(edited);
-    EXPECT_EQ(edited->creditLines[0].transactions, (QList<Transaction>{d.creditLines[0].transactions[0], after}));
+    EXPECT_EQ(edited->creditLines[0].transactions, (TransactionList{d.creditLines[0].transactions[0], after}));
     EXPECT_EQ(edited->assets.first().value, 6'200'000);
     EXPECT_EQ(edited->assets.first().updatedAt, kNow);
 
     AppData changed = d;
-    changed.creditLines[0].transactions[1].description = QStringLiteral("Edited elsewhere");
+    changed.creditLines[0].transactions.edit(1).description = QStringLiteral("Edited elsewhere");
     AppData gone = d;
     gone.creditLines[0].transactions.removeLast();
     const struct {

@@ -63,7 +63,7 @@ TEST(CaptureSave, ACardChargeAppendedWithItsForeignAmount)
     EXPECT_EQ(t.createdAt, kStamp);
     EXPECT_FALSE(t.foreignCurrency.has_value());
     EXPECT_EQ(out.creditLines[0].transactions.first().id, QStringLiteral("old"));
-    EXPECT_EQ(out.creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
+    EXPECT_EQ(out.creditLines[1].transactions.storage(), d.creditLines[1].transactions.storage());
 
     capture::CapturedTransaction usd = capture(SpendingType::expense, QStringLiteral("usdcard"), std::nullopt, " \n");
     usd.amount = 10;

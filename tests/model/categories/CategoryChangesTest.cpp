@@ -99,7 +99,7 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
     EXPECT_EQ(out.spendingEntries[1].category, QStringLiteral("A"));  // income is another kind
     EXPECT_EQ(out.creditLines[0].transactions[0].category, QStringLiteral("B"));
     EXPECT_EQ(out.creditLines[0].pointsProgram->doubleCategories, QList<QString>{QStringLiteral("B")});
-    EXPECT_EQ(out.creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
+    EXPECT_EQ(out.creditLines[1].transactions.storage(), d.creditLines[1].transactions.storage());
     EXPECT_EQ(out.budgets[0].categoryKey, QStringLiteral("B"));
     EXPECT_EQ(out.budgets[0].currencyAmount, 10);
     EXPECT_EQ(out.excludedCategories->expense, (QList<QString>{QStringLiteral("Z"), QStringLiteral("B")}));

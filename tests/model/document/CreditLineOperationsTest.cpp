@@ -84,10 +84,13 @@ TEST(CreditLineOperations, RenamingACategory)
     // reference to its text, leaves the others and the renamed card as they are.
     l.transactions.append(tx("4", "2025-01-02", 7, QStringLiteral("a")));
     const CreditLine renamed = renamingCategory(l, QStringLiteral("a"), QStringLiteral("b"));
+    // Only the renamed transactions are copied; the others stay the card's own records.
+    for (qsizetype i = 0; i < l.transactions.size(); ++i)
+        EXPECT_EQ(renamed.transactions.sameRecord(i, l.transactions, i), i == 1 || i == 2) << i;
     CreditLine assigned = renamed;
-    assigned.transactions[0].category = QStringLiteral("q");
+    assigned.transactions.edit(0).category = QStringLiteral("q");
     CreditLine throughReference = renamed;
-    *throughReference.transactions[3].category = QStringLiteral("q");
+    *throughReference.transactions.edit(3).category = QStringLiteral("q");
     EXPECT_EQ(assigned.transactions[0].category, std::optional<QString>("q"));
     EXPECT_EQ(assigned.transactions[3].category, std::optional<QString>("b"));
     EXPECT_EQ(throughReference.transactions[0].category, std::optional<QString>("b"));

@@ -39,7 +39,7 @@ TEST(DocumentJson, ALargeDocumentReadsAlikeWithItsListsDecodedWhileParsed)
     for (int c = 0; c < 8; ++c) {
         CreditLine line = fixture.creditLines[c % fixture.creditLines.size()];
         line.id = QStringLiteral("card-%1").arg(c);
-        const QList<Transaction> seed = fixture.creditLines[0].transactions;
+        const TransactionList seed = fixture.creditLines[0].transactions;
         line.transactions.clear();
         for (int i = 0; i < 300; ++i) {
             Transaction t = seed[i % seed.size()];

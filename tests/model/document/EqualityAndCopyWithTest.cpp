@@ -13,7 +13,7 @@ namespace {
 AppData withTransactionEdited(const AppData& doc, qsizetype line, qsizetype index, const QString& subcategory)
 {
     QList<CreditLine> lines = doc.creditLines;
-    lines[line].transactions[index].subcategory = subcategory;
+    lines[line].transactions.edit(index).subcategory = subcategory;
     return doc.withCreditLines(std::move(lines));
 }
 
@@ -63,14 +63,14 @@ TEST(DocumentEquality, SharedStorageComparesWithoutLookingAtElements)
 {
     AppData doc = modeltest::fixtureDocument();
     QList<CreditLine> lines = doc.creditLines;
-    lines[0].transactions[0].amount = std::nan("");
+    lines[0].transactions.edit(0).amount = std::nan("");
     doc = doc.withCreditLines(lines);
     // A NaN is never equal to itself, so only the storage check can make these equal.
     const AppData copy = doc;
     EXPECT_EQ(copy, doc);
     EXPECT_EQ(copy.withBills(doc.bills), doc);
     QList<CreditLine> separate = doc.creditLines;
-    separate[0].transactions = QList<Transaction>(doc.creditLines[0].transactions.cbegin(),
+    separate[0].transactions = TransactionList(doc.creditLines[0].transactions.cbegin(),
                                                   doc.creditLines[0].transactions.cend());
     EXPECT_FALSE(doc.withCreditLines(separate) == doc);  // separate storage: the NaN is compared and differs
 }
@@ -81,9 +81,9 @@ TEST(DocumentCopyWith, EditingOneTransactionCopiesOnlyWhatItTouches)
     const AppData edited = withTransactionEdited(doc, 1, 0, QStringLiteral("Transfer"));
     EXPECT_EQ(edited.bills.constData(), doc.bills.constData());
     EXPECT_EQ(edited.spendingEntries.constData(), doc.spendingEntries.constData());
-    EXPECT_EQ(edited.creditLines[0].transactions.constData(), doc.creditLines[0].transactions.constData());
-    EXPECT_EQ(edited.creditLines[2].transactions.constData(), doc.creditLines[2].transactions.constData());
-    EXPECT_NE(edited.creditLines[1].transactions.constData(), doc.creditLines[1].transactions.constData());
+    EXPECT_EQ(edited.creditLines[0].transactions.storage(), doc.creditLines[0].transactions.storage());
+    EXPECT_EQ(edited.creditLines[2].transactions.storage(), doc.creditLines[2].transactions.storage());
+    EXPECT_NE(edited.creditLines[1].transactions.storage(), doc.creditLines[1].transactions.storage());
     EXPECT_EQ(edited.creditLines[1].transactions[0].subcategory, QStringLiteral("Transfer"));
     EXPECT_FALSE(doc.creditLines[1].transactions[0].subcategory.has_value());  // the original is untouched
 }

@@ -22,44 +22,44 @@ Transaction charge(int n)
     return t;
 }
 
-QList<Transaction> charges(int count)
+TransactionList charges(int count)
 {
-    QList<Transaction> list;
+    TransactionList list;
     for (int i = 0; i < count; ++i) list.append(charge(i));
     return list;
 }
 
 struct Case {
     const char* name;
-    std::function<QList<Transaction>(QList<Transaction>)> change;
+    std::function<TransactionList(TransactionList)> change;
     CommonEnds ends;  // of the ten charges and the change's result
 };
 
 const QList<Case>& cases()
 {
     static const QList<Case> table = {
-        {"the same list", [](QList<Transaction> l) { return l; }, {10, 0}},
+        {"the same list", [](TransactionList l) { return l; }, {10, 0}},
         {"an equal copy in storage of its own",
-         [](QList<Transaction> l) {
-             QList<Transaction> copy;
+         [](TransactionList l) {
+             TransactionList copy;
              for (const Transaction& t : l) copy.append(t);
              return copy;
          },
          {10, 0}},
-        {"the first edited", [](QList<Transaction> l) { l[0].description = QStringLiteral("Edited"); return l; }, {0, 9}},
-        {"one in the middle edited", [](QList<Transaction> l) { l[4].amount = 99; return l; }, {4, 5}},
-        {"the last edited", [](QList<Transaction> l) { l[9].billed = true; return l; }, {9, 0}},
-        {"one added in the middle", [](QList<Transaction> l) { l.insert(3, charge(40)); return l; }, {3, 7}},
-        {"one added at the end", [](QList<Transaction> l) { l.append(charge(41)); return l; }, {10, 0}},
-        {"one removed", [](QList<Transaction> l) { l.removeAt(6); return l; }, {6, 3}},
-        {"two apart edited", [](QList<Transaction> l) {
-             l[2].amount = 1;
-             l[7].amount = 1;
+        {"the first edited", [](TransactionList l) { l.edit(0).description = QStringLiteral("Edited"); return l; }, {0, 9}},
+        {"one in the middle edited", [](TransactionList l) { l.edit(4).amount = 99; return l; }, {4, 5}},
+        {"the last edited", [](TransactionList l) { l.edit(9).billed = true; return l; }, {9, 0}},
+        {"one added in the middle", [](TransactionList l) { l.insert(3, charge(40)); return l; }, {3, 7}},
+        {"one added at the end", [](TransactionList l) { l.append(charge(41)); return l; }, {10, 0}},
+        {"one removed", [](TransactionList l) { l.removeAt(6); return l; }, {6, 3}},
+        {"two apart edited", [](TransactionList l) {
+             l.edit(2).amount = 1;
+             l.edit(7).amount = 1;
              return l;
          }, {2, 2}},
-        {"all removed", [](QList<Transaction>) { return QList<Transaction>(); }, {0, 0}},
+        {"all removed", [](TransactionList) { return TransactionList(); }, {0, 0}},
         // A record repeated next to itself: the ends do not overlap.
-        {"a neighbour's twin added", [](QList<Transaction> l) { l.insert(5, l.at(5)); return l; }, {6, 4}},
+        {"a neighbour's twin added", [](TransactionList l) { l.insert(5, l.at(5)); return l; }, {6, 4}},
     };
     return table;
 }
@@ -68,9 +68,9 @@ const QList<Case>& cases()
 
 TEST(ListChanges, TheEndsAreWhereBothVersionsHoldEqualRecords)
 {
-    const QList<Transaction> before = charges(10);
+    const TransactionList before = charges(10);
     for (const Case& c : cases()) {
-        const QList<Transaction> after = c.change(before);
+        const TransactionList after = c.change(before);
         EXPECT_EQ(commonEnds(before, after), c.ends) << c.name;
         EXPECT_EQ(transactionEnds(before, after), c.ends) << c.name;  // no scope open: walked each time
         ListComparisons scope;
@@ -80,9 +80,9 @@ TEST(ListChanges, TheEndsAreWhereBothVersionsHoldEqualRecords)
 
 TEST(ListChanges, AScopeWalksEachPairOnceAndNeverAnswersForAListChangedSince)
 {
-    const QList<Transaction> before = charges(10);
-    QList<Transaction> after = before;
-    after[4].amount = 99;
+    const TransactionList before = charges(10);
+    TransactionList after = before;
+    after.edit(4).amount = 99;
     ListComparisons scope;
     EXPECT_EQ(transactionEnds(before, after), (CommonEnds{4, 5}));
     EXPECT_EQ(transactionEnds(before, after), (CommonEnds{4, 5}));
@@ -93,18 +93,18 @@ TEST(ListChanges, AScopeWalksEachPairOnceAndNeverAnswersForAListChangedSince)
 
     // Edited where it stands after it was compared: the scope's copy keeps the old version, so the
     // edited list has storage of its own and is walked again.
-    after[8].amount = 1;
+    after.edit(8).amount = 1;
     EXPECT_EQ(transactionEnds(before, after), (CommonEnds{4, 1}));
     EXPECT_EQ(scope.walks(), 3);
     // A list made after another one was let go of is never taken for it: the scope holds every
     // list it compared, so no storage it knows is used again while it is open.
     {
-        QList<Transaction> once = before;
-        once[0].amount = 0;
+        TransactionList once = before;
+        once.edit(0).amount = 0;
         EXPECT_EQ(transactionEnds(before, once), (CommonEnds{0, 9}));
     }
-    QList<Transaction> next = before;
-    next[9].amount = 0;
+    TransactionList next = before;
+    next.edit(9).amount = 0;
     EXPECT_EQ(transactionEnds(before, next), (CommonEnds{9, 0}));
     EXPECT_EQ(scope.walks(), 5);
 
@@ -116,9 +116,9 @@ TEST(ListChanges, AScopeWalksEachPairOnceAndNeverAnswersForAListChangedSince)
 
 TEST(ListChanges, AnInnerScopeIsUsedWhileOpenAndTheOuterOneAfter)
 {
-    const QList<Transaction> before = charges(10);
-    QList<Transaction> after = before;
-    after[1].amount = 0;
+    const TransactionList before = charges(10);
+    TransactionList after = before;
+    after.edit(1).amount = 0;
     ListComparisons outer;
     transactionEnds(before, after);
     {
@@ -148,17 +148,17 @@ TEST(ListChanges, CardsAndDocumentsCompareAsTheirEqualityDoesWithTheWalkOrWithou
     const CardCase cardCases[] = {
         {"left as it was", [](CreditLine&) {}},
         {"its transactions copied", [](CreditLine& l) {
-             QList<Transaction> copy;
+             TransactionList copy;
              for (const Transaction& t : l.transactions) copy.append(t);
              l.transactions = copy;
          }},
-        {"its last transaction edited", [](CreditLine& l) { l.transactions[9].amount = 1; }},
-        {"its first transaction edited", [](CreditLine& l) { l.transactions[0].amount = 1; }},
+        {"its last transaction edited", [](CreditLine& l) { l.transactions.edit(9).amount = 1; }},
+        {"its first transaction edited", [](CreditLine& l) { l.transactions.edit(0).amount = 1; }},
         {"a transaction added", [](CreditLine& l) { l.transactions.append(charge(30)); }},
         {"its limit changed", [](CreditLine& l) { l.totalLimit = 5; }},
         {"its limit changed and a transaction edited", [](CreditLine& l) {
              l.totalLimit = 5;
-             l.transactions[3].amount = 1;
+             l.transactions.edit(3).amount = 1;
          }},
     };
     for (const CardCase& c : cardCases) {

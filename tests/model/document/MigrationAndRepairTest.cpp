@@ -108,7 +108,7 @@ TEST(TransactionIdRepair, NothingRepeatedKeepsTheSameStorage)
     lines[1].transactions.append(lines[1].transactions.first());
     const auto fixed = CreditLine::repairDuplicateTransactionIds(lines);
     ASSERT_TRUE(fixed.has_value());
-    EXPECT_EQ((*fixed)[0].transactions.constData(), doc.creditLines[0].transactions.constData());
+    EXPECT_EQ((*fixed)[0].transactions.storage(), doc.creditLines[0].transactions.storage());
     EXPECT_NE((*fixed)[1].transactions.last().id, lines[1].transactions.first().id);
 }
 

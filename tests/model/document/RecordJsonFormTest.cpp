@@ -94,6 +94,9 @@ public:
                 return;
             }
             fill(v.emplace());
+        } else if constexpr (std::is_same_v<T, TransactionList>) {
+            v.clear();
+            for (int i = 0; i < 2; ++i) v.append(make<Transaction>());
         } else if constexpr (IsList<T>::value) {
             v.resize(2);
             for (auto& element : v) fill(element);

@@ -40,7 +40,7 @@ CreditLine card(std::optional<QString> last4 = std::nullopt, std::optional<QStri
     line.id = QStringLiteral("visa");
     line.last4 = std::move(last4);
     line.currency = std::move(code);
-    line.transactions = std::move(transactions);
+    line.transactions = TransactionList(std::move(transactions));
     return line;
 }
 
@@ -106,7 +106,7 @@ QSet<qsizetype> walkedDuplicates(const QList<Parsed>& rows, const CreditLine& li
         const auto rate = rates.rate(code, t.date);
         return rate && *rate > 0 ? t.amount / *rate : t.amount;
     };
-    QList<Transaction> left = line.transactions;
+    TransactionList left = line.transactions;
     QSet<qsizetype> out;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!SR::belongsToCard(rows[i].cardLast4, line)) continue;

@@ -275,7 +275,7 @@ TEST(InstallmentPayment, TheRecordOnTheCardCarriesTheCardsCurrency)
         const std::optional<AppData> paid = toggle(d, monthRow(d, 1), c.withRates ? rates : pennrook::currency::FxRates{});
         ASSERT_TRUE(paid);
         EXPECT_TRUE(paid->spendingEntries.isEmpty());
-        const QList<Transaction>& txs = paid->creditLines.first().transactions;
+        const TransactionList& txs = paid->creditLines.first().transactions;
         ASSERT_EQ(txs.size(), 2);
         const Transaction& t = txs.first();  // put first
         EXPECT_EQ(t.id, QStringLiteral("installment-phone-m1"));

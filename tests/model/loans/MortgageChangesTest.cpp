@@ -464,7 +464,7 @@ TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
         EXPECT_EQ(recordsWithId(out, QLatin1String(id)), removed ? 0 : 2);
     }
     // A line without any of its records keeps its storage.
-    EXPECT_EQ(out.creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
+    EXPECT_EQ(out.creditLines[1].transactions.storage(), d.creditLines[1].transactions.storage());
 
     // The mortgage already gone: its month payments still go, and so do the records of the
     // prepayments the caller's copy of it names.

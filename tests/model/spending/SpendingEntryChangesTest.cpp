@@ -207,7 +207,7 @@ TEST(SpendingEntryChanges, TheDepositThroughEveryEdit)
         draft.depositCardId = row.depositCard;
         draft.expenseCardId = row.expenseCard;
         const AppData out = *save(d, draft);
-        const QList<Transaction>& onC = lineOf(out, "C").transactions;
+        const TransactionList& onC = lineOf(out, "C").transactions;
         if (row.depositStaysOnC) {
             ASSERT_EQ(onC.size(), 2) << row.name;
             EXPECT_EQ(onC[0].id, deposit.id) << row.name;

@@ -212,8 +212,12 @@ TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
                 card.transactions.append(t);
             }
             const auto byDate = [](const Transaction& a, const Transaction& b) { return a.date < b.date; };
-            if (l == 1) std::stable_sort(card.transactions.begin(), card.transactions.end(), byDate);
-            if (l == 2) std::stable_sort(card.transactions.rbegin(), card.transactions.rend(), byDate);
+            if (l == 1) card.transactions.stableSort(byDate);
+            if (l == 2) {
+                QList<Transaction> sorted = card.transactions.toList();
+                std::stable_sort(sorted.rbegin(), sorted.rend(), byDate);
+                card.transactions = TransactionList(std::move(sorted));
+            }
             d.creditLines.append(card);
         }
         return d;

@@ -36,14 +36,14 @@ Transaction charge(QString id, double amount = 50, std::optional<qint64> recorde
     return t;
 }
 
-CreditLine line(QString id, QList<Transaction> transactions)
+CreditLine line(QString id, TransactionList transactions)
 {
     CreditLine l;
     l.id = std::move(id);
     l.bankName = QStringLiteral("Bank");
     l.productName = QStringLiteral("Card");
     l.totalLimit = 1000;
-    l.transactions = std::move(transactions);
+    l.transactions = TransactionList(std::move(transactions));
     return l;
 }
 
@@ -159,12 +159,12 @@ TEST(StampRecorder, OnlyChangedCardsAreSettledAndMovedChargesKeepTheirRecorder)
                                                        line("b", {charge("b1", 7, 3), charge("m", 5), charge("n", 9)}),
                                                        before.creditLines.at(2)});
     const AppData after = spending::stampRecorder(before, changed, 9);
-    const QList<Transaction>& moved = after.creditLines.at(1).transactions;
+    const TransactionList& moved = after.creditLines.at(1).transactions;
     EXPECT_EQ(moved.at(1).recordedByAccountId, 3);  // found on the card it came from
     EXPECT_EQ(moved.at(2).recordedByAccountId, 9);  // new to the document
     EXPECT_EQ(after.creditLines.at(2).transactions.at(0).recordedByAccountId, std::nullopt);
     // Untouched records keep sharing storage with the change's result.
-    EXPECT_EQ(after.creditLines.at(2).transactions.constData(), changed.creditLines.at(2).transactions.constData());
+    EXPECT_EQ(after.creditLines.at(2).transactions.storage(), changed.creditLines.at(2).transactions.storage());
     EXPECT_EQ(after.spendingEntries.constData(), changed.spendingEntries.constData());
 }
 
@@ -172,12 +172,12 @@ TEST(StampRecorder, ATouchedChargeIsSettledWhereverTheEditPutsIt)
 {
     // A long card whose charges all carry what an edit form drops; each change touches one charge
     // ("t", recorded by 4 and billed) around untouched neighbours, and that charge alone is settled.
-    QList<Transaction> charges;
+    TransactionList charges;
     for (int i = 0; i < 12; ++i) charges.append(charge(QStringLiteral("c%1").arg(i), 10 + i, 1));
     Transaction kept = charge("t", 50, 4);
     kept.billed = true;
     kept.captureSource = QStringLiteral("receipt");
-    QList<Transaction> withT = charges;
+    TransactionList withT = charges;
     withT.insert(6, kept);
     const AppData before = withEntries({entry("e", 2)}, {line("card", withT), line("other", {charge("o", 3, 5)})});
 
@@ -185,34 +185,33 @@ TEST(StampRecorder, ATouchedChargeIsSettledWhereverTheEditPutsIt)
     edited.description = QStringLiteral("Edited");
     struct Case {
         const char* name;
-        std::function<QList<Transaction>(QList<Transaction>)> card;
-        std::function<QList<Transaction>(QList<Transaction>)> other;
+        std::function<TransactionList(TransactionList)> card;
+        std::function<TransactionList(TransactionList)> other;
     };
-    const auto same = [](QList<Transaction> list) { return list; };
-    const auto replaceT = [&](QList<Transaction> list) {
-        for (auto& t : list)
-            if (t.id == QStringLiteral("t")) t = edited;
+    const auto same = [](TransactionList list) { return list; };
+    const auto replaceT = [&](TransactionList list) {
+        list.replaceEach([](const Transaction& t) { return t.id == QStringLiteral("t"); }, edited);
         return list;
     };
     const Case cases[] = {
         {"edited in place", replaceT, same},
         {"edited after a charge before it was removed",
-         [&](QList<Transaction> list) { list.removeAt(2); return replaceT(list); }, same},
+         [&](TransactionList list) { list.removeAt(2); return replaceT(list); }, same},
         {"edited after a charge was added before it",
-         [&](QList<Transaction> list) { list.insert(1, charge("n", 1)); return replaceT(list); }, same},
-        {"edited and moved to the front", [&](QList<Transaction> list) {
+         [&](TransactionList list) { list.insert(1, charge("n", 1)); return replaceT(list); }, same},
+        {"edited and moved to the front", [&](TransactionList list) {
              list.removeAt(6);
              list.prepend(edited);
              return list;
          }, same},
         {"edited after two charges before it were removed",
-         [&](QList<Transaction> list) { list.remove(1, 2); return replaceT(list); }, same},
-        {"moved to the other card", [&](QList<Transaction> list) { list.removeAt(6); return list; },
-         [&](QList<Transaction> list) { list.append(edited); return list; }},
+         [&](TransactionList list) { list.remove(1, 2); return replaceT(list); }, same},
+        {"moved to the other card", [&](TransactionList list) { list.removeAt(6); return list; },
+         [&](TransactionList list) { list.append(edited); return list; }},
     };
     for (const auto& c : cases) {
-        const QList<Transaction> card = c.card(withT);
-        const QList<Transaction> other = c.other(before.creditLines.at(1).transactions);
+        const TransactionList card = c.card(withT);
+        const TransactionList other = c.other(before.creditLines.at(1).transactions);
         const AppData changed = withEntries({entry("e", 2)}, {line("card", card), line("other", other)});
         const AppData after = spending::stampRecorder(before, changed, 9);
         const Transaction* t = nullptr;
@@ -259,7 +258,7 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
     const int perCard = 200;
     const int entryCount = 300;
     const auto card = [&](const QString& id, std::optional<qint64> recorder) {
-        QList<Transaction> charges;
+        TransactionList charges;
         for (int i = 0; i < perCard; ++i) charges.append(charge(QStringLiteral("%1-%2").arg(id).arg(i), 10 + i, recorder));
         return line(id, charges);
     };
@@ -267,19 +266,19 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
     for (int i = 0; i < entryCount; ++i) entries.append(entry(QStringLiteral("entry-%1").arg(i), 2));
     const AppData start = withEntries(entries, {card("a", 3), card("b", 4), card("c", std::nullopt)});
 
-    const auto editCard = [](AppData d, int li, const std::function<void(QList<Transaction>&)>& edit) {
+    const auto editCard = [](AppData d, int li, const std::function<void(TransactionList&)>& edit) {
         QList<CreditLine> lines = d.creditLines;
         edit(lines[li].transactions);
         return d.withCreditLines(lines);
     };
     const auto describe = [&](int li, int i) {
         return [=](const AppData& d) {
-            return editCard(d, li, [&](QList<Transaction>& list) { list[i].description = QStringLiteral("Edited"); });
+            return editCard(d, li, [&](TransactionList& list) { list.edit(i).description = QStringLiteral("Edited"); });
         };
     };
     const auto add = [&](int li, const char* id) {
         return [=](const AppData& d) {
-            return editCard(d, li, [&](QList<Transaction>& list) { list.append(charge(QString::fromLatin1(id), 7)); });
+            return editCard(d, li, [&](TransactionList& list) { list.append(charge(QString::fromLatin1(id), 7)); });
         };
     };
     struct Step {
@@ -300,7 +299,7 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
          }, perCard + 2},
         {"a list replaced by an equal copy, and a charge added elsewhere", [&](const AppData& d) {
              QList<CreditLine> lines = d.creditLines;
-             QList<Transaction> copy;
+             TransactionList copy;
              for (const Transaction& t : lines.at(2).transactions) copy.append(t);
              lines[2].transactions = copy;
              lines[3].transactions.append(charge("d-2", 3));

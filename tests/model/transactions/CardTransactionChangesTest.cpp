@@ -132,7 +132,7 @@ TEST(CardTransactionChanges, AnEditStaysInItsPlaceAndANewOneLeads)
     AppData d = wallet();
     d.creditLines[0].transactions = {tx("t1", "2025-03-01", 10), tx("t2", "2025-03-02", 20)};
     d.creditLines[0].currency = QStringLiteral("USD");
-    d.creditLines[0].transactions[1].currencyAmount = 0.5;
+    d.creditLines[0].transactions.edit(1).currencyAmount = 0.5;
     CardTransactionDraft draft = editOf(d, "A", QStringLiteral("t2"));
     draft.currencyAmount = 0.75;
     d = saved(d, draft, usd);
@@ -290,7 +290,7 @@ TEST(CardTransactionChanges, ANewChargePaidPartlyWithRewards)
         draft.rewardSource = c.source;
         draft.rewardAmount = c.rewardAmount;
         const AppData out = saved(d, draft);
-        const QList<Transaction>& txs = lineOf(out, "A").transactions;
+        const TransactionList& txs = lineOf(out, "A").transactions;
         ASSERT_EQ(txs.size(), 2);
         EXPECT_EQ(txs[0].amount, c.settled);
         EXPECT_EQ(txs[0].category, std::optional<QString>("reward_redemption"));

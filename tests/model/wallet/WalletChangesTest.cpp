@@ -84,7 +84,7 @@ TEST(RewardTotals, TheTypedTotalBecomesTheAdjustmentOverTheRules)
     d.creditLines[0].pointsProgram->rupiahPerPoint = 12;
     const AppData out = rewards::settingRewardTotal(d, QStringLiteral("card"), RewardSource::points, 1500, kToday);
     EXPECT_EQ(out.creditLines.first().pointsProgram->rupiahPerPoint, 12);
-    EXPECT_EQ(out.creditLines.first().transactions.constData(), d.creditLines.first().transactions.constData());
+    EXPECT_EQ(out.creditLines.first().transactions.storage(), d.creditLines.first().transactions.storage());
 
     // No cashback programme, or no such card: nothing changes.
     EXPECT_EQ(rewards::settingRewardTotal(d, QStringLiteral("card"), RewardSource::cashback, 10, kToday), d);
@@ -131,7 +131,7 @@ TEST(BalanceAdjustment, TheAdjustmentMakesTheRemainingLimitReadWhatWasTyped)
     EXPECT_EQ(card.transactions.first().amount, 500'000);
     EXPECT_EQ(card.transactions.first().id, QStringLiteral("ADJ"));
     EXPECT_FALSE(card.transactions.first().category.has_value());
-    EXPECT_EQ(out->creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
+    EXPECT_EQ(out->creditLines[1].transactions.storage(), d.creditLines[1].transactions.storage());
 
     // A charge committed between the sheet's opening and the save is taken into account.
     AppData later = d;
@@ -258,7 +258,7 @@ TEST(Transfer, BothSidesInOneChange)
     EXPECT_EQ(i.amount, -500'000);
     EXPECT_EQ(i.description, QStringLiteral("Top Up from BCA Tahapan"));
     EXPECT_EQ(i.createdAt, o.createdAt);
-    EXPECT_EQ(out->creditLines[4].transactions.constData(), d.creditLines[4].transactions.constData());
+    EXPECT_EQ(out->creditLines[4].transactions.storage(), d.creditLines[4].transactions.storage());
 
     // One side deleted before the commit: nothing at all.
     AppData gone = d;
@@ -352,14 +352,14 @@ TEST(StatementImport, RowsBecomeTransactionsInOnePass)
     d.creditLines = {usd, line(QStringLiteral("plain")), line(QStringLiteral("untouched"), CreditLineType::creditCard, 0,
                                                               {tx(QStringLiteral("u"), QStringLiteral("2025-01-01"), 1)})};
     const AppData out = wallet::importingStatement(d, QStringLiteral("usd"), txs, ratesWith({{"USD", 16000}}));
-    const QList<Transaction>& list = out.creditLines.first().transactions;
+    const TransactionList& list = out.creditLines.first().transactions;
     ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].id, QStringLiteral("ID3"));  // the last row first
     EXPECT_EQ(list[2].id, QStringLiteral("ID1"));
     EXPECT_EQ(list[3].id, QStringLiteral("old"));
     EXPECT_EQ(list[0].currencyAmount, 1);      // filled at the day's rate
     EXPECT_EQ(list[1].currencyAmount, -12.5);  // given
-    EXPECT_EQ(out.creditLines[2].transactions.constData(), d.creditLines[2].transactions.constData());
+    EXPECT_EQ(out.creditLines[2].transactions.storage(), d.creditLines[2].transactions.storage());
 
     const AppData plain = wallet::importingStatement(d, QStringLiteral("plain"), txs, ratesWith({{"USD", 16000}}));
     EXPECT_FALSE(plain.creditLines[1].transactions[0].currencyAmount.has_value());

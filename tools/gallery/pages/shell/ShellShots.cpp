@@ -54,7 +54,7 @@ model::AppData galleryDocument()
     QList<model::CreditLine> lines = d.creditLines;
     int todays = 0;
     for (model::CreditLine& line : lines) {
-        QList<model::Transaction> kept;
+        model::TransactionList kept;
         double balance = 0;
         for (model::Transaction t : line.transactions) {
             if (t.date == today && t.amount > 0 && ++todays > 2) continue;
