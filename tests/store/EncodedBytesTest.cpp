@@ -261,7 +261,7 @@ TEST(EncodedBytes, AnEditsTextSharesWhatItDidNotChangeAndGivesThePlainBytes)
     };
     std::vector<Case> cases;
     {
-        const AppData d = editedLine(1, [](model::CreditLine& l) { l.transactions[5].description = QStringLiteral("Edited"); });
+        const AppData d = editedLine(1, [](model::CreditLine& l) { l.transactions.edit(5).description = QStringLiteral("Edited"); });
         cases.push_back({"one transaction edited", d, plain(d.creditLines[1])});
     }
     {
