@@ -11,6 +11,7 @@
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassCapsuleButton.h"
+#include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/Accent.h"
@@ -535,29 +536,35 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
     const bool fresh = t.status == AdminTesterStatus::new_;
-    auto* status = new ui::GlassCapsuleButton(fresh ? QStringLiteral("Mark Added")
-                                              : t.status == AdminTesterStatus::added ? QStringLiteral("Send Install Email")
-                                                                                     : QStringLiteral("Send Again"),
-                                              fresh ? QStringLiteral("checkmark") : QStringLiteral("envelope"), actions);
+    using Look = ui::PNCapsuleButtonStyle::Kind;
+    const auto capsule = [actions](const QString& title, const QString& symbol, Look kind) {
+        auto* b = new ui::PNCapsuleButton(title, {kind, false, true}, actions);
+        b->setSystemImage(symbol);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return b;
+    };
+    // The status action: a new sign-up is marked added (primary); an added tester's first install
+    // e-mail is the page's call to action (accent); sending again is secondary.
+    auto* status = fresh ? capsule(QStringLiteral("Mark Added"), QStringLiteral("checkmark"), Look::primary)
+                   : t.status == AdminTesterStatus::added
+                       ? capsule(QStringLiteral("Send Install Email"), QStringLiteral("envelope"), Look::accent)
+                       : capsule(QStringLiteral("Send Again"), QStringLiteral("envelope"), Look::secondary);
     status->setObjectName(fresh ? QStringLiteral("testers.detail.markAdded") : QStringLiteral("testers.detail.email"));
-    status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (fresh) connect(status, &QAbstractButton::clicked, this, [this, t] { markAdded(t); });
     else connect(status, &QAbstractButton::clicked, this, [this, t] { confirm({Kind::email, {t}})->open(); });
     stack->addWidget(status);
     auto* pair = new QHBoxLayout;
     pair->setSpacing(10);
     const bool copied = m_copied == copyKeyOf(t);
-    auto* copy = new ui::GlassCapsuleButton(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Email"),
-                                            copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), actions);
+    auto* copy = capsule(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Email"),
+                         copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), Look::secondary);
     copy->setObjectName(QStringLiteral("testers.detail.copy"));
     connect(copy, &QAbstractButton::clicked, this, [this, t] { copyEmail(t); });
-    auto* remove = new ui::GlassCapsuleButton(QStringLiteral("Delete\u2026"), QStringLiteral("trash"), actions);
+    auto* remove = capsule(QStringLiteral("Delete\u2026"), QStringLiteral("trash"), Look::destructive);
     remove->setObjectName(QStringLiteral("testers.detail.delete"));
     connect(remove, &QAbstractButton::clicked, this, [this, t] { confirm({Kind::remove, {t}})->open(); });
-    for (auto* b : {copy, remove}) {
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        pair->addWidget(b);
-    }
+    pair->addWidget(copy);
+    pair->addWidget(remove);
     stack->addLayout(pair);
     column->addWidget(actions);
     column->addStretch(1);

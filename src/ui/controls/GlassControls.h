@@ -220,6 +220,8 @@ public:
     void setSystemImage(const QString& systemImage);
     void setButtonStyle(PNCapsuleButtonStyle style);
     PNCapsuleButtonStyle buttonStyle() const { return m_style; }
+    QString title() const { return text(); }
+    QString systemImage() const { return m_systemImage; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

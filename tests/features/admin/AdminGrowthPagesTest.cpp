@@ -19,6 +19,7 @@
 #include "model/admin/AdminDownloadsPage.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassCapsuleButton.h"
+#include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
 #include "interface/AdminGrowthAccess.h"
 
@@ -606,7 +607,7 @@ TEST_F(AdminTestersView, TheActionsTakeTheFirstArrangementThatFitsTheWidth)
 
 // The install e-mail buttons carry the outline envelope, the row of actions and the detail alike,
 // and every symbol they ask for is one the kit can draw.
-TEST_F(AdminTestersView, TheInstallEmailButtonsCarryTheOutlineEnvelope)
+TEST_F(AdminTestersView, TheActionButtonsCarryTheirSymbolsAndTheDetailsCapsulesTheirKinds)
 {
     app::admin::AdminStore& store = open([&](const AdminConsoleRequest& r) -> FakeApp::Answer {
         if (r.path == QLatin1String("/api/console/testers")) return {200, testersPage()};
@@ -615,23 +616,37 @@ TEST_F(AdminTestersView, TheInstallEmailButtonsCarryTheOutlineEnvelope)
     run(store.refresh(AdminPage::testers, false, false));
     AdminTestersPage page(bridge);
     ASSERT_EQ(page.rows().size(), 4);
+    using Look = ui::PNCapsuleButtonStyle::Kind;
     const struct {
         int row;  // picked first, or -1 for the row of actions
         const char* button;
         const char* symbol;
+        Look look;  // the detail's capsules: the colour kind their status gives
     } cases[] = {
-        {-1, "testers.email", "envelope"},
-        {-1, "testers.markAll", "checkmark.circle"},
-        {0, "testers.detail.markAdded", "checkmark"},  // new
-        {2, "testers.detail.email", "envelope"},       // added
-        {3, "testers.detail.email", "envelope"},       // emailed
+        {-1, "testers.email", "envelope", {}},
+        {-1, "testers.markAll", "checkmark.circle", {}},
+        {0, "testers.detail.markAdded", "checkmark", Look::primary},  // new
+        {2, "testers.detail.email", "envelope", Look::accent},        // added
+        {3, "testers.detail.email", "envelope", Look::secondary},     // emailed
+        {3, "testers.detail.copy", "doc.on.doc", Look::secondary},
+        {3, "testers.detail.delete", "trash", Look::destructive},
     };
     for (const auto& c : cases) {
         if (c.row >= 0) page.rows()[c.row]->click();
-        auto* button = named<ui::GlassCapsuleButton>(&page, QLatin1String(c.button));
-        ASSERT_NE(button, nullptr) << c.button;
-        EXPECT_EQ(button->systemImage(), QLatin1String(c.symbol)) << c.button << " of row " << c.row;
-        EXPECT_TRUE(ui::hasSymbol(button->systemImage())) << c.symbol;
+        QString symbol;
+        if (c.row < 0) {
+            auto* button = named<ui::GlassCapsuleButton>(&page, QLatin1String(c.button));
+            ASSERT_NE(button, nullptr) << c.button;
+            symbol = button->systemImage();
+        } else {
+            auto* button = named<ui::PNCapsuleButton>(&page, QLatin1String(c.button));
+            ASSERT_NE(button, nullptr) << c.button;
+            symbol = button->systemImage();
+            EXPECT_EQ(button->buttonStyle().kind, c.look) << c.button << " of row " << c.row;
+            EXPECT_TRUE(button->buttonStyle().fillsWidth) << c.button;
+        }
+        EXPECT_EQ(symbol, QLatin1String(c.symbol)) << c.button << " of row " << c.row;
+        EXPECT_TRUE(ui::hasSymbol(symbol)) << c.symbol;
     }
 }
 
@@ -673,9 +688,9 @@ TEST_F(AdminTestersView, CopyMarkAllAndTheConfirmationsWords)
     EXPECT_EQ(page.copiedKey(), QStringLiteral("email:4"));
     // The picked sign-up's detail: six facts, and the copy of its own address says so.
     EXPECT_EQ(named<AdminInfoCard>(&page, QStringLiteral("testers.detail.facts"))->rowCount(), 6);
-    EXPECT_EQ(named<ui::GlassCapsuleButton>(&page, QStringLiteral("testers.detail.email"))->title(), QStringLiteral("Send Install Email"));
+    EXPECT_EQ(named<ui::PNCapsuleButton>(&page, QStringLiteral("testers.detail.email"))->title(), QStringLiteral("Send Install Email"));
     Q_EMIT page.rows()[2]->menuChosen(1);
-    EXPECT_EQ(named<ui::GlassCapsuleButton>(&page, QStringLiteral("testers.detail.copy"))->title(), QStringLiteral("Copied"));
+    EXPECT_EQ(named<ui::PNCapsuleButton>(&page, QStringLiteral("testers.detail.copy"))->title(), QStringLiteral("Copied"));
     EXPECT_EQ(copy->title(), QStringLiteral("Copy 2 New Emails"));
 
     page.setFilter(model::admin::AdminTesterStatus::added);
