@@ -125,7 +125,7 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_EQ(page.findChildren<GrowthTile*>().size() >= 12, true);
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.downloads"))->isHidden());
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
-    EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("overview.topCountries"))->rows().size(), 2);
+    EXPECT_EQ(named<AdminCountryRows>(&page, QStringLiteral("overview.topCountries"))->rows().size(), 2);
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());  // the one app has its revenue
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.growth"))->isHidden());
     {
@@ -140,9 +140,9 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
         EXPECT_TRUE(file.readAll().startsWith("\"date_utc\",\"revenue_idr_estimate\""));
     }
     // A top country opens its sheet, which asks for that country's downloads.
-    auto* top = named<GrowthBars>(&page, QStringLiteral("overview.topCountries"));
+    auto* top = named<AdminCountryRows>(&page, QStringLiteral("overview.topCountries"));
     top->resize(400, top->sizeHint().height());
-    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(10, GrowthBars::kRowHeight + 5));
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->rowRect(1).center());
     ASSERT_NE(page.countrySheet(), nullptr);
     EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("DE")).has_value(); }));
     page.countrySheet()->close();
@@ -164,6 +164,12 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     // "Manage Apps…" opens the console settings.
     menuAction(scope->menu(), QStringLiteral("Manage Apps\u2026"))->trigger();
     EXPECT_EQ(navigation().adminPage(), AdminPage::settings);
+    // Either downloads card's link opens the downloads page.
+    for (const char* link : {"overview.openDownloads", "overview.countriesLink"}) {
+        navigation().setAdminPage(AdminPage::overview);
+        named<QAbstractButton>(&page, QString::fromLatin1(link))->click();
+        EXPECT_EQ(navigation().adminPage(), AdminPage::downloads) << link;
+    }
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
