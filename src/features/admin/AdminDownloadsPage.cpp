@@ -414,8 +414,10 @@ AdminCountryRows::AdminCountryRows(QWidget* parent) : QWidget(parent)
 QString AdminCountryRows::paintedItemName(int item) const
 {
     if (item < 0 || item >= m_rows.size()) return {};
+    // The downloads page reads plain digits; the overview's rows read the count as they show it.
     const auto& country = m_rows[item].country;
-    return country.name + QStringLiteral(": ") + QString::number(country.total) + QStringLiteral(" downloads");
+    return country.name + QStringLiteral(": ") + (m_ranked ? QString::number(country.total) : growthGrouped(country.total)) +
+           QStringLiteral(" downloads");
 }
 
 QString AdminCountryRows::paintedItemDescription(int item) const

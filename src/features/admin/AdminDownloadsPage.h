@@ -148,7 +148,8 @@ private:
 // with a bar split by app. Pointing at a row points at its country on the map; a click opens it.
 // Each row is a button to assistive technology, named by its country and downloads and described
 // by its share. Without ranks (the overview's top countries) a row has no position, its bar runs
-// the whole width, and pointing at it says what a click does ("Inspect Spain downloads").
+// the whole width, pointing at it says what a click does ("Inspect Spain downloads"), and its
+// downloads are read in the locale's grouping.
 class AdminCountryRows : public QWidget, public AdminPaintedItems {
     Q_OBJECT
 public:

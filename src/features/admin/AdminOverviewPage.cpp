@@ -308,8 +308,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
 void AdminOverviewPage::openCountry(const QString& code)
 {
     if (m_sheet) m_sheet->close();
-    m_sheet = new AdminCountrySheet(m_growth, code, this);
-    m_sheet->show();
+    // The sheet covers the overview's apps, as the downloads page's does.
+    auto* sheet = new AdminCountrySheet(m_growth, m_console, code, this);
+    m_sheet = sheet;
+    sheet->present();
 }
 
 void AdminOverviewPage::selectScope(const QString& scope)

@@ -173,6 +173,25 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
+// A top country's sheet counts the apps the overview shows: another app alone has no Pennrook
+// users to show there, the built-in app has.
+TEST_F(AdminOverview, ATopCountrysSheetCoversTheOverviewsAppsNotOnlyTheBuiltInOne)
+{
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    auto* scope = named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"));
+    for (const auto& [app, users] : {std::pair{QStringLiteral("App A"), false}, std::pair{QStringLiteral("Pennrook"), true}}) {
+        menuAction(scope->menu(), app)->trigger();
+        ASSERT_TRUE(eventually([&] { return !store.isRefreshing() && bridge.growth().retention().has_value(); })) << app.toStdString();
+        page.openCountry(QStringLiteral("ID"));
+        auto* sheet = qobject_cast<AdminCountrySheet*>(page.countrySheet());
+        ASSERT_NE(sheet, nullptr) << app.toStdString();
+        EXPECT_EQ(sheet->showsUsers(), users) << app.toStdString();
+        sheet->close();
+    }
+}
+
 TEST_F(AdminOverview, ThePagesClockDecidesItsMonths)
 {
     app::admin::AdminStore& store = open(everything());

@@ -82,8 +82,8 @@ TEST_F(AdminOverviewDownloadCards, TheCountriesCardShowsTheTopSixAndBothLinksOpe
     EXPECT_EQ(cards.countriesLink()->title(), QStringLiteral("Open Downloads"));
 }
 
-// The downloads page's rows keep their ranks and have no help of their own.
-TEST(AdminOverviewCountryRows, OnlyRowsWithoutRanksSayWhatAClickDoes)
+// The downloads page's rows keep their ranks, have no help of their own and read plain digits.
+TEST(AdminOverviewCountryRows, OnlyRowsWithoutRanksSayWhatAClickDoesAndGroupTheirCount)
 {
     const AdminDownloadsScope scope = scopeWith(2);
     AdminCountryRows rows;
@@ -92,6 +92,13 @@ TEST(AdminOverviewCountryRows, OnlyRowsWithoutRanksSayWhatAClickDoes)
     rows.setRanked(false);
     EXPECT_EQ(rows.rowHelp(0), QStringLiteral("Inspect ") + scope.countries[0].name + QStringLiteral(" downloads"));
     EXPECT_EQ(rows.rowHelp(2), QString());  // past the rows
+    // Read out as shown: grouped digits (the downloads page's ranked rows read plain ones).
+    AdminCountryListRow many = rows.rows()[0];
+    many.country.total = 12345;
+    rows.setRows({many});
+    EXPECT_EQ(rows.paintedItemName(0), many.country.name + QStringLiteral(": ") + QLocale().toString(qlonglong(12345)) + QStringLiteral(" downloads"));
+    rows.setRanked(true);
+    EXPECT_EQ(rows.paintedItemName(0), many.country.name + QStringLiteral(": 12345 downloads"));
 }
 
 TEST_F(AdminOverviewDownloadCards, TheChartStartsAfreshOnlyForAnotherScopeOrRange)
