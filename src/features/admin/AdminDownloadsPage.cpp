@@ -523,7 +523,7 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
             const QString f = growthCountryTitle(row.country.flag, {}).trimmed();
             ui::paint::drawTextLine(painter, lead(start, ui::paint::textWidth(flag, f)), f, flag, primary, Qt::AlignCenter);
         }
-        ui::paint::drawTextLine(painter, trail(end, 50), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, trail(end, m_ranked ? 50 : 48), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
         const QString total = growthGrouped(row.country.total);
         ui::paint::drawTextLine(painter, trail(end, ui::paint::textWidth(name, total)), total, name, primary, Qt::AlignTrailing | Qt::AlignVCenter);
         const double nameWidth = std::max(0.0, line.width() - start - end - 6);

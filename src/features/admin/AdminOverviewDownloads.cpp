@@ -74,9 +74,8 @@ OverviewDownloadsCards::OverviewDownloadsCards(QWidget* parent) : QWidget(parent
     m_countriesCard = new ui::Tile(countriesContent, kDownloadCardPadding, kDownloadCardRadius, true);
     m_countriesCard->setObjectName(QStringLiteral("overview.countriesCard"));
 
-    // The chart is the main column; the countries take 0.38 of the row, 285 to 390 points, and the
-    // two stack once the chart would be narrower than 390.
-    auto* columns = new ui::Columns({ui::geometry::ColumnsParams::Side::trailing, 285, 390, 0.38, 390, 12, 18, true}, this);
+    // The chart is the main column, the countries the side one.
+    auto* columns = new ui::Columns(kOverviewColumns, this);
     columns->addWidget(m_chartCard);
     columns->addWidget(m_countriesCard);
 

@@ -260,11 +260,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_revenueHeading->setObjectName(QStringLiteral("overview.revenueHeading"));
     addContent(m_revenueHeading);
     auto* revenueRow = new QWidget(this);
-    auto* revenueColumns = new QHBoxLayout(revenueRow);
-    revenueColumns->setContentsMargins(0, 0, 0, 0);
-    revenueColumns->setSpacing(12);
-    revenueColumns->addWidget(m_growthCard, 62);
-    revenueColumns->addWidget(m_mix, 38);
+    // The growth chart beside the subscription mix, stacked when narrow (as the downloads cards are).
+    auto* revenueColumns = new ui::Columns(kOverviewColumns, revenueRow);
+    revenueColumns->addWidget(m_growthCard);
+    revenueColumns->addWidget(m_mix);
     m_revenueRow = revenueRow;
     addContent(revenueRow);
 

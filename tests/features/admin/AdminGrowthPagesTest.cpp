@@ -192,6 +192,36 @@ TEST_F(AdminOverview, ATopCountrysSheetCoversTheOverviewsAppsNotOnlyTheBuiltInOn
     }
 }
 
+// Both rows of two cards stand side by side in a wide window and stack in a narrow one, each
+// pair as tall as each other while side by side.
+TEST_F(AdminOverview, ItsRowsOfTwoCardsStackWhenTheWindowIsNarrow)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const std::pair<const char*, const char*> pairs[] = {{"overview.downloadsCard", "overview.countriesCard"},
+                                                         {"overview.growth", "overview.mix"}};
+    for (const auto& [width, sideBySide] : {std::pair{1400, true}, std::pair{700, false}}) {
+        page.resize(width, 900);
+        QCoreApplication::processEvents();
+        for (const auto& [main, side] : pairs) {
+            const QRect a = named<QWidget>(&page, QString::fromLatin1(main))->geometry();
+            const QRect b = named<QWidget>(&page, QString::fromLatin1(side))->geometry();
+            if (sideBySide) {
+                EXPECT_EQ(b.top(), a.top()) << main << " at " << width;
+                EXPECT_EQ(b.height(), a.height()) << main << " at " << width;
+                EXPECT_GT(b.left(), a.right()) << main << " at " << width;
+            } else {
+                EXPECT_EQ(b.left(), a.left()) << main << " at " << width;
+                EXPECT_EQ(b.top(), a.bottom() + 1 + 18) << main << " at " << width;
+            }
+        }
+    }
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
 TEST_F(AdminOverview, ThePagesClockDecidesItsMonths)
 {
     app::admin::AdminStore& store = open(everything());
