@@ -20,8 +20,11 @@ using namespace model::admin;
 
 namespace {
 
-// Both cards: a filled tile of the row's height, padded 16 with corners of 20.
+// Both cards: a tile padded 16 with corners of 20, as tall as the row. The row's columns give it
+// that height; its content then takes all of it, so the countries card's spacer can put the link
+// at the foot (a filling tile would keep its content at the content's own height).
 constexpr double kDownloadCardPadding = 16, kDownloadCardRadius = 20;
+constexpr bool kDownloadCardKeepsItsContentsHeight = false;
 constexpr int kDownloadChartHeight = 220;
 
 QVBoxLayout* downloadCardColumn(QWidget* content, int spacing)
@@ -48,7 +51,7 @@ OverviewDownloadsCards::OverviewDownloadsCards(QWidget* parent) : QWidget(parent
     m_chart->setObjectName(QStringLiteral("overview.downloadsChart"));
     chartColumn->addWidget(m_chart);
     chartColumn->addStretch(1);
-    m_chartCard = new ui::Tile(chartContent, kDownloadCardPadding, kDownloadCardRadius, true);
+    m_chartCard = new ui::Tile(chartContent, kDownloadCardPadding, kDownloadCardRadius, kDownloadCardKeepsItsContentsHeight);
     m_chartCard->setObjectName(QStringLiteral("overview.downloadsCard"));
 
     // "Top countries" over the range, the rows (or why there are none), then the link at the foot.
@@ -71,7 +74,7 @@ OverviewDownloadsCards::OverviewDownloadsCards(QWidget* parent) : QWidget(parent
     m_countriesLink = new AdminLinkButton(QStringLiteral("Open Downloads"), countriesContent);
     m_countriesLink->setObjectName(QStringLiteral("overview.countriesLink"));
     countriesColumn->addWidget(m_countriesLink, 0, Qt::AlignLeading);
-    m_countriesCard = new ui::Tile(countriesContent, kDownloadCardPadding, kDownloadCardRadius, true);
+    m_countriesCard = new ui::Tile(countriesContent, kDownloadCardPadding, kDownloadCardRadius, kDownloadCardKeepsItsContentsHeight);
     m_countriesCard->setObjectName(QStringLiteral("overview.countriesCard"));
 
     // The chart is the main column, the countries the side one.

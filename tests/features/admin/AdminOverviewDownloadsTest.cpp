@@ -156,6 +156,9 @@ TEST_F(AdminOverviewDownloadCards, TheCardsShareARowUntilTheChartWouldBeNarrower
             EXPECT_EQ(countries.left(), chart.right() + 1 + 12) << c.width;
             EXPECT_EQ(countries.top(), chart.top()) << c.width;
             EXPECT_EQ(countries.height(), chart.height()) << c.width;  // both as tall as the row
+            // The shorter countries card keeps its link at its foot, inside its padding of 16.
+            QAbstractButton* link = cards.countriesLink();
+            EXPECT_NEAR(link->mapTo(cards.countriesCard(), QPoint(0, link->height())).y(), countries.height() - 16, 1) << c.width;
         } else {
             EXPECT_EQ(chart.width(), c.width) << c.width;
             EXPECT_EQ(countries.top(), chart.bottom() + 1 + 18) << c.width;

@@ -330,6 +330,15 @@ void addShots(Registry& r)
     r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("downloadCards"), {}, [] {
         return consoleWithGrowth(AdminPage::overview, 3, QStringLiteral("all"), [](GalleryGrowth& g) { fillOverview(g, 3, 60); });
     }).prepare = toDownloadCards;
+    // A range without a download anywhere: the chart says so and the countries card has its note.
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("downloadCardsEmpty"), {}, [] {
+        return consoleWithGrowth(AdminPage::overview, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) {
+            fillOverview(g, 1, 60);
+            g.downloadsReport->countries.clear();
+            for (auto& day : g.downloadsReport->daily) day.downloads.clear();
+            for (auto& app : g.downloadsReport->apps) app.downloads = 0;
+        });
+    }).prepare = toDownloadCards;
     r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("downloadCardsNarrow"), {}, [] {
         QWidget* w = consoleWithGrowth(AdminPage::overview, 3, QStringLiteral("all"), [](GalleryGrowth& g) { fillOverview(g, 3, 60); });
         w->setFixedSize(900, 1000);  // the chart would get less than 390 points beside the countries
