@@ -507,6 +507,12 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
             });
             record(QStringLiteral("console overview: key figure history"), QStringLiteral("console.metricHistory"), !opened);
             if (history) history->close();
+            // A top country's sheet.
+            auto* overview = static_cast<pennrook::features::admin::AdminOverviewPage*>(page);
+            overview->openCountry(QStringLiteral("ID"));
+            record(QStringLiteral("console overview: country sheet"), QStringLiteral("console.countrySheet"),
+                   !eventually([&] { return overview->countrySheet() && overview->countrySheet()->isVisible(); }));
+            if (overview->countrySheet()) overview->countrySheet()->close();
         }
         if (auto* downloads = qobject_cast<pennrook::features::admin::AdminDownloadsPage*>(page)) {
             downloads->openCountry(QStringLiteral("ID"));

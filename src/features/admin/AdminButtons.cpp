@@ -75,6 +75,15 @@ AdminLinkButton::AdminLinkButton(const QString& title, QWidget* parent) : KitBut
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void AdminLinkButton::setTitle(const QString& title)
+{
+    if (title == m_title) return;
+    m_title = title;
+    setLabel(title);
+    updateGeometry();
+    update();
+}
+
 QSize AdminLinkButton::sizeHint() const
 {
     const QFont font = ui::kitFont(13.5, FontWeight::semibold);

@@ -43,6 +43,8 @@ class AdminLinkButton : public ui::KitButton {
     Q_OBJECT
 public:
     explicit AdminLinkButton(const QString& title, QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
     QSize sizeHint() const override;
 
 protected:

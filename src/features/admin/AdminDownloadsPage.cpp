@@ -11,6 +11,7 @@
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminRetentionFigures.h"
 #include "ui/KitPainter.h"
+#include "ui/PlainText.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassCapsuleButton.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::admin {
@@ -412,8 +414,10 @@ AdminCountryRows::AdminCountryRows(QWidget* parent) : QWidget(parent)
 QString AdminCountryRows::paintedItemName(int item) const
 {
     if (item < 0 || item >= m_rows.size()) return {};
+    // The downloads page reads plain digits; the overview's rows read the count as they show it.
     const auto& country = m_rows[item].country;
-    return country.name + QStringLiteral(": ") + QString::number(country.total) + QStringLiteral(" downloads");
+    return country.name + QStringLiteral(": ") + (m_ranked ? QString::number(country.total) : growthGrouped(country.total)) +
+           QStringLiteral(" downloads");
 }
 
 QString AdminCountryRows::paintedItemDescription(int item) const
@@ -433,6 +437,31 @@ void AdminCountryRows::setRows(QList<AdminCountryListRow> rows)
     setFixedHeight(int(m_rows.size()) * kCountryRow);
     updateGeometry();
     update();
+}
+
+void AdminCountryRows::setRanked(bool ranked)
+{
+    m_ranked = ranked;
+    update();
+}
+
+QString AdminCountryRows::rowHelp(int row) const
+{
+    if (m_ranked || row < 0 || row >= m_rows.size()) return {};
+    return QStringLiteral("Inspect ") + m_rows[row].country.name + QStringLiteral(" downloads");
+}
+
+bool AdminCountryRows::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto row = rowAt(help->pos());
+        const QString text = row ? rowHelp(*row) : QString();
+        if (text.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), ui::plainToolTip(text), this, rowRect(*row));
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 QRect AdminCountryRows::rowRect(int row) const { return QRect(0, row * kCountryRow, width(), kCountryRow); }
@@ -489,18 +518,20 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
         const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + 8; return box; };
         const auto trail = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.left() + x, line.top(), w, line.height()) : QRectF(line.right() - x - w, line.top(), w, line.height()); x += w + 8; return box; };
         double start = 0, end = 0;
-        ui::paint::drawTextLine(painter, lead(start, 22), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
+        if (m_ranked) ui::paint::drawTextLine(painter, lead(start, 22), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
         if (!row.country.flag.isEmpty()) {
             const QString f = growthCountryTitle(row.country.flag, {}).trimmed();
             ui::paint::drawTextLine(painter, lead(start, ui::paint::textWidth(flag, f)), f, flag, primary, Qt::AlignCenter);
         }
-        ui::paint::drawTextLine(painter, trail(end, 50), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, trail(end, m_ranked ? 50 : 48), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
         const QString total = growthGrouped(row.country.total);
         ui::paint::drawTextLine(painter, trail(end, ui::paint::textWidth(name, total)), total, name, primary, Qt::AlignTrailing | Qt::AlignVCenter);
         const double nameWidth = std::max(0.0, line.width() - start - end - 6);
         const QString shown = QFontMetricsF(name).elidedText(row.country.name, Qt::ElideRight, nameWidth);
         ui::paint::drawTextLine(painter, lead(start, nameWidth), shown, name, primary, Qt::AlignLeading | Qt::AlignVCenter);
-        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - 5, r.width() - 30, 5) : QRectF(r.left() + 30, r.bottom() - 5, r.width() - 30, 5);
+        const double indent = m_ranked ? 30 : 0;  // under the name, past the position
+        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - 5, r.width() - indent, 5)
+                               : QRectF(r.left() + indent, r.bottom() - 5, r.width() - indent, 5);
         paintStackedBar(painter, bar, row.parts, ctx);
     }
 }

@@ -147,12 +147,17 @@ private:
 // The countries of the list beside the map, best first: position, flag, name, downloads and share,
 // with a bar split by app. Pointing at a row points at its country on the map; a click opens it.
 // Each row is a button to assistive technology, named by its country and downloads and described
-// by its share.
+// by its share. Without ranks (the overview's top countries) a row has no position, its bar runs
+// the whole width, pointing at it says what a click does ("Inspect Spain downloads"), and its
+// downloads are read in the locale's grouping.
 class AdminCountryRows : public QWidget, public AdminPaintedItems {
     Q_OBJECT
 public:
     explicit AdminCountryRows(QWidget* parent = nullptr);
     void setRows(QList<model::admin::AdminCountryListRow> rows);
+    void setRanked(bool ranked);
+    // The help shown while pointing at a row (none with ranks).
+    QString rowHelp(int row) const;
     const QList<model::admin::AdminCountryListRow>& rows() const { return m_rows; }
     QRect rowRect(int row) const;
     QSize sizeHint() const override;
@@ -170,6 +175,7 @@ Q_SIGNALS:
     void countryClicked(const QString& code);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -179,6 +185,7 @@ private:
     std::optional<int> rowAt(QPointF position) const;
     QList<model::admin::AdminCountryListRow> m_rows;
     std::optional<QString> m_pointed;
+    bool m_ranked = true;
 };
 
 // The built-in app's sign-ups over the report's range (its users for all time), when they are known.

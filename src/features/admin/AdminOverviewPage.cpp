@@ -5,6 +5,7 @@
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminMetricKit.h"
+#include "features/admin/AdminOverviewDownloads.h"
 #include "features/admin/AdminRevenuePage.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminScaffold.h"
@@ -219,14 +220,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_downloadsStatus->setObjectName(QStringLiteral("overview.downloadsStatus"));
     m_downloadTiles = new GrowthTileGrid(4, QStringLiteral("overview.download"), m_downloads);
     downloads->addWidget(m_downloadTiles);
-    auto* countries = new GrowthCard(QStringLiteral("Top countries"), m_downloads);
-    m_topCountries = new GrowthBars(countries);
-    m_topCountries->setObjectName(QStringLiteral("overview.topCountries"));
-    countries->body()->addWidget(m_topCountries);
-    connect(m_topCountries, &GrowthBars::rowClicked, this, [this](int row) {
-        if (row < m_topCodes.size()) openCountry(m_topCodes[row]);
-    });
-    downloads->addWidget(countries);
+    m_downloadCards = new OverviewDownloadsCards(m_downloads);
+    connect(m_downloadCards, &OverviewDownloadsCards::openDownloads, this, [this] { m_navigation.setAdminPage(AdminPage::downloads); });
+    connect(m_downloadCards, &OverviewDownloadsCards::countryClicked, this, &AdminOverviewPage::openCountry);
+    downloads->addWidget(m_downloadCards);
     addContent(m_downloads);
 
     m_growthCard = new GrowthCard(QStringLiteral("Revenue & growth"), this);
@@ -263,11 +260,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_revenueHeading->setObjectName(QStringLiteral("overview.revenueHeading"));
     addContent(m_revenueHeading);
     auto* revenueRow = new QWidget(this);
-    auto* revenueColumns = new QHBoxLayout(revenueRow);
-    revenueColumns->setContentsMargins(0, 0, 0, 0);
-    revenueColumns->setSpacing(12);
-    revenueColumns->addWidget(m_growthCard, 62);
-    revenueColumns->addWidget(m_mix, 38);
+    // The growth chart beside the subscription mix, stacked when narrow (as the downloads cards are).
+    auto* revenueColumns = new ui::Columns(kOverviewColumns, revenueRow);
+    revenueColumns->addWidget(m_growthCard);
+    revenueColumns->addWidget(m_mix);
     m_revenueRow = revenueRow;
     addContent(revenueRow);
 
@@ -311,8 +307,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
 void AdminOverviewPage::openCountry(const QString& code)
 {
     if (m_sheet) m_sheet->close();
-    m_sheet = new AdminCountrySheet(m_growth, code, this);
-    m_sheet->show();
+    // The sheet covers the overview's apps, as the downloads page's does.
+    auto* sheet = new AdminCountrySheet(m_growth, m_console, code, this);
+    m_sheet = sheet;
+    sheet->present();
 }
 
 void AdminOverviewPage::selectScope(const QString& scope)
@@ -406,7 +404,8 @@ void AdminOverviewPage::rebuild()
     m_downloads->setVisible(showsDownloads);
     if (showsDownloads) {
         m_downloadsStatus->setText(adminDownloadsStatusLine(*report));
-        const AdminDownloadsScope scope = AdminDownloadsScope::make(*report, overviewScopeApps(registered), all, growthCurrentApp(m_console));
+        m_downloadsScope = AdminDownloadsScope::make(*report, overviewScopeApps(registered), all, growthCurrentApp(m_console));
+        const AdminDownloadsScope& scope = *m_downloadsScope;
         AdminOverviewDownloadsInputs growthInputs;
         growthInputs.range = m_growth.downloadsRange();
         growthInputs.appsLabel = all ? QStringLiteral("All Apps") : growthCurrentApp(m_console).name;
@@ -425,16 +424,11 @@ void AdminOverviewPage::rebuild()
             downloadTiles.append(std::move(tile));
         }
         m_downloadTiles->setTiles(downloadTiles);
-        QList<GrowthBarRow> rows;
-        m_topCodes.clear();
-        const qint64 top = scope.countries.isEmpty() ? 0 : scope.countries.front().total;
-        for (qsizetype i = 0; i < std::min<qsizetype>(5, scope.countries.size()); ++i) {
-            const auto& c = scope.countries[i];
-            m_topCodes.append(c.code);
-            rows.append({growthCountryTitle(c.flag, c.name), growthGrouped(c.total),
-                         top > 0 ? double(c.total) / double(top) : 0, growthPaletteColor(0)});
-        }
-        m_topCountries->setRows(rows);
+        // The apps and the range make the chart's identity: another pair starts it afresh.
+        m_downloadCards->setScope(&scope, growthInputs.appsLabel + adminPeriodLabel(growthInputs.range), growthInputs.range);
+    } else {
+        m_downloadCards->setScope(nullptr, {}, m_growth.downloadsRange());
+        m_downloadsScope.reset();
     }
 
     // The subscription mix of the merged report, when every app in scope has one.

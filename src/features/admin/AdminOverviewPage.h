@@ -3,8 +3,10 @@
 #include <QtCore/QDateTime>
 
 #include <functional>
+#include <optional>
 
 #include "features/admin/AdminScaffold.h"
+#include "model/admin/AdminDownloadsScope.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -45,6 +47,8 @@ public:
     // The country sheet of a top country (the downloads page's own).
     void openCountry(const QString& code);
     QWidget* countrySheet() const { return m_sheet; }
+    // The downloads chart card and the top-countries card.
+    class OverviewDownloadsCards* downloadCards() const { return m_downloadCards; }
 
 private:
     void rebuild();
@@ -61,7 +65,8 @@ private:
     QWidget* m_downloads;
     ui::ThemedLabel* m_downloadsStatus = nullptr;  // how the App Store reports stand
     GrowthTileGrid* m_downloadTiles;
-    GrowthBars* m_topCountries;
+    class OverviewDownloadsCards* m_downloadCards;
+    std::optional<model::admin::AdminDownloadsScope> m_downloadsScope;  // what the cards show
     GrowthCard* m_mix;
     AdminCardHeader* m_mixHeader;
     QWidget* m_mixUnavailable;
@@ -81,7 +86,6 @@ private:
     class OverviewGrowthChart* m_growthChart;
     // The scope and period the growth chart was last given: another pair starts it afresh.
     QString m_growthIdentity;
-    QStringList m_topCodes;
     QPointer<QWidget> m_sheet;
 };
 

@@ -174,6 +174,16 @@ QString adminFlagLetters(const QString& flag)
 
 int adminDownloadsTableHeight(qsizetype days) { return int(std::min<qsizetype>(days * 34, 240)); }
 
+QList<std::pair<int, double>> adminCountryBarParts(const AdminDownloadsScope& scope, const AdminDownloadsScope::CountryRow& country,
+                                                   double scale)
+{
+    QList<std::pair<int, double>> parts;
+    for (const auto& app : scope.apps)
+        parts.append({adminDownloadsAppPaletteIndex(app.appleId, scope.data.apps),
+                      scale > 0 ? double(country.byApp.value(app.appleId, 0)) / scale : 0.0});
+    return parts;
+}
+
 AdminCountryList adminCountryList(const AdminDownloadsScope& scope, bool showAll)
 {
     AdminCountryList list;
@@ -182,11 +192,7 @@ AdminCountryList adminCountryList(const AdminDownloadsScope& scope, bool showAll
     const bool many = n >= 11;
     const qsizetype shown = showAll || !many ? n : 10;
     for (qsizetype i = 0; i < shown; ++i) {
-        AdminCountryListRow row{int(i + 1), scope.countries[i], {}};
-        for (const auto& app : scope.apps)
-            row.parts.append({adminDownloadsAppPaletteIndex(app.appleId, scope.data.apps),
-                              largest > 0 ? double(row.country.byApp.value(app.appleId, 0)) / largest : 0.0});
-        list.rows.append(std::move(row));
+        list.rows.append({int(i + 1), scope.countries[i], adminCountryBarParts(scope, scope.countries[i], largest)});
     }
     list.showAllButton = many;
     list.scrolls = showAll;

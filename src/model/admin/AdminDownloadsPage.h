@@ -93,5 +93,9 @@ struct AdminCountryList {
     bool scrolls = false;               // while all are asked for: the rows in a scroll view
 };
 AdminCountryList adminCountryList(const AdminDownloadsScope& scope, bool showAll);
+// A country's bar, one part per app in scope order: the app's palette index and its downloads
+// there over `scale` (an app the country has none of gets a part of 0).
+QList<std::pair<int, double>> adminCountryBarParts(const AdminDownloadsScope& scope, const AdminDownloadsScope::CountryRow& country,
+                                                   double scale);
 
 }  // namespace pennrook::model::admin

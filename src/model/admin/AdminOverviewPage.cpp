@@ -2,6 +2,8 @@
 
 #include "model/admin/AdminRevenueTotals.h"
 
+#include <algorithm>
+
 namespace pennrook::model::admin {
 
 AdminChartPeriod adminChartPeriod(const AdminPeriod& period)
@@ -96,6 +98,19 @@ QString adminOverviewEstimatesNote(const AdminCurrencyDisplay& currency)
     return QStringLiteral("Financial metrics are estimates in ") +
            (currency.currency == AdminCurrency::usd ? QStringLiteral("USD") : QStringLiteral("IDR")) +
            QStringLiteral(", not App Store proceeds. Conversion and churn use all available history. Missing data is shown as —.");
+}
+
+AdminOverviewTopCountries adminOverviewTopCountries(const AdminDownloadsScope& scope, AdminDownloadsRange range)
+{
+    constexpr qsizetype kShown = 6;
+    AdminOverviewTopCountries top;
+    const qsizetype n = scope.countries.size();
+    const double scale = n > 0 ? std::max(1.0, double(scope.countries.front().total)) : 1.0;
+    for (qsizetype i = 0; i < std::min(n, kShown); ++i)
+        top.rows.append({int(i + 1), scope.countries[i], adminCountryBarParts(scope, scope.countries[i], scale)});
+    top.caption = QStringLiteral("Downloads \u00B7 ") + adminPeriodLabel(range);
+    top.link = n > kShown ? QStringLiteral("See all ") + QString::number(n) + QStringLiteral(" countries") : QStringLiteral("Open Downloads");
+    return top;
 }
 
 }  // namespace pennrook::model::admin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/admin/AdminDownloads.h"
+#include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminOverviewFigures.h"
 #include "model/admin/AdminPeriod.h"
 #include "model/admin/AdminRevenue.h"
@@ -51,5 +52,15 @@ AdminOverviewInputs adminOverviewInputs(const AdminOverviewState& state);
 
 // "Financial metrics are estimates in IDR, not App Store proceeds. …"
 QString adminOverviewEstimatesNote(const AdminCurrencyDisplay& currency);
+
+// The overview's top-countries card: the first six countries of the scope, each bar split by app
+// on the scale of the first country's downloads (at least 1); its caption names the range, and
+// the link under the rows counts every country once there are more than six.
+struct AdminOverviewTopCountries {
+    QList<AdminCountryListRow> rows;
+    QString caption;  // "Downloads · Last 30 days"
+    QString link;     // "See all 14 countries", or "Open Downloads"
+};
+AdminOverviewTopCountries adminOverviewTopCountries(const AdminDownloadsScope& scope, AdminDownloadsRange range);
 
 }  // namespace pennrook::model::admin

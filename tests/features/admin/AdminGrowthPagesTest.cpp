@@ -127,7 +127,7 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     EXPECT_EQ(page.findChildren<GrowthTile*>().size() >= 12, true);
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.downloads"))->isHidden());
     EXPECT_TRUE(named<QWidget>(&page, QStringLiteral("overview.byApp"))->isHidden());
-    EXPECT_EQ(named<GrowthBars>(&page, QStringLiteral("overview.topCountries"))->rows().size(), 2);
+    EXPECT_EQ(named<AdminCountryRows>(&page, QStringLiteral("overview.topCountries"))->rows().size(), 2);
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.mix"))->isHidden());  // the one app has its revenue
     EXPECT_FALSE(named<QWidget>(&page, QStringLiteral("overview.growth"))->isHidden());
     {
@@ -142,9 +142,9 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
         EXPECT_TRUE(file.readAll().startsWith("\"date_utc\",\"revenue_idr_estimate\""));
     }
     // A top country opens its sheet, which asks for that country's downloads.
-    auto* top = named<GrowthBars>(&page, QStringLiteral("overview.topCountries"));
+    auto* top = named<AdminCountryRows>(&page, QStringLiteral("overview.topCountries"));
     top->resize(400, top->sizeHint().height());
-    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(10, GrowthBars::kRowHeight + 5));
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->rowRect(1).center());
     ASSERT_NE(page.countrySheet(), nullptr);
     EXPECT_TRUE(eventually([&] { return bridge.growth().countryDownloads(QStringLiteral("DE")).has_value(); }));
     page.countrySheet()->close();
@@ -166,6 +166,61 @@ TEST_F(AdminOverview, OneAppShowsItsFiguresAndThePeriodMenuChoosesWhatTheyCover)
     // "Manage Apps…" opens the console settings.
     menuAction(scope->menu(), QStringLiteral("Manage Apps\u2026"))->trigger();
     EXPECT_EQ(navigation().adminPage(), AdminPage::settings);
+    // Either downloads card's link opens the downloads page.
+    for (const char* link : {"overview.openDownloads", "overview.countriesLink"}) {
+        navigation().setAdminPage(AdminPage::overview);
+        named<QAbstractButton>(&page, QString::fromLatin1(link))->click();
+        EXPECT_EQ(navigation().adminPage(), AdminPage::downloads) << link;
+    }
+    EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
+}
+
+// A top country's sheet counts the apps the overview shows: another app alone has no Pennrook
+// users to show there, the built-in app has.
+TEST_F(AdminOverview, ATopCountrysSheetCoversTheOverviewsAppsNotOnlyTheBuiltInOne)
+{
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    auto* scope = named<GrowthMenuButton>(&page, QStringLiteral("overview-scope"));
+    for (const auto& [app, users] : {std::pair{QStringLiteral("App A"), false}, std::pair{QStringLiteral("Pennrook"), true}}) {
+        menuAction(scope->menu(), app)->trigger();
+        ASSERT_TRUE(eventually([&] { return !store.isRefreshing() && bridge.growth().retention().has_value(); })) << app.toStdString();
+        page.openCountry(QStringLiteral("ID"));
+        auto* sheet = qobject_cast<AdminCountrySheet*>(page.countrySheet());
+        ASSERT_NE(sheet, nullptr) << app.toStdString();
+        EXPECT_EQ(sheet->showsUsers(), users) << app.toStdString();
+        sheet->close();
+    }
+}
+
+// Both rows of two cards stand side by side in a wide window and stack in a narrow one, each
+// pair as tall as each other while side by side.
+TEST_F(AdminOverview, ItsRowsOfTwoCardsStackWhenTheWindowIsNarrow)
+{
+    app::admin::AdminStore& store = open(everything());
+    run(store.refresh(AdminPage::overview, false, false));
+    AdminOverviewPage page(bridge, navigation());
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const std::pair<const char*, const char*> pairs[] = {{"overview.downloadsCard", "overview.countriesCard"},
+                                                         {"overview.growth", "overview.mix"}};
+    for (const auto& [width, sideBySide] : {std::pair{1400, true}, std::pair{700, false}}) {
+        page.resize(width, 900);
+        QCoreApplication::processEvents();
+        for (const auto& [main, side] : pairs) {
+            const QRect a = named<QWidget>(&page, QString::fromLatin1(main))->geometry();
+            const QRect b = named<QWidget>(&page, QString::fromLatin1(side))->geometry();
+            if (sideBySide) {
+                EXPECT_EQ(b.top(), a.top()) << main << " at " << width;
+                EXPECT_EQ(b.height(), a.height()) << main << " at " << width;
+                EXPECT_GT(b.left(), a.right()) << main << " at " << width;
+            } else {
+                EXPECT_EQ(b.left(), a.left()) << main << " at " << width;
+                EXPECT_EQ(b.top(), a.bottom() + 1 + 18) << main << " at " << width;
+            }
+        }
+    }
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 

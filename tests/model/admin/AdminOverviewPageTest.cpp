@@ -76,4 +76,68 @@ TEST(AdminOverviewPage, TheEstimatesNoteNamesTheDisplayCurrency)
     EXPECT_TRUE(adminOverviewEstimatesNote({}).contains(QStringLiteral("in IDR,")));
 }
 
+// `n` countries with totals 2n, 2n - 2, … 2 split evenly between two apps, except that the last
+// country has downloads of the first app only (twice as many, so its total stays 2).
+AdminDownloadsScope topCountriesScope(int n)
+{
+    const QString own = QStringLiteral("6479462721"), other = QStringLiteral("6502817736");
+    AdminDownloads d;
+    d.configured = true;
+    d.apps = {{own, QStringLiteral("Pennrook"), 0, 0, 0, {}}, {other, QStringLiteral("Tamsel"), 0, 0, 0, {}}};
+    for (int i = 0; i < n; ++i) {
+        const qint64 half = n - i;
+        const QString code = QStringLiteral("C") + QChar(u'A' + i);
+        if (i + 1 < n) d.countries.append({code, {{own, half}, {other, half}}, 2 * half});
+        else d.countries.append({code, {{own, 2 * half}}, 2 * half});
+    }
+    return AdminDownloadsScope::make(d, {{QStringLiteral("pennrook"), QStringLiteral("Pennrook")}, {QStringLiteral("T"), QStringLiteral("Tamsel")}},
+                                     true, {QStringLiteral("pennrook"), QStringLiteral("Pennrook")});
+}
+
+TEST(AdminOverviewPage, TheTopCountriesAreTheFirstSixAndTheLinkCountsAllFromSevenOn)
+{
+    const struct {
+        int countries;
+        qsizetype rows;
+        const char* link;
+    } cases[] = {
+        {0, 0, "Open Downloads"},
+        {1, 1, "Open Downloads"},
+        {6, 6, "Open Downloads"},
+        {7, 6, "See all 7 countries"},
+        {14, 6, "See all 14 countries"},
+    };
+    for (const auto& c : cases) {
+        const AdminOverviewTopCountries top = adminOverviewTopCountries(topCountriesScope(c.countries), AdminDownloadsRange::quarter);
+        EXPECT_EQ(top.rows.size(), c.rows) << c.countries;
+        EXPECT_EQ(top.link, QString::fromLatin1(c.link)) << c.countries;
+        EXPECT_EQ(top.caption, QStringLiteral("Downloads \u00B7 Last 90 days")) << c.countries;
+        for (qsizetype i = 0; i < top.rows.size(); ++i) EXPECT_EQ(top.rows[i].country.code, QStringLiteral("C") + QChar(char16_t(u'A' + i)));
+    }
+    EXPECT_EQ(adminOverviewTopCountries(topCountriesScope(2), AdminDownloadsRange::all).caption, QStringLiteral("Downloads \u00B7 All time"));
+}
+
+TEST(AdminOverviewPage, EachTopCountrysBarIsSplitByAppOnTheFirstCountrysScale)
+{
+    const AdminOverviewTopCountries top = adminOverviewTopCountries(topCountriesScope(4), AdminDownloadsRange::month);
+    ASSERT_EQ(top.rows.size(), 4);
+    const auto sum = [](const QList<std::pair<int, double>>& parts) {
+        double s = 0;
+        for (const auto& p : parts) s += p.second;
+        return s;
+    };
+    // The first country (8, split 4 : 4) fills its bar; the others are shorter in proportion.
+    ASSERT_EQ(top.rows[0].parts.size(), 2);
+    EXPECT_DOUBLE_EQ(top.rows[0].parts[0].second, 0.5);
+    EXPECT_DOUBLE_EQ(sum(top.rows[0].parts), 1.0);
+    EXPECT_DOUBLE_EQ(sum(top.rows[1].parts), 6.0 / 8);
+    // The last country has none of the second app: a part of 0 in that app's place.
+    ASSERT_EQ(top.rows[3].parts.size(), 2);
+    EXPECT_DOUBLE_EQ(top.rows[3].parts[0].second, 2.0 / 8);
+    EXPECT_DOUBLE_EQ(top.rows[3].parts[1].second, 0.0);
+    // Each part in its app's colour, in the scope's order.
+    EXPECT_NE(top.rows[0].parts[0].first, top.rows[0].parts[1].first);
+    EXPECT_EQ(top.rows[3].parts[1].first, top.rows[0].parts[1].first);
+}
+
 }  // namespace adminOverviewPageTest

@@ -333,6 +333,31 @@ void addShots(Registry& r)
         if (auto* growth = w->findChild<features::admin::OverviewGrowthChart*>(); growth && growth->pick().dates().size() > 20)
             growth->pick().click(growth->pick().dates()[20]);
     };
+    // The overview scrolled to its downloads cards: the per-day chart beside the top countries, and
+    // in a narrow window the countries under the chart.
+    const auto toDownloadCards = [](QWidget* w) {
+        auto* cards = w->findChild<QWidget*>(QStringLiteral("overview.downloadCards"));
+        auto* page = w->findChild<features::admin::AdminOverviewPage*>();
+        if (cards && page && page->scrollArea())
+            page->scrollArea()->verticalScrollBar()->setValue(cards->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 60);
+    };
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("downloadCards"), {}, [] {
+        return consoleWithGrowth(AdminPage::overview, 3, QStringLiteral("all"), [](GalleryGrowth& g) { fillOverview(g, 3, 60); });
+    }).prepare = toDownloadCards;
+    // A range without a download anywhere: the chart says so and the countries card has its note.
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("downloadCardsEmpty"), {}, [] {
+        return consoleWithGrowth(AdminPage::overview, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) {
+            fillOverview(g, 1, 60);
+            g.downloadsReport->countries.clear();
+            for (auto& day : g.downloadsReport->daily) day.downloads.clear();
+            for (auto& app : g.downloadsReport->apps) app.downloads = 0;
+        });
+    }).prepare = toDownloadCards;
+    r.addScreen(admin, QStringLiteral("overview"), QStringLiteral("downloadCardsNarrow"), {}, [] {
+        QWidget* w = consoleWithGrowth(AdminPage::overview, 3, QStringLiteral("all"), [](GalleryGrowth& g) { fillOverview(g, 3, 60); });
+        w->setFixedSize(900, 1000);  // the chart would get less than 390 points beside the countries
+        return w;
+    }).prepare = toDownloadCards;
     const struct {
         const char* state;
         AdminTesterStatus status;
