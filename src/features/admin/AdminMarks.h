@@ -11,6 +11,9 @@
 namespace pennrook::ui {
 struct PaintContext;
 }
+namespace pennrook::model::admin {
+enum class AdminTier;
+}
 
 namespace pennrook::features::admin {
 
@@ -28,6 +31,9 @@ const ui::AdaptiveColor& consoleOrange();
 const ui::AdaptiveColor& consolePurple();
 // The avatar colours: the palette's orange, blue, pink, green, purple, amber, red and dark green.
 const QList<ui::AdaptiveColor>& avatarColors();
+// A plan tier's colour: free in the secondary ink, trial blue, premium green, lifetime the
+// palette's purple, admin red.
+const ui::AdaptiveColor& adminTierColor(model::admin::AdminTier tier);
 
 // The brand image of an app ("PennrookBrand" for the product's own); none draws the app symbol.
 enum class AdminAppIcon { pennrook, tamsel };
