@@ -12,6 +12,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 
+#include <QtGui/QEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QGridLayout>
@@ -97,10 +98,25 @@ TEST(AdminRetentionActivity, HoverInspectsAPinHoldsAndClearLetsGo)
     EXPECT_EQ(readout->text(), hint);
     EXPECT_FALSE(chart.clearButton()->isVisibleTo(&chart));
 
-    chart.setHover(QStringLiteral("Active this week"), true);
-    EXPECT_EQ(readout->text(), QStringLiteral("Active this week \u00B7 500 of 1,250 users \u00B7 40%"));
-    chart.setHover(QStringLiteral("Active this week"), false);
-    EXPECT_EQ(readout->text(), hint);
+    // The pointer entering a segment or a legend entry inspects its bucket; leaving lets it go.
+    const struct {
+        const char* what;
+        QWidget* target;
+        QString readout;
+    } hovers[] = {
+        {"segment", chart.bar()->findChild<QWidget*>(QStringLiteral("retention.activitySegment.Active this week")),
+         QStringLiteral("Active this week \u00B7 500 of 1,250 users \u00B7 40%")},
+        {"legend", chart.legendEntry(3), QStringLiteral("No visit recorded \u00B7 450 of 1,250 users \u00B7 36%")},
+    };
+    for (const auto& h : hovers) {
+        ASSERT_NE(h.target, nullptr) << h.what;
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(h.target, &enter);
+        EXPECT_EQ(readout->text(), h.readout) << h.what;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(h.target, &leave);
+        EXPECT_EQ(readout->text(), hint) << h.what;
+    }
 
     // A bucket without users has no segment but is pinned from the legend.
     auto* quiet = qobject_cast<QAbstractButton*>(chart.legendEntry(2));
