@@ -1,5 +1,6 @@
 #include "features/admin/AdminMarks.h"
 
+#include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminConsoleFigures.h"
 #include "model/admin/AdminDownloadsGrowth.h"
 #include "model/admin/AdminDownloadsScope.h"
@@ -62,6 +63,19 @@ const ui::AdaptiveColor& consoleMutedInk()
 {
     static const auto c = ui::adaptiveHexColor(u"#52514E", u"#C3C2B7");
     return c;
+}
+
+const ui::AdaptiveColor& adminTierColor(model::admin::AdminTier tier)
+{
+    using model::admin::AdminTier;
+    switch (tier) {
+    case AdminTier::free: return T::inkSecondary();
+    case AdminTier::trial: return T::info();
+    case AdminTier::premium: return T::positive();
+    case AdminTier::lifetime: return T::chartPalette()[6];
+    case AdminTier::admin: return T::negative();
+    }
+    return T::inkSecondary();
 }
 
 const QList<ui::AdaptiveColor>& avatarColors()

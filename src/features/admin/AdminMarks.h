@@ -14,6 +14,7 @@ struct PaintContext;
 namespace pennrook::model::admin {
 struct AdminStoreIdentity;
 enum class AdminGrowthAppIcon;
+enum class AdminTier;
 }
 
 namespace pennrook::features::admin {
@@ -32,6 +33,9 @@ const ui::AdaptiveColor& consoleOrange();
 const ui::AdaptiveColor& consolePurple();
 // The avatar colours: the palette's orange, blue, pink, green, purple, amber, red and dark green.
 const QList<ui::AdaptiveColor>& avatarColors();
+// A plan tier's colour: free in the secondary ink, trial blue, premium green, lifetime the
+// palette's purple, admin red.
+const ui::AdaptiveColor& adminTierColor(model::admin::AdminTier tier);
 
 // The brand image of an app ("PennrookBrand" for the product's own); none draws the app symbol.
 enum class AdminAppIcon { pennrook, tamsel };

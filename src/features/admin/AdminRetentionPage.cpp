@@ -3,6 +3,7 @@
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthKit.h"
 #include "features/admin/AdminMarks.h"
+#include "features/admin/AdminRetentionCards.h"
 #include "interface/AdminConsoleAccess.h"
 #include "interface/AdminGrowthAccess.h"
 #include "model/admin/AdminRetentionFigures.h"
@@ -12,6 +13,8 @@
 #include "ui/page/ShellKit.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+
+#include "ui/layout/KitLayouts.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -32,18 +35,6 @@ ui::ThemedLabel* line(const QString& t, double size, FontWeight weight, const ui
     return growthLabel(t, size, weight, color, parent, name, true);
 }
 
-ui::AdaptiveColor insightTint(AdminInsightColor c)
-{
-    switch (c) {
-    case AdminInsightColor::amber: return consoleAmber();
-    case AdminInsightColor::green: return consoleGreen();
-    case AdminInsightColor::indigo: return growthTint(2, 0);
-    case AdminInsightColor::red: return consoleRed();
-    case AdminInsightColor::accent: return ui::AccentStore::shared().color();
-    }
-    return growthPaletteColor(0);
-}
-
 QList<GrowthTileData> tilesOf(const QList<AdminGrowthMetric>& metrics)
 {
     QList<GrowthTileData> tiles;
@@ -62,19 +53,12 @@ QWidget* spinning(int height, const QString& name, QWidget* parent)
     return frame;
 }
 
-ui::AdaptiveColor faded(const ui::AdaptiveColor& c, double opacity)
-{
-    return {ui::withOpacity(c.light, opacity), ui::withOpacity(c.dark, opacity)};
-}
-
-QHBoxLayout* pair(QWidget* main, QWidget* side)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(main, 62);
-    row->addWidget(side, 38);
-    return row;
-}
+using Side = ui::geometry::ColumnsParams::Side;
+// The page's rows of two cards: a main column and a side column that stack when narrow.
+constexpr ui::geometry::ColumnsParams kFunnelRow{Side::trailing, 300, 440, 0.38, 420, 12, 18, true};
+constexpr ui::geometry::ColumnsParams kCohortRow{Side::trailing, 285, 380, 0.38, 480, 12, 18, true};
+constexpr ui::geometry::ColumnsParams kPlanRow{Side::trailing, 320, 640, 0.5, 320, 12, 18, true};
+constexpr ui::geometry::ColumnsParams kDownloadsRow{Side::trailing, 300, 420, 0.38, 420, 12, 18, true};
 
 }  // namespace
 
@@ -151,96 +135,47 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
                                    FontWeight::regular, T::inkTertiary(), funnel, QStringLiteral("retention.funnelNote")));
     auto* insights = new GrowthCard(QStringLiteral("Insights"), m_content);
     insights->setObjectName(QStringLiteral("retention.insights"));
-    int n = 0;
+    insights->body()->setSpacing(0);
     const auto found = adminRetentionInsights(r, m_now());
     if (found.isEmpty())
         insights->body()->addWidget(line(QStringLiteral("Not enough history yet."), 13.5, FontWeight::regular, T::inkTertiary(), insights,
                                          QStringLiteral("retention.noInsights")));
-    for (const auto& i : found) {
-        auto* head = line(i.head, 13.5, FontWeight::semibold, insightTint(i.color), insights, QStringLiteral("retention.insight.%1").arg(n++));
-        insights->body()->addWidget(head);
-        insights->body()->addWidget(line(i.body, 12.5, FontWeight::regular, T::inkSecondary(), insights));
-    }
+    addRetentionInsightRows(found, insights->body(), insights);
     insights->body()->addStretch(1);
-    column->addLayout(pair(funnel, insights));
+    column->addWidget(retentionColumns(kFunnelRow, funnel, insights, m_content));
 
-    auto* activity = new GrowthCard(QStringLiteral("Where your ") + locale.toString(r.users) + QStringLiteral(" users are now"), m_content);
-    activity->setObjectName(QStringLiteral("retention.activity"));
-    activity->setCaption(QStringLiteral("By the last time they opened Pennrook"));
-    auto* activityBars = new GrowthBars(activity);
-    const double users = std::max<double>(1, double(r.users));
-    activityBars->setRows({
-        {QStringLiteral("Active this week"), locale.toString(r.activity.week), double(r.activity.week) / users, consoleGreen()},
-        {QStringLiteral("Active this month, not this week"), locale.toString(r.activity.month), double(r.activity.month) / users,
-         faded(consoleGreen(), 0.45)},
-        {QStringLiteral("Quiet for 30+ days"), locale.toString(r.activity.quiet), double(r.activity.quiet) / users,
-         faded(T::inkTertiary(), 0.45)},
-        {QStringLiteral("No visit recorded"), locale.toString(r.activity.never), double(r.activity.never) / users, T::inkSecondary()},
-    });
-    activity->body()->addWidget(activityBars);
+    auto* activity = new AdminRetentionActivityChart(m_content);
+    activity->setFigures(r.users, r.activity);
     column->addWidget(activity);
 
     auto* cohorts = new GrowthCard(QStringLiteral("By sign-up week"), m_content);
     cohorts->setObjectName(QStringLiteral("retention.cohorts"));
     cohorts->setCaption(QStringLiteral("How many people from each week still use Pennrook"));
-    if (r.cohorts.isEmpty())
-        cohorts->body()->addWidget(line(QStringLiteral("No sign-ups yet."), 13, FontWeight::regular, T::inkSecondary(), cohorts));
-    for (qsizetype i = r.cohorts.size() - 1; i >= 0; --i) {
-        const auto& c = r.cohorts[i];
-        QStringList fields;
-        for (const auto& f : adminCohortFields(c)) fields.append(f.label + u' ' + f.value);
-        const bool tooNew = adminCohortIsTooNew(c.weekStart, m_now());
-        cohorts->body()->addWidget(line(adminCohortWeekLabel(c.weekStart) + (tooNew ? QStringLiteral(" · too new to judge") : QString()),
-                                        13, FontWeight::semibold, T::inkPrimary(), cohorts,
-                                        QStringLiteral("retention.cohort.") + c.weekStart));
-        cohorts->body()->addWidget(line(fields.join(QStringLiteral(" · ")), 12, FontWeight::regular, T::inkSecondary(), cohorts));
-    }
+    cohorts->body()->setSpacing(12);
+    cohorts->body()->addWidget(retentionCohortTable(r, m_now(), cohorts));
     cohorts->body()->addStretch(1);
     cohorts->body()->addWidget(line(QStringLiteral("Weeks start on Monday (UTC). The newest weeks are too new to judge."), 13,
                                     FontWeight::regular, T::inkTertiary(), cohorts, QStringLiteral("retention.cohortsNote")));
     auto* returns = new GrowthCard(QStringLiteral("Coming back over time"), m_content);
     returns->setObjectName(QStringLiteral("retention.returns"));
     returns->setCaption(QStringLiteral("Still opened Pennrook this many days after signing up"));
-    auto* returnBars = new GrowthBars(returns);
-    QList<GrowthBarRow> checkpoints;
-    for (const auto& row : adminReturnRows(r)) checkpoints.append({row.label + QStringLiteral(" · ") + row.caption, row.rate, row.fraction, consoleAmber()});
-    returnBars->setRows(checkpoints);
-    returns->body()->addWidget(returnBars);
-    returns->body()->addStretch(1);
-    column->addLayout(pair(cohorts, returns));
+    returns->body()->setSpacing(0);
+    addRetentionReturnRows(r, returns->body(), returns);
+    column->addWidget(retentionColumns(kCohortRow, cohorts, returns, m_content));
 
     auto* plans = new GrowthCard(QStringLiteral("Active this week by plan"), m_content);
     plans->setObjectName(QStringLiteral("retention.plans"));
     plans->setCaption(QStringLiteral("Share of each plan that opened Pennrook"));
-    auto* planBars = new GrowthBars(plans);
-    QList<GrowthBarRow> planRows;
-    for (const auto& p : adminPlanRows(r)) planRows.append({p.tier + QStringLiteral(" · ") + p.counts, p.share, p.fraction, consoleGreen()});
-    planBars->setRows(planRows);
-    plans->body()->addWidget(planBars);
-    if (const auto note = adminPlanTrialNote(r))
-        plans->body()->addWidget(line(*note, 12, FontWeight::regular, T::inkSecondary(), plans, QStringLiteral("retention.trialNote")));
-    plans->body()->addStretch(1);
+    plans->body()->setSpacing(0);
+    addRetentionPlanRows(r, plans->body(), plans);
     auto* countries = new GrowthCard(QStringLiteral("Active this week by country"), m_content);
     countries->setObjectName(QStringLiteral("retention.countries"));
     const AdminCountryActivity byCountry = adminCountryActivity(r);
-    countries->body()->addWidget(line(byCountry.caption, 12.5, FontWeight::regular, T::inkSecondary(), countries));
-    auto* countryBars = new GrowthBars(countries);
-    QList<GrowthBarRow> countryRows;
-    for (const auto& c : byCountry.first) {
-        const AdminCountryLabel label = adminCountryLabel(c.country);
-        countryRows.append({growthCountryTitle(label.flag, label.name),
-                            locale.toString(c.activeWeek) + QStringLiteral(" of ") + locale.toString(c.users),
-                            byCountry.top > 0 ? double(c.activeWeek) / byCountry.top : 0, growthPaletteColor(0)});
-    }
-    if (!byCountry.moreLabel.isEmpty()) countryRows.append({byCountry.moreLabel, locale.toString(byCountry.moreActive), 0, growthPaletteColor(0)});
-    countryBars->setRows(countryRows);
-    countries->body()->addWidget(countryBars);
+    countries->setCaption(byCountry.caption);
+    countries->body()->setSpacing(0);
+    addRetentionCountryRows(byCountry, countries->body(), countries);
     countries->body()->addStretch(1);
-    auto* lower = new QHBoxLayout;
-    lower->setSpacing(12);
-    lower->addWidget(plans, 1);
-    lower->addWidget(countries, 1);
-    column->addLayout(lower);
+    column->addWidget(retentionColumns(kPlanRow, plans, countries, m_content));
 
     column->addWidget(growthFootnote(QStringLiteral("Click a bar or row to inspect its figures. Active means the person opened Pennrook "
                                                     "while signed in. Use without an account is not counted."),
@@ -283,20 +218,12 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     auto* countries = new GrowthCard(QStringLiteral("Downloads by country"), m_content);
     countries->setObjectName(QStringLiteral("retention.downloadCountries"));
     countries->setCaption(QString::number(m_scope->countries.size()) + QStringLiteral(" countries \u00B7 ") + rangeLabel);
+    countries->body()->setSpacing(0);
+    addDownloadsCountryRows(*m_scope, rangeLabel, countries->body(), countries);
     if (m_scope->countries.isEmpty())
         countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(), countries));
-    auto* bars = new GrowthBars(countries);
-    QList<GrowthBarRow> rows;
-    const double top = m_scope->countries.isEmpty() ? 1 : std::max<double>(1, double(m_scope->countries.front().total));
-    for (qsizetype i = 0; i < std::min<qsizetype>(10, m_scope->countries.size()); ++i) {
-        const auto& c = m_scope->countries[i];
-        rows.append({growthCountryTitle(c.flag, c.name), QLocale().toString(c.total), double(c.total) / top,
-                     growthPaletteColor(0)});
-    }
-    bars->setRows(rows);
-    countries->body()->addWidget(bars);
     countries->body()->addStretch(1);
-    column->addLayout(pair(chartCard, countries));
+    column->addWidget(retentionColumns(kDownloadsRow, chartCard, countries, m_content));
 }
 
 }  // namespace pennrook::features::admin

@@ -72,18 +72,6 @@ ui::ThemedLabel* inspectorText(const QString& value, double size, FontWeight wei
     return new ui::ThemedLabel(value, size, weight, color, lines, parent);
 }
 
-const ui::AdaptiveColor& inspectorTierColor(AdminTier tier)
-{
-    switch (tier) {
-    case AdminTier::free: return T::inkSecondary();
-    case AdminTier::trial: return T::info();
-    case AdminTier::premium: return T::positive();
-    case AdminTier::lifetime: return T::chartPalette()[6];
-    case AdminTier::admin: return T::negative();
-    }
-    return T::inkSecondary();
-}
-
 const ui::AdaptiveColor& subscriptionColor(AdminSubscriptionColor color)
 {
     switch (color) {
@@ -280,7 +268,7 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
     badges->setObjectName(QStringLiteral("admin.inspector.badges"));
     new ui::EntryFlowLayout({6, 6, false}, badges);
     badges->layout()->addWidget(new ui::StatusPill(
-        tier == AdminTier::admin ? QStringLiteral("Administrator") : adminTierTitle(tier, m_app.pro), inspectorTierColor(tier), badges));
+        tier == AdminTier::admin ? QStringLiteral("Administrator") : adminTierTitle(tier, m_app.pro), adminTierColor(tier), badges));
     if (m_user.canceled && tier == AdminTier::premium)
         badges->layout()->addWidget(new ui::StatusPill(QStringLiteral("Canceled"), consoleOrange(), badges));
     if (const QString platform = platformName(detail && detail->platform ? detail->platform : m_user.platform);

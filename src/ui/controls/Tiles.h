@@ -126,6 +126,7 @@ public:
     // The glide of moveToFraction; none until the bar first moves.
     Motion* motion() const { return m_motion; }
     void setColor(const AdaptiveColor& color);
+    const AdaptiveColor& color() const { return m_color; }
     // The filled width for a track `width` wide.
     static double filledWidth(double fraction, double width, double height);
     QSize sizeHint() const override;

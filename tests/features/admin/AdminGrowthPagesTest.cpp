@@ -496,9 +496,10 @@ TEST_F(AdminRetentionView, TheReportFillsTheSectionsAndAnAppWithoutAccountsShows
             bool tooNew;
         } weeks[] = {{"2025-02-17", false}, {"2025-02-24", true}};
         for (const auto& w : weeks) {
-            auto* label = named<QLabel>(&early, QStringLiteral("retention.cohort.") + QString::fromLatin1(w.week));
-            ASSERT_NE(label, nullptr) << w.week;
-            EXPECT_EQ(label->text().endsWith(QStringLiteral(" \u00B7 too new to judge")), w.tooNew) << w.week;
+            ASSERT_NE(named<QLabel>(&early, QStringLiteral("retention.cohort.") + QString::fromLatin1(w.week)), nullptr) << w.week;
+            auto* active = named<QLabel>(&early, QStringLiteral("retention.cohortActive.") + QString::fromLatin1(w.week));
+            ASSERT_NE(active, nullptr) << w.week;
+            EXPECT_EQ(active->text() == QStringLiteral("New"), w.tooNew) << w.week;
         }
     }
 
@@ -512,6 +513,58 @@ TEST_F(AdminRetentionView, TheReportFillsTheSectionsAndAnAppWithoutAccountsShows
     EXPECT_EQ(withoutAccounts->notice().title, QStringLiteral("App A has no accounts"));
     EXPECT_FALSE(withoutAccounts->showsSpinner());
     EXPECT_NE(named<GrowthTile>(&page, QStringLiteral("retention.downloads.range")), nullptr);
+}
+
+TEST_F(AdminRetentionView, ItsRowsOfTwoCardsStandSideBySideAndStackWhenNarrow)
+{
+    app::admin::AdminStore& store = open(everything(), {QStringLiteral("A")}, everything());
+    run(store.refresh(AdminPage::retention, false, false));
+    AdminRetentionPage page(bridge);
+    ASSERT_EQ(page.state(), AdminRetentionPage::State::report);
+    using Side = ui::geometry::ColumnsParams::Side;
+    const struct {
+        const char* main;
+        const char* side;
+        double sideMin, sideMax, share, minMain;
+    } rows[] = {{"retention.funnel", "retention.insights", 300, 440, 0.38, 420},
+                {"retention.cohorts", "retention.returns", 285, 380, 0.38, 480},
+                {"retention.plans", "retention.countries", 320, 640, 0.5, 320}};
+    for (const auto& r : rows) {
+        QWidget* main = named<QWidget>(&page, QString::fromLatin1(r.main));
+        QWidget* side = named<QWidget>(&page, QString::fromLatin1(r.side));
+        ASSERT_NE(main, nullptr) << r.main;
+        ASSERT_NE(side, nullptr) << r.side;
+        ASSERT_EQ(main->parentWidget(), side->parentWidget()) << r.main;
+        auto* columns = qobject_cast<ui::Columns*>(main->parentWidget()->layout());
+        ASSERT_NE(columns, nullptr) << r.main;
+        const auto& p = columns->params();
+        EXPECT_EQ(p.side, Side::trailing) << r.main;
+        // The main column's minimum is the designed one unless its content needs more.
+        EXPECT_EQ(std::tuple(p.sideMin, p.sideMax, p.sideShare, p.minMain, p.spacing, p.stackSpacing, p.matchHeights),
+                  std::tuple(r.sideMin, r.sideMax, r.share, std::max(r.minMain, double(main->minimumSizeHint().width())), 12.0, 18.0, true))
+            << r.main;
+    }
+    QWidget* funnel = named<QWidget>(&page, QStringLiteral("retention.funnel"));
+    QWidget* insights = named<QWidget>(&page, QStringLiteral("retention.insights"));
+    QWidget* row = funnel->parentWidget();
+    row->layout()->setGeometry(QRect(0, 0, 1000, row->heightForWidth(1000)));
+    EXPECT_EQ(funnel->y(), insights->y());
+    EXPECT_LT(funnel->x(), insights->x());
+    EXPECT_EQ(funnel->height(), insights->height());
+    row->layout()->setGeometry(QRect(0, 0, 600, row->heightForWidth(600)));
+    EXPECT_GE(insights->y(), funnel->y() + funnel->height() + 18);
+    // However wide the page, no card is laid out narrower than its content needs.
+    for (int width : {700, 820, 1000, 1300}) {
+        for (const auto& r : rows) {
+            QWidget* main = named<QWidget>(&page, QString::fromLatin1(r.main));
+            QWidget* pair = main->parentWidget();
+            pair->layout()->setGeometry(QRect(0, 0, width, pair->heightForWidth(width)));
+            for (QWidget* card : {main, named<QWidget>(&page, QString::fromLatin1(r.side))}) {
+                EXPECT_GE(card->width(), card->minimumSizeHint().width()) << card->objectName().toStdString() << " at " << width;
+                EXPECT_LE(card->x() + card->width(), width) << card->objectName().toStdString() << " at " << width;
+            }
+        }
+    }
 }
 
 TEST_F(AdminRetentionView, NotOfferedShowsTheNotice)

@@ -10,9 +10,12 @@
 #include "features/admin/AdminGrowthChart.h"
 #include "features/admin/AdminKitChartControls.h"
 #include "features/admin/AdminOverviewPage.h"
+#include "features/admin/AdminRetentionCards.h"
+#include "features/admin/AdminRetentionPage.h"
 #include "features/admin/AdminSubscriptionMix.h"
 #include "features/admin/AdminTestersPage.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QScrollArea>
@@ -246,6 +249,33 @@ void addShots(Registry& r)
     r.addScreen(admin, QStringLiteral("retention"), QStringLiteral("report"), {}, [] {
         return consoleWithGrowth(AdminPage::retention, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) { fillOverview(g, 1, 60); });
     });
+    // The retention page scrolled to where its users are now (a bucket pinned), the sign-up weeks and
+    // the checkpoints; then to its plans and countries; and narrow, its rows of two cards stacked.
+    const struct {
+        const char* state;
+        const char* card;
+        QSize size;
+    } retentionScrolls[] = {{"activityPinned", "retention.activity", {}},
+                            {"plansAndCountries", "retention.plans", {}},
+                            {"narrow", "retention.cohorts", {1080, 760}}};  // the window's smallest width
+    for (const auto& shot : retentionScrolls) {
+        const QString card = QString::fromLatin1(shot.card);
+        const QSize size = shot.size;
+        r.addScreen(admin, QStringLiteral("retention"), QString::fromLatin1(shot.state), {}, [] {
+            return consoleWithGrowth(AdminPage::retention, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) { fillOverview(g, 1, 60); });
+        }).prepare = [card, size](QWidget* w) {
+            if (size.isValid()) {
+                w->setFixedSize(size);
+                QCoreApplication::processEvents();  // the page lays itself out at the new width
+            }
+            if (auto* activity = w->findChild<features::admin::AdminRetentionActivityChart*>())
+                activity->togglePin(QStringLiteral("Quiet for 30+ days"));
+            auto* target = w->findChild<QWidget*>(card);
+            auto* page = w->findChild<features::admin::AdminRetentionPage*>();
+            if (target && page && page->scrollArea())
+                page->scrollArea()->verticalScrollBar()->setValue(target->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 24);
+        };
+    }
     r.addScreen(admin, QStringLiteral("downloads"), QStringLiteral("week"), {}, [] {
         return consoleWithGrowth(AdminPage::downloads, 1, QStringLiteral("pennrook"), [](GalleryGrowth& g) {
             g.downloadsReport = downloadsReport(7, 7);
