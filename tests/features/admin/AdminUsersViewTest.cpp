@@ -13,6 +13,7 @@
 #include "features/admin/AdminUsersView.h"
 #include "interface/AdminUsersAccess.h"
 #include "model/admin/AdminDates.h"
+#include "model/admin/AdminDisplay.h"
 #include "model/admin/AdminUserFacts.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/controls/GlassControls.h"
