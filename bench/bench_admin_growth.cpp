@@ -2,7 +2,8 @@
 // days × 50 storefronts × 3 apps), a hover over the stacked chart of 365 days (which moves the
 // highlighted day and builds no bars), a hover across the country map (which repaints the two
 // tiles involved), and marking 1,200 testers added (three requests of 500, 500 and 200 ids against
-// a server that answers at once).
+// a server that answers at once), and a hover over the overview's revenue-and-growth chart of 365
+// days (the readout follows the day; the repaint is the plot's).
 //
 // Goal: the figures under 8 ms and a hover's repaint under 16 ms (the goal_ms counter).
 
@@ -11,6 +12,7 @@
 #include "app/admin/AdminStore.h"
 #include "app/admin/AdminTestersLoader.h"
 #include "features/admin/AdminDownloadsPage.h"
+#include "features/admin/AdminGrowthChart.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "platform/SecretStore.h"
@@ -18,6 +20,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -203,5 +206,34 @@ void BM_AdminDownloadsChartHoverFiveApps(benchmark::State& state)
     state.counters["goal_ms"] = 16;
 }
 BENCHMARK(BM_AdminDownloadsChartHoverFiveApps)->Unit(benchmark::kMillisecond);
+
+// One hover step over the overview's revenue and new customers of 365 days: the pointer moves to the
+// next day, the readout follows, and the plot repaints into an image.
+void BM_AdminGrowthChartHover(benchmark::State& state)
+{
+    QList<AdminGrowthPoint> points;
+    const QDateTime first(QDate(2024, 3, 21), QTime(0, 0), QTimeZone::utc());
+    for (int day = 0; day < 365; ++day)
+        points.append({first.addDays(day), 2'000'000.0 + 15'000.0 * ((day * 7) % 31), double((day * 5) % 23)});
+    features::admin::OverviewGrowthChart chart;
+    chart.resize(900, 420);
+    chart.setPoints(points, {});
+    chart.show();
+    QWidget& plot = *chart.plot();
+    QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    plot.render(&image);  // its first paint lays it out at its size
+    int day = 0;
+    for (auto _ : state) {
+        day = (day + 3) % 365;
+        const QPointF at(chart.dayPoint(day).x(), chart.plotArea().center().y());
+        QMouseEvent move(QEvent::MouseMove, at, plot.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&plot, &move);
+        benchmark::DoNotOptimize(chart.readoutTitle().size());
+        plot.render(&image);
+    }
+    state.counters["days"] = 365;
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_AdminGrowthChartHover)->Unit(benchmark::kMillisecond);
 
 }  // namespace

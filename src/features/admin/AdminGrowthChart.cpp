@@ -17,6 +17,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -89,7 +90,11 @@ public:
         if (!(m_customerMax > 0) || !std::isfinite(m_customerMax)) m_customerMax = 1;
         layoutAxes();
     }
-    void setCurrency(AdminCurrencyDisplay currency) { m_currency = std::move(currency); }
+    void setCurrency(AdminCurrencyDisplay currency)
+    {
+        m_currency = std::move(currency);
+        ++m_generation;
+    }
 
     // A series shown or hidden fades its marks in or out from where they stand (at once when
     // `animated` is false or motion is reduced).
@@ -110,6 +115,7 @@ public:
 
     const GrowthAxes& axes() const { return m_axes; }
     QRectF plotArea() const { return m_plot; }
+    int marksDrawn() const { return m_marksDrawn; }
     double xOf(qsizetype i) const { return m_x.map(double(i)); }
     // Heights on the money scale (0 to 1.1 of the largest revenue).
     double yOf(double money) const { return std::clamp(m_y.map(money), m_plot.top(), m_plot.bottom()); }
@@ -148,6 +154,21 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The grid, the axes' labels and the series, drawn at the plot's size; kept in a picture while
+    // nothing they show changes, so a hover draws the picture and its own rule and dots only.
+    void paintMarks(QPainter& painter, const ui::PaintContext& ctx) const;
+    struct MarksKey {
+        quint64 generation = 0;
+        const void* points = nullptr;
+        qsizetype count = 0;
+        QSize size;
+        qreal ratio = 0;
+        double revenueShown = 0, customersShown = 0;
+        QRgb divider = 0, ink = 0, revenue = 0, customers = 0;
+        bool operator==(const MarksKey&) const = default;
+    };
+    MarksKey marksKey(const ui::PaintContext& ctx) const;
+
     // Where the plot goes between the axes' labels, and the ticks of the three axes.
     void layoutAxes()
     {
@@ -156,6 +177,7 @@ private:
         const QFont font = ui::kitFont(T::chart::axisFontSize);
         const double line = ui::paint::lineHeight(font);
         m_axes = {};
+        ++m_generation;
 
         // Money at the leading edge, each tick a grid line.
         const double top = m_moneyMax * 1.1;
@@ -211,13 +233,75 @@ private:
     ui::Motion* m_revenueFade;
     ui::Motion* m_customersFade;
     double m_revenueFrom = 1, m_revenueTo = 1, m_customersFrom = 1, m_customersTo = 1;
+    quint64 m_generation = 0;
+    QPixmap m_marks;
+    MarksKey m_marksKey;
+    int m_marksDrawn = 0;
 };
+
+OverviewGrowthPlot::MarksKey OverviewGrowthPlot::marksKey(const ui::PaintContext& ctx) const
+{
+    return {m_generation,
+            m_chart.points().constData(),
+            m_chart.points().size(),
+            size(),
+            devicePixelRatioF(),
+            seriesOpacity(true),
+            seriesOpacity(false),
+            ctx.color(T::divider()).rgba(),
+            ctx.color(T::inkSecondary()).rgba(),
+            ctx.color(consoleGreen()).rgba(),
+            ctx.color(customersColor()).rgba()};
+}
 
 void OverviewGrowthPlot::paintEvent(QPaintEvent*)
 {
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const MarksKey key = marksKey(ctx);
+    if (m_marks.isNull() || !(key == m_marksKey)) {
+        m_marks = QPixmap((QSizeF(size()) * key.ratio).toSize());
+        m_marks.setDevicePixelRatio(key.ratio);
+        m_marks.fill(Qt::transparent);
+        QPainter marks(&m_marks);
+        marks.setRenderHint(QPainter::Antialiasing);
+        paintMarks(marks, ctx);
+        m_marksKey = key;
+        ++m_marksDrawn;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    painter.drawPixmap(0, 0, m_marks);
+
+    const auto& points = m_chart.points();
+    const QRectF r = m_plot;
+    const QColor ink = ctx.color(T::inkSecondary());
+    const QColor revenue = ctx.color(consoleGreen());
+    const QColor customers = ctx.color(customersColor());
+    const double revenueShown = key.revenueShown;
+    const double customersShown = key.customersShown;
+
+    // The inspected day: a dashed rule and a dot on each shown series that has the day.
+    const auto index = m_pick.activeIndex();
+    if (!index || *index >= points.size()) return;
+    const AdminGrowthPoint& p = points[*index];
+    const double x = xOf(*index);
+    QPen rule(ui::withOpacity(ink, 0.5), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    rule.setDashPattern({4, 3});
+    painter.setPen(rule);
+    painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    painter.setPen(Qt::NoPen);
+    const auto dot = [&](double money, const QColor& color, double opacity) {
+        painter.setOpacity(opacity);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(x, yOf(money)), 3.75, 3.75);
+    };
+    if (revenueShown > 0)
+        if (const auto v = m_currency.convert(p.revenue)) dot(*v, revenue, revenueShown);
+    if (const auto c = drawnCustomers(p); customersShown > 0 && c) dot(customersOnMoney(*c), customers, customersShown);
+}
+
+void OverviewGrowthPlot::paintMarks(QPainter& painter, const ui::PaintContext& ctx) const
+{
     const auto& points = m_chart.points();
     const QRectF r = m_plot;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -307,25 +391,6 @@ void OverviewGrowthPlot::paintEvent(QPaintEvent*)
             stroke(run, customers);
         painter.restore();
     }
-
-    // The inspected day: a dashed rule and a dot on each shown series that has the day.
-    const auto index = m_pick.activeIndex();
-    if (!index || *index >= points.size()) return;
-    const AdminGrowthPoint& p = points[*index];
-    const double x = xOf(*index);
-    QPen rule(ui::withOpacity(ink, 0.5), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    rule.setDashPattern({4, 3});
-    painter.setPen(rule);
-    painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
-    painter.setPen(Qt::NoPen);
-    const auto dot = [&](double money, const QColor& color, double opacity) {
-        painter.setOpacity(opacity);
-        painter.setBrush(color);
-        painter.drawEllipse(QPointF(x, yOf(money)), 3.75, 3.75);
-    };
-    if (revenueShown > 0)
-        if (const auto v = m_currency.convert(p.revenue)) dot(*v, revenue, revenueShown);
-    if (const auto c = drawnCustomers(p); customersShown > 0 && c) dot(customersOnMoney(*c), customers, customersShown);
 }
 
 OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_pick(new AdminChartPick(this))
@@ -444,6 +509,7 @@ bool OverviewGrowthChart::showsPlot() const
 
 QWidget* OverviewGrowthChart::plot() const { return m_plot; }
 const GrowthAxes& OverviewGrowthChart::axes() const { return m_plot->axes(); }
+int OverviewGrowthChart::marksDrawn() const { return m_plot->marksDrawn(); }
 QRectF OverviewGrowthChart::plotArea() const { return m_plot->plotArea(); }
 QPointF OverviewGrowthChart::dayPoint(qsizetype day) const { return {m_plot->xOf(day), m_plot->plotArea().center().y()}; }
 double OverviewGrowthChart::revenueOpacity() const { return m_plot->seriesOpacity(true); }

@@ -65,6 +65,9 @@ public:
     QPointF dayPoint(qsizetype day) const;
     // How strongly a series' marks are drawn: 1 shown, 0 hidden, in between while a chip's change
     // fades them.
+    // How often the grid, labels and series were drawn into the plot's kept picture (a hover or a
+    // pin draws only its rule and dots over it).
+    int marksDrawn() const;
     double revenueOpacity() const;
     double customersOpacity() const;
 

@@ -377,6 +377,33 @@ TEST_F(AdminGrowthChartView, AChipFadesItselfToHalfWithItsSeriesUnlessMotionIsRe
 
 // The readout writes whole customers in the user's grouping; counts no card sums up to still read
 // as numbers, or as the dash when they are none.
+TEST_F(AdminGrowthChartView, AHoverDrawsOverTheKeptMarksAndAChangeOfWhatTheyShowDrawsThemAgain)
+{
+    const auto drawnAfter = [&](const std::function<void()>& act) {
+        plot()->grab();
+        const int before = chart.marksDrawn();
+        act();
+        plot()->grab();
+        return chart.marksDrawn() - before;
+    };
+    EXPECT_EQ(drawnAfter([&] { point(1); }), 0) << "a hover";
+    EXPECT_EQ(drawnAfter([&] { click(4); }), 0) << "a pin";
+    EXPECT_EQ(drawnAfter([&] { chart.controls()->nextButton()->click(); }), 0) << "a step";
+    auto& display = locale::AmountDisplayStore::shared();
+    display.setReduceMotion(true);  // the series goes at once
+    EXPECT_EQ(drawnAfter([&] { QTest::mouseClick(chart.customersChip(), Qt::LeftButton); }), 1) << "a series hidden";
+    display.setReduceMotion(false);
+    EXPECT_EQ(drawnAfter([&] {
+                  auto points = sixDays();
+                  points[0].revenue = 900'000.0;
+                  chart.setPoints(points, currency);
+              }),
+              1)
+        << "new points";
+    EXPECT_EQ(drawnAfter([&] { chart.resize(640, 360); }), 1) << "a new size";
+    EXPECT_EQ(drawnAfter([&] { chart.setLayoutDirection(Qt::RightToLeft); }), 1) << "the other direction";
+}
+
 TEST_F(AdminGrowthChartView, TheReadoutWritesWholeCustomersWhateverTheCount)
 {
     const struct {
