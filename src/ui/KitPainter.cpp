@@ -10,6 +10,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
@@ -174,6 +175,35 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(left, top) * ratio.inverted());
     painter.drawImage(QPointF(0, 0), picture);
+    painter.restore();
+}
+
+void drawPictureInBands(QPainter& painter, QPointF at, const QPixmap& picture)
+{
+    if (picture.isNull()) return;
+    // Qt splits an operation across its threads from 96 spans on (a span is a row's run inside the
+    // clip); bands of 24 rows stay under that even where the clip cuts each row into three runs.
+    constexpr int kBandRows = 24;
+    const QTransform device = painter.deviceTransform();
+    const double ratio = picture.devicePixelRatio();
+    const QPointF corner = device.map(at);
+    // Only a picture that lands on whole device pixels at its own pixel ratio is copied by bands;
+    // anything scaled, turned or off the pixel grid is drawn whole, as before.
+    const bool whole = device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), ratio)
+                       && qFuzzyCompare(device.m22(), ratio) && std::abs(corner.x() - std::round(corner.x())) < 1e-6
+                       && std::abs(corner.y() - std::round(corner.y())) < 1e-6;
+    if (!whole || painter.paintEngine()->type() != QPaintEngine::Raster || picture.height() <= kBandRows) {
+        painter.drawPixmap(at, picture);
+        return;
+    }
+    // Device pixels: undo the pixel ratio the target adds below the painter's own transform.
+    const QTransform targetRatio = painter.worldTransform().inverted() * device;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(std::round(corner.x()), std::round(corner.y())) * targetRatio.inverted());
+    for (int y = 0; y < picture.height(); y += kBandRows) {
+        const QRect band(0, y, picture.width(), std::min(kBandRows, picture.height() - y));
+        painter.drawPixmap(QRectF(band), picture, QRectF(band));
+    }
     painter.restore();
 }
 

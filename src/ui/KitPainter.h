@@ -13,6 +13,7 @@
 #include <cmath>
 
 class QPainter;
+class QPixmap;
 class QWidget;
 
 namespace pennrook::ui {
@@ -52,6 +53,10 @@ void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
 // (one per size in device pixels, sub-pixel position, radius and colour), so that a page repaint
 // copies pixels instead of filling a curve afresh; what it draws matches the path's fill.
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
+// A picture drawn with its top left at `at`, as drawPixmap draws it, but onto a raster target in
+// bands of a few device rows each: one large blend or copy is handed to Qt's worker threads, and
+// waking them costs more than the work. The pixels are the same.
+void drawPictureInBands(QPainter& painter, QPointF at, const QPixmap& picture);
 // A stroke drawn inside the edge of a rounded shape (line width counts inwards).
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
                   const QList<qreal>& dashes = {});

@@ -7,8 +7,11 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kitSurfacesTest {
 
@@ -125,6 +128,56 @@ TEST(KitSurfaces, AKeptRoundedFillMatchesThePathFilledInPlace)
             EXPECT_LE(largest, 1) << differing << " pixels differ";
             if (c.rotation != 0) EXPECT_EQ(differing, 0);
         }
+    }
+}
+
+// A picture drawn in bands is the picture drawn whole, pixel for pixel: plain and faded, at
+// pixel ratios 1, 1.5 and 2, moved by whole and part pixels, under a clip of two runs per row,
+// and onto a target of another pixel ratio (drawn whole).
+TEST(KitSurfaces, APictureDrawnInBandsIsThePictureDrawnWhole)
+{
+    struct Case {
+        const char* what;
+        double ratio;         // the target's and the picture's
+        double pictureRatio;  // when it differs from the target's
+        QPointF at;
+        double opacity;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"plain copy", 1, 0, {0, 0}, 1, false},
+        {"faded", 1, 0, {3, 5}, 0.37, false},
+        {"pixel ratio 2, faded", 2, 0, {1.5, 2}, 0.81, false},
+        {"pixel ratio 1.5, faded", 1.5, 0, {2, 4}, 0.5, false},
+        {"off the pixel grid", 1, 0, {0.4, 1.3}, 0.6, false},
+        {"a clip of two runs a row", 1, 0, {0, 0}, 0.42, true},
+        {"a picture of another ratio", 2, 1, {0, 0}, 0.7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double pictureRatio = c.pictureRatio > 0 ? c.pictureRatio : c.ratio;
+        // A picture with something different in every row and column, so that a band out of
+        // place shows.
+        QImage source(int(std::ceil(90 * pictureRatio)), int(std::ceil(70 * pictureRatio)), QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x + y) * 3 % 256));
+        QPixmap picture = QPixmap::fromImage(source);
+        picture.setDevicePixelRatio(pictureRatio);
+        const auto draw = [&](bool bands) {
+            QImage image(int(100 * c.ratio), int(80 * c.ratio), QImage::Format_RGB32);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(236, 231, 224));
+            QPainter painter(&image);
+            if (c.clipped) painter.setClipRegion(QRegion(0, 0, 30, 80) + QRegion(50, 0, 30, 80));
+            painter.setOpacity(c.opacity);
+            if (bands) paint::drawPictureInBands(painter, c.at, picture);
+            else painter.drawPixmap(c.at, picture);
+            return image;
+        };
+        const QImage whole = draw(false);
+        const QImage banded = draw(true);
+        EXPECT_EQ(banded, whole);
+        EXPECT_NE(whole.pixel(whole.width() / 2, whole.height() / 2), qRgb(236, 231, 224)) << "the picture is drawn";
     }
 }
 

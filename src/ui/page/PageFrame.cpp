@@ -247,10 +247,10 @@ void paintPageFade(QPainter& painter, const QPixmap& from, const QPixmap& to, do
 {
     // Both pictures are opaque: at either end of the fade one of them alone is the frame, and the
     // first frame, the one the switch waits for, blends nothing.
-    if (progress < 1) painter.drawPixmap(0, 0, from);
+    if (progress < 1) ui::paint::drawPictureInBands(painter, QPointF(0, 0), from);
     if (progress <= 0) return;
     painter.setOpacity(std::min(progress, 1.0));
-    painter.drawPixmap(0, 0, to);
+    ui::paint::drawPictureInBands(painter, QPointF(0, 0), to);
 }
 
 }  // namespace
