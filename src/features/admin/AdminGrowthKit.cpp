@@ -478,6 +478,18 @@ void GrowthExportButton::saveTo(const QString& path)
     (void)writeExport(QPointer<GrowthExportButton>(this), path, m_text().toUtf8(), std::move(done));
 }
 
+QWidget* adminCardColumns(const ui::geometry::ColumnsParams& params, QWidget* main, QWidget* side, QWidget* parent)
+{
+    auto* pair = new QWidget(parent);
+    // Never side by side with the main column narrower than its content: stacked instead.
+    ui::geometry::ColumnsParams fitted = params;
+    fitted.minMain = std::max(params.minMain, double(main->minimumSizeHint().width()));
+    auto* columns = new ui::Columns(fitted, pair);
+    columns->addWidget(main);
+    columns->addWidget(side);
+    return pair;
+}
+
 }  // namespace pennrook::features::admin
 
 #include "moc_AdminGrowthKit.cpp"

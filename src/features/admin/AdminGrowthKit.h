@@ -4,6 +4,7 @@
 #include "model/admin/AdminDisplayCurrency.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
+#include "ui/layout/LayoutGeometry.h"
 
 #include <QtCore/QDateTime>
 
@@ -230,5 +231,9 @@ ui::AdaptiveColor growthPaletteColor(int index);
 // The tints the model's figures name; their accent is the user's accent colour.
 ui::AdaptiveColor overviewTint(int overviewColor);       // an AdminOverviewColor
 ui::AdaptiveColor growthTint(int growthColor, int paletteIndex);  // an AdminGrowthColor
+
+// `main` and `side` in the kit's Columns: side by side while the main column keeps its minimum
+// width (and the width its content needs), stacked otherwise.
+QWidget* adminCardColumns(const ui::geometry::ColumnsParams& params, QWidget* main, QWidget* side, QWidget* parent);
 
 }  // namespace pennrook::features::admin

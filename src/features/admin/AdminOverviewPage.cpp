@@ -259,13 +259,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_revenueHeading = growthHeading(QStringLiteral("Revenue & growth"), {}, this);
     m_revenueHeading->setObjectName(QStringLiteral("overview.revenueHeading"));
     addContent(m_revenueHeading);
-    auto* revenueRow = new QWidget(this);
-    // The growth chart beside the subscription mix, stacked when narrow (as the downloads cards are).
-    auto* revenueColumns = new ui::Columns(kOverviewColumns, revenueRow);
-    revenueColumns->addWidget(m_growthCard);
-    revenueColumns->addWidget(m_mix);
-    m_revenueRow = revenueRow;
-    addContent(revenueRow);
+    // The growth chart beside the subscription mix, stacked when narrow (as the downloads cards are)
+    // or when the chart would get narrower than it can be drawn.
+    m_revenueRow = adminCardColumns(kOverviewColumns, m_growthCard, m_mix, this);
+    addContent(m_revenueRow);
 
     m_operationsHeading = growthHeading(QStringLiteral("Pennrook operations"), {}, this);
     addContent(m_operationsHeading);

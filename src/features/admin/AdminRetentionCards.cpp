@@ -379,17 +379,6 @@ void AdminRetentionActivityChart::refreshFocus()
 
 // ---- layouts and rows --------------------------------------------------------------------------
 
-QWidget* retentionColumns(const ui::geometry::ColumnsParams& params, QWidget* main, QWidget* side, QWidget* parent)
-{
-    auto* pair = new QWidget(parent);
-    // Never side by side with the main column narrower than its content: stacked instead.
-    ui::geometry::ColumnsParams fitted = params;
-    fitted.minMain = std::max(params.minMain, double(main->minimumSizeHint().width()));
-    auto* columns = new ui::Columns(fitted, pair);
-    columns->addWidget(main);
-    columns->addWidget(side);
-    return pair;
-}
 
 namespace {
 

@@ -27,10 +27,6 @@ class AdminChipButton;
 class ActivityBar;
 class GrowthCard;
 
-// `main` and `side` in the kit's Columns: side by side while the main column keeps its minimum
-// width (and the width its content needs), stacked otherwise.
-QWidget* retentionColumns(const ui::geometry::ColumnsParams& params, QWidget* main, QWidget* side, QWidget* parent);
-
 // One bucket of "Where your users are now".
 struct RetentionBucket {
     QString label;

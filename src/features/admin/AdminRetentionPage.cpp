@@ -142,7 +142,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
                                          QStringLiteral("retention.noInsights")));
     addRetentionInsightRows(found, insights->body(), insights);
     insights->body()->addStretch(1);
-    column->addWidget(retentionColumns(kFunnelRow, funnel, insights, m_content));
+    column->addWidget(adminCardColumns(kFunnelRow, funnel, insights, m_content));
 
     auto* activity = new AdminRetentionActivityChart(m_content);
     activity->setFigures(r.users, r.activity);
@@ -161,7 +161,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     returns->setCaption(QStringLiteral("Still opened Pennrook this many days after signing up"));
     returns->body()->setSpacing(0);
     addRetentionReturnRows(r, returns->body(), returns);
-    column->addWidget(retentionColumns(kCohortRow, cohorts, returns, m_content));
+    column->addWidget(adminCardColumns(kCohortRow, cohorts, returns, m_content));
 
     auto* plans = new GrowthCard(QStringLiteral("Active this week by plan"), m_content);
     plans->setObjectName(QStringLiteral("retention.plans"));
@@ -175,7 +175,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     countries->body()->setSpacing(0);
     addRetentionCountryRows(byCountry, countries->body(), countries);
     countries->body()->addStretch(1);
-    column->addWidget(retentionColumns(kPlanRow, plans, countries, m_content));
+    column->addWidget(adminCardColumns(kPlanRow, plans, countries, m_content));
 
     column->addWidget(growthFootnote(QStringLiteral("Click a bar or row to inspect its figures. Active means the person opened Pennrook "
                                                     "while signed in. Use without an account is not counted."),
@@ -223,7 +223,7 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     if (m_scope->countries.isEmpty())
         countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(), countries));
     countries->body()->addStretch(1);
-    column->addWidget(retentionColumns(kDownloadsRow, chartCard, countries, m_content));
+    column->addWidget(adminCardColumns(kDownloadsRow, chartCard, countries, m_content));
 }
 
 }  // namespace pennrook::features::admin

@@ -221,6 +221,17 @@ TEST_F(AdminOverview, ItsRowsOfTwoCardsStackWhenTheWindowIsNarrow)
             }
         }
     }
+    // At no width does a main card stand beside its side card narrower than it can be drawn.
+    for (int width = 700; width <= 1400; width += 5) {
+        page.resize(width, 900);
+        QCoreApplication::processEvents();
+        for (const auto& [main, side] : pairs) {
+            const auto* card = named<QWidget>(&page, QString::fromLatin1(main));
+            const QRect a = card->geometry();
+            const QRect b = named<QWidget>(&page, QString::fromLatin1(side))->geometry();
+            if (b.top() == a.top()) EXPECT_GE(a.width(), card->minimumSizeHint().width()) << main << " at " << width;
+        }
+    }
     EXPECT_TRUE(eventually([&] { return !store.isRefreshing(); }));
 }
 
