@@ -34,14 +34,7 @@ QColor planColor(const AdminUser& u, const QDateTime& now, const ui::PaintContex
 {
     const AdminTier tier = adminUserTier(u, now);
     if (u.canceled && tier == AdminTier::premium) return QColor(0xFF, 0x95, 0x00);
-    switch (tier) {
-    case AdminTier::free: return ctx.color(T::inkSecondary());
-    case AdminTier::trial: return ctx.color(T::info());
-    case AdminTier::premium: return ctx.color(T::positive());
-    case AdminTier::lifetime: return ctx.color(T::chartPalette()[6]);
-    case AdminTier::admin: return ctx.color(T::negative());
-    }
-    return ctx.color(T::inkSecondary());
+    return ctx.color(adminTierColor(tier));
 }
 
 QFont pillFont() { return ui::kitFont(T::typeSize::micro, FontWeight::semibold); }
