@@ -5,6 +5,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
@@ -143,7 +144,7 @@ AdminChipIconButton::AdminChipIconButton(const QString& systemImage, const QStri
 {
     setLabel(label);
     if (!help.isEmpty()) setToolTip(help);
-    setFixedSize(26, 26);
+    setFixedSize(T::admin::iconButtonSide, T::admin::iconButtonSide);
 }
 
 void AdminChipIconButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)

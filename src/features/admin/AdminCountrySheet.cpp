@@ -12,6 +12,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -69,21 +70,21 @@ void AdminCountrySheet::build()
     m_figures = new QWidget(this);
     auto* figures = new QVBoxLayout(m_figures);
     figures->setContentsMargins(0, 0, 0, 0);
-    figures->setSpacing(12);
+    figures->setSpacing(T::spacing::l);
     m_cellsBox = new QWidget(m_figures);
     new QVBoxLayout(m_cellsBox);
     m_cellsBox->layout()->setContentsMargins(0, 0, 0, 0);
     figures->addWidget(m_cellsBox);
     m_chartCard = new ChartCard(m_figures);
     auto* card = new QVBoxLayout(m_chartCard);
-    card->setContentsMargins(16, 16, 16, 16);
+    card->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
     m_chart = new AdminDownloadsChart(m_chartCard, 160);
     card->addWidget(m_chart);
     figures->addWidget(m_chartCard);
     // Until the country's first reply: a spinner where the figures will stand.
     m_loading = new QWidget(m_figures);
     m_loading->setObjectName(QStringLiteral("countrySheet.loading"));
-    m_loading->setMinimumHeight(200);
+    m_loading->setMinimumHeight(T::admin::countryLoadingMinHeight);
     (new QHBoxLayout(m_loading))->addWidget(new ProgressSpinner(28, m_loading), 0, Qt::AlignCenter);
     figures->addWidget(m_loading);
     addContent(m_figures);
@@ -92,7 +93,7 @@ void AdminCountrySheet::build()
     m_users->setObjectName(QStringLiteral("countrySheet.users"));
     auto* users = new QVBoxLayout(m_users);
     users->setContentsMargins(0, 0, 0, 0);
-    users->setSpacing(10);
+    users->setSpacing(T::spacing::ml);
     addContent(m_users);
 
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminCountrySheet::rebuild);

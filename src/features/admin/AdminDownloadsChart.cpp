@@ -11,6 +11,7 @@
 #include "ui/Typography.h"
 #include "ui/charts/ChartCursor.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -308,13 +309,13 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     setObjectName(QStringLiteral("downloads.chartCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
 
     m_legend = new QWidget(this);
     m_legend->setObjectName(QStringLiteral("downloads.legend"));
     auto* legend = new QHBoxLayout(m_legend);
     legend->setContentsMargins(0, 0, 0, 0);
-    legend->setSpacing(8);
+    legend->setSpacing(T::spacing::m);
     column->addWidget(m_legend);
 
     auto* panel = new QWidget(this);
@@ -322,14 +323,14 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     panel->setObjectName(QStringLiteral("downloads-chart-detail"));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, 0);
-    panelColumn->setSpacing(3);
+    panelColumn->setSpacing(T::admin::readoutSpacing);
     m_headline = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, panel);
     m_headline->setObjectName(QStringLiteral("downloads.pickedHeadline"));
     panelColumn->addWidget(m_headline);
     m_figures = new QWidget(panel);
     auto* figures = new QHBoxLayout(m_figures);
     figures->setContentsMargins(0, 0, 0, 0);
-    figures->setSpacing(16);
+    figures->setSpacing(T::spacing::xl);
     panelColumn->addWidget(m_figures);
     column->addWidget(panel);
 
@@ -345,7 +346,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     column->addWidget(m_controls);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(T::spacing::m);
     m_viewData = new AdminChipButton(QStringLiteral("View data"), QStringLiteral("tablecells"), this);
     m_viewData->setObjectName(QStringLiteral("downloads-view-data"));
     buttons->addWidget(m_viewData);

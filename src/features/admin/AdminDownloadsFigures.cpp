@@ -34,16 +34,16 @@ QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> 
     const ui::AdaptiveColor color = growthPaletteColor(r.paletteIndex);
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(8);
+    column->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
+    column->setSpacing(T::spacing::m);
     auto* line = new QHBoxLayout;
     line->setSpacing(0);
     auto* mark = new AdminAppIconView(icon, 32, color, false);
     mark->setObjectName(QStringLiteral("downloads.appRow.icon"));
     line->addWidget(mark, 0, Qt::AlignVCenter);
-    line->addSpacing(12);
+    line->addSpacing(T::spacing::l);
     auto* names = new QVBoxLayout;
-    names->setSpacing(2);
+    names->setSpacing(T::spacing::xxs);
     auto* name = new ui::ElidedLabel(r.name, 14.5, FontWeight::semibold, T::inkPrimary(), Qt::ElideRight);
     name->setObjectName(QStringLiteral("downloads.appRow.name"));
     names->addWidget(name);
@@ -52,9 +52,9 @@ QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> 
     again->setObjectName(QStringLiteral("downloads.appRow.redownloads"));
     names->addWidget(again);
     line->addLayout(names, 1);
-    line->addSpacing(6);
+    line->addSpacing(T::spacing::s);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(2);
+    figures->setSpacing(T::spacing::xxs);
     auto* downloads = new ui::AnimatedNumber(growthGrouped(r.app.downloads));
     downloads->setObjectName(QStringLiteral("downloads.appRow.downloads"));
     downloads->setTextFont(ui::kitFont(15.5, FontWeight::semibold));
@@ -103,9 +103,9 @@ AdminDownloadsFiguresCard::AdminDownloadsFiguresCard(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("downloads.figuresCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     m_content = new QVBoxLayout;
-    m_content->setSpacing(10);
+    m_content->setSpacing(T::spacing::ml);
     column->addLayout(m_content);
     column->addStretch(1);  // the link sits at the bottom of a stretched card
     auto* link = new AdminLinkButton(QStringLiteral("See who stays active"), this);

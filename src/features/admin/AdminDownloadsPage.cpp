@@ -20,6 +20,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/page/ShellKit.h"
 #include "ui/Accent.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -175,16 +176,16 @@ AdminGrowthNotice::AdminGrowthNotice(QWidget* parent) : QWidget(parent)
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(T::spacing::l);
     m_mark = new QStackedWidget(content);
     m_icon = new ui::IconTile(QStringLiteral("arrow.down.circle"), ui::AccentStore::shared().color(), 32, 9, m_mark);
     m_spinner = new ProgressSpinner(32, m_mark);
     m_mark->addWidget(m_icon);
     m_mark->addWidget(m_spinner);
-    m_mark->setFixedSize(32, 32);
+    m_mark->setFixedSize(T::admin::appMarkSide, T::admin::appMarkSide);
     line->addWidget(m_mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(T::spacing::xxs);
     m_title = growthLabel({}, 14.5, FontWeight::semibold, T::inkPrimary(), content, QStringLiteral("notice.title"));
     m_message = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), content, QStringLiteral("notice.message"), true);
     texts->addWidget(m_title);
@@ -217,7 +218,7 @@ AdminCountryFocusLine::AdminCountryFocusLine(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(T::spacing::m);
     m_name = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.name"));
     m_count = growthLabel({}, 13.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.count"));
     m_detail = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.focus.detail"));
@@ -564,7 +565,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     addContent(m_notice);
     m_spinner = new QWidget(this);
     m_spinner->setObjectName(QStringLiteral("downloads.loading"));
-    m_spinner->setMinimumHeight(240);
+    m_spinner->setMinimumHeight(T::admin::downloadsLoadingMinHeight);
     auto* spinning = new QHBoxLayout(m_spinner);
     spinning->addWidget(new ProgressSpinner(28, m_spinner), 0, Qt::AlignCenter);
     addContent(m_spinner);
@@ -575,12 +576,12 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_sections = new QWidget(this);
     auto* sections = new QVBoxLayout(m_sections);
     sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(14);
+    sections->setSpacing(T::spacing::block);
     m_tiles = new GrowthTileGrid(4, QStringLiteral("downloads.metric"), m_sections);
     sections->addWidget(m_tiles);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_sections);
     m_chartCaption = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads.chartCaption"));
     chartCard->body()->addWidget(m_chartCaption);
@@ -608,9 +609,9 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_focusLine->setObjectName(QStringLiteral("downloads.focus"));
     m_countries->body()->addWidget(m_focusLine);
     auto* countryRow = new QHBoxLayout;
-    countryRow->setSpacing(20);
+    countryRow->setSpacing(T::spacing::xxl);
     auto* mapColumn = new QVBoxLayout;
-    mapColumn->setSpacing(10);
+    mapColumn->setSpacing(T::spacing::ml);
     m_map = new AdminCountryTileMap(m_countries);
     mapColumn->addWidget(m_map);
     m_legendLine = new AdminCountryLegend(m_countries);
@@ -740,7 +741,7 @@ void AdminDownloadsPage::rebuildCountries()
     m_countryList->setRows(list.rows);
     // Every country scrolls in a fixed height that follows the text size; the first ten stand as they are.
     m_countryScroll->setVerticalScrollBarPolicy(list.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_countryScroll->setFixedHeight(list.scrolls ? int(ui::scaledSize(480)) : m_countryList->sizeHint().height());
+    m_countryScroll->setFixedHeight(list.scrolls ? int(ui::scaledSize(T::admin::countryListMaxHeight)) : m_countryList->sizeHint().height());
     m_showAll->setVisible(list.showAllButton);
     static_cast<ShowAllButton*>(m_showAll)->setTexts(list.buttonTitle, list.hiddenTotal ? growthGrouped(*list.hiddenTotal) : QString());
 }

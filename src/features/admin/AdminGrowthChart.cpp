@@ -11,6 +11,7 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
@@ -398,10 +399,10 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     setObjectName(QStringLiteral("overview.growthChart"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(T::spacing::m);
     m_revenueChip = new AdminLegendChip(QStringLiteral("Revenue \u00B7 IDR"), consoleGreen(), this);
     m_revenueChip->setObjectName(QStringLiteral("growth.toggle.revenue"));
     m_customersChip = new AdminLegendChip(QStringLiteral("New customers"), customersColor(), this);
@@ -420,11 +421,11 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     detail->setObjectName(QStringLiteral("growth-chart-detail"));
     auto* readout = new QVBoxLayout(detail);
     readout->setContentsMargins(0, 0, 0, 0);
-    readout->setSpacing(3);
+    readout->setSpacing(T::admin::readoutSpacing);
     m_title = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth.readout.title"));
     readout->addWidget(m_title);
     auto* figures = new QHBoxLayout;
-    figures->setSpacing(16);
+    figures->setSpacing(T::spacing::xl);
     m_revenue = growthLabel({}, 14.5, FontWeight::semibold, consoleGreen(), this, QStringLiteral("growth.readout.revenue"));
     m_customers = growthLabel({}, 14.5, FontWeight::semibold, customersColor(), this, QStringLiteral("growth.readout.customers"));
     figures->addWidget(m_revenue);

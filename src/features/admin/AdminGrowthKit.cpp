@@ -16,6 +16,7 @@
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PoolWork.h"
@@ -124,13 +125,13 @@ ui::AdaptiveColor growthTint(int color, int paletteIndex)
 GrowthCard::GrowthCard(const QString& title, QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 16);
-    column->setSpacing(10);
+    column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::xl);
+    column->setSpacing(T::spacing::ml);
     m_title = new ui::ThemedLabel(title, 15, FontWeight::semibold, T::inkPrimary(), this);
     m_title->setVisible(!title.isEmpty());
     column->addWidget(m_title);
     m_body = new QVBoxLayout;
-    m_body->setSpacing(10);
+    m_body->setSpacing(T::spacing::ml);
     column->addLayout(m_body);
     ui::followTheme(this);
 }
@@ -146,7 +147,7 @@ void GrowthCard::setCaption(const QString& caption)
     if (!m_caption) {
         m_caption = new ui::ThemedLabel(caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
         m_caption->setObjectName(QStringLiteral("growth.cardCaption"));
-        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(13))) + 1);
+        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline))) + T::admin::captionRounding);
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_caption);
     }
     m_caption->setText(caption);
@@ -164,7 +165,7 @@ QWidget* growthHeading(const QString& title, const QString& caption, QWidget* pa
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 6, 4, 0);
+    layout->setContentsMargins(T::spacing::xs, T::spacing::s, T::spacing::xs, 0);
     auto* heading = new ui::ThemedLabel(title, 13.5, FontWeight::semibold, consoleMutedInk(), row);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(heading, 0, Qt::AlignBaseline);
@@ -180,7 +181,7 @@ QWidget* growthHeading(const QString& title, const QString& caption, QWidget* pa
 QWidget* growthFootnote(const QString& text, QWidget* parent)
 {
     auto* note = new ui::ThemedLabel(text, 12, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
-    note->setContentsMargins(4, 4, 4, 8);
+    note->setContentsMargins(T::spacing::xs, T::spacing::xs, T::spacing::xs, T::spacing::m);
     return note;
 }
 
@@ -189,7 +190,7 @@ QWidget* growthFootnote(const QString& text, QWidget* parent)
 // The trend as a small filled area under its line; a press opens the figure's history.
 class GrowthSparkButton : public ui::KitButton {
 public:
-    explicit GrowthSparkButton(QWidget* parent) : KitButton(parent) { setFixedSize(72, 30); }
+    explicit GrowthSparkButton(QWidget* parent) : KitButton(parent) { setFixedSize(T::admin::chartButtonWidth, T::admin::chartButtonHeight); }
     void setTrend(QList<double> trend, ui::AdaptiveColor color, GrowthFlatTrend flat)
     {
         m_trend = std::move(trend);
@@ -439,7 +440,7 @@ GrowthExportButton::GrowthExportButton(QString fileName, std::function<QString()
     setObjectName(objectName);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     m_failure = new ui::ThemedLabel({}, 12, FontWeight::regular, consoleRed(), this);
     m_failure->setObjectName(objectName + QStringLiteral(".failure"));
     m_failure->hide();

@@ -100,7 +100,7 @@ AdminChartControls::AdminChartControls(AdminChartPick& pick, QWidget* parent) : 
     setFocusPolicy(Qt::StrongFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(T::spacing::s);
     m_hint = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_hint->setObjectName(QStringLiteral("chart-hint"));
     row->addWidget(m_hint, 1);

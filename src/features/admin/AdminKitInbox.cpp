@@ -6,6 +6,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
@@ -572,7 +573,7 @@ double adminDetailPaneWidth(double width, double lowest, double highest, double 
 AdminListDetail::AdminListDetail(double lowest, double highest, double share, QWidget* list, QWidget* parent)
     : QWidget(parent), m_lowest(lowest), m_highest(highest), m_share(share)
 {
-    setMinimumHeight(240);
+    setMinimumHeight(T::admin::inboxMinHeight);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(kGap);
@@ -685,9 +686,9 @@ QWidget* adminDetailHead(const QList<QWidget*>& marks, const QString& message, d
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
     auto* line = new QHBoxLayout;
-    line->setSpacing(6);
+    line->setSpacing(T::spacing::s);
     for (QWidget* mark : marks) {
         mark->setParent(content);
         line->addWidget(mark, 0, Qt::AlignVCenter);
@@ -708,7 +709,7 @@ QWidget* adminButtonRow(const QList<QWidget*>& buttons, QWidget* parent)
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    line->setSpacing(T::spacing::ml);
     for (QWidget* button : buttons) {
         button->setParent(row);
         line->addWidget(button, 1);
@@ -737,12 +738,12 @@ AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, c
     inner->setAutoFillBackground(false);
     auto* innerColumn = new QVBoxLayout(inner);
     innerColumn->setContentsMargins(0, 0, 0, 0);
-    innerColumn->setSpacing(8);
+    innerColumn->setSpacing(T::spacing::m);
     parts.emptyText = new ui::ThemedLabel(emptyText, 13.5, ui::FontWeight::regular, ui::DesignTokens::inkSecondary(),
                                           ui::TextLines::single, inner);
     parts.emptyText->setObjectName(name + QStringLiteral(".empty"));
     parts.emptyText->setAlignment(Qt::AlignCenter);
-    parts.emptyText->setMinimumHeight(100);
+    parts.emptyText->setMinimumHeight(T::admin::inboxEmptyMinHeight);
     innerColumn->addWidget(parts.emptyText);
     parts.list = new AdminInboxList(inner);
     parts.list->setObjectName(name + QStringLiteral(".rows"));

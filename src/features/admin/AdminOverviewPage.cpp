@@ -31,6 +31,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -67,7 +68,7 @@ public:
         : KitButton(parent), m_title(title), m_symbol(symbol), m_tint(std::move(tint))
     {
         setLabel(title);
-        setMinimumHeight(64);
+        setMinimumHeight(T::admin::shortcutMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setValue(const QString& value)
@@ -215,7 +216,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_downloads->setObjectName(QStringLiteral("overview.downloads"));
     auto* downloads = new QVBoxLayout(m_downloads);
     downloads->setContentsMargins(0, 0, 0, 0);
-    downloads->setSpacing(10);
+    downloads->setSpacing(T::spacing::ml);
     downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads, &m_downloadsStatus));
     m_downloadsStatus->setObjectName(QStringLiteral("overview.downloadsStatus"));
     m_downloadTiles = new GrowthTileGrid(4, QStringLiteral("overview.download"), m_downloads);
@@ -237,7 +238,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_mixUnavailable = growthLabel(QStringLiteral("Subscription data unavailable."), 13.5, FontWeight::regular, T::inkSecondary(), m_mix,
                                    QStringLiteral("overview.mixUnavailable"));
     static_cast<QLabel*>(m_mixUnavailable)->setAlignment(Qt::AlignCenter);
-    m_mixUnavailable->setMinimumHeight(180);
+    m_mixUnavailable->setMinimumHeight(T::admin::mixUnavailableMinHeight);
     m_mix->body()->addWidget(m_mixUnavailable);
     m_mixFigures = new QWidget(m_mix);
     auto* mixColumn = new QVBoxLayout(m_mixFigures);

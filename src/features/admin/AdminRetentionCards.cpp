@@ -13,6 +13,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtGui/QPainter>
@@ -64,7 +65,7 @@ QWidget* box(QLayout* layout)
 ui::LineBar* bar(double fraction, const ui::AdaptiveColor& color)
 {
     auto* b = new ui::LineBar(std::clamp(fraction, 0.0, 1.0), color, 8);
-    b->setMinimumWidth(60);
+    b->setMinimumWidth(T::admin::retentionBarMinWidth);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;
 }
@@ -263,7 +264,7 @@ AdminRetentionActivityChart::AdminRetentionActivityChart(QWidget* parent) : QWid
     m_card = new GrowthCard({}, this);
     outer->addWidget(m_card);
     m_card->setCaption(QStringLiteral("By the last time they opened Pennrook"));
-    m_card->body()->setSpacing(14);
+    m_card->body()->setSpacing(T::spacing::block);
     m_bar = new ActivityBar(this);
     m_card->body()->addWidget(m_bar);
     auto* legend = new QWidget(m_card);
@@ -277,7 +278,7 @@ AdminRetentionActivityChart::AdminRetentionActivityChart(QWidget* parent) : QWid
     auto* readout = hbox(8);
     m_readout = text({}, 13, FontWeight::regular, T::inkTertiary());
     m_readout->setObjectName(QStringLiteral("retention-activity-detail"));
-    m_readout->setMinimumHeight(28);
+    m_readout->setMinimumHeight(T::admin::readoutMinHeight);
     readout->addWidget(m_readout, 1);
     m_clear = new AdminChipButton(QStringLiteral("Clear"));
     m_clear->setObjectName(QStringLiteral("retention.activityClear"));
@@ -401,7 +402,7 @@ QWidget* shareBarCell(qint64 total, qint64 part, const ui::AdaptiveColor& color,
     row->addWidget(bar(total >= 1 ? double(part) / double(total) : 0, color), 1, Qt::AlignVCenter);
     auto* figure = text(label.value_or(adminCountAndShare(part, total)), 12.5, FontWeight::regular, T::inkSecondary());
     figure->setObjectName(name);
-    figure->setFixedWidth(76);
+    figure->setFixedWidth(T::admin::retentionFigureWidth);
     row->addWidget(figure, 0, Qt::AlignVCenter);
     return box(row);
 }
@@ -441,7 +442,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
     table->setObjectName(QStringLiteral("retention.cohortTable"));
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
+    grid->setHorizontalSpacing(T::spacing::block);
     grid->setVerticalSpacing(0);
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(3, 1);
@@ -450,7 +451,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
                                QStringLiteral("Active this week"), QStringLiteral("Paying")};
     for (int c = 0; c < kColumns; ++c) {
         auto* head = text(heads[c], 12.5, FontWeight::semibold, T::inkTertiary());
-        head->setContentsMargins(0, 0, 0, 6);
+        head->setContentsMargins(0, 0, 0, T::spacing::s);
         grid->addWidget(head, 0, c, (c == 1 || c == 4) ? Qt::AlignTrailing : Qt::AlignLeading);
     }
     int row = 1;
@@ -535,7 +536,7 @@ void addRetentionPlanRows(const AdminRetention& r, QVBoxLayout* into, QWidget* p
         line->addStretch(1);
         line->addWidget(text(row.counts, 12.5, FontWeight::regular, T::inkTertiary()), 0, Qt::AlignBaseline);
         auto* share = text(row.share, 14.5, FontWeight::semibold, T::inkPrimary());
-        share->setMinimumWidth(44);
+        share->setMinimumWidth(T::admin::retentionShareMinWidth);
         share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         line->addWidget(share, 0, Qt::AlignBaseline);
         auto* planBar = bar(row.fraction, color);
@@ -548,7 +549,7 @@ void addRetentionPlanRows(const AdminRetention& r, QVBoxLayout* into, QWidget* p
         growing(l, into);
     }
     if (const auto note = adminPlanTrialNote(r)) {
-        into->addSpacing(4);
+        into->addSpacing(T::spacing::xs);
         auto* label = text(*note, 13, FontWeight::regular, T::inkTertiary(), true);
         label->setObjectName(QStringLiteral("retention.trialNote"));
         into->addWidget(label);
@@ -572,7 +573,7 @@ ui::AdaptiveColor insightTint(AdminInsightColor c)
 // A filled circle 8 across, 6 below the top of its row.
 class InsightDot : public QWidget {
 public:
-    explicit InsightDot(ui::AdaptiveColor color) : m_color(std::move(color)) { setFixedSize(8, 14); }
+    explicit InsightDot(ui::AdaptiveColor color) : m_color(std::move(color)) { setFixedSize(T::admin::insightDotWidth, T::admin::insightDotHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -624,7 +625,7 @@ QWidget* countryLine(const QString& flag, const QString& name, int nameWidth, do
     row->addWidget(title);
     row->addWidget(bar(fraction, color), 1, Qt::AlignVCenter);
     auto* figure = text(value, 13.5, FontWeight::semibold, T::inkPrimary());
-    figure->setMinimumWidth(34);
+    figure->setMinimumWidth(T::admin::retentionFigureMinWidth);
     figure->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->addWidget(figure);
     return box(row);
@@ -648,9 +649,9 @@ void addRetentionCountryRows(const AdminCountryActivity& byCountry, QVBoxLayout*
         into->addWidget(l);
     }
     if (byCountry.rest.isEmpty()) return;
-    into->addSpacing(4);
+    into->addSpacing(T::spacing::xs);
     into->addWidget(new ui::PNDivider(0, 0, parent));
-    into->addSpacing(4);
+    into->addSpacing(T::spacing::xs);
     auto* row = hbox(8);
     row->addWidget(text(byCountry.moreLabel, 13.5, FontWeight::medium, T::inkSecondary()));
     row->addStretch(1);

@@ -71,7 +71,7 @@ AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     addContent(m_content);
     connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminRetentionPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminRetentionPage::rebuild);
@@ -151,7 +151,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     auto* cohorts = new GrowthCard(QStringLiteral("By sign-up week"), m_content);
     cohorts->setObjectName(QStringLiteral("retention.cohorts"));
     cohorts->setCaption(QStringLiteral("How many people from each week still use Pennrook"));
-    cohorts->body()->setSpacing(12);
+    cohorts->body()->setSpacing(T::spacing::l);
     cohorts->body()->addWidget(retentionCohortTable(r, m_now(), cohorts));
     cohorts->body()->addStretch(1);
     cohorts->body()->addWidget(line(QStringLiteral("Weeks start on Monday (UTC). The newest weeks are too new to judge."), 13,

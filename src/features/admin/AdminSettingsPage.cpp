@@ -19,6 +19,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -44,7 +45,7 @@ public:
     SectionHeader(const QString& title, QWidget* parent) : QWidget(parent)
     {
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(4, 0, 4, 0);
+        row->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
         auto* heading = new ui::ThemedLabel(title, 13.5, FontWeight::semibold, consoleMutedInk(), this);
         heading->setAccessibleDescription(QStringLiteral("heading"));
         row->addWidget(heading, 0, Qt::AlignBaseline);
@@ -95,7 +96,7 @@ public:
         : KitButton(parent), m_title(title), m_symbol(symbol), m_color(std::move(color))
     {
         setLabel(title);
-        setMinimumHeight(50);
+        setMinimumHeight(T::admin::settingsRowMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setDetail(const QString& detail)
@@ -145,7 +146,7 @@ public:
     {
         setLabel(QStringLiteral("Add App\u2026"));
         setObjectName(QStringLiteral("admin.addApp"));
-        setMinimumHeight(50);
+        setMinimumHeight(T::admin::settingsRowMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override { return {360, 50}; }
@@ -171,7 +172,7 @@ public:
     explicit MoreButton(QWidget* parent) : KitButton(parent)
     {
         setLabel(QStringLiteral("More"));
-        setFixedSize(30, 30);
+        setFixedSize(T::admin::settingsMarkSide, T::admin::settingsMarkSide);
     }
 
 protected:
@@ -191,7 +192,7 @@ QWidget* section(const QString& title, QWidget* card, SectionHeader** header, QW
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(T::spacing::m);
     auto* head = new SectionHeader(title, box);
     if (header) *header = head;
     column->addWidget(head);
@@ -229,11 +230,11 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     auto* left = new QWidget(grid);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setSpacing(14);
+    leftColumn->setSpacing(T::spacing::block);
     auto* right = new QWidget(grid);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->setSpacing(14);
+    rightColumn->setSpacing(T::spacing::block);
 
     auto* account = new Card(nullptr);
     m_account = account->rows();
@@ -246,7 +247,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
         QStringLiteral("The page you're on refreshes every 30 seconds while Pennrook is the active app, and whenever you "
                        "press Refresh. Theme and signing out are in Pennrook's Settings (Ctrl+,)."),
         13.5, FontWeight::regular, consoleMutedInk(), ui::TextLines::wrapped, refresh);
-    refresh->rows()->setContentsMargins(16, 16, 16, 16);
+    refresh->rows()->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
     refresh->rows()->addWidget(note);
     leftColumn->addWidget(section(QStringLiteral("Refresh"), refresh, nullptr, left));
     leftColumn->addStretch(1);
@@ -311,15 +312,15 @@ void AdminSettingsPage::rebuildAccount()
     clear(m_account);
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 14, 16, 14);
-    line->setSpacing(12);
+    line->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::block);
+    line->setSpacing(T::spacing::l);
     const auto account = m_session.signedInAccount();
     const std::optional<QString> username = account && account->username && !account->username->isEmpty()
                                                 ? account->username
                                                 : std::nullopt;
     line->addWidget(new UserAvatar(username.value_or(QStringLiteral("admin")), 44, false, row));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    texts->setSpacing(T::admin::stackedTextSpacing);
     auto* name = new ui::ThemedLabel(model::admin::administratorLine(username), 14.5, FontWeight::semibold,
                                      T::inkPrimary(), row);
     name->setObjectName(QStringLiteral("admin.accountName"));
@@ -370,11 +371,11 @@ void AdminSettingsPage::rebuildApps()
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("admin.app.") + app.id);
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 12, 16, 12);
-        line->setSpacing(12);
+        line->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
+        line->setSpacing(T::spacing::l);
         line->addWidget(new AdminAppIconView(adminAppIconFor(app.id, app.name, app.baseURL), 32, consolePink(), false, row));
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
+        texts->setSpacing(T::admin::stackedTextSpacing);
         texts->addWidget(new ui::ThemedLabel(app.name, 14.5, FontWeight::semibold, T::inkPrimary(), row));
         const QString host = app.baseURL.host(QUrl::FullyEncoded);
         const QString address = app.builtIn ? QString::fromLatin1(kProductDomain)
@@ -389,11 +390,11 @@ void AdminSettingsPage::rebuildApps()
         status->setObjectName(QStringLiteral("admin.appStatus"));
         texts->addWidget(status);
         line->addLayout(texts, 1);
-        line->addSpacing(8);
+        line->addSpacing(T::spacing::m);
         if (isShowing(app)) {
             auto* mark = new QWidget(row);
             mark->setObjectName(QStringLiteral("admin.showing"));
-            mark->setFixedSize(30, 30);
+            mark->setFixedSize(T::admin::settingsMarkSide, T::admin::settingsMarkSide);
             mark->setToolTip(QStringLiteral("Showing this app"));
             auto* check = new ui::IconTile(QStringLiteral("checkmark"), ui::AccentStore::shared().color(), 30, 15, mark);
             Q_UNUSED(check);
@@ -406,7 +407,7 @@ void AdminSettingsPage::rebuildApps()
             line->addWidget(only, 0, Qt::AlignVCenter);
         }
         if (app.builtIn) {
-            line->addSpacing(30);
+            line->addSpacing(T::admin::settingsMarkSide);
         } else {
             auto* more = new MoreButton(row);
             more->setObjectName(QStringLiteral("admin.appMenu"));

@@ -14,6 +14,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -102,7 +103,7 @@ AdminScopeMenu::AdminScopeMenu(app::AdminConsoleAccess& console, app::WindowNavi
 {
     setObjectName(QStringLiteral("admin.scope"));
     setToolTip(QStringLiteral("Which apps Users, Downloads, Revenue and Transactions show"));
-    setFixedHeight(34);
+    setFixedHeight(T::admin::scopeMenuHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&console, &app::AdminConsoleAccess::appsChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(buildMenu(this), this); });
@@ -187,7 +188,7 @@ class AccountBlock : public QWidget {
 public:
     explicit AccountBlock(QWidget* parent) : QWidget(parent)
     {
-        setFixedHeight(9 * 2 + 10 * 2 + 32);
+        setFixedHeight(T::admin::accountBlockHeight);
         ui::followTheme(this);
     }
     void set(const QString& name, const QString& status, bool failed)
@@ -245,8 +246,8 @@ QWidget* makeIdentity(QWidget* parent)
 {
     auto* identity = new QWidget(parent);
     auto* row = new QHBoxLayout(identity);
-    row->setContentsMargins(10, 10, 10, 2);
-    row->setSpacing(10);
+    row->setContentsMargins(T::spacing::ml, T::spacing::ml, T::spacing::ml, T::spacing::xxs);
+    row->setSpacing(T::spacing::ml);
     row->addWidget(new AdminAppIconView(AdminAppIcon::pennrook, 32, consolePink(), false, identity));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
@@ -269,8 +270,8 @@ AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::Window
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
     setObjectName(QStringLiteral("admin-sidebar"));
-    setMinimumWidth(210);
-    setMaximumWidth(280);
+    setMinimumWidth(T::admin::sidebarMinWidth);
+    setMaximumWidth(T::admin::sidebarMaxWidth);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -283,8 +284,8 @@ AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::Window
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(10, 6, 10, 12);
-    column->setSpacing(1);
+    column->setContentsMargins(T::spacing::ml, T::spacing::s, T::spacing::ml, T::spacing::l);
+    column->setSpacing(T::admin::sidebarRowSpacing);
     m_back = new AdminSidebarRow(QStringLiteral("Pennrook"), QStringLiteral("chevron.left"), true, list);
     m_back->setObjectName(QStringLiteral("admin.back"));
     column->addWidget(m_back);
@@ -293,7 +294,7 @@ AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::Window
     column->addWidget(m_scope);
     for (const AdminPageGroup& group : adminPageGroups()) {
         auto* heading = new ui::ThemedLabel(group.title, T::typeSize::caption2, FontWeight::semibold, T::inkTertiary(), list);
-        heading->setContentsMargins(10, 14, 10, 4);
+        heading->setContentsMargins(T::spacing::ml, T::spacing::block, T::spacing::ml, T::spacing::xs);
         column->addWidget(heading);
         for (AdminPage page : group.pages) {
             auto* row = new AdminSidebarRow(adminPageTitle(page), adminPageSymbol(page), false, list);

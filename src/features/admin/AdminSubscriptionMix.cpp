@@ -10,6 +10,7 @@
 #include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -96,7 +97,7 @@ AdminSubscriptionMixChart::AdminSubscriptionMixChart(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("overview.mixChart"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     m_ring = new C::ChartView(this);
     m_ring->setObjectName(QStringLiteral("admin-subscription-chart"));
     m_ring->setAccessibleName(QStringLiteral("Subscription mix"));
@@ -105,7 +106,7 @@ AdminSubscriptionMixChart::AdminSubscriptionMixChart(QWidget* parent) : QWidget(
     m_legend = new QWidget(this);
     auto* legend = new QVBoxLayout(m_legend);
     legend->setContentsMargins(0, 0, 0, 0);
-    legend->setSpacing(2);
+    legend->setSpacing(T::spacing::xxs);
     column->addWidget(m_legend);
     m_detail = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, this);
     m_detail->setObjectName(QStringLiteral("subscription-chart-detail"));
@@ -226,13 +227,13 @@ void AdminSubscriptionMixChart::follow()
 AdminSourceRow::AdminSourceRow(const QString& symbol, const QString& title, QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
+    row->setSpacing(T::spacing::ml);
     row->addWidget(new ui::IconTile(symbol, ui::AccentStore::shared().color(), 28, 8));
     row->addWidget(adminText(title, 13.5, FontWeight::medium, T::inkPrimary()));
     row->addStretch(1);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(1);
+    figures->setSpacing(T::admin::stackedTextSpacing);
     m_amount = adminText({}, 13.5, FontWeight::semibold, T::inkPrimary());
     m_amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(m_amount, 0, Qt::AlignTrailing);

@@ -10,6 +10,7 @@
 #include "ui/KitPainter.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QHelpEvent>
@@ -290,7 +291,7 @@ AdminUsersTable::AdminUsersTable(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
 
     m_header = new QWidget(this);
-    m_header->setFixedHeight(40);
+    m_header->setFixedHeight(T::admin::usersHeaderHeight);
     const auto sortButton = [this](const QString& title, const QString& tip, const char* name) {
         auto* b = new QToolButton(m_header);
         b->setText(title);
@@ -340,7 +341,7 @@ AdminUsersTable::AdminUsersTable(QWidget* parent) : QWidget(parent)
     m_empty = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_empty->setObjectName(QStringLiteral("admin.users.empty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(120);
+    m_empty->setMinimumHeight(T::admin::usersEmptyMinHeight);
     m_empty->hide();
     column->addWidget(m_empty);
     setSort(m_sort);
