@@ -17,7 +17,7 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kDisabledOpacity = 0.4;
+constexpr double kDisabledOpacity = T::admin::disabledOpacity;
 
 // One row of an optional symbol and a title, centred vertically, from `x`.
 double paintSymbolAndTitle(QPainter& painter, const QRectF& r, double x, const QString& systemImage, double symbolSize,

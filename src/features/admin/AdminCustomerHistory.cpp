@@ -77,10 +77,10 @@ HistoryRowMetrics historyRowMetrics(AdminCustomerHistory::Form form)
     return {{30, 30}, 22, 14, T::typeSize::body, 14.5, 32, 12, 12, 10};
 }
 
-constexpr double kChevronWidth = 12;
-constexpr double kSubtitleGap = 3;
+constexpr double kChevronWidth = T::admin::historyChevronWidth;
+constexpr double kSubtitleGap = T::admin::historySubtitleGap;
 // The amount keeps one line: it shrinks this far before it is cut.
-constexpr double kAmountMinimumScale = 0.8;
+constexpr double kAmountMinimumScale = T::admin::historyAmountMinimumScale;
 
 QFont historyAmountFont() { return ui::kitFont(T::typeSize::footnote, FontWeight::medium); }
 QFont historySubtitleFont() { return ui::kitFont(T::typeSize::footnote); }
@@ -612,7 +612,7 @@ void AdminCustomerHistory::fitHeader()
     if (!m_header) return;
     const QMargins m = layout()->contentsMargins();
     const int room = width() - m.left() - m.right();
-    constexpr int kLeastGap = 12;
+    constexpr int kLeastGap = T::admin::historyHeaderLeastGap;
     const bool wide = m_titles->sizeHint().width() + kLeastGap + m_filterHolder->sizeHint().width() <= room;
     const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_header->direction() == direction) return;

@@ -30,7 +30,7 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kAxisHeight = 22;
+constexpr double kAxisHeight = T::admin::downloadsAxisHeight;
 
 ui::AdaptiveColor appColor(const AdminDownloadsScope& scope, const QString& appleId)
 {
@@ -42,7 +42,7 @@ QString countAndName(const AdminDownloadsScope& scope, const AdminDownloads::App
     return growthGrouped(day.downloads.value(app.appleId, 0)) + u' ' + adminScopeAppName(scope, app);
 }
 
-constexpr double kTablePanelRadius = 14;
+constexpr double kTablePanelRadius = T::admin::downloadsTableRadius;
 
 // The panel colour behind the table.
 const ui::AdaptiveColor& tablePanel()
@@ -175,7 +175,7 @@ void AdminDownloadsBars::build()
 // ---- table ---------------------------------------------------------------------------------------
 
 namespace {
-constexpr int kTableRow = 34;
+constexpr int kTableRow = T::admin::downloadsTableRow;
 }
 
 AdminDownloadsTable::AdminDownloadsTable(AdminChartPick& pick, QWidget* parent) : QWidget(parent), m_pick(pick)

@@ -243,8 +243,8 @@ QSize AdminCountryFocusLine::minimumSizeHint() const { return QWidget::minimumSi
 // ---- map legend --------------------------------------------------------------------------------
 
 namespace {
-constexpr double kLegendSpacing = 10, kSwatchSpacing = 4;
-constexpr QSizeF kSwatch{14, 10};
+constexpr double kLegendSpacing = T::admin::mapLegendSpacing, kSwatchSpacing = T::admin::mapSwatchSpacing;
+constexpr QSizeF kSwatch{T::admin::mapSwatchWidth, T::admin::mapSwatchHeight};
 QFont legendFont() { return ui::kitFont(12.5); }
 }  // namespace
 
@@ -351,7 +351,7 @@ void AdminCountryLegend::paintEvent(QPaintEvent*)
 // ---- country rows ------------------------------------------------------------------------------
 
 namespace {
-constexpr int kCountryRow = 46;  // 8 above, the line, 5, the bar of 5, 8 below
+constexpr int kCountryRow = T::admin::countryRowHeight;  // 8 above, the line, 5, the bar of 5, 8 below
 
 // The bar under a country: a capsule track with the apps' parts side by side, cut at its end.
 void paintStackedBar(QPainter& painter, const QRectF& r, const QList<std::pair<int, double>>& parts, const ui::PaintContext& ctx)

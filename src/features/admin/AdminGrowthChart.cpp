@@ -34,7 +34,7 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr int kPlotHeight = 212;
+constexpr int kPlotHeight = T::admin::growthPlotHeight;
 
 const ui::AdaptiveColor& customersColor() { return ui::AccentStore::shared().color(); }
 

@@ -8,6 +8,7 @@
 #include "ui/Typography.h"
 #include "ui/charts/ChartCursor.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -146,7 +147,8 @@ void AdminChartControls::keyPressEvent(QKeyEvent* event)
 // ---- legend chip ---------------------------------------------------------------------------------
 
 namespace {
-constexpr double kChipHeight = 26, kChipPadding = 10, kMarkerSize = 8, kMarkerGap = 6;
+constexpr double kChipHeight = T::admin::legendChipHeight, kChipPadding = T::admin::legendChipPadding, kMarkerSize = T::admin::legendMarkerSize,
+                 kMarkerGap = T::admin::legendMarkerGap;
 }
 
 AdminLegendChip::AdminLegendChip(const QString& title, const ui::AdaptiveColor& color, QWidget* parent)

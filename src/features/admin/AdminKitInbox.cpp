@@ -28,12 +28,12 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kTitleSize = 14.5;
-constexpr double kBodySize = 13.5;
-constexpr double kMetaSize = 12.5;
-constexpr double kLineGap = 3;
-constexpr double kGap = 12;
-constexpr double kCardRadius = 18;
+constexpr double kTitleSize = T::typeSize::body;
+constexpr double kBodySize = T::typeSize::callout;
+constexpr double kMetaSize = T::typeSize::footnote;
+constexpr double kLineGap = T::admin::inboxLineGap;
+constexpr double kGap = T::admin::inboxGap;
+constexpr double kCardRadius = T::admin::inboxCardRadius;
 
 // The lines `text` wraps into at `width`, at most `maxLines` (0: all); a cut last line ends in "…".
 QStringList wrappedLines(const QFont& font, const QString& text, double width, int maxLines)

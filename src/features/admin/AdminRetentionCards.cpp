@@ -32,10 +32,10 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kBarHeight = 24;
-constexpr double kSegmentGap = 2;
-constexpr double kDimmedSegment = 0.3;
-constexpr double kDimmedEntry = 0.45;
+constexpr double kBarHeight = T::admin::retentionBarHeight;
+constexpr double kSegmentGap = T::admin::retentionSegmentGap;
+constexpr double kDimmedSegment = T::admin::retentionDimmedSegmentOpacity;
+constexpr double kDimmedEntry = T::admin::retentionDimmedEntryOpacity;
 const QString kDot = QStringLiteral(" \u00B7 ");
 
 ui::AdaptiveColor faded(const ui::AdaptiveColor& c, double opacity)

@@ -31,9 +31,9 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kPadding = 10;
-constexpr double kSymbolBox = 20;
-constexpr double kGap = 9;
+constexpr double kPadding = T::admin::sidebarRowPadding;
+constexpr double kSymbolBox = T::admin::sidebarSymbolBox;
+constexpr double kGap = T::admin::sidebarRowGap;
 
 }  // namespace
 

@@ -25,8 +25,8 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kRingSize = 140;
-constexpr double kInnerRatio = 0.7;
+constexpr double kRingSize = T::admin::mixRingSize;
+constexpr double kInnerRatio = T::admin::mixRingInnerRatio;
 
 // One plan of the legend: its dot (a check while pinned), name, count and share; a click pins it.
 class MixLegendRow : public ui::KitButton {

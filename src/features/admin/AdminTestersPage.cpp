@@ -85,7 +85,7 @@ ui::AdaptiveColor statusColor(AdminTesterStatus s)
     return {};
 }
 
-constexpr int kTesterRow = 62;
+constexpr int kTesterRow = T::admin::testerRowHeight;
 
 QString copyKeyOf(const AdminTester& t) { return QStringLiteral("email:") + QString::number(t.id); }
 
