@@ -56,7 +56,7 @@ protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QColor ink = isEnabled() ? ctx.accentFill() : ui::withOpacity(ctx.accentFill(), 0.5);
-        ui::paint::drawTextLine(painter, QRectF(rect()), label(), ui::kitFont(13.5, FontWeight::semibold), ink,
+        ui::paint::drawTextLine(painter, QRectF(rect()), label(), ui::kitFont(T::typeSize::callout, FontWeight::semibold), ink,
                                 Qt::AlignCenter);
     }
 };
@@ -117,17 +117,17 @@ AdminAlertsPage::AdminAlertsPage(app::AdminConsoleAccess& console, QWidget* pare
                       0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);
-    texts->addWidget(new ui::ThemedLabel(QStringLiteral("Admin alerts"), 14.5, FontWeight::semibold, T::inkPrimary(),
+    texts->addWidget(new ui::ThemedLabel(QStringLiteral("Admin alerts"), T::typeSize::body, FontWeight::semibold, T::inkPrimary(),
                                          ui::TextLines::single, settings));
     texts->addWidget(new ui::ThemedLabel(QStringLiteral("New users, subscriptions, trials, renewals, and billing updates."),
-                                         13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings));
+                                         T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings));
     header->addLayout(texts, 1);
     settingsRows->addLayout(header);
     settingsRows->addWidget(new ui::PNDivider(0, 0, settings));
     auto* pushNote = new ui::ThemedLabel(
         QStringLiteral("This computer has no push service, so alerts are not shown as notifications here: they "
                        "collect on this page. The test asks the server to send one to your signed-in devices."),
-        13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings);
+        T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings);
     pushNote->setObjectName(QStringLiteral("admin.pushNote"));
     settingsRows->addWidget(pushNote);
     auto* actions = new QHBoxLayout;

@@ -63,7 +63,7 @@ void AdminCountrySheet::build()
 
     const AdminCountryLabel label = adminCountryLabel(m_code);
     const QString flag = label.flag.isEmpty() ? m_code : growthCountryTitle(label.flag, {}).trimmed();
-    auto* flagLine = growthLabel(flag, 44, FontWeight::regular, T::inkPrimary(), this, QStringLiteral("countrySheet.flag"));
+    auto* flagLine = growthLabel(flag, T::admin::countryFlagSize, FontWeight::regular, T::inkPrimary(), this, QStringLiteral("countrySheet.flag"));
     flagLine->setAlignment(Qt::AlignCenter);
     addContent(flagLine);
 
@@ -153,7 +153,7 @@ void AdminCountrySheet::rebuild()
     if (!shown) return;
     const AdminCountryUsers figures = adminCountryUsers(*retention, m_code);
     m_userCells = figures.cells;
-    auto* live = growthLabel(QStringLiteral("Live"), 12.5, FontWeight::regular, T::inkSecondary(), m_users);
+    auto* live = growthLabel(QStringLiteral("Live"), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), m_users);
     users->addWidget(new ui::EntrySectionTitle(QStringLiteral("Pennrook users here"), live, m_users));
     auto* cells = makeAdminFigureCellsRow(figures.cells, m_users);
     cells->setObjectName(QStringLiteral("countrySheet.userCells"));

@@ -25,7 +25,7 @@ constexpr double kMenuGap = T::admin::currencyMenuGap;
 constexpr double kChevron = T::admin::currencyMenuChevron;
 const QFont& menuTitleFont()
 {
-    static const QFont font = ui::kitFont(13, FontWeight::semibold);
+    static const QFont font = ui::kitFont(T::typeSize::subheadline, FontWeight::semibold);
     return font;
 }
 }  // namespace

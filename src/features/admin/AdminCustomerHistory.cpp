@@ -635,7 +635,7 @@ ui::DetailSheet* AdminCustomerHistory::openEvent(const AdminHistoryEvent& event)
     column->setSpacing(T::spacing::ml);
     column->addWidget(new HistoryKindTile(kind, header), 0, Qt::AlignHCenter);
     const AdminHistoryTitle parts = adminHistoryEventTitle(event.label, event.product);
-    auto* title = new ui::ThemedLabel(QString(), 18, FontWeight::medium, T::inkPrimary(), ui::TextLines::wrapped, header);
+    auto* title = new ui::ThemedLabel(QString(), T::admin::historyTitleSize, FontWeight::medium, T::inkPrimary(), ui::TextLines::wrapped, header);
     // The server's texts escaped, only the product's name marked bold.
     title->setTextFormat(Qt::RichText);
     title->setText(QStringLiteral("<span style=\"white-space: pre-wrap\">") + parts.before.toHtmlEscaped() +

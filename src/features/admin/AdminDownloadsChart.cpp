@@ -249,7 +249,7 @@ QList<AdminDownloadsTable::RowCount> AdminDownloadsTable::rowCounts(int row) con
 {
     const QStringList texts = rowTexts(row);
     if (texts.isEmpty()) return {};
-    const QFont font = ui::kitFont(13.5);
+    const QFont font = ui::kitFont(T::typeSize::callout);
     const QFontMetricsF metrics(font);
     const QRectF r(rowRect(row));
     const QRectF inner = r.adjusted(12, 0, -12, -1);
@@ -281,7 +281,7 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QFont font = ui::kitFont(13.5);
+    const QFont font = ui::kitFont(T::typeSize::callout);
     const auto pinned = pinnedRow();
     // The panel's rounded corners cut the rows (a marked first or last row among them).
     if (m_panel)
@@ -324,7 +324,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, 0);
     panelColumn->setSpacing(T::admin::readoutSpacing);
-    m_headline = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, panel);
+    m_headline = new ui::ThemedLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, panel);
     m_headline->setObjectName(QStringLiteral("downloads.pickedHeadline"));
     panelColumn->addWidget(m_headline);
     m_figures = new QWidget(panel);
@@ -336,7 +336,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
 
     m_bars = new AdminDownloadsBars(*m_pick, plotHeight, this);
     column->addWidget(m_bars);
-    m_empty = new ui::ThemedLabel(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(),
+    m_empty = new ui::ThemedLabel(QStringLiteral("No downloads in this range."), T::typeSize::callout, FontWeight::regular, T::inkTertiary(),
                                   ui::TextLines::single, this);
     m_empty->setObjectName(QStringLiteral("downloads.noBars"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -528,7 +528,7 @@ void AdminDownloadsChart::followPick()
         growthClearLayout(figures);
         labels.clear();
         for (qsizetype a = 0; a < apps; ++a) {
-            auto* label = new ui::ThemedLabel({}, 14.5, FontWeight::semibold, appColor(*m_scope, m_scope->apps[a].appleId),
+            auto* label = new ui::ThemedLabel({}, T::typeSize::body, FontWeight::semibold, appColor(*m_scope, m_scope->apps[a].appleId),
                                               ui::TextLines::single, m_figures);
             figures->addWidget(label);
             labels.append(label);

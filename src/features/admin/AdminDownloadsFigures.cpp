@@ -44,10 +44,10 @@ QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> 
     line->addSpacing(T::spacing::l);
     auto* names = new QVBoxLayout;
     names->setSpacing(T::spacing::xxs);
-    auto* name = new ui::ElidedLabel(r.name, 14.5, FontWeight::semibold, T::inkPrimary(), Qt::ElideRight);
+    auto* name = new ui::ElidedLabel(r.name, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), Qt::ElideRight);
     name->setObjectName(QStringLiteral("downloads.appRow.name"));
     names->addWidget(name);
-    auto* again = adminText(growthGrouped(r.app.redownloads) + QStringLiteral(" re-downloads"), 12.5, FontWeight::regular,
+    auto* again = adminText(growthGrouped(r.app.redownloads) + QStringLiteral(" re-downloads"), T::typeSize::footnote, FontWeight::regular,
                             T::inkTertiary());
     again->setObjectName(QStringLiteral("downloads.appRow.redownloads"));
     names->addWidget(again);
@@ -57,12 +57,12 @@ QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> 
     figures->setSpacing(T::spacing::xxs);
     auto* downloads = new ui::AnimatedNumber(growthGrouped(r.app.downloads));
     downloads->setObjectName(QStringLiteral("downloads.appRow.downloads"));
-    downloads->setTextFont(ui::kitFont(15.5, FontWeight::semibold));
+    downloads->setTextFont(ui::kitFont(T::typeSize::subtitle, FontWeight::semibold));
     downloads->setColor(T::inkPrimary());
     downloads->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(downloads, 0, Qt::AlignTrailing);
     if (r.share) {
-        auto* share = adminText(*r.share, 12.5, FontWeight::regular, T::inkTertiary());
+        auto* share = adminText(*r.share, T::typeSize::footnote, FontWeight::regular, T::inkTertiary());
         share->setObjectName(QStringLiteral("downloads.appRow.share"));
         share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         figures->addWidget(share, 0, Qt::AlignTrailing);
@@ -71,7 +71,7 @@ QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> 
     column->addLayout(line);
     column->addWidget(new ui::LineBar(r.fraction, color, 6));
     if (const QString split = adminDeviceSplitText(deviceDownloads(r.app)); !split.isEmpty()) {
-        auto* devices = adminText(split, 12.5, FontWeight::regular, T::inkTertiary());
+        auto* devices = adminText(split, T::typeSize::footnote, FontWeight::regular, T::inkTertiary());
         devices->setObjectName(QStringLiteral("downloads.appRow.devices"));
         column->addWidget(devices);
     }
@@ -130,7 +130,7 @@ void AdminDownloadsFiguresCard::setFigures(const AdminDownloadsFigures& figures)
         m_content->addWidget(row);
     }
     if (figures.noDownloadsNote)
-        m_content->addWidget(adminText(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary()));
+        m_content->addWidget(adminText(QStringLiteral("No downloads in this range."), T::typeSize::callout, FontWeight::regular, T::inkTertiary()));
     for (const AdminFunnelStepFigure& step : figures.funnel) {
         auto* bar = new AdminFunnelBar(step.label, std::nullopt, step.value, step.fraction,
                                        step.accent ? ui::AccentStore::shared().color() : growthPaletteColor(0));
@@ -138,7 +138,7 @@ void AdminDownloadsFiguresCard::setFigures(const AdminDownloadsFigures& figures)
         m_content->addWidget(bar);
     }
     if (figures.remainder) {
-        auto* note = adminText(*figures.remainder, 13, FontWeight::regular, T::inkSecondary(), 0);
+        auto* note = adminText(*figures.remainder, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), 0);
         note->setObjectName(QStringLiteral("downloads.funnelRemainder"));
         m_content->addWidget(note);
     }

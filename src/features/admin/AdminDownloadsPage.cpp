@@ -151,7 +151,7 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     QColor empty(118, 118, 128);
     empty.setAlphaF(dark ? 0.26 : 0.12);
     const QColor tint = ctx.color(m_tint);
-    const QFont font = ui::kitFont(9.5, FontWeight::bold);
+    const QFont font = ui::kitFont(T::admin::mapTileTextSize, FontWeight::bold);
     for (const QString& code : m_codes) {
         const QRectF r = tileRect(code);
         if (!event->region().intersects(r.toAlignedRect())) continue;
@@ -186,8 +186,8 @@ AdminGrowthNotice::AdminGrowthNotice(QWidget* parent) : QWidget(parent)
     line->addWidget(m_mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);
-    m_title = growthLabel({}, 14.5, FontWeight::semibold, T::inkPrimary(), content, QStringLiteral("notice.title"));
-    m_message = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), content, QStringLiteral("notice.message"), true);
+    m_title = growthLabel({}, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), content, QStringLiteral("notice.title"));
+    m_message = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), content, QStringLiteral("notice.message"), true);
     texts->addWidget(m_title);
     texts->addWidget(m_message);
     line->addLayout(texts, 1);
@@ -219,9 +219,9 @@ AdminCountryFocusLine::AdminCountryFocusLine(QWidget* parent) : QWidget(parent)
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(T::spacing::m);
-    m_name = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.name"));
-    m_count = growthLabel({}, 13.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.count"));
-    m_detail = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.focus.detail"));
+    m_name = growthLabel({}, T::typeSize::subtitle, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.name"));
+    m_count = growthLabel({}, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.count"));
+    m_detail = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.focus.detail"));
     for (ui::ThemedLabel* label : {m_name, m_count, m_detail}) line->addWidget(label, 0, Qt::AlignBottom);
     line->addStretch(1);
 }
@@ -245,7 +245,7 @@ QSize AdminCountryFocusLine::minimumSizeHint() const { return QWidget::minimumSi
 namespace {
 constexpr double kLegendSpacing = T::admin::mapLegendSpacing, kSwatchSpacing = T::admin::mapSwatchSpacing;
 constexpr QSizeF kSwatch{T::admin::mapSwatchWidth, T::admin::mapSwatchHeight};
-QFont legendFont() { return ui::kitFont(12.5); }
+QFont legendFont() { return ui::kitFont(T::typeSize::footnote); }
 }  // namespace
 
 AdminCountryLegend::AdminCountryLegend(QWidget* parent) : QWidget(parent), m_tint(growthPaletteColor(0))
@@ -386,13 +386,13 @@ public:
     }
     QString title() const { return m_title; }
     QString hiddenTotal() const { return m_hidden; }
-    QSize sizeHint() const override { return {200, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(13.5)) + 20)}; }
+    QSize sizeHint() const override { return {200, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(T::typeSize::callout)) + 20)}; }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF r = QRectF(rect()).adjusted(4, 0, -4, 0);
-        const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+        const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
         ui::paint::drawTextLine(painter, r, m_title, font, ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
         if (!m_hidden.isEmpty())
             ui::paint::drawTextLine(painter, r, m_hidden, font, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
@@ -505,8 +505,8 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const bool rtl = ctx.rightToLeft();
-    const QFont position = ui::kitFont(12.5), flag = ui::kitFont(14.5), name = ui::kitFont(13.5, FontWeight::semibold),
-                share = ui::kitFont(13);
+    const QFont position = ui::kitFont(T::typeSize::footnote), flag = ui::kitFont(T::typeSize::body), name = ui::kitFont(T::typeSize::callout, FontWeight::semibold),
+                share = ui::kitFont(T::typeSize::subheadline);
     const QColor primary = ctx.color(T::inkPrimary()), secondary = ctx.color(T::inkSecondary());
     const int first = std::max(0, event->rect().top() / kCountryRow);
     const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / kCountryRow);
@@ -583,7 +583,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     auto* row = new QHBoxLayout;
     row->setSpacing(T::spacing::l);
     auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_sections);
-    m_chartCaption = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads.chartCaption"));
+    m_chartCaption = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads.chartCaption"));
     chartCard->body()->addWidget(m_chartCaption);
     m_chart = new AdminDownloadsChart(chartCard);
     chartCard->body()->addWidget(m_chart);

@@ -70,7 +70,7 @@ QWidget* figureColumn(const QString& caption, ui::ThemedLabel** value, QWidget* 
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(T::spacing::xxs);
     stack->addWidget(adminSecondaryText(caption, column));
-    *value = new ui::ThemedLabel({}, 26, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, column);
+    *value = new ui::ThemedLabel({}, T::admin::errorCountSize, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, column);
     stack->addWidget(*value);
     return column;
 }
@@ -165,7 +165,7 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     topStack->setSpacing(T::spacing::xxs);
     topStack->addWidget(adminSecondaryText(QStringLiteral("Most Frequent"), top));
     // The most frequent message, cut in the middle to the width it is given.
-    auto* topText = new ui::ElidedLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), Qt::ElideMiddle, top);
+    auto* topText = new ui::ElidedLabel({}, T::typeSize::subtitle, FontWeight::semibold, T::inkPrimary(), Qt::ElideMiddle, top);
     topText->setObjectName(QStringLiteral("admin.mostFrequent"));
     topText->setFont(monospaced(15.5));
     topText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -176,7 +176,7 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     headColumn->addWidget(new ui::PNDivider(0, 0, head));
     m_timeline = new AdminErrorTimeline([this](QString failure) { m_console.setActionError(std::move(failure)); }, m_now, head);
     headColumn->addWidget(m_timeline);
-    auto* noHistory = new ui::ThemedLabel(QStringLiteral("Error history unavailable."), 13, FontWeight::regular,
+    auto* noHistory = new ui::ThemedLabel(QStringLiteral("Error history unavailable."), T::typeSize::subheadline, FontWeight::regular,
                                           T::inkSecondary(), ui::TextLines::single, head);
     noHistory->setObjectName(QStringLiteral("admin.noErrorHistory"));
     m_noHistory = noHistory;
@@ -334,7 +334,7 @@ void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
         scroll->setObjectName(QStringLiteral("admin.errorStack"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* text = new ui::ThemedLabel(*entry->stack, 12.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::free);
+        auto* text = new ui::ThemedLabel(*entry->stack, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), ui::TextLines::free);
         text->setFont(monospaced(12.5));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         text->setContentsMargins(T::spacing::ml, T::spacing::ml, T::spacing::ml, T::spacing::ml);

@@ -422,12 +422,12 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     auto* readout = new QVBoxLayout(detail);
     readout->setContentsMargins(0, 0, 0, 0);
     readout->setSpacing(T::admin::readoutSpacing);
-    m_title = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth.readout.title"));
+    m_title = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth.readout.title"));
     readout->addWidget(m_title);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(T::spacing::xl);
-    m_revenue = growthLabel({}, 14.5, FontWeight::semibold, consoleGreen(), this, QStringLiteral("growth.readout.revenue"));
-    m_customers = growthLabel({}, 14.5, FontWeight::semibold, customersColor(), this, QStringLiteral("growth.readout.customers"));
+    m_revenue = growthLabel({}, T::typeSize::body, FontWeight::semibold, consoleGreen(), this, QStringLiteral("growth.readout.revenue"));
+    m_customers = growthLabel({}, T::typeSize::body, FontWeight::semibold, customersColor(), this, QStringLiteral("growth.readout.customers"));
     figures->addWidget(m_revenue);
     figures->addWidget(m_customers);
     figures->addStretch(1);
@@ -436,7 +436,7 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
 
     m_plot = new OverviewGrowthPlot(*this, *m_pick, this);
     column->addWidget(m_plot);
-    m_empty = growthLabel(QStringLiteral("Daily history unavailable for this period."), 13.5, FontWeight::regular,
+    m_empty = growthLabel(QStringLiteral("Daily history unavailable for this period."), T::typeSize::callout, FontWeight::regular,
                           T::inkSecondary(), this, QStringLiteral("growth.empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(kPlotHeight);

@@ -127,7 +127,7 @@ GrowthCard::GrowthCard(const QString& title, QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::xl);
     column->setSpacing(T::spacing::ml);
-    m_title = new ui::ThemedLabel(title, 15, FontWeight::semibold, T::inkPrimary(), this);
+    m_title = new ui::ThemedLabel(title, T::admin::growthTitleSize, FontWeight::semibold, T::inkPrimary(), this);
     m_title->setVisible(!title.isEmpty());
     column->addWidget(m_title);
     m_body = new QVBoxLayout;
@@ -145,7 +145,7 @@ void GrowthCard::setTitle(const QString& title)
 void GrowthCard::setCaption(const QString& caption)
 {
     if (!m_caption) {
-        m_caption = new ui::ThemedLabel(caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+        m_caption = new ui::ThemedLabel(caption, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
         m_caption->setObjectName(QStringLiteral("growth.cardCaption"));
         m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline))) + T::admin::captionRounding);
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_caption);
@@ -166,12 +166,12 @@ QWidget* growthHeading(const QString& title, const QString& caption, QWidget* pa
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(T::spacing::xs, T::spacing::s, T::spacing::xs, 0);
-    auto* heading = new ui::ThemedLabel(title, 13.5, FontWeight::semibold, consoleMutedInk(), row);
+    auto* heading = new ui::ThemedLabel(title, T::typeSize::callout, FontWeight::semibold, consoleMutedInk(), row);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(heading, 0, Qt::AlignBaseline);
     layout->addStretch(1);
     if (!caption.isEmpty() || captionView) {
-        auto* label = new ui::ThemedLabel(caption, 12.5, FontWeight::regular, T::inkSecondary(), row);
+        auto* label = new ui::ThemedLabel(caption, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), row);
         layout->addWidget(label, 0, Qt::AlignBaseline);
         if (captionView) *captionView = label;
     }
@@ -180,7 +180,7 @@ QWidget* growthHeading(const QString& title, const QString& caption, QWidget* pa
 
 QWidget* growthFootnote(const QString& text, QWidget* parent)
 {
-    auto* note = new ui::ThemedLabel(text, 12, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+    auto* note = new ui::ThemedLabel(text, T::typeSize::caption, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
     note->setContentsMargins(T::spacing::xs, T::spacing::xs, T::spacing::xs, T::spacing::m);
     return note;
 }
@@ -378,8 +378,8 @@ void GrowthBars::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QFont labelFont = ui::kitFont(13);
-    const QFont valueFont = ui::kitFont(13, FontWeight::semibold);
+    const QFont labelFont = ui::kitFont(T::typeSize::subheadline);
+    const QFont valueFont = ui::kitFont(T::typeSize::subheadline, FontWeight::semibold);
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const GrowthBarRow& row = m_rows[i];
         const QRectF r(0, double(i) * kRowHeight, width(), kRowHeight);
@@ -441,7 +441,7 @@ GrowthExportButton::GrowthExportButton(QString fileName, std::function<QString()
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(T::spacing::m);
-    m_failure = new ui::ThemedLabel({}, 12, FontWeight::regular, consoleRed(), this);
+    m_failure = new ui::ThemedLabel({}, T::typeSize::caption, FontWeight::regular, consoleRed(), this);
     m_failure->setObjectName(objectName + QStringLiteral(".failure"));
     m_failure->hide();
     row->addWidget(m_failure);

@@ -102,7 +102,7 @@ AdminChartControls::AdminChartControls(AdminChartPick& pick, QWidget* parent) : 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(T::spacing::s);
-    m_hint = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+    m_hint = new ui::ThemedLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_hint->setObjectName(QStringLiteral("chart-hint"));
     row->addWidget(m_hint, 1);
     const struct {
@@ -185,7 +185,7 @@ void AdminLegendChip::setTitle(const QString& title)
 
 QSize AdminLegendChip::sizeHint() const
 {
-    const double title = ui::paint::textWidth(ui::kitFont(13, FontWeight::medium), m_title);
+    const double title = ui::paint::textWidth(ui::kitFont(T::typeSize::subheadline, FontWeight::medium), m_title);
     return {ui::ceilInt(2 * kChipPadding + std::max(kMarkerSize, ui::scaledSize(11)) + kMarkerGap + title), int(kChipHeight)};
 }
 
@@ -196,7 +196,7 @@ AdminChipFace legendFace(const QString& title, const ui::PaintContext* ctx)
 {
     QColor grey(118, 118, 128);
     grey.setAlphaF(ctx && ctx->scheme == ui::Scheme::dark ? 0.26 : 0.12);
-    return {grey, kChipPadding, std::max(kMarkerSize, ui::scaledSize(11)), kMarkerGap, title, ui::kitFont(13, FontWeight::medium),
+    return {grey, kChipPadding, std::max(kMarkerSize, ui::scaledSize(11)), kMarkerGap, title, ui::kitFont(T::typeSize::subheadline, FontWeight::medium),
             ctx ? ctx->color(T::inkPrimary()) : QColor()};
 }
 

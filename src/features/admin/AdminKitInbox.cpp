@@ -553,13 +553,13 @@ void AdminLoadMoreButton::follow()
 
 QSize AdminLoadMoreButton::sizeHint() const
 {
-    return {ui::ceilInt(ui::paint::textWidth(ui::kitFont(13.5, FontWeight::semibold), shownTitle())) + 24, 40};
+    return {ui::ceilInt(ui::paint::textWidth(ui::kitFont(T::typeSize::callout, FontWeight::semibold), shownTitle())) + 24, 40};
 }
 
 void AdminLoadMoreButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QColor ink = isEnabled() ? ctx.accentFill() : ui::withOpacity(ctx.accentFill(), 0.5);
-    ui::paint::drawTextLine(painter, QRectF(rect()), shownTitle(), ui::kitFont(13.5, FontWeight::semibold), ink,
+    ui::paint::drawTextLine(painter, QRectF(rect()), shownTitle(), ui::kitFont(T::typeSize::callout, FontWeight::semibold), ink,
                             Qt::AlignCenter);
 }
 
@@ -641,8 +641,8 @@ void AdminStatCard::setFigure(const QString& value, const QString& caption, std:
 
 QSize AdminStatCard::sizeHint() const
 {
-    const double h = 16 + 26 + 8 + ui::paint::lineHeight(ui::kitFont(24, FontWeight::bold)) + 2 +
-                     ui::paint::lineHeight(ui::kitFont(12.5)) + 16;
+    const double h = 16 + 26 + 8 + ui::paint::lineHeight(ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold)) + 2 +
+                     ui::paint::lineHeight(ui::kitFont(T::typeSize::footnote)) + 16;
     return {200, ui::ceilInt(h)};
 }
 
@@ -658,23 +658,23 @@ void AdminStatCard::paintEvent(QPaintEvent*)
     const bool rtl = ctx.rightToLeft();
     ui::IconTile::paintTile(painter, QRectF(rtl ? r.right() - 26 : r.left(), r.top(), 26, 26), m_systemImage,
                             ctx.color(m_color), 8, ctx.direction);
-    const QFont titleFont = ui::kitFont(12.5, FontWeight::semibold);
+    const QFont titleFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
     ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + 34, r.top(), r.width() - 34, 26), m_title, titleFont,
                             ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
-    const QFont valueFont = ui::kitFont(24, FontWeight::bold);
+    const QFont valueFont = ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold);
     double y = r.top() + 26 + 8;
     const double vh = ui::paint::lineHeight(valueFont);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), vh), m_value, valueFont,
                             ctx.color(m_valueColor.value_or(T::inkPrimary())), Qt::AlignLeading | Qt::AlignVCenter, 0.7);
     y += vh + 2;
-    const QFont captionFont = ui::kitFont(12.5);
+    const QFont captionFont = ui::kitFont(T::typeSize::footnote);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), ui::paint::lineHeight(captionFont)), m_caption, captionFont,
                             ctx.color(T::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 QWidget* adminSecondaryText(const QString& text, QWidget* parent)
 {
-    return new ui::ThemedLabel(text, 13.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+    return new ui::ThemedLabel(text, T::typeSize::callout, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
 }
 
 }  // namespace pennrook::features::admin
@@ -739,7 +739,7 @@ AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, c
     auto* innerColumn = new QVBoxLayout(inner);
     innerColumn->setContentsMargins(0, 0, 0, 0);
     innerColumn->setSpacing(T::spacing::m);
-    parts.emptyText = new ui::ThemedLabel(emptyText, 13.5, ui::FontWeight::regular, ui::DesignTokens::inkSecondary(),
+    parts.emptyText = new ui::ThemedLabel(emptyText, T::typeSize::callout, ui::FontWeight::regular, ui::DesignTokens::inkSecondary(),
                                           ui::TextLines::single, inner);
     parts.emptyText->setObjectName(name + QStringLiteral(".empty"));
     parts.emptyText->setAlignment(Qt::AlignCenter);

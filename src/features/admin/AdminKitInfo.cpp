@@ -35,11 +35,11 @@ QWidget* AdminInfoCard::addRow(const QString& title, const QString& value, bool 
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, T::admin::infoRowPadding, 0, T::admin::infoRowPadding);
     line->setSpacing(T::spacing::l);
-    auto* label = new ui::ThemedLabel(title, 14.5, FontWeight::regular, T::inkPrimary(), ui::TextLines::single, row);
+    auto* label = new ui::ThemedLabel(title, T::typeSize::body, FontWeight::regular, T::inkPrimary(), ui::TextLines::single, row);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     line->addWidget(label, 0, Qt::AlignTop);
     line->addStretch(1);
-    auto* shown = new ui::ThemedLabel(value, mono ? 13.5 : 14.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, row);
+    auto* shown = new ui::ThemedLabel(value, mono ? T::typeSize::callout : T::typeSize::body, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, row);
     shown->setObjectName(QStringLiteral("admin.infoValue"));
     shown->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -76,7 +76,7 @@ void AdminInfoCard::paintEvent(QPaintEvent*)
 
 QWidget* adminFootnote(const QString& text, QWidget* parent)
 {
-    return new ui::ThemedLabel(text, 12.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+    return new ui::ThemedLabel(text, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
 }
 
 // ---- figure card -----------------------------------------------------------------------------------
@@ -98,7 +98,7 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
     m_titleLine->setSpacing(T::spacing::m);
     if (icon) m_titleLine->addWidget(icon, 0, Qt::AlignVCenter);
     // One line that shrinks to 80 % before it is cut.
-    m_title = new ui::KitLabel(spec.title, 13.5, FontWeight::medium, T::inkSecondary(), body);
+    m_title = new ui::KitLabel(spec.title, T::typeSize::callout, FontWeight::medium, T::inkSecondary(), body);
     m_title->setMinimumScale(0.8);
     m_title->setObjectName(QStringLiteral("admin.figureCard.title"));
     m_titleLine->addWidget(m_title, 1, Qt::AlignVCenter);
@@ -120,7 +120,7 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
     m_value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     group->addWidget(m_value, 1, Qt::AlignBottom);
     if (spec.unit) {
-        m_unit = new ui::ThemedLabel(*spec.unit, 13.5, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, body);
+        m_unit = new ui::ThemedLabel(*spec.unit, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, body);
         m_unit->setObjectName(QStringLiteral("admin.figureCard.unit"));
         m_unit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         group->addWidget(m_unit, 0, Qt::AlignBottom);
@@ -132,7 +132,7 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
 
     if (spec.caption) {
         column->addSpacing(T::admin::figureCaptionGap);
-        m_caption = new ui::ThemedLabel(*spec.caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, body);
+        m_caption = new ui::ThemedLabel(*spec.caption, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, body);
         m_caption->setObjectName(QStringLiteral("admin.figureCard.caption"));
         // Two lines at most, always given their full height.
         m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline))) + T::admin::captionRounding);

@@ -124,7 +124,7 @@ AdminErrorTimeline::AdminErrorTimeline(std::function<void(QString)> exportFailed
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::ml);
     auto* head = new QHBoxLayout;
-    m_readout = new ui::ThemedLabel({}, 13.5, ui::FontWeight::semibold, T::inkSecondary(), ui::TextLines::single, this);
+    m_readout = new ui::ThemedLabel({}, T::typeSize::callout, ui::FontWeight::semibold, T::inkSecondary(), ui::TextLines::single, this);
     m_readout->setObjectName(QStringLiteral("error-chart-detail"));
     head->addWidget(m_readout, 1);
     m_export = new AdminCsvExportButton(QString::fromLatin1(model::admin::kAdminErrorTimelineFileName),

@@ -372,7 +372,7 @@ AdminFigureCell::AdminFigureCell(const QString& title, const QString& value, con
     column->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
     column->setSpacing(T::spacing::xxs);
     column->addWidget(adminText(title, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()));
-    m_value = adminText(value, 20, FontWeight::bold, valueColor);
+    m_value = adminText(value, T::admin::metricValueSize, FontWeight::bold, valueColor);
     column->addWidget(m_value);
     if (caption) column->addWidget(adminText(*caption, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()));
     column->addStretch(1);

@@ -65,7 +65,7 @@ OverviewDownloadsCards::OverviewDownloadsCards(QWidget* parent) : QWidget(parent
     m_countries->setObjectName(QStringLiteral("overview.topCountries"));
     m_countries->setRanked(false);
     countriesColumn->addWidget(m_countries);
-    m_empty = growthLabel(QStringLiteral("No downloads in this range."), 13.5, ui::FontWeight::regular, T::inkSecondary(), countriesContent,
+    m_empty = growthLabel(QStringLiteral("No downloads in this range."), T::typeSize::callout, ui::FontWeight::regular, T::inkSecondary(), countriesContent,
                           QStringLiteral("overview.noCountries"));
     countriesColumn->addWidget(m_empty);
     countriesColumn->addSpacing(T::spacing::m);

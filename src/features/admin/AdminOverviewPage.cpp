@@ -94,9 +94,9 @@ protected:
                                     QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
         const QRectF text(inner.left() + 44, inner.center().y() - 19, inner.width() - 44 - chevron - 6, 20);
-        ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(14.5, FontWeight::semibold), ctx.color(T::inkPrimary()),
+        ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(13), ctx.color(T::inkSecondary()),
+        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 
@@ -134,14 +134,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         if (!m_cohorts || m_cohorts->cohorts.isEmpty()) {
-            ui::paint::drawTextLine(painter, QRectF(rect()), m_empty, ui::kitFont(13), ctx.color(T::inkSecondary()),
+            ui::paint::drawTextLine(painter, QRectF(rect()), m_empty, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
                                     Qt::AlignLeading | Qt::AlignVCenter);
             return;
         }
         const int columns = adminCohortColumnCount(m_cohorts->maxOffset);
         const double labelWidth = 110, sizeWidth = 60;
         const double cell = std::max(30.0, (width() - labelWidth - sizeWidth) / columns);
-        const QFont head = ui::kitFont(11.5, FontWeight::semibold), body = ui::kitFont(12);
+        const QFont head = ui::kitFont(T::typeSize::caption2, FontWeight::semibold), body = ui::kitFont(T::typeSize::caption);
         ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, 24), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
         ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, 24), QStringLiteral("Users"), head,
@@ -235,7 +235,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_mix->setObjectName(QStringLiteral("overview.mix"));
     m_mixHeader = new AdminCardHeader(QStringLiteral("Subscription mix"), {}, nullptr, m_mix);
     m_mix->body()->addWidget(m_mixHeader);
-    m_mixUnavailable = growthLabel(QStringLiteral("Subscription data unavailable."), 13.5, FontWeight::regular, T::inkSecondary(), m_mix,
+    m_mixUnavailable = growthLabel(QStringLiteral("Subscription data unavailable."), T::typeSize::callout, FontWeight::regular, T::inkSecondary(), m_mix,
                                    QStringLiteral("overview.mixUnavailable"));
     static_cast<QLabel*>(m_mixUnavailable)->setAlignment(Qt::AlignCenter);
     m_mixUnavailable->setMinimumHeight(T::admin::mixUnavailableMinHeight);

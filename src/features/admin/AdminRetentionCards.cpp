@@ -248,8 +248,8 @@ protected:
     }
 
 private:
-    static QFont figureFont() { return ui::kitFont(15.5, FontWeight::semibold); }
-    static QFont nameFont() { return ui::kitFont(12.5, FontWeight::regular); }
+    static QFont figureFont() { return ui::kitFont(T::typeSize::subtitle, FontWeight::semibold); }
+    static QFont nameFont() { return ui::kitFont(T::typeSize::footnote, FontWeight::regular); }
     AdminRetentionActivityChart* m_chart;
     int m_bucket;
 };
@@ -276,7 +276,7 @@ AdminRetentionActivityChart::AdminRetentionActivityChart(QWidget* parent) : QWid
     }
     m_card->body()->addWidget(legend);
     auto* readout = hbox(8);
-    m_readout = text({}, 13, FontWeight::regular, T::inkTertiary());
+    m_readout = text({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary());
     m_readout->setObjectName(QStringLiteral("retention-activity-detail"));
     m_readout->setMinimumHeight(T::admin::readoutMinHeight);
     readout->addWidget(m_readout, 1);
@@ -400,7 +400,7 @@ QWidget* shareBarCell(qint64 total, qint64 part, const ui::AdaptiveColor& color,
 {
     auto* row = hbox(8, {0, 7, 0, 7});
     row->addWidget(bar(total >= 1 ? double(part) / double(total) : 0, color), 1, Qt::AlignVCenter);
-    auto* figure = text(label.value_or(adminCountAndShare(part, total)), 12.5, FontWeight::regular, T::inkSecondary());
+    auto* figure = text(label.value_or(adminCountAndShare(part, total)), T::typeSize::footnote, FontWeight::regular, T::inkSecondary());
     figure->setObjectName(name);
     figure->setFixedWidth(T::admin::retentionFigureWidth);
     row->addWidget(figure, 0, Qt::AlignVCenter);
@@ -415,7 +415,7 @@ QWidget* barRow(QHBoxLayout* headline, ui::LineBar* rowBar, int padding, const Q
     content->addStretch(1);
     content->addLayout(headline);
     content->addWidget(rowBar);
-    if (!caption.isEmpty()) content->addWidget(text(caption, 12.5, FontWeight::regular, T::inkTertiary()));
+    if (!caption.isEmpty()) content->addWidget(text(caption, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()));
     content->addStretch(1);
     return box(content);
 }
@@ -450,7 +450,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
     const QStringList heads = {QStringLiteral("Joined"), QStringLiteral("Users"), QStringLiteral("Came back another day"),
                                QStringLiteral("Active this week"), QStringLiteral("Paying")};
     for (int c = 0; c < kColumns; ++c) {
-        auto* head = text(heads[c], 12.5, FontWeight::semibold, T::inkTertiary());
+        auto* head = text(heads[c], T::typeSize::footnote, FontWeight::semibold, T::inkTertiary());
         head->setContentsMargins(0, 0, 0, T::spacing::s);
         grid->addWidget(head, 0, c, (c == 1 || c == 4) ? Qt::AlignTrailing : Qt::AlignLeading);
     }
@@ -464,13 +464,13 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
         for (const auto& f : adminCohortFields(c)) fields.append({f.label, f.value});
         grid->addWidget(new ui::PNDivider(0, 0), row++, 0, 1, kColumns);
 
-        auto* joined = padded(text(week, 13.5, FontWeight::semibold, T::inkPrimary()), 7);
+        auto* joined = padded(text(week, T::typeSize::callout, FontWeight::semibold, T::inkPrimary()), 7);
         joined->setObjectName(QStringLiteral("retention.cohort.") + c.weekStart);
         grid->addWidget(detailLink(joined, QStringLiteral("Sign-up week"), subtitle, fields,
                              tooNew ? QStringLiteral("This cohort is too new to judge. The figures are its activity so far.")
                                     : QStringLiteral("Activity is based on the last recorded visit.")),
                         row, 0);
-        grid->addWidget(padded(text(locale.toString(c.users), 13.5, FontWeight::regular, T::inkPrimary()), 7), row, 1,
+        grid->addWidget(padded(text(locale.toString(c.users), T::typeSize::callout, FontWeight::regular, T::inkPrimary()), 7), row, 1,
                         Qt::AlignTrailing);
         grid->addWidget(detailLink(shareBarCell(c.users, c.cameBack, consoleAmber(), std::nullopt, QStringLiteral("retention.cohortBack.") + c.weekStart),
                              QStringLiteral("Came back another day"), subtitle, fields),
@@ -481,7 +481,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
                              QStringLiteral("Active this week"), subtitle, fields,
                              tooNew ? std::optional(QStringLiteral("This cohort is too new to judge. The actual count is shown above.")) : std::nullopt),
                         row, 3);
-        grid->addWidget(padded(text(adminCountAndShare(c.paying, c.users), 12.5, FontWeight::regular, T::inkSecondary()), 7), row,
+        grid->addWidget(padded(text(adminCountAndShare(c.paying, c.users), T::typeSize::footnote, FontWeight::regular, T::inkSecondary()), 7), row,
                         4, Qt::AlignTrailing);
         ++row;
     }
@@ -491,7 +491,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
     const QStringList totals = {QStringLiteral("All"), locale.toString(r.users), adminCountAndShare(r.funnel.cameBack, r.users),
                                 adminCountAndShare(r.activity.week, r.users), locale.toString(paying)};
     for (int c = 0; c < kColumns; ++c) {
-        auto* cell = padded(text(totals[c], 13.5, FontWeight::bold, T::inkPrimary()), 8);
+        auto* cell = padded(text(totals[c], T::typeSize::callout, FontWeight::bold, T::inkPrimary()), 8);
         cell->setObjectName(QStringLiteral("retention.cohortAll.%1").arg(c));
         grid->addWidget(cell, row, c, (c == 1 || c == 4) ? Qt::AlignTrailing : Qt::AlignLeading);
     }
@@ -507,9 +507,9 @@ void addRetentionReturnRows(const AdminRetention& r, QVBoxLayout* into, QWidget*
         const auto& back = r.cameBack[i];
         if (i > 0) into->addWidget(new ui::PNDivider(0, 0, parent));
         auto* headline = hbox(8);
-        headline->addWidget(text(row.label, 14.5, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
+        headline->addWidget(text(row.label, T::typeSize::body, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
         headline->addStretch(1);
-        auto* rate = text(row.rate, 20, FontWeight::bold, consoleAmber());
+        auto* rate = text(row.rate, T::admin::metricValueSize, FontWeight::bold, consoleAmber());
         rate->setObjectName(QStringLiteral("retention.returnRate.%1").arg(back.days));
         headline->addWidget(rate, 0, Qt::AlignBaseline);
         auto* l = detailLink(barRow(headline, bar(row.fraction, consoleAmber()), 4, row.caption), row.detailTitle, {},
@@ -532,10 +532,10 @@ void addRetentionPlanRows(const AdminRetention& r, QVBoxLayout* into, QWidget* p
         if (i > 0) into->addWidget(new ui::PNDivider(0, 0, parent));
         const ui::AdaptiveColor& color = adminTierColor(adminTierFromRaw(row.tier).value_or(AdminTier::free));
         auto* line = hbox(8);
-        line->addWidget(text(row.tier, 14.5, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
+        line->addWidget(text(row.tier, T::typeSize::body, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
         line->addStretch(1);
-        line->addWidget(text(row.counts, 12.5, FontWeight::regular, T::inkTertiary()), 0, Qt::AlignBaseline);
-        auto* share = text(row.share, 14.5, FontWeight::semibold, T::inkPrimary());
+        line->addWidget(text(row.counts, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()), 0, Qt::AlignBaseline);
+        auto* share = text(row.share, T::typeSize::body, FontWeight::semibold, T::inkPrimary());
         share->setMinimumWidth(T::admin::retentionShareMinWidth);
         share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         line->addWidget(share, 0, Qt::AlignBaseline);
@@ -550,7 +550,7 @@ void addRetentionPlanRows(const AdminRetention& r, QVBoxLayout* into, QWidget* p
     }
     if (const auto note = adminPlanTrialNote(r)) {
         into->addSpacing(T::spacing::xs);
-        auto* label = text(*note, 13, FontWeight::regular, T::inkTertiary(), true);
+        auto* label = text(*note, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), true);
         label->setObjectName(QStringLiteral("retention.trialNote"));
         into->addWidget(label);
     }
@@ -601,10 +601,10 @@ void addRetentionInsightRows(const QList<AdminInsight>& insights, QVBoxLayout* i
         dot->setObjectName(QStringLiteral("retention.insightDot.%1").arg(n));
         row->addWidget(dot, 0, Qt::AlignTop);
         auto* texts = vbox(2);
-        auto* head = text(i.head, 14.5, FontWeight::semibold, T::inkPrimary(), true);
+        auto* head = text(i.head, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), true);
         head->setObjectName(QStringLiteral("retention.insight.%1").arg(n++));
         texts->addWidget(head);
-        texts->addWidget(text(i.body, 13.5, FontWeight::regular, T::inkSecondary(), true));
+        texts->addWidget(text(i.body, T::typeSize::callout, FontWeight::regular, T::inkSecondary(), true));
         row->addLayout(texts, 1);
         auto* w = box(row);
         w->setParent(parent);
@@ -619,12 +619,12 @@ QWidget* countryLine(const QString& flag, const QString& name, int nameWidth, do
                      const QString& value)
 {
     auto* row = hbox(10, {0, 5, 0, 5});
-    row->addWidget(text(flag, 14.5, FontWeight::regular, T::inkPrimary()));
-    auto* title = text(name, 13.5, FontWeight::medium, T::inkPrimary());
+    row->addWidget(text(flag, T::typeSize::body, FontWeight::regular, T::inkPrimary()));
+    auto* title = text(name, T::typeSize::callout, FontWeight::medium, T::inkPrimary());
     title->setFixedWidth(nameWidth);
     row->addWidget(title);
     row->addWidget(bar(fraction, color), 1, Qt::AlignVCenter);
-    auto* figure = text(value, 13.5, FontWeight::semibold, T::inkPrimary());
+    auto* figure = text(value, T::typeSize::callout, FontWeight::semibold, T::inkPrimary());
     figure->setMinimumWidth(T::admin::retentionFigureMinWidth);
     figure->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->addWidget(figure);
@@ -653,9 +653,9 @@ void addRetentionCountryRows(const AdminCountryActivity& byCountry, QVBoxLayout*
     into->addWidget(new ui::PNDivider(0, 0, parent));
     into->addSpacing(T::spacing::xs);
     auto* row = hbox(8);
-    row->addWidget(text(byCountry.moreLabel, 13.5, FontWeight::medium, T::inkSecondary()));
+    row->addWidget(text(byCountry.moreLabel, T::typeSize::callout, FontWeight::medium, T::inkSecondary()));
     row->addStretch(1);
-    row->addWidget(text(locale.toString(byCountry.moreActive), 13.5, FontWeight::semibold, T::inkPrimary()));
+    row->addWidget(text(locale.toString(byCountry.moreActive), T::typeSize::callout, FontWeight::semibold, T::inkPrimary()));
     AdminDetailFields fields;
     for (const auto& c : byCountry.rest)
         fields.append({adminCountryLabel(c.country).name, locale.toString(c.activeWeek) + QStringLiteral(" / ") + locale.toString(c.users)});

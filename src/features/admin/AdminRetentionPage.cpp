@@ -138,7 +138,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     insights->body()->setSpacing(0);
     const auto found = adminRetentionInsights(r, m_now());
     if (found.isEmpty())
-        insights->body()->addWidget(line(QStringLiteral("Not enough history yet."), 13.5, FontWeight::regular, T::inkTertiary(), insights,
+        insights->body()->addWidget(line(QStringLiteral("Not enough history yet."), T::typeSize::callout, FontWeight::regular, T::inkTertiary(), insights,
                                          QStringLiteral("retention.noInsights")));
     addRetentionInsightRows(found, insights->body(), insights);
     insights->body()->addStretch(1);
@@ -221,7 +221,7 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     countries->body()->setSpacing(0);
     addDownloadsCountryRows(*m_scope, rangeLabel, countries->body(), countries);
     if (m_scope->countries.isEmpty())
-        countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(), countries));
+        countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), T::typeSize::callout, FontWeight::regular, T::inkTertiary(), countries));
     countries->body()->addStretch(1);
     column->addWidget(retentionColumns(kDownloadsRow, chartCard, countries, m_content));
 }

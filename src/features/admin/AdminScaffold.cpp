@@ -37,7 +37,7 @@ AdminBanner::AdminBanner(const QString& systemImage, const QString& text, const 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(T::admin::noticeLeadingInset, T::admin::noticeVerticalPadding, T::spacing::block, T::admin::noticeVerticalPadding);
     row->setSpacing(T::spacing::ml);
-    m_text = new ui::ThemedLabel(text, 13.5, FontWeight::regular, T::inkPrimary(), ui::TextLines::wrapped, this);
+    m_text = new ui::ThemedLabel(text, T::typeSize::callout, FontWeight::regular, T::inkPrimary(), ui::TextLines::wrapped, this);
     m_text->setObjectName(QStringLiteral("admin.bannerText"));
     row->addWidget(m_text, 1);
     if (trailing) {

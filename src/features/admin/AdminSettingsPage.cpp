@@ -46,11 +46,11 @@ public:
     {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
-        auto* heading = new ui::ThemedLabel(title, 13.5, FontWeight::semibold, consoleMutedInk(), this);
+        auto* heading = new ui::ThemedLabel(title, T::typeSize::callout, FontWeight::semibold, consoleMutedInk(), this);
         heading->setAccessibleDescription(QStringLiteral("heading"));
         row->addWidget(heading, 0, Qt::AlignBaseline);
         row->addStretch(1);
-        m_detail = new ui::ThemedLabel({}, 12.5, FontWeight::regular, T::inkSecondary(), this);
+        m_detail = new ui::ThemedLabel({}, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), this);
         m_detail->setObjectName(QStringLiteral("admin.sectionDetail"));
         row->addWidget(m_detail, 0, Qt::AlignBaseline);
     }
@@ -120,7 +120,7 @@ protected:
                                     QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
         // The kit's digits are of one width already, so the counts line up.
-        const QFont detailFont = ui::kitFont(13);
+        const QFont detailFont = ui::kitFont(T::typeSize::subheadline);
         const double dw = ui::paint::textWidth(detailFont, m_detail);
         const double dx = chevron + 8;
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() + dx : r.right() - dx - dw, r.top(), dw + 1, r.height()),
@@ -128,7 +128,7 @@ protected:
         const double tx = 28 + 12;
         const double tw = std::max(0.0, r.width() - tx - dx - dw - 8);
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.right() - tx - tw : r.left() + tx, r.top(), tw, r.height()),
-                                m_title, ui::kitFont(14.5), ctx.color(T::inkPrimary()),
+                                m_title, ui::kitFont(T::typeSize::body), ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 
@@ -161,7 +161,7 @@ protected:
                         ui::scaledSize(14), FontWeight::semibold, ctx.accentFill());
         const double w = std::max(0.0, r.width() - 32 - 8);
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + 40, r.top(), w, r.height()), label(),
-                                ui::kitFont(14.5, FontWeight::semibold), ctx.accentFill(),
+                                ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.accentFill(),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 };
@@ -246,7 +246,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     auto* note = new ui::ThemedLabel(
         QStringLiteral("The page you're on refreshes every 30 seconds while Pennrook is the active app, and whenever you "
                        "press Refresh. Theme and signing out are in Pennrook's Settings (Ctrl+,)."),
-        13.5, FontWeight::regular, consoleMutedInk(), ui::TextLines::wrapped, refresh);
+        T::typeSize::callout, FontWeight::regular, consoleMutedInk(), ui::TextLines::wrapped, refresh);
     refresh->rows()->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
     refresh->rows()->addWidget(note);
     leftColumn->addWidget(section(QStringLiteral("Refresh"), refresh, nullptr, left));
@@ -258,7 +258,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     rightColumn->addWidget(new ui::ThemedLabel(
         QStringLiteral("Another app's server must answer the same console requests as Pennrook's (as Tamsel's admin "
                        "server does). Its Admin API key is kept in this computer's keyring."),
-        13, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, right));
+        T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, right));
     rightColumn->addStretch(1);
     layout->addWidget(left);
     layout->addWidget(right);
@@ -321,12 +321,12 @@ void AdminSettingsPage::rebuildAccount()
     line->addWidget(new UserAvatar(username.value_or(QStringLiteral("admin")), 44, false, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::admin::stackedTextSpacing);
-    auto* name = new ui::ThemedLabel(model::admin::administratorLine(username), 14.5, FontWeight::semibold,
+    auto* name = new ui::ThemedLabel(model::admin::administratorLine(username), T::typeSize::body, FontWeight::semibold,
                                      T::inkPrimary(), row);
     name->setObjectName(QStringLiteral("admin.accountName"));
     texts->addWidget(name);
     if (account && account->email && !account->email->isEmpty()) {
-        auto* email = new ui::ThemedLabel(*account->email, 13, FontWeight::regular, T::inkSecondary(), row);
+        auto* email = new ui::ThemedLabel(*account->email, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), row);
         email->setObjectName(QStringLiteral("admin.accountEmail"));
         texts->addWidget(email);
     }
@@ -376,16 +376,16 @@ void AdminSettingsPage::rebuildApps()
         line->addWidget(new AdminAppIconView(adminAppIconFor(app.id, app.name, app.baseURL), 32, consolePink(), false, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(T::admin::stackedTextSpacing);
-        texts->addWidget(new ui::ThemedLabel(app.name, 14.5, FontWeight::semibold, T::inkPrimary(), row));
+        texts->addWidget(new ui::ThemedLabel(app.name, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), row));
         const QString host = app.baseURL.host(QUrl::FullyEncoded);
         const QString address = app.builtIn ? QString::fromLatin1(kProductDomain)
                                             : (host.isEmpty() ? app.baseURL.toString() : host);
         // Cut in the middle when too long: an address keeps its start and its end.
-        auto* addressLine = new ui::ElidedLabel(address, 12.5, FontWeight::regular, T::inkSecondary(), Qt::ElideMiddle, row);
+        auto* addressLine = new ui::ElidedLabel(address, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), Qt::ElideMiddle, row);
         addressLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         addressLine->setObjectName(QStringLiteral("admin.appAddress"));
         texts->addWidget(addressLine);
-        auto* status = new ui::ThemedLabel(statusLine(app), 12.5, FontWeight::regular,
+        auto* status = new ui::ThemedLabel(statusLine(app), T::typeSize::footnote, FontWeight::regular,
                                            hasKey(app) ? T::inkSecondary() : consoleRed(), row);
         status->setObjectName(QStringLiteral("admin.appStatus"));
         texts->addWidget(status);

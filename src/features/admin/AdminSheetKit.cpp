@@ -19,7 +19,7 @@ AdminSheetHint::AdminSheetHint(const QString& text, const ui::AdaptiveColor& col
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
-    m_label = new ui::ThemedLabel(text, 13, ui::FontWeight::regular, color, ui::TextLines::wrapped, this);
+    m_label = new ui::ThemedLabel(text, T::typeSize::subheadline, ui::FontWeight::regular, color, ui::TextLines::wrapped, this);
     m_label->setAlignment(alignment | Qt::AlignVCenter);
     column->addWidget(m_label);
 }
@@ -119,7 +119,7 @@ AdminSheetRow::AdminSheetRow(const QString& title, const QString& value, bool mo
     column->addStretch(1);
     column->addLayout(line);
     column->addStretch(1);
-    m_title = new ui::ThemedLabel(title, 14.5, ui::FontWeight::regular, T::inkPrimary(), ui::TextLines::single, this);
+    m_title = new ui::ThemedLabel(title, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary(), ui::TextLines::single, this);
     m_title->setTextFormat(Qt::PlainText);
     // The label keeps its width; the value wraps before the label is cut.
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -178,7 +178,7 @@ void AdminScopeMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const double x = kPadding + kSymbolBox + kGap;
     const double w = std::max(0.0, r.width() - x - kPadding - chevron - 4);
     ui::paint::drawTextLine(painter, QRectF(lead(x, w), r.top(), w, r.height()), title(),
-                            ui::kitFont(13.5, FontWeight::semibold), ctx.color(T::inkPrimary()),
+                            ui::kitFont(T::typeSize::callout, FontWeight::semibold), ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
 }
 
@@ -218,8 +218,8 @@ protected:
         const double x = 32 + 10;
         const double w = std::max(0.0, inner.width() - x - 4);
         const QRectF text(rtl ? inner.right() - x - w : inner.left() + x, inner.top(), w, 32);
-        const QFont nameFont = ui::kitFont(13.5, FontWeight::semibold);
-        const QFont statusFont = ui::kitFont(11.5);
+        const QFont nameFont = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
+        const QFont statusFont = ui::kitFont(T::typeSize::caption2);
         const double nameHeight = ui::paint::lineHeight(nameFont);
         const double top = text.center().y() - (nameHeight + 1 + ui::paint::lineHeight(statusFont)) / 2;
         ui::paint::drawTextLine(painter, QRectF(text.left(), top, w, nameHeight), m_name, nameFont,
@@ -251,8 +251,8 @@ QWidget* makeIdentity(QWidget* parent)
     row->addWidget(new AdminAppIconView(AdminAppIcon::pennrook, 32, consolePink(), false, identity));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    names->addWidget(new ui::ThemedLabel(QStringLiteral("Pennrook"), 15.5, FontWeight::bold, T::inkPrimary(), identity));
-    auto* admin = new ui::ThemedLabel(QStringLiteral("ADMIN"), 11, FontWeight::semibold, T::inkSecondary(), identity);
+    names->addWidget(new ui::ThemedLabel(QStringLiteral("Pennrook"), T::typeSize::subtitle, FontWeight::bold, T::inkPrimary(), identity));
+    auto* admin = new ui::ThemedLabel(QStringLiteral("ADMIN"), T::typeSize::micro, FontWeight::semibold, T::inkSecondary(), identity);
     admin->setTracking(0.6);
     names->addWidget(admin);
     row->addLayout(names);

@@ -229,7 +229,7 @@ void AdminTesterRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const auto* pill = findChild<ui::StatusPill*>();
     const double lead = 10 + 32 + 12, trail = 10 + (pill ? pill->sizeHint().width() : 0) + 8;
     const double w = std::max(0.0, width() - lead - trail);
-    const QFont emailFont = ui::kitFont(14.5, FontWeight::semibold), subFont = ui::kitFont(12.5);
+    const QFont emailFont = ui::kitFont(T::typeSize::body, FontWeight::semibold), subFont = ui::kitFont(T::typeSize::footnote);
     const double eh = ui::paint::lineHeight(emailFont), sh = ui::paint::lineHeight(subFont);
     const double top = (height() - eh - 3 - sh) / 2;
     const double x = rtl ? width() - lead - w : lead;
@@ -316,7 +316,7 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     m_rowLayout = new QVBoxLayout(m_rows);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(0);
-    m_empty = new ui::ThemedLabel(QStringLiteral("No sign-ups yet."), 13.5, FontWeight::regular, T::inkSecondary(), m_rows);
+    m_empty = new ui::ThemedLabel(QStringLiteral("No sign-ups yet."), T::typeSize::callout, FontWeight::regular, T::inkSecondary(), m_rows);
     m_empty->setObjectName(QStringLiteral("testers.empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(T::admin::testersEmptyMinHeight);
@@ -513,7 +513,7 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
         pills->addWidget(new ui::StatusPill(*language, ui::adaptiveHexColor(u"#52514E", u"#C3C2B7"), header));
     pills->addStretch(1);
     headerColumn->addLayout(pills);
-    auto* email = growthLabel(t.email, 17, FontWeight::medium, T::inkPrimary(), header, QStringLiteral("testers.detail.emailText"), true);
+    auto* email = growthLabel(t.email, T::typeSize::headline, FontWeight::medium, T::inkPrimary(), header, QStringLiteral("testers.detail.emailText"), true);
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     headerColumn->addWidget(email);
     column->addWidget(new ui::Tile(header, 16, 20, false, m_detail));

@@ -189,7 +189,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setPen(Qt::NoPen);
         p->setBrush(ui::withOpacity(avatar, 0.16));
         p->drawEllipse(disc);
-        ui::paint::drawTextLine(*p, disc, avatarInitials(u.username), ui::kitFont(11, FontWeight::bold), avatar, Qt::AlignCenter);
+        ui::paint::drawTextLine(*p, disc, avatarInitials(u.username), ui::kitFont(T::typeSize::micro, FontWeight::bold), avatar, Qt::AlignCenter);
         if (u.isOnline) paintOnlineDot(*p, disc, ctx);
     }
 

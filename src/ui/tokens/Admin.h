@@ -86,6 +86,15 @@ inline constexpr int transactionsEmptyMinHeight = 80;
 inline constexpr int usersEmptyMinHeight = 120;
 inline constexpr int usersPlaceholderMinHeight = 200;
 
+// Text sizes off the type scale (through `kitFont`, as the scale's are).
+inline constexpr double figureValueTextSize = 24;  // a figure card's and the inbox's large values
+inline constexpr double metricValueSize = 20;
+inline constexpr double errorCountSize = 26;
+inline constexpr double historyTitleSize = 18;
+inline constexpr double growthTitleSize = 15;
+inline constexpr double countryFlagSize = 44;
+inline constexpr double mapTileTextSize = 9.5;    // a country's code on the tile map
+
 // Painting: the measures and opacities the console's views draw with.
 inline constexpr double disabledOpacity = 0.4;
 inline constexpr double currencyMenuPadding = 11;
