@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         static const ui::AdaptiveColor fill = ui::adaptiveHexColor(u"#FCFCFB", u"#1A1A19");
-        ui::paintSurface(*this, 22, fill);
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, fill);
     }
 };
 

@@ -85,7 +85,7 @@ protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF r(rect());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 20), ctx.color(T::cardSurface()));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::surfaceCard::radius), ctx.color(T::cardSurface()));
         const QRectF inner = r.adjusted(16, 0, -16, 0);
         ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - 16, 32, 32), m_symbol, ctx.color(m_tint), 9,
                                 ctx.direction);

@@ -323,7 +323,7 @@ AdminPendingBanner::AdminPendingBanner(const QList<model::admin::AdminRevenue::P
     QSet<QString> shown;
     for (const auto& p : pending) {
         shown.insert(p.id);
-        column->addWidget(new ui::PNDivider(44));
+        column->addWidget(new ui::PNDivider(T::admin::purchaseDetailIndent));
         auto* row = new QHBoxLayout;
         row->setContentsMargins(T::admin::purchaseDetailIndent, T::spacing::ml, 0, T::spacing::ml);
         row->setSpacing(T::spacing::l);

@@ -275,7 +275,7 @@ AdminRetentionActivityChart::AdminRetentionActivityChart(QWidget* parent) : QWid
         grid->addWidget(entry);
     }
     m_card->body()->addWidget(legend);
-    auto* readout = hbox(8);
+    auto* readout = hbox(T::spacing::m);
     m_readout = text({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary());
     m_readout->setObjectName(QStringLiteral("retention-activity-detail"));
     m_readout->setMinimumHeight(T::admin::readoutMinHeight);
@@ -398,7 +398,7 @@ namespace {
 QWidget* shareBarCell(qint64 total, qint64 part, const ui::AdaptiveColor& color, const std::optional<QString>& label,
                       const QString& name)
 {
-    auto* row = hbox(8, {0, 7, 0, 7});
+    auto* row = hbox(T::spacing::m, {0, T::admin::retentionRowPadding, 0, T::admin::retentionRowPadding});
     row->addWidget(bar(total >= 1 ? double(part) / double(total) : 0, color), 1, Qt::AlignVCenter);
     auto* figure = text(label.value_or(adminCountAndShare(part, total)), T::typeSize::footnote, FontWeight::regular, T::inkSecondary());
     figure->setObjectName(name);
@@ -411,7 +411,7 @@ QWidget* shareBarCell(qint64 total, qint64 part, const ui::AdaptiveColor& color,
 // the height the row gets.
 QWidget* barRow(QHBoxLayout* headline, ui::LineBar* rowBar, int padding, const QString& caption = {})
 {
-    auto* content = vbox(6, {0, padding, 0, padding});
+    auto* content = vbox(T::spacing::s, {0, padding, 0, padding});
     content->addStretch(1);
     content->addLayout(headline);
     content->addWidget(rowBar);
@@ -464,13 +464,13 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
         for (const auto& f : adminCohortFields(c)) fields.append({f.label, f.value});
         grid->addWidget(new ui::PNDivider(0, 0), row++, 0, 1, kColumns);
 
-        auto* joined = padded(text(week, T::typeSize::callout, FontWeight::semibold, T::inkPrimary()), 7);
+        auto* joined = padded(text(week, T::typeSize::callout, FontWeight::semibold, T::inkPrimary()), T::admin::retentionRowPadding);
         joined->setObjectName(QStringLiteral("retention.cohort.") + c.weekStart);
         grid->addWidget(detailLink(joined, QStringLiteral("Sign-up week"), subtitle, fields,
                              tooNew ? QStringLiteral("This cohort is too new to judge. The figures are its activity so far.")
                                     : QStringLiteral("Activity is based on the last recorded visit.")),
                         row, 0);
-        grid->addWidget(padded(text(locale.toString(c.users), T::typeSize::callout, FontWeight::regular, T::inkPrimary()), 7), row, 1,
+        grid->addWidget(padded(text(locale.toString(c.users), T::typeSize::callout, FontWeight::regular, T::inkPrimary()), T::admin::retentionRowPadding), row, 1,
                         Qt::AlignTrailing);
         grid->addWidget(detailLink(shareBarCell(c.users, c.cameBack, consoleAmber(), std::nullopt, QStringLiteral("retention.cohortBack.") + c.weekStart),
                              QStringLiteral("Came back another day"), subtitle, fields),
@@ -481,7 +481,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
                              QStringLiteral("Active this week"), subtitle, fields,
                              tooNew ? std::optional(QStringLiteral("This cohort is too new to judge. The actual count is shown above.")) : std::nullopt),
                         row, 3);
-        grid->addWidget(padded(text(adminCountAndShare(c.paying, c.users), T::typeSize::footnote, FontWeight::regular, T::inkSecondary()), 7), row,
+        grid->addWidget(padded(text(adminCountAndShare(c.paying, c.users), T::typeSize::footnote, FontWeight::regular, T::inkSecondary()), T::admin::retentionRowPadding), row,
                         4, Qt::AlignTrailing);
         ++row;
     }
@@ -491,7 +491,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
     const QStringList totals = {QStringLiteral("All"), locale.toString(r.users), adminCountAndShare(r.funnel.cameBack, r.users),
                                 adminCountAndShare(r.activity.week, r.users), locale.toString(paying)};
     for (int c = 0; c < kColumns; ++c) {
-        auto* cell = padded(text(totals[c], T::typeSize::callout, FontWeight::bold, T::inkPrimary()), 8);
+        auto* cell = padded(text(totals[c], T::typeSize::callout, FontWeight::bold, T::inkPrimary()), T::spacing::m);
         cell->setObjectName(QStringLiteral("retention.cohortAll.%1").arg(c));
         grid->addWidget(cell, row, c, (c == 1 || c == 4) ? Qt::AlignTrailing : Qt::AlignLeading);
     }
@@ -506,7 +506,7 @@ void addRetentionReturnRows(const AdminRetention& r, QVBoxLayout* into, QWidget*
         const auto& row = rows[i];
         const auto& back = r.cameBack[i];
         if (i > 0) into->addWidget(new ui::PNDivider(0, 0, parent));
-        auto* headline = hbox(8);
+        auto* headline = hbox(T::spacing::m);
         headline->addWidget(text(row.label, T::typeSize::body, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
         headline->addStretch(1);
         auto* rate = text(row.rate, T::admin::metricValueSize, FontWeight::bold, consoleAmber());
@@ -531,7 +531,7 @@ void addRetentionPlanRows(const AdminRetention& r, QVBoxLayout* into, QWidget* p
         const auto& plan = r.plans[i];
         if (i > 0) into->addWidget(new ui::PNDivider(0, 0, parent));
         const ui::AdaptiveColor& color = adminTierColor(adminTierFromRaw(row.tier).value_or(AdminTier::free));
-        auto* line = hbox(8);
+        auto* line = hbox(T::spacing::m);
         line->addWidget(text(row.tier, T::typeSize::body, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
         line->addStretch(1);
         line->addWidget(text(row.counts, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()), 0, Qt::AlignBaseline);
@@ -595,12 +595,12 @@ void addRetentionInsightRows(const QList<AdminInsight>& insights, QVBoxLayout* i
 {
     int n = 0;
     for (const auto& i : insights) {
-        if (n > 0) into->addWidget(new ui::PNDivider(20, 0, parent));
-        auto* row = hbox(12, {0, 10, 0, 10});
+        if (n > 0) into->addWidget(new ui::PNDivider(T::spacing::xxl, 0, parent));
+        auto* row = hbox(T::spacing::l, {0, T::spacing::ml, 0, T::spacing::ml});
         auto* dot = new InsightDot(insightTint(i.color));
         dot->setObjectName(QStringLiteral("retention.insightDot.%1").arg(n));
         row->addWidget(dot, 0, Qt::AlignTop);
-        auto* texts = vbox(2);
+        auto* texts = vbox(T::spacing::xxs);
         auto* head = text(i.head, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), true);
         head->setObjectName(QStringLiteral("retention.insight.%1").arg(n++));
         texts->addWidget(head);
@@ -618,7 +618,7 @@ namespace {
 QWidget* countryLine(const QString& flag, const QString& name, int nameWidth, double fraction, const ui::AdaptiveColor& color,
                      const QString& value)
 {
-    auto* row = hbox(10, {0, 5, 0, 5});
+    auto* row = hbox(T::spacing::ml, {0, T::admin::retentionBarRowPadding, 0, T::admin::retentionBarRowPadding});
     row->addWidget(text(flag, T::typeSize::body, FontWeight::regular, T::inkPrimary()));
     auto* title = text(name, T::typeSize::callout, FontWeight::medium, T::inkPrimary());
     title->setFixedWidth(nameWidth);
@@ -652,7 +652,7 @@ void addRetentionCountryRows(const AdminCountryActivity& byCountry, QVBoxLayout*
     into->addSpacing(T::spacing::xs);
     into->addWidget(new ui::PNDivider(0, 0, parent));
     into->addSpacing(T::spacing::xs);
-    auto* row = hbox(8);
+    auto* row = hbox(T::spacing::m);
     row->addWidget(text(byCountry.moreLabel, T::typeSize::callout, FontWeight::medium, T::inkSecondary()));
     row->addStretch(1);
     row->addWidget(text(locale.toString(byCountry.moreActive), T::typeSize::callout, FontWeight::semibold, T::inkPrimary()));

@@ -403,7 +403,7 @@ void AdminRevenueChart::rebuildTable()
     headerRow->addWidget(heading(QStringLiteral("Revenue \u00b7 ") + m_currency.code()));
     m_tableRows->addWidget(header);
     for (auto it = m_buckets.crbegin(); it != m_buckets.crend(); ++it) {
-        m_tableRows->addWidget(new ui::PNDivider(12, 12));
+        m_tableRows->addWidget(new ui::PNDivider(T::spacing::l, T::spacing::l));
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("admin.revenueTable.row"));
         auto* line = new QHBoxLayout(row);

@@ -377,7 +377,7 @@ QWidget* AdminRevenuePage::mixCard()
                           {"Lifetime", "lifetime", report.activeSubscribers.lifetime}};
     bool first = true;
     for (const Plan& p : plans) {
-        if (!first) column->addWidget(new ui::PNDivider(44));
+        if (!first) column->addWidget(new ui::PNDivider(T::admin::planDividerInset));
         first = false;
         const QString key = QString::fromLatin1(p.key);
         auto* content = new QWidget;
@@ -459,7 +459,7 @@ QWidget* AdminRevenuePage::latestCard()
         column->addWidget(none);
     }
     for (qsizetype i = 0; i < std::min<qsizetype>(4, events.size()); ++i) {
-        if (i > 0) column->addWidget(new ui::PNDivider(44));
+        if (i > 0) column->addWidget(new ui::PNDivider(T::admin::purchaseDetailIndent));
         column->addWidget(new AdminPurchaseRow(events[i], m_console.showsAllApps(), display));
     }
     column->addStretch(1);

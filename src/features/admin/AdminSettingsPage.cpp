@@ -350,7 +350,7 @@ void AdminSettingsPage::rebuildQueues()
     };
     bool first = true;
     for (const Queue& q : queues) {
-        if (!first) m_queues->addWidget(new ui::PNDivider(56, 16));
+        if (!first) m_queues->addWidget(new ui::PNDivider(T::admin::queueDividerInset, T::spacing::xl));
         first = false;
         auto* row = new QueueRow(QString::fromUtf8(q.title), adminPageSymbol(q.page), q.color, nullptr);
         row->setObjectName(QStringLiteral("admin.queue.") + adminPageRawValue(q.page));
@@ -366,7 +366,7 @@ void AdminSettingsPage::rebuildApps()
     m_appsHeader->setDetail(appsDetail());
     bool first = true;
     for (const app::AdminAppEntry& app : m_console.apps()) {
-        if (!first) m_apps->addWidget(new ui::PNDivider(60, 16));
+        if (!first) m_apps->addWidget(new ui::PNDivider(T::admin::appDividerInset, T::spacing::xl));
         first = false;
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("admin.app.") + app.id);
@@ -424,7 +424,7 @@ void AdminSettingsPage::rebuildApps()
         }
         m_apps->addWidget(row);
     }
-    m_apps->addWidget(new ui::PNDivider(60, 16));
+    m_apps->addWidget(new ui::PNDivider(T::admin::appDividerInset, T::spacing::xl));
     auto* add = new AddAppRow(nullptr);
     connect(add, &QAbstractButton::clicked, this, [this] { openSheet(std::nullopt)->present(); });
     m_apps->addWidget(add);

@@ -240,7 +240,7 @@ void AdminTransactionsPage::rebuild()
         rows->setContentsMargins(0, T::spacing::xxs, 0, T::spacing::xxs);
         rows->setSpacing(0);
         for (qsizetype i = 0; i < day.events.size(); ++i) {
-            if (i > 0) rows->addWidget(new ui::PNDivider(16, 16));
+            if (i > 0) rows->addWidget(new ui::PNDivider(T::spacing::xl, T::spacing::xl));
             auto* row = new AdminTransactionRow(day.events[i], showApp, display);
             connect(row, &AdminTransactionRow::selected, this, &AdminTransactionsPage::select);
             rows->addWidget(row);

@@ -42,6 +42,11 @@ inline constexpr int appMarkSide = 32;
 inline constexpr int avatarSide = 32;
 inline constexpr int purchaseDetailIndent = 44;
 inline constexpr int inspectorCountPadding = 5;
+inline constexpr int retentionRowPadding = 7;     // above and below a retention row and a cohort cell
+inline constexpr int retentionBarRowPadding = 5;
+inline constexpr double planDividerInset = 44;    // past a plan's symbol
+inline constexpr double queueDividerInset = 56;   // past a queue row's symbol
+inline constexpr double appDividerInset = 60;     // past an app's icon
 
 // Settings.
 inline constexpr int settingsRowMinHeight = 50;
