@@ -158,7 +158,7 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
         const auto opacity = adminCountryShadeOpacity(m_totals.value(code, 0));
         QColor fill = tint;
         if (opacity) fill.setAlphaF(*opacity);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 5), opacity ? fill : empty);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::admin::mapTileRadius), opacity ? fill : empty);
         const QColor ink = !opacity ? ctx.color(T::inkSecondary()) : adminCountryTextIsWhite(opacity) ? QColor(Qt::white) : ctx.color(T::inkPrimary());
         ui::paint::drawTextLine(painter, r, code, font, ink, Qt::AlignCenter);
         if (m_hovered == code) {
@@ -344,7 +344,7 @@ void AdminCountryLegend::paintEvent(QPaintEvent*)
         }
         QColor fill = ctx.color(m_tint);
         fill.setAlphaF(piece.opacity);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(piece.rect, 3), fill);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(piece.rect, T::admin::mapSwatchRadius), fill);
     }
 }
 

@@ -391,7 +391,7 @@ void GrowthBars::paintEvent(QPaintEvent*)
         const QRectF track(r.left(), r.top() + 23, r.width(), 6);
         QColor back = ctx.color(T::inkSecondary());
         back.setAlphaF(0.14);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(track, 3), back);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(track, T::admin::growthBarRadius), back);
         const double f = std::clamp(row.fraction, 0.0, 1.0);
         if (f > 0)
             ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(track.left(), track.top(), std::max(6.0, track.width() * f), 6), 3),

@@ -163,7 +163,7 @@ protected:
                 if (!value) continue;
                 QColor fill = tint;
                 fill.setAlphaF(0.12 + 0.6 * std::clamp(double(*value) / 100.0, 0.0, 1.0));
-                ui::paint::fillPath(painter, ui::paint::continuousRect(box, 5), fill);
+                ui::paint::fillPath(painter, ui::paint::continuousRect(box, T::admin::cohortCellRadius), fill);
                 ui::paint::drawTextLine(painter, box, QString::number(*value) + u'%', body, ctx.color(T::inkPrimary()), Qt::AlignCenter);
             }
         }

@@ -68,7 +68,7 @@ QSize AdminSidebarRow::sizeHint() const { return {180, 30}; }
 void AdminSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r = shapeRect();
-    const QPainterPath shape = ui::paint::continuousRect(r, 9);
+    const QPainterPath shape = ui::paint::continuousRect(r, T::admin::sidebarRowRadius);
     if (m_selected) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.accentFill(), 0.18));
     else if (isHovered()) ui::paint::fillPath(painter, shape, ctx.color(m_back ? consoleFaintTint() : T::hoverFill()));
 
@@ -156,7 +156,7 @@ void AdminScopeMenu::choose(const QString& value)
 void AdminScopeMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r = shapeRect();
-    ui::paint::fillPath(painter, ui::paint::continuousRect(r, 9), ctx.color(consoleFaintTint()));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::admin::sidebarRowRadius), ctx.color(consoleFaintTint()));
     const bool rtl = ctx.rightToLeft();
     const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
     const QRectF icon(lead(kPadding, kSymbolBox), r.top(), kSymbolBox, r.height());
@@ -206,7 +206,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         const QRectF card = QRectF(rect()).adjusted(9, 9, -9, -9);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(card, 14), ctx.color(consoleFaintTint()));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(card, T::admin::accountBlockRadius), ctx.color(consoleFaintTint()));
         const QRectF inner = card.adjusted(10, 10, -10, -10);
         const bool rtl = ctx.rightToLeft();
         const QRectF shield(rtl ? inner.right() - 32 : inner.left(), inner.top(), 32, 32);

@@ -65,7 +65,7 @@ protected:
     {
         const QRectF r(rect());
         if (m_pinned)
-            ui::paint::fillPath(painter, ui::paint::continuousRect(r, 8),
+            ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::admin::mixLegendRowRadius),
                                 ui::withOpacity(ctx.color(ui::AccentStore::shared().color()), 0.18));
         const QRectF inner = r.adjusted(6, 4, -6, -4);
         const QFont text = ui::kitFont(T::typeSize::callout);

@@ -224,7 +224,7 @@ void AdminTesterRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     if (m_selected || isHovered()) {
         QColor tint = ctx.accentFill();
         tint.setAlphaF(m_selected ? 0.12 : 0.05);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(face, 10), tint);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(face, T::admin::testerFaceRadius), tint);
     }
     const auto* pill = findChild<ui::StatusPill*>();
     const double lead = 10 + 32 + 12, trail = 10 + (pill ? pill->sizeHint().width() : 0) + 8;

@@ -168,7 +168,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     if (selected || (option.state & QStyle::State_MouseOver)) {
         p->setPen(Qt::NoPen);
         p->setBrush(selected ? ui::withOpacity(ctx.accentFill(), 0.12) : ctx.color(T::hoverFill()));
-        p->drawPath(ui::paint::continuousRect(row, 12));
+        p->drawPath(ui::paint::continuousRect(row, T::admin::usersRowRadius));
     }
     if (index.row() > 0) {
         p->setPen(QPen(ctx.color(T::divider()), 1));

@@ -154,6 +154,15 @@ inline constexpr int sheetRowMinHeight = 50;
 inline constexpr int sheetRowVerticalPadding = 15;
 inline constexpr int usersRowHeight = 54;
 inline constexpr double usersWideWidth = 700;
+inline constexpr double sidebarRowRadius = 9;  // a sidebar row's and the apps menu's highlight
+inline constexpr double accountBlockRadius = 14;
+inline constexpr double mapTileRadius = 5;
+inline constexpr double mapSwatchRadius = 3;
+inline constexpr double growthBarRadius = 3;
+inline constexpr double cohortCellRadius = 5;
+inline constexpr double mixLegendRowRadius = 8;
+inline constexpr double testerFaceRadius = 10;
+inline constexpr double usersRowRadius = 12;
 }  // namespace admin
 
 }  // namespace pennrook::ui::DesignTokens
