@@ -11,7 +11,8 @@ get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 if(NOT DEFINED FOLDERS)
   set(FOLDERS ui features/cards features/bills features/assets features/rewards features/loans features/budgets
       features/capture features/goals features/transactions features/networth features/shell features/categories
-      features/statistics features/spending features/login features/tray features/currency settings widgetexport)
+      features/statistics features/spending features/login features/tray features/currency features/admin settings
+      widgetexport)
 endif()
 
 # Literals that are no design measure: the file and the line as it stands, without its semicolon.
@@ -23,6 +24,8 @@ set(allowed
   # A list fitted to its rows keeps a point of height while it has none (a height of 0 hides it).
   "features/transactions/TransactionsHistoryList.cpp|setFixedHeight(m ? std::max(m->totalHeight(), 1) : 1)"
   # A placed sheet is never bounded below a point.
+  # A title that shrinks its text and then gives way to its neighbours down to a point.
+  "features/admin/AdminUserInspector.cpp|titleLabel->setMinimumWidth(1)"
   "ui/entry/SheetPlacement.cpp|sheet->setMaximumSize(placed.size().expandedTo(QSize(1, 1)).boundedTo(sheet->maximumSize()))"
 )
 

@@ -13,6 +13,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -55,7 +56,7 @@ protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QColor ink = isEnabled() ? ctx.accentFill() : ui::withOpacity(ctx.accentFill(), 0.5);
-        ui::paint::drawTextLine(painter, QRectF(rect()), label(), ui::kitFont(13.5, FontWeight::semibold), ink,
+        ui::paint::drawTextLine(painter, QRectF(rect()), label(), ui::kitFont(T::typeSize::callout, FontWeight::semibold), ink,
                                 Qt::AlignCenter);
     }
 };
@@ -103,30 +104,30 @@ AdminAlertsPage::AdminAlertsPage(app::AdminConsoleAccess& console, QWidget* pare
     auto* content = new QWidget(m_scaffold);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(T::spacing::xl);
 
     // The settings card: what the alerts are, why this desktop shows them only here, the test.
     auto* settings = new AlertsCard(content);
     auto* settingsRows = new QVBoxLayout(settings);
-    settingsRows->setContentsMargins(16, 14, 16, 14);
-    settingsRows->setSpacing(12);
+    settingsRows->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::block);
+    settingsRows->setSpacing(T::spacing::l);
     auto* header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(T::spacing::l);
     header->addWidget(new ui::IconTile(QStringLiteral("bell.badge"), ui::AccentStore::shared().color(), 36, 10, settings),
                       0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new ui::ThemedLabel(QStringLiteral("Admin alerts"), 14.5, FontWeight::semibold, T::inkPrimary(),
+    texts->setSpacing(T::spacing::xxs);
+    texts->addWidget(new ui::ThemedLabel(QStringLiteral("Admin alerts"), T::typeSize::body, FontWeight::semibold, T::inkPrimary(),
                                          ui::TextLines::single, settings));
     texts->addWidget(new ui::ThemedLabel(QStringLiteral("New users, subscriptions, trials, renewals, and billing updates."),
-                                         13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings));
+                                         T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings));
     header->addLayout(texts, 1);
     settingsRows->addLayout(header);
     settingsRows->addWidget(new ui::PNDivider(0, 0, settings));
     auto* pushNote = new ui::ThemedLabel(
         QStringLiteral("This computer has no push service, so alerts are not shown as notifications here: they "
                        "collect on this page. The test asks the server to send one to your signed-in devices."),
-        13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings);
+        T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, settings);
     pushNote->setObjectName(QStringLiteral("admin.pushNote"));
     settingsRows->addWidget(pushNote);
     auto* actions = new QHBoxLayout;
@@ -152,7 +153,7 @@ AdminAlertsPage::AdminAlertsPage(app::AdminConsoleAccess& console, QWidget* pare
     auto* empty = new EmptyState(QStringLiteral("bell"), QStringLiteral("You're all caught up"),
                                      QStringLiteral("New users and subscription events will appear here."), content);
     empty->setObjectName(QStringLiteral("admin.alertsEmpty"));
-    empty->setMinimumHeight(220);
+    empty->setMinimumHeight(T::admin::alertsEmptyMinHeight);
     m_empty = empty;
     column->addWidget(empty);
     auto* footnote = adminSecondaryText(QStringLiteral("The same history is available in Pennrook on your iPhone. Sign in "

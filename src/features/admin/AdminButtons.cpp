@@ -5,6 +5,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
@@ -16,7 +17,7 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kDisabledOpacity = 0.4;
+constexpr double kDisabledOpacity = T::admin::disabledOpacity;
 
 // One row of an optional symbol and a title, centred vertically, from `x`.
 double paintSymbolAndTitle(QPainter& painter, const QRectF& r, double x, const QString& systemImage, double symbolSize,
@@ -86,7 +87,7 @@ void AdminLinkButton::setTitle(const QString& title)
 
 QSize AdminLinkButton::sizeHint() const
 {
-    const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+    const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
     return {ui::ceilInt(rowWidth(QStringLiteral("chevron.right"), 10, 3, m_title, font)),
             ui::ceilInt(ui::paint::lineHeight(font) + 4)};
 }
@@ -94,7 +95,7 @@ QSize AdminLinkButton::sizeHint() const
 void AdminLinkButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r(rect());
-    const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+    const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
     const double x = paintSymbolAndTitle(painter, r, 0, {}, 0, 0, m_title, font, ctx.accentFill(), ctx) + 3;
     const double box = ui::symbolBoxSize(ui::scaledSize(10));
     ui::paintSymbolForDirection(painter, QRectF(r.left() + x, r.top(), box, r.height()), QStringLiteral("chevron.right"),
@@ -121,7 +122,7 @@ void AdminChipButton::setTitle(const QString& title)
 
 QSize AdminChipButton::sizeHint() const
 {
-    return {ui::ceilInt(rowWidth(m_systemImage, 11.5, 5, m_title, ui::kitFont(13.5, FontWeight::semibold)) + 22), 28};
+    return {ui::ceilInt(rowWidth(m_systemImage, 11.5, 5, m_title, ui::kitFont(T::typeSize::callout, FontWeight::semibold)) + 22), 28};
 }
 
 void AdminChipButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
@@ -129,7 +130,7 @@ void AdminChipButton::paintButton(QPainter& painter, const ui::PaintContext& ctx
     painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
     const double symbol = ui::scaledSize(11.5);
     const AdminChipFace face{ctx.color(T::controlFill()), 11, m_systemImage.isEmpty() ? 0 : ui::symbolBoxSize(symbol), 5,
-                             m_title, ui::kitFont(13.5, FontWeight::semibold), ctx.color(T::inkPrimary())};
+                             m_title, ui::kitFont(T::typeSize::callout, FontWeight::semibold), ctx.color(T::inkPrimary())};
     paintAdminChip(painter, QRectF(rect()), face, ctx, [&](const QRectF& box) {
         ui::paintSymbolForDirection(painter, box, m_systemImage, symbol, FontWeight::semibold, face.ink, ctx.direction);
     });
@@ -143,7 +144,7 @@ AdminChipIconButton::AdminChipIconButton(const QString& systemImage, const QStri
 {
     setLabel(label);
     if (!help.isEmpty()) setToolTip(help);
-    setFixedSize(26, 26);
+    setFixedSize(T::admin::iconButtonSide, T::admin::iconButtonSide);
 }
 
 void AdminChipIconButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
@@ -169,7 +170,7 @@ AdminToolbarButton::AdminToolbarButton(const QString& title, const QString& syst
 
 QSize AdminToolbarButton::sizeHint() const
 {
-    return {ui::ceilInt(rowWidth(m_systemImage, 12.5, 6, m_title, ui::kitFont(14.5, FontWeight::semibold)) + 26), 34};
+    return {ui::ceilInt(rowWidth(m_systemImage, 12.5, 6, m_title, ui::kitFont(T::typeSize::body, FontWeight::semibold)) + 26), 34};
 }
 
 void AdminToolbarButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)

@@ -12,6 +12,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -35,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         static const ui::AdaptiveColor fill = ui::adaptiveHexColor(u"#FCFCFB", u"#1A1A19");
-        ui::paintSurface(*this, 22, fill);
+        ui::paintSurface(*this, T::surfaceCard::largeRadius, fill);
     }
 };
 
@@ -62,28 +63,28 @@ void AdminCountrySheet::build()
 
     const AdminCountryLabel label = adminCountryLabel(m_code);
     const QString flag = label.flag.isEmpty() ? m_code : growthCountryTitle(label.flag, {}).trimmed();
-    auto* flagLine = growthLabel(flag, 44, FontWeight::regular, T::inkPrimary(), this, QStringLiteral("countrySheet.flag"));
+    auto* flagLine = growthLabel(flag, T::admin::countryFlagSize, FontWeight::regular, T::inkPrimary(), this, QStringLiteral("countrySheet.flag"));
     flagLine->setAlignment(Qt::AlignCenter);
     addContent(flagLine);
 
     m_figures = new QWidget(this);
     auto* figures = new QVBoxLayout(m_figures);
     figures->setContentsMargins(0, 0, 0, 0);
-    figures->setSpacing(12);
+    figures->setSpacing(T::spacing::l);
     m_cellsBox = new QWidget(m_figures);
     new QVBoxLayout(m_cellsBox);
     m_cellsBox->layout()->setContentsMargins(0, 0, 0, 0);
     figures->addWidget(m_cellsBox);
     m_chartCard = new ChartCard(m_figures);
     auto* card = new QVBoxLayout(m_chartCard);
-    card->setContentsMargins(16, 16, 16, 16);
+    card->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
     m_chart = new AdminDownloadsChart(m_chartCard, 160);
     card->addWidget(m_chart);
     figures->addWidget(m_chartCard);
     // Until the country's first reply: a spinner where the figures will stand.
     m_loading = new QWidget(m_figures);
     m_loading->setObjectName(QStringLiteral("countrySheet.loading"));
-    m_loading->setMinimumHeight(200);
+    m_loading->setMinimumHeight(T::admin::countryLoadingMinHeight);
     (new QHBoxLayout(m_loading))->addWidget(new ProgressSpinner(28, m_loading), 0, Qt::AlignCenter);
     figures->addWidget(m_loading);
     addContent(m_figures);
@@ -92,7 +93,7 @@ void AdminCountrySheet::build()
     m_users->setObjectName(QStringLiteral("countrySheet.users"));
     auto* users = new QVBoxLayout(m_users);
     users->setContentsMargins(0, 0, 0, 0);
-    users->setSpacing(10);
+    users->setSpacing(T::spacing::ml);
     addContent(m_users);
 
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminCountrySheet::rebuild);
@@ -152,7 +153,7 @@ void AdminCountrySheet::rebuild()
     if (!shown) return;
     const AdminCountryUsers figures = adminCountryUsers(*retention, m_code);
     m_userCells = figures.cells;
-    auto* live = growthLabel(QStringLiteral("Live"), 12.5, FontWeight::regular, T::inkSecondary(), m_users);
+    auto* live = growthLabel(QStringLiteral("Live"), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), m_users);
     users->addWidget(new ui::EntrySectionTitle(QStringLiteral("Pennrook users here"), live, m_users));
     auto* cells = makeAdminFigureCellsRow(figures.cells, m_users);
     cells->setObjectName(QStringLiteral("countrySheet.userCells"));

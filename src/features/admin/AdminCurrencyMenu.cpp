@@ -7,6 +7,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/MenuChoice.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
@@ -19,12 +20,12 @@ namespace T = ui::DesignTokens;
 using ui::FontWeight;
 
 namespace {
-constexpr double kPadding = 11;
-constexpr double kMenuGap = 5;
-constexpr double kChevron = 9.5;
+constexpr double kPadding = T::admin::currencyMenuPadding;
+constexpr double kMenuGap = T::admin::currencyMenuGap;
+constexpr double kChevron = T::admin::currencyMenuChevron;
 const QFont& menuTitleFont()
 {
-    static const QFont font = ui::kitFont(13, FontWeight::semibold);
+    static const QFont font = ui::kitFont(T::typeSize::subheadline, FontWeight::semibold);
     return font;
 }
 }  // namespace

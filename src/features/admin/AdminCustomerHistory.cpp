@@ -18,6 +18,7 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/page/ShellKit.h"
 #include "ui/Symbols.h"
+#include "ui/tokens/Admin.h"
 #include "features/admin/AdminSheetKit.h"
 
 #include <QtGui/QFontMetricsF>
@@ -76,10 +77,10 @@ HistoryRowMetrics historyRowMetrics(AdminCustomerHistory::Form form)
     return {{30, 30}, 22, 14, T::typeSize::body, 14.5, 32, 12, 12, 10};
 }
 
-constexpr double kChevronWidth = 12;
-constexpr double kSubtitleGap = 3;
+constexpr double kChevronWidth = T::admin::historyChevronWidth;
+constexpr double kSubtitleGap = T::admin::historySubtitleGap;
 // The amount keeps one line: it shrinks this far before it is cut.
-constexpr double kAmountMinimumScale = 0.8;
+constexpr double kAmountMinimumScale = T::admin::historyAmountMinimumScale;
 
 QFont historyAmountFont() { return ui::kitFont(T::typeSize::footnote, FontWeight::medium); }
 QFont historySubtitleFont() { return ui::kitFont(T::typeSize::footnote); }
@@ -278,7 +279,7 @@ protected:
 // The kind's symbol, 22 points on a 52-point tile of its colour, for the event's sheet.
 class HistoryKindTile final : public QWidget {
 public:
-    HistoryKindTile(AdminHistoryKind kind, QWidget* parent) : QWidget(parent), m_kind(std::move(kind)) { setFixedSize(52, 52); }
+    HistoryKindTile(AdminHistoryKind kind, QWidget* parent) : QWidget(parent), m_kind(std::move(kind)) { setFixedSize(T::admin::kindTileSide, T::admin::kindTileSide); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -397,7 +398,7 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     auto* column = new QVBoxLayout(this);
     const int padding = compact ? 14 : 16;
     column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
 
     // The header asks for no more width than its wider part: narrower than both side by side, it
     // stacks them.
@@ -418,10 +419,10 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     header->setContentsMargins(0, 0, 0, 0);
     header->setSizeConstraint(QLayout::SetNoConstraint);
     m_header = header;
-    header->setSpacing(12);
+    header->setSpacing(T::spacing::l);
     auto* titles = new QVBoxLayout;
     m_titles = titles;
-    titles->setSpacing(2);
+    titles->setSpacing(T::spacing::xxs);
     auto* title = new ui::ThemedLabel(QStringLiteral("Customer history"), compact ? T::typeSize::body : T::typeSize::headline,
                                       FontWeight::semibold, T::inkPrimary(), ui::TextLines::single, this);
     title->setObjectName(QStringLiteral("admin.history.title"));
@@ -437,7 +438,7 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     column->addWidget(headerBox);
 
     auto* failureRow = new QHBoxLayout;
-    failureRow->setSpacing(6);
+    failureRow->setSpacing(T::spacing::s);
     m_failureMark = new HistorySymbolMark(QStringLiteral("exclamationmark.triangle"), T::typeSize::callout, consoleRed(), this);
     m_failureMark->setObjectName(QStringLiteral("admin.history.failureMark"));
     failureRow->addWidget(m_failureMark, 0, Qt::AlignTop);
@@ -445,7 +446,7 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     m_failure->setObjectName(QStringLiteral("admin.history.failure"));
     failureRow->addWidget(m_failure, 1);
     m_retry = historyRetryButton("admin.history.retry", this);
-    failureRow->addSpacing(8);
+    failureRow->addSpacing(T::spacing::m);
     failureRow->addWidget(m_retry, 0, Qt::AlignTop);
     column->addLayout(failureRow);
     connect(m_retry, &QAbstractButton::clicked, this, [this] { (void)m_users.loadHistory(m_user, true); });
@@ -488,7 +489,7 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     auto* exportRow = new QHBoxLayout;
     exportRow->addWidget(m_export, 0, Qt::AlignVCenter);
     exportRow->addStretch(1);
-    exportRow->addSpacing(8);
+    exportRow->addSpacing(T::spacing::m);
     m_reading = new ProgressSpinner(16, this);
     m_reading->setObjectName(QStringLiteral("admin.history.reading"));
     exportRow->addWidget(m_reading, 0, Qt::AlignVCenter);
@@ -611,12 +612,12 @@ void AdminCustomerHistory::fitHeader()
     if (!m_header) return;
     const QMargins m = layout()->contentsMargins();
     const int room = width() - m.left() - m.right();
-    constexpr int kLeastGap = 12;
+    constexpr int kLeastGap = T::admin::historyHeaderLeastGap;
     const bool wide = m_titles->sizeHint().width() + kLeastGap + m_filterHolder->sizeHint().width() <= room;
     const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_header->direction() == direction) return;
     m_header->setDirection(direction);
-    m_header->setSpacing(wide ? kLeastGap : 8);
+    m_header->setSpacing(wide ? kLeastGap : T::spacing::m);
     m_header->setStretchFactor(m_titles, wide ? 1 : 0);
 }
 
@@ -630,11 +631,11 @@ ui::DetailSheet* AdminCustomerHistory::openEvent(const AdminHistoryEvent& event)
     auto* header = new QWidget(sheet);
     header->setObjectName(QStringLiteral("admin.historyEventSheet.header"));
     auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 2, 0, 0);
-    column->setSpacing(10);
+    column->setContentsMargins(0, T::spacing::xxs, 0, 0);
+    column->setSpacing(T::spacing::ml);
     column->addWidget(new HistoryKindTile(kind, header), 0, Qt::AlignHCenter);
     const AdminHistoryTitle parts = adminHistoryEventTitle(event.label, event.product);
-    auto* title = new ui::ThemedLabel(QString(), 18, FontWeight::medium, T::inkPrimary(), ui::TextLines::wrapped, header);
+    auto* title = new ui::ThemedLabel(QString(), T::admin::historyTitleSize, FontWeight::medium, T::inkPrimary(), ui::TextLines::wrapped, header);
     // The server's texts escaped, only the product's name marked bold.
     title->setTextFormat(Qt::RichText);
     title->setText(QStringLiteral("<span style=\"white-space: pre-wrap\">") + parts.before.toHtmlEscaped() +

@@ -11,6 +11,7 @@
 #include "ui/Typography.h"
 #include "ui/charts/ChartCursor.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -29,7 +30,7 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kAxisHeight = 22;
+constexpr double kAxisHeight = T::admin::downloadsAxisHeight;
 
 ui::AdaptiveColor appColor(const AdminDownloadsScope& scope, const QString& appleId)
 {
@@ -41,7 +42,7 @@ QString countAndName(const AdminDownloadsScope& scope, const AdminDownloads::App
     return growthGrouped(day.downloads.value(app.appleId, 0)) + u' ' + adminScopeAppName(scope, app);
 }
 
-constexpr double kTablePanelRadius = 14;
+constexpr double kTablePanelRadius = T::admin::downloadsTableRadius;
 
 // The panel colour behind the table.
 const ui::AdaptiveColor& tablePanel()
@@ -174,7 +175,7 @@ void AdminDownloadsBars::build()
 // ---- table ---------------------------------------------------------------------------------------
 
 namespace {
-constexpr int kTableRow = 34;
+constexpr int kTableRow = T::admin::downloadsTableRow;
 }
 
 AdminDownloadsTable::AdminDownloadsTable(AdminChartPick& pick, QWidget* parent) : QWidget(parent), m_pick(pick)
@@ -248,7 +249,7 @@ QList<AdminDownloadsTable::RowCount> AdminDownloadsTable::rowCounts(int row) con
 {
     const QStringList texts = rowTexts(row);
     if (texts.isEmpty()) return {};
-    const QFont font = ui::kitFont(13.5);
+    const QFont font = ui::kitFont(T::typeSize::callout);
     const QFontMetricsF metrics(font);
     const QRectF r(rowRect(row));
     const QRectF inner = r.adjusted(12, 0, -12, -1);
@@ -280,7 +281,7 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QFont font = ui::kitFont(13.5);
+    const QFont font = ui::kitFont(T::typeSize::callout);
     const auto pinned = pinnedRow();
     // The panel's rounded corners cut the rows (a marked first or last row among them).
     if (m_panel)
@@ -308,13 +309,13 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     setObjectName(QStringLiteral("downloads.chartCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
 
     m_legend = new QWidget(this);
     m_legend->setObjectName(QStringLiteral("downloads.legend"));
     auto* legend = new QHBoxLayout(m_legend);
     legend->setContentsMargins(0, 0, 0, 0);
-    legend->setSpacing(8);
+    legend->setSpacing(T::spacing::m);
     column->addWidget(m_legend);
 
     auto* panel = new QWidget(this);
@@ -322,20 +323,20 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     panel->setObjectName(QStringLiteral("downloads-chart-detail"));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, 0);
-    panelColumn->setSpacing(3);
-    m_headline = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, panel);
+    panelColumn->setSpacing(T::admin::readoutSpacing);
+    m_headline = new ui::ThemedLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, panel);
     m_headline->setObjectName(QStringLiteral("downloads.pickedHeadline"));
     panelColumn->addWidget(m_headline);
     m_figures = new QWidget(panel);
     auto* figures = new QHBoxLayout(m_figures);
     figures->setContentsMargins(0, 0, 0, 0);
-    figures->setSpacing(16);
+    figures->setSpacing(T::spacing::xl);
     panelColumn->addWidget(m_figures);
     column->addWidget(panel);
 
     m_bars = new AdminDownloadsBars(*m_pick, plotHeight, this);
     column->addWidget(m_bars);
-    m_empty = new ui::ThemedLabel(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(),
+    m_empty = new ui::ThemedLabel(QStringLiteral("No downloads in this range."), T::typeSize::callout, FontWeight::regular, T::inkTertiary(),
                                   ui::TextLines::single, this);
     m_empty->setObjectName(QStringLiteral("downloads.noBars"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -345,7 +346,7 @@ AdminDownloadsChart::AdminDownloadsChart(QWidget* parent, int plotHeight) : QWid
     column->addWidget(m_controls);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(T::spacing::m);
     m_viewData = new AdminChipButton(QStringLiteral("View data"), QStringLiteral("tablecells"), this);
     m_viewData->setObjectName(QStringLiteral("downloads-view-data"));
     buttons->addWidget(m_viewData);
@@ -527,7 +528,7 @@ void AdminDownloadsChart::followPick()
         growthClearLayout(figures);
         labels.clear();
         for (qsizetype a = 0; a < apps; ++a) {
-            auto* label = new ui::ThemedLabel({}, 14.5, FontWeight::semibold, appColor(*m_scope, m_scope->apps[a].appleId),
+            auto* label = new ui::ThemedLabel({}, T::typeSize::body, FontWeight::semibold, appColor(*m_scope, m_scope->apps[a].appleId),
                                               ui::TextLines::single, m_figures);
             figures->addWidget(label);
             labels.append(label);

@@ -34,35 +34,35 @@ QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> 
     const ui::AdaptiveColor color = growthPaletteColor(r.paletteIndex);
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(8);
+    column->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
+    column->setSpacing(T::spacing::m);
     auto* line = new QHBoxLayout;
     line->setSpacing(0);
     auto* mark = new AdminAppIconView(icon, 32, color, false);
     mark->setObjectName(QStringLiteral("downloads.appRow.icon"));
     line->addWidget(mark, 0, Qt::AlignVCenter);
-    line->addSpacing(12);
+    line->addSpacing(T::spacing::l);
     auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* name = new ui::ElidedLabel(r.name, 14.5, FontWeight::semibold, T::inkPrimary(), Qt::ElideRight);
+    names->setSpacing(T::spacing::xxs);
+    auto* name = new ui::ElidedLabel(r.name, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), Qt::ElideRight);
     name->setObjectName(QStringLiteral("downloads.appRow.name"));
     names->addWidget(name);
-    auto* again = adminText(growthGrouped(r.app.redownloads) + QStringLiteral(" re-downloads"), 12.5, FontWeight::regular,
+    auto* again = adminText(growthGrouped(r.app.redownloads) + QStringLiteral(" re-downloads"), T::typeSize::footnote, FontWeight::regular,
                             T::inkTertiary());
     again->setObjectName(QStringLiteral("downloads.appRow.redownloads"));
     names->addWidget(again);
     line->addLayout(names, 1);
-    line->addSpacing(6);
+    line->addSpacing(T::spacing::s);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(2);
+    figures->setSpacing(T::spacing::xxs);
     auto* downloads = new ui::AnimatedNumber(growthGrouped(r.app.downloads));
     downloads->setObjectName(QStringLiteral("downloads.appRow.downloads"));
-    downloads->setTextFont(ui::kitFont(15.5, FontWeight::semibold));
+    downloads->setTextFont(ui::kitFont(T::typeSize::subtitle, FontWeight::semibold));
     downloads->setColor(T::inkPrimary());
     downloads->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(downloads, 0, Qt::AlignTrailing);
     if (r.share) {
-        auto* share = adminText(*r.share, 12.5, FontWeight::regular, T::inkTertiary());
+        auto* share = adminText(*r.share, T::typeSize::footnote, FontWeight::regular, T::inkTertiary());
         share->setObjectName(QStringLiteral("downloads.appRow.share"));
         share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         figures->addWidget(share, 0, Qt::AlignTrailing);
@@ -71,7 +71,7 @@ QWidget* appRowContent(const AdminFiguresAppRow& r, std::optional<AdminAppIcon> 
     column->addLayout(line);
     column->addWidget(new ui::LineBar(r.fraction, color, 6));
     if (const QString split = adminDeviceSplitText(deviceDownloads(r.app)); !split.isEmpty()) {
-        auto* devices = adminText(split, 12.5, FontWeight::regular, T::inkTertiary());
+        auto* devices = adminText(split, T::typeSize::footnote, FontWeight::regular, T::inkTertiary());
         devices->setObjectName(QStringLiteral("downloads.appRow.devices"));
         column->addWidget(devices);
     }
@@ -103,9 +103,9 @@ AdminDownloadsFiguresCard::AdminDownloadsFiguresCard(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("downloads.figuresCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     m_content = new QVBoxLayout;
-    m_content->setSpacing(10);
+    m_content->setSpacing(T::spacing::ml);
     column->addLayout(m_content);
     column->addStretch(1);  // the link sits at the bottom of a stretched card
     auto* link = new AdminLinkButton(QStringLiteral("See who stays active"), this);
@@ -130,7 +130,7 @@ void AdminDownloadsFiguresCard::setFigures(const AdminDownloadsFigures& figures)
         m_content->addWidget(row);
     }
     if (figures.noDownloadsNote)
-        m_content->addWidget(adminText(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary()));
+        m_content->addWidget(adminText(QStringLiteral("No downloads in this range."), T::typeSize::callout, FontWeight::regular, T::inkTertiary()));
     for (const AdminFunnelStepFigure& step : figures.funnel) {
         auto* bar = new AdminFunnelBar(step.label, std::nullopt, step.value, step.fraction,
                                        step.accent ? ui::AccentStore::shared().color() : growthPaletteColor(0));
@@ -138,7 +138,7 @@ void AdminDownloadsFiguresCard::setFigures(const AdminDownloadsFigures& figures)
         m_content->addWidget(bar);
     }
     if (figures.remainder) {
-        auto* note = adminText(*figures.remainder, 13, FontWeight::regular, T::inkSecondary(), 0);
+        auto* note = adminText(*figures.remainder, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), 0);
         note->setObjectName(QStringLiteral("downloads.funnelRemainder"));
         m_content->addWidget(note);
     }

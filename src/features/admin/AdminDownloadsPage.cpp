@@ -20,6 +20,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/page/ShellKit.h"
 #include "ui/Accent.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -150,14 +151,14 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     QColor empty(118, 118, 128);
     empty.setAlphaF(dark ? 0.26 : 0.12);
     const QColor tint = ctx.color(m_tint);
-    const QFont font = ui::kitFont(9.5, FontWeight::bold);
+    const QFont font = ui::kitFont(T::admin::mapTileTextSize, FontWeight::bold);
     for (const QString& code : m_codes) {
         const QRectF r = tileRect(code);
         if (!event->region().intersects(r.toAlignedRect())) continue;
         const auto opacity = adminCountryShadeOpacity(m_totals.value(code, 0));
         QColor fill = tint;
         if (opacity) fill.setAlphaF(*opacity);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 5), opacity ? fill : empty);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::admin::mapTileRadius), opacity ? fill : empty);
         const QColor ink = !opacity ? ctx.color(T::inkSecondary()) : adminCountryTextIsWhite(opacity) ? QColor(Qt::white) : ctx.color(T::inkPrimary());
         ui::paint::drawTextLine(painter, r, code, font, ink, Qt::AlignCenter);
         if (m_hovered == code) {
@@ -175,18 +176,18 @@ AdminGrowthNotice::AdminGrowthNotice(QWidget* parent) : QWidget(parent)
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(T::spacing::l);
     m_mark = new QStackedWidget(content);
     m_icon = new ui::IconTile(QStringLiteral("arrow.down.circle"), ui::AccentStore::shared().color(), 32, 9, m_mark);
     m_spinner = new ProgressSpinner(32, m_mark);
     m_mark->addWidget(m_icon);
     m_mark->addWidget(m_spinner);
-    m_mark->setFixedSize(32, 32);
+    m_mark->setFixedSize(T::admin::appMarkSide, T::admin::appMarkSide);
     line->addWidget(m_mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    m_title = growthLabel({}, 14.5, FontWeight::semibold, T::inkPrimary(), content, QStringLiteral("notice.title"));
-    m_message = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), content, QStringLiteral("notice.message"), true);
+    texts->setSpacing(T::spacing::xxs);
+    m_title = growthLabel({}, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), content, QStringLiteral("notice.title"));
+    m_message = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), content, QStringLiteral("notice.message"), true);
     texts->addWidget(m_title);
     texts->addWidget(m_message);
     line->addLayout(texts, 1);
@@ -217,10 +218,10 @@ AdminCountryFocusLine::AdminCountryFocusLine(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    m_name = growthLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.name"));
-    m_count = growthLabel({}, 13.5, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.count"));
-    m_detail = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.focus.detail"));
+    line->setSpacing(T::spacing::m);
+    m_name = growthLabel({}, T::typeSize::subtitle, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.name"));
+    m_count = growthLabel({}, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), this, QStringLiteral("downloads.focus.count"));
+    m_detail = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("downloads.focus.detail"));
     for (ui::ThemedLabel* label : {m_name, m_count, m_detail}) line->addWidget(label, 0, Qt::AlignBottom);
     line->addStretch(1);
 }
@@ -242,9 +243,9 @@ QSize AdminCountryFocusLine::minimumSizeHint() const { return QWidget::minimumSi
 // ---- map legend --------------------------------------------------------------------------------
 
 namespace {
-constexpr double kLegendSpacing = 10, kSwatchSpacing = 4;
-constexpr QSizeF kSwatch{14, 10};
-QFont legendFont() { return ui::kitFont(12.5); }
+constexpr double kLegendSpacing = T::admin::mapLegendSpacing, kSwatchSpacing = T::admin::mapSwatchSpacing;
+constexpr QSizeF kSwatch{T::admin::mapSwatchWidth, T::admin::mapSwatchHeight};
+QFont legendFont() { return ui::kitFont(T::typeSize::footnote); }
 }  // namespace
 
 AdminCountryLegend::AdminCountryLegend(QWidget* parent) : QWidget(parent), m_tint(growthPaletteColor(0))
@@ -343,14 +344,14 @@ void AdminCountryLegend::paintEvent(QPaintEvent*)
         }
         QColor fill = ctx.color(m_tint);
         fill.setAlphaF(piece.opacity);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(piece.rect, 3), fill);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(piece.rect, T::admin::mapSwatchRadius), fill);
     }
 }
 
 // ---- country rows ------------------------------------------------------------------------------
 
 namespace {
-constexpr int kCountryRow = 46;  // 8 above, the line, 5, the bar of 5, 8 below
+constexpr int kCountryRow = T::admin::countryRowHeight;  // 8 above, the line, 5, the bar of 5, 8 below
 
 // The bar under a country: a capsule track with the apps' parts side by side, cut at its end.
 void paintStackedBar(QPainter& painter, const QRectF& r, const QList<std::pair<int, double>>& parts, const ui::PaintContext& ctx)
@@ -385,13 +386,13 @@ public:
     }
     QString title() const { return m_title; }
     QString hiddenTotal() const { return m_hidden; }
-    QSize sizeHint() const override { return {200, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(13.5)) + 20)}; }
+    QSize sizeHint() const override { return {200, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(T::typeSize::callout)) + 20)}; }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF r = QRectF(rect()).adjusted(4, 0, -4, 0);
-        const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+        const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
         ui::paint::drawTextLine(painter, r, m_title, font, ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
         if (!m_hidden.isEmpty())
             ui::paint::drawTextLine(painter, r, m_hidden, font, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
@@ -504,8 +505,8 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const bool rtl = ctx.rightToLeft();
-    const QFont position = ui::kitFont(12.5), flag = ui::kitFont(14.5), name = ui::kitFont(13.5, FontWeight::semibold),
-                share = ui::kitFont(13);
+    const QFont position = ui::kitFont(T::typeSize::footnote), flag = ui::kitFont(T::typeSize::body), name = ui::kitFont(T::typeSize::callout, FontWeight::semibold),
+                share = ui::kitFont(T::typeSize::subheadline);
     const QColor primary = ctx.color(T::inkPrimary()), secondary = ctx.color(T::inkSecondary());
     const int first = std::max(0, event->rect().top() / kCountryRow);
     const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / kCountryRow);
@@ -564,7 +565,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     addContent(m_notice);
     m_spinner = new QWidget(this);
     m_spinner->setObjectName(QStringLiteral("downloads.loading"));
-    m_spinner->setMinimumHeight(240);
+    m_spinner->setMinimumHeight(T::admin::downloadsLoadingMinHeight);
     auto* spinning = new QHBoxLayout(m_spinner);
     spinning->addWidget(new ProgressSpinner(28, m_spinner), 0, Qt::AlignCenter);
     addContent(m_spinner);
@@ -575,14 +576,14 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_sections = new QWidget(this);
     auto* sections = new QVBoxLayout(m_sections);
     sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(14);
+    sections->setSpacing(T::spacing::block);
     m_tiles = new GrowthTileGrid(4, QStringLiteral("downloads.metric"), m_sections);
     sections->addWidget(m_tiles);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     auto* chartCard = new GrowthCard(QStringLiteral("Downloads per day"), m_sections);
-    m_chartCaption = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads.chartCaption"));
+    m_chartCaption = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), chartCard, QStringLiteral("downloads.chartCaption"));
     chartCard->body()->addWidget(m_chartCaption);
     m_chart = new AdminDownloadsChart(chartCard);
     chartCard->body()->addWidget(m_chart);
@@ -608,9 +609,9 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_focusLine->setObjectName(QStringLiteral("downloads.focus"));
     m_countries->body()->addWidget(m_focusLine);
     auto* countryRow = new QHBoxLayout;
-    countryRow->setSpacing(20);
+    countryRow->setSpacing(T::spacing::xxl);
     auto* mapColumn = new QVBoxLayout;
-    mapColumn->setSpacing(10);
+    mapColumn->setSpacing(T::spacing::ml);
     m_map = new AdminCountryTileMap(m_countries);
     mapColumn->addWidget(m_map);
     m_legendLine = new AdminCountryLegend(m_countries);
@@ -740,7 +741,7 @@ void AdminDownloadsPage::rebuildCountries()
     m_countryList->setRows(list.rows);
     // Every country scrolls in a fixed height that follows the text size; the first ten stand as they are.
     m_countryScroll->setVerticalScrollBarPolicy(list.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_countryScroll->setFixedHeight(list.scrolls ? int(ui::scaledSize(480)) : m_countryList->sizeHint().height());
+    m_countryScroll->setFixedHeight(list.scrolls ? int(ui::scaledSize(T::admin::countryListMaxHeight)) : m_countryList->sizeHint().height());
     m_showAll->setVisible(list.showAllButton);
     static_cast<ShowAllButton*>(m_showAll)->setTexts(list.buttonTitle, list.hiddenTotal ? growthGrouped(*list.hiddenTotal) : QString());
 }

@@ -17,6 +17,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QFontDatabase>
@@ -67,9 +68,9 @@ QWidget* figureColumn(const QString& caption, ui::ThemedLabel** value, QWidget* 
     auto* column = new QWidget(parent);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(2);
+    stack->setSpacing(T::spacing::xxs);
     stack->addWidget(adminSecondaryText(caption, column));
-    *value = new ui::ThemedLabel({}, 26, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, column);
+    *value = new ui::ThemedLabel({}, T::admin::errorCountSize, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, column);
     stack->addWidget(*value);
     return column;
 }
@@ -77,11 +78,11 @@ QWidget* figureColumn(const QString& caption, ui::ThemedLabel** value, QWidget* 
 QWidget* separator(QWidget* parent)
 {
     auto* line = new QWidget(parent);
-    line->setFixedWidth(33);
+    line->setFixedWidth(T::admin::errorSeparatorWidth);
     auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(16, 2, 16, 2);
+    layout->setContentsMargins(T::spacing::xl, T::spacing::xxs, T::spacing::xl, T::spacing::xxs);
     layout->addWidget(new ui::PNDivider(0, 0, line));
-    line->findChild<ui::PNDivider*>()->setFixedWidth(1);
+    line->findChild<ui::PNDivider*>()->setFixedWidth(T::dividerLine::thickness);
     line->findChild<ui::PNDivider*>()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return line;
 }
@@ -143,13 +144,13 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     auto* content = new QWidget(m_scaffold);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(T::spacing::xl);
 
     // The header tile: three figures, then the timeline.
     auto* head = new QWidget;
     auto* headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(0, 0, 0, 0);
-    headColumn->setSpacing(14);
+    headColumn->setSpacing(T::spacing::block);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(0);
     figures->addWidget(figureColumn(QStringLiteral("Last 24 Hours"), &m_recent, head), 1);
@@ -161,10 +162,10 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     auto* top = new QWidget(head);
     auto* topStack = new QVBoxLayout(top);
     topStack->setContentsMargins(0, 0, 0, 0);
-    topStack->setSpacing(2);
+    topStack->setSpacing(T::spacing::xxs);
     topStack->addWidget(adminSecondaryText(QStringLiteral("Most Frequent"), top));
     // The most frequent message, cut in the middle to the width it is given.
-    auto* topText = new ui::ElidedLabel({}, 15.5, FontWeight::semibold, T::inkPrimary(), Qt::ElideMiddle, top);
+    auto* topText = new ui::ElidedLabel({}, T::typeSize::subtitle, FontWeight::semibold, T::inkPrimary(), Qt::ElideMiddle, top);
     topText->setObjectName(QStringLiteral("admin.mostFrequent"));
     topText->setFont(monospaced(15.5));
     topText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -175,7 +176,7 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     headColumn->addWidget(new ui::PNDivider(0, 0, head));
     m_timeline = new AdminErrorTimeline([this](QString failure) { m_console.setActionError(std::move(failure)); }, m_now, head);
     headColumn->addWidget(m_timeline);
-    auto* noHistory = new ui::ThemedLabel(QStringLiteral("Error history unavailable."), 13, FontWeight::regular,
+    auto* noHistory = new ui::ThemedLabel(QStringLiteral("Error history unavailable."), T::typeSize::subheadline, FontWeight::regular,
                                           T::inkSecondary(), ui::TextLines::single, head);
     noHistory->setObjectName(QStringLiteral("admin.noErrorHistory"));
     m_noHistory = noHistory;
@@ -308,7 +309,7 @@ void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
     detail->setObjectName(QStringLiteral("admin.errorDetail"));
     auto* column = new QVBoxLayout(detail);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     auto* pill = new ui::StatusPill(label, sourceTint(label));
     auto* raw = new ui::StatusPill(entry->source, T::inkSecondary());
     raw->setFont(monospaced(12.5));
@@ -327,18 +328,18 @@ void AdminErrorLogPage::showDetail(const std::optional<AdminErrorEntry>& entry)
         auto* stackBox = new QWidget;
         auto* stackColumn = new QVBoxLayout(stackBox);
         stackColumn->setContentsMargins(0, 0, 0, 0);
-        stackColumn->setSpacing(8);
+        stackColumn->setSpacing(T::spacing::m);
         stackColumn->addWidget(adminSecondaryText(QStringLiteral("Stack trace"), stackBox));
         auto* scroll = new QScrollArea(stackBox);
         scroll->setObjectName(QStringLiteral("admin.errorStack"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* text = new ui::ThemedLabel(*entry->stack, 12.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::free);
+        auto* text = new ui::ThemedLabel(*entry->stack, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), ui::TextLines::free);
         text->setFont(monospaced(12.5));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        text->setContentsMargins(10, 10, 10, 10);
+        text->setContentsMargins(T::spacing::ml, T::spacing::ml, T::spacing::ml, T::spacing::ml);
         scroll->setWidget(text);
-        scroll->setFixedHeight(std::min(320, text->sizeHint().height() + 20));
+        scroll->setFixedHeight(std::min(T::admin::errorDetailMaxHeight, text->sizeHint().height() + 2 * T::spacing::ml));
         stackColumn->addWidget(scroll);
         column->addWidget(new ui::Tile(stackBox, 16, 20, false, detail));
     }

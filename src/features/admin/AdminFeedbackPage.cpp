@@ -85,7 +85,7 @@ AdminFeedbackPage::AdminFeedbackPage(app::AdminConsoleAccess& console, QWidget* 
     auto* content = new QWidget(m_scaffold);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(T::spacing::xl);
     auto* stats = new QWidget(content);
     auto* grid = new ui::EvenGrid({200, 12, INT_MAX, false}, stats);
     m_open = new AdminStatCard(QStringLiteral("Open Requests"), QStringLiteral("lightbulb"), ui::AccentStore::shared().color(), stats);
@@ -202,7 +202,7 @@ void AdminFeedbackPage::showDetail(const std::optional<AdminFeedbackItem>& item)
     detail->setObjectName(QStringLiteral("admin.feedbackDetail"));
     auto* column = new QVBoxLayout(detail);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     auto* kind = new ui::StatusPill(kindLabel(*item), kindColor(*item));
     auto* state = new ui::StatusPill(isOpen(*item) ? QStringLiteral("Open") : QStringLiteral("Done"),
                                      isOpen(*item) ? ui::AccentStore::shared().color() : T::positive());

@@ -11,6 +11,7 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
@@ -33,7 +34,7 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr int kPlotHeight = 212;
+constexpr int kPlotHeight = T::admin::growthPlotHeight;
 
 const ui::AdaptiveColor& customersColor() { return ui::AccentStore::shared().color(); }
 
@@ -398,10 +399,10 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     setObjectName(QStringLiteral("overview.growthChart"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(T::spacing::m);
     m_revenueChip = new AdminLegendChip(QStringLiteral("Revenue \u00B7 IDR"), consoleGreen(), this);
     m_revenueChip->setObjectName(QStringLiteral("growth.toggle.revenue"));
     m_customersChip = new AdminLegendChip(QStringLiteral("New customers"), customersColor(), this);
@@ -420,13 +421,13 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
     detail->setObjectName(QStringLiteral("growth-chart-detail"));
     auto* readout = new QVBoxLayout(detail);
     readout->setContentsMargins(0, 0, 0, 0);
-    readout->setSpacing(3);
-    m_title = growthLabel({}, 13, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth.readout.title"));
+    readout->setSpacing(T::admin::readoutSpacing);
+    m_title = growthLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), this, QStringLiteral("growth.readout.title"));
     readout->addWidget(m_title);
     auto* figures = new QHBoxLayout;
-    figures->setSpacing(16);
-    m_revenue = growthLabel({}, 14.5, FontWeight::semibold, consoleGreen(), this, QStringLiteral("growth.readout.revenue"));
-    m_customers = growthLabel({}, 14.5, FontWeight::semibold, customersColor(), this, QStringLiteral("growth.readout.customers"));
+    figures->setSpacing(T::spacing::xl);
+    m_revenue = growthLabel({}, T::typeSize::body, FontWeight::semibold, consoleGreen(), this, QStringLiteral("growth.readout.revenue"));
+    m_customers = growthLabel({}, T::typeSize::body, FontWeight::semibold, customersColor(), this, QStringLiteral("growth.readout.customers"));
     figures->addWidget(m_revenue);
     figures->addWidget(m_customers);
     figures->addStretch(1);
@@ -435,7 +436,7 @@ OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_p
 
     m_plot = new OverviewGrowthPlot(*this, *m_pick, this);
     column->addWidget(m_plot);
-    m_empty = growthLabel(QStringLiteral("Daily history unavailable for this period."), 13.5, FontWeight::regular,
+    m_empty = growthLabel(QStringLiteral("Daily history unavailable for this period."), T::typeSize::callout, FontWeight::regular,
                           T::inkSecondary(), this, QStringLiteral("growth.empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(kPlotHeight);

@@ -16,6 +16,7 @@
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PoolWork.h"
@@ -124,13 +125,13 @@ ui::AdaptiveColor growthTint(int color, int paletteIndex)
 GrowthCard::GrowthCard(const QString& title, QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 16);
-    column->setSpacing(10);
-    m_title = new ui::ThemedLabel(title, 15, FontWeight::semibold, T::inkPrimary(), this);
+    column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::xl);
+    column->setSpacing(T::spacing::ml);
+    m_title = new ui::ThemedLabel(title, T::admin::growthTitleSize, FontWeight::semibold, T::inkPrimary(), this);
     m_title->setVisible(!title.isEmpty());
     column->addWidget(m_title);
     m_body = new QVBoxLayout;
-    m_body->setSpacing(10);
+    m_body->setSpacing(T::spacing::ml);
     column->addLayout(m_body);
     ui::followTheme(this);
 }
@@ -144,9 +145,9 @@ void GrowthCard::setTitle(const QString& title)
 void GrowthCard::setCaption(const QString& caption)
 {
     if (!m_caption) {
-        m_caption = new ui::ThemedLabel(caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+        m_caption = new ui::ThemedLabel(caption, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
         m_caption->setObjectName(QStringLiteral("growth.cardCaption"));
-        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(13))) + 1);
+        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline))) + T::admin::captionRounding);
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_caption);
     }
     m_caption->setText(caption);
@@ -164,13 +165,13 @@ QWidget* growthHeading(const QString& title, const QString& caption, QWidget* pa
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 6, 4, 0);
-    auto* heading = new ui::ThemedLabel(title, 13.5, FontWeight::semibold, consoleMutedInk(), row);
+    layout->setContentsMargins(T::spacing::xs, T::spacing::s, T::spacing::xs, 0);
+    auto* heading = new ui::ThemedLabel(title, T::typeSize::callout, FontWeight::semibold, consoleMutedInk(), row);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(heading, 0, Qt::AlignBaseline);
     layout->addStretch(1);
     if (!caption.isEmpty() || captionView) {
-        auto* label = new ui::ThemedLabel(caption, 12.5, FontWeight::regular, T::inkSecondary(), row);
+        auto* label = new ui::ThemedLabel(caption, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), row);
         layout->addWidget(label, 0, Qt::AlignBaseline);
         if (captionView) *captionView = label;
     }
@@ -179,8 +180,8 @@ QWidget* growthHeading(const QString& title, const QString& caption, QWidget* pa
 
 QWidget* growthFootnote(const QString& text, QWidget* parent)
 {
-    auto* note = new ui::ThemedLabel(text, 12, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
-    note->setContentsMargins(4, 4, 4, 8);
+    auto* note = new ui::ThemedLabel(text, T::typeSize::caption, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+    note->setContentsMargins(T::spacing::xs, T::spacing::xs, T::spacing::xs, T::spacing::m);
     return note;
 }
 
@@ -189,7 +190,7 @@ QWidget* growthFootnote(const QString& text, QWidget* parent)
 // The trend as a small filled area under its line; a press opens the figure's history.
 class GrowthSparkButton : public ui::KitButton {
 public:
-    explicit GrowthSparkButton(QWidget* parent) : KitButton(parent) { setFixedSize(72, 30); }
+    explicit GrowthSparkButton(QWidget* parent) : KitButton(parent) { setFixedSize(T::admin::chartButtonWidth, T::admin::chartButtonHeight); }
     void setTrend(QList<double> trend, ui::AdaptiveColor color, GrowthFlatTrend flat)
     {
         m_trend = std::move(trend);
@@ -377,8 +378,8 @@ void GrowthBars::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QFont labelFont = ui::kitFont(13);
-    const QFont valueFont = ui::kitFont(13, FontWeight::semibold);
+    const QFont labelFont = ui::kitFont(T::typeSize::subheadline);
+    const QFont valueFont = ui::kitFont(T::typeSize::subheadline, FontWeight::semibold);
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const GrowthBarRow& row = m_rows[i];
         const QRectF r(0, double(i) * kRowHeight, width(), kRowHeight);
@@ -390,7 +391,7 @@ void GrowthBars::paintEvent(QPaintEvent*)
         const QRectF track(r.left(), r.top() + 23, r.width(), 6);
         QColor back = ctx.color(T::inkSecondary());
         back.setAlphaF(0.14);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(track, 3), back);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(track, T::admin::growthBarRadius), back);
         const double f = std::clamp(row.fraction, 0.0, 1.0);
         if (f > 0)
             ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(track.left(), track.top(), std::max(6.0, track.width() * f), 6), 3),
@@ -439,8 +440,8 @@ GrowthExportButton::GrowthExportButton(QString fileName, std::function<QString()
     setObjectName(objectName);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    m_failure = new ui::ThemedLabel({}, 12, FontWeight::regular, consoleRed(), this);
+    row->setSpacing(T::spacing::m);
+    m_failure = new ui::ThemedLabel({}, T::typeSize::caption, FontWeight::regular, consoleRed(), this);
     m_failure->setObjectName(objectName + QStringLiteral(".failure"));
     m_failure->hide();
     row->addWidget(m_failure);

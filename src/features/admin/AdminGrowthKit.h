@@ -5,6 +5,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 #include "ui/layout/LayoutGeometry.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QDateTime>
 
@@ -132,7 +133,7 @@ public:
     const ui::EvenGrid* grid() const { return m_grid; }
     // The currency the money histories are shown in.
     void setCurrency(const model::admin::AdminCurrencyDisplay& currency);
-    static constexpr double kMinimumTileWidth = 245;
+    static constexpr double kMinimumTileWidth = ui::DesignTokens::admin::growthTileMinWidth;
 
 private:
     model::admin::AdminCurrencyDisplay m_currency;
@@ -158,7 +159,7 @@ public:
     const QList<GrowthBarRow>& rows() const { return m_rows; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {160, sizeHint().height()}; }
-    static constexpr int kRowHeight = 34;
+    static constexpr int kRowHeight = ui::DesignTokens::admin::growthRowHeight;
 
 Q_SIGNALS:
     void rowClicked(int row);

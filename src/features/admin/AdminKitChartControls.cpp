@@ -8,6 +8,7 @@
 #include "ui/Typography.h"
 #include "ui/charts/ChartCursor.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -100,8 +101,8 @@ AdminChartControls::AdminChartControls(AdminChartPick& pick, QWidget* parent) : 
     setFocusPolicy(Qt::StrongFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    m_hint = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
+    row->setSpacing(T::spacing::s);
+    m_hint = new ui::ThemedLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_hint->setObjectName(QStringLiteral("chart-hint"));
     row->addWidget(m_hint, 1);
     const struct {
@@ -146,7 +147,8 @@ void AdminChartControls::keyPressEvent(QKeyEvent* event)
 // ---- legend chip ---------------------------------------------------------------------------------
 
 namespace {
-constexpr double kChipHeight = 26, kChipPadding = 10, kMarkerSize = 8, kMarkerGap = 6;
+constexpr double kChipHeight = T::admin::legendChipHeight, kChipPadding = T::admin::legendChipPadding, kMarkerSize = T::admin::legendMarkerSize,
+                 kMarkerGap = T::admin::legendMarkerGap;
 }
 
 AdminLegendChip::AdminLegendChip(const QString& title, const ui::AdaptiveColor& color, QWidget* parent)
@@ -183,7 +185,7 @@ void AdminLegendChip::setTitle(const QString& title)
 
 QSize AdminLegendChip::sizeHint() const
 {
-    const double title = ui::paint::textWidth(ui::kitFont(13, FontWeight::medium), m_title);
+    const double title = ui::paint::textWidth(ui::kitFont(T::typeSize::subheadline, FontWeight::medium), m_title);
     return {ui::ceilInt(2 * kChipPadding + std::max(kMarkerSize, ui::scaledSize(11)) + kMarkerGap + title), int(kChipHeight)};
 }
 
@@ -194,7 +196,7 @@ AdminChipFace legendFace(const QString& title, const ui::PaintContext* ctx)
 {
     QColor grey(118, 118, 128);
     grey.setAlphaF(ctx && ctx->scheme == ui::Scheme::dark ? 0.26 : 0.12);
-    return {grey, kChipPadding, std::max(kMarkerSize, ui::scaledSize(11)), kMarkerGap, title, ui::kitFont(13, FontWeight::medium),
+    return {grey, kChipPadding, std::max(kMarkerSize, ui::scaledSize(11)), kMarkerGap, title, ui::kitFont(T::typeSize::subheadline, FontWeight::medium),
             ctx ? ctx->color(T::inkPrimary()) : QColor()};
 }
 

@@ -6,6 +6,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
@@ -27,12 +28,12 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kTitleSize = 14.5;
-constexpr double kBodySize = 13.5;
-constexpr double kMetaSize = 12.5;
-constexpr double kLineGap = 3;
-constexpr double kGap = 12;
-constexpr double kCardRadius = 18;
+constexpr double kTitleSize = T::typeSize::body;
+constexpr double kBodySize = T::typeSize::callout;
+constexpr double kMetaSize = T::typeSize::footnote;
+constexpr double kLineGap = T::admin::inboxLineGap;
+constexpr double kGap = T::admin::inboxGap;
+constexpr double kCardRadius = T::admin::inboxCardRadius;
 
 // The lines `text` wraps into at `width`, at most `maxLines` (0: all); a cut last line ends in "…".
 QStringList wrappedLines(const QFont& font, const QString& text, double width, int maxLines)
@@ -552,13 +553,13 @@ void AdminLoadMoreButton::follow()
 
 QSize AdminLoadMoreButton::sizeHint() const
 {
-    return {ui::ceilInt(ui::paint::textWidth(ui::kitFont(13.5, FontWeight::semibold), shownTitle())) + 24, 40};
+    return {ui::ceilInt(ui::paint::textWidth(ui::kitFont(T::typeSize::callout, FontWeight::semibold), shownTitle())) + 24, 40};
 }
 
 void AdminLoadMoreButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QColor ink = isEnabled() ? ctx.accentFill() : ui::withOpacity(ctx.accentFill(), 0.5);
-    ui::paint::drawTextLine(painter, QRectF(rect()), shownTitle(), ui::kitFont(13.5, FontWeight::semibold), ink,
+    ui::paint::drawTextLine(painter, QRectF(rect()), shownTitle(), ui::kitFont(T::typeSize::callout, FontWeight::semibold), ink,
                             Qt::AlignCenter);
 }
 
@@ -572,7 +573,7 @@ double adminDetailPaneWidth(double width, double lowest, double highest, double 
 AdminListDetail::AdminListDetail(double lowest, double highest, double share, QWidget* list, QWidget* parent)
     : QWidget(parent), m_lowest(lowest), m_highest(highest), m_share(share)
 {
-    setMinimumHeight(240);
+    setMinimumHeight(T::admin::inboxMinHeight);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(kGap);
@@ -640,8 +641,8 @@ void AdminStatCard::setFigure(const QString& value, const QString& caption, std:
 
 QSize AdminStatCard::sizeHint() const
 {
-    const double h = 16 + 26 + 8 + ui::paint::lineHeight(ui::kitFont(24, FontWeight::bold)) + 2 +
-                     ui::paint::lineHeight(ui::kitFont(12.5)) + 16;
+    const double h = 16 + 26 + 8 + ui::paint::lineHeight(ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold)) + 2 +
+                     ui::paint::lineHeight(ui::kitFont(T::typeSize::footnote)) + 16;
     return {200, ui::ceilInt(h)};
 }
 
@@ -657,23 +658,23 @@ void AdminStatCard::paintEvent(QPaintEvent*)
     const bool rtl = ctx.rightToLeft();
     ui::IconTile::paintTile(painter, QRectF(rtl ? r.right() - 26 : r.left(), r.top(), 26, 26), m_systemImage,
                             ctx.color(m_color), 8, ctx.direction);
-    const QFont titleFont = ui::kitFont(12.5, FontWeight::semibold);
+    const QFont titleFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
     ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + 34, r.top(), r.width() - 34, 26), m_title, titleFont,
                             ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
-    const QFont valueFont = ui::kitFont(24, FontWeight::bold);
+    const QFont valueFont = ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold);
     double y = r.top() + 26 + 8;
     const double vh = ui::paint::lineHeight(valueFont);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), vh), m_value, valueFont,
                             ctx.color(m_valueColor.value_or(T::inkPrimary())), Qt::AlignLeading | Qt::AlignVCenter, 0.7);
     y += vh + 2;
-    const QFont captionFont = ui::kitFont(12.5);
+    const QFont captionFont = ui::kitFont(T::typeSize::footnote);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), ui::paint::lineHeight(captionFont)), m_caption, captionFont,
                             ctx.color(T::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 QWidget* adminSecondaryText(const QString& text, QWidget* parent)
 {
-    return new ui::ThemedLabel(text, 13.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+    return new ui::ThemedLabel(text, T::typeSize::callout, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
 }
 
 }  // namespace pennrook::features::admin
@@ -685,9 +686,9 @@ QWidget* adminDetailHead(const QList<QWidget*>& marks, const QString& message, d
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
     auto* line = new QHBoxLayout;
-    line->setSpacing(6);
+    line->setSpacing(T::spacing::s);
     for (QWidget* mark : marks) {
         mark->setParent(content);
         line->addWidget(mark, 0, Qt::AlignVCenter);
@@ -708,7 +709,7 @@ QWidget* adminButtonRow(const QList<QWidget*>& buttons, QWidget* parent)
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
+    line->setSpacing(T::spacing::ml);
     for (QWidget* button : buttons) {
         button->setParent(row);
         line->addWidget(button, 1);
@@ -737,12 +738,12 @@ AdminListCard makeAdminListCard(const QString& name, const QString& emptyText, c
     inner->setAutoFillBackground(false);
     auto* innerColumn = new QVBoxLayout(inner);
     innerColumn->setContentsMargins(0, 0, 0, 0);
-    innerColumn->setSpacing(8);
-    parts.emptyText = new ui::ThemedLabel(emptyText, 13.5, ui::FontWeight::regular, ui::DesignTokens::inkSecondary(),
+    innerColumn->setSpacing(T::spacing::m);
+    parts.emptyText = new ui::ThemedLabel(emptyText, T::typeSize::callout, ui::FontWeight::regular, ui::DesignTokens::inkSecondary(),
                                           ui::TextLines::single, inner);
     parts.emptyText->setObjectName(name + QStringLiteral(".empty"));
     parts.emptyText->setAlignment(Qt::AlignCenter);
-    parts.emptyText->setMinimumHeight(100);
+    parts.emptyText->setMinimumHeight(T::admin::inboxEmptyMinHeight);
     innerColumn->addWidget(parts.emptyText);
     parts.list = new AdminInboxList(inner);
     parts.list->setObjectName(name + QStringLiteral(".rows"));

@@ -4,6 +4,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitButton.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -75,9 +76,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {200, 0}; }
 
-    static constexpr double kTileSize = 32;
-    static constexpr double kSideMargin = 14;
-    static constexpr double kVerticalMargin = 12;
+    static constexpr double kTileSize = ui::DesignTokens::admin::inboxTileSize;
+    static constexpr double kSideMargin = ui::DesignTokens::admin::inboxSideMargin;
+    static constexpr double kVerticalMargin = ui::DesignTokens::admin::inboxVerticalMargin;
     // How far beyond the view rows are measured ahead, in points.
     static constexpr double kMeasureAhead = 600;
     // The part of a list without a view that is measured at once.
@@ -198,7 +199,7 @@ public:
     void setDetail(QWidget* detail);
     QWidget* detail() const { return m_detail; }
     QScrollArea* pane() const { return m_pane; }
-    static constexpr int kGap = 20;
+    static constexpr int kGap = ui::DesignTokens::admin::inboxListGap;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
@@ -21,7 +22,7 @@ using ui::FontWeight;
 AdminInfoCard::AdminInfoCard(QWidget* parent) : QWidget(parent)
 {
     m_rows = new QVBoxLayout(this);
-    m_rows->setContentsMargins(16, 0, 16, 0);
+    m_rows->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
     m_rows->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ui::followTheme(this);
@@ -32,13 +33,13 @@ QWidget* AdminInfoCard::addRow(const QString& title, const QString& value, bool 
     if (m_count > 0) m_rows->addWidget(new ui::PNDivider(0, 0, this));
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 13, 0, 13);
-    line->setSpacing(12);
-    auto* label = new ui::ThemedLabel(title, 14.5, FontWeight::regular, T::inkPrimary(), ui::TextLines::single, row);
+    line->setContentsMargins(0, T::admin::infoRowPadding, 0, T::admin::infoRowPadding);
+    line->setSpacing(T::spacing::l);
+    auto* label = new ui::ThemedLabel(title, T::typeSize::body, FontWeight::regular, T::inkPrimary(), ui::TextLines::single, row);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     line->addWidget(label, 0, Qt::AlignTop);
     line->addStretch(1);
-    auto* shown = new ui::ThemedLabel(value, mono ? 13.5 : 14.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, row);
+    auto* shown = new ui::ThemedLabel(value, mono ? T::typeSize::callout : T::typeSize::body, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, row);
     shown->setObjectName(QStringLiteral("admin.infoValue"));
     shown->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -75,7 +76,7 @@ void AdminInfoCard::paintEvent(QPaintEvent*)
 
 QWidget* adminFootnote(const QString& text, QWidget* parent)
 {
-    return new ui::ThemedLabel(text, 12.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
+    return new ui::ThemedLabel(text, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, parent);
 }
 
 // ---- figure card -----------------------------------------------------------------------------------
@@ -94,32 +95,32 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
 
     m_titleLine = new QHBoxLayout;
     m_titleLine->setContentsMargins(0, 0, 0, 0);
-    m_titleLine->setSpacing(8);
+    m_titleLine->setSpacing(T::spacing::m);
     if (icon) m_titleLine->addWidget(icon, 0, Qt::AlignVCenter);
     // One line that shrinks to 80 % before it is cut.
-    m_title = new ui::KitLabel(spec.title, 13.5, FontWeight::medium, T::inkSecondary(), body);
+    m_title = new ui::KitLabel(spec.title, T::typeSize::callout, FontWeight::medium, T::inkSecondary(), body);
     m_title->setMinimumScale(0.8);
     m_title->setObjectName(QStringLiteral("admin.figureCard.title"));
     m_titleLine->addWidget(m_title, 1, Qt::AlignVCenter);
     auto* titleRow = new QWidget(body);
     titleRow->setLayout(m_titleLine);
-    titleRow->setMinimumHeight(28);
+    titleRow->setMinimumHeight(T::admin::figureTitleMinHeight);
     column->addWidget(titleRow);
-    column->addSpacing(12);
+    column->addSpacing(T::spacing::l);
 
     // The value group keeps its width before the trend; a flexible space takes what is left.
     m_valueLine = new QHBoxLayout;
     m_valueLine->setContentsMargins(0, 0, 0, 0);
-    m_valueLine->setSpacing(8);
+    m_valueLine->setSpacing(T::spacing::m);
     auto* group = new QHBoxLayout;
-    group->setSpacing(4);
+    group->setSpacing(T::spacing::xs);
     m_value = new ui::Figure(spec.value, kValueSize, body);
     m_value->setObjectName(QStringLiteral("admin.figureCard.value"));
     m_value->setColor(spec.valueColor);
     m_value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     group->addWidget(m_value, 1, Qt::AlignBottom);
     if (spec.unit) {
-        m_unit = new ui::ThemedLabel(*spec.unit, 13.5, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, body);
+        m_unit = new ui::ThemedLabel(*spec.unit, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, body);
         m_unit->setObjectName(QStringLiteral("admin.figureCard.unit"));
         m_unit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         group->addWidget(m_unit, 0, Qt::AlignBottom);
@@ -130,11 +131,11 @@ AdminFigureCard::AdminFigureCard(Spec spec, QWidget* icon, QWidget* trend, QWidg
     setTrend(trend);
 
     if (spec.caption) {
-        column->addSpacing(3);
-        m_caption = new ui::ThemedLabel(*spec.caption, 13, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, body);
+        column->addSpacing(T::admin::figureCaptionGap);
+        m_caption = new ui::ThemedLabel(*spec.caption, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, body);
         m_caption->setObjectName(QStringLiteral("admin.figureCard.caption"));
         // Two lines at most, always given their full height.
-        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(13))) + 1);
+        m_caption->setMaximumHeight(ui::ceilInt(2 * ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline))) + T::admin::captionRounding);
         column->addWidget(m_caption);
     }
     column->addStretch(1);

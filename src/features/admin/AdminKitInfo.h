@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DesignTokens.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -75,7 +76,7 @@ public:
     void setCaption(const QString& caption);
     ui::KitLabel* titleView() const { return m_title; }
 
-    static constexpr double kValueSize = 30;
+    static constexpr double kValueSize = ui::DesignTokens::admin::figureValueSize;
 
 private:
     QPointer<QWidget> m_icon;

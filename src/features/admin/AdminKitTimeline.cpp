@@ -122,9 +122,9 @@ AdminErrorTimeline::AdminErrorTimeline(std::function<void(QString)> exportFailed
     setObjectName(QStringLiteral("admin.errorTimeline"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
     auto* head = new QHBoxLayout;
-    m_readout = new ui::ThemedLabel({}, 13.5, ui::FontWeight::semibold, T::inkSecondary(), ui::TextLines::single, this);
+    m_readout = new ui::ThemedLabel({}, T::typeSize::callout, ui::FontWeight::semibold, T::inkSecondary(), ui::TextLines::single, this);
     m_readout->setObjectName(QStringLiteral("error-chart-detail"));
     head->addWidget(m_readout, 1);
     m_export = new AdminCsvExportButton(QString::fromLatin1(model::admin::kAdminErrorTimelineFileName),
@@ -173,8 +173,8 @@ AdminMetricHistorySheet::AdminMetricHistorySheet(const QString& title, const QSt
 
     auto* card = new QWidget;
     auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 16, 16, 16);
-    cardColumn->setSpacing(12);
+    cardColumn->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
+    cardColumn->setSpacing(T::spacing::l);
     m_bars = new AdminDayBars(color, 1.0, card);
     QList<QDateTime> dates;
     QList<double> values;

@@ -5,6 +5,7 @@
 #include "model/admin/AdminDisplayCurrency.h"
 #include "ui/DesignTokens.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QWidget>
@@ -49,8 +50,8 @@ public:
     ui::charts::ChartCursor* cursor() const { return m_cursor; }
     QSize sizeHint() const override { return {480, kPlotHeight + kAxisHeight}; }
 
-    static constexpr int kPlotHeight = 120;
-    static constexpr int kAxisHeight = 20;
+    static constexpr int kPlotHeight = ui::DesignTokens::admin::timelinePlotHeight;
+    static constexpr int kAxisHeight = ui::DesignTokens::admin::timelineAxisHeight;
 
 Q_SIGNALS:
     void selectionChanged();

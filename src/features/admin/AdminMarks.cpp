@@ -236,7 +236,7 @@ CodeBadge::CodeBadge(const QString& text, QWidget* parent) : QWidget(parent), m_
 
 QSize CodeBadge::sizeHint() const
 {
-    const QFont font = ui::kitFont(12, FontWeight::medium);
+    const QFont font = ui::kitFont(T::typeSize::caption, FontWeight::medium);
     return {ui::ceilInt(ui::paint::textWidth(font, m_text) + 12), ui::ceilInt(ui::paint::lineHeight(font) + 3)};
 }
 
@@ -246,7 +246,7 @@ void CodeBadge::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 5), ctx.color(T::controlFill()));
-    ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(6, 0, -6, 0), m_text, ui::kitFont(12, FontWeight::medium),
+    ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(6, 0, -6, 0), m_text, ui::kitFont(T::typeSize::caption, FontWeight::medium),
                             ctx.color(consoleMutedInk()), Qt::AlignCenter);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -51,7 +52,7 @@ public:
         : KitButton(parent)
     {
         setLabel(help);
-        setFixedSize(72, 30);
+        setFixedSize(T::admin::chartButtonWidth, T::admin::chartButtonHeight);
         new AdminSparkline(std::move(values), color, this);
     }
 
@@ -139,7 +140,7 @@ void AdminChartDetailLink::paintButton(QPainter& painter, const ui::PaintContext
 AdminSparkline::AdminSparkline(QList<double> values, const ui::AdaptiveColor& color, QWidget* parent)
     : QWidget(parent), m_values(std::move(values)), m_color(color)
 {
-    setFixedSize(72, 30);
+    setFixedSize(T::admin::chartButtonWidth, T::admin::chartButtonHeight);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     ui::followTheme(this);
 }
@@ -309,7 +310,7 @@ AdminSearchField::AdminSearchField(const QString& prompt, double width, const QS
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_capsule);
-    setFixedSize(int(width), 34);
+    setFixedSize(int(width), T::admin::menuCapsuleHeight);
     m_capsule->setToolTip(help.isEmpty() ? prompt : help);
     connect(m_capsule, &ui::SearchCapsule::textChanged, this, &AdminSearchField::textChanged);
 }
@@ -368,10 +369,10 @@ AdminFigureCell::AdminFigureCell(const QString& title, const QString& value, con
 {
     setObjectName(QStringLiteral("admin.figureCell"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
     column->setSpacing(T::spacing::xxs);
     column->addWidget(adminText(title, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()));
-    m_value = adminText(value, 20, FontWeight::bold, valueColor);
+    m_value = adminText(value, T::admin::metricValueSize, FontWeight::bold, valueColor);
     column->addWidget(m_value);
     if (caption) column->addWidget(adminText(*caption, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()));
     column->addStretch(1);
@@ -416,7 +417,7 @@ AdminShareRow::AdminShareRow(const QString& name, const QString& amount, const Q
     : QWidget(parent), m_name(name), m_share(share)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 4, 0, 4);
+    column->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
     column->setSpacing(T::spacing::s);
     auto* line = new QHBoxLayout;
     line->setSpacing(T::spacing::m);
@@ -426,7 +427,7 @@ AdminShareRow::AdminShareRow(const QString& name, const QString& amount, const Q
     line->addWidget(money);
     auto* shareLabel = adminText(share, T::typeSize::footnote, FontWeight::regular, T::inkTertiary());
     shareLabel->setObjectName(QStringLiteral("admin.share.percent"));
-    shareLabel->setMinimumWidth(40);
+    shareLabel->setMinimumWidth(T::admin::shareMinWidth);
     shareLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     line->addWidget(shareLabel);
     column->addLayout(line);

@@ -10,6 +10,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -23,9 +24,9 @@ namespace {
 // Both cards: a tile padded 16 with corners of 20, as tall as the row. The row's columns give it
 // that height; its content then takes all of it, so the countries card's spacer can put the link
 // at the foot (a filling tile would keep its content at the content's own height).
-constexpr double kDownloadCardPadding = 16, kDownloadCardRadius = 20;
+constexpr double kDownloadCardPadding = T::spacing::xl, kDownloadCardRadius = T::surfaceCard::radius;
 constexpr bool kDownloadCardKeepsItsContentsHeight = false;
-constexpr int kDownloadChartHeight = 220;
+constexpr int kDownloadChartHeight = T::admin::downloadsChartHeight;
 
 QVBoxLayout* downloadCardColumn(QWidget* content, int spacing)
 {
@@ -64,7 +65,7 @@ OverviewDownloadsCards::OverviewDownloadsCards(QWidget* parent) : QWidget(parent
     m_countries->setObjectName(QStringLiteral("overview.topCountries"));
     m_countries->setRanked(false);
     countriesColumn->addWidget(m_countries);
-    m_empty = growthLabel(QStringLiteral("No downloads in this range."), 13.5, ui::FontWeight::regular, T::inkSecondary(), countriesContent,
+    m_empty = growthLabel(QStringLiteral("No downloads in this range."), T::typeSize::callout, ui::FontWeight::regular, T::inkSecondary(), countriesContent,
                           QStringLiteral("overview.noCountries"));
     countriesColumn->addWidget(m_empty);
     countriesColumn->addSpacing(T::spacing::m);

@@ -31,6 +31,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -67,7 +68,7 @@ public:
         : KitButton(parent), m_title(title), m_symbol(symbol), m_tint(std::move(tint))
     {
         setLabel(title);
-        setMinimumHeight(64);
+        setMinimumHeight(T::admin::shortcutMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setValue(const QString& value)
@@ -84,7 +85,7 @@ protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF r(rect());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 20), ctx.color(T::cardSurface()));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::surfaceCard::radius), ctx.color(T::cardSurface()));
         const QRectF inner = r.adjusted(16, 0, -16, 0);
         ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - 16, 32, 32), m_symbol, ctx.color(m_tint), 9,
                                 ctx.direction);
@@ -93,9 +94,9 @@ protected:
                                     QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
         const QRectF text(inner.left() + 44, inner.center().y() - 19, inner.width() - 44 - chevron - 6, 20);
-        ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(14.5, FontWeight::semibold), ctx.color(T::inkPrimary()),
+        ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(13), ctx.color(T::inkSecondary()),
+        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 
@@ -133,14 +134,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         if (!m_cohorts || m_cohorts->cohorts.isEmpty()) {
-            ui::paint::drawTextLine(painter, QRectF(rect()), m_empty, ui::kitFont(13), ctx.color(T::inkSecondary()),
+            ui::paint::drawTextLine(painter, QRectF(rect()), m_empty, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
                                     Qt::AlignLeading | Qt::AlignVCenter);
             return;
         }
         const int columns = adminCohortColumnCount(m_cohorts->maxOffset);
         const double labelWidth = 110, sizeWidth = 60;
         const double cell = std::max(30.0, (width() - labelWidth - sizeWidth) / columns);
-        const QFont head = ui::kitFont(11.5, FontWeight::semibold), body = ui::kitFont(12);
+        const QFont head = ui::kitFont(T::typeSize::caption2, FontWeight::semibold), body = ui::kitFont(T::typeSize::caption);
         ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, 24), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
         ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, 24), QStringLiteral("Users"), head,
@@ -162,7 +163,7 @@ protected:
                 if (!value) continue;
                 QColor fill = tint;
                 fill.setAlphaF(0.12 + 0.6 * std::clamp(double(*value) / 100.0, 0.0, 1.0));
-                ui::paint::fillPath(painter, ui::paint::continuousRect(box, 5), fill);
+                ui::paint::fillPath(painter, ui::paint::continuousRect(box, T::admin::cohortCellRadius), fill);
                 ui::paint::drawTextLine(painter, box, QString::number(*value) + u'%', body, ctx.color(T::inkPrimary()), Qt::AlignCenter);
             }
         }
@@ -215,7 +216,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_downloads->setObjectName(QStringLiteral("overview.downloads"));
     auto* downloads = new QVBoxLayout(m_downloads);
     downloads->setContentsMargins(0, 0, 0, 0);
-    downloads->setSpacing(10);
+    downloads->setSpacing(T::spacing::ml);
     downloads->addWidget(growthHeading(QStringLiteral("Downloads & activity"), {}, m_downloads, &m_downloadsStatus));
     m_downloadsStatus->setObjectName(QStringLiteral("overview.downloadsStatus"));
     m_downloadTiles = new GrowthTileGrid(4, QStringLiteral("overview.download"), m_downloads);
@@ -234,10 +235,10 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     m_mix->setObjectName(QStringLiteral("overview.mix"));
     m_mixHeader = new AdminCardHeader(QStringLiteral("Subscription mix"), {}, nullptr, m_mix);
     m_mix->body()->addWidget(m_mixHeader);
-    m_mixUnavailable = growthLabel(QStringLiteral("Subscription data unavailable."), 13.5, FontWeight::regular, T::inkSecondary(), m_mix,
+    m_mixUnavailable = growthLabel(QStringLiteral("Subscription data unavailable."), T::typeSize::callout, FontWeight::regular, T::inkSecondary(), m_mix,
                                    QStringLiteral("overview.mixUnavailable"));
     static_cast<QLabel*>(m_mixUnavailable)->setAlignment(Qt::AlignCenter);
-    m_mixUnavailable->setMinimumHeight(180);
+    m_mixUnavailable->setMinimumHeight(T::admin::mixUnavailableMinHeight);
     m_mix->body()->addWidget(m_mixUnavailable);
     m_mixFigures = new QWidget(m_mix);
     auto* mixColumn = new QVBoxLayout(m_mixFigures);

@@ -18,6 +18,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
@@ -65,7 +66,7 @@ protected:
 // The info symbol on a 24-point square.
 class InfoButton : public ui::KitButton {
 public:
-    explicit InfoButton(QWidget* parent = nullptr) : KitButton(parent) { setFixedSize(24, 24); }
+    explicit InfoButton(QWidget* parent = nullptr) : KitButton(parent) { setFixedSize(T::admin::infoButtonSide, T::admin::infoButtonSide); }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
@@ -120,7 +121,7 @@ AdminPurchaseRow::AdminPurchaseRow(const AdminActivityEvent& event, bool showApp
     m_amount = model::admin::adminAmountText(event, currency, false);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 8, 0, 8);
+    row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
     row->setSpacing(T::spacing::l);
     row->addWidget(new ui::IconTile(adminPlanSymbol(event.plan), adminPlanColor(event.plan), 32, 9));
     auto* texts = new QVBoxLayout;
@@ -141,7 +142,7 @@ AdminTransactionRow::AdminTransactionRow(const AdminActivityEvent& event, bool s
 {
     setObjectName(QStringLiteral("admin.transactionRow"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
+    row->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
     row->setSpacing(T::spacing::ml);
 
     auto* who = new QWidget;
@@ -204,7 +205,7 @@ AdminTransactionSheet::AdminTransactionSheet(app::AdminConsoleAccess& console, A
 
     auto* header = new QWidget;
     auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setContentsMargins(0, 2, 0, 0);
+    headerColumn->setContentsMargins(0, T::spacing::xxs, 0, 0);
     headerColumn->setSpacing(T::spacing::ml);
     headerColumn->addWidget(new AdminAppIconView(adminAppIconFor(e.appID, e.appName, {}), 52, T::chartPalette().value(4)), 0,
                             Qt::AlignHCenter);
@@ -242,7 +243,7 @@ AdminTransactionSheet::AdminTransactionSheet(app::AdminConsoleAccess& console, A
     m_viewAccount->setObjectName(QStringLiteral("admin.transaction.viewAccount"));
     auto* holder = new QWidget;
     auto* centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(0, 4, 0, 4);
+    centre->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
     centre->addStretch(1);
     centre->addWidget(m_viewAccount);
     centre->addStretch(1);
@@ -297,10 +298,10 @@ AdminPendingBanner::AdminPendingBanner(const QList<model::admin::AdminRevenue::P
 {
     setObjectName(QStringLiteral("admin-pending-lynk-banner"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 8);
+    header->setContentsMargins(0, 0, 0, T::spacing::m);
     header->setSpacing(T::spacing::l);
     header->addWidget(new ui::IconTile(QStringLiteral("link"), T::chartPalette().value(1), 32, 9), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -322,9 +323,9 @@ AdminPendingBanner::AdminPendingBanner(const QList<model::admin::AdminRevenue::P
     QSet<QString> shown;
     for (const auto& p : pending) {
         shown.insert(p.id);
-        column->addWidget(new ui::PNDivider(44));
+        column->addWidget(new ui::PNDivider(T::admin::purchaseDetailIndent));
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(44, 10, 0, 10);
+        row->setContentsMargins(T::admin::purchaseDetailIndent, T::spacing::ml, 0, T::spacing::ml);
         row->setSpacing(T::spacing::l);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(T::spacing::xxs);

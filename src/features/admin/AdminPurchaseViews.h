@@ -4,6 +4,7 @@
 #include "model/admin/AdminRevenue.h"
 #include "ui/DesignTokens.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/tokens/Admin.h"
 
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
@@ -55,7 +56,9 @@ public:
                         const model::admin::AdminCurrencyDisplay& currency, QWidget* parent = nullptr);
     QAbstractButton* accountButton() const { return m_account; }
     QAbstractButton* infoButton() const { return m_info; }
-    static constexpr int kSourceWidth = 92, kCountryWidth = 130, kAmountWidth = 104, kTimeWidth = 66, kInfoWidth = 24;
+    static constexpr int kSourceWidth = ui::DesignTokens::admin::purchaseSourceWidth, kCountryWidth = ui::DesignTokens::admin::purchaseCountryWidth,
+                         kAmountWidth = ui::DesignTokens::admin::purchaseAmountWidth, kTimeWidth = ui::DesignTokens::admin::purchaseTimeWidth,
+                         kInfoWidth = ui::DesignTokens::admin::infoButtonSide;
 
 Q_SIGNALS:
     void selected(const pennrook::model::admin::AdminActivityEvent& event);

@@ -13,6 +13,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtGui/QPainter>
@@ -31,10 +32,10 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kBarHeight = 24;
-constexpr double kSegmentGap = 2;
-constexpr double kDimmedSegment = 0.3;
-constexpr double kDimmedEntry = 0.45;
+constexpr double kBarHeight = T::admin::retentionBarHeight;
+constexpr double kSegmentGap = T::admin::retentionSegmentGap;
+constexpr double kDimmedSegment = T::admin::retentionDimmedSegmentOpacity;
+constexpr double kDimmedEntry = T::admin::retentionDimmedEntryOpacity;
 const QString kDot = QStringLiteral(" \u00B7 ");
 
 ui::AdaptiveColor faded(const ui::AdaptiveColor& c, double opacity)
@@ -64,7 +65,7 @@ QWidget* box(QLayout* layout)
 ui::LineBar* bar(double fraction, const ui::AdaptiveColor& color)
 {
     auto* b = new ui::LineBar(std::clamp(fraction, 0.0, 1.0), color, 8);
-    b->setMinimumWidth(60);
+    b->setMinimumWidth(T::admin::retentionBarMinWidth);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;
 }
@@ -247,8 +248,8 @@ protected:
     }
 
 private:
-    static QFont figureFont() { return ui::kitFont(15.5, FontWeight::semibold); }
-    static QFont nameFont() { return ui::kitFont(12.5, FontWeight::regular); }
+    static QFont figureFont() { return ui::kitFont(T::typeSize::subtitle, FontWeight::semibold); }
+    static QFont nameFont() { return ui::kitFont(T::typeSize::footnote, FontWeight::regular); }
     AdminRetentionActivityChart* m_chart;
     int m_bucket;
 };
@@ -263,7 +264,7 @@ AdminRetentionActivityChart::AdminRetentionActivityChart(QWidget* parent) : QWid
     m_card = new GrowthCard({}, this);
     outer->addWidget(m_card);
     m_card->setCaption(QStringLiteral("By the last time they opened Pennrook"));
-    m_card->body()->setSpacing(14);
+    m_card->body()->setSpacing(T::spacing::block);
     m_bar = new ActivityBar(this);
     m_card->body()->addWidget(m_bar);
     auto* legend = new QWidget(m_card);
@@ -274,10 +275,10 @@ AdminRetentionActivityChart::AdminRetentionActivityChart(QWidget* parent) : QWid
         grid->addWidget(entry);
     }
     m_card->body()->addWidget(legend);
-    auto* readout = hbox(8);
-    m_readout = text({}, 13, FontWeight::regular, T::inkTertiary());
+    auto* readout = hbox(T::spacing::m);
+    m_readout = text({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary());
     m_readout->setObjectName(QStringLiteral("retention-activity-detail"));
-    m_readout->setMinimumHeight(28);
+    m_readout->setMinimumHeight(T::admin::readoutMinHeight);
     readout->addWidget(m_readout, 1);
     m_clear = new AdminChipButton(QStringLiteral("Clear"));
     m_clear->setObjectName(QStringLiteral("retention.activityClear"));
@@ -386,11 +387,11 @@ namespace {
 QWidget* shareBarCell(qint64 total, qint64 part, const ui::AdaptiveColor& color, const std::optional<QString>& label,
                       const QString& name)
 {
-    auto* row = hbox(8, {0, 7, 0, 7});
+    auto* row = hbox(T::spacing::m, {0, T::admin::retentionRowPadding, 0, T::admin::retentionRowPadding});
     row->addWidget(bar(total >= 1 ? double(part) / double(total) : 0, color), 1, Qt::AlignVCenter);
-    auto* figure = text(label.value_or(adminCountAndShare(part, total)), 12.5, FontWeight::regular, T::inkSecondary());
+    auto* figure = text(label.value_or(adminCountAndShare(part, total)), T::typeSize::footnote, FontWeight::regular, T::inkSecondary());
     figure->setObjectName(name);
-    figure->setFixedWidth(76);
+    figure->setFixedWidth(T::admin::retentionFigureWidth);
     row->addWidget(figure, 0, Qt::AlignVCenter);
     return box(row);
 }
@@ -399,11 +400,11 @@ QWidget* shareBarCell(qint64 total, qint64 part, const ui::AdaptiveColor& color,
 // the height the row gets.
 QWidget* barRow(QHBoxLayout* headline, ui::LineBar* rowBar, int padding, const QString& caption = {})
 {
-    auto* content = vbox(6, {0, padding, 0, padding});
+    auto* content = vbox(T::spacing::s, {0, padding, 0, padding});
     content->addStretch(1);
     content->addLayout(headline);
     content->addWidget(rowBar);
-    if (!caption.isEmpty()) content->addWidget(text(caption, 12.5, FontWeight::regular, T::inkTertiary()));
+    if (!caption.isEmpty()) content->addWidget(text(caption, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()));
     content->addStretch(1);
     return box(content);
 }
@@ -430,7 +431,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
     table->setObjectName(QStringLiteral("retention.cohortTable"));
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
+    grid->setHorizontalSpacing(T::spacing::block);
     grid->setVerticalSpacing(0);
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(3, 1);
@@ -438,8 +439,8 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
     const QStringList heads = {QStringLiteral("Joined"), QStringLiteral("Users"), QStringLiteral("Came back another day"),
                                QStringLiteral("Active this week"), QStringLiteral("Paying")};
     for (int c = 0; c < kColumns; ++c) {
-        auto* head = text(heads[c], 12.5, FontWeight::semibold, T::inkTertiary());
-        head->setContentsMargins(0, 0, 0, 6);
+        auto* head = text(heads[c], T::typeSize::footnote, FontWeight::semibold, T::inkTertiary());
+        head->setContentsMargins(0, 0, 0, T::spacing::s);
         grid->addWidget(head, 0, c, (c == 1 || c == 4) ? Qt::AlignTrailing : Qt::AlignLeading);
     }
     int row = 1;
@@ -452,13 +453,13 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
         for (const auto& f : adminCohortFields(c)) fields.append({f.label, f.value});
         grid->addWidget(new ui::PNDivider(0, 0), row++, 0, 1, kColumns);
 
-        auto* joined = padded(text(week, 13.5, FontWeight::semibold, T::inkPrimary()), 7);
+        auto* joined = padded(text(week, T::typeSize::callout, FontWeight::semibold, T::inkPrimary()), T::admin::retentionRowPadding);
         joined->setObjectName(QStringLiteral("retention.cohort.") + c.weekStart);
         grid->addWidget(detailLink(joined, QStringLiteral("Sign-up week"), subtitle, fields,
                              tooNew ? QStringLiteral("This cohort is too new to judge. The figures are its activity so far.")
                                     : QStringLiteral("Activity is based on the last recorded visit.")),
                         row, 0);
-        grid->addWidget(padded(text(locale.toString(c.users), 13.5, FontWeight::regular, T::inkPrimary()), 7), row, 1,
+        grid->addWidget(padded(text(locale.toString(c.users), T::typeSize::callout, FontWeight::regular, T::inkPrimary()), T::admin::retentionRowPadding), row, 1,
                         Qt::AlignTrailing);
         grid->addWidget(detailLink(shareBarCell(c.users, c.cameBack, consoleAmber(), std::nullopt, QStringLiteral("retention.cohortBack.") + c.weekStart),
                              QStringLiteral("Came back another day"), subtitle, fields),
@@ -469,7 +470,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
                              QStringLiteral("Active this week"), subtitle, fields,
                              tooNew ? std::optional(QStringLiteral("This cohort is too new to judge. The actual count is shown above.")) : std::nullopt),
                         row, 3);
-        grid->addWidget(padded(text(adminCountAndShare(c.paying, c.users), 12.5, FontWeight::regular, T::inkSecondary()), 7), row,
+        grid->addWidget(padded(text(adminCountAndShare(c.paying, c.users), T::typeSize::footnote, FontWeight::regular, T::inkSecondary()), T::admin::retentionRowPadding), row,
                         4, Qt::AlignTrailing);
         ++row;
     }
@@ -479,7 +480,7 @@ QWidget* retentionCohortTable(const AdminRetention& r, const QDateTime& now, QWi
     const QStringList totals = {QStringLiteral("All"), locale.toString(r.users), adminCountAndShare(r.funnel.cameBack, r.users),
                                 adminCountAndShare(r.activity.week, r.users), locale.toString(paying)};
     for (int c = 0; c < kColumns; ++c) {
-        auto* cell = padded(text(totals[c], 13.5, FontWeight::bold, T::inkPrimary()), 8);
+        auto* cell = padded(text(totals[c], T::typeSize::callout, FontWeight::bold, T::inkPrimary()), T::spacing::m);
         cell->setObjectName(QStringLiteral("retention.cohortAll.%1").arg(c));
         grid->addWidget(cell, row, c, (c == 1 || c == 4) ? Qt::AlignTrailing : Qt::AlignLeading);
     }
@@ -494,10 +495,10 @@ void addRetentionReturnRows(const AdminRetention& r, QVBoxLayout* into, QWidget*
         const auto& row = rows[i];
         const auto& back = r.cameBack[i];
         if (i > 0) into->addWidget(new ui::PNDivider(0, 0, parent));
-        auto* headline = hbox(8);
-        headline->addWidget(text(row.label, 14.5, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
+        auto* headline = hbox(T::spacing::m);
+        headline->addWidget(text(row.label, T::typeSize::body, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
         headline->addStretch(1);
-        auto* rate = text(row.rate, 20, FontWeight::bold, consoleAmber());
+        auto* rate = text(row.rate, T::admin::metricValueSize, FontWeight::bold, consoleAmber());
         rate->setObjectName(QStringLiteral("retention.returnRate.%1").arg(back.days));
         headline->addWidget(rate, 0, Qt::AlignBaseline);
         auto* l = detailLink(barRow(headline, bar(row.fraction, consoleAmber()), 4, row.caption), row.detailTitle, {},
@@ -519,12 +520,12 @@ void addRetentionPlanRows(const AdminRetention& r, QVBoxLayout* into, QWidget* p
         const auto& plan = r.plans[i];
         if (i > 0) into->addWidget(new ui::PNDivider(0, 0, parent));
         const ui::AdaptiveColor& color = adminTierColor(adminTierFromRaw(row.tier).value_or(AdminTier::free));
-        auto* line = hbox(8);
-        line->addWidget(text(row.tier, 14.5, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
+        auto* line = hbox(T::spacing::m);
+        line->addWidget(text(row.tier, T::typeSize::body, FontWeight::medium, T::inkPrimary()), 0, Qt::AlignBaseline);
         line->addStretch(1);
-        line->addWidget(text(row.counts, 12.5, FontWeight::regular, T::inkTertiary()), 0, Qt::AlignBaseline);
-        auto* share = text(row.share, 14.5, FontWeight::semibold, T::inkPrimary());
-        share->setMinimumWidth(44);
+        line->addWidget(text(row.counts, T::typeSize::footnote, FontWeight::regular, T::inkTertiary()), 0, Qt::AlignBaseline);
+        auto* share = text(row.share, T::typeSize::body, FontWeight::semibold, T::inkPrimary());
+        share->setMinimumWidth(T::admin::retentionShareMinWidth);
         share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         line->addWidget(share, 0, Qt::AlignBaseline);
         auto* planBar = bar(row.fraction, color);
@@ -537,8 +538,8 @@ void addRetentionPlanRows(const AdminRetention& r, QVBoxLayout* into, QWidget* p
         growing(l, into);
     }
     if (const auto note = adminPlanTrialNote(r)) {
-        into->addSpacing(4);
-        auto* label = text(*note, 13, FontWeight::regular, T::inkTertiary(), true);
+        into->addSpacing(T::spacing::xs);
+        auto* label = text(*note, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), true);
         label->setObjectName(QStringLiteral("retention.trialNote"));
         into->addWidget(label);
     }
@@ -561,7 +562,7 @@ ui::AdaptiveColor insightTint(AdminInsightColor c)
 // A filled circle 8 across, 6 below the top of its row.
 class InsightDot : public QWidget {
 public:
-    explicit InsightDot(ui::AdaptiveColor color) : m_color(std::move(color)) { setFixedSize(8, 14); }
+    explicit InsightDot(ui::AdaptiveColor color) : m_color(std::move(color)) { setFixedSize(T::admin::insightDotWidth, T::admin::insightDotHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -583,16 +584,16 @@ void addRetentionInsightRows(const QList<AdminInsight>& insights, QVBoxLayout* i
 {
     int n = 0;
     for (const auto& i : insights) {
-        if (n > 0) into->addWidget(new ui::PNDivider(20, 0, parent));
-        auto* row = hbox(12, {0, 10, 0, 10});
+        if (n > 0) into->addWidget(new ui::PNDivider(T::spacing::xxl, 0, parent));
+        auto* row = hbox(T::spacing::l, {0, T::spacing::ml, 0, T::spacing::ml});
         auto* dot = new InsightDot(insightTint(i.color));
         dot->setObjectName(QStringLiteral("retention.insightDot.%1").arg(n));
         row->addWidget(dot, 0, Qt::AlignTop);
-        auto* texts = vbox(2);
-        auto* head = text(i.head, 14.5, FontWeight::semibold, T::inkPrimary(), true);
+        auto* texts = vbox(T::spacing::xxs);
+        auto* head = text(i.head, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), true);
         head->setObjectName(QStringLiteral("retention.insight.%1").arg(n++));
         texts->addWidget(head);
-        texts->addWidget(text(i.body, 13.5, FontWeight::regular, T::inkSecondary(), true));
+        texts->addWidget(text(i.body, T::typeSize::callout, FontWeight::regular, T::inkSecondary(), true));
         row->addLayout(texts, 1);
         auto* w = box(row);
         w->setParent(parent);
@@ -606,14 +607,14 @@ namespace {
 QWidget* countryLine(const QString& flag, const QString& name, int nameWidth, double fraction, const ui::AdaptiveColor& color,
                      const QString& value)
 {
-    auto* row = hbox(10, {0, 5, 0, 5});
-    row->addWidget(text(flag, 14.5, FontWeight::regular, T::inkPrimary()));
-    auto* title = text(name, 13.5, FontWeight::medium, T::inkPrimary());
+    auto* row = hbox(T::spacing::ml, {0, T::admin::retentionBarRowPadding, 0, T::admin::retentionBarRowPadding});
+    row->addWidget(text(flag, T::typeSize::body, FontWeight::regular, T::inkPrimary()));
+    auto* title = text(name, T::typeSize::callout, FontWeight::medium, T::inkPrimary());
     title->setFixedWidth(nameWidth);
     row->addWidget(title);
     row->addWidget(bar(fraction, color), 1, Qt::AlignVCenter);
-    auto* figure = text(value, 13.5, FontWeight::semibold, T::inkPrimary());
-    figure->setMinimumWidth(34);
+    auto* figure = text(value, T::typeSize::callout, FontWeight::semibold, T::inkPrimary());
+    figure->setMinimumWidth(T::admin::retentionFigureMinWidth);
     figure->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->addWidget(figure);
     return box(row);
@@ -637,13 +638,13 @@ void addRetentionCountryRows(const AdminCountryActivity& byCountry, QVBoxLayout*
         into->addWidget(l);
     }
     if (byCountry.rest.isEmpty()) return;
-    into->addSpacing(4);
+    into->addSpacing(T::spacing::xs);
     into->addWidget(new ui::PNDivider(0, 0, parent));
-    into->addSpacing(4);
-    auto* row = hbox(8);
-    row->addWidget(text(byCountry.moreLabel, 13.5, FontWeight::medium, T::inkSecondary()));
+    into->addSpacing(T::spacing::xs);
+    auto* row = hbox(T::spacing::m);
+    row->addWidget(text(byCountry.moreLabel, T::typeSize::callout, FontWeight::medium, T::inkSecondary()));
     row->addStretch(1);
-    row->addWidget(text(locale.toString(byCountry.moreActive), 13.5, FontWeight::semibold, T::inkPrimary()));
+    row->addWidget(text(locale.toString(byCountry.moreActive), T::typeSize::callout, FontWeight::semibold, T::inkPrimary()));
     AdminDetailFields fields;
     for (const auto& c : byCountry.rest)
         fields.append({adminCountryLabel(c.country).name, locale.toString(c.activeWeek) + QStringLiteral(" / ") + locale.toString(c.users)});

@@ -71,7 +71,7 @@ AdminRetentionPage::AdminRetentionPage(app::AdminConsoleAccess& console, QWidget
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     addContent(m_content);
     connect(&m_growth, &app::AdminGrowthAccess::retentionChanged, this, &AdminRetentionPage::rebuild);
     connect(&m_growth, &app::AdminGrowthAccess::downloadsChanged, this, &AdminRetentionPage::rebuild);
@@ -138,7 +138,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     insights->body()->setSpacing(0);
     const auto found = adminRetentionInsights(r, m_now());
     if (found.isEmpty())
-        insights->body()->addWidget(line(QStringLiteral("Not enough history yet."), 13.5, FontWeight::regular, T::inkTertiary(), insights,
+        insights->body()->addWidget(line(QStringLiteral("Not enough history yet."), T::typeSize::callout, FontWeight::regular, T::inkTertiary(), insights,
                                          QStringLiteral("retention.noInsights")));
     addRetentionInsightRows(found, insights->body(), insights);
     insights->body()->addStretch(1);
@@ -151,7 +151,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     auto* cohorts = new GrowthCard(QStringLiteral("By sign-up week"), m_content);
     cohorts->setObjectName(QStringLiteral("retention.cohorts"));
     cohorts->setCaption(QStringLiteral("How many people from each week still use Pennrook"));
-    cohorts->body()->setSpacing(12);
+    cohorts->body()->setSpacing(T::spacing::l);
     cohorts->body()->addWidget(retentionCohortTable(r, m_now(), cohorts));
     cohorts->body()->addStretch(1);
     cohorts->body()->addWidget(line(QStringLiteral("Weeks start on Monday (UTC). The newest weeks are too new to judge."), 13,
@@ -221,7 +221,7 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     countries->body()->setSpacing(0);
     addDownloadsCountryRows(*m_scope, rangeLabel, countries->body(), countries);
     if (m_scope->countries.isEmpty())
-        countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), 13.5, FontWeight::regular, T::inkTertiary(), countries));
+        countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), T::typeSize::callout, FontWeight::regular, T::inkTertiary(), countries));
     countries->body()->addStretch(1);
     column->addWidget(adminCardColumns(kDownloadsRow, chartCard, countries, m_content));
 }

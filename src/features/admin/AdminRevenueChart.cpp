@@ -14,6 +14,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/FileChooser.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -106,11 +107,11 @@ AdminRevenueChart::AdminRevenueChart(QWidget* parent, Clock now)
 
     m_empty = note({}, T::typeSize::callout);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(200);
+    m_empty->setMinimumHeight(T::admin::revenueEmptyMinHeight);
     column->addWidget(m_empty);
     m_chart = new ui::charts::ChartView;
     m_chart->setObjectName(QStringLiteral("admin-revenue-chart"));
-    m_chart->setFixedHeight(212);
+    m_chart->setFixedHeight(T::admin::revenueChartHeight);
     column->addWidget(m_chart);
     // The pointer and the clicks are read here, against the bars' own dates.
     m_chart->installEventFilter(this);
@@ -391,7 +392,7 @@ void AdminRevenueChart::rebuildTable()
     }
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(12, 8, 12, 8);
+    headerRow->setContentsMargins(T::spacing::l, T::spacing::m, T::spacing::l, T::spacing::m);
     auto heading = [](const QString& t) {
         auto* l = new ThemedLabel(t, T::typeSize::footnote, FontWeight::semibold, T::inkTertiary(), ui::TextLines::single);
         l->setTextFormat(Qt::PlainText);
@@ -402,11 +403,11 @@ void AdminRevenueChart::rebuildTable()
     headerRow->addWidget(heading(QStringLiteral("Revenue \u00b7 ") + m_currency.code()));
     m_tableRows->addWidget(header);
     for (auto it = m_buckets.crbegin(); it != m_buckets.crend(); ++it) {
-        m_tableRows->addWidget(new ui::PNDivider(12, 12));
+        m_tableRows->addWidget(new ui::PNDivider(T::spacing::l, T::spacing::l));
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("admin.revenueTable.row"));
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(12, 8, 12, 8);
+        line->setContentsMargins(T::spacing::l, T::spacing::m, T::spacing::l, T::spacing::m);
         auto* label = new ThemedLabel(model::admin::adminRevenueBucketLabel(*it, m_range), T::typeSize::callout,
                                       FontWeight::regular, T::inkSecondary(), ui::TextLines::single);
         label->setTextFormat(Qt::PlainText);

@@ -19,6 +19,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
@@ -85,7 +86,7 @@ public:
     RetentionCell(std::optional<qint64> percent, QWidget* parent = nullptr)
         : QWidget(parent), m_percent(percent), m_text(model::admin::adminRetentionCellText(percent))
     {
-        setMinimumSize(56, 28);
+        setMinimumSize(T::admin::retentionCellMinWidth, T::admin::retentionCellMinHeight);
         setAccessibleName(m_text);
     }
     QSize sizeHint() const override { return {56, 28}; }
@@ -147,7 +148,7 @@ QString adminReportPending(app::AdminConsoleAccess& console, app::AdminPage page
     if (console.pageFailure(page)) return QStringLiteral("failed");
     auto* spinner = new ProgressSpinner(28);
     spinner->setObjectName(QStringLiteral("admin.loading"));
-    spinner->setMinimumHeight(300);
+    spinner->setMinimumHeight(T::admin::revenueLoadingMinHeight);
     column->addWidget(spinner, 0, Qt::AlignCenter);
     return QStringLiteral("loading");
 }
@@ -376,12 +377,12 @@ QWidget* AdminRevenuePage::mixCard()
                           {"Lifetime", "lifetime", report.activeSubscribers.lifetime}};
     bool first = true;
     for (const Plan& p : plans) {
-        if (!first) column->addWidget(new ui::PNDivider(44));
+        if (!first) column->addWidget(new ui::PNDivider(T::admin::planDividerInset));
         first = false;
         const QString key = QString::fromLatin1(p.key);
         auto* content = new QWidget;
         auto* line = new QHBoxLayout(content);
-        line->setContentsMargins(0, 6, 0, 6);
+        line->setContentsMargins(0, T::spacing::s, 0, T::spacing::s);
         line->setSpacing(T::spacing::l);
         line->addWidget(new ui::IconTile(adminPlanSymbol(key), adminPlanColor(key), 32, 9));
         line->addWidget(adminText(QString::fromLatin1(p.title), T::typeSize::body, FontWeight::regular, T::inkPrimary()), 1);
@@ -450,15 +451,15 @@ QWidget* AdminRevenuePage::latestCard()
     viewAll->setObjectName(QStringLiteral("admin.viewAllTransactions"));
     connect(viewAll, &QAbstractButton::clicked, this, [this] { m_navigation.setAdminPage(app::AdminPage::transactions); });
     auto* header = new AdminCardHeader(QStringLiteral("Latest purchases"), {}, viewAll);
-    header->setContentsMargins(0, 0, 0, 6);
+    header->setContentsMargins(0, 0, 0, T::spacing::s);
     column->addWidget(header);
     if (events.isEmpty()) {
         auto* none = adminText(QStringLiteral("No purchases in this period."), T::typeSize::callout, FontWeight::regular, T::inkTertiary());
-        none->setContentsMargins(0, 12, 0, 12);
+        none->setContentsMargins(0, T::spacing::l, 0, T::spacing::l);
         column->addWidget(none);
     }
     for (qsizetype i = 0; i < std::min<qsizetype>(4, events.size()); ++i) {
-        if (i > 0) column->addWidget(new ui::PNDivider(44));
+        if (i > 0) column->addWidget(new ui::PNDivider(T::admin::purchaseDetailIndent));
         column->addWidget(new AdminPurchaseRow(events[i], m_console.showsAllApps(), display));
     }
     column->addStretch(1);
@@ -486,22 +487,22 @@ QWidget* AdminRevenuePage::cohortsCard()
     table->setAutoFillBackground(false);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(T::spacing::s);
+    grid->setVerticalSpacing(T::spacing::s);
     const auto heading = [](const QString& s) {
         return adminText(s, T::typeSize::footnote, FontWeight::semibold, T::inkTertiary());
     };
     auto* month = heading(QStringLiteral("Month"));
-    month->setFixedWidth(88);
+    month->setFixedWidth(T::admin::monthColumnWidth);
     grid->addWidget(month, 0, 0);
     auto* users = heading(QStringLiteral("Users"));
-    users->setFixedWidth(44);
+    users->setFixedWidth(T::admin::usersColumnWidth);
     users->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     grid->addWidget(users, 0, 1);
     for (int k = 0; k < columnsCount; ++k) {
         auto* h = heading(QStringLiteral("M") + QString::number(k));
         h->setAlignment(Qt::AlignCenter);
-        h->setMinimumWidth(56);
+        h->setMinimumWidth(T::admin::retentionCellMinWidth);
         grid->addWidget(h, 0, 2 + k);
     }
     int r = 1;
@@ -516,13 +517,13 @@ QWidget* AdminRevenuePage::cohortsCard()
             const std::optional<qint64> value = k < cohort.retention.size() ? cohort.retention[k] : std::nullopt;
             auto* cell = new RetentionCell(value);
             cell->setToolTip(model::admin::adminRetentionCellTooltip(model::admin::adminCohortMonthLabel(cohort.monthKey), k, value));
-            cell->setMinimumWidth(56);
+            cell->setMinimumWidth(T::admin::retentionCellMinWidth);
             grid->addWidget(cell, r, 2 + k, Qt::AlignCenter);
         }
         ++r;
     }
     scroll->setWidget(table);
-    scroll->setMinimumHeight(table->sizeHint().height() + 16);
+    scroll->setMinimumHeight(table->sizeHint().height() + T::spacing::xl);
     column->addWidget(scroll);
     return box;
 }

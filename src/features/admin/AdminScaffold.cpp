@@ -13,6 +13,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/page/PageFrame.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -32,11 +33,11 @@ AdminBanner::AdminBanner(const QString& systemImage, const QString& text, const 
                          QWidget* trailing, QWidget* parent)
     : QWidget(parent), m_systemImage(systemImage), m_color(color)
 {
-    setMinimumHeight(46);
+    setMinimumHeight(T::admin::noticeMinHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14 + 20 + 10, 11, 14, 11);
-    row->setSpacing(10);
-    m_text = new ui::ThemedLabel(text, 13.5, FontWeight::regular, T::inkPrimary(), ui::TextLines::wrapped, this);
+    row->setContentsMargins(T::admin::noticeLeadingInset, T::admin::noticeVerticalPadding, T::spacing::block, T::admin::noticeVerticalPadding);
+    row->setSpacing(T::spacing::ml);
+    m_text = new ui::ThemedLabel(text, T::typeSize::callout, FontWeight::regular, T::inkPrimary(), ui::TextLines::wrapped, this);
     m_text->setObjectName(QStringLiteral("admin.bannerText"));
     row->addWidget(m_text, 1);
     if (trailing) {
@@ -79,9 +80,9 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
     outer->setSpacing(0);
 
     auto* toolbar = new QWidget(this);
-    toolbar->setFixedHeight(60);
+    toolbar->setFixedHeight(T::admin::toolbarHeight);
     auto* bar = new QHBoxLayout(toolbar);
-    bar->setContentsMargins(kSidePadding - 6, 10, kSidePadding - 8, 6);
+    bar->setContentsMargins(kSidePadding - T::spacing::s, T::spacing::ml, kSidePadding - T::spacing::m, T::spacing::s);
     bar->setSpacing(T::spacing::m);
     bar->addWidget(new PageTitle(title, toolbar), 0, Qt::AlignVCenter);
     bar->addStretch(1);
@@ -104,8 +105,8 @@ AdminScaffold::AdminScaffold(const QString& title, app::AdminConsoleAccess& cons
     column->setMaximumWidth(kMaxWidth);
     centre->addWidget(column, 1);
     m_column = new QVBoxLayout(column);
-    m_column->setContentsMargins(kSidePadding, 8, kSidePadding, 24);
-    m_column->setSpacing(14);
+    m_column->setContentsMargins(kSidePadding, T::spacing::m, kSidePadding, T::spacing::xxxl);
+    m_column->setSpacing(T::spacing::block);
     if (scrolls) {
         m_scroll = new QScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("admin.scroll"));
@@ -233,7 +234,7 @@ QWidget* makeEmptyAdminPage(app::AdminConsoleAccess& console, app::AdminPage pag
         auto* empty = new EmptyState(QString::fromLatin1(e.symbol), QString::fromLatin1(e.title),
                                      QString::fromLatin1(e.body), scaffold);
         empty->setObjectName(QStringLiteral("admin.empty"));
-        empty->setMinimumHeight(320);
+        empty->setMinimumHeight(T::admin::pageEmptyMinHeight);
         scaffold->addContent(empty);
     }
     return scaffold;

@@ -2,6 +2,7 @@
 
 #include "interface/Sections.h"
 #include "ui/DesignTokens.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtWidgets/QWidget>
 
@@ -70,8 +71,8 @@ public:
     bool isScrolling() const { return m_scrolling; }
     static constexpr int kScrollSettleMs = 150;
 
-    static constexpr int kMaxWidth = 1500;
-    static constexpr int kSidePadding = 28;
+    static constexpr int kMaxWidth = ui::DesignTokens::admin::pageMaxWidth;
+    static constexpr int kSidePadding = ui::DesignTokens::spacing::page;
 
     // The note's text for a count of purchases without an exchange rate.
     static QString unpricedNote(qint64 unpriced);

@@ -19,6 +19,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -44,12 +45,12 @@ public:
     SectionHeader(const QString& title, QWidget* parent) : QWidget(parent)
     {
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(4, 0, 4, 0);
-        auto* heading = new ui::ThemedLabel(title, 13.5, FontWeight::semibold, consoleMutedInk(), this);
+        row->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
+        auto* heading = new ui::ThemedLabel(title, T::typeSize::callout, FontWeight::semibold, consoleMutedInk(), this);
         heading->setAccessibleDescription(QStringLiteral("heading"));
         row->addWidget(heading, 0, Qt::AlignBaseline);
         row->addStretch(1);
-        m_detail = new ui::ThemedLabel({}, 12.5, FontWeight::regular, T::inkSecondary(), this);
+        m_detail = new ui::ThemedLabel({}, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), this);
         m_detail->setObjectName(QStringLiteral("admin.sectionDetail"));
         row->addWidget(m_detail, 0, Qt::AlignBaseline);
     }
@@ -95,7 +96,7 @@ public:
         : KitButton(parent), m_title(title), m_symbol(symbol), m_color(std::move(color))
     {
         setLabel(title);
-        setMinimumHeight(50);
+        setMinimumHeight(T::admin::settingsRowMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setDetail(const QString& detail)
@@ -119,7 +120,7 @@ protected:
                                     QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
         // The kit's digits are of one width already, so the counts line up.
-        const QFont detailFont = ui::kitFont(13);
+        const QFont detailFont = ui::kitFont(T::typeSize::subheadline);
         const double dw = ui::paint::textWidth(detailFont, m_detail);
         const double dx = chevron + 8;
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() + dx : r.right() - dx - dw, r.top(), dw + 1, r.height()),
@@ -127,7 +128,7 @@ protected:
         const double tx = 28 + 12;
         const double tw = std::max(0.0, r.width() - tx - dx - dw - 8);
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.right() - tx - tw : r.left() + tx, r.top(), tw, r.height()),
-                                m_title, ui::kitFont(14.5), ctx.color(T::inkPrimary()),
+                                m_title, ui::kitFont(T::typeSize::body), ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 
@@ -145,7 +146,7 @@ public:
     {
         setLabel(QStringLiteral("Add App\u2026"));
         setObjectName(QStringLiteral("admin.addApp"));
-        setMinimumHeight(50);
+        setMinimumHeight(T::admin::settingsRowMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override { return {360, 50}; }
@@ -160,7 +161,7 @@ protected:
                         ui::scaledSize(14), FontWeight::semibold, ctx.accentFill());
         const double w = std::max(0.0, r.width() - 32 - 8);
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + 40, r.top(), w, r.height()), label(),
-                                ui::kitFont(14.5, FontWeight::semibold), ctx.accentFill(),
+                                ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.accentFill(),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 };
@@ -171,7 +172,7 @@ public:
     explicit MoreButton(QWidget* parent) : KitButton(parent)
     {
         setLabel(QStringLiteral("More"));
-        setFixedSize(30, 30);
+        setFixedSize(T::admin::settingsMarkSide, T::admin::settingsMarkSide);
     }
 
 protected:
@@ -191,7 +192,7 @@ QWidget* section(const QString& title, QWidget* card, SectionHeader** header, QW
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(T::spacing::m);
     auto* head = new SectionHeader(title, box);
     if (header) *header = head;
     column->addWidget(head);
@@ -229,11 +230,11 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     auto* left = new QWidget(grid);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setSpacing(14);
+    leftColumn->setSpacing(T::spacing::block);
     auto* right = new QWidget(grid);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->setSpacing(14);
+    rightColumn->setSpacing(T::spacing::block);
 
     auto* account = new Card(nullptr);
     m_account = account->rows();
@@ -245,8 +246,8 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     auto* note = new ui::ThemedLabel(
         QStringLiteral("The page you're on refreshes every 30 seconds while Pennrook is the active app, and whenever you "
                        "press Refresh. Theme and signing out are in Pennrook's Settings (Ctrl+,)."),
-        13.5, FontWeight::regular, consoleMutedInk(), ui::TextLines::wrapped, refresh);
-    refresh->rows()->setContentsMargins(16, 16, 16, 16);
+        T::typeSize::callout, FontWeight::regular, consoleMutedInk(), ui::TextLines::wrapped, refresh);
+    refresh->rows()->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
     refresh->rows()->addWidget(note);
     leftColumn->addWidget(section(QStringLiteral("Refresh"), refresh, nullptr, left));
     leftColumn->addStretch(1);
@@ -257,7 +258,7 @@ AdminSettingsPage::AdminSettingsPage(app::AdminConsoleAccess& console, app::Wind
     rightColumn->addWidget(new ui::ThemedLabel(
         QStringLiteral("Another app's server must answer the same console requests as Pennrook's (as Tamsel's admin "
                        "server does). Its Admin API key is kept in this computer's keyring."),
-        13, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, right));
+        T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, right));
     rightColumn->addStretch(1);
     layout->addWidget(left);
     layout->addWidget(right);
@@ -311,21 +312,21 @@ void AdminSettingsPage::rebuildAccount()
     clear(m_account);
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 14, 16, 14);
-    line->setSpacing(12);
+    line->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::block);
+    line->setSpacing(T::spacing::l);
     const auto account = m_session.signedInAccount();
     const std::optional<QString> username = account && account->username && !account->username->isEmpty()
                                                 ? account->username
                                                 : std::nullopt;
     line->addWidget(new UserAvatar(username.value_or(QStringLiteral("admin")), 44, false, row));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    auto* name = new ui::ThemedLabel(model::admin::administratorLine(username), 14.5, FontWeight::semibold,
+    texts->setSpacing(T::admin::stackedTextSpacing);
+    auto* name = new ui::ThemedLabel(model::admin::administratorLine(username), T::typeSize::body, FontWeight::semibold,
                                      T::inkPrimary(), row);
     name->setObjectName(QStringLiteral("admin.accountName"));
     texts->addWidget(name);
     if (account && account->email && !account->email->isEmpty()) {
-        auto* email = new ui::ThemedLabel(*account->email, 13, FontWeight::regular, T::inkSecondary(), row);
+        auto* email = new ui::ThemedLabel(*account->email, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), row);
         email->setObjectName(QStringLiteral("admin.accountEmail"));
         texts->addWidget(email);
     }
@@ -349,7 +350,7 @@ void AdminSettingsPage::rebuildQueues()
     };
     bool first = true;
     for (const Queue& q : queues) {
-        if (!first) m_queues->addWidget(new ui::PNDivider(56, 16));
+        if (!first) m_queues->addWidget(new ui::PNDivider(T::admin::queueDividerInset, T::spacing::xl));
         first = false;
         auto* row = new QueueRow(QString::fromUtf8(q.title), adminPageSymbol(q.page), q.color, nullptr);
         row->setObjectName(QStringLiteral("admin.queue.") + adminPageRawValue(q.page));
@@ -365,35 +366,35 @@ void AdminSettingsPage::rebuildApps()
     m_appsHeader->setDetail(appsDetail());
     bool first = true;
     for (const app::AdminAppEntry& app : m_console.apps()) {
-        if (!first) m_apps->addWidget(new ui::PNDivider(60, 16));
+        if (!first) m_apps->addWidget(new ui::PNDivider(T::admin::appDividerInset, T::spacing::xl));
         first = false;
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("admin.app.") + app.id);
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 12, 16, 12);
-        line->setSpacing(12);
+        line->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
+        line->setSpacing(T::spacing::l);
         line->addWidget(new AdminAppIconView(adminAppIconFor(app.id, app.name, app.baseURL), 32, consolePink(), false, row));
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        texts->addWidget(new ui::ThemedLabel(app.name, 14.5, FontWeight::semibold, T::inkPrimary(), row));
+        texts->setSpacing(T::admin::stackedTextSpacing);
+        texts->addWidget(new ui::ThemedLabel(app.name, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), row));
         const QString host = app.baseURL.host(QUrl::FullyEncoded);
         const QString address = app.builtIn ? QString::fromLatin1(kProductDomain)
                                             : (host.isEmpty() ? app.baseURL.toString() : host);
         // Cut in the middle when too long: an address keeps its start and its end.
-        auto* addressLine = new ui::ElidedLabel(address, 12.5, FontWeight::regular, T::inkSecondary(), Qt::ElideMiddle, row);
+        auto* addressLine = new ui::ElidedLabel(address, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), Qt::ElideMiddle, row);
         addressLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         addressLine->setObjectName(QStringLiteral("admin.appAddress"));
         texts->addWidget(addressLine);
-        auto* status = new ui::ThemedLabel(statusLine(app), 12.5, FontWeight::regular,
+        auto* status = new ui::ThemedLabel(statusLine(app), T::typeSize::footnote, FontWeight::regular,
                                            hasKey(app) ? T::inkSecondary() : consoleRed(), row);
         status->setObjectName(QStringLiteral("admin.appStatus"));
         texts->addWidget(status);
         line->addLayout(texts, 1);
-        line->addSpacing(8);
+        line->addSpacing(T::spacing::m);
         if (isShowing(app)) {
             auto* mark = new QWidget(row);
             mark->setObjectName(QStringLiteral("admin.showing"));
-            mark->setFixedSize(30, 30);
+            mark->setFixedSize(T::admin::settingsMarkSide, T::admin::settingsMarkSide);
             mark->setToolTip(QStringLiteral("Showing this app"));
             auto* check = new ui::IconTile(QStringLiteral("checkmark"), ui::AccentStore::shared().color(), 30, 15, mark);
             Q_UNUSED(check);
@@ -406,7 +407,7 @@ void AdminSettingsPage::rebuildApps()
             line->addWidget(only, 0, Qt::AlignVCenter);
         }
         if (app.builtIn) {
-            line->addSpacing(30);
+            line->addSpacing(T::admin::settingsMarkSide);
         } else {
             auto* more = new MoreButton(row);
             more->setObjectName(QStringLiteral("admin.appMenu"));
@@ -423,7 +424,7 @@ void AdminSettingsPage::rebuildApps()
         }
         m_apps->addWidget(row);
     }
-    m_apps->addWidget(new ui::PNDivider(60, 16));
+    m_apps->addWidget(new ui::PNDivider(T::admin::appDividerInset, T::spacing::xl));
     auto* add = new AddAppRow(nullptr);
     connect(add, &QAbstractButton::clicked, this, [this] { openSheet(std::nullopt)->present(); });
     m_apps->addWidget(add);

@@ -18,8 +18,8 @@ AdminSheetHint::AdminSheetHint(const QString& text, const ui::AdaptiveColor& col
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 0, 6, 0);
-    m_label = new ui::ThemedLabel(text, 13, ui::FontWeight::regular, color, ui::TextLines::wrapped, this);
+    column->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
+    m_label = new ui::ThemedLabel(text, T::typeSize::subheadline, ui::FontWeight::regular, color, ui::TextLines::wrapped, this);
     m_label->setAlignment(alignment | Qt::AlignVCenter);
     column->addWidget(m_label);
 }
@@ -45,7 +45,7 @@ QWidget* centredInRow(QWidget* content, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 2, 0, 0);
+    row->setContentsMargins(0, T::spacing::xxs, 0, 0);
     row->addStretch(1);
     row->addWidget(content);
     row->addStretch(1);
@@ -115,11 +115,11 @@ AdminSheetRow::AdminSheetRow(const QString& title, const QString& value, bool mo
     column->setContentsMargins(kSidePadding, kVerticalPadding, kSidePadding, kVerticalPadding);
     column->setSpacing(0);
     auto* line = new QHBoxLayout;
-    line->setSpacing(12);
+    line->setSpacing(T::spacing::l);
     column->addStretch(1);
     column->addLayout(line);
     column->addStretch(1);
-    m_title = new ui::ThemedLabel(title, 14.5, ui::FontWeight::regular, T::inkPrimary(), ui::TextLines::single, this);
+    m_title = new ui::ThemedLabel(title, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary(), ui::TextLines::single, this);
     m_title->setTextFormat(Qt::PlainText);
     // The label keeps its width; the value wraps before the label is cut.
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -135,7 +135,7 @@ AdminSheetRow::AdminSheetRow(const QString& title, const QString& value, bool mo
     m_value->setSizePolicy(valuePolicy);
     // Both start at the top, so that the label stands on the value's first line.
     line->addWidget(m_title, 0, Qt::AlignTop);
-    line->addSpacing(12);
+    line->addSpacing(T::spacing::l);
     line->addWidget(m_value, 1, Qt::AlignTop);
     setMinimumHeight(kMinimumHeight);
     setAccessibleName(title);

@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Admin.h"
 
 #include <functional>
 
@@ -83,9 +84,9 @@ public:
     QString value() const;
     ui::ThemedLabel* valueLabel() const { return m_value; }
 
-    static constexpr int kMinimumHeight = 50;
-    static constexpr int kVerticalPadding = 15;
-    static constexpr int kSidePadding = 16;
+    static constexpr int kMinimumHeight = ui::DesignTokens::admin::sheetRowMinHeight;
+    static constexpr int kVerticalPadding = ui::DesignTokens::admin::sheetRowVerticalPadding;
+    static constexpr int kSidePadding = ui::DesignTokens::spacing::xl;
 
 private:
     ui::ThemedLabel* m_title;

@@ -14,6 +14,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -30,9 +31,9 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kPadding = 10;
-constexpr double kSymbolBox = 20;
-constexpr double kGap = 9;
+constexpr double kPadding = T::admin::sidebarRowPadding;
+constexpr double kSymbolBox = T::admin::sidebarSymbolBox;
+constexpr double kGap = T::admin::sidebarRowGap;
 
 }  // namespace
 
@@ -67,7 +68,7 @@ QSize AdminSidebarRow::sizeHint() const { return {180, 30}; }
 void AdminSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r = shapeRect();
-    const QPainterPath shape = ui::paint::continuousRect(r, 9);
+    const QPainterPath shape = ui::paint::continuousRect(r, T::admin::sidebarRowRadius);
     if (m_selected) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.accentFill(), 0.18));
     else if (isHovered()) ui::paint::fillPath(painter, shape, ctx.color(m_back ? consoleFaintTint() : T::hoverFill()));
 
@@ -102,7 +103,7 @@ AdminScopeMenu::AdminScopeMenu(app::AdminConsoleAccess& console, app::WindowNavi
 {
     setObjectName(QStringLiteral("admin.scope"));
     setToolTip(QStringLiteral("Which apps Users, Downloads, Revenue and Transactions show"));
-    setFixedHeight(34);
+    setFixedHeight(T::admin::scopeMenuHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&console, &app::AdminConsoleAccess::appsChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(buildMenu(this), this); });
@@ -155,7 +156,7 @@ void AdminScopeMenu::choose(const QString& value)
 void AdminScopeMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r = shapeRect();
-    ui::paint::fillPath(painter, ui::paint::continuousRect(r, 9), ctx.color(consoleFaintTint()));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::admin::sidebarRowRadius), ctx.color(consoleFaintTint()));
     const bool rtl = ctx.rightToLeft();
     const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
     const QRectF icon(lead(kPadding, kSymbolBox), r.top(), kSymbolBox, r.height());
@@ -177,7 +178,7 @@ void AdminScopeMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const double x = kPadding + kSymbolBox + kGap;
     const double w = std::max(0.0, r.width() - x - kPadding - chevron - 4);
     ui::paint::drawTextLine(painter, QRectF(lead(x, w), r.top(), w, r.height()), title(),
-                            ui::kitFont(13.5, FontWeight::semibold), ctx.color(T::inkPrimary()),
+                            ui::kitFont(T::typeSize::callout, FontWeight::semibold), ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
 }
 
@@ -187,7 +188,7 @@ class AccountBlock : public QWidget {
 public:
     explicit AccountBlock(QWidget* parent) : QWidget(parent)
     {
-        setFixedHeight(9 * 2 + 10 * 2 + 32);
+        setFixedHeight(T::admin::accountBlockHeight);
         ui::followTheme(this);
     }
     void set(const QString& name, const QString& status, bool failed)
@@ -205,7 +206,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         const QRectF card = QRectF(rect()).adjusted(9, 9, -9, -9);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(card, 14), ctx.color(consoleFaintTint()));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(card, T::admin::accountBlockRadius), ctx.color(consoleFaintTint()));
         const QRectF inner = card.adjusted(10, 10, -10, -10);
         const bool rtl = ctx.rightToLeft();
         const QRectF shield(rtl ? inner.right() - 32 : inner.left(), inner.top(), 32, 32);
@@ -217,8 +218,8 @@ protected:
         const double x = 32 + 10;
         const double w = std::max(0.0, inner.width() - x - 4);
         const QRectF text(rtl ? inner.right() - x - w : inner.left() + x, inner.top(), w, 32);
-        const QFont nameFont = ui::kitFont(13.5, FontWeight::semibold);
-        const QFont statusFont = ui::kitFont(11.5);
+        const QFont nameFont = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
+        const QFont statusFont = ui::kitFont(T::typeSize::caption2);
         const double nameHeight = ui::paint::lineHeight(nameFont);
         const double top = text.center().y() - (nameHeight + 1 + ui::paint::lineHeight(statusFont)) / 2;
         ui::paint::drawTextLine(painter, QRectF(text.left(), top, w, nameHeight), m_name, nameFont,
@@ -245,13 +246,13 @@ QWidget* makeIdentity(QWidget* parent)
 {
     auto* identity = new QWidget(parent);
     auto* row = new QHBoxLayout(identity);
-    row->setContentsMargins(10, 10, 10, 2);
-    row->setSpacing(10);
+    row->setContentsMargins(T::spacing::ml, T::spacing::ml, T::spacing::ml, T::spacing::xxs);
+    row->setSpacing(T::spacing::ml);
     row->addWidget(new AdminAppIconView(AdminAppIcon::pennrook, 32, consolePink(), false, identity));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    names->addWidget(new ui::ThemedLabel(QStringLiteral("Pennrook"), 15.5, FontWeight::bold, T::inkPrimary(), identity));
-    auto* admin = new ui::ThemedLabel(QStringLiteral("ADMIN"), 11, FontWeight::semibold, T::inkSecondary(), identity);
+    names->addWidget(new ui::ThemedLabel(QStringLiteral("Pennrook"), T::typeSize::subtitle, FontWeight::bold, T::inkPrimary(), identity));
+    auto* admin = new ui::ThemedLabel(QStringLiteral("ADMIN"), T::typeSize::micro, FontWeight::semibold, T::inkSecondary(), identity);
     admin->setTracking(0.6);
     names->addWidget(admin);
     row->addLayout(names);
@@ -269,8 +270,8 @@ AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::Window
       m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
     setObjectName(QStringLiteral("admin-sidebar"));
-    setMinimumWidth(210);
-    setMaximumWidth(280);
+    setMinimumWidth(T::admin::sidebarMinWidth);
+    setMaximumWidth(T::admin::sidebarMaxWidth);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -283,8 +284,8 @@ AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::Window
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(10, 6, 10, 12);
-    column->setSpacing(1);
+    column->setContentsMargins(T::spacing::ml, T::spacing::s, T::spacing::ml, T::spacing::l);
+    column->setSpacing(T::admin::sidebarRowSpacing);
     m_back = new AdminSidebarRow(QStringLiteral("Pennrook"), QStringLiteral("chevron.left"), true, list);
     m_back->setObjectName(QStringLiteral("admin.back"));
     column->addWidget(m_back);
@@ -293,7 +294,7 @@ AdminSidebarView::AdminSidebarView(app::AdminConsoleAccess& console, app::Window
     column->addWidget(m_scope);
     for (const AdminPageGroup& group : adminPageGroups()) {
         auto* heading = new ui::ThemedLabel(group.title, T::typeSize::caption2, FontWeight::semibold, T::inkTertiary(), list);
-        heading->setContentsMargins(10, 14, 10, 4);
+        heading->setContentsMargins(T::spacing::ml, T::spacing::block, T::spacing::ml, T::spacing::xs);
         column->addWidget(heading);
         for (AdminPage page : group.pages) {
             auto* row = new AdminSidebarRow(adminPageTitle(page), adminPageSymbol(page), false, list);

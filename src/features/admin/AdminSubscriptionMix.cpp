@@ -10,6 +10,7 @@
 #include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -24,8 +25,8 @@ using ui::FontWeight;
 
 namespace {
 
-constexpr double kRingSize = 140;
-constexpr double kInnerRatio = 0.7;
+constexpr double kRingSize = T::admin::mixRingSize;
+constexpr double kInnerRatio = T::admin::mixRingInnerRatio;
 
 // One plan of the legend: its dot (a check while pinned), name, count and share; a click pins it.
 class MixLegendRow : public ui::KitButton {
@@ -45,7 +46,7 @@ public:
         update();
     }
     const AdminMixPlan& plan() const { return m_plan; }
-    QSize sizeHint() const override { return {240, int(std::ceil(ui::paint::lineHeight(ui::kitFont(13.5)))) + 8}; }
+    QSize sizeHint() const override { return {240, int(std::ceil(ui::paint::lineHeight(ui::kitFont(T::typeSize::callout)))) + 8}; }
     QSize minimumSizeHint() const override { return {120, sizeHint().height()}; }
 
 protected:
@@ -64,11 +65,11 @@ protected:
     {
         const QRectF r(rect());
         if (m_pinned)
-            ui::paint::fillPath(painter, ui::paint::continuousRect(r, 8),
+            ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::admin::mixLegendRowRadius),
                                 ui::withOpacity(ctx.color(ui::AccentStore::shared().color()), 0.18));
         const QRectF inner = r.adjusted(6, 4, -6, -4);
-        const QFont text = ui::kitFont(13.5);
-        const QFont count = ui::kitFont(13.5, FontWeight::semibold);
+        const QFont text = ui::kitFont(T::typeSize::callout);
+        const QFont count = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
         ui::paintSymbolForDirection(painter, QRectF(inner.left(), inner.top(), 12, inner.height()),
                                     m_pinned ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle.fill"),
                                     ui::scaledSize(9), FontWeight::regular, ctx.color(m_plan.color), ctx.direction);
@@ -96,7 +97,7 @@ AdminSubscriptionMixChart::AdminSubscriptionMixChart(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("overview.mixChart"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     m_ring = new C::ChartView(this);
     m_ring->setObjectName(QStringLiteral("admin-subscription-chart"));
     m_ring->setAccessibleName(QStringLiteral("Subscription mix"));
@@ -105,9 +106,9 @@ AdminSubscriptionMixChart::AdminSubscriptionMixChart(QWidget* parent) : QWidget(
     m_legend = new QWidget(this);
     auto* legend = new QVBoxLayout(m_legend);
     legend->setContentsMargins(0, 0, 0, 0);
-    legend->setSpacing(2);
+    legend->setSpacing(T::spacing::xxs);
     column->addWidget(m_legend);
-    m_detail = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, this);
+    m_detail = new ui::ThemedLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped, this);
     m_detail->setObjectName(QStringLiteral("subscription-chart-detail"));
     m_detail->setTextFormat(Qt::PlainText);
     column->addWidget(m_detail);
@@ -151,8 +152,8 @@ void AdminSubscriptionMixChart::setPlans(const QList<AdminMixPlan>& plans)
     QPointer<AdminSubscriptionMixChart> self(this);
     spec.overlay = [self](QPainter& painter, const QRectF& plot, const ui::PaintContext& ctx) {
         if (!self) return;
-        const QFont value = ui::kitFont(24, FontWeight::bold);
-        const QFont caption = ui::kitFont(12.5);
+        const QFont value = ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold);
+        const QFont caption = ui::kitFont(T::typeSize::footnote);
         const double vh = ui::paint::lineHeight(value), ch = ui::paint::lineHeight(caption);
         const double top = plot.center().y() - (vh + ch) / 2;
         const double inner = std::min(plot.width(), plot.height()) * kInnerRatio;
@@ -226,17 +227,17 @@ void AdminSubscriptionMixChart::follow()
 AdminSourceRow::AdminSourceRow(const QString& symbol, const QString& title, QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(0, T::spacing::m, 0, T::spacing::m);
+    row->setSpacing(T::spacing::ml);
     row->addWidget(new ui::IconTile(symbol, ui::AccentStore::shared().color(), 28, 8));
-    row->addWidget(adminText(title, 13.5, FontWeight::medium, T::inkPrimary()));
+    row->addWidget(adminText(title, T::typeSize::callout, FontWeight::medium, T::inkPrimary()));
     row->addStretch(1);
     auto* figures = new QVBoxLayout;
-    figures->setSpacing(1);
-    m_amount = adminText({}, 13.5, FontWeight::semibold, T::inkPrimary());
+    figures->setSpacing(T::admin::stackedTextSpacing);
+    m_amount = adminText({}, T::typeSize::callout, FontWeight::semibold, T::inkPrimary());
     m_amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(m_amount, 0, Qt::AlignTrailing);
-    m_share = adminText({}, 12.5, FontWeight::regular, T::inkSecondary());
+    m_share = adminText({}, T::typeSize::footnote, FontWeight::regular, T::inkSecondary());
     m_share->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(m_share, 0, Qt::AlignTrailing);
     row->addLayout(figures);

@@ -19,6 +19,7 @@
 #include "ui/layout/GeometryLayout.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -84,7 +85,7 @@ ui::AdaptiveColor statusColor(AdminTesterStatus s)
     return {};
 }
 
-constexpr int kTesterRow = 62;
+constexpr int kTesterRow = T::admin::testerRowHeight;
 
 QString copyKeyOf(const AdminTester& t) { return QStringLiteral("email:") + QString::number(t.id); }
 
@@ -189,10 +190,10 @@ AdminTesterRow::AdminTesterRow(const AdminTester& tester, bool first, bool selec
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(ui::scaledSize(kTesterRow)));
     auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(10, 0, 10, 0);
-    line->setSpacing(12);
+    line->setContentsMargins(T::spacing::ml, 0, T::spacing::ml, 0);
+    line->setSpacing(T::spacing::l);
     auto* avatar = new UserAvatar(adminTesterLocalPart(tester.email), 32, false, this);
-    avatar->setFixedSize(32, 32);
+    avatar->setFixedSize(T::admin::avatarSide, T::admin::avatarSide);
     line->addWidget(avatar);
     line->addStretch(1);
     auto* pill = new ui::StatusPill(statusTitle(tester.status), statusColor(tester.status), this);
@@ -223,12 +224,12 @@ void AdminTesterRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     if (m_selected || isHovered()) {
         QColor tint = ctx.accentFill();
         tint.setAlphaF(m_selected ? 0.12 : 0.05);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(face, 10), tint);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(face, T::admin::testerFaceRadius), tint);
     }
     const auto* pill = findChild<ui::StatusPill*>();
     const double lead = 10 + 32 + 12, trail = 10 + (pill ? pill->sizeHint().width() : 0) + 8;
     const double w = std::max(0.0, width() - lead - trail);
-    const QFont emailFont = ui::kitFont(14.5, FontWeight::semibold), subFont = ui::kitFont(12.5);
+    const QFont emailFont = ui::kitFont(T::typeSize::body, FontWeight::semibold), subFont = ui::kitFont(T::typeSize::footnote);
     const double eh = ui::paint::lineHeight(emailFont), sh = ui::paint::lineHeight(subFont);
     const double top = (height() - eh - 3 - sh) / 2;
     const double x = rtl ? width() - lead - w : lead;
@@ -303,7 +304,7 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     auto* body = new QWidget(this);
     auto* columns = new QHBoxLayout(body);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(20);
+    columns->setSpacing(T::spacing::xxl);
     auto* listCard = new GrowthCard({}, body);
     m_scroll = new QScrollArea(listCard);
     m_scroll->setObjectName(QStringLiteral("admin-testers-list"));
@@ -315,10 +316,10 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     m_rowLayout = new QVBoxLayout(m_rows);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(0);
-    m_empty = new ui::ThemedLabel(QStringLiteral("No sign-ups yet."), 13.5, FontWeight::regular, T::inkSecondary(), m_rows);
+    m_empty = new ui::ThemedLabel(QStringLiteral("No sign-ups yet."), T::typeSize::callout, FontWeight::regular, T::inkSecondary(), m_rows);
     m_empty->setObjectName(QStringLiteral("testers.empty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(100);
+    m_empty->setMinimumHeight(T::admin::testersEmptyMinHeight);
     m_rowLayout->addWidget(m_empty);
     m_loadMore = new ui::GlassCapsuleButton(QStringLiteral("Load more testers"), {}, m_rows);
     m_loadMore->setObjectName(QStringLiteral("testers.loadMore"));
@@ -333,7 +334,7 @@ AdminTestersPage::AdminTestersPage(app::AdminConsoleAccess& console, QWidget* pa
     m_detail->setObjectName(QStringLiteral("testers.detail"));
     auto* detailColumn = new QVBoxLayout(m_detail);
     detailColumn->setContentsMargins(0, 0, 0, 0);
-    detailColumn->setSpacing(12);
+    detailColumn->setSpacing(T::spacing::l);
     columns->addWidget(m_detail, 36, Qt::AlignTop);
     addContent(body);
     connect(&m_growth, &app::AdminGrowthAccess::testersChanged, this, &AdminTestersPage::rebuild);
@@ -487,7 +488,7 @@ void AdminTestersPage::rebuild()
     m_loadMore->setEnabled(!m_growth.isLoadingMoreTesters());
     // Room for every row up to 520, at least 120, and 40 more for "Load more testers".
     const double extra = m_growth.hasMoreTesters() ? 52 : 12;
-    m_scroll->setFixedHeight(int(std::min(std::max(ui::scaledSize(kTesterRow) * double(shown.size()) + extra, ui::scaledSize(120)),
+    m_scroll->setFixedHeight(int(std::min(std::max(ui::scaledSize(kTesterRow) * double(shown.size()) + extra, ui::scaledSize(T::admin::testerListMinHeight)),
                                           ui::scaledSize(520))));
     rebuildDetail(selected);
 }
@@ -504,15 +505,15 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
     auto* header = new QWidget;
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
-    headerColumn->setSpacing(12);
+    headerColumn->setSpacing(T::spacing::l);
     auto* pills = new QHBoxLayout;
-    pills->setSpacing(6);
+    pills->setSpacing(T::spacing::s);
     pills->addWidget(new ui::StatusPill(statusTitle(t.status), statusColor(t.status), header));
     if (const auto language = adminTesterLanguageName(t))
         pills->addWidget(new ui::StatusPill(*language, ui::adaptiveHexColor(u"#52514E", u"#C3C2B7"), header));
     pills->addStretch(1);
     headerColumn->addLayout(pills);
-    auto* email = growthLabel(t.email, 17, FontWeight::medium, T::inkPrimary(), header, QStringLiteral("testers.detail.emailText"), true);
+    auto* email = growthLabel(t.email, T::typeSize::headline, FontWeight::medium, T::inkPrimary(), header, QStringLiteral("testers.detail.emailText"), true);
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     headerColumn->addWidget(email);
     column->addWidget(new ui::Tile(header, 16, 20, false, m_detail));
@@ -534,7 +535,7 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
     actions->setEnabled(!m_working);
     auto* stack = new QVBoxLayout(actions);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    stack->setSpacing(T::spacing::ml);
     const bool fresh = t.status == AdminTesterStatus::new_;
     using Look = ui::PNCapsuleButtonStyle::Kind;
     const auto capsule = [actions](const QString& title, const QString& symbol, Look kind) {
@@ -554,7 +555,7 @@ void AdminTestersPage::rebuildDetail(const std::optional<AdminTester>& tester)
     else connect(status, &QAbstractButton::clicked, this, [this, t] { confirm({Kind::email, {t}})->open(); });
     stack->addWidget(status);
     auto* pair = new QHBoxLayout;
-    pair->setSpacing(10);
+    pair->setSpacing(T::spacing::ml);
     const bool copied = m_copied == copyKeyOf(t);
     auto* copy = capsule(copied ? QStringLiteral("Copied") : QStringLiteral("Copy Email"),
                          copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), Look::secondary);

@@ -15,6 +15,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/ShellKit.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -48,7 +49,7 @@ class LoadMoreButton : public ui::KitButton {
 public:
     explicit LoadMoreButton(QWidget* parent = nullptr) : KitButton(parent)
     {
-        setMinimumHeight(36);
+        setMinimumHeight(T::admin::loadMoreMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setTitle(const QString& title)
@@ -186,10 +187,10 @@ void AdminTransactionsPage::rebuild()
     const auto grouped = model::admin::adminPurchasesByDay(events, m_source, m_plan, m_zone);
     auto* section = new QWidget;
     auto* sectionColumn = new QVBoxLayout(section);
-    sectionColumn->setContentsMargins(0, 6, 0, 0);
+    sectionColumn->setContentsMargins(0, T::spacing::s, 0, 0);
     sectionColumn->setSpacing(T::spacing::ml);
     auto* heading = new QHBoxLayout;
-    heading->setContentsMargins(0, 0, 16, 0);
+    heading->setContentsMargins(0, 0, T::spacing::xl, 0);
     heading->setSpacing(T::spacing::ml);
     heading->addWidget(adminText(QStringLiteral("Recent activity"), T::typeSize::headline, FontWeight::semibold, T::inkPrimary()), 1);
     if (!grouped.isEmpty()) {
@@ -217,14 +218,14 @@ void AdminTransactionsPage::rebuild()
         auto* none = adminText(QStringLiteral("No purchases match these filters."), T::typeSize::callout, FontWeight::regular,
                                T::inkTertiary());
         none->setAlignment(Qt::AlignCenter);
-        none->setMinimumHeight(80);
+        none->setMinimumHeight(T::admin::transactionsEmptyMinHeight);
         none->setObjectName(QStringLiteral("admin.noPurchases"));
         sectionColumn->addWidget(new ui::Tile(none, 16, 20, false));
     }
     for (const auto& day : grouped) {
         m_dayKeys << day.key;
         auto* header = new QHBoxLayout;
-        header->setContentsMargins(4, 0, 4, 0);
+        header->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
         header->addWidget(adminText(model::admin::adminDayHeaderText(day.key), T::typeSize::callout, FontWeight::semibold,
                                     T::inkSecondary()));
         header->addStretch(1);
@@ -236,10 +237,10 @@ void AdminTransactionsPage::rebuild()
         auto* dayCard = new DayCard;
         dayCard->setObjectName(QStringLiteral("admin.day.") + day.key);
         auto* rows = new QVBoxLayout(dayCard);
-        rows->setContentsMargins(0, 2, 0, 2);
+        rows->setContentsMargins(0, T::spacing::xxs, 0, T::spacing::xxs);
         rows->setSpacing(0);
         for (qsizetype i = 0; i < day.events.size(); ++i) {
-            if (i > 0) rows->addWidget(new ui::PNDivider(16, 16));
+            if (i > 0) rows->addWidget(new ui::PNDivider(T::spacing::xl, T::spacing::xl));
             auto* row = new AdminTransactionRow(day.events[i], showApp, display);
             connect(row, &AdminTransactionRow::selected, this, &AdminTransactionsPage::select);
             rows->addWidget(row);

@@ -21,6 +21,7 @@
 #include "ui/controls/KitButton.h"
 #include "ui/controls/KitLabel.h"
 #include "ui/KitPainter.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QHideEvent>
@@ -59,8 +60,8 @@ public:
     explicit InspectorCard(QWidget* parent = nullptr) : AdminCard(parent)
     {
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 14, 16, 14);
-        column->setSpacing(10);
+        column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::block);
+        column->setSpacing(T::spacing::ml);
     }
     QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
     void clear() { clearInspectorLayout(layout()); }
@@ -97,14 +98,14 @@ QWidget* subscriptionRow(const QString& symbol, const ui::AdaptiveColor& tileCol
     row->setObjectName(QStringLiteral("admin.inspector.subscriptionRow"));
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    h->setSpacing(T::spacing::l);
     auto* tile = new ui::IconTile(symbol, tileColor, 32, 9, row);
     tile->setObjectName(QStringLiteral("admin.inspector.subscriptionTile"));
     h->addWidget(tile, 0, pill || !status.isEmpty() ? Qt::AlignTop : Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(T::spacing::xxs);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
+    titleRow->setSpacing(T::spacing::m);
     // The title keeps one line: it shrinks to 85 % of its size, then is cut; the pill keeps its room.
     auto* titleLabel = new ui::KitLabel(title, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), row);
     titleLabel->setObjectName(QStringLiteral("admin.inspector.subscriptionTitle"));
@@ -113,7 +114,7 @@ QWidget* subscriptionRow(const QString& symbol, const ui::AdaptiveColor& tileCol
     titleLabel->setToolTip(title);
     titleRow->addWidget(titleLabel, 1);
     if (pill) {
-        titleRow->addSpacing(4);
+        titleRow->addSpacing(T::spacing::xs);
         auto* badge = new ui::StatusPill(pill->text, subscriptionColor(pill->color), row);
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         titleRow->addWidget(badge, 0, Qt::AlignVCenter);
@@ -183,7 +184,7 @@ QWidget* inspectorFactCell(const QString& label, const QString& value, QWidget* 
     if (!help.isEmpty()) cell->setToolTip(help);
     auto* v = new QVBoxLayout(cell);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
+    v->setSpacing(T::spacing::xxs);
     v->addWidget(inspectorText(label, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), cell));
     v->addWidget(inspectorText(value, T::typeSize::callout, FontWeight::medium, color, cell, ui::TextLines::wrapped));
     v->addStretch(1);
@@ -200,7 +201,7 @@ AdminUserInspector::AdminUserInspector(app::AdminUsersAccess& users, AdminUser u
     setObjectName(QStringLiteral("admin.userInspector"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
 
     m_minute->setSingleShot(true);
     m_minute->setObjectName(QStringLiteral("admin.inspector.minute"));
@@ -239,13 +240,13 @@ void AdminUserInspector::buildHeader(const QDateTime& now, const std::optional<A
     auto* header = static_cast<InspectorCard*>(m_header);
     header->clear();
     auto* identity = new QHBoxLayout;
-    identity->setSpacing(12);
+    identity->setSpacing(T::spacing::l);
     auto* avatar = new UserAvatar(m_user.username, 48, m_user.isOnline, header);
     avatar->setObjectName(QStringLiteral("admin.inspector.avatar"));
     if (m_app.icon) avatar->showApp(*m_app.icon);
     identity->addWidget(avatar);
     auto* names = new QVBoxLayout;
-    names->setSpacing(2);
+    names->setSpacing(T::spacing::xxs);
     auto* handle = inspectorText(adminUserHandle(m_user), T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), header);
     handle->setObjectName(QStringLiteral("admin.inspector.handle"));
     handle->setToolTip(adminUserHandle(m_user));
@@ -408,7 +409,7 @@ void AdminUserInspector::refresh()
         block->setToolTip(QStringLiteral("The ID the customer sees in the app's settings"));
         auto* v = new QVBoxLayout(block);
         v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(2);
+        v->setSpacing(T::spacing::xxs);
         for (int i = 0; i < support.size(); ++i) {
             // The title and "and N more" in grey; the IDs themselves selectable, a long one shortened
             // in the middle (a copy still takes it whole).
@@ -435,8 +436,8 @@ void AdminUserInspector::refresh()
     auto* dates = new QWidget(facts);
     dates->setObjectName(QStringLiteral("admin.inspector.dates"));
     auto* datesRow = new QHBoxLayout(dates);
-    datesRow->setContentsMargins(0, 8, 0, 0);
-    datesRow->setSpacing(12);
+    datesRow->setContentsMargins(0, T::spacing::m, 0, 0);
+    datesRow->setSpacing(T::spacing::l);
     const auto premiumUntil = detail && detail->premiumUntil ? detail->premiumUntil : m_user.premiumUntil;
     const auto trialEnds = detail && detail->trialEndsAt ? detail->trialEndsAt : m_user.trialEndsAt;
     datesRow->addWidget(inspectorFactCell((m_app.pro ? QStringLiteral("Pro") : QStringLiteral("Premium")) + QStringLiteral(" until"),
@@ -463,8 +464,8 @@ void AdminUserInspector::refresh()
     auto* body = new QWidget(synced);
     body->setObjectName(QStringLiteral("admin.inspector.syncedBody"));
     auto* lines = new QVBoxLayout(body);
-    lines->setContentsMargins(0, 10, 0, 0);
-    lines->setSpacing(6);
+    lines->setContentsMargins(0, T::spacing::ml, 0, 0);
+    lines->setSpacing(T::spacing::s);
     body->hide();
     synced->column()->addWidget(body);
     connect(syncedToggle, &QAbstractButton::toggled, this, [this, body](bool open) {
@@ -490,10 +491,10 @@ void AdminUserInspector::refresh()
             auto* line = new QWidget(countGrid);
             line->setObjectName(QStringLiteral("admin.inspector.countRow"));
             auto* h = new QHBoxLayout(line);
-            h->setContentsMargins(0, 5, 12, 5);
+            h->setContentsMargins(0, T::admin::inspectorCountPadding, T::spacing::l, T::admin::inspectorCountPadding);
             h->addWidget(inspectorText(r.label, T::typeSize::callout, FontWeight::regular, none ? T::inkTertiary() : T::inkSecondary(), line));
             h->addStretch(1);
-            h->addSpacing(6);
+            h->addSpacing(T::spacing::s);
             h->addWidget(inspectorText(QLocale().toString(r.count), T::typeSize::callout, FontWeight::semibold,
                               none ? T::inkTertiary() : T::inkPrimary(), line));
             countGrid->layout()->addWidget(line);

@@ -10,6 +10,7 @@
 #include "ui/KitPainter.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/Typography.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QHelpEvent>
@@ -160,7 +161,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     if (selected || (option.state & QStyle::State_MouseOver)) {
         p->setPen(Qt::NoPen);
         p->setBrush(selected ? ui::withOpacity(ctx.accentFill(), 0.12) : ctx.color(T::hoverFill()));
-        p->drawPath(ui::paint::continuousRect(row, 12));
+        p->drawPath(ui::paint::continuousRect(row, T::admin::usersRowRadius));
     }
     if (index.row() > 0) {
         p->setPen(QPen(ctx.color(T::divider()), 1));
@@ -181,7 +182,7 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setPen(Qt::NoPen);
         p->setBrush(ui::withOpacity(avatar, 0.16));
         p->drawEllipse(disc);
-        ui::paint::drawTextLine(*p, disc, avatarInitials(u.username), ui::kitFont(11, FontWeight::bold), avatar, Qt::AlignCenter);
+        ui::paint::drawTextLine(*p, disc, avatarInitials(u.username), ui::kitFont(T::typeSize::micro, FontWeight::bold), avatar, Qt::AlignCenter);
         if (u.isOnline) paintOnlineDot(*p, disc, ctx);
     }
 
@@ -283,7 +284,7 @@ AdminUsersTable::AdminUsersTable(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
 
     m_header = new QWidget(this);
-    m_header->setFixedHeight(40);
+    m_header->setFixedHeight(T::admin::usersHeaderHeight);
     const auto sortButton = [this](const QString& title, const QString& tip, const char* name) {
         auto* b = new QToolButton(m_header);
         b->setText(title);
@@ -333,7 +334,7 @@ AdminUsersTable::AdminUsersTable(QWidget* parent) : QWidget(parent)
     m_empty = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_empty->setObjectName(QStringLiteral("admin.users.empty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(120);
+    m_empty->setMinimumHeight(T::admin::usersEmptyMinHeight);
     m_empty->hide();
     column->addWidget(m_empty);
     setSort(m_sort);

@@ -3,6 +3,7 @@
 #include "features/admin/AdminMarks.h"
 #include "model/admin/AdminAccounts.h"
 #include "model/admin/AdminUserOrder.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QDateTime>
@@ -74,9 +75,9 @@ public:
     // the country's (wide) or the account's; empty off the row.
     QString toolTipAt(const QModelIndex& index, const QRect& rowRect, const QPoint& pos) const;
 
-    static constexpr int kRowHeight = 54;
+    static constexpr int kRowHeight = ui::DesignTokens::admin::usersRowHeight;
     static bool isWide(double width) { return width >= kWideWidth; }
-    static constexpr double kWideWidth = 700;
+    static constexpr double kWideWidth = ui::DesignTokens::admin::usersWideWidth;
 
 private:
     const AdminUsersRowModel& m_model;

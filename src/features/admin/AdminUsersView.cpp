@@ -19,6 +19,7 @@
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/SearchCapsule.h"
 #include "ui/controls/ThemedLabel.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
@@ -54,12 +55,12 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     m_search = new ui::SearchCapsule(QStringLiteral("Search username, email or ID"), this);
     m_search->setObjectName(QStringLiteral("admin.users.search"));
     m_search->setToolTip(QStringLiteral("A username, an email, or a support ID from the app's settings"));
-    m_search->setFixedWidth(256);
+    m_search->setFixedWidth(T::admin::usersSearchWidth);
     m_scaffold->addTrailing(m_search);
     m_menus = new QWidget(this);
     auto* menuRow = new QHBoxLayout(m_menus);
     menuRow->setContentsMargins(0, 0, 0, 0);
-    menuRow->setSpacing(8);
+    menuRow->setSpacing(T::spacing::m);
     m_scaffold->addTrailing(m_menus);
 
     m_searchTimer->setSingleShot(true);
@@ -72,7 +73,7 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     m_listColumn = new QWidget(m_split);
     auto* list = new QVBoxLayout(m_listColumn);
     list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(10);
+    list->setSpacing(T::spacing::ml);
     m_loadingNote = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped,
                                         m_listColumn);
     m_loadingNote->setObjectName(QStringLiteral("admin.users.loadingNote"));
@@ -86,15 +87,15 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     m_retry = new QPushButton(card);
     m_retry->setObjectName(QStringLiteral("admin.users.retry"));
     m_retry->setFlat(true);
-    m_retry->setMinimumHeight(40);
+    m_retry->setMinimumHeight(T::admin::retryMinHeight);
     m_retry->setFont(ui::kitFont(T::typeSize::callout, FontWeight::semibold));
     cardColumn->addWidget(m_retry);
     connect(m_retry, &QPushButton::clicked, this, [this] { (void)m_users.reloadUsers(); });
     auto* footer = new QWidget(card);
-    footer->setFixedHeight(46);
+    footer->setFixedHeight(T::admin::usersFooterHeight);
     auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(16, 0, 16, 0);
-    footerRow->setSpacing(6);
+    footerRow->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
+    footerRow->setSpacing(T::spacing::s);
     m_footer = new ui::ThemedLabel({}, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), ui::TextLines::single, footer);
     m_footer->setObjectName(QStringLiteral("admin.users.footer"));
     footerRow->addWidget(m_footer);
@@ -122,7 +123,7 @@ AdminUsersView::AdminUsersView(app::AdminConsoleAccess& console, app::WindowNavi
     m_placeholder = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::medium, T::inkTertiary(), ui::TextLines::wrapped);
     m_placeholder->setObjectName(QStringLiteral("admin.users.detailPlaceholder"));
     m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setMinimumHeight(200);
+    m_placeholder->setMinimumHeight(T::admin::usersPlaceholderMinHeight);
     m_scaffold->addContent(m_split, 1);
 
     connect(m_table, &AdminUsersTable::sortChosen, this, &AdminUsersView::setSort);

@@ -1,0 +1,168 @@
+#pragma once
+
+// The layout sizes of the console.
+
+#include "ui/tokens/Kit.h"
+
+namespace pennrook::ui::DesignTokens {
+
+namespace admin {
+// The frame: the sidebar, the toolbar over a page, a page's notice and empty state.
+inline constexpr int sidebarMinWidth = 210;
+inline constexpr int sidebarMaxWidth = 280;
+inline constexpr int sidebarRowSpacing = 1;
+inline constexpr int scopeMenuHeight = 34;                    // the apps a page shows, over the list
+inline constexpr int accountBlockHeight = 9 * 2 + 10 * 2 + 32;  // its padding, the row's and the avatar
+inline constexpr int toolbarHeight = 60;
+inline constexpr int noticeMinHeight = 46;
+inline constexpr int noticeLeadingInset = spacing::block + 20 + spacing::ml;  // the side, the symbol, the gap
+inline constexpr int noticeVerticalPadding = 11;
+inline constexpr int pageEmptyMinHeight = 320;
+
+// Buttons and the texts stacked in rows.
+inline constexpr int iconButtonSide = 26;
+inline constexpr int infoButtonSide = 24;      // a purchase row's information button
+inline constexpr int chartButtonWidth = 72;   // a chart's kind and range buttons
+inline constexpr int chartButtonHeight = 30;
+inline constexpr int menuCapsuleHeight = 34;
+inline constexpr int loadMoreMinHeight = 36;
+inline constexpr int shortcutMinHeight = 64;  // the overview's way into a page
+inline constexpr int stackedTextSpacing = 1;  // a row's title over its caption
+inline constexpr int readoutSpacing = 3;      // a chart's readout of the hovered point
+inline constexpr int readoutMinHeight = 28;
+
+// Figure cards and their rows.
+inline constexpr int figureTitleMinHeight = 28;
+inline constexpr int figureCaptionGap = 3;
+inline constexpr int captionRounding = 1;     // room for a wrapped caption's rounded line heights
+inline constexpr int infoRowPadding = 13;     // above and below an information row
+inline constexpr int shareMinWidth = 40;
+inline constexpr int kindTileSide = 52;       // a customer history entry's symbol
+inline constexpr int appMarkSide = 32;
+inline constexpr int avatarSide = 32;
+inline constexpr int purchaseDetailIndent = 44;
+inline constexpr int inspectorCountPadding = 5;
+inline constexpr int retentionRowPadding = 7;     // above and below a retention row and a cohort cell
+inline constexpr int retentionBarRowPadding = 5;
+inline constexpr double planDividerInset = 44;    // past a plan's symbol
+inline constexpr double queueDividerInset = 56;   // past a queue row's symbol
+inline constexpr double appDividerInset = 60;     // past an app's icon
+
+// Settings.
+inline constexpr int settingsRowMinHeight = 50;
+inline constexpr int settingsMarkSide = 30;   // the showing mark and the more button
+
+// Error log.
+inline constexpr int errorSeparatorWidth = 33;
+inline constexpr int errorDetailMaxHeight = 320;
+
+// Revenue and retention.
+inline constexpr int revenueChartHeight = 212;
+inline constexpr int retentionCellMinWidth = 56;
+inline constexpr int retentionCellMinHeight = 28;
+inline constexpr int monthColumnWidth = 88;
+inline constexpr int usersColumnWidth = 44;
+inline constexpr int retentionBarMinWidth = 60;
+inline constexpr int retentionFigureWidth = 76;
+inline constexpr int retentionShareMinWidth = 44;
+inline constexpr int retentionFigureMinWidth = 34;
+inline constexpr int insightDotWidth = 8;     // the dot 8 across, 6 below the top of its row
+inline constexpr int insightDotHeight = 14;
+
+// Lists and tables.
+inline constexpr int countryListMaxHeight = 480;
+inline constexpr int testerListMinHeight = 120;
+inline constexpr int usersHeaderHeight = 40;
+inline constexpr int usersFooterHeight = 46;
+inline constexpr int usersSearchWidth = 256;
+inline constexpr int retryMinHeight = 40;
+
+// What stands in for a list or a chart while it loads or has nothing.
+inline constexpr int alertsEmptyMinHeight = 220;
+inline constexpr int countryLoadingMinHeight = 200;
+inline constexpr int downloadsLoadingMinHeight = 240;
+inline constexpr int inboxMinHeight = 240;
+inline constexpr int inboxEmptyMinHeight = 100;
+inline constexpr int mixUnavailableMinHeight = 180;
+inline constexpr int revenueEmptyMinHeight = 200;
+inline constexpr int revenueLoadingMinHeight = 300;
+inline constexpr int testersEmptyMinHeight = 100;
+inline constexpr int transactionsEmptyMinHeight = 80;
+inline constexpr int usersEmptyMinHeight = 120;
+inline constexpr int usersPlaceholderMinHeight = 200;
+
+// Text sizes off the type scale (through `kitFont`, as the scale's are).
+inline constexpr double figureValueTextSize = 24;  // a figure card's and the inbox's large values
+inline constexpr double metricValueSize = 20;
+inline constexpr double errorCountSize = 26;
+inline constexpr double historyTitleSize = 18;
+inline constexpr double growthTitleSize = 15;
+inline constexpr double countryFlagSize = 44;
+inline constexpr double mapTileTextSize = 9.5;    // a country's code on the tile map
+
+// Painting: the measures and opacities the console's views draw with.
+inline constexpr double disabledOpacity = 0.4;
+inline constexpr double currencyMenuPadding = 11;
+inline constexpr double currencyMenuGap = 5;
+inline constexpr double currencyMenuChevron = 9.5;
+inline constexpr double historyChevronWidth = 12;
+inline constexpr double historySubtitleGap = 3;
+inline constexpr double historyAmountMinimumScale = 0.8;
+inline constexpr int historyHeaderLeastGap = 12;
+inline constexpr double downloadsAxisHeight = 22;
+inline constexpr double downloadsTableRadius = 14;
+inline constexpr int downloadsTableRow = 34;
+inline constexpr double mapLegendSpacing = 10;
+inline constexpr double mapSwatchSpacing = 4;
+inline constexpr double mapSwatchWidth = 14;
+inline constexpr double mapSwatchHeight = 10;
+inline constexpr int countryRowHeight = 46;  // 8 above, the line, 5, the bar of 5, 8 below
+inline constexpr int growthPlotHeight = 212;
+inline constexpr double legendChipHeight = 26;
+inline constexpr double legendChipPadding = 10;
+inline constexpr double legendMarkerSize = 8;
+inline constexpr double legendMarkerGap = 6;
+inline constexpr double inboxLineGap = 3;
+inline constexpr double inboxGap = 12;
+inline constexpr double inboxCardRadius = 18;
+inline constexpr int downloadsChartHeight = 220;
+inline constexpr double retentionBarHeight = 24;
+inline constexpr double retentionSegmentGap = 2;
+inline constexpr double retentionDimmedSegmentOpacity = 0.3;
+inline constexpr double retentionDimmedEntryOpacity = 0.45;
+inline constexpr double sidebarRowPadding = 10;
+inline constexpr double sidebarSymbolBox = 20;
+inline constexpr double sidebarRowGap = 9;
+inline constexpr double mixRingSize = 140;
+inline constexpr double mixRingInnerRatio = 0.7;
+inline constexpr int testerRowHeight = 62;
+inline constexpr double growthTileMinWidth = 245;
+inline constexpr int growthRowHeight = 34;
+inline constexpr double inboxTileSize = 32;
+inline constexpr double inboxSideMargin = 14;
+inline constexpr double inboxVerticalMargin = 12;
+inline constexpr int inboxListGap = 20;
+inline constexpr double figureValueSize = 30;
+inline constexpr int timelinePlotHeight = 120;
+inline constexpr int timelineAxisHeight = 20;
+inline constexpr int purchaseSourceWidth = 92;
+inline constexpr int purchaseCountryWidth = 130;
+inline constexpr int purchaseAmountWidth = 104;
+inline constexpr int purchaseTimeWidth = 66;
+inline constexpr int pageMaxWidth = 1500;
+inline constexpr int sheetRowMinHeight = 50;
+inline constexpr int sheetRowVerticalPadding = 15;
+inline constexpr int usersRowHeight = 54;
+inline constexpr double usersWideWidth = 700;
+inline constexpr double sidebarRowRadius = 9;  // a sidebar row's and the apps menu's highlight
+inline constexpr double accountBlockRadius = 14;
+inline constexpr double mapTileRadius = 5;
+inline constexpr double mapSwatchRadius = 3;
+inline constexpr double growthBarRadius = 3;
+inline constexpr double cohortCellRadius = 5;
+inline constexpr double mixLegendRowRadius = 8;
+inline constexpr double testerFaceRadius = 10;
+inline constexpr double usersRowRadius = 12;
+}  // namespace admin
+
+}  // namespace pennrook::ui::DesignTokens
