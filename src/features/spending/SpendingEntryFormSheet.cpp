@@ -299,7 +299,7 @@ void SpendingEntryFormSheet::refresh()
     // Hero.
     const QString hero = m_form.heroCurrency(c);
     m_amount->setPrefix(currency::currencySymbol(hero));
-    m_amount->setCaption(model::TransactionTexts::foreignAmountHint(hero, m_form.amount.text, c.rates));
+    m_amount->setCaption(model::transactions::foreignAmountHint(hero, m_form.amount.text, c.rates));
     if (m_amount->text() != m_form.amount.text) m_amount->setText(m_form.amount.text);
     m_description->field()->setPlaceholderText(localize(m_form.descriptionPromptKey()));
     m_description->field()->setAccessibleName(localize(m_form.descriptionPromptKey()));

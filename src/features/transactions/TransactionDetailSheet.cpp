@@ -48,9 +48,9 @@
 namespace pennrook::features::transactions {
 
 namespace T = ui::DesignTokens;
-namespace Detail = model::TransactionDetail;
+namespace Detail = model::transactions;
 using ui::FontWeight;
-using Kind = model::TransactionDetail::Row::Kind;
+using Kind = model::transactions::Row::Kind;
 
 namespace {
 
@@ -448,7 +448,7 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::Detail& d)
                     username = account->username;
                 }
             value = valueBox(new TxOwnerAvatar(*row.partner, d.ownerAccountId,
-                                               model::TransactionTexts::accountInitial(email, username), 22),
+                                               model::transactions::accountInitial(email, username), 22),
                              row.value);
             break;
         }

@@ -65,7 +65,7 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 
 // ---- Period
 

@@ -24,7 +24,7 @@ using features::transactions::TransactionDetailSheet;
 using model::AppData;
 using model::CreditLineType;
 using model::TransactionTarget;
-using Kind = model::TransactionDetail::Row::Kind;
+using Kind = model::transactions::Row::Kind;
 
 namespace {
 

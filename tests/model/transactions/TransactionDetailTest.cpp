@@ -14,7 +14,7 @@ namespace transactionDetailTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace Detail = pennrook::model::TransactionDetail;
+namespace Detail = pennrook::model::transactions;
 using pennrook::currency::FxRates;
 using Kind = Detail::Row::Kind;
 

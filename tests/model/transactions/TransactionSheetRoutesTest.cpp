@@ -9,7 +9,7 @@ namespace transactionSheetRoutesTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace Routes = pennrook::model::TransactionSheetRoutes;
+namespace Routes = pennrook::model::transactions;
 
 namespace {
 
