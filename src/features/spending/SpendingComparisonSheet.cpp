@@ -374,9 +374,9 @@ void SpendingComparisonSheet::backToSubcategories()
 void SpendingComparisonSheet::openEntry(const model::spending::SpendingDisplayEntry& entry)
 {
     const auto source = entry.source();
-    const model::TransactionTarget target = source.isCard
-                                                ? model::TransactionTarget::card(source.lineId, source.transactionId)
-                                                : model::TransactionTarget::manual(entry.id());
+    const model::transactions::TransactionTarget target = source.isCard
+                                                ? model::transactions::TransactionTarget::card(source.lineId, source.transactionId)
+                                                : model::transactions::TransactionTarget::manual(entry.id());
     if (!m_app) return;
     const TransactionServices* transactions = m_app->services().transactions();
     PENNROOK_ASSERT(transactions, return);

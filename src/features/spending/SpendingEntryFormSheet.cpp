@@ -553,7 +553,7 @@ QCoro::Task<> SpendingEntryFormSheet::deleteEntry()
     m_form.isSaving = true;
     refresh();
     app::TransactionActions& actions = m_app->transactions();
-    const bool ok = co_await actions.deleteDisplayedEntry(model::TransactionTarget::manual(m_form.entry->id));
+    const bool ok = co_await actions.deleteDisplayedEntry(model::transactions::TransactionTarget::manual(m_form.entry->id));
     if (!self) co_return;
     m_form.isSaving = false;
     if (ok) {

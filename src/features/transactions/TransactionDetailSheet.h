@@ -70,10 +70,10 @@ class TransactionDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
     // Without the app (`app` none) the sheet shows the document read-only, as in the gallery.
-    TransactionDetailSheet(app::AreaContext* app, app::DocumentView* store, model::TransactionTarget target,
+    TransactionDetailSheet(app::AreaContext* app, app::DocumentView* store, model::transactions::TransactionTarget target,
                            QWidget* parent = nullptr);
 
-    const model::TransactionTarget& target() const { return m_target; }
+    const model::transactions::TransactionTarget& target() const { return m_target; }
     // The detail of the transaction as the document holds it now.
     std::optional<model::transactions::Detail> detail() const;
     bool isWorking() const { return m_working; }
@@ -89,7 +89,7 @@ public:
     void askDelete();
     void startChoosingPayback();
     QCoro::Task<> deleteTransaction();
-    QCoro::Task<> recordDestination(model::ReimbursementDestination destination);
+    QCoro::Task<> recordDestination(model::transactions::ReimbursementDestination destination);
     QCoro::Task<> setBilled(QString lineId, QString transactionId, bool billed);
     // The capture record shown in the card, when there is one for this transaction.
     std::optional<CaptureRecordView> captureRecord() const;
@@ -110,7 +110,7 @@ private:
 
     app::AreaContext* m_app = nullptr;
     QPointer<app::DocumentView> m_store;
-    model::TransactionTarget m_target;
+    model::transactions::TransactionTarget m_target;
     bool m_editing = false;
     bool m_choosingPayback = false;
     bool m_working = false;
@@ -127,9 +127,9 @@ private:
 
 // The detail sheet of a target over `parent`'s window, not yet shown; nothing without a bound store.
 TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
-                                                   const model::TransactionTarget& target);
+                                                   const model::transactions::TransactionTarget& target);
 // The same, shown.
 TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
-                                                   const model::TransactionTarget& target);
+                                                   const model::transactions::TransactionTarget& target);
 
 }  // namespace pennrook::features::transactions

@@ -115,7 +115,7 @@ QDialog* openNewTransactionSheet(QWidget* parent, app::AreaContext& app, const N
 
 // ---- Edit transaction
 
-QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target)
+QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::transactions::TransactionTarget& target)
 {
     using Kind = model::transactions::EditRecord::Kind;
     app::DocumentView* store = app.document();
@@ -144,7 +144,7 @@ QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const 
     return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
 }
 
-QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target)
+QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::transactions::TransactionTarget& target)
 {
     QDialog* sheet = makeEditTransactionSheet(parent, app, target);
     if (!sheet) return nullptr;
