@@ -114,9 +114,9 @@ void runChange(benchmark::State& state, const std::function<std::optional<AppDat
     state.counters["untouchedShared"] = 1;
 }
 
-model::CardTransactionDraft newCharge()
+model::transactions::CardTransactionDraft newCharge()
 {
-    model::CardTransactionDraft draft;
+    model::transactions::CardTransactionDraft draft;
     draft.originalLine = draft.selectedLine = lineAt(kCard);
     draft.amount = 250'000;
     draft.description = QStringLiteral("Dinner");
@@ -128,32 +128,32 @@ model::CardTransactionDraft newCharge()
 
 void BM_SaveCardTransaction_New(benchmark::State& state)
 {
-    const auto save = model::prepareCardTransactionSave(newCharge(), clock(), {});
-    runChange(state, [&](const AppData& d) { return model::savingCardTransaction(d, save, rates(), clock()); },
+    const auto save = model::transactions::prepareCardTransactionSave(newCharge(), clock(), {});
+    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, rates(), clock()); },
               {{lineAt(kCard).id, lineAt(kDebit).id}});
 }
 
 void BM_SaveCardTransaction_EditMoveToAnotherCard(benchmark::State& state)
 {
-    model::CardTransactionDraft draft = newCharge();
+    model::transactions::CardTransactionDraft draft = newCharge();
     draft.existing = lineAt(kCard).transactions[500];
     draft.selectedLine = lineAt(kCard + 1);
     draft.fundedByDebitCard.reset();
-    const auto save = model::prepareCardTransactionSave(draft, clock(), {});
-    runChange(state, [&](const AppData& d) { return model::savingCardTransaction(d, save, rates(), clock()); },
+    const auto save = model::transactions::prepareCardTransactionSave(draft, clock(), {});
+    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, rates(), clock()); },
               {{lineAt(kCard).id, lineAt(kCard + 1).id}});
 }
 
 void BM_SaveCardTransaction_ReimbursedEdit(benchmark::State& state)
 {
-    model::CardTransactionDraft draft = newCharge();
+    model::transactions::CardTransactionDraft draft = newCharge();
     draft.existing = lineAt(kCard).transactions[500];
     draft.fundedByDebitCard.reset();
     draft.amount = draft.existing->amount + 1'000;
     draft.reimbursedAmount = 50'000;
-    draft.destination = model::ReimbursementDestination::line(lineAt(kDebit).id);
-    const auto save = model::prepareCardTransactionSave(draft, clock(), {});
-    runChange(state, [&](const AppData& d) { return model::savingCardTransaction(d, save, rates(), clock()); },
+    draft.destination = model::transactions::ReimbursementDestination::line(lineAt(kDebit).id);
+    const auto save = model::transactions::prepareCardTransactionSave(draft, clock(), {});
+    runChange(state, [&](const AppData& d) { return model::transactions::savingCardTransaction(d, save, rates(), clock()); },
               {{lineAt(kCard).id, lineAt(kDebit).id}});
 }
 
@@ -254,7 +254,7 @@ void BM_SetReimbursementDestination(benchmark::State& state)
     runChange(state,
               [&](const AppData& d) {
                   return d.withCreditLines(model::TransactionLinks::recordReimbursement(
-                      model::ReimbursementDestination::line(lineAt(kDebit).id), id, lineAt(kCard).id,
+                      model::transactions::ReimbursementDestination::line(lineAt(kDebit).id), id, lineAt(kCard).id,
                       QStringLiteral("2025-03-31"), d.creditLines, {QStringLiteral("IN"), clock().nowStamp(), {}},
                       rates()));
               },

@@ -35,7 +35,7 @@
 
 using namespace pennrook;
 using namespace pennrook::model;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 using Page = features::transactions::TransactionsPage;
 
 namespace {

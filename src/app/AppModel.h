@@ -229,13 +229,13 @@ public:
     // turn, and hands one change of the whole document to applyChange; the change decides
     // everything that depends on the document when it runs. Their only answer is the Boolean: a
     // refused commit leaves its reason in the store's saveError.
-    QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft) override;
+    QCoro::Task<bool> saveCardTransaction(model::transactions::CardTransactionDraft draft) override;
     QCoro::Task<bool> saveSpendingEntry(model::spending::SpendingEntryDraft draft) override;
-    QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination, QString transactionId,
+    QCoro::Task<bool> setReimbursementDestination(model::transactions::ReimbursementDestination destination, QString transactionId,
                                                   QString lineId) override;
     QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) override;
     QCoro::Task<bool> deleteSpendingEntry(QString entryId) override;
-    QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target) override;
+    QCoro::Task<bool> deleteDisplayedEntry(model::transactions::TransactionTarget target) override;
 
     // Marks the bill's current period paid with its payment record, or, when the bill as shown is
     // paid for it, takes both back.

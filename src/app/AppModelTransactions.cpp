@@ -15,14 +15,14 @@ namespace pennrook::app {
 
 using Change = store::AppDataStore::Change;
 
-QCoro::Task<bool> AppModel::saveCardTransaction(model::CardTransactionDraft draft)
+QCoro::Task<bool> AppModel::saveCardTransaction(model::transactions::CardTransactionDraft draft)
 {
     const model::Clock clock = frozenClock();
     const auto rates = currency::FxContext::shared().snapshot();
-    const model::CardTransactionSave save =
-        model::prepareCardTransactionSave(draft, clock, locale::LanguageStore::shared().language());
+    const model::transactions::CardTransactionSave save =
+        model::transactions::prepareCardTransactionSave(draft, clock, locale::LanguageStore::shared().language());
     Change change = [save, rates, clock](const model::AppData& d) {
-        return model::savingCardTransaction(d, save, *rates, clock);
+        return model::transactions::savingCardTransaction(d, save, *rates, clock);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -37,7 +37,7 @@ QCoro::Task<bool> AppModel::saveSpendingEntry(model::spending::SpendingEntryDraf
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::setReimbursementDestination(model::ReimbursementDestination destination,
+QCoro::Task<bool> AppModel::setReimbursementDestination(model::transactions::ReimbursementDestination destination,
                                                         QString transactionId, QString lineId)
 {
     const model::Clock clock = frozenClock();
@@ -67,9 +67,9 @@ QCoro::Task<bool> AppModel::deleteSpendingEntry(QString entryId)
     co_return co_await applyDeletion(std::move(change), entryId);
 }
 
-QCoro::Task<bool> AppModel::deleteDisplayedEntry(model::TransactionTarget target)
+QCoro::Task<bool> AppModel::deleteDisplayedEntry(model::transactions::TransactionTarget target)
 {
-    if (target.kind == model::TransactionTarget::Kind::card)
+    if (target.kind == model::transactions::TransactionTarget::Kind::card)
         co_return co_await deleteCardTransaction(target.transactionId, target.lineId);
     // A manual entry that is no longer listed (deleted on another device and pulled) is not there
     // to delete.

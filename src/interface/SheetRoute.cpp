@@ -2,7 +2,7 @@
 
 namespace pennrook::app {
 
-using model::escapeIdentityPart;
+using model::transactions::escapeIdentityPart;
 
 QString SheetRoute::identity() const
 {

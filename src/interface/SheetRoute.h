@@ -21,14 +21,14 @@ struct SheetRoute {
         redemptionHistory,
     };
     Kind kind = Kind::transaction;
-    model::TransactionTarget target;       // transaction, editTransaction
-    model::NewTransactionRequest request;  // newTransaction
+    model::transactions::TransactionTarget target;       // transaction, editTransaction
+    model::transactions::NewTransactionRequest request;  // newTransaction
     QString key;                           // budgetCategory: category key; asset: asset id; milesPrograms: line id;
                                            // redeemMiles: the card to start from (may be empty)
 
-    static SheetRoute transaction(model::TransactionTarget t) { return {Kind::transaction, std::move(t), {}, {}}; }
-    static SheetRoute editTransaction(model::TransactionTarget t) { return {Kind::editTransaction, std::move(t), {}, {}}; }
-    static SheetRoute newTransaction(model::NewTransactionRequest r) { return {Kind::newTransaction, {}, std::move(r), {}}; }
+    static SheetRoute transaction(model::transactions::TransactionTarget t) { return {Kind::transaction, std::move(t), {}, {}}; }
+    static SheetRoute editTransaction(model::transactions::TransactionTarget t) { return {Kind::editTransaction, std::move(t), {}, {}}; }
+    static SheetRoute newTransaction(model::transactions::NewTransactionRequest r) { return {Kind::newTransaction, {}, std::move(r), {}}; }
     static SheetRoute budgetCategory(QString categoryKey) { return {Kind::budgetCategory, {}, {}, std::move(categoryKey)}; }
     static SheetRoute asset(QString assetId) { return {Kind::asset, {}, {}, std::move(assetId)}; }
     static SheetRoute milesPrograms(QString lineId) { return {Kind::milesPrograms, {}, {}, std::move(lineId)}; }

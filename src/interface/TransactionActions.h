@@ -4,10 +4,10 @@
 #include <QtCore/QString>
 
 namespace pennrook::model {
-struct CardTransactionDraft;
-struct ReimbursementDestination;
+namespace transactions { struct CardTransactionDraft; }
+namespace transactions { struct ReimbursementDestination; }
 namespace spending { struct SpendingEntryDraft; }
-struct TransactionTarget;
+namespace transactions { struct TransactionTarget; }
 }  // namespace pennrook::model
 
 namespace pennrook::app {
@@ -23,13 +23,13 @@ class TransactionActions {
 public:
     virtual ~TransactionActions() = default;
 
-    virtual QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft) = 0;
+    virtual QCoro::Task<bool> saveCardTransaction(model::transactions::CardTransactionDraft draft) = 0;
     virtual QCoro::Task<bool> saveSpendingEntry(model::spending::SpendingEntryDraft draft) = 0;
-    virtual QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination,
+    virtual QCoro::Task<bool> setReimbursementDestination(model::transactions::ReimbursementDestination destination,
                                                           QString transactionId, QString lineId) = 0;
     virtual QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) = 0;
     virtual QCoro::Task<bool> deleteSpendingEntry(QString entryId) = 0;
-    virtual QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target) = 0;
+    virtual QCoro::Task<bool> deleteDisplayedEntry(model::transactions::TransactionTarget target) = 0;
 };
 
 }  // namespace pennrook::app

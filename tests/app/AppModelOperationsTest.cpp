@@ -208,7 +208,7 @@ TEST_F(AppModelOperations, ARefusedChangeWritesNothing)
 {
     const qint64 generation = store().mutationGeneration();
     const QByteArray file = cacheBytes();
-    model::CardTransactionDraft draft;
+    model::transactions::CardTransactionDraft draft;
     draft.originalLine = card("gone");
     draft.selectedLine = card("gone");
     draft.amount = 100;
@@ -259,7 +259,7 @@ TEST_F(AppModelOperations, ThePayFromChoiceIsRememberedOnlyForAPayment)
 
 TEST_F(AppModelOperations, CardTransactionsEntriesAndPaybacksReachTheDocument)
 {
-    model::CardTransactionDraft draft;
+    model::transactions::CardTransactionDraft draft;
     draft.originalLine = card("A");
     draft.selectedLine = card("A");
     draft.amount = 300'000;
@@ -273,7 +273,7 @@ TEST_F(AppModelOperations, CardTransactionsEntriesAndPaybacksReachTheDocument)
     EXPECT_EQ(charge.recordedByAccountId, session->account()->id);
     EXPECT_EQ(lineOf(*store().state(), QStringLiteral("D"))->transactions.size(), 1);
 
-    ASSERT_TRUE(run(model->setReimbursementDestination(model::ReimbursementDestination::line(QStringLiteral("B")),
+    ASSERT_TRUE(run(model->setReimbursementDestination(model::transactions::ReimbursementDestination::line(QStringLiteral("B")),
                                                        charge.id, QStringLiteral("A"))));
     const model::Transaction& payback = lineOf(*store().state(), QStringLiteral("B"))->transactions.first();
     EXPECT_EQ(payback.amount, -100'000);
@@ -294,11 +294,11 @@ TEST_F(AppModelOperations, CardTransactionsEntriesAndPaybacksReachTheDocument)
 
     // Deleting the charge takes its mirror and payback; the entry, its deposit.
     ASSERT_TRUE(run(model->deleteCardTransaction(charge.id, QStringLiteral("A"))));
-    ASSERT_TRUE(run(model->deleteDisplayedEntry(model::TransactionTarget::manual(entry.id))));
+    ASSERT_TRUE(run(model->deleteDisplayedEntry(model::transactions::TransactionTarget::manual(entry.id))));
     for (const auto& l : store().state()->creditLines) EXPECT_TRUE(l.transactions.isEmpty()) << l.id.toStdString();
     EXPECT_TRUE(store().state()->spendingEntries.isEmpty());
     // A manual row that is no longer there answers false.
-    EXPECT_FALSE(run(model->deleteDisplayedEntry(model::TransactionTarget::manual(entry.id))));
+    EXPECT_FALSE(run(model->deleteDisplayedEntry(model::transactions::TransactionTarget::manual(entry.id))));
 }
 
 TEST_F(AppModelOperations, DeletionsDropTheCaptureRecordOfTheAccountTheyStartedFor)
@@ -306,7 +306,7 @@ TEST_F(AppModelOperations, DeletionsDropTheCaptureRecordOfTheAccountTheyStartedF
     QStringList dropped;
     model->setCaptureRecordRemover([&](const QString& id) { dropped << id; });
     EXPECT_TRUE(run(model->deleteCardTransaction(QStringLiteral("never-there"), QStringLiteral("A"))));
-    EXPECT_TRUE(run(model->deleteDisplayedEntry(model::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("t2")))));
+    EXPECT_TRUE(run(model->deleteDisplayedEntry(model::transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("t2")))));
     EXPECT_EQ(dropped, (QStringList{QStringLiteral("never-there"), QStringLiteral("t2")}));
 
     // Refused by the lock: nothing dropped.

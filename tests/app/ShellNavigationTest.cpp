@@ -70,7 +70,7 @@ TEST_F(Navigation, StartPageComesFromThePreference)
 
 TEST(SheetIdentities, AreUnambiguousWhateverTheIdentifiersHold)
 {
-    using T = pennrook::model::TransactionTarget;
+    using T = pennrook::model::transactions::TransactionTarget;
     EXPECT_EQ(SheetRoute::transaction(T::card(QStringLiteral("L1"), QStringLiteral("T7"))).identity(),
               QStringLiteral("transaction-card-L1-T7"));
     EXPECT_EQ(SheetRoute::editTransaction(T::manual(QStringLiteral("E3"))).identity(), QStringLiteral("edit-manual-E3"));

@@ -48,7 +48,7 @@ using namespace shelltest;
 using pennrook::app::Page;
 using pennrook::app::SettingsSection;
 using pennrook::app::SheetRoute;
-using pennrook::model::TransactionTarget;
+using pennrook::model::transactions::TransactionTarget;
 using pennrook::features::AddMenuButton;
 using pennrook::features::MainWindow;
 using pennrook::app::AddForm;
@@ -292,7 +292,7 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
                 [&] { fileAction("command.logFromClipboard")->trigger(); });
 
     // ---- Every sheet of the main window, by its request on the model.
-    using Request = model::NewTransactionRequest;
+    using Request = model::transactions::NewTransactionRequest;
     const auto newTransaction = [](std::optional<QString> line, model::SpendingType type, bool payment) {
         return SheetRoute::newTransaction(Request{std::move(line), type, payment});
     };

@@ -332,7 +332,7 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
 // for each kind of period, and follow the entries when they change.
 TEST_F(SpendingCaches, PeriodsFromTheMonthsMatchAScanOfEveryEntry)
 {
-    namespace TP = pennrook::model::TransactionsPage;
+    namespace TP = pennrook::model::transactions;
     EXPECT_TRUE(store->spendingMonths().isEmpty());
     const auto check = [&](const char* when) {
         for (const TP::TxPeriodType type : TP::allPeriodTypes())

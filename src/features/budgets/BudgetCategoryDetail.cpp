@@ -380,8 +380,8 @@ void BudgetCategoryDetailSheet::openTransaction(const model::spending::SpendingD
 {
     if (!m_app) return;
     const auto source = entry.source();
-    const model::TransactionTarget target = source.isCard ? model::TransactionTarget::card(source.lineId, source.transactionId)
-                                                          : model::TransactionTarget::manual(entry.id());
+    const model::transactions::TransactionTarget target = source.isCard ? model::transactions::TransactionTarget::card(source.lineId, source.transactionId)
+                                                          : model::transactions::TransactionTarget::manual(entry.id());
     m_navigation.setSheet(app::SheetRoute::transaction(target));
 }
 

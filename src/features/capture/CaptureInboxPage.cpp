@@ -371,7 +371,7 @@ QWidget* CaptureInboxPage::makeAmountBlock(const CapturedTransaction& capture)
     auto* number = new ui::Figure(figure, 30);
     number->setObjectName(QStringLiteral("figure"));
     column->addWidget(number);
-    const QString hint = model::TransactionTexts::foreignAmountHint(code, model::currency::decimalInputText(amount),
+    const QString hint = model::transactions::foreignAmountHint(code, model::currency::decimalInputText(amount),
                                                                     currency::FxContext::shared().rates());
     column->addWidget(new ui::ThemedLabel(hint, T::typeSize::subheadline, ui::FontWeight::regular, T::inkSecondary()));
     return block;

@@ -663,7 +663,7 @@ void CaptureSheet::refreshReview()
 
     m_amount->setPrefix(symbol);
     m_amount->setCaption(
-        model::TransactionTexts::foreignAmountHint(code, m_amountText, currency::FxContext::shared().rates()));
+        model::transactions::foreignAmountHint(code, m_amountText, currency::FxContext::shared().rates()));
     if (m_amount->text() != m_amountText) m_amount->setText(m_amountText);
     if (m_description->text() != item.description) m_description->setText(item.description);
 

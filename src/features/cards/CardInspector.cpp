@@ -100,7 +100,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         switch (m_history->kind(index.row())) {
         case CardHistoryModel::Kind::row: {
             const QString id = m_history->transaction(index.row())->id;
-            if (m_context.app) m_context.app->navigation().setSheet(app::SheetRoute::transaction(model::TransactionTarget::card(m_line.id, id)));
+            if (m_context.app) m_context.app->navigation().setSheet(app::SheetRoute::transaction(model::transactions::TransactionTarget::card(m_line.id, id)));
             Q_EMIT transactionOpened(m_line.id, id);
             break;
         }
@@ -117,7 +117,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, palette().text().color()), ui::withoutMnemonics(inspectorLayout::withEllipsis(localize(u"cards.edit"))),
                         this, [this, id = tx.id] {
                             if (m_context.app)
-                                m_context.app->navigation().setSheet(app::SheetRoute::editTransaction(model::TransactionTarget::card(m_line.id, id)));
+                                m_context.app->navigation().setSheet(app::SheetRoute::editTransaction(model::transactions::TransactionTarget::card(m_line.id, id)));
                             Q_EMIT editTransactionRequested(m_line.id, id);
                         });
         menu->addSeparator();

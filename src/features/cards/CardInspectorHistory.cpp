@@ -104,7 +104,7 @@ QWidget* CardInspector::buildHistoryHeader()
     add->setObjectName(QStringLiteral("addTransaction"));
     connect(add, &QAbstractButton::clicked, this, [this] {
         if (m_context.app) {
-            model::NewTransactionRequest request;
+            model::transactions::NewTransactionRequest request;
             request.lineID = m_line.id;
             request.type = model::SpendingType::expense;
             request.isCardPayment = false;

@@ -14,7 +14,7 @@
 
 namespace pennrook::features {
 
-using model::CardTransactionKind;
+using model::transactions::CardTransactionKind;
 using model::cards::PaybackChoice;
 
 // ---- Changes

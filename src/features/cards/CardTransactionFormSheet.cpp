@@ -43,7 +43,7 @@ namespace T = ui::DesignTokens;
 
 using namespace pennrook::ui;
 using locale::localize;
-using model::CardTransactionKind;
+using model::transactions::CardTransactionKind;
 using model::cards::PaybackChoice;
 
 namespace {

@@ -43,7 +43,7 @@ public:
     model::cards::CardTransactionForm::Inputs inputs() const;
 
     // What the controls do, for the controls and for tests.
-    void setKind(model::CardTransactionKind kind);
+    void setKind(model::transactions::CardTransactionKind kind);
     void setAmountText(const QString& text);  // the hero field: the foreign amount while foreign
     void setDescription(const QString& text);
     void setChargedText(const QString& text);

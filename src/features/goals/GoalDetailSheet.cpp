@@ -436,7 +436,7 @@ void GoalDetailSheet::openTransaction(const QString& transactionId)
     const auto g = goal();
     const TransactionServices* transactions = m_app.services().transactions();
     if (m_dialog || !g || !transactions) return;
-    const model::TransactionTarget target = model::TransactionTarget::card(g->source.id, transactionId);
+    const model::transactions::TransactionTarget target = model::transactions::TransactionTarget::card(g->source.id, transactionId);
     QDialog* sheet = transactions->openDetail(m_app, target, this);
     if (!sheet) return;
     // The transaction sheet is already shown: only its closing is ours to follow.

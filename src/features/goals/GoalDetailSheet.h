@@ -48,7 +48,7 @@ public:
     const std::optional<model::GoalEntryKind>& moneyMode() const { return m_moneyMode; }
     const std::optional<QList<model::CreditLine>>& transferCards() const { return m_transferCards; }
     const std::optional<model::GoalEntry>& deleting() const { return m_deleting; }
-    const std::optional<model::TransactionTarget>& transaction() const { return m_transaction; }
+    const std::optional<model::transactions::TransactionTarget>& transaction() const { return m_transaction; }
     QPointer<QDialog> openDialog() const { return m_dialog; }
 
     // ---- Parts (tests and the gallery reach them)
@@ -87,7 +87,7 @@ private:
     std::optional<model::GoalEntryKind> m_moneyMode;
     std::optional<QList<model::CreditLine>> m_transferCards;
     std::optional<model::GoalEntry> m_deleting;
-    std::optional<model::TransactionTarget> m_transaction;
+    std::optional<model::transactions::TransactionTarget> m_transaction;
     QPointer<QDialog> m_dialog;
 
     ui::PNCapsuleButton* m_edit;

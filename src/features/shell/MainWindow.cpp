@@ -238,7 +238,7 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     add([&model] { return model.showAddTransaction(); },
         [this, &model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = m_context.areas().newTransactionSheet(); make && storeRef)
-                return (*make)(m_context, *storeRef, model::NewTransactionRequest{}, parent);
+                return (*make)(m_context, *storeRef, model::transactions::NewTransactionRequest{}, parent);
             return makePlaceholderSheet(localize(u"spending.addEntry"), parent, comingNote());
         },
         [&model] { model.setShowAddTransaction(false); }, &app::AppEvents::showAddTransactionChanged);

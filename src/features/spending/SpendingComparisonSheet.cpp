@@ -345,11 +345,11 @@ SpendingComparisonSheet::SpendingComparisonSheet(app::AreaContext* app, QList<mo
 ComparisonRowButton::Look SpendingComparisonSheet::lookOf(const QString& key) const
 {
     if (!m_selection.category) {
-        const auto style = model::TransactionDetail::categoryStyle(m_type, key);
+        const auto style = model::transactions::categoryStyle(m_type, key);
         return {style.label, style.systemImage, transactions::styleColor(style)};
     }
     if (key.isEmpty()) return {localize(u"cards.uncategorized"), QStringLiteral("ellipsis"), T::inkTertiary()};
-    const auto style = model::TransactionDetail::categoryStyle(m_type, *m_selection.category);
+    const auto style = model::transactions::categoryStyle(m_type, *m_selection.category);
     return {key, subcategorySymbol(*m_selection.category, key), transactions::styleColor(style)};
 }
 
@@ -374,9 +374,9 @@ void SpendingComparisonSheet::backToSubcategories()
 void SpendingComparisonSheet::openEntry(const model::spending::SpendingDisplayEntry& entry)
 {
     const auto source = entry.source();
-    const model::TransactionTarget target = source.isCard
-                                                ? model::TransactionTarget::card(source.lineId, source.transactionId)
-                                                : model::TransactionTarget::manual(entry.id());
+    const model::transactions::TransactionTarget target = source.isCard
+                                                ? model::transactions::TransactionTarget::card(source.lineId, source.transactionId)
+                                                : model::transactions::TransactionTarget::manual(entry.id());
     if (!m_app) return;
     const TransactionServices* transactions = m_app->services().transactions();
     PENNROOK_ASSERT(transactions, return);
@@ -393,7 +393,7 @@ void SpendingComparisonSheet::rebuild()
         auto* row = new QHBoxLayout(crumbs);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(T::spacing::m);
-        auto* categoryPill = new BreadcrumbPill(model::TransactionDetail::categoryStyle(m_type, *m_selection.category).label);
+        auto* categoryPill = new BreadcrumbPill(model::transactions::categoryStyle(m_type, *m_selection.category).label);
         categoryPill->setObjectName(QStringLiteral("categoryCrumb"));
         connect(categoryPill, &QAbstractButton::clicked, this, &SpendingComparisonSheet::backToCategories);
         row->addWidget(categoryPill);

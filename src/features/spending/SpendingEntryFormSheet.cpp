@@ -299,7 +299,7 @@ void SpendingEntryFormSheet::refresh()
     // Hero.
     const QString hero = m_form.heroCurrency(c);
     m_amount->setPrefix(currency::currencySymbol(hero));
-    m_amount->setCaption(model::TransactionTexts::foreignAmountHint(hero, m_form.amount.text, c.rates));
+    m_amount->setCaption(model::transactions::foreignAmountHint(hero, m_form.amount.text, c.rates));
     if (m_amount->text() != m_form.amount.text) m_amount->setText(m_form.amount.text);
     m_description->field()->setPlaceholderText(localize(m_form.descriptionPromptKey()));
     m_description->field()->setAccessibleName(localize(m_form.descriptionPromptKey()));
@@ -553,7 +553,7 @@ QCoro::Task<> SpendingEntryFormSheet::deleteEntry()
     m_form.isSaving = true;
     refresh();
     app::TransactionActions& actions = m_app->transactions();
-    const bool ok = co_await actions.deleteDisplayedEntry(model::TransactionTarget::manual(m_form.entry->id));
+    const bool ok = co_await actions.deleteDisplayedEntry(model::transactions::TransactionTarget::manual(m_form.entry->id));
     if (!self) co_return;
     m_form.isSaving = false;
     if (ok) {

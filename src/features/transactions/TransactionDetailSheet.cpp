@@ -48,9 +48,9 @@
 namespace pennrook::features::transactions {
 
 namespace T = ui::DesignTokens;
-namespace Detail = model::TransactionDetail;
+namespace Detail = model::transactions;
 using ui::FontWeight;
-using Kind = model::TransactionDetail::Row::Kind;
+using Kind = model::transactions::Row::Kind;
 
 namespace {
 
@@ -284,7 +284,7 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
 // ---- TransactionDetailSheet
 
 TransactionDetailSheet::TransactionDetailSheet(app::AreaContext* app, app::DocumentView* store,
-                                               model::TransactionTarget target, QWidget* parent)
+                                               model::transactions::TransactionTarget target, QWidget* parent)
     : ui::DetailSheet(localize(u"spending.transactionDetail"), {}, parent, 520, 640),
       m_app(app),
       m_store(store),
@@ -332,7 +332,7 @@ std::optional<CaptureRecordView> TransactionDetailSheet::captureRecord() const
     if (!captures) return std::nullopt;
     const auto record = Detail::cardRecord(m_store->state(), m_target);
     if (record) return captures->record(record->second.id);
-    return captures->record(m_target.kind == model::TransactionTarget::Kind::card ? m_target.transactionId : m_target.id);
+    return captures->record(m_target.kind == model::transactions::TransactionTarget::Kind::card ? m_target.transactionId : m_target.id);
 }
 
 void TransactionDetailSheet::setWorking(bool working)
@@ -448,7 +448,7 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::Detail& d)
                     username = account->username;
                 }
             value = valueBox(new TxOwnerAvatar(*row.partner, d.ownerAccountId,
-                                               model::TransactionTexts::accountInitial(email, username), 22),
+                                               model::transactions::accountInitial(email, username), 22),
                              row.value);
             break;
         }
@@ -543,7 +543,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
         auto* group = new ui::EntryGroup;
         for (const Detail::PaybackChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
             auto* row = new PaybackChoiceRow(choice);
-            row->setObjectName(choice.destination.kind == model::ReimbursementDestination::Kind::cash
+            row->setObjectName(choice.destination.kind == model::transactions::ReimbursementDestination::Kind::cash
                                    ? QStringLiteral("payback:cash")
                                    : QStringLiteral("payback:") + choice.destination.lineId);
             row->setEnabled(!m_working);
@@ -558,7 +558,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
     undo->setObjectName(QStringLiteral("undoReceived"));
     undo->setEnabled(!m_working);
     connect(undo, &QAbstractButton::clicked, this,
-            [this] { recordDestination(model::ReimbursementDestination::pending()); });
+            [this] { recordDestination(model::transactions::ReimbursementDestination::pending()); });
     return undo;
 }
 
@@ -568,7 +568,7 @@ void TransactionDetailSheet::startEditing()
 {
     if (!m_app || !detail() || m_editSheet) return;
     m_editing = true;
-    const model::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
+    const model::transactions::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
     QDialog* sheet = makeEditTransactionSheet(this, *m_app, resolved);
     if (!sheet) {
         m_editing = false;
@@ -615,7 +615,7 @@ QCoro::Task<> TransactionDetailSheet::deleteTransaction()
     QPointer<TransactionDetailSheet> self(this);
     app::TransactionActions& actions = m_app->transactions();
     setWorking(true);
-    const model::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
+    const model::transactions::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
     const bool ok = co_await actions.deleteDisplayedEntry(resolved);
     if (!self) co_return;
     if (ok) {
@@ -627,7 +627,7 @@ QCoro::Task<> TransactionDetailSheet::deleteTransaction()
     setWorking(false);
 }
 
-QCoro::Task<> TransactionDetailSheet::recordDestination(model::ReimbursementDestination destination)
+QCoro::Task<> TransactionDetailSheet::recordDestination(model::transactions::ReimbursementDestination destination)
 {
     if (!m_app || !m_store) co_return;
     const auto record = Detail::cardRecord(m_store->state(), m_target);
@@ -659,14 +659,14 @@ QCoro::Task<> TransactionDetailSheet::setBilled(QString lineId, QString transact
 // ---- Opening
 
 TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
-                                                   const model::TransactionTarget& target)
+                                                   const model::transactions::TransactionTarget& target)
 {
     if (!app.document()) return nullptr;
     return new TransactionDetailSheet(&app, app.document(), target, parent ? parent->window() : nullptr);
 }
 
 TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
-                                                   const model::TransactionTarget& target)
+                                                   const model::transactions::TransactionTarget& target)
 {
     TransactionDetailSheet* sheet = makeTransactionDetailSheet(parent, app, target);
     if (!sheet) return nullptr;

@@ -50,8 +50,8 @@ private:
 class PaybackChoiceRow : public ui::KitButton {
     Q_OBJECT
 public:
-    explicit PaybackChoiceRow(const model::TransactionDetail::PaybackChoice& choice, QWidget* parent = nullptr);
-    const model::TransactionDetail::PaybackChoice& choice() const { return m_choice; }
+    explicit PaybackChoiceRow(const model::transactions::PaybackChoice& choice, QWidget* parent = nullptr);
+    const model::transactions::PaybackChoice& choice() const { return m_choice; }
     QSize sizeHint() const override;
 
 protected:
@@ -59,7 +59,7 @@ protected:
     double shapeRadius() const override { return 0; }
 
 private:
-    model::TransactionDetail::PaybackChoice m_choice;
+    model::transactions::PaybackChoice m_choice;
 };
 
 // The sheet that shows one transaction, a manual entry or a card transaction: the hero figure, the
@@ -70,26 +70,26 @@ class TransactionDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
     // Without the app (`app` none) the sheet shows the document read-only, as in the gallery.
-    TransactionDetailSheet(app::AreaContext* app, app::DocumentView* store, model::TransactionTarget target,
+    TransactionDetailSheet(app::AreaContext* app, app::DocumentView* store, model::transactions::TransactionTarget target,
                            QWidget* parent = nullptr);
 
-    const model::TransactionTarget& target() const { return m_target; }
+    const model::transactions::TransactionTarget& target() const { return m_target; }
     // The detail of the transaction as the document holds it now.
-    std::optional<model::TransactionDetail::Detail> detail() const;
+    std::optional<model::transactions::Detail> detail() const;
     bool isWorking() const { return m_working; }
     bool isChoosingPayback() const { return m_choosingPayback; }
     bool isEditing() const { return m_editing; }
     const std::optional<QImage>& receiptImage() const { return m_receiptImage; }
     QMessageBox* deleteConfirmation() const { return m_confirm; }
     QDialog* editSheet() const { return m_editSheet; }
-    QList<model::TransactionDetail::Row> shownRows() const { return m_rows; }
+    QList<model::transactions::Row> shownRows() const { return m_rows; }
 
     // The sheet's actions, for its controls and tests.
     void startEditing();
     void askDelete();
     void startChoosingPayback();
     QCoro::Task<> deleteTransaction();
-    QCoro::Task<> recordDestination(model::ReimbursementDestination destination);
+    QCoro::Task<> recordDestination(model::transactions::ReimbursementDestination destination);
     QCoro::Task<> setBilled(QString lineId, QString transactionId, bool billed);
     // The capture record shown in the card, when there is one for this transaction.
     std::optional<CaptureRecordView> captureRecord() const;
@@ -102,22 +102,22 @@ private:
     void refresh();
     void setWorking(bool working);
     void editSheetDismissed();
-    QWidget* buildHero(const model::TransactionDetail::Detail& d);
-    QWidget* buildRows(const model::TransactionDetail::Detail& d);
+    QWidget* buildHero(const model::transactions::Detail& d);
+    QWidget* buildRows(const model::transactions::Detail& d);
     QWidget* buildCaptureCard(const CaptureRecordView& record);
-    QWidget* buildReimbursementAction(const model::TransactionDetail::Reimbursement& r);
+    QWidget* buildReimbursementAction(const model::transactions::Reimbursement& r);
     QCoro::Task<> loadReceipt(std::optional<QString> fileName);
 
     app::AreaContext* m_app = nullptr;
     QPointer<app::DocumentView> m_store;
-    model::TransactionTarget m_target;
+    model::transactions::TransactionTarget m_target;
     bool m_editing = false;
     bool m_choosingPayback = false;
     bool m_working = false;
     bool m_hadDetail = false;
     std::optional<QImage> m_receiptImage;
     std::optional<QString> m_receiptFile;  // the picture loaded, or loading
-    QList<model::TransactionDetail::Row> m_rows;
+    QList<model::transactions::Row> m_rows;
     QWidget* m_content;
     QVBoxLayout* m_column;
     ui::PNCapsuleButton* m_edit;
@@ -127,9 +127,9 @@ private:
 
 // The detail sheet of a target over `parent`'s window, not yet shown; nothing without a bound store.
 TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
-                                                   const model::TransactionTarget& target);
+                                                   const model::transactions::TransactionTarget& target);
 // The same, shown.
 TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AreaContext& app,
-                                                   const model::TransactionTarget& target);
+                                                   const model::transactions::TransactionTarget& target);
 
 }  // namespace pennrook::features::transactions

@@ -57,7 +57,7 @@ QDialog* NewTransactionSheet::makeForm()
 {
     if (!m_app.document()) return nullptr;
     app::DocumentView& store = *m_app.document();
-    const auto line = model::TransactionSheetRoutes::newTransactionCardLine(store.state(), m_request, m_switchedToCard);
+    const auto line = model::transactions::newTransactionCardLine(store.state(), m_request, m_switchedToCard);
     QDialog* form = nullptr;
     if (line) {
         form = cardForm(m_app, store, *line, std::nullopt, m_switchedToCard ? false : m_request.isCardPayment,
@@ -115,12 +115,12 @@ QDialog* openNewTransactionSheet(QWidget* parent, app::AreaContext& app, const N
 
 // ---- Edit transaction
 
-QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target)
+QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::transactions::TransactionTarget& target)
 {
-    using Kind = model::TransactionSheetRoutes::EditRecord::Kind;
+    using Kind = model::transactions::EditRecord::Kind;
     app::DocumentView* store = app.document();
     const auto record =
-        model::TransactionSheetRoutes::resolveEdit(target, store ? store->state() : std::nullopt);
+        model::transactions::resolveEdit(target, store ? store->state() : std::nullopt);
     QWidget* window = windowOf(parent);
     if (!record || !store) return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
     switch (record->kind) {
@@ -144,7 +144,7 @@ QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const 
     return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
 }
 
-QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target)
+QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::transactions::TransactionTarget& target)
 {
     QDialog* sheet = makeEditTransactionSheet(parent, app, target);
     if (!sheet) return nullptr;

@@ -19,7 +19,7 @@ class AreaContext;
 // area or a form of another area, and open it as a window-modal sheet on the parent's window.
 namespace pennrook::features::transactions {
 
-using model::NewTransactionRequest;
+using model::transactions::NewTransactionRequest;
 
 // Tracks the form a new-transaction sheet shows. When the user moves an expense from the entry form
 // over to the card form, the entry form closes and the card form opens in its place; `current`
@@ -55,7 +55,7 @@ QDialog* openNewTransactionSheet(QWidget* parent, app::AreaContext& app, const N
 
 // The form that edits the transaction a target names, classified once from the document of this
 // moment; a placeholder sheet ("No transactions", Done) when it names nothing. Not yet shown.
-QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target);
-QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::TransactionTarget& target);
+QDialog* makeEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::transactions::TransactionTarget& target);
+QDialog* openEditTransactionSheet(QWidget* parent, app::AreaContext& app, const model::transactions::TransactionTarget& target);
 
 }  // namespace pennrook::features::transactions

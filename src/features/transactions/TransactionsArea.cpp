@@ -18,21 +18,21 @@ namespace {
 using features::Registry;
 using features::transactions::NewTransactionRequest;
 
-model::TransactionTarget documentTarget(const model::TransactionTarget& target)
+model::transactions::TransactionTarget documentTarget(const model::transactions::TransactionTarget& target)
 {
-    return target.kind == model::TransactionTarget::Kind::card
-               ? model::TransactionTarget::card(target.lineId, target.transactionId)
-               : model::TransactionTarget::manual(target.id);
+    return target.kind == model::transactions::TransactionTarget::Kind::card
+               ? model::transactions::TransactionTarget::card(target.lineId, target.transactionId)
+               : model::transactions::TransactionTarget::manual(target.id);
 }
 
-NewTransactionRequest documentRequest(const model::NewTransactionRequest& request)
+NewTransactionRequest documentRequest(const model::transactions::NewTransactionRequest& request)
 {
     return {request.lineID, request.type, request.isCardPayment};
 }
 
 class TransactionsArea final : public features::TransactionServices {
 public:
-    QDialog* openDetail(app::AreaContext& app, const model::TransactionTarget& target, QWidget* parent) const override
+    QDialog* openDetail(app::AreaContext& app, const model::transactions::TransactionTarget& target, QWidget* parent) const override
     {
         return features::transactions::openTransactionDetailSheet(parent, app, target);
     }
@@ -56,7 +56,7 @@ void registerArea(Registry& registry)
     // The main window's transaction sheets: the detail sheet, the edit sheet and the new-transaction
     // sheet (its own request, the window's sheet and the add menu's transaction), which picks the
     // card form or the entry form that fits.
-    registry.addNewTransactionSheet([](app::AreaContext& context, app::DocumentView&, const model::NewTransactionRequest& request,
+    registry.addNewTransactionSheet([](app::AreaContext& context, app::DocumentView&, const model::transactions::NewTransactionRequest& request,
                                        QWidget* parent) -> QDialog* {
         return tx::makeNewTransactionSheet(parent, context, documentRequest(request));
     });

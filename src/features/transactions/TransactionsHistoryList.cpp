@@ -34,7 +34,7 @@ using namespace pennrook::ui;
 using locale::localize;
 using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 
 namespace {
 
@@ -65,7 +65,7 @@ HistoryRowTexts historyRowTexts(const SpendingDisplayEntry& entry, bool inCatego
     if (!inCategoryGroup) parts.append(style.label);
     const SpendingDisplayEntry::Source source = entry.source();
     if (source.isCard && !source.name.isEmpty()) parts.append(source.name);
-    if (const auto note = model::TransactionTexts::entryAmountNote(entry); note && !note->isEmpty()) parts.append(*note);
+    if (const auto note = model::transactions::entryAmountNote(entry); note && !note->isEmpty()) parts.append(*note);
     if (entry.reimbursedPending) parts.append(localize(u"spending.awaitingPayback"));
     const QString dot = QStringLiteral(" \u00B7 ");
     QString subtitle = parts.join(dot);

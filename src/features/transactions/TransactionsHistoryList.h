@@ -21,7 +21,7 @@ namespace pennrook::features::transactions {
 class TransactionsHistoryModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using Kind = model::TransactionsPage::HistoryItem::Kind;
+    using Kind = model::transactions::HistoryItem::Kind;
     enum Role { KindRole = Qt::UserRole + 1, EntryIdRole, GroupIdRole };
 
     struct Context {
@@ -40,21 +40,21 @@ public:
     };
 
     explicit TransactionsHistoryModel(QObject* parent = nullptr);
-    void setHistory(model::TransactionsPage::HistoryView view, Context context);
+    void setHistory(model::transactions::HistoryView view, Context context);
     // Other items over the same groups (a show-all lifted): one reset, nothing grouped again.
-    void setItems(QList<model::TransactionsPage::HistoryItem> items);
+    void setItems(QList<model::transactions::HistoryItem> items);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const model::TransactionsPage::HistoryView& view() const { return m_view; }
+    const model::transactions::HistoryView& view() const { return m_view; }
     const Context& context() const { return m_context; }
     Kind kind(int row) const { return m_view.items.at(row).kind; }
-    const model::TransactionsPage::HistoryItem& item(int row) const { return m_view.items.at(row); }
+    const model::transactions::HistoryItem& item(int row) const { return m_view.items.at(row); }
     // The entry of a row item; nullptr for the other kinds.
     const model::spending::SpendingDisplayEntry* entry(int row) const;
-    const model::TransactionsPage::DayGroup* dayGroup(int row) const;
-    const model::TransactionsPage::CategoryGroup* categoryGroup(int row) const;
+    const model::transactions::DayGroup* dayGroup(int row) const;
+    const model::transactions::CategoryGroup* categoryGroup(int row) const;
     bool isCounted(model::SpendingType type, const QString& category) const;
     bool isOpen(const QString& categoryKey) const;
     // The item's height in the list (all of them sum to the list's height).
@@ -65,7 +65,7 @@ public:
     bool closesCard(int row) const;
 
 private:
-    model::TransactionsPage::HistoryView m_view;
+    model::transactions::HistoryView m_view;
     Context m_context;
     int m_totalHeight = 0;
 };

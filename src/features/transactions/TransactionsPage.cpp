@@ -63,7 +63,7 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 
 namespace {
 

@@ -57,7 +57,7 @@ class TransactionsHistoryView;
 class TransactionsPage : public PageScaffold {
     Q_OBJECT
 public:
-    using TxPeriodType = model::TransactionsPage::TxPeriodType;
+    using TxPeriodType = model::transactions::TxPeriodType;
     using HistoryGrouping = model::HistoryGrouping;
     using HistorySort = model::HistorySort;
 
@@ -77,7 +77,7 @@ public:
     HistorySort sort() const { return m_sort; }
     const std::optional<model::spending::SpendingDisplayEntry>& confirmDelete() const { return m_confirmDelete; }
     const PageData& data() const { return m_data; }
-    const model::TransactionsPage::HistoryView& history() const;
+    const model::transactions::HistoryView& history() const;
 
     // ---- Actions (the controls call these; tests drive them too)
     void selectPeriod(const std::optional<QString>& key);
@@ -169,8 +169,8 @@ private:
     PageData m_data;
     // The history's rows sorted and folded for search, kept until the period's entries, the order
     // or the language change; the inputs of the history shown.
-    std::optional<model::TransactionsPage::HistoryRows> m_historyRows;
-    model::TransactionsPage::HistoryInputs m_historyInputs;
+    std::optional<model::transactions::HistoryRows> m_historyRows;
+    model::transactions::HistoryInputs m_historyInputs;
     QString m_historyMenuTitle;  // of the menu's items as built
     QStringList m_periodMenuKeys;  // of the period menu's items as built
     TxPeriodType m_periodMenuType = TxPeriodType::month;
@@ -182,7 +182,7 @@ private:
     std::optional<QString> m_selectedCategory;
     QSet<QString> m_expanded;
     QSet<QString> m_showAllIn;
-    int m_dayLimit = model::TransactionsPage::kDayLimit;
+    int m_dayLimit = model::transactions::kDayLimit;
     std::optional<model::spending::SpendingDisplayEntry> m_confirmDelete;
     HistoryGrouping m_grouping = HistoryGrouping::byDate;
     HistorySort m_sort = HistorySort::dateDesc;

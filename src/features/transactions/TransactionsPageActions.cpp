@@ -65,7 +65,7 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 
 // ---- Period
 
@@ -212,11 +212,11 @@ void TransactionsPage::showCategoryDetails(const QString& key) { m_app.navigatio
 
 namespace {
 
-model::TransactionTarget targetOf(const SpendingDisplayEntry& e)
+model::transactions::TransactionTarget targetOf(const SpendingDisplayEntry& e)
 {
     const SpendingDisplayEntry::Source source = e.source();
-    return source.isCard ? model::TransactionTarget::card(source.lineId, source.transactionId)
-                         : model::TransactionTarget::manual(e.id());
+    return source.isCard ? model::transactions::TransactionTarget::card(source.lineId, source.transactionId)
+                         : model::transactions::TransactionTarget::manual(e.id());
 }
 
 }  // namespace
@@ -357,9 +357,9 @@ QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 {
     app::TransactionActions& transactions = m_app.transactions();
     const SpendingDisplayEntry::Source source = entry.source();
-    const model::TransactionTarget target = source.isCard
-                                                ? model::TransactionTarget::card(source.lineId, source.transactionId)
-                                                : model::TransactionTarget::manual(entry.id());
+    const model::transactions::TransactionTarget target = source.isCard
+                                                ? model::transactions::TransactionTarget::card(source.lineId, source.transactionId)
+                                                : model::transactions::TransactionTarget::manual(entry.id());
     co_await transactions.deleteDisplayedEntry(target);
 }
 

@@ -5,7 +5,7 @@
 
 namespace pennrook::features::transactions {
 
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 
 PageData pageData(app::DocumentView& store, const PageState& state)
 {

@@ -20,7 +20,7 @@ namespace pennrook::features::transactions {
 // comes from the store's cached list and slices (a period switch reads a handful of slices, never
 // the whole document again) and the pure figures of the page.
 struct PageState {
-    model::TransactionsPage::TxPeriodType periodType = model::TransactionsPage::TxPeriodType::month;
+    model::transactions::TxPeriodType periodType = model::transactions::TxPeriodType::month;
     model::SpendingType type = model::SpendingType::expense;
     std::optional<QString> selectedPeriod;  // the app model's
     std::optional<QString> selectedDay;
@@ -32,7 +32,7 @@ struct PageData {
     QStringList periodKeys;
     QString periodKey;
     QStringList periodMonths;
-    model::TransactionsPage::PeriodSteps steps;
+    model::transactions::PeriodSteps steps;
     QList<model::spending::SpendingDisplayEntry> periodAll;
     QList<model::spending::SpendingDisplayEntry> periodEntries;
     QList<model::spending::SpendingDisplayEntry> countedEntries;
@@ -41,15 +41,15 @@ struct PageData {
     QStringList excludedExpense;
     QStringList excludedIncome;
     bool hasExcludedCategories() const { return !excludedExpense.isEmpty() || !excludedIncome.isEmpty(); }
-    model::TransactionsPage::NotCounted notCounted;
+    model::transactions::NotCounted notCounted;
     // Summary
     double todayTotal = 0;
     double average = 0;
-    model::TransactionsPage::Change change;
+    model::transactions::Change change;
     // Bars
     QString barsEnd;
-    QList<model::TransactionsPage::MonthBars> bars;
-    QList<model::TransactionsPage::CurrencySum> currencies;
+    QList<model::transactions::MonthBars> bars;
+    QList<model::transactions::CurrencySum> currencies;
     QString heatmapEnd;
 };
 

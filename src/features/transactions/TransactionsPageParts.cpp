@@ -87,7 +87,7 @@ SummaryStrip::SummaryStrip(QWidget* parent) : QWidget(parent), m_button(new Chan
     connect(m_button, &QAbstractButton::clicked, this, &SummaryStrip::compareRequested);
 }
 
-void SummaryStrip::setFigures(double today, double average, const model::TransactionsPage::Change& change,
+void SummaryStrip::setFigures(double today, double average, const model::transactions::Change& change,
                               const QString& versusTitle)
 {
     m_today = currency::formatMoney(today);
@@ -138,7 +138,7 @@ IncomeExpenseBars::IncomeExpenseBars(QWidget* parent) : QWidget(parent)
     setFixedHeight(sizeHint().height());
 }
 
-void IncomeExpenseBars::setBars(const QList<model::TransactionsPage::MonthBars>& bars)
+void IncomeExpenseBars::setBars(const QList<model::transactions::MonthBars>& bars)
 {
     m_bars = bars;
     update();
@@ -346,12 +346,12 @@ void HeadlineRow::paintEvent(QPaintEvent*)
                         kitFont(T::typeSize::subheadline), ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
-QString versusTitle(model::TransactionsPage::TxPeriodType type)
+QString versusTitle(model::transactions::TxPeriodType type)
 {
     switch (type) {
-    case model::TransactionsPage::TxPeriodType::month: return localize(u"spending.vsLastMonth");
-    case model::TransactionsPage::TxPeriodType::quarter: return localize(u"spending.vsLastQuarter");
-    case model::TransactionsPage::TxPeriodType::year: return localize(u"spending.vsLastYear");
+    case model::transactions::TxPeriodType::month: return localize(u"spending.vsLastMonth");
+    case model::transactions::TxPeriodType::quarter: return localize(u"spending.vsLastQuarter");
+    case model::transactions::TxPeriodType::year: return localize(u"spending.vsLastYear");
     }
     return {};
 }

@@ -18,11 +18,11 @@ class SummaryStrip : public QWidget {
     Q_OBJECT
 public:
     explicit SummaryStrip(QWidget* parent = nullptr);
-    void setFigures(double today, double average, const model::TransactionsPage::Change& change,
+    void setFigures(double today, double average, const model::transactions::Change& change,
                     const QString& versusTitle);
     QString todayText() const { return m_today; }
     QString averageText() const { return m_average; }
-    const model::TransactionsPage::Change& change() const { return m_change; }
+    const model::transactions::Change& change() const { return m_change; }
     ui::KitButton* changeButton() const;
     QSize sizeHint() const override;
 
@@ -37,7 +37,7 @@ private:
     class ChangeButton;
     QString m_today;
     QString m_average;
-    model::TransactionsPage::Change m_change;
+    model::transactions::Change m_change;
     QString m_versus;
     ChangeButton* m_button;
 };
@@ -47,15 +47,15 @@ class IncomeExpenseBars : public QWidget {
     Q_OBJECT
 public:
     explicit IncomeExpenseBars(QWidget* parent = nullptr);
-    void setBars(const QList<model::TransactionsPage::MonthBars>& bars);
-    const QList<model::TransactionsPage::MonthBars>& bars() const { return m_bars; }
+    void setBars(const QList<model::transactions::MonthBars>& bars);
+    const QList<model::transactions::MonthBars>& bars() const { return m_bars; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<model::TransactionsPage::MonthBars> m_bars;
+    QList<model::transactions::MonthBars> m_bars;
 };
 
 // "2 categories not counted", their amount, and the manage and count-again buttons.
@@ -116,6 +116,6 @@ private:
 };
 
 // The comparison's title for a period type: "vs Last Month", "vs Last Quarter", "vs Last Year".
-QString versusTitle(model::TransactionsPage::TxPeriodType type);
+QString versusTitle(model::transactions::TxPeriodType type);
 
 }  // namespace pennrook::features::transactions

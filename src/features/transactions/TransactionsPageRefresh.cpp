@@ -65,7 +65,7 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 using model::spending::SpendingDisplayEntry;
 using model::SpendingType;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 
 namespace {
 
@@ -317,14 +317,14 @@ void TransactionsPage::refreshHistory()
     if (const auto& partner = m_store.partner()) {
         c.hasPartner = true;
         c.partnerId = partner->id;
-        c.partnerInitial = model::TransactionTexts::partnerInitial(partner->username);
+        c.partnerInitial = model::transactions::partnerInitial(partner->username);
         std::optional<QString> email;
         std::optional<QString> username;
         if (const auto& account = m_app.session().signedInAccount()) {
             email = account->email;
             username = account->username;
         }
-        c.youInitial = model::TransactionTexts::accountInitial(email, username);
+        c.youInitial = model::transactions::accountInitial(email, username);
     }
     c.emptyText = TP::trimmedSearch(m_search).isEmpty()
                       ? localize(u"mac.nothingRecorded", {{u"value", TP::periodLabel(periodType(), m_data.periodKey)}})

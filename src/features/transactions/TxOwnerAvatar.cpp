@@ -42,7 +42,7 @@ TxOwnerAvatar::TxOwnerAvatar(const model::SyncPartnerRef& partner, std::optional
     : QWidget(parent), m_partners(ownerAccountId && *ownerAccountId == partner.id), m_size(size)
 {
     if (m_partners)
-        m_letter = model::TransactionTexts::partnerInitial(partner.username);
+        m_letter = model::transactions::partnerInitial(partner.username);
     else
         m_letter = youInitial;
     const QString label = m_partners ? partner.username : localize(u"spending.ownerYou");

@@ -87,12 +87,12 @@ QString maskedLabel(const CreditLine& line)
     return label;
 }
 
-std::optional<ReimbursementDestination> storedDestination(const Transaction& tx)
+std::optional<transactions::ReimbursementDestination> storedDestination(const Transaction& tx)
 {
     if (!(tx.amount > 0) || !tx.reimbursedAmount || !(*tx.reimbursedAmount > 0)) return std::nullopt;
-    if (tx.reimbursedPending.value_or(false)) return ReimbursementDestination::pending();
-    if (tx.reimbursedToLineId) return ReimbursementDestination::line(*tx.reimbursedToLineId);
-    if (tx.reimbursedDate) return ReimbursementDestination::cash();
+    if (tx.reimbursedPending.value_or(false)) return transactions::ReimbursementDestination::pending();
+    if (tx.reimbursedToLineId) return transactions::ReimbursementDestination::line(*tx.reimbursedToLineId);
+    if (tx.reimbursedDate) return transactions::ReimbursementDestination::cash();
     return std::nullopt;
 }
 
@@ -104,8 +104,8 @@ CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std:
     f.line = line;
     f.existing = existing;
     f.selectedLineId = line.id;
-    f.kind = existing ? (existing->amount < 0 ? CardTransactionKind::payment : CardTransactionKind::charge)
-                      : (isPayment ? CardTransactionKind::payment : CardTransactionKind::charge);
+    f.kind = existing ? (existing->amount < 0 ? transactions::CardTransactionKind::payment : transactions::CardTransactionKind::charge)
+                      : (isPayment ? transactions::CardTransactionKind::payment : transactions::CardTransactionKind::charge);
     f.date = now;
 
     if (existing) {
@@ -144,9 +144,9 @@ CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std:
         f.fundedByDebitLineId = tx.fundedByDebitLineId;
         if (const auto destination = storedDestination(tx)) {
             switch (destination->kind) {
-            case ReimbursementDestination::Kind::pending: f.paybackChoice = PaybackChoice::notYet(); break;
-            case ReimbursementDestination::Kind::cash: f.paybackChoice = PaybackChoice::cash(); break;
-            case ReimbursementDestination::Kind::line:
+            case transactions::ReimbursementDestination::Kind::pending: f.paybackChoice = PaybackChoice::notYet(); break;
+            case transactions::ReimbursementDestination::Kind::cash: f.paybackChoice = PaybackChoice::cash(); break;
+            case transactions::ReimbursementDestination::Kind::line:
                 f.paybackChoice = destination->lineId == line.id ? PaybackChoice::thisCard() : PaybackChoice::debit(destination->lineId);
                 break;
             }
@@ -214,7 +214,7 @@ QList<CreditLine> CardTransactionForm::paybackLines(const Inputs& in) const
 
 bool CardTransactionForm::showsFunding(const Inputs& in) const
 {
-    return selectedLine(in).type == CreditLineType::creditCard && kind == CardTransactionKind::payment &&
+    return selectedLine(in).type == CreditLineType::creditCard && kind == transactions::CardTransactionKind::payment &&
            !debitLines(in).isEmpty();
 }
 
@@ -269,7 +269,7 @@ std::optional<QString> CardTransactionForm::amountIssue(const Inputs& in, const 
         if (money.isUntouched()) return std::nullopt;
         return locale::amountIssueMessage(cardTxTypedMoney(money.text, selected, in, rates), pennrook::currency::moneyRule(cardCurrency(in)));
     };
-    const bool charge = kind == CardTransactionKind::charge;
+    const bool charge = kind == transactions::CardTransactionKind::charge;
     if (isForeignCharge()) {
         const auto rule = pennrook::currency::moneyRule(upperTxCode(foreignCurrency));
         if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(foreignAmountText, rule), rule)) return issue;
@@ -328,7 +328,7 @@ std::optional<QString> CardTransactionForm::rateText(const Inputs& in, const pen
 bool CardTransactionForm::showsPoints(const Inputs& in) const
 {
     const CreditLine selected = selectedLine(in);
-    return selected.type == CreditLineType::creditCard && kind == CardTransactionKind::charge && selected.pointsProgram &&
+    return selected.type == CreditLineType::creditCard && kind == transactions::CardTransactionKind::charge && selected.pointsProgram &&
            selected.pointsProgram->enabled;
 }
 
@@ -422,7 +422,7 @@ bool CardTransactionForm::canPayWithCashback(const Inputs& in) const { return ca
 
 bool CardTransactionForm::offersRewardPayment(const Inputs& in) const
 {
-    return !existing && kind == CardTransactionKind::charge && (canPayWithPoints(in) || canPayWithCashback(in));
+    return !existing && kind == transactions::CardTransactionKind::charge && (canPayWithPoints(in) || canPayWithCashback(in));
 }
 
 double CardTransactionForm::rewardAvailable(const Inputs& in) const
@@ -450,7 +450,7 @@ double CardTransactionForm::rewardPaymentValue(const Inputs& in) const
 
 double CardTransactionForm::rewardAmountToUse(const Inputs& in) const
 {
-    if (kind != CardTransactionKind::charge || existing || !usePointsOrCashback) return 0;
+    if (kind != transactions::CardTransactionKind::charge || existing || !usePointsOrCashback) return 0;
     const auto typed = typedRewardAmount(in);
     if (!typed || !(*typed > 0)) return 0;
     return std::min(*typed, rewardAvailable(in));
@@ -475,19 +475,19 @@ void CardTransactionForm::setRewardSource(RewardSource source)
 
 bool CardTransactionForm::hasReimbursedShare(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
-    if (kind != CardTransactionKind::charge || !showReimbursed) return false;
+    if (kind != transactions::CardTransactionKind::charge || !showReimbursed) return false;
     const auto value = moneyValue(reimbursed, in, rates);
     return value && *value > 0;
 }
 
-std::optional<ReimbursementDestination> CardTransactionForm::reimbursementDestination() const
+std::optional<transactions::ReimbursementDestination> CardTransactionForm::reimbursementDestination() const
 {
     if (!paybackChoice) return std::nullopt;
     switch (paybackChoice->kind) {
-    case PaybackChoice::Kind::debit: return ReimbursementDestination::line(paybackChoice->lineId);
-    case PaybackChoice::Kind::thisCard: return ReimbursementDestination::line(selectedLineId);
-    case PaybackChoice::Kind::notYet: return ReimbursementDestination::pending();
-    case PaybackChoice::Kind::cash: return ReimbursementDestination::cash();
+    case PaybackChoice::Kind::debit: return transactions::ReimbursementDestination::line(paybackChoice->lineId);
+    case PaybackChoice::Kind::thisCard: return transactions::ReimbursementDestination::line(selectedLineId);
+    case PaybackChoice::Kind::notYet: return transactions::ReimbursementDestination::pending();
+    case PaybackChoice::Kind::cash: return transactions::ReimbursementDestination::cash();
     }
     return std::nullopt;
 }
@@ -589,13 +589,13 @@ void CardTransactionForm::setChargedText(const QString& text)
     chargedEdited = true;
 }
 
-std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in, const pennrook::currency::FxRates& rates) const
+std::optional<transactions::CardTransactionDraft> CardTransactionForm::draft(const Inputs& in, const pennrook::currency::FxRates& rates) const
 {
     if (!canSave(in, rates)) return std::nullopt;
     const auto a = moneyValue(amount, in, rates);
     const CreditLine selected = selectedLine(in);
     const QString day = dayKey(date.date());
-    const bool charge = kind == CardTransactionKind::charge;
+    const bool charge = kind == transactions::CardTransactionKind::charge;
     // The exact stored amounts hold only on the card they were stored on.
     const bool sameCard = selected.id == line.id;
 
@@ -617,7 +617,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
         return {t, *t * *rate};
     };
 
-    CardTransactionDraft d;
+    transactions::CardTransactionDraft d;
     d.originalLine = line;
     d.existing = existing;
     d.selectedLine = selected;
@@ -648,7 +648,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     if (cardAmount) d.currencyAmount = charge ? *cardAmount + cardFee.value_or(0) : -*cardAmount;
     // Left exactly as stored: the stored card-currency amount, not one rebuilt from its parts.
     if (cardAmount && sameCard && existing && existing->currencyAmount && amount.isUntouched() &&
-        (existing->amount < 0) == (kind == CardTransactionKind::payment)) {
+        (existing->amount < 0) == (kind == transactions::CardTransactionKind::payment)) {
         const bool storedFee = existing->adminFee.value_or(0) > 0;
         const bool feeAsStored = charge ? (showAdminFee ? adminFee.isUntouched() : !storedFee) : !storedFee;
         if (feeAsStored) d.currencyAmount = existing->currencyAmount;

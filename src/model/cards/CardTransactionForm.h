@@ -40,7 +40,7 @@ struct PaybackChoice {
 QString maskedLabel(const CreditLine& line);
 
 // The reimbursement destination a stored charge's fields imply.
-std::optional<ReimbursementDestination> storedDestination(const Transaction& transaction);
+std::optional<transactions::ReimbursementDestination> storedDestination(const Transaction& transaction);
 
 // The card transaction form: one charge or payment on a card, new or edited, with its foreign
 // amount, points, funding card, admin fee, reimbursed share and payment with rewards. Everything
@@ -62,7 +62,7 @@ struct CardTransactionForm {
     CreditLine line;
     std::optional<Transaction> existing;
 
-    CardTransactionKind kind = CardTransactionKind::charge;
+    transactions::CardTransactionKind kind = transactions::CardTransactionKind::charge;
     spending::TxMoney amount;
     QString selectedLineId;
     QString description;
@@ -103,7 +103,7 @@ struct CardTransactionForm {
     // ---- Currencies and amounts
     QString cardCurrency(const Inputs& in) const;
     QString entryCurrency(const Inputs& in) const;
-    bool isForeignCharge() const { return kind == CardTransactionKind::charge && isForeign; }
+    bool isForeignCharge() const { return kind == transactions::CardTransactionKind::charge && isForeign; }
     bool foreignAmountMissing() const;
     // A field's base amount for what the form shows: the stored amount while untouched, else its
     // text in the card's own currency at today's rate, or display-currency money.
@@ -142,7 +142,7 @@ struct CardTransactionForm {
 
     // ---- Reimbursement
     bool hasReimbursedShare(const Inputs& in, const pennrook::currency::FxRates& rates) const;
-    std::optional<ReimbursementDestination> reimbursementDestination() const;
+    std::optional<transactions::ReimbursementDestination> reimbursementDestination() const;
 
     // ---- Validity
     bool descriptionMissing() const;
@@ -163,7 +163,7 @@ struct CardTransactionForm {
     void setChargedText(const QString& text);
 
     // What the save hands to the model; none while the form cannot be saved.
-    std::optional<CardTransactionDraft> draft(const Inputs& in, const pennrook::currency::FxRates& rates) const;
+    std::optional<transactions::CardTransactionDraft> draft(const Inputs& in, const pennrook::currency::FxRates& rates) const;
 };
 
 // An amount typed in another currency than the display one, in the display currency at today's

@@ -6,7 +6,7 @@
 
 #include "currency/FxRates.h"
 
-namespace pennrook::model {
+namespace pennrook::model::transactions {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
     return out;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

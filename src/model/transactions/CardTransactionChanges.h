@@ -13,7 +13,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::transactions {
 
 enum class CardTransactionKind { charge, payment };
 
@@ -81,4 +81,4 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& save,
                                              const pennrook::currency::FxRates& rates, const Clock& clock);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

@@ -1,6 +1,6 @@
 #include "model/transactions/NewTransactionRequest.h"
 
-namespace pennrook::model {
+namespace pennrook::model::transactions {
 
 size_t qHash(const NewTransactionRequest& request, size_t seed)
 {
@@ -9,4 +9,4 @@ size_t qHash(const NewTransactionRequest& request, size_t seed)
     return qHashMulti(seed, 0, type, request.isCardPayment);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

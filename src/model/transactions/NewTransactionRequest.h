@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace pennrook::model {
+namespace pennrook::model::transactions {
 
 // What the user asked to record, and so what the new-transaction sheet starts with: optionally a
 // line to preselect, an expense or an income, and whether it is a payment to a card.
@@ -20,4 +20,4 @@ struct NewTransactionRequest {
 };
 size_t qHash(const NewTransactionRequest& request, size_t seed = 0);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

@@ -31,7 +31,7 @@ QString paybackDescription(const QString& description, locale::AppLanguage langu
     return locale::localize(u"spending.reimbursementDescription", {{u"description", description}}, language);
 }
 
-QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
+QList<CreditLine> recordReimbursement(const std::optional<transactions::ReimbursementDestination>& destination,
                                       const QString& transactionId, const QString& lineId, const QString& day,
                                       const QList<CreditLine>& lines, const NewPayback& payback,
                                       const pennrook::currency::FxRates& rates)
@@ -44,7 +44,7 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
 
     const bool reimbursable = charge.amount > 0 && charge.reimbursedAmount && *charge.reimbursedAmount > 0;
     qsizetype receiving = -1;
-    if (reimbursable && destination && destination->kind == ReimbursementDestination::Kind::line)
+    if (reimbursable && destination && destination->kind == transactions::ReimbursementDestination::Kind::line)
         receiving = firstLinkedLine(lines, destination->lineId);
 
     // The payback recorded before, if it still exists where the charge says.
@@ -97,7 +97,7 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
         linked.reimbursedToLineId = lines[receiving].id;
         linked.reimbursedTransactionId = incomingId;
         linked.reimbursedDate = day;
-    } else if (destination->kind == ReimbursementDestination::Kind::pending) {
+    } else if (destination->kind == transactions::ReimbursementDestination::Kind::pending) {
         linked.reimbursedPending = true;
     } else {
         // Cash, or a line that no longer exists: received on the day, nowhere in particular.
@@ -124,7 +124,7 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
 
 }  // namespace pennrook::model::TransactionLinks
 
-namespace pennrook::model {
+namespace pennrook::model::transactions {
 
 std::optional<ReimbursementDestination> reimbursementDestination(const Transaction& t)
 {
@@ -144,4 +144,4 @@ QList<CreditLine> reimbursementLines(const std::optional<QString>& excludingId, 
     return out;
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

@@ -14,6 +14,8 @@ struct FxRates;
 
 namespace pennrook::model {
 
+namespace transactions {
+
 // Where the reimbursed share of a charge came back: into one of the user's lines, not yet, or in
 // cash.
 struct ReimbursementDestination {
@@ -26,6 +28,8 @@ struct ReimbursementDestination {
     static ReimbursementDestination cash() { return {Kind::cash, {}}; }
     bool operator==(const ReimbursementDestination&) const = default;
 };
+
+}  // namespace transactions
 
 namespace TransactionLinks {
 
@@ -42,7 +46,7 @@ struct NewPayback {
 // positive reimbursed share ends with no link at all; a destination line that no longer exists
 // counts as cash. Lines unchanged when the charge is not found. Lines that nothing touches keep
 // their storage.
-QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
+QList<CreditLine> recordReimbursement(const std::optional<transactions::ReimbursementDestination>& destination,
                                       const QString& transactionId, const QString& lineId, const QString& day,
                                       const QList<CreditLine>& lines, const NewPayback& payback,
                                       const pennrook::currency::FxRates& rates);
@@ -52,6 +56,8 @@ QString paybackDescription(const QString& description, locale::AppLanguage langu
 
 }  // namespace TransactionLinks
 
+namespace transactions {
+
 // Where the reimbursed share of a charge came back, as the charge records it: none unless it is a
 // purchase with a reimbursed share above 0; then pending, into a line, or in cash (a received day
 // without a line).
@@ -59,5 +65,7 @@ std::optional<ReimbursementDestination> reimbursementDestination(const Transacti
 // The lines that can take a reimbursement: debit lines (cash wallets among them) in stored order,
 // without the line of `excludingId`.
 QList<CreditLine> reimbursementLines(const std::optional<QString>& excludingId, const QList<CreditLine>& lines);
+
+}  // namespace transactions
 
 }  // namespace pennrook::model

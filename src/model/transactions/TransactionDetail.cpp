@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace pennrook::model::TransactionDetail {
+namespace pennrook::model::transactions {
 
 namespace {
 
@@ -45,7 +45,7 @@ Detail manualDetail(const SpendingEntry& e, const AppData& data, const pennrook:
     d.date = e.date;
     d.createdAt = e.createdAt;
     d.subcategory = e.subcategory;
-    d.style = TransactionDetail::categoryStyle(e.type, e.category);
+    d.style = transactions::categoryStyle(e.type, e.category);
     d.categoryLabel = label;
     if (e.depositCreditLineId) d.card = findLine(*e.depositCreditLineId, data);
     d.cardLabel = detailText(u"spending.depositTo");
@@ -117,7 +117,7 @@ Style entryCategoryStyle(const Transaction& t)
 {
     if (t.category == u"credit_card_payment")
         return {detailText(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
-    if (t.category && !t.category->isEmpty()) return TransactionDetail::categoryStyle(SpendingType::expense, *t.category);
+    if (t.category && !t.category->isEmpty()) return transactions::categoryStyle(SpendingType::expense, *t.category);
     const categories::TransactionIcon icon = categories::cardTransactionIcon(t);
     return {detailText(u"spending.other"), icon.symbol, icon.color};
 }
@@ -191,7 +191,7 @@ std::optional<QString> receivedInText(const Reimbursement& r)
     } else {
         return std::nullopt;
     }
-    if (r.date) where += QStringLiteral(" \u00B7 ") + TransactionTexts::shortDayLabel(*r.date);
+    if (r.date) where += QStringLiteral(" \u00B7 ") + transactions::shortDayLabel(*r.date);
     return where;
 }
 
@@ -236,12 +236,12 @@ QList<Row> rows(const Detail& d, const RowContext& context)
     if (context.cardRecord && isBillableCharge(context.cardRecord->second, context.cardRecord->first))
         add(Kind::billingStatus, detailText(u"spending.billingStatus"), {})->line = context.cardRecord->first;
 
-    const auto added = d.createdAt ? TransactionTexts::timestampDayAndTime(*d.createdAt, context.zone) : std::nullopt;
+    const auto added = d.createdAt ? transactions::timestampDayAndTime(*d.createdAt, context.zone) : std::nullopt;
     if (!added || added->first != d.date.left(10))
-        add(Kind::date, detailText(u"spending.dateLabel"), TransactionTexts::longDayLabel(d.date));
+        add(Kind::date, detailText(u"spending.dateLabel"), transactions::longDayLabel(d.date));
     if (added)
         add(Kind::added, detailText(u"spending.detailAdded"),
-            TransactionTexts::longDayLabel(added->first) + QStringLiteral(", ") + added->second);
+            transactions::longDayLabel(added->first) + QStringLiteral(", ") + added->second);
     return out;
 }
 
@@ -272,4 +272,4 @@ QList<PaybackChoice> paybackChoices(const Reimbursement& r, const std::optional<
     return out;
 }
 
-}  // namespace pennrook::model::TransactionDetail
+}  // namespace pennrook::model::transactions

@@ -16,7 +16,7 @@
 
 // What the transaction detail sheet shows about one transaction, worked out again from the current
 // document every time the sheet draws.
-namespace pennrook::model::TransactionDetail {
+namespace pennrook::model::transactions {
 
 // The symbol, colour and label of a record's category. Without a colour the accent of the moment
 // colours it (a card payment).
@@ -143,4 +143,4 @@ struct PaybackChoice {
 };
 QList<PaybackChoice> paybackChoices(const Reimbursement& reimbursement, const std::optional<AppData>& document);
 
-}  // namespace pennrook::model::TransactionDetail
+}  // namespace pennrook::model::transactions

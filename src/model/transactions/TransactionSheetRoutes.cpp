@@ -2,7 +2,7 @@
 
 #include "model/transactions/TransactionDetail.h"
 
-namespace pennrook::model::TransactionSheetRoutes {
+namespace pennrook::model::transactions {
 
 std::optional<CreditLine> newTransactionCardLine(const std::optional<AppData>& document,
                                                  const NewTransactionRequest& request,
@@ -60,7 +60,7 @@ std::optional<EditRecord> resolveEdit(const TransactionTarget& target, const std
             }
         return std::nullopt;
     }
-    const auto found = TransactionDetail::cardRecord(document, target);
+    const auto found = transactions::cardRecord(document, target);
     if (!found) return std::nullopt;
     record.line = found->first;
     record.transaction = found->second;
@@ -78,4 +78,4 @@ std::optional<EditRecord> resolveEdit(const TransactionTarget& target, const std
     return record;
 }
 
-}  // namespace pennrook::model::TransactionSheetRoutes
+}  // namespace pennrook::model::transactions

@@ -11,7 +11,7 @@
 // Which form the new- and edit-transaction sheets show: they draw nothing of their own, they pick
 // the manual entry form, the card transaction form, or an asset form, from the request or the
 // target and the document.
-namespace pennrook::model::TransactionSheetRoutes {
+namespace pennrook::model::transactions {
 
 // The card line whose card form the new-transaction sheet shows, or none for the manual entry
 // form. `switchedToCard` is the line the user moved an expense to from the entry form; once set,
@@ -45,4 +45,4 @@ std::optional<AssetLink> assetLink(const Transaction& transaction, const QList<A
 // transaction on the line that holds it.
 std::optional<EditRecord> resolveEdit(const TransactionTarget& target, const std::optional<AppData>& document);
 
-}  // namespace pennrook::model::TransactionSheetRoutes
+}  // namespace pennrook::model::transactions

@@ -1,6 +1,6 @@
 #include "model/transactions/TransactionTarget.h"
 
-namespace pennrook::model {
+namespace pennrook::model::transactions {
 
 QString escapeIdentityPart(const QString& part)
 {
@@ -33,4 +33,4 @@ size_t qHash(const TransactionTarget& target, size_t seed)
     return qHashMulti(seed, 1, target.lineId, target.transactionId);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

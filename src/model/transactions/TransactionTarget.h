@@ -3,7 +3,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::transactions {
 
 // One existing transaction, as the transaction sheets name what they show: a manual spending
 // entry, or a transaction on a card line.
@@ -32,4 +32,4 @@ size_t qHash(const TransactionTarget& target, size_t seed = 0);
 // never comes from an identifier.
 QString escapeIdentityPart(const QString& part);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

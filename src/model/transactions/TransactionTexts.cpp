@@ -13,7 +13,7 @@
 
 #include <QtCore/QDateTime>
 
-namespace pennrook::model::TransactionTexts {
+namespace pennrook::model::transactions {
 
 QString longDayLabel(const QString& key, locale::AppLanguage language)
 {
@@ -110,4 +110,4 @@ std::optional<QString> entryAmountNote(const spending::SpendingDisplayEntry& e)
     return std::nullopt;
 }
 
-}  // namespace pennrook::model::TransactionTexts
+}  // namespace pennrook::model::transactions

@@ -16,7 +16,7 @@
 // The short texts and dates the transaction forms, the detail sheet and the history rows show:
 // dates from day keys, day labels, the day and time of a stamp, the hint under an amount typed in
 // another currency, a card's balance or remaining limit, the user's initial and a row's note.
-namespace pennrook::model::TransactionTexts {
+namespace pennrook::model::transactions {
 
 // Day keys are read by the calendar's rules.
 using ::pennrook::model::calendar::DayParts;
@@ -53,4 +53,4 @@ QString partnerInitial(const QString& username);
 // The note under a history row: an awaited payback, else an admin fee, else a received payback.
 std::optional<QString> entryAmountNote(const spending::SpendingDisplayEntry& entry);
 
-}  // namespace pennrook::model::TransactionTexts
+}  // namespace pennrook::model::transactions

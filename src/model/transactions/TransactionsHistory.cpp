@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace pennrook::model::TransactionsPage {
+namespace pennrook::model::transactions {
 
 namespace {
 
@@ -309,4 +309,4 @@ HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher)
     return view;
 }
 
-}  // namespace pennrook::model::TransactionsPage
+}  // namespace pennrook::model::transactions

@@ -19,7 +19,7 @@
 // and the flat list of items that the list view draws with its limits (31 days, 60 rows a day,
 // 8 rows an open category) and their show-all buttons. Pure; the page recomputes it when its inputs
 // change, never while painting.
-namespace pennrook::model::TransactionsPage {
+namespace pennrook::model::transactions {
 
 constexpr int kDayLimit = 31;
 constexpr qsizetype kDayRowLimit = 60;
@@ -159,4 +159,4 @@ QList<HistoryItem> historyItems(const HistoryView& view, const HistoryInputs& in
 // The key of a day's show-all in `showAllIn`.
 QString dayShowAllKey(const QString& dayKey);
 
-}  // namespace pennrook::model::TransactionsPage
+}  // namespace pennrook::model::transactions

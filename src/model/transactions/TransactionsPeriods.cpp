@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::model::TransactionsPage {
+namespace pennrook::model::transactions {
 
 namespace {
 
@@ -326,4 +326,4 @@ QString signedMoneyText(double value)
     return isolated(sign + pennrook::currency::formatMoney(std::abs(value)));
 }
 
-}  // namespace pennrook::model::TransactionsPage
+}  // namespace pennrook::model::transactions

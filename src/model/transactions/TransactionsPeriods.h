@@ -13,7 +13,7 @@
 // periods one can step through, the summary strip, the not-counted notice, the chart's sizes and
 // texts, the heat-map window, the currency breakdown and the six months of income against expense.
 // Pure: the page feeds them the store's cached lists and slices, never the whole document per draw.
-namespace pennrook::model::TransactionsPage {
+namespace pennrook::model::transactions {
 
 // ---- Periods -----------------------------------------------------------------------------------
 
@@ -153,4 +153,4 @@ QString isolated(const QString& text);
 // isolated.
 QString signedMoneyText(double value);
 
-}  // namespace pennrook::model::TransactionsPage
+}  // namespace pennrook::model::transactions

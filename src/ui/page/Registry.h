@@ -43,7 +43,7 @@ public:
     using PageMaker = std::function<QWidget*(app::AreaContext&, Document&, QWidget* parent)>;
     using SheetMaker = std::function<QDialog*(app::AreaContext&, Document&, const app::SheetRoute&, QWidget* parent)>;
     using NewTransactionMaker =
-        std::function<QDialog*(app::AreaContext&, Document&, const model::NewTransactionRequest&, QWidget* parent)>;
+        std::function<QDialog*(app::AreaContext&, Document&, const model::transactions::NewTransactionRequest&, QWidget* parent)>;
     using AddFormMaker = std::function<QDialog*(app::AreaContext&, Document&, app::AddForm, QWidget* parent)>;
     using EditCardMaker = std::function<QDialog*(app::AreaContext&, const model::CreditLine&, QWidget* parent)>;
     using EditAssetMaker = std::function<QDialog*(app::AreaContext&, const model::Asset&, QWidget* parent)>;

@@ -103,7 +103,7 @@ void TxCardToken::rebuildMenu()
     const auto rates = currency::FxContext::shared().snapshot();
     for (const model::CreditLine& line : m_lines) {
         QString title = maskedLabel(line);
-        if (const auto detail = model::TransactionTexts::cardPickerDetail(line, m_document, *rates))
+        if (const auto detail = model::transactions::cardPickerDetail(line, m_document, *rates))
             title += QStringLiteral(" \u00B7 ") + *detail;
         QAction* action = m_menu->addAction(ui::withoutMnemonics(title));
         action->setCheckable(true);

@@ -104,7 +104,7 @@ void TxCategoryChips::rebuild()
     chips->setObjectName(QStringLiteral("categoryChips"));
     const QStringList keys = visibleCategories(m_categories, m_category, m_showsAll);
     for (const QString& key : keys) {
-        const auto style = model::TransactionDetail::categoryStyle(m_kind, key);
+        const auto style = model::transactions::categoryStyle(m_kind, key);
         auto* chip = new ui::EntrySelectChip(style.label, styleColor(style), m_category == key);
         chip->setSystemImage(style.systemImage);
         chip->setObjectName(QStringLiteral("category:") + key);

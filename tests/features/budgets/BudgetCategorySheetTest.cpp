@@ -168,7 +168,7 @@ TEST_F(BudgetCategorySheetTest, SubcategoriesOpenAndEntriesOpenTheirSheet)
     dinner->click();
     ASSERT_TRUE(model->sheet());
     EXPECT_EQ(model->sheet()->kind, app::SheetRoute::Kind::transaction);
-    EXPECT_EQ(model->sheet()->target, model::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("dinner")));
+    EXPECT_EQ(model->sheet()->target, model::transactions::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("dinner")));
 
     // Closed again: the lines shrink out and are gone at the end.
     sheet->toggleSubcategory(QStringLiteral("Other"));

@@ -406,7 +406,7 @@ TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindo
     Q_EMIT list->clicked(inspector->historyModel()->index(1));
     ASSERT_TRUE(model->sheet());
     EXPECT_EQ(model->sheet()->identity(),
-              app::SheetRoute::transaction(model::TransactionTarget::card(QStringLiteral("visa"), QStringLiteral("x"))).identity());
+              app::SheetRoute::transaction(model::transactions::TransactionTarget::card(QStringLiteral("visa"), QStringLiteral("x"))).identity());
     inspector->editCard();
     ASSERT_TRUE(model->editingCard());
     EXPECT_EQ(model->editingCard()->id, QStringLiteral("visa"));

@@ -94,7 +94,7 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
     EXPECT_EQ(stored(QStringLiteral("bca")).transactions.first().amount, -60'000);
 
     // The edit sheet opens it as it was typed, and its delete asks first.
-    const app::SheetRoute edit = app::SheetRoute::editTransaction(model::TransactionTarget::card(QStringLiteral("visa"), charge.id));
+    const app::SheetRoute edit = app::SheetRoute::editTransaction(model::transactions::TransactionTarget::card(QStringLiteral("visa"), charge.id));
     std::unique_ptr<QDialog> dialog(windowSheet(areaContext(), store(), edit));
     auto* edited = qobject_cast<CardTransactionFormSheet*>(dialog.get());
     ASSERT_TRUE(edited);
@@ -173,20 +173,20 @@ TEST_F(CardTransactionFormSheetTest, AForeignChargeShowsTheRateItImplies)
 TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
 {
     put({card("bca", CreditLineType::debitCard), card("visa", CreditLineType::creditCard)});
-    const auto build = [&](model::NewTransactionRequest request) {
+    const auto build = [&](model::transactions::NewTransactionRequest request) {
         return std::unique_ptr<QDialog>(
             windowSheet(areaContext(), store(), app::SheetRoute::newTransaction(request)));
     };
-    model::NewTransactionRequest payment;
+    model::transactions::NewTransactionRequest payment;
     payment.isCardPayment = true;
     auto paying = build(payment);
     auto* form = qobject_cast<CardTransactionFormSheet*>(paying.get());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->form().line.id, QStringLiteral("visa"));
-    EXPECT_EQ(form->form().kind, model::CardTransactionKind::payment);
+    EXPECT_EQ(form->form().kind, model::transactions::CardTransactionKind::payment);
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("fundingMenu")));
 
-    model::NewTransactionRequest income;
+    model::transactions::NewTransactionRequest income;
     income.lineID = QStringLiteral("bca");
     income.type = model::SpendingType::income;
     EXPECT_FALSE(qobject_cast<CardTransactionFormSheet*>(build(income).get()));

@@ -306,7 +306,7 @@ TEST_F(GoalSheetsTest, DetailFollowsTheTransactionSheetItOpenedUntilItCloses)
     ASSERT_NE(s->historyCard(), nullptr);
     Q_EMIT s->historyCard()->rowActivated(0);
     ASSERT_TRUE(s->transaction());
-    EXPECT_EQ(*s->transaction(), model::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("out")));
+    EXPECT_EQ(*s->transaction(), model::transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("out")));
     ASSERT_TRUE(s->openDialog());
 
     // While it is open the sheet opens nothing else.

@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, ADroppedImageBecomesACaptureWhileEditingIsAllowed)
 TEST_F(MainWindowTest, TheSheetHostKeepsASheetOfTheSameIdentity)
 {
     using pennrook::app::SheetRoute;
-    using pennrook::model::TransactionTarget;
+    using pennrook::model::transactions::TransactionTarget;
     model->setSheet(SheetRoute::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
     ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
     QPointer<QDialog> first = window->findChild<QDialog*>(QStringLiteral("placeholderSheet"));

@@ -108,7 +108,7 @@ TEST_F(ComparisonSheet, DownToTheEntriesAndBackByTheBreadcrumbs)
     ASSERT_TRUE(eventually([&] { return sheet->detailSheet() != nullptr; }));
     auto* detail = qobject_cast<features::transactions::TransactionDetailSheet*>(sheet->detailSheet());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->target(), model::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("latte")));
+    EXPECT_EQ(detail->target(), model::transactions::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("latte")));
     ASSERT_TRUE(detail->detail());
     EXPECT_EQ(detail->detail()->amount, 12'000);
     detail->close();

@@ -23,8 +23,8 @@ using namespace featuretest;
 using features::transactions::TransactionDetailSheet;
 using model::AppData;
 using model::CreditLineType;
-using model::TransactionTarget;
-using Kind = model::TransactionDetail::Row::Kind;
+using model::transactions::TransactionTarget;
+using Kind = model::transactions::Row::Kind;
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST_F(DetailSheet, AChoiceWhileEditingIsRefusedLeavesTheChooserOpen)
     TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t")));
     sheet->startChoosingPayback();
     model->setDemo(false);  // nobody signed in: nothing may change
-    run(sheet->recordDestination(model::ReimbursementDestination::cash()));
+    run(sheet->recordDestination(model::transactions::ReimbursementDestination::cash()));
     EXPECT_TRUE(sheet->isChoosingPayback());
     EXPECT_FALSE(sheet->isWorking());
     EXPECT_EQ(charge().reimbursedPending, std::optional(true));
@@ -194,7 +194,7 @@ TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
             : transactions(transactions), folder(std::move(folder))
         {
         }
-        QDialog* openDetail(app::AreaContext& app, const model::TransactionTarget& target, QWidget* parent) const override
+        QDialog* openDetail(app::AreaContext& app, const model::transactions::TransactionTarget& target, QWidget* parent) const override
         {
             return transactions.openDetail(app, target, parent);
         }

@@ -22,7 +22,7 @@ namespace transactionFormServicesTest {
 using namespace featuretest;
 using features::CardTransactionFormSheet;
 using model::CreditLineType;
-using model::TransactionTarget;
+using model::transactions::TransactionTarget;
 
 namespace {
 

@@ -25,7 +25,7 @@ using namespace featuretest;
 using features::spending::SpendingEntryFormSheet;
 using features::transactions::NewTransactionRequest;
 using model::CreditLineType;
-using model::TransactionTarget;
+using model::transactions::TransactionTarget;
 
 namespace {
 

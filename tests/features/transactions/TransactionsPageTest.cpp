@@ -31,7 +31,7 @@ using namespace featuretest;
 using features::transactions::TransactionsHistoryModel;
 using features::transactions::TransactionsPage;
 using model::SpendingType;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 using Kind = TP::HistoryItem::Kind;
 
 namespace {

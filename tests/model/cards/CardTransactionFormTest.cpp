@@ -68,8 +68,8 @@ TEST(CardTransactionForm, AChargeWithFeeAndReimbursedShareSavesAndReopens)
     EXPECT_EQ(draft->amount, 100'000);
     EXPECT_EQ(draft->adminFee, 2'500);
     EXPECT_EQ(draft->reimbursedAmount, 60'000);
-    EXPECT_EQ(draft->destination, ReimbursementDestination::line(QStringLiteral("D")));
-    const auto out = savingCardTransaction(d, prepareCardTransactionSave(*draft, at, pennrook::locale::AppLanguage::en), {}, at);
+    EXPECT_EQ(draft->destination, transactions::ReimbursementDestination::line(QStringLiteral("D")));
+    const auto out = transactions::savingCardTransaction(d, transactions::prepareCardTransactionSave(*draft, at, pennrook::locale::AppLanguage::en), {}, at);
     ASSERT_TRUE(out);
     const Transaction stored = lineOf(*out, "A").transactions.first();
     EXPECT_EQ(stored.amount, 102'500);
@@ -82,7 +82,7 @@ TEST(CardTransactionForm, AChargeWithFeeAndReimbursedShareSavesAndReopens)
     const auto again = inputs(out->creditLines);
     const CardTransactionForm reopened =
         CardTransactionForm::open(lineOf(*out, "A"), stored, false, std::nullopt, again, {}, kNow);
-    EXPECT_EQ(reopened.kind, CardTransactionKind::charge);
+    EXPECT_EQ(reopened.kind, transactions::CardTransactionKind::charge);
     EXPECT_EQ(reopened.amount.text, QStringLiteral("100,000"));
     EXPECT_EQ(reopened.amount.initialValue, 100'000);
     EXPECT_EQ(reopened.adminFee.text, QStringLiteral("2,500"));
@@ -275,7 +275,7 @@ TEST(CardTransactionForm, PointsFollowTheProgrammeUntilTyped)
     f.amount.text = QStringLiteral("9,000,000");
     f.earnsPointsOverride = false;
     EXPECT_EQ(f.estimatedPoints(in, {}), 0);
-    f.kind = CardTransactionKind::payment;
+    f.kind = transactions::CardTransactionKind::payment;
     EXPECT_FALSE(f.showsPoints(in));
 }
 
@@ -288,7 +288,7 @@ TEST(CardTransactionForm, OpeningAStoredTransactionFillsEveryField)
     Transaction payment = tx(QStringLiteral("p"), QStringLiteral("2025-02-03"), -500'000);
     payment.channel = QStringLiteral("offline");
     const CardTransactionForm p = CardTransactionForm::open(card, payment, false, std::nullopt, in, {}, kNow);
-    EXPECT_EQ(p.kind, CardTransactionKind::payment);
+    EXPECT_EQ(p.kind, transactions::CardTransactionKind::payment);
     EXPECT_EQ(p.amount.text, QStringLiteral("500,000"));
     EXPECT_EQ(p.date.date(), QDate(2025, 2, 3));
     EXPECT_FALSE(p.isOnline);
@@ -346,7 +346,7 @@ TEST(CardTransactionForm, ASeedCarriesWhatWasTyped)
     seed.foreignAmountText = QStringLiteral("100");
     seed.chargedEdited = true;
     const CardTransactionForm f = CardTransactionForm::open(card, std::nullopt, true, seed, in, {}, kNow);
-    EXPECT_EQ(f.kind, CardTransactionKind::payment);  // the opener passes false with a seed
+    EXPECT_EQ(f.kind, transactions::CardTransactionKind::payment);  // the opener passes false with a seed
     EXPECT_TRUE(f.isForeign);
     EXPECT_TRUE(f.chargedEdited);
     EXPECT_EQ(f.amount.text, QStringLiteral("1,600,000"));

@@ -225,9 +225,9 @@ std::optional<std::string> brokenRule(const AppData& d)
     return std::nullopt;
 }
 
-CardTransactionDraft chargeDraft(Generator& g, const AppData& d)
+transactions::CardTransactionDraft chargeDraft(Generator& g, const AppData& d)
 {
-    CardTransactionDraft draft;
+    transactions::CardTransactionDraft draft;
     const CreditLine& card = d.creditLines[g.below(3)];
     draft.originalLine = draft.selectedLine = card;
     draft.amount = g.amount();
@@ -239,15 +239,15 @@ CardTransactionDraft chargeDraft(Generator& g, const AppData& d)
     if (g.chance(40)) {
         draft.reimbursedAmount = draft.amount / 2;
         const int kind = g.below(3);
-        draft.destination = kind == 0   ? ReimbursementDestination::line(g.pick(lineIds(d)))
-                            : kind == 1 ? ReimbursementDestination::cash()
-                                        : ReimbursementDestination::pending();
+        draft.destination = kind == 0   ? transactions::ReimbursementDestination::line(g.pick(lineIds(d)))
+                            : kind == 1 ? transactions::ReimbursementDestination::cash()
+                                        : transactions::ReimbursementDestination::pending();
     }
     if (g.chance(20)) {
         draft.rewardSource = RewardSource::cashback;
         draft.rewardAmount = 20'000;
     }
-    if (g.chance(10)) draft.kind = CardTransactionKind::payment;
+    if (g.chance(10)) draft.kind = transactions::CardTransactionKind::payment;
     return draft;
 }
 
@@ -369,18 +369,18 @@ AppData step(Generator& g, const AppData& d)
     const auto isCharge = [](const Transaction& t) { return t.category == QStringLiteral("foods_dining"); };
     switch (g.below(22)) {
     case 0: {  // a new charge or payment
-        const auto save = prepareCardTransactionSave(chargeDraft(g, d), clock, {});
-        return savingCardTransaction(d, save, fx, clock).value_or(d);
+        const auto save = transactions::prepareCardTransactionSave(chargeDraft(g, d), clock, {});
+        return transactions::savingCardTransaction(d, save, fx, clock).value_or(d);
     }
     case 1: {  // an edit, perhaps to another card or funding line
         const QList<Found> charges = transactions(d, isCharge);
         if (charges.isEmpty()) return d;
         const Found f = g.pick(charges);
-        CardTransactionDraft draft = chargeDraft(g, d);
+        transactions::CardTransactionDraft draft = chargeDraft(g, d);
         draft.existing = f.transaction;
         draft.originalLine = *lineNamed(d, f.lineId);
         if (g.chance(70)) draft.selectedLine = draft.originalLine;
-        return savingCardTransaction(d, prepareCardTransactionSave(draft, clock, {}), fx, clock).value_or(d);
+        return transactions::savingCardTransaction(d, transactions::prepareCardTransactionSave(draft, clock, {}), fx, clock).value_or(d);
     }
     case 2: {  // a manual entry, new or edited, perhaps turned into a card charge
         spending::SpendingEntryDraft draft;
@@ -418,7 +418,7 @@ AppData step(Generator& g, const AppData& d)
         const QList<Found> charges = transactions(d, isCharge);
         if (charges.isEmpty()) return d;
         const Found f = g.pick(charges);
-        const auto to = g.chance(60) ? ReimbursementDestination::line(g.pick(lineIds(d))) : ReimbursementDestination::cash();
+        const auto to = g.chance(60) ? transactions::ReimbursementDestination::line(g.pick(lineIds(d))) : transactions::ReimbursementDestination::cash();
         return d.withCreditLines(TransactionLinks::recordReimbursement(
             to, f.transaction.id, f.lineId, g.day(), d.creditLines, {rewards::newRedemptionId(), clock.nowStamp(), {}}, fx));
     }

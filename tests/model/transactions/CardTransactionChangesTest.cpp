@@ -28,9 +28,9 @@ const Transaction* find(const AppData& d, const char* lineId, const QString& id)
     return nullptr;
 }
 
-CardTransactionDraft charge(const AppData& d, const char* card, double amount)
+transactions::CardTransactionDraft charge(const AppData& d, const char* card, double amount)
 {
-    CardTransactionDraft draft;
+    transactions::CardTransactionDraft draft;
     draft.originalLine = lineOf(d, card);
     draft.selectedLine = lineOf(d, card);
     draft.amount = amount;
@@ -41,9 +41,9 @@ CardTransactionDraft charge(const AppData& d, const char* card, double amount)
 }
 
 // The draft of the form reopened on the stored transaction.
-CardTransactionDraft editOf(const AppData& d, const char* card, const QString& id)
+transactions::CardTransactionDraft editOf(const AppData& d, const char* card, const QString& id)
 {
-    CardTransactionDraft draft = charge(d, card, 0);
+    transactions::CardTransactionDraft draft = charge(d, card, 0);
     draft.existing = *find(d, card, id);
     draft.amount = draft.existing->amount - draft.existing->adminFee.value_or(0);
     draft.date = draft.existing->date;
@@ -52,9 +52,9 @@ CardTransactionDraft editOf(const AppData& d, const char* card, const QString& i
     return draft;
 }
 
-AppData saved(const AppData& d, const CardTransactionDraft& draft, const pennrook::currency::FxRates& r = {})
+AppData saved(const AppData& d, const transactions::CardTransactionDraft& draft, const pennrook::currency::FxRates& r = {})
 {
-    const auto out = savingCardTransaction(d, prepareCardTransactionSave(draft, at, pennrook::locale::AppLanguage::en), r, at);
+    const auto out = transactions::savingCardTransaction(d, transactions::prepareCardTransactionSave(draft, at, pennrook::locale::AppLanguage::en), r, at);
     EXPECT_TRUE(out.has_value());
     return out.value_or(d);
 }
@@ -66,7 +66,7 @@ AppData saved(const AppData& d, const CardTransactionDraft& draft, const pennroo
 TEST(CardTransactionChanges, AChargeAndItsFundingMirrorThroughEveryEdit)
 {
     AppData d = wallet();
-    CardTransactionDraft draft = charge(d, "A", 100'000);
+    transactions::CardTransactionDraft draft = charge(d, "A", 100'000);
     draft.adminFee = 2'500;
     draft.fundedByDebitCard = QStringLiteral("D");
     d = saved(d, draft);
@@ -133,7 +133,7 @@ TEST(CardTransactionChanges, AnEditStaysInItsPlaceAndANewOneLeads)
     d.creditLines[0].transactions = {tx("t1", "2025-03-01", 10), tx("t2", "2025-03-02", 20)};
     d.creditLines[0].currency = QStringLiteral("USD");
     d.creditLines[0].transactions.edit(1).currencyAmount = 0.5;
-    CardTransactionDraft draft = editOf(d, "A", QStringLiteral("t2"));
+    transactions::CardTransactionDraft draft = editOf(d, "A", QStringLiteral("t2"));
     draft.currencyAmount = 0.75;
     d = saved(d, draft, usd);
     EXPECT_EQ(lineOf(d, "A").transactions[1].id, "t2");
@@ -156,7 +156,7 @@ TEST(CardTransactionChanges, TheFundingMirrorInTheDebitLinesCurrency)
     for (const Case& c : cases) {
         AppData d = wallet();
         if (c.currency) d.creditLines[2].currency = QLatin1String(c.currency);
-        CardTransactionDraft draft = charge(d, "A", 160'000);
+        transactions::CardTransactionDraft draft = charge(d, "A", 160'000);
         draft.fundedByDebitCard = QStringLiteral("D");
         d = saved(d, draft, usd);
         EXPECT_EQ(lineOf(d, "D").transactions.first().currencyAmount, c.expected) << (c.currency ? c.currency : "none");
@@ -171,16 +171,16 @@ TEST(CardTransactionChanges, ALineThatHasGone)
     const QString id = lineOf(d, "A").transactions.first().id;
 
     // Moved to a card that no longer exists: nothing at all, not even the removal from A.
-    CardTransactionDraft moved = editOf(d, "A", id);
+    transactions::CardTransactionDraft moved = editOf(d, "A", id);
     moved.selectedLine.id = QStringLiteral("gone");
     moved.fundedByDebitCard = QStringLiteral("D");
-    EXPECT_FALSE(savingCardTransaction(d, prepareCardTransactionSave(moved, at, {}), {}, at));
-    CardTransactionDraft fresh = charge(d, "A", 1);
+    EXPECT_FALSE(transactions::savingCardTransaction(d, transactions::prepareCardTransactionSave(moved, at, {}), {}, at));
+    transactions::CardTransactionDraft fresh = charge(d, "A", 1);
     fresh.selectedLine.id = QStringLiteral("gone");
-    EXPECT_FALSE(savingCardTransaction(d, prepareCardTransactionSave(fresh, at, {}), {}, at));
+    EXPECT_FALSE(transactions::savingCardTransaction(d, transactions::prepareCardTransactionSave(fresh, at, {}), {}, at));
 
     // A funding line that has gone: saved unfunded, no mirror anywhere.
-    CardTransactionDraft unfunded = charge(d, "A", 1);
+    transactions::CardTransactionDraft unfunded = charge(d, "A", 1);
     unfunded.fundedByDebitCard = QStringLiteral("gone");
     const AppData out = saved(d, unfunded);
     EXPECT_FALSE(lineOf(out, "A").transactions.first().fundedByDebitLineId);
@@ -192,7 +192,7 @@ TEST(CardTransactionChanges, ALineThatHasGone)
     AppData movedElsewhere = d;
     movedElsewhere.creditLines[1].transactions = movedElsewhere.creditLines[0].transactions;
     movedElsewhere.creditLines[0].transactions.clear();
-    CardTransactionDraft late = editOf(d, "A", id);
+    transactions::CardTransactionDraft late = editOf(d, "A", id);
     late.selectedLine = lineOf(d, "B");
     const AppData once = saved(movedElsewhere, late);
     EXPECT_EQ(lineOf(once, "B").transactions.size(), 1);
@@ -201,7 +201,7 @@ TEST(CardTransactionChanges, ALineThatHasGone)
     // An edit of a transaction deleted meanwhile writes no orphan mirror.
     AppData deleted = d;
     deleted.creditLines[0].transactions.clear();
-    CardTransactionDraft edit = editOf(d, "A", id);
+    transactions::CardTransactionDraft edit = editOf(d, "A", id);
     edit.fundedByDebitCard = QStringLiteral("D");
     EXPECT_EQ(saved(deleted, edit), deleted);
 }
@@ -209,9 +209,9 @@ TEST(CardTransactionChanges, ALineThatHasGone)
 TEST(CardTransactionChanges, TheReimbursedShareAndItsPayback)
 {
     AppData d = wallet();
-    CardTransactionDraft draft = charge(d, "A", 300'000);
+    transactions::CardTransactionDraft draft = charge(d, "A", 300'000);
     draft.reimbursedAmount = 100'000;
-    draft.destination = ReimbursementDestination::line(QStringLiteral("R"));
+    draft.destination = transactions::ReimbursementDestination::line(QStringLiteral("R"));
     d = saved(d, draft);
     const Transaction c = lineOf(d, "A").transactions.first();
     ASSERT_EQ(lineOf(d, "R").transactions.size(), 1);
@@ -224,14 +224,14 @@ TEST(CardTransactionChanges, TheReimbursedShareAndItsPayback)
 
     // Saved again to the same line: the payback keeps its id.
     draft = editOf(d, "A", c.id);
-    draft.destination = ReimbursementDestination::line(QStringLiteral("R"));
+    draft.destination = transactions::ReimbursementDestination::line(QStringLiteral("R"));
     d = saved(d, draft);
     ASSERT_EQ(lineOf(d, "R").transactions.size(), 1);
     EXPECT_EQ(lineOf(d, "R").transactions.first().id, payback.id);
 
     // Cash: the payback goes, the day stays.
     draft = editOf(d, "A", c.id);
-    draft.destination = ReimbursementDestination::cash();
+    draft.destination = transactions::ReimbursementDestination::cash();
     d = saved(d, draft);
     EXPECT_TRUE(lineOf(d, "R").transactions.isEmpty());
     EXPECT_EQ(find(d, "A", c.id)->reimbursedDate, std::optional<QString>("2025-03-08"));
@@ -255,7 +255,7 @@ TEST(CardTransactionChanges, APlainAssetFollowsTheNetAmountOfAnEdit)
         moved.description = QStringLiteral("Top up");
         moved.assetId = QStringLiteral("gold");
         d.creditLines[0].transactions = {moved};
-        CardTransactionDraft draft = editOf(d, "A", QStringLiteral("m"));
+        transactions::CardTransactionDraft draft = editOf(d, "A", QStringLiteral("m"));
         draft.amount = c.newAmount;
         draft.description = c.description;
         const AppData out = saved(d, draft);
@@ -286,7 +286,7 @@ TEST(CardTransactionChanges, ANewChargePaidPartlyWithRewards)
         d.creditLines[0].pointsProgram->enabled = true;
         d.creditLines[0].pointsProgram->adjustment = 200'000;
         d.creditLines[0].pointsProgram->rupiahPerPoint = 1.5;
-        CardTransactionDraft draft = charge(d, "A", 300'000);
+        transactions::CardTransactionDraft draft = charge(d, "A", 300'000);
         draft.rewardSource = c.source;
         draft.rewardAmount = c.rewardAmount;
         const AppData out = saved(d, draft);
@@ -311,9 +311,9 @@ TEST(CardTransactionChanges, ANewChargePaidPartlyWithRewards)
     // An edit never pays with rewards again.
     AppData d = wallet();
     d.creditLines[0].transactions = {tx("t", "2025-03-01", 10)};
-    CardTransactionDraft edit = editOf(d, "A", QStringLiteral("t"));
+    transactions::CardTransactionDraft edit = editOf(d, "A", QStringLiteral("t"));
     edit.rewardAmount = 5;
-    EXPECT_EQ(prepareCardTransactionSave(edit, at, {}).rewardAmount, 0);
+    EXPECT_EQ(transactions::prepareCardTransactionSave(edit, at, {}).rewardAmount, 0);
 }
 
 TEST(CardTransactionChanges, TheStoredTransactionFromTheDraft)
@@ -329,28 +329,28 @@ TEST(CardTransactionChanges, TheStoredTransactionFromTheDraft)
     stored.fundedByDebitTransactionId = QStringLiteral("mirror");
     d.creditLines[0].transactions = {stored};
 
-    CardTransactionDraft payment = charge(d, "A", 500'000);
-    payment.kind = CardTransactionKind::payment;
+    transactions::CardTransactionDraft payment = charge(d, "A", 500'000);
+    payment.kind = transactions::CardTransactionKind::payment;
     payment.rewardAmount = 9;
     payment.foreignAmount = 12;
     payment.pointsOverride = 4;
-    const CardTransactionSave p = prepareCardTransactionSave(payment, at, {});
+    const transactions::CardTransactionSave p = transactions::prepareCardTransactionSave(payment, at, {});
     EXPECT_EQ(p.transaction.amount, -500'000);
     EXPECT_FALSE(p.transaction.category || p.transaction.subcategory);
     EXPECT_FALSE(p.transaction.foreignAmount);  // without a foreign currency
     EXPECT_FALSE(p.transaction.pointsOverride || p.transaction.earnsPoints || p.transaction.doubledOverride);
     EXPECT_EQ(p.rewardAmount, 0);
 
-    CardTransactionDraft points = charge(d, "A", 1);
+    transactions::CardTransactionDraft points = charge(d, "A", 1);
     points.showPoints = true;
     points.isOnline = true;
-    const CardTransactionSave q = prepareCardTransactionSave(points, at, {});
+    const transactions::CardTransactionSave q = transactions::prepareCardTransactionSave(points, at, {});
     EXPECT_EQ(q.transaction.doubledOverride, std::optional(false));
     EXPECT_EQ(q.transaction.channel, std::optional<QString>("online"));
-    EXPECT_NE(q.transaction.id, prepareCardTransactionSave(points, at, {}).transaction.id);
+    EXPECT_NE(q.transaction.id, transactions::prepareCardTransactionSave(points, at, {}).transaction.id);
 
-    CardTransactionDraft edit = editOf(d, "A", QStringLiteral("t"));
-    const Transaction kept = prepareCardTransactionSave(edit, at, {}).transaction;
+    transactions::CardTransactionDraft edit = editOf(d, "A", QStringLiteral("t"));
+    const Transaction kept = transactions::prepareCardTransactionSave(edit, at, {}).transaction;
     EXPECT_EQ(kept.id, "t");
     EXPECT_EQ(kept.createdAt, stored.createdAt);
     EXPECT_EQ(kept.earnsCashback, std::optional(true));
@@ -359,7 +359,7 @@ TEST(CardTransactionChanges, TheStoredTransactionFromTheDraft)
     EXPECT_EQ(kept.billed, std::optional(true));
     EXPECT_EQ(kept.fundedByDebitTransactionId, std::optional<QString>("mirror"));
     edit.fundedByDebitCard = QStringLiteral("E");
-    EXPECT_FALSE(prepareCardTransactionSave(edit, at, {}).transaction.fundedByDebitTransactionId);
+    EXPECT_FALSE(transactions::prepareCardTransactionSave(edit, at, {}).transaction.fundedByDebitTransactionId);
 }
 
 }  // namespace cardTransactionChangesTest

@@ -23,7 +23,7 @@ QList<CreditLine> lines(std::optional<double> reimbursed = 100'000)
             line("S", CreditLineType::debitCard), line("quiet", CreditLineType::creditCard, 0, {tx("q", "d", 1)})};
 }
 
-QList<CreditLine> record(const std::optional<ReimbursementDestination>& to, const QList<CreditLine>& in,
+QList<CreditLine> record(const std::optional<transactions::ReimbursementDestination>& to, const QList<CreditLine>& in,
                          const char* newId = "IN1")
 {
     return Links::recordReimbursement(to, QStringLiteral("charge"), QStringLiteral("card"), day, in,
@@ -37,7 +37,7 @@ const Transaction& charge(const QList<CreditLine>& l) { return l[0].transactions
 TEST(ReimbursementLinks, PaidBackIntoALineThenMovedThenCashThenPending)
 {
     const QList<CreditLine> start = lines();
-    QList<CreditLine> l = record(ReimbursementDestination::line(QStringLiteral("R")), start);
+    QList<CreditLine> l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), start);
     ASSERT_EQ(l[1].transactions.size(), 1);
     const Transaction in = l[1].transactions[0];
     EXPECT_EQ(in.id, "IN1");
@@ -53,24 +53,24 @@ TEST(ReimbursementLinks, PaidBackIntoALineThenMovedThenCashThenPending)
 
     // The same line again: same id and creation time, rewritten.
     l[0].transactions.edit(0).reimbursedAmount = 120'000;
-    l = record(ReimbursementDestination::line(QStringLiteral("R")), l, "IN2");
+    l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), l, "IN2");
     ASSERT_EQ(l[1].transactions.size(), 1);
     EXPECT_EQ(l[1].transactions[0].id, "IN1");
     EXPECT_EQ(l[1].transactions[0].createdAt, in.createdAt);
     EXPECT_EQ(l[1].transactions[0].amount, -120'000);
 
     // Another line: moved, with a new id.
-    l = record(ReimbursementDestination::line(QStringLiteral("S")), l, "IN3");
+    l = record(transactions::ReimbursementDestination::line(QStringLiteral("S")), l, "IN3");
     EXPECT_TRUE(l[1].transactions.isEmpty());
     ASSERT_EQ(l[2].transactions.size(), 1);
     EXPECT_EQ(charge(l).reimbursedTransactionId, std::optional<QString>("IN3"));
 
-    l = record(ReimbursementDestination::cash(), l);
+    l = record(transactions::ReimbursementDestination::cash(), l);
     EXPECT_TRUE(l[2].transactions.isEmpty());
     EXPECT_EQ(charge(l).reimbursedDate, std::optional(day));
     EXPECT_FALSE(charge(l).reimbursedToLineId || charge(l).reimbursedTransactionId || charge(l).reimbursedPending);
 
-    l = record(ReimbursementDestination::pending(), l);
+    l = record(transactions::ReimbursementDestination::pending(), l);
     EXPECT_EQ(charge(l).reimbursedPending, std::optional(true));
     EXPECT_FALSE(charge(l).reimbursedDate);
 }
@@ -79,17 +79,17 @@ TEST(ReimbursementLinks, WhatCannotBePaidBack)
 {
     // No positive share: no link and no payback, whatever the destination.
     for (const std::optional<double>& share : {std::optional<double>(), std::optional<double>(0.0)}) {
-        const QList<CreditLine> l = record(ReimbursementDestination::line(QStringLiteral("R")), lines(share));
+        const QList<CreditLine> l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), lines(share));
         EXPECT_TRUE(l[1].transactions.isEmpty());
         EXPECT_FALSE(charge(l).reimbursedDate || charge(l).reimbursedPending || charge(l).reimbursedToLineId);
     }
     // A receiving line deleted meanwhile counts as cash.
-    const QList<CreditLine> gone = record(ReimbursementDestination::line(QStringLiteral("gone")), lines());
+    const QList<CreditLine> gone = record(transactions::ReimbursementDestination::line(QStringLiteral("gone")), lines());
     EXPECT_EQ(charge(gone).reimbursedDate, std::optional(day));
     EXPECT_FALSE(charge(gone).reimbursedToLineId);
     // A charge or line that is not there: unchanged.
     const QList<CreditLine> before = lines();
-    EXPECT_TRUE(Links::recordReimbursement(ReimbursementDestination::cash(), QStringLiteral("nope"), QStringLiteral("card"),
+    EXPECT_TRUE(Links::recordReimbursement(transactions::ReimbursementDestination::cash(), QStringLiteral("nope"), QStringLiteral("card"),
                                            day, before, {}, usd)
                     .isSharedWith(before));
 }
@@ -104,12 +104,12 @@ TEST(ReimbursementLinks, APaybackInTheReceivingLinesCurrency)
     for (const Case& c : cases) {
         QList<CreditLine> l = lines();
         l[1].currency = QLatin1String(c.currency);
-        l = record(ReimbursementDestination::line(QStringLiteral("R")), l);
+        l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), l);
         EXPECT_EQ(l[1].transactions[0].currencyAmount, c.fresh) << c.currency;
         // Written again in place (a changed share), it is worked out again as a new one would be,
         // not left without: the line's balance would otherwise follow each day's rate.
         l[0].transactions.edit(0).reimbursedAmount = 160'000;
-        l = record(ReimbursementDestination::line(QStringLiteral("R")), l);
+        l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), l);
         ASSERT_EQ(l[1].transactions.size(), 1);
         EXPECT_EQ(l[1].transactions[0].id, QStringLiteral("IN1")) << c.currency;
         const std::optional<double> again =
@@ -127,7 +127,7 @@ TEST(ReimbursementLinks, DestinationOfAChargeAndLinesThatCanTakeIt)
         std::optional<bool> pending;
         std::optional<QString> toLine;
         std::optional<QString> date;
-        std::optional<ReimbursementDestination> expected;
+        std::optional<transactions::ReimbursementDestination> expected;
     };
     const auto R = std::optional<QString>(QStringLiteral("R"));
     const auto D = std::optional<QString>(QStringLiteral("2025-03-02"));
@@ -135,9 +135,9 @@ TEST(ReimbursementLinks, DestinationOfAChargeAndLinesThatCanTakeIt)
         {"payment", -100, 50.0, true, {}, {}, std::nullopt},
         {"no share", 100, std::nullopt, true, {}, {}, std::nullopt},
         {"zero share", 100, 0.0, true, {}, {}, std::nullopt},
-        {"pending wins over a line", 100, 50.0, true, R, D, ReimbursementDestination::pending()},
-        {"into a line", 100, 50.0, false, R, D, ReimbursementDestination::line(QStringLiteral("R"))},
-        {"cash", 100, 50.0, std::nullopt, {}, D, ReimbursementDestination::cash()},
+        {"pending wins over a line", 100, 50.0, true, R, D, transactions::ReimbursementDestination::pending()},
+        {"into a line", 100, 50.0, false, R, D, transactions::ReimbursementDestination::line(QStringLiteral("R"))},
+        {"cash", 100, 50.0, std::nullopt, {}, D, transactions::ReimbursementDestination::cash()},
         {"untracked", 100, 50.0, std::nullopt, {}, {}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -146,7 +146,7 @@ TEST(ReimbursementLinks, DestinationOfAChargeAndLinesThatCanTakeIt)
         t.reimbursedPending = c.pending;
         t.reimbursedToLineId = c.toLine;
         t.reimbursedDate = c.date;
-        EXPECT_EQ(reimbursementDestination(t), c.expected) << c.name;
+        EXPECT_EQ(transactions::reimbursementDestination(t), c.expected) << c.name;
     }
 
     QList<CreditLine> all = {line("card", CreditLineType::creditCard), line("D1", CreditLineType::debitCard),
@@ -157,8 +157,8 @@ TEST(ReimbursementLinks, DestinationOfAChargeAndLinesThatCanTakeIt)
         for (const CreditLine& x : l) out << x.id;
         return out;
     };
-    EXPECT_EQ(ids(reimbursementLines(std::nullopt, all)), (QStringList{"D1", "D2"}));
-    EXPECT_EQ(ids(reimbursementLines(QStringLiteral("D1"), all)), (QStringList{"D2"}));
+    EXPECT_EQ(ids(transactions::reimbursementLines(std::nullopt, all)), (QStringList{"D1", "D2"}));
+    EXPECT_EQ(ids(transactions::reimbursementLines(QStringLiteral("D1"), all)), (QStringList{"D2"}));
 }
 
 }  // namespace reimbursementLinksTest

@@ -14,7 +14,7 @@ namespace transactionDetailTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace Detail = pennrook::model::TransactionDetail;
+namespace Detail = pennrook::model::transactions;
 using pennrook::currency::FxRates;
 using Kind = Detail::Row::Kind;
 
@@ -69,17 +69,17 @@ TEST_F(TransactionDetailTest, CardRecordFollowsATransactionThatMoved)
                                     line("B", CreditLineType::creditCard, 0, {purchase("x", 2), purchase("y", 3)})});
     const std::optional<AppData> doc = d;
     const auto at = [&](const char* lineId, const char* txId) {
-        return Detail::cardRecord(doc, TransactionTarget::card(QLatin1String(lineId), QLatin1String(txId)));
+        return Detail::cardRecord(doc, transactions::TransactionTarget::card(QLatin1String(lineId), QLatin1String(txId)));
     };
     EXPECT_EQ(at("B", "x")->second.amount, 2);  // the named line wins when it holds it
     EXPECT_EQ(at("gone", "x")->first.id, QStringLiteral("A"));  // else the first line that does
     EXPECT_EQ(at("A", "y")->first.id, QStringLiteral("B"));
     EXPECT_FALSE(at("A", "z"));
-    EXPECT_FALSE(Detail::cardRecord(doc, TransactionTarget::manual(QStringLiteral("x"))));
-    EXPECT_FALSE(Detail::cardRecord(std::nullopt, TransactionTarget::card(QStringLiteral("A"), QStringLiteral("x"))));
-    EXPECT_EQ(Detail::resolvedTarget(doc, TransactionTarget::card(QStringLiteral("A"), QStringLiteral("y"))),
-              TransactionTarget::card(QStringLiteral("B"), QStringLiteral("y")));
-    EXPECT_FALSE(Detail::detail(doc, TransactionTarget::card(QStringLiteral("A"), QStringLiteral("z")), {}));
+    EXPECT_FALSE(Detail::cardRecord(doc, transactions::TransactionTarget::manual(QStringLiteral("x"))));
+    EXPECT_FALSE(Detail::cardRecord(std::nullopt, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("x"))));
+    EXPECT_EQ(Detail::resolvedTarget(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("y"))),
+              transactions::TransactionTarget::card(QStringLiteral("B"), QStringLiteral("y")));
+    EXPECT_FALSE(Detail::detail(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("z")), {}));
 }
 
 TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
@@ -106,7 +106,7 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     CreditLine debit = line("D", CreditLineType::debitCard, 0, {purchase("onDebit", 10'000)});
     const std::optional<AppData> doc = documentWith({card, debit});
     const auto detailOf = [&](const char* lineId, const char* id) {
-        return *Detail::detail(doc, TransactionTarget::card(QLatin1String(lineId), QLatin1String(id)), FxRates{});
+        return *Detail::detail(doc, transactions::TransactionTarget::card(QLatin1String(lineId), QLatin1String(id)), FxRates{});
     };
 
     const auto s = detailOf("C", "split");
@@ -146,7 +146,7 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     plain.category = QStringLiteral("foods_dining");
     plain.amount = 1;
     plain.date = QStringLiteral("2025-05-05");
-    const auto m = *Detail::detail(documentWith({}, {plain}), TransactionTarget::manual(QStringLiteral("m")), FxRates{});
+    const auto m = *Detail::detail(documentWith({}, {plain}), transactions::TransactionTarget::manual(QStringLiteral("m")), FxRates{});
     EXPECT_EQ(m.title, categories::expenseCategoryLabel(QStringLiteral("foods_dining")));
     EXPECT_EQ(m.cardLabel, QStringLiteral("Deposit to"));
 }
@@ -179,20 +179,20 @@ TEST_F(TransactionDetailTest, ShowsTheSameAmountAsTheSpendingList)
 
     for (const FxRates& r : {FxRates{}, usdMain()}) {
         for (const auto& row : spending::displayEntries(*doc, r)) {
-            const TransactionTarget target =
-                row.isCard() ? TransactionTarget::card(row.source().lineId, row.source().transactionId)
-                             : TransactionTarget::manual(row.id());
+            const transactions::TransactionTarget target =
+                row.isCard() ? transactions::TransactionTarget::card(row.source().lineId, row.source().transactionId)
+                             : transactions::TransactionTarget::manual(row.id());
             const auto d = Detail::detail(doc, target, r);
             ASSERT_TRUE(d) << row.id().toStdString();
             EXPECT_DOUBLE_EQ(d->amount, row.amount) << row.id().toStdString() << " in " << r.main.toStdString();
         }
     }
-    EXPECT_EQ(Detail::detail(doc, TransactionTarget::manual(QStringLiteral("idr")), FxRates{})->amount, 49'000);
-    const auto usd = *Detail::detail(doc, TransactionTarget::manual(QStringLiteral("usd")), usdMain());
+    EXPECT_EQ(Detail::detail(doc, transactions::TransactionTarget::manual(QStringLiteral("idr")), FxRates{})->amount, 49'000);
+    const auto usd = *Detail::detail(doc, transactions::TransactionTarget::manual(QStringLiteral("usd")), usdMain());
     EXPECT_DOUBLE_EQ(usd.amount, 160'000);
     EXPECT_FALSE(usd.nativeText);
-    EXPECT_TRUE(Detail::detail(doc, TransactionTarget::manual(QStringLiteral("eur")), usdMain())->nativeText);
-    EXPECT_FALSE(Detail::detail(doc, TransactionTarget::card(QStringLiteral("U"), QStringLiteral("t")), usdMain())->nativeText);
+    EXPECT_TRUE(Detail::detail(doc, transactions::TransactionTarget::manual(QStringLiteral("eur")), usdMain())->nativeText);
+    EXPECT_FALSE(Detail::detail(doc, transactions::TransactionTarget::card(QStringLiteral("U"), QStringLiteral("t")), usdMain())->nativeText);
 }
 
 TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
@@ -207,7 +207,7 @@ TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
     CreditLine card = line("C", CreditLineType::creditCard, 0, {t});
     card.ownerAccountId = 9;
     const std::optional<AppData> doc = documentWith({card, line("D", CreditLineType::debitCard)});
-    const TransactionTarget target = TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t"));
+    const transactions::TransactionTarget target = transactions::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t"));
     const auto d = *Detail::detail(doc, target, FxRates{});
 
     Detail::RowContext context;
@@ -251,17 +251,17 @@ TEST_F(TransactionDetailTest, WhereAPaybackWent)
     other.productName = QString();
     struct Case {
         const char* name;
-        std::optional<ReimbursementDestination> destination;
+        std::optional<transactions::ReimbursementDestination> destination;
         std::optional<CreditLine> received;
         std::optional<QString> text;
     };
     const auto may5 = std::optional<QString>(QStringLiteral("2025-05-05"));
     const Case cases[] = {
-        {"pending", ReimbursementDestination::pending(), {}, std::nullopt},
-        {"cash", ReimbursementDestination::cash(), {}, QStringLiteral("Cash \u00B7 5 May")},
-        {"this card", ReimbursementDestination::line(QStringLiteral("C")), card, QStringLiteral("This card \u00B7 5 May")},
-        {"other line", ReimbursementDestination::line(QStringLiteral("D")), other, QStringLiteral("Jago \u00B7 5 May")},
-        {"deleted line", ReimbursementDestination::line(QStringLiteral("gone")), {}, std::nullopt},
+        {"pending", transactions::ReimbursementDestination::pending(), {}, std::nullopt},
+        {"cash", transactions::ReimbursementDestination::cash(), {}, QStringLiteral("Cash \u00B7 5 May")},
+        {"this card", transactions::ReimbursementDestination::line(QStringLiteral("C")), card, QStringLiteral("This card \u00B7 5 May")},
+        {"other line", transactions::ReimbursementDestination::line(QStringLiteral("D")), other, QStringLiteral("Jago \u00B7 5 May")},
+        {"deleted line", transactions::ReimbursementDestination::line(QStringLiteral("gone")), {}, std::nullopt},
     };
     for (const Case& c : cases) {
         Detail::Reimbursement r;
@@ -278,11 +278,11 @@ TEST_F(TransactionDetailTest, WhereAPaybackWent)
     r.amount = 30'000;
     const auto choices = Detail::paybackChoices(r, documentWith({line("K", CreditLineType::creditCard), card, other}));
     ASSERT_EQ(choices.size(), 3);
-    EXPECT_EQ(choices[0].destination, ReimbursementDestination::line(QStringLiteral("D")));
+    EXPECT_EQ(choices[0].destination, transactions::ReimbursementDestination::line(QStringLiteral("D")));
     EXPECT_EQ(choices[0].meta, QStringLiteral("Balance +") + pennrook::currency::formatMoney(30'000));
-    EXPECT_EQ(choices[1].destination, ReimbursementDestination::line(QStringLiteral("C")));
+    EXPECT_EQ(choices[1].destination, transactions::ReimbursementDestination::line(QStringLiteral("C")));
     EXPECT_EQ(choices[1].meta, QStringLiteral("Your friend paid BCA Debit directly"));
-    EXPECT_EQ(choices[2].destination, ReimbursementDestination::cash());
+    EXPECT_EQ(choices[2].destination, transactions::ReimbursementDestination::cash());
     EXPECT_EQ(Detail::paybackChoices(r, documentWith({card})).size(), 2);
 
     EXPECT_EQ(Detail::pointsText(1234.5), QStringLiteral("+1,234.5 pts"));

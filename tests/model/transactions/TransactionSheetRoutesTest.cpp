@@ -9,7 +9,7 @@ namespace transactionSheetRoutesTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace Routes = pennrook::model::TransactionSheetRoutes;
+namespace Routes = pennrook::model::transactions;
 
 namespace {
 
@@ -103,22 +103,22 @@ TEST(TransactionSheetRoutes, EditSheetClassifiesTheRecord)
 
     using K = Routes::EditRecord::Kind;
     struct Case {
-        TransactionTarget target;
+        transactions::TransactionTarget target;
         std::optional<K> kind;
         const char* lineId;
     };
     const Case cases[] = {
-        {TransactionTarget::manual(QStringLiteral("entry")), K::manual, nullptr},
-        {TransactionTarget::manual(QStringLiteral("deleted")), std::nullopt, nullptr},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("plain")), K::plain, "A"},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("lot")), K::lot, "A"},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("missingLot")), K::card, "A"},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("deletedAsset")), K::card, "A"},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("bySource")), K::lot, "A"},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("bySourceCat")), K::card, "A"},
-        {TransactionTarget::card(QStringLiteral("stale"), QStringLiteral("moved")), K::card, "B"},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("moved")), K::card, "B"},
-        {TransactionTarget::card(QStringLiteral("A"), QStringLiteral("nothing")), std::nullopt, nullptr},
+        {transactions::TransactionTarget::manual(QStringLiteral("entry")), K::manual, nullptr},
+        {transactions::TransactionTarget::manual(QStringLiteral("deleted")), std::nullopt, nullptr},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("plain")), K::plain, "A"},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("lot")), K::lot, "A"},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("missingLot")), K::card, "A"},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("deletedAsset")), K::card, "A"},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("bySource")), K::lot, "A"},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("bySourceCat")), K::card, "A"},
+        {transactions::TransactionTarget::card(QStringLiteral("stale"), QStringLiteral("moved")), K::card, "B"},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("moved")), K::card, "B"},
+        {transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("nothing")), std::nullopt, nullptr},
     };
     for (const Case& c : cases) {
         const auto r = Routes::resolveEdit(c.target, d);
@@ -129,9 +129,9 @@ TEST(TransactionSheetRoutes, EditSheetClassifiesTheRecord)
             EXPECT_EQ(r->line.id, QLatin1String(c.lineId)) << c.target.identity().toStdString();
         }
     }
-    EXPECT_EQ(Routes::resolveEdit(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("lot")), d)->lot.id,
+    EXPECT_EQ(Routes::resolveEdit(transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("lot")), d)->lot.id,
               QStringLiteral("L1"));
-    EXPECT_FALSE(Routes::resolveEdit(TransactionTarget::manual(QStringLiteral("entry")), std::nullopt));
+    EXPECT_FALSE(Routes::resolveEdit(transactions::TransactionTarget::manual(QStringLiteral("entry")), std::nullopt));
 }
 
 }  // namespace transactionSheetRoutesTest

@@ -11,7 +11,7 @@ namespace transactionTextsTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace Texts = pennrook::model::TransactionTexts;
+namespace Texts = pennrook::model::transactions;
 using pennrook::locale::AppLanguage;
 
 TEST(TransactionTexts, DayKeysReadAsDaysWithoutRollingOver)

@@ -11,7 +11,7 @@
 namespace transactionsPageTest {
 
 using namespace pennrook::model;
-using namespace pennrook::model::TransactionsPage;
+using namespace pennrook::model::transactions;
 using Kind = HistoryItem::Kind;
 
 namespace {

@@ -23,7 +23,7 @@ public:
     virtual ~TransactionServices() = default;
 
     // A transaction's detail sheet, shown.
-    virtual QDialog* openDetail(app::AreaContext& app, const model::TransactionTarget& target, QWidget* parent) const = 0;
+    virtual QDialog* openDetail(app::AreaContext& app, const model::transactions::TransactionTarget& target, QWidget* parent) const = 0;
     // The active account's folder of receipt pictures; none while no account is active.
     virtual std::optional<QString> receiptsFolder() const = 0;
 };

@@ -272,7 +272,7 @@ void addSpendingShots(Registry& registry)
                            Fixture& f = fixture();
                            return new features::transactions::TransactionDetailSheet(
                                &f.context, &f.store,
-                               model::TransactionTarget::card(QStringLiteral("bca-cc"), QStringLiteral("dinner")));
+                               model::transactions::TransactionTarget::card(QStringLiteral("bca-cc"), QStringLiteral("dinner")));
                        });
     registry
         .addScreen(QStringLiteral("transactions"), QStringLiteral("detail"), QStringLiteral("choosing-payback"), QSize(),
@@ -280,7 +280,7 @@ void addSpendingShots(Registry& registry)
                        Fixture& f = fixture();
                        return new features::transactions::TransactionDetailSheet(
                            &f.context, &f.store,
-                           model::TransactionTarget::card(QStringLiteral("bca-cc"), QStringLiteral("dinner")));
+                           model::transactions::TransactionTarget::card(QStringLiteral("bca-cc"), QStringLiteral("dinner")));
                    })
         .prepare = [](QWidget* w) { static_cast<features::transactions::TransactionDetailSheet*>(w)->startChoosingPayback(); };
     registry.addScreen(QStringLiteral("transactions"), QStringLiteral("detail"), QStringLiteral("foreign-received"),
@@ -288,7 +288,7 @@ void addSpendingShots(Registry& registry)
                            Fixture& f = fixture();
                            return new features::transactions::TransactionDetailSheet(
                                &f.context, &f.store,
-                               model::TransactionTarget::card(QStringLiteral("jenius-usd"), QStringLiteral("hotel")));
+                               model::transactions::TransactionTarget::card(QStringLiteral("jenius-usd"), QStringLiteral("hotel")));
                        });
 
     registry.addScreen(QStringLiteral("spending"), QStringLiteral("heatmap"), QStringLiteral("expenses"), QSize(760, 560), [] {

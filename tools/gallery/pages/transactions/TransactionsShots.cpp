@@ -22,7 +22,7 @@ using model::CreditLineType;
 using model::SpendingEntry;
 using model::SpendingType;
 using model::Transaction;
-namespace TP = model::TransactionsPage;
+namespace TP = model::transactions;
 
 const QDate kPageToday(2025, 3, 20);
 
