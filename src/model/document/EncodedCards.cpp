@@ -122,12 +122,20 @@ struct EncodedCards::Card {
 
 namespace {
 
-// Runs put together transaction by transaction, each one closed once it holds `kRunLength`.
+// Runs put together transaction by transaction, each one closed once it holds `kRunLength`. A run
+// is given room for `bytesPerRun` at once: the text of a run is written without growing.
 class RunsBuilder {
 public:
+    explicit RunsBuilder(qsizetype bytesPerRun) : m_bytesPerRun(bytesPerRun) {}
+
     void add(QByteArrayView text, qsizetype values, const checking::IdEntry& id)
     {
-        if (!m_run) m_run = std::make_shared<EncodedTransactionRun>();
+        if (!m_run) {
+            m_run = std::make_shared<EncodedTransactionRun>();
+            m_run->bytes.reserve(m_bytesPerRun);
+            m_run->pieces.reserve(size_t(kRunLength));
+            m_run->ids.reserve(size_t(kRunLength));
+        }
         if (!m_run->pieces.empty()) m_run->bytes.append(',');
         m_run->pieces.push_back({m_run->bytes.size(), text.size(), values});
         m_run->bytes.append(text);
@@ -150,11 +158,10 @@ public:
 private:
     void close()
     {
-        if (!m_run) return;
-        m_run->bytes.squeeze();
-        m_runs.push_back(std::move(m_run));
+        if (m_run) m_runs.push_back(std::move(m_run));
     }
 
+    qsizetype m_bytesPerRun;
     std::shared_ptr<EncodedTransactionRun> m_run;
     std::vector<std::shared_ptr<const EncodedTransactionRun>> m_runs;
 };
@@ -539,7 +546,13 @@ std::optional<FollowedCard> followEdit(const CreditLine& line, const std::shared
         out.removed.add(e.id(k));
         removedValues += e.piece(k).values;
     }
-    RunsBuilder runs;
+    // Room for the longest run the change reached and what it puts in, but no more than a run as
+    // long as the card's are on average, and some, when it puts in many.
+    qsizetype bytesPerRun = checked->bytes.size();
+    for (size_t r = out.firstRun; r < out.endRun; ++r)
+        bytesPerRun = std::max(bytesPerRun, e.runs[r]->bytes.size() + checked->bytes.size());
+    const qsizetype average = (e.size + checked->bytes.size()) / std::max<qsizetype>(now.size(), 1);
+    RunsBuilder runs(std::min(bytesPerRun, average * kRunLength * 5 / 4 + 256));
     for (size_t r = 0; r < out.firstRun; ++r) runs.add(e.runs[r]);
     const auto copy = [&](qsizetype k) { runs.add(e.text(k), e.piece(k).values, e.id(k)); };
     const qsizetype spanBegin = out.firstRun < out.endRun ? e.starts[out.firstRun] : from;
@@ -668,7 +681,11 @@ std::optional<qsizetype> encodeReusing(const AppData& document, EncodedText* out
                 made->line = line;
                 made->head = card->bytes.first(card->headEnd);
                 made->tail = card->bytes.sliced(card->tailBegin);
-                RunsBuilder runs;
+                // Room for a run of transactions as long as the card's are on average, and some.
+                const qsizetype count = qsizetype(card->transactions.size());
+                const qsizetype runsCount = (count + kRunLength - 1) / kRunLength;
+                const qsizetype listBytes = card->tailBegin - card->headEnd;
+                RunsBuilder runs(runsCount > 0 ? listBytes / runsCount + listBytes / (runsCount * 8) + 256 : 0);
                 for (size_t t = 0; t < card->transactions.size(); ++t) {
                     const EncodedTransactionPiece& piece = card->transactions[t];
                     runs.add(QByteArrayView(card->bytes).sliced(piece.begin, piece.size), piece.values,
