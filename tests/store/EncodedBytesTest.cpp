@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace encodedBytesTest {
 
@@ -254,6 +255,54 @@ TEST(EncodedBytes, APushBodysStorageIsKeptForTheNextPushWhileItWouldFillIt)
         EXPECT_EQ(next, plain(body));
         // Only when kept can the storage be told apart: freed, the allocator may hand it out again.
         if (c.kept) EXPECT_EQ(next.constData(), storage);
+    }
+}
+
+// A push body's parts are taken on the cache writer and joined elsewhere while the writer goes on
+// with the next commit: the joined body is the plain writer's, and its storage, handed back from
+// that thread, is the next push's.
+TEST(EncodedBytes, APushBodyJoinedOffTheWriterIsThePlainBodyAndItsStorageTheNextOnes)
+{
+    const AppData pulled = generatedDocument();
+    const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
+    auto lines = edited.creditLines;
+    lines[0].transactions.edit(0).amount = std::numeric_limits<double>::infinity();
+    const AppData unwritable = edited.withCreditLines(lines);
+    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
+    struct Case {
+        const char* what;
+        PushBody body;
+    };
+    const Case cases[] = {
+        {"the state alone", {edited, revisions, std::nullopt, false}},
+        {"with the baseline", {edited, revisions, pulled, false}},
+        {"keeping mine over an empty baseline", {edited, revisions, AppData::empty(), true}},
+        {"a state that cannot be written", {unwritable, revisions, pulled, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EncodedDocumentMemo memo;
+        auto parts = store::pushBodyParts(c.body, memo);
+        const auto expected = platform::encodeJson(c.body);
+        ASSERT_EQ(parts.has_value(), expected.has_value());
+        if (!expected) {
+            EXPECT_EQ(parts.error(), expected.error());
+            continue;
+        }
+        QByteArray sent;
+        std::thread joiner([&] {
+            sent = std::move(*parts).join();
+            memo.keepPushBody(sent);
+        });
+        // The writer's next commit meanwhile.
+        const AppData next = edited.withNetWorthHistory({});
+        EXPECT_EQ(memo.encode(next)->joined(), plain(next));
+        joiner.join();
+        EXPECT_EQ(sent, *expected);
+        const char* storage = sent.constData();
+        sent = QByteArray();  // the request is gone
+        EXPECT_EQ(*store::encodePushBody(c.body, memo), *expected);
+        EXPECT_EQ(memo.takePushBuffer(16).constData(), storage);
     }
 }
 
