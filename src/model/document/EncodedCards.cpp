@@ -130,18 +130,35 @@ public:
 
     void add(QByteArrayView text, qsizetype values, const checking::IdEntry& id)
     {
-        if (!m_run) {
-            m_run = std::make_shared<EncodedTransactionRun>();
-            m_run->bytes.reserve(m_bytesPerRun);
-            m_run->pieces.reserve(size_t(kRunLength));
-            m_run->ids.reserve(size_t(kRunLength));
-        }
+        start();
         if (!m_run->pieces.empty()) m_run->bytes.append(',');
         m_run->pieces.push_back({m_run->bytes.size(), text.size(), values});
         m_run->bytes.append(text);
         m_run->ids.push_back(id);
         m_run->values += values;
         if (qsizetype(m_run->pieces.size()) >= kRunLength) close();
+    }
+    // The transactions `from` to `to` of a run of an earlier version, copied.
+    void add(const EncodedTransactionRun& run, size_t from, size_t to)
+    {
+        while (from < to) {
+            start();
+            const size_t room = size_t(kRunLength) - m_run->pieces.size();
+            const size_t end = std::min(to, from + room);
+            const auto& pieces = run.pieces;
+            const qsizetype begin = pieces[from].begin;
+            const qsizetype last = pieces[end - 1].begin + pieces[end - 1].size;
+            if (!m_run->pieces.empty()) m_run->bytes.append(',');
+            const qsizetype shift = m_run->bytes.size() - begin;
+            m_run->bytes.append(QByteArrayView(run.bytes).sliced(begin, last - begin));
+            for (size_t i = from; i < end; ++i) {
+                m_run->pieces.push_back({pieces[i].begin + shift, pieces[i].size, pieces[i].values});
+                m_run->values += pieces[i].values;
+            }
+            m_run->ids.insert(m_run->ids.end(), run.ids.begin() + qsizetype(from), run.ids.begin() + qsizetype(end));
+            if (qsizetype(m_run->pieces.size()) >= kRunLength) close();
+            from = end;
+        }
     }
     // A run of an earlier version, shared as it is.
     void add(const std::shared_ptr<const EncodedTransactionRun>& run)
@@ -156,6 +173,14 @@ public:
     }
 
 private:
+    void start()
+    {
+        if (m_run) return;
+        m_run = std::make_shared<EncodedTransactionRun>();
+        m_run->bytes.reserve(m_bytesPerRun);
+        m_run->pieces.reserve(size_t(kRunLength));
+        m_run->ids.reserve(size_t(kRunLength));
+    }
     void close()
     {
         if (m_run) m_runs.push_back(std::move(m_run));
@@ -554,15 +579,20 @@ std::optional<FollowedCard> followEdit(const CreditLine& line, const std::shared
     const qsizetype average = (e.size + checked->bytes.size()) / std::max<qsizetype>(now.size(), 1);
     RunsBuilder runs(std::min(bytesPerRun, average * kRunLength * 5 / 4 + 256));
     for (size_t r = 0; r < out.firstRun; ++r) runs.add(e.runs[r]);
-    const auto copy = [&](qsizetype k) { runs.add(e.text(k), e.piece(k).values, e.id(k)); };
-    const qsizetype spanBegin = out.firstRun < out.endRun ? e.starts[out.firstRun] : from;
-    const qsizetype spanEnd = out.firstRun < out.endRun
-                                  ? e.starts[out.endRun - 1] + qsizetype(e.runs[out.endRun - 1]->pieces.size())
-                                  : oldEnd;
-    for (qsizetype k = spanBegin; k < from; ++k) copy(k);
+    // The reached runs' transactions before the change and after it, copied run by run.
+    const auto copy = [&](qsizetype begin, qsizetype end) {
+        for (size_t r = out.firstRun; r < out.endRun; ++r) {
+            const qsizetype start = e.starts[r];
+            const qsizetype stop = start + qsizetype(e.runs[r]->pieces.size());
+            const qsizetype a = std::max(begin, start);
+            const qsizetype b = std::min(end, stop);
+            if (a < b) runs.add(*e.runs[r], size_t(a - start), size_t(b - start));
+        }
+    };
+    copy(0, from);
     for (size_t i = 0; i < checked->pieces.size(); ++i)
         runs.add(checked->text(i), checked->pieces[i].values, checked->ids[i]);
-    for (qsizetype k = oldEnd; k < spanEnd; ++k) copy(k);
+    copy(oldEnd, old.size());
     auto written = runs.take();
     out.newFirst = out.firstRun;
     out.newEnd = written.size();
