@@ -148,7 +148,9 @@ private:
         open.pop_back();
         std::lock_guard lock(s_mutex);
         s_totals.ms[phase] += spent / 1e6;
-        if (std::strcmp(phase, "writer.pushBody") == 0) s_totals.pushBodyReadyNs = wallNs();
+        // The body is ready once joined (after the writer's part).
+        if (std::strcmp(phase, "writer.pushBody") == 0 || std::strcmp(phase, "pool.pushBody.join") == 0)
+            s_totals.pushBodyReadyNs = wallNs();
     }
 
     static inline std::mutex s_mutex;
