@@ -1,5 +1,6 @@
 #include "features/admin/AdminKitInbox.h"
 
+#include "features/admin/AdminCard.h"
 #include "interface/AdminConsoleAccess.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -653,7 +654,7 @@ void AdminStatCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 18), ctx.color(T::cardSurface()));
+    paintAdminCardSurface(painter, *this, 18);
     const QRectF r = QRectF(rect()).adjusted(16, 16, -16, -16);
     const bool rtl = ctx.rightToLeft();
     ui::IconTile::paintTile(painter, QRectF(rtl ? r.right() - 26 : r.left(), r.top(), 26, 26), m_systemImage,
