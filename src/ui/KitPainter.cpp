@@ -23,6 +23,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace pennrook::ui {
 
@@ -238,8 +241,9 @@ namespace {
 int rasterAlpha(double opacity) { return (crossFadeLevel(opacity) * 255) >> 8; }
 
 // One row: to·alpha + from·(255 − alpha) per channel, rounded as the raster engine's blend rounds
-// (t + t/256 + 128) / 256, so that the pixels are the ones a copy and a blend give.
-void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int alpha)
+// (t + t/256 + 128) / 256, so that the pixels are the ones a copy and a blend give. Each step below
+// mixes what the one before left: 8 pixels at a time where the processor has AVX2, then 4, then 1.
+void mixTail(quint32* out, const quint32* from, const quint32* to, int count, int alpha)
 {
     const quint32 rest = 255 - alpha;
     int i = 0;
@@ -269,6 +273,44 @@ void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int
         u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
         out[i] = u | t;
     }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PENNROOK_WIDE_MIX 1
+// The mix of mixTail, 8 pixels at a time; what is left over goes to mixTail. Unpacking and packing
+// work within each 128-bit half alike, so the pixels come back in their order.
+__attribute__((target("avx2"))) void mixRowWide(quint32* out, const quint32* from, const quint32* to, int count, int alpha)
+{
+    const __m256i a = _mm256_set1_epi16(short(alpha));
+    const __m256i b = _mm256_set1_epi16(short(255 - alpha));
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), a),
+                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), b));
+        low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+        __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), a),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), b));
+        high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    }
+    mixTail(out + i, from + i, to + i, count - i, alpha);
+}
+#endif
+
+void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int alpha)
+{
+#if defined(PENNROOK_WIDE_MIX)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        mixRowWide(out, from, to, count, alpha);
+        return;
+    }
+#endif
+    mixTail(out, from, to, count, alpha);
 }
 
 }  // namespace
