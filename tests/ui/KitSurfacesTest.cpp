@@ -8,6 +8,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QBackingStore>
+#include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -186,8 +188,9 @@ TEST(KitSurfaces, APictureDrawnInBandsIsThePictureDrawnWhole)
 // A cross-fade's frame mixed in one pass is the frame Qt draws from the two pictures (the old one,
 // then the new one at the fade's opacity), at every opacity the painter tells apart, onto either
 // opaque target format, at pixel ratios 1 and 2, moved by whole and part pixels, under a clip and
-// under a painter already faded (those two drawn as the pictures); and where a widget paints only
-// part of itself, no pixel outside that part changes.
+// under a painter already faded (those two drawn as the pictures); in a shown window, the frame
+// lands where the widget stands; and where a widget paints only part of itself, no pixel outside
+// that part changes.
 TEST(KitSurfaces, ACrossFadeMixedInOnePassIsTheTwoPicturesDrawn)
 {
     struct Case {
@@ -266,6 +269,42 @@ TEST(KitSurfaces, ACrossFadeMixedInOnePassIsTheTwoPicturesDrawn)
     private:
         QImage m_from, m_to;
     };
+    // In a shown window, inside another widget away from the window's corner: the frame lands
+    // in the window's own pixels where the widget stands, and the widget's surroundings keep theirs.
+    {
+        QWidget window;
+        window.resize(130, 110);
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(9, 200, 90));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* inside = new QWidget(&window);
+        inside->setGeometry(11, 7, 110, 95);
+        auto* shown = new Fade(pictureOf(1, 0), pictureOf(1, 101));
+        shown->setParent(inside);
+        shown->move(6, 5);
+        shown->progress = 0.4;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        QImage expected(window.size(), QImage::Format_RGB32);
+        expected.fill(QColor(9, 200, 90));
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QPointF(17, 12), pictureOf(1, 0));
+            painter.setOpacity(0.4);
+            painter.drawImage(QPointF(17, 12), pictureOf(1, 101));
+        }
+        QBackingStore* backing = window.backingStore();
+        ASSERT_NE(backing, nullptr);
+        backing->beginPaint(QRegion());
+        QPaintDevice* device = backing->paintDevice();
+        ASSERT_EQ(device->devType(), QInternal::Image);
+        const QImage onScreen = static_cast<const QImage*>(device)->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
+        backing->endPaint();
+        EXPECT_EQ(onScreen, expected);
+    }
+
     Fade fade(pictureOf(1, 0), pictureOf(1, 101));
     // Its bounding rectangle at the top left: render places that corner at the target's origin.
     const QRegion part = QRegion(0, 0, 30, 20) + QRegion(50, 40, 20, 25);
