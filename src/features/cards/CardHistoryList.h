@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/cards/CardTransactionRows.h"
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QSet>

@@ -1,4 +1,4 @@
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 
 #include "locale/BaseCurrency.h"
 #include "model/document/CreditLineOperations.h"

@@ -1,4 +1,4 @@
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 #include "model/TestDocuments.h"
 
 #include "currency/MoneyText.h"
