@@ -419,7 +419,7 @@ AppData step(Generator& g, const AppData& d)
         if (charges.isEmpty()) return d;
         const Found f = g.pick(charges);
         const auto to = g.chance(60) ? transactions::ReimbursementDestination::line(g.pick(lineIds(d))) : transactions::ReimbursementDestination::cash();
-        return d.withCreditLines(TransactionLinks::recordReimbursement(
+        return d.withCreditLines(transactions::recordReimbursement(
             to, f.transaction.id, f.lineId, g.day(), d.creditLines, {rewards::newRedemptionId(), clock.nowStamp(), {}}, fx));
     }
     case 7:
