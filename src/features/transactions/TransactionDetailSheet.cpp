@@ -231,7 +231,7 @@ void BillingPill::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 
 // ---- PaybackChoiceRow
 
-PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackChoice& choice, QWidget* parent)
+PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackDestinationChoice& choice, QWidget* parent)
     : ui::KitButton(parent), m_choice(choice)
 {
     setLabel(choice.title + QStringLiteral(", ") + choice.meta);
@@ -541,7 +541,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
         column->setSpacing(T::spacing::m);
         column->addWidget(new ui::EntrySectionTitle(localize(u"spending.whereReceived")));
         auto* group = new ui::EntryGroup;
-        for (const Detail::PaybackChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
+        for (const Detail::PaybackDestinationChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
             auto* row = new PaybackChoiceRow(choice);
             row->setObjectName(choice.destination.kind == model::transactions::ReimbursementDestination::Kind::cash
                                    ? QStringLiteral("payback:cash")

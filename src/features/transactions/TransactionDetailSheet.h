@@ -50,8 +50,8 @@ private:
 class PaybackChoiceRow : public ui::KitButton {
     Q_OBJECT
 public:
-    explicit PaybackChoiceRow(const model::transactions::PaybackChoice& choice, QWidget* parent = nullptr);
-    const model::transactions::PaybackChoice& choice() const { return m_choice; }
+    explicit PaybackChoiceRow(const model::transactions::PaybackDestinationChoice& choice, QWidget* parent = nullptr);
+    const model::transactions::PaybackDestinationChoice& choice() const { return m_choice; }
     QSize sizeHint() const override;
 
 protected:
@@ -59,7 +59,7 @@ protected:
     double shapeRadius() const override { return 0; }
 
 private:
-    model::transactions::PaybackChoice m_choice;
+    model::transactions::PaybackDestinationChoice m_choice;
 };
 
 // The sheet that shows one transaction, a manual entry or a card transaction: the hero figure, the

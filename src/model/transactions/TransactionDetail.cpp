@@ -261,9 +261,9 @@ AppData applyBilled(const AppData& data, const QString& lineId, const QString& t
     return changed ? data.withCreditLines(std::move(lines)) : data;
 }
 
-QList<PaybackChoice> paybackChoices(const ReimbursementDetail& r, const std::optional<AppData>& document)
+QList<PaybackDestinationChoice> paybackChoices(const ReimbursementDetail& r, const std::optional<AppData>& document)
 {
-    QList<PaybackChoice> out;
+    QList<PaybackDestinationChoice> out;
     const QList<CreditLine> lines = document ? document->creditLines : QList<CreditLine>();
     const QString balance =
         locale::localize(u"spending.paybackBalanceMeta", {{u"amount", pennrook::currency::formatMoney(r.amount)}});

@@ -136,13 +136,13 @@ std::optional<QString> receivedInText(const ReimbursementDetail& reimbursement);
 AppData applyBilled(const AppData& data, const QString& lineId, const QString& transactionId, bool billed);
 
 // One choice of where a payback went: another debit line, the purchase's own card, or cash.
-struct PaybackChoice {
+struct PaybackDestinationChoice {
     ReimbursementDestination destination;
     std::optional<CreditLine> thumbnail;
     QString title;
     QString meta;
-    bool operator==(const PaybackChoice&) const = default;
+    bool operator==(const PaybackDestinationChoice&) const = default;
 };
-QList<PaybackChoice> paybackChoices(const ReimbursementDetail& reimbursement, const std::optional<AppData>& document);
+QList<PaybackDestinationChoice> paybackChoices(const ReimbursementDetail& reimbursement, const std::optional<AppData>& document);
 
 }  // namespace pennrook::model::transactions
