@@ -224,7 +224,7 @@ QString entryId(const QStringList& parts)
 }
 
 std::expected<CSVPreview, CSVFailure> preview(const CSVTable& table, const CSVOptions& options,
-                                        const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates)
+                                              const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates)
 {
     const auto mapped = [&](const char* key) { return options.columns.contains(QLatin1String(key)); };
     if (!mapped("date") || !(mapped("amount") || mapped("outflow") || mapped("inflow")))

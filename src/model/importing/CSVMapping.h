@@ -60,7 +60,7 @@ QString entryId(const QStringList& parts);
 // The new entries of a table. The first row that cannot be read fails the whole preview with its
 // row number (the header is row 1). `rates` is one copy of the shared rates for the whole run.
 std::expected<CSVPreview, CSVFailure> preview(const CSVTable& table, const CSVOptions& options,
-                                        const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates);
+                                              const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates);
 
 // The document with the entries it does not hold yet appended, and their category and subcategory
 // names added to the custom lists, built-in keys as well as the user's own names.

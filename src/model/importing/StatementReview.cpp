@@ -113,7 +113,7 @@ QSet<qsizetype> duplicateIndices(const QList<importing::ParsedStatementRow>& row
 }
 
 QList<StatementReviewRow> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
-                    const pennrook::currency::FxRates& rates, const std::function<QString()>& newId)
+                                   const pennrook::currency::FxRates& rates, const std::function<QString()>& newId)
 {
     const QSet<qsizetype> duplicates = duplicateIndices(parsed, line, rates);
     // Statement amounts of a card in its own currency are shown as they are; a rupiah card's are

@@ -65,7 +65,7 @@ QSet<qsizetype> duplicateIndices(const QList<importing::ParsedStatementRow>& row
 
 // The review rows of a reading, in statement order: duplicates and rows of other cards unticked.
 QList<StatementReviewRow> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
-                    const pennrook::currency::FxRates& rates, const std::function<QString()>& newId);
+                                   const pennrook::currency::FxRates& rates, const std::function<QString()>& newId);
 
 // A typed amount: kept as typed (without its sign: the direction is the row's), read at import.
 void editAmount(StatementReviewRow& row, const QString& typed);
