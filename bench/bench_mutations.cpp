@@ -253,7 +253,7 @@ void BM_SetReimbursementDestination(benchmark::State& state)
     const QString id = charge.id;
     runChange(state,
               [&](const AppData& d) {
-                  return d.withCreditLines(model::TransactionLinks::recordReimbursement(
+                  return d.withCreditLines(model::transactions::recordReimbursement(
                       model::transactions::ReimbursementDestination::line(lineAt(kDebit).id), id, lineAt(kCard).id,
                       QStringLiteral("2025-03-31"), d.creditLines, {QStringLiteral("IN"), clock().nowStamp(), {}},
                       rates()));

@@ -335,8 +335,8 @@ void BM_CaptureSaved(benchmark::State& state)
     c.date = QStringLiteral("2025-03-31");
     c.lineId = lineId;
     c.category = QStringLiteral("salary");
-    const auto prepared = *capture::prepare(d, c, QStringLiteral("IDR"), 250'000, kStamp);
-    measure(state, d, [&](const AppData& doc) { return *capture::saving(doc, prepared, rates()); }, {lineId});
+    const auto prepared = *capture::prepareCapture(d, c, QStringLiteral("IDR"), 250'000, kStamp);
+    measure(state, d, [&](const AppData& doc) { return *capture::savingCapture(doc, prepared, rates()); }, {lineId});
 }
 CHANGE_BENCHMARK(BM_CaptureSaved);
 

@@ -83,7 +83,7 @@ private:
     QCoro::Task<> runExport();
     QCoro::Task<> applyPending();
     void presentConfirmation();
-    void presentCSVSheet(model::importing::Table table);
+    void presentCSVSheet(model::importing::CSVTable table);
     void openChooser(bool saving);
     QString summaryOf(const model::AppData& document) const;
     QString backupLine() const;

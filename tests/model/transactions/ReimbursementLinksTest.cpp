@@ -7,7 +7,6 @@ namespace reimbursementLinksTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace Links = pennrook::model::TransactionLinks;
 
 namespace {
 
@@ -26,7 +25,7 @@ QList<CreditLine> lines(std::optional<double> reimbursed = 100'000)
 QList<CreditLine> record(const std::optional<transactions::ReimbursementDestination>& to, const QList<CreditLine>& in,
                          const char* newId = "IN1")
 {
-    return Links::recordReimbursement(to, QStringLiteral("charge"), QStringLiteral("card"), day, in,
+    return transactions::recordReimbursement(to, QStringLiteral("charge"), QStringLiteral("card"), day, in,
                                       {QLatin1String(newId), QStringLiteral("2025-03-10T08:00:00Z"), {}}, usd);
 }
 
@@ -89,7 +88,7 @@ TEST(ReimbursementLinks, WhatCannotBePaidBack)
     EXPECT_FALSE(charge(gone).reimbursedToLineId);
     // A charge or line that is not there: unchanged.
     const QList<CreditLine> before = lines();
-    EXPECT_TRUE(Links::recordReimbursement(transactions::ReimbursementDestination::cash(), QStringLiteral("nope"), QStringLiteral("card"),
+    EXPECT_TRUE(transactions::recordReimbursement(transactions::ReimbursementDestination::cash(), QStringLiteral("nope"), QStringLiteral("card"),
                                            day, before, {}, usd)
                     .isSharedWith(before));
 }
