@@ -19,8 +19,7 @@ namespace pennrook::platform {
 class UserDefaults;
 }
 namespace pennrook::model::importing {
-struct Table;
-struct Preview;
+struct CSVTable;
 }  // namespace pennrook::model::importing
 
 namespace pennrook::settings {
