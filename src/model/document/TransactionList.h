@@ -196,13 +196,10 @@ public:
     {
         qsizetype taken = 0;
         for (qsizetype b = 0; b < m_blocks.size(); ++b) {
-            const Block& block = m_blocks.at(b);
-            const auto found = std::find_if(block.cbegin(), block.cend(), [&](const Pointer& p) { return bool(pick(std::as_const(p->value))); });
-            if (found == block.cend()) continue;
-            const qsizetype from = found - block.cbegin();
+            const qsizetype from = findIn(m_blocks.at(b), 0, pick);
+            if (from < 0) continue;
             Pointer* own = ownBlock(b).data();
-            for (qsizetype k = from, n = m_blocks.at(b).size(); k < n; ++k) {
-                if (k > from && !pick(std::as_const(own[k]->value))) continue;
+            for (qsizetype k = from; k >= 0; k = findIn(m_blocks.at(b), k + 1, pick)) {
                 change(ownRecord(own[k]));
                 ++taken;
             }
@@ -246,8 +243,7 @@ public:
     {
         qsizetype removed = 0;
         for (qsizetype b = 0; b < m_blocks.size(); ++b) {
-            const Block& block = m_blocks.at(b);
-            if (std::none_of(block.cbegin(), block.cend(), [&](const Pointer& p) { return bool(pred(std::as_const(p->value))); })) continue;
+            if (findIn(m_blocks.at(b), 0, pred) < 0) continue;
             removed += ownBlock(b).removeIf([&](const Pointer& p) { return bool(pred(std::as_const(p->value))); });
         }
         if (removed > 0) settle(0);
@@ -320,6 +316,24 @@ private:
     {
         const qsizetype b = blockOf(i);
         return m_blocks.at(b).at(i - m_starts.at(b));
+    }
+    // The first place from `k` in `block` whose transaction `pick` takes, or -1. The records a few
+    // places ahead are asked for while one is read: each sits apart on the heap.
+    template <class Pick>
+    static qsizetype findIn(const Block& block, qsizetype k, Pick& pick)
+    {
+        constexpr qsizetype ahead = 6;
+        const Pointer* records = block.constData();
+        for (const qsizetype n = block.size(); k < n; ++k) {
+            if (k + ahead < n) {
+                const char* record = reinterpret_cast<const char*>(records[k + ahead].data());
+                __builtin_prefetch(record);
+                __builtin_prefetch(record + 64);
+                __builtin_prefetch(record + 128);
+            }
+            if (pick(std::as_const(records[k]->value))) return k;
+        }
+        return -1;
     }
     void appendRecord(Pointer p);
     void insertRecord(qsizetype i, Pointer p);

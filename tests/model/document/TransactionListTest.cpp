@@ -190,6 +190,19 @@ TEST(TransactionList, WritesAtTheEdgesOfBlocksKeepEveryPlace)
         {"insert", [](TransactionList& l, qsizetype i) { l.insert(i, tx("n")); }, [](QStringList& l, qsizetype i) { l.insert(i, "n"); }, true},
         {"remove", [](TransactionList& l, qsizetype i) { l.removeAt(i); }, [](QStringList& l, qsizetype i) { l.removeAt(i); }},
         {"takeAt", [](TransactionList& l, qsizetype i) { EXPECT_EQ(l.takeAt(i).id, QString::number(i)); }, [](QStringList& l, qsizetype i) { l.removeAt(i); }},
+        // Every transaction from the place on (their amounts are their places).
+        {"editEach from here on",
+         [](TransactionList& l, qsizetype i) {
+             const qsizetype taken = l.editEach([&](const Transaction& t) { return t.amount >= double(i); }, [](Transaction& t) { t.id = "e"; });
+             EXPECT_EQ(taken, l.size() - i);
+         },
+         [](QStringList& l, qsizetype i) { std::fill(l.begin() + i, l.end(), QStringLiteral("e")); }},
+        {"removeIf from here on",
+         [](TransactionList& l, qsizetype i) {
+             const qsizetype before = l.size();
+             EXPECT_EQ(l.removeIf([&](const Transaction& t) { return t.amount >= double(i); }), before - i);
+         },
+         [](QStringList& l, qsizetype i) { l.resize(i); }},
     };
     for (const qsizetype n : {qsizetype(0), qsizetype(1), B, B + 1}) {
         const TransactionList original = numbered(n);
