@@ -382,7 +382,7 @@ void BM_CategoryRenamedOnOneCard(benchmark::State& state)
     c.expense.append(QStringLiteral("Pets"));
     d = d.withCustomCategories(c);
     QList<CreditLine> lines = d.creditLines;
-    for (int i = 0; i < 50; ++i) lines[0].transactions.edit(i).category = QStringLiteral("Pets");
+    for (int i = 0; i < 50; ++i) lines[0].transactions.edit(i, [&](auto& t) { t.category = QStringLiteral("Pets"); });
     d = d.withCreditLines(lines);
     measure(state, d, [&](const AppData& doc) {
         return categories::renamingCategory(doc, categories::CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"));

@@ -304,7 +304,7 @@ AppDataStore::Change editOneTransaction(int round, bool last = false)
     return [round, last](const AppData& d) {
         auto lines = d.creditLines;
         auto& line = lines.first();
-        line.transactions.edit(last ? line.transactions.size() - 1 : 0).description = QStringLiteral("Edited %1").arg(round);
+        line.transactions.edit(last ? line.transactions.size() - 1 : 0, [&](auto& t) { t.description = QStringLiteral("Edited %1").arg(round); });
         return d.withCreditLines(lines);
     };
 }
@@ -754,7 +754,7 @@ const AppData& nearlyFullDocument()
         auto lines = d.creditLines;
         for (auto& line : lines) {
             auto transactions = line.transactions;
-            for (qsizetype i = 0; i < transactions.size(); ++i) transactions.edit(i).description += QString(275, QLatin1Char('x'));
+            for (qsizetype i = 0; i < transactions.size(); ++i) transactions.edit(i, [&](auto& t) { t.description += QString(275, QLatin1Char('x')); });
             line.transactions = transactions;
         }
         return d.withCreditLines(lines);

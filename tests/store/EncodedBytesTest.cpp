@@ -328,7 +328,7 @@ TEST(EncodedBytes, AnEditsTextSharesWhatItDidNotChangeAndGivesThePlainBytes)
     };
     std::vector<Case> cases;
     {
-        const AppData d = editedLine(1, [](model::CreditLine& l) { l.transactions.edit(5).description = QStringLiteral("Edited"); });
+        const AppData d = editedLine(1, [](model::CreditLine& l) { l.transactions.edit(5, [&](auto& t) { t.description = QStringLiteral("Edited"); }); });
         cases.push_back({"one transaction edited", d, plain(d.creditLines[1])});
     }
     {
@@ -517,7 +517,7 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     // The document's table has twenty members beside the cards.
     steps.append({"first write", base, 0, 0});
     steps.append({"the same again", base, 3, 20, -1, true});
-    const AppData oneCard = editedLine(base, 1, [](model::CreditLine& l) { l.transactions.edit(5).description = QStringLiteral("Edited"); });
+    const AppData oneCard = editedLine(base, 1, [](model::CreditLine& l) { l.transactions.edit(5, [&](auto& t) { t.description = QStringLiteral("Edited"); }); });
     // The edited card's other 59 transactions are copied from its earlier version.
     steps.append({"one transaction edited", oneCard, 2, 20, 59, true});
     auto history = oneCard.netWorthHistory;
@@ -532,10 +532,10 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     steps.append({"cards in another order", synced.withCreditLines({lines[2], lines[0], lines[1]}), 3});
     // Failures that only the whole document shows: a transaction id of an untouched card, a card id twice.
     steps.append({"a transaction id of another card",
-                  editedLine(synced, 2, [&](model::CreditLine& l) { l.transactions.edit(0).id = lines[0].transactions[3].id; }), 0});
+                  editedLine(synced, 2, [&](model::CreditLine& l) { l.transactions.edit(0, [&](auto& t) { t.id = lines[0].transactions[3].id; }); }), 0});
     steps.append({"a card id twice", editedLine(synced, 2, [&](model::CreditLine& l) { l.id = lines[0].id; }), 0});
     steps.append({"a number that cannot be written",
-                  editedLine(synced, 0, [](model::CreditLine& l) { l.transactions.edit(1).amount = std::numeric_limits<double>::infinity(); }), 0});
+                  editedLine(synced, 0, [](model::CreditLine& l) { l.transactions.edit(1, [&](auto& t) { t.amount = std::numeric_limits<double>::infinity(); }); }), 0});
     steps.append({"a member beside the cards that fails", synced.withBills(storetest::withBills({"a", "../etc"}).bills), 0});
     steps.append({"after the failures", synced, 3});
     steps.append({"a card removed", synced.withCreditLines({lines[0], lines[2]}), 2});
@@ -561,9 +561,9 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
                                      [&](model::CreditLine& l) { l.transactions.append(moving); });
     steps.append({"a transaction moved to another card", moved, 1, -1, -1, true});
     steps.append({"the moved id given to a copied card's neighbour",
-                  editedLine(moved, 2, [&](model::CreditLine& l) { l.transactions.edit(4).id = moving.id; }), 0});
+                  editedLine(moved, 2, [&](model::CreditLine& l) { l.transactions.edit(4, [&](auto& t) { t.id = moving.id; }); }), 0});
     steps.append({"a copied transaction's id on a new one of the same card",
-                  editedLine(moved, 1, [](model::CreditLine& l) { l.transactions.edit(3).id = l.transactions[40].id; }), 0});
+                  editedLine(moved, 1, [](model::CreditLine& l) { l.transactions.edit(3, [&](auto& t) { t.id = l.transactions[40].id; }); }), 0});
     // A new transaction on card 0 under the id of a transaction of card `line`.
     const auto newOnCard0WithIdOf = [&](qsizetype line, qsizetype transaction) {
         return editedLine(moved, 0, [&](model::CreditLine& l) {
@@ -579,7 +579,7 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     // What only a changed transaction shows, refused by the check of the changed ones as the whole
     // check refuses it.
     const auto editedOnCard1 = [&](auto edit) {
-        return editedLine(moved, 1, [&](model::CreditLine& l) { edit(l.transactions.edit(2)); });
+        return editedLine(moved, 1, [&](model::CreditLine& l) { l.transactions.edit(2, edit); });
     };
     steps.append({"a date that is no day", editedOnCard1([](model::Transaction& t) { t.date = QStringLiteral("2025-02-30"); }), 0});
     steps.append({"a negative fee", editedOnCard1([](model::Transaction& t) { t.adminFee = -1.0; }), 0});

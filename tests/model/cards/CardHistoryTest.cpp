@@ -239,7 +239,7 @@ TEST(CardHistory, TheViewPointsIntoTheLinesOwnRecords)
         at("cash", "2025-02-03", 900),
         at("tea", "2025-03-01", 30, "2025-03-01T09:00:00Z", QStringLiteral("foods_groceries")),
     };
-    card.transactions.edit(0).description = QStringLiteral("Coffee Shop");
+    card.transactions.edit(0, [&](auto& t) { t.description = QStringLiteral("Coffee Shop"); });
     const auto byDay = cards::historyView(card, cards::kAllTime, QString(), HistorySort::dateDesc, HistoryGrouping::byDate);
     EXPECT_TRUE(byDay.records.isSharedWith(card.transactions));
     ASSERT_EQ(byDay.groups.size(), 3);

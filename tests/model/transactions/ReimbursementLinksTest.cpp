@@ -51,7 +51,7 @@ TEST(ReimbursementLinks, PaidBackIntoALineThenMovedThenCashThenPending)
     EXPECT_TRUE(l[3].transactions.isSharedWith(start[3].transactions));
 
     // The same line again: same id and creation time, rewritten.
-    l[0].transactions.edit(0).reimbursedAmount = 120'000;
+    l[0].transactions.edit(0, [&](auto& t) { t.reimbursedAmount = 120'000; });
     l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), l, "IN2");
     ASSERT_EQ(l[1].transactions.size(), 1);
     EXPECT_EQ(l[1].transactions[0].id, "IN1");
@@ -107,7 +107,7 @@ TEST(ReimbursementLinks, APaybackInTheReceivingLinesCurrency)
         EXPECT_EQ(l[1].transactions[0].currencyAmount, c.fresh) << c.currency;
         // Written again in place (a changed share), it is worked out again as a new one would be,
         // not left without: the line's balance would otherwise follow each day's rate.
-        l[0].transactions.edit(0).reimbursedAmount = 160'000;
+        l[0].transactions.edit(0, [&](auto& t) { t.reimbursedAmount = 160'000; });
         l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), l);
         ASSERT_EQ(l[1].transactions.size(), 1);
         EXPECT_EQ(l[1].transactions[0].id, QStringLiteral("IN1")) << c.currency;
