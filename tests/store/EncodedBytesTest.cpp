@@ -266,7 +266,7 @@ TEST(EncodedBytes, APushBodyJoinedOffTheWriterIsThePlainBodyAndItsStorageTheNext
     const AppData pulled = generatedDocument();
     const AppData edited = pulled.withNetWorthHistory({{QStringLiteral("2025-04-01"), 1.5e8, {}}});
     auto lines = edited.creditLines;
-    lines[0].transactions.edit(0).amount = std::numeric_limits<double>::infinity();
+    lines[0].transactions.edit(0, [&](auto& t) { t.amount = std::numeric_limits<double>::infinity(); });
     const AppData unwritable = edited.withCreditLines(lines);
     const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
     struct Case {
@@ -358,13 +358,13 @@ TEST(EncodedBytes, AnEditsTextSharesWhatItDidNotChangeAndGivesThePlainBytes)
         cases.push_back({what, longCard.withCreditLines(lines), QByteArray(aThird, ' '), longCard});
     };
     const auto editAt = [](qsizetype i) {
-        return [i](model::TransactionList& l) { l.edit(i).description = QStringLiteral("Edited"); };
+        return [i](model::TransactionList& l) { l.edit(i, [&](auto& t) { t.description = QStringLiteral("Edited"); }); };
     };
     onLongCard("the long card's first transaction edited", editAt(0));
     onLongCard("a transaction in the middle of the long card edited", editAt(1000));
     onLongCard("the long card's last transaction edited", editAt(1999));
     onLongCard("two neighbours far in the long card edited", [](model::TransactionList& l) {
-        for (qsizetype i : {255, 256, 257}) l.edit(i).description = QStringLiteral("Edited");
+        for (qsizetype i : {255, 256, 257}) l.edit(i, [&](auto& t) { t.description = QStringLiteral("Edited"); });
     });
     onLongCard("a transaction of the long card removed", [](model::TransactionList& l) { l.removeAt(700); });
     onLongCard("a transaction put in the middle of the long card", [&](model::TransactionList& l) {
@@ -623,18 +623,18 @@ TEST(EncodedBytes, ALongCardsEditsOneAfterAnotherKeepItsTextAndCheck)
     };
     QList<Step> steps;
     steps.append({"first write", base, 0});
-    AppData d = onLongCard(base, [](model::TransactionList& l) { l.edit(0).description = QStringLiteral("First"); });
+    AppData d = onLongCard(base, [](model::TransactionList& l) { l.edit(0, [&](auto& t) { t.description = QStringLiteral("First"); }); });
     steps.append({"the first transaction edited", d, 2, -1, 1499, true});
-    d = onLongCard(d, [](model::TransactionList& l) { l.edit(1499).description = QStringLiteral("Last"); });
+    d = onLongCard(d, [](model::TransactionList& l) { l.edit(1499, [&](auto& t) { t.description = QStringLiteral("Last"); }); });
     steps.append({"the last transaction edited", d, 2, -1, 1499, true});
-    d = onLongCard(d, [](model::TransactionList& l) { l.edit(800).amount = -3.5; });
+    d = onLongCard(d, [](model::TransactionList& l) { l.edit(800, [&](auto& t) { t.amount = -3.5; }); });
     steps.append({"one in the middle edited", d, 2, -1, 1499, true});
     d = onLongCard(d, [](model::TransactionList& l) { l.removeAt(300); });
     steps.append({"one removed", d, 2, -1, 1499, true});
     d = onLongCard(d, [&](model::TransactionList& l) { l.insert(511, newTransaction(QStringLiteral("put-in"))); });
     steps.append({"one put in", d, 2, -1, 1499, true});
     d = onLongCard(d, [&](model::TransactionList& l) {
-        for (qsizetype i = 250; i < 520; ++i) l.edit(i).description = QStringLiteral("Many");
+        for (qsizetype i = 250; i < 520; ++i) l.edit(i, [&](auto& t) { t.description = QStringLiteral("Many"); });
     });
     steps.append({"a stretch over several parts edited", d, 2, -1, 1230, true});
     d = onLongCard(d, [&](model::TransactionList& l) {
@@ -661,13 +661,13 @@ TEST(EncodedBytes, ALongCardsEditsOneAfterAnotherKeepItsTextAndCheck)
     steps.append({"an id of another part of the card", withNew(newTransaction(good.creditLines[1].transactions[1800].id)), 0});
     steps.append({"an id of another card", withNew(newTransaction(good.creditLines[2].transactions[3].id)), 0});
     steps.append({"an edit giving a far neighbour's id",
-                  onLongCard(good, [&](model::TransactionList& l) { l.edit(1000).id = l[10].id; }), 0});
+                  onLongCard(good, [&](model::TransactionList& l) { const QString id = l[10].id; l.edit(1000, [&](auto& t) { t.id = id; }); }), 0});
     steps.append({"two new ones of one id", onLongCard(good, [&](model::TransactionList& l) {
                       l.insert(100, newTransaction(QStringLiteral("twice")));
                       l.append(newTransaction(QStringLiteral("twice")));
                   }), 0});
     const auto editedAt = [&](auto edit) {
-        return onLongCard(good, [&](model::TransactionList& l) { edit(l.edit(1200)); });
+        return onLongCard(good, [&](model::TransactionList& l) { l.edit(1200, edit); });
     };
     steps.append({"an amount that cannot be written",
                   editedAt([](model::Transaction& t) { t.amount = std::numeric_limits<double>::infinity(); }), 0});
