@@ -95,12 +95,59 @@ QPainterPath continuousRect(const QRectF& rect, double radius)
     return path;
 }
 
+namespace {
+
+// The device rows of `area` in bands; empty where the painter does not draw in bands.
+QList<QRect> deviceBands(const QPainter& painter, const QRectF& area)
+{
+    // Qt hands a fill of 96 spans or more to its threads; bands of 16 rows stay under that along the
+    // straight part of a shape, where a row is an edge pixel, the run between and the other edge.
+    constexpr int kBandRows = 16;
+    const QTransform device = painter.deviceTransform();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || device.type() > QTransform::TxScale || device.m11() <= 0
+        || device.m22() <= 0 || area.isEmpty())
+        return {};
+    const QRectF d = device.mapRect(area);
+    const int top = int(std::floor(d.top())), bottom = int(std::ceil(d.bottom()));
+    if (bottom - top <= kBandRows) return {};
+    // A pixel of room at each side: an antialiased edge reaches into the pixel beside it.
+    const int left = int(std::floor(d.left())) - 1, right = int(std::ceil(d.right())) + 1;
+    QList<QRect> bands;
+    bands.reserve((bottom - top) / kBandRows + 1);
+    for (int y = top; y < bottom; y += kBandRows) bands.append(QRect(left, y, right - left, std::min(kBandRows, bottom - y)));
+    return bands;
+}
+
+// Narrows the painter's clip to one band.
+void clipToDeviceBand(QPainter& painter, const QRect& band)
+{
+    // In device pixels, so that the band's edges are whole rows whatever the pixel ratio.
+    const QTransform world = painter.worldTransform();
+    const QTransform targetRatio = world.inverted() * painter.deviceTransform();
+    painter.setWorldTransform(targetRatio.inverted());
+    painter.setClipRect(band, Qt::IntersectClip);
+    painter.setWorldTransform(world);
+}
+
+}  // namespace
+
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
     if (color.alpha() == 0) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, color);
+    // In bands of device rows: a shape of more than a few rows is split by Qt across its worker
+    // threads, and waking them costs more than the fill. A colour's blend gives the same pixels
+    // band by band (a gradient's may come out a level off here and there, so those stay whole).
+    const QList<QRect> bands = deviceBands(painter, path.controlPointRect());
+    if (bands.isEmpty()) painter.fillPath(path, color);
+    for (const QRect& band : bands) {
+        painter.save();
+        clipToDeviceBand(painter, band);
+        painter.fillPath(path, color);
+        painter.restore();
+    }
     painter.restore();
 }
 

@@ -329,4 +329,60 @@ TEST(KitSurfaces, ACrossFadeMixedInOnePassIsTheTwoPicturesDrawn)
     }
 }
 
+// The kit's fill of a colour (drawn in bands of device rows, so that Qt keeps it on the painting
+// thread) gives the pixels of the painter's own fill of the shape: a card, a capsule, a shape of
+// one band, at pixel ratios 1, 1.5 and 2, on and off the pixel grid, faded, under a clip of two
+// runs a row, inside a rounded clip, and through a turned painter.
+TEST(KitSurfaces, AColourFillIsThePaintersOwnFillOfTheShape)
+{
+    struct Case {
+        const char* what;
+        double ratio;
+        QRectF rect;
+        double radius;
+        double opacity = 1;
+        bool twoRuns = false;
+        bool roundedClip = false;
+        double rotation = 0;
+    };
+    const Case cases[] = {
+        {"a card", 1, {4, 6, 150, 96}, 18},
+        {"a card at pixel ratio 2 off the grid", 2, {3.25, 5.5, 120.5, 80.75}, 14},
+        {"a capsule at pixel ratio 1.5", 1.5, {2.4, 3.1, 90, 40}, 20},
+        {"faded", 1, {0.4, 1.3, 140, 100}, 12, 0.37},
+        {"a clip of two runs a row", 1, {0, 0, 160, 110}, 18, 1, true},
+        {"inside a rounded clip", 2, {5, 4, 130, 82}, 4, 1, false, true},
+        {"a turned painter", 1, {30, 10, 100, 70}, 10, 1, false, false, 12},
+        {"one band's height", 1, {5, 5, 80, 12}, 6},
+    };
+    const QColor colour(40, 110, 70, 180);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPainterPath shape = paint::continuousRect(c.rect, c.radius);
+        const auto draw = [&](bool kit) {
+            QImage image(int(170 * c.ratio), int(120 * c.ratio), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(236, 231, 224));
+            QPainter painter(&image);
+            if (c.twoRuns) painter.setClipRegion(QRegion(0, 0, 40, 120) + QRegion(70, 0, 50, 120));
+            if (c.roundedClip) painter.setClipPath(paint::continuousRect(c.rect.adjusted(10, 6, -10, -6), 24));
+            if (c.rotation != 0) painter.rotate(c.rotation);
+            painter.setOpacity(c.opacity);
+            if (kit) {
+                paint::fillPath(painter, shape, colour);
+            } else {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.fillPath(shape, colour);
+            }
+            return image;
+        };
+        const QImage own = draw(false);
+        EXPECT_EQ(draw(true), own);
+        QImage background(own.size(), own.format());
+        background.setDevicePixelRatio(c.ratio);
+        background.fill(QColor(236, 231, 224));
+        EXPECT_NE(own, background) << "the shape is drawn";
+    }
+}
+
 }  // namespace kitSurfacesTest

@@ -149,8 +149,10 @@ void LoansTile::setDocument(const model::AppData* data)
         m_list->addWidget(row);
         ++m_rows;
     }
-    // Without running loans the tile takes no room at all.
-    setVisible(m_rows > 0);
+    // Without running loans the tile takes no room at all. With them it shows with the page: shown
+    // here, ahead of the page, it would lay its rows out once now and again at the page's width.
+    if (m_rows == 0) hide();
+    else if (testAttribute(Qt::WA_WState_ExplicitShowHide) || parentWidget()->isVisible()) show();
 }
 
 // ---- Page

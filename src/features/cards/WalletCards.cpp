@@ -433,7 +433,7 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
         const double width = std::min(ui::paint::textWidth(font, text) + 18, maxWidth);
         const bool rtl = ui::paint::layoutDirection(painter) == Qt::RightToLeft;
         const QRectF capsule(rtl ? card.left() + 10 : card.right() - 10 - width, card.top() + 10, width, 24);
-        painter.fillPath(ui::paint::capsule(capsule), QColor(0, 0, 0, int(0.5 * 255)));
+        ui::paint::fillPath(painter, ui::paint::capsule(capsule), QColor(0, 0, 0, int(0.5 * 255)));
         if (amount) amount->paint(painter, capsule.adjusted(9, 0, -9, 0), font, white, Qt::AlignCenter, 0.7);
         else ui::paint::drawTextLine(painter, capsule.adjusted(9, 0, -9, 0), text, font, white, Qt::AlignCenter, 0.7);
     }

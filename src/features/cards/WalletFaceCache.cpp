@@ -150,7 +150,8 @@ void WalletFaceCache::paintLayer(QPainter& painter, const QRectF& rect, double m
     // The layer's corner on a whole device pixel, in the painter's own coordinates.
     const QPointF devicePoint = place->devicePixel - QPointF(marginPixels, marginPixels);
     const QPointF at = painter.deviceTransform().inverted().map(devicePoint);
-    painter.drawPixmap(at, found->pixmap);
+    // In bands: a card's layer is tall enough for Qt to hand its blend to the worker threads.
+    ui::paint::drawPictureInBands(painter, at, found->pixmap);
 }
 
 void WalletFaceCache::paintFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,

@@ -258,7 +258,7 @@ void NetWorthPage::refresh()
 
     // The classes always show the present.
     const NetWorthOverview::Totals totals = NetWorthOverview::totals(parts);
-    m_sections[0]->setContent(totals.liquid, NetWorthOverview::liquidItems(data, *rates),
+    m_sections[0]->setContent(totals.liquid, NetWorthOverview::liquidItems(data, parts, *rates),
                               m_expanded.contains(Classification::liquid));
     m_sections[1]->setContent(totals.nonLiquid, NetWorthOverview::nonLiquidItems(data),
                               m_expanded.contains(Classification::nonLiquid));

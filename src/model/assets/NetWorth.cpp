@@ -165,7 +165,13 @@ NetWorthParts netWorthParts(const AppData& data, const pennrook::currency::FxRat
         if (liquidAssetCategories().contains(a.category)) parts.liquidHoldings += a.value;
         else parts.otherHoldings += a.value;
     }
-    parts.wallets = walletBalanceTotal(data, rates);
+    // `walletBalanceTotal`, keeping each wallet's balance.
+    for (const CreditLine& line : data.creditLines) {
+        if (!isWallet(line)) continue;
+        const double balance = walletBalance(line, rates);
+        parts.walletBalances.insert(line.id, balance);
+        parts.wallets += balance;
+    }
     parts.cards = cardDebt(data, rates);
     parts.mortgages = mortgageDebt(data);
     parts.installments = installmentDebt(data);

@@ -2,6 +2,7 @@
 
 #include "model/document/AppData.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -56,6 +57,8 @@ struct NetWorthParts {
     double cards = 0;            // `cardDebt`
     double mortgages = 0;        // `mortgageDebt`
     double installments = 0;     // `installmentDebt`
+    // Each wallet's `walletBalance`, by the line's id: the liquid class lists them.
+    QHash<QString, double> walletBalances;
 
     double liquid() const { return liquidHoldings + wallets; }  // `liquidTotal`
     double debt() const { return cards + mortgages + installments; }

@@ -37,18 +37,34 @@ QList<NetWorthOverview::LineItem> netWorthHoldingItems(const AppData& data, bool
     return items;
 }
 
+template <typename Balance>
+QList<NetWorthOverview::LineItem> liquidItemsWith(const AppData& data, Balance&& balance)
+{
+    QList<NetWorthOverview::LineItem> items = netWorthHoldingItems(data, true);
+    for (const CreditLine& line : data.creditLines) {
+        if (line.type != CreditLineType::debitCard) continue;
+        items.append({line.id, netWorthCardIcon(), categories::categoryColor(QStringLiteral("cash")), displayName(line), categories::typeLabel(line),
+                      balance(line)});
+    }
+    NetWorthOverview::sortByValue(items);
+    return items;
+}
+
 }  // namespace
 
 QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const pennrook::currency::FxRates& rates)
 {
-    QList<LineItem> items = netWorthHoldingItems(data, true);
-    for (const CreditLine& line : data.creditLines) {
-        if (line.type != CreditLineType::debitCard) continue;
-        items.append({line.id, netWorthCardIcon(), categories::categoryColor(QStringLiteral("cash")), displayName(line), categories::typeLabel(line),
-                      walletBalance(line, rates)});
-    }
-    sortByValue(items);
-    return items;
+    return liquidItemsWith(data, [&](const CreditLine& line) { return walletBalance(line, rates); });
+}
+
+QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const NetWorthParts& parts,
+                                                                 const pennrook::currency::FxRates& rates)
+{
+    // A wallet the parts do not hold (parts of another document) is worked out afresh.
+    return liquidItemsWith(data, [&](const CreditLine& line) {
+        const auto kept = parts.walletBalances.constFind(line.id);
+        return kept != parts.walletBalances.cend() ? *kept : walletBalance(line, rates);
+    });
 }
 
 QList<NetWorthOverview::LineItem> NetWorthOverview::nonLiquidItems(const AppData& data)

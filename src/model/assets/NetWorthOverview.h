@@ -65,6 +65,9 @@ struct NetWorthOverview {
 
     // Liquid holdings (by exact category key), then every wallet with its balance; largest first.
     static QList<LineItem> liquidItems(const AppData& data, const pennrook::currency::FxRates& rates);
+    // The same, taking the wallet balances the document's `netWorthParts` already hold.
+    static QList<LineItem> liquidItems(const AppData& data, const NetWorthParts& parts,
+                                       const pennrook::currency::FxRates& rates);
     // Every other holding, largest first.
     static QList<LineItem> nonLiquidItems(const AppData& data);
     // Cards and pay-later or personal-loan lines with what they block, a shared limit group once

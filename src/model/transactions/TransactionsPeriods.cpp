@@ -299,10 +299,13 @@ QList<MonthBars> incomeExpenseBars(const QList<spending::SpendingDisplayEntry>& 
     QList<MonthBars> bars;
     for (const QString& m : barMonths(endMonth)) bars.append({m});
     // Six months, compared in place: a month key made for each of thousands of entries costs more
-    // than the sums.
+    // than the sums. The entries of a month mostly come together, so the month of the entry before
+    // is tried first.
+    auto it = bars.end();
     for (const spending::SpendingDisplayEntry& e : entries) {
         const QStringView month = QStringView(e.date()).left(7);
-        const auto it = std::find_if(bars.begin(), bars.end(), [month](const MonthBars& b) { return b.month == month; });
+        if (it == bars.end() || it->month != month)
+            it = std::find_if(bars.begin(), bars.end(), [month](const MonthBars& b) { return b.month == month; });
         if (it == bars.end()) continue;
         (e.type == SpendingType::income ? it->income : it->expense) += e.amount;
     }

@@ -287,6 +287,32 @@ TEST_F(BillsPageTest, ALoanOfTheLoansTileOpensFocusedOnItsPage)
     EXPECT_EQ(model->page(), app::Page::loans);
 }
 
+// The loans tile shows with the page when there are running loans, goes when they are paid off
+// and comes back with a new one, while the page stays on screen.
+TEST_F(BillsPageTest, TheLoansTileShowsWhileLoansRunAndGoesWhenTheyArePaidOff)
+{
+    model::AppData d = PageFixture().data;
+    open(d);
+    settlePage(page.get());
+    EXPECT_TRUE(page->loansTile()->isVisible());
+    struct Step {
+        const char* what;
+        bool running;
+        bool shown;
+    };
+    const Step steps[] = {{"every loan paid off", false, false}, {"a loan running again", true, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        model::AppData next = *store().state();
+        for (model::Mortgage& m : next.mortgages) m.remainingBalance = step.running ? 1'000 : 0;
+        for (model::Installment& i : next.installments) i.remainingBalance = 0;
+        install(next);
+        settlePage(page.get());
+        EXPECT_EQ(page->loansTile()->isVisible(), step.shown);
+        EXPECT_EQ(page->loansTile()->rowCount(), step.running ? int(next.mortgages.size()) : 0);
+    }
+}
+
 TEST_F(BillsPageTest, EmptyAccountShowsTheEmptyStateAndAddOpensTheForm)
 {
     open(model::AppData::empty());

@@ -1,5 +1,6 @@
 #include "locale/LanguageStore.h"
 #include "model/calendar/Clock.h"
+#include "model/assets/NetWorth.h"
 #include "model/assets/NetWorthOverview.h"
 #include "model/assets/NetWorthTrend.h"
 #include "model/document/CreditLineFigures.h"
@@ -98,6 +99,35 @@ TEST(NetWorthOverview, ComposesEachClassFromTheDocument)
     EXPECT_EQ(assets::NetWorthOverview::liveNetWorth(d, noRates), totals.liquid + totals.nonLiquid - totals.liabilities);
     // Here every card's used limit is what it blocks: the lines add up to the total.
     EXPECT_EQ(assets::NetWorthOverview::unlistedLiabilities(totals.liabilities, liabilities), std::nullopt);
+}
+
+// The liquid class from the wallet balances the net worth's parts hold is the class worked out
+// afresh: from the document's own parts, and from parts that lack a wallet (another document's),
+// whose balance is worked out again.
+TEST(NetWorthOverview, TheLiquidClassFromTheNetWorthPartsIsTheOneWorkedOutAfresh)
+{
+    const AppData d = household();
+    AppData withAnotherWallet = d;
+    withAnotherWallet.creditLines.append(line("spare", CreditLineType::debitCard, 500, {tx("x1", "2025-03-02", 120)}));
+    struct Case {
+        const char* what;
+        const AppData& document;
+        const AppData& partsOf;
+    };
+    const Case cases[] = {
+        {"the document's own parts", d, d},
+        {"parts without one of the wallets", withAnotherWallet, d},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const assets::NetWorthParts parts = assets::netWorthParts(c.partsOf, noRates);
+        const QList<Item> fromParts = assets::NetWorthOverview::liquidItems(c.document, parts, noRates);
+        const QList<Item> afresh = assets::NetWorthOverview::liquidItems(c.document, noRates);
+        EXPECT_EQ(ids(fromParts), ids(afresh));
+        EXPECT_EQ(values(fromParts), values(afresh));
+    }
+    EXPECT_EQ(assets::netWorthParts(withAnotherWallet, noRates).walletBalances,
+              (QHash<QString, double>{{QStringLiteral("wallet"), -300}, {QStringLiteral("spare"), 380}}));
 }
 
 TEST(NetWorthOverview, AGroupWithoutItsRecordIsNamedAfterItsFirstCard)

@@ -224,6 +224,16 @@ TEST_F(TransactionsPageFigures, IncomeAgainstExpenseBars)
     EXPECT_EQ(bars[5].expenseHeight, 25);
     EXPECT_EQ(bars[4].expenseHeight, 3);  // 0.5 raised to the stub
     EXPECT_EQ(bars[0].expense, 0);        // a day outside the window does not count
+    // Months taking turns, and a month again after a day outside the window, each in its own bar.
+    const QList<MonthBars> mixed = incomeExpenseBars(
+        {row(QStringLiteral("a"), QStringLiteral("2025-01-05"), 10), row(QStringLiteral("b"), QStringLiteral("2024-12-06"), 20),
+         row(QStringLiteral("c"), QStringLiteral("2025-01-09"), 40), row(QStringLiteral("out"), QStringLiteral("2024-07-31"), 5'000),
+         row(QStringLiteral("d"), QStringLiteral("2025-01-20"), 80), row(QStringLiteral("e"), QStringLiteral("2024-08-01"), 160)},
+        QStringLiteral("2025-01"));
+    ASSERT_EQ(mixed.size(), 6);
+    EXPECT_EQ(mixed[5].expense, 130);
+    EXPECT_EQ(mixed[4].expense, 20);
+    EXPECT_EQ(mixed[0].expense, 160);
     for (const MonthBars& b : incomeExpenseBars({}, QStringLiteral("2025-01"))) {
         EXPECT_EQ(b.incomeHeight, 3);
         EXPECT_EQ(b.expenseHeight, 3);
