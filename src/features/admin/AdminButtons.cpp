@@ -181,7 +181,8 @@ void AdminToolbarButton::paintButton(QPainter& painter, const ui::PaintContext& 
     ui::paint::strokeInside(painter, r, r.height() / 2, ctx.color(T::glassEdge()), 1);
     // Only the content dims; the glass stays.
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
-    paintSymbolAndTitle(painter, r, 13, m_systemImage, 12.5, 6, m_title, ui::kitFont(14.5, FontWeight::semibold),
+    paintSymbolAndTitle(painter, r, T::admin::glassButtonPadding, m_systemImage, T::admin::glassButtonSymbolSize, T::glassButton::symbolSpacing,
+                        m_title, ui::kitFont(T::admin::glassButtonTextSize, FontWeight::semibold),
                         ctx.color(T::inkPrimary()), ctx);
 }
 

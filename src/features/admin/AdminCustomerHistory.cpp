@@ -138,7 +138,7 @@ AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const His
 {
     AdminHistoryRowGeometry g;
     const double left = m.icon.width() + m.gap;
-    g.chevron = QRectF(width - kChevronWidth, 3, kChevronWidth, 14);
+    g.chevron = QRectF(width - kChevronWidth, T::admin::historyChevronTop, kChevronWidth, T::admin::historyChevronHeight);
     const double room = std::max(0.0, g.chevron.left() - m.textsGap - left);
     const QString amount = historyAmountText(e);
     const QFont amountFont = historyAmountFont();
@@ -211,15 +211,18 @@ public:
         const QRectF icon(r.topLeft(), m.icon);
         ui::paintSymbol(*p, icon, kind.symbol, m.symbolSize, FontWeight::regular, color);
         if (kind.checkBadge) {
-            const QPointF c = icon.center() + QPointF(11, 8);
-            const QRectF badge(c.x() - 6, c.y() - 6, 12, 12);
+            const QPointF c = icon.center() + QPointF(T::admin::historyBadgeOffsetX, T::admin::historyBadgeOffsetY);
+            const QRectF badge(c.x() - T::admin::historyBadgeSide / 2, c.y() - T::admin::historyBadgeSide / 2, T::admin::historyBadgeSide,
+                               T::admin::historyBadgeSide);
             p->setPen(Qt::NoPen);
             p->setBrush(ctx.color(T::cardSurface()));
             p->drawEllipse(badge);
-            ui::paintSymbol(*p, badge, QStringLiteral("checkmark.circle.fill"), 10, FontWeight::regular, ctx.color(consoleGreen()));
+            ui::paintSymbol(*p, badge, QStringLiteral("checkmark.circle.fill"), T::admin::historyBadgeSymbolSize, FontWeight::regular,
+                            ctx.color(consoleGreen()));
         }
         // The texts, the amount and a chevron: the row opens the event.
-        ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), 10.5, FontWeight::semibold, tertiary);
+        ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), T::admin::historyChevronSymbolSize, FontWeight::semibold,
+                        tertiary);
         p->setPen(ctx.color(T::inkPrimary()));
         historyTitleLayout(e, ui::kitFont(m.titleSize, FontWeight::regular), g.title.width(), p->layoutDirection())
             ->draw(p, g.title.translated(at).topLeft());
@@ -290,8 +293,8 @@ protected:
         const QColor color = historyKindColor(m_kind.color, ctx);
         p.setPen(Qt::NoPen);
         p.setBrush(ui::withOpacity(color, 0.15));
-        p.drawRoundedRect(QRectF(rect()), 15, 15);
-        ui::paintSymbol(p, QRectF(rect()), m_kind.symbol, 22, FontWeight::semibold, color);
+        p.drawRoundedRect(QRectF(rect()), T::admin::kindTileRadius, T::admin::kindTileRadius);
+        ui::paintSymbol(p, QRectF(rect()), m_kind.symbol, T::admin::kindTileSymbolSize, FontWeight::semibold, color);
     }
 
 private:

@@ -104,7 +104,8 @@ QRectF AdminCountryTileMap::tileRect(const QString& code) const
     const auto it = adminCountryPositions().constFind(code);
     if (it == adminCountryPositions().cend()) return {};
     const QSizeF cell = cellSize();
-    return QRectF(12 + (it->x() - 1) * (cell.width() + 3), 12 + (it->y() - 1) * (cell.height() + 3), cell.width(), cell.height());
+    return QRectF(T::admin::mapPadding + (it->x() - 1) * (cell.width() + T::admin::mapTileGap),
+                  T::admin::mapPadding + (it->y() - 1) * (cell.height() + T::admin::mapTileGap), cell.width(), cell.height());
 }
 
 std::optional<QString> AdminCountryTileMap::codeAt(QPointF point) const
@@ -147,7 +148,7 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const bool dark = ctx.scheme == ui::Scheme::dark;
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 16), QColor(dark ? 0x121211 : 0xF4F4F6));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::mapRadius), QColor(dark ? 0x121211 : 0xF4F4F6));
     QColor empty(118, 118, 128);
     empty.setAlphaF(dark ? 0.26 : 0.12);
     const QColor tint = ctx.color(m_tint);
@@ -162,9 +163,10 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
         const QColor ink = !opacity ? ctx.color(T::inkSecondary()) : adminCountryTextIsWhite(opacity) ? QColor(Qt::white) : ctx.color(T::inkPrimary());
         ui::paint::drawTextLine(painter, r, code, font, ink, Qt::AlignCenter);
         if (m_hovered == code) {
-            painter.setPen(QPen(ctx.color(T::inkPrimary()), 1.5));
+            painter.setPen(QPen(ctx.color(T::inkPrimary()), T::admin::mapHoverStroke));
             painter.setBrush(Qt::NoBrush);
-            painter.drawPath(ui::paint::continuousRect(r.adjusted(0.75, 0.75, -0.75, -0.75), 5));
+            const double half = T::admin::mapHoverStroke / 2;
+            painter.drawPath(ui::paint::continuousRect(r.adjusted(half, half, -half, -half), T::admin::mapTileRadius));
         }
     }
 }
@@ -512,8 +514,8 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
     const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / kCountryRow);
     for (int i = first; i <= last; ++i) {
         const AdminCountryListRow& row = m_rows[i];
-        const QRectF r = QRectF(rowRect(i)).adjusted(4, 8, -4, -8);
-        if (i > 0) painter.fillRect(QRectF(0, rowRect(i).top(), width(), 1), ctx.color(T::divider()));
+        const QRectF r = QRectF(rowRect(i)).adjusted(T::admin::countryRowSideInset, T::spacing::m, -T::admin::countryRowSideInset, -T::spacing::m);
+        if (i > 0) painter.fillRect(QRectF(0, rowRect(i).top(), width(), T::dividerLine::thickness), ctx.color(T::divider()));
         const QRectF line(r.left(), r.top(), r.width(), r.height() - 10);
         // From the leading edge: position, flag, name; from the trailing edge: share, then downloads.
         const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + 8; return box; };

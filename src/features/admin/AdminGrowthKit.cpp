@@ -158,7 +158,7 @@ void GrowthCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), ui::PaintContext::current(this).color(T::cardSurface()));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius), ui::PaintContext::current(this).color(T::cardSurface()));
 }
 
 QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent, ui::ThemedLabel** captionView)

@@ -34,6 +34,8 @@ constexpr double kMetaSize = T::typeSize::footnote;
 constexpr double kLineGap = T::admin::inboxLineGap;
 constexpr double kGap = T::admin::inboxGap;
 constexpr double kCardRadius = T::admin::inboxCardRadius;
+// A figure card's title beside its symbol tile, and its figure under both.
+constexpr double kStatTitleIndent = T::admin::statTileSide + T::admin::statTileGap;
 
 // The lines `text` wraps into at `width`, at most `maxLines` (0: all); a cut last line ends in "…".
 QStringList wrappedLines(const QFont& font, const QString& text, double width, int maxLines)
@@ -407,7 +409,10 @@ void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& 
     const bool rtl = ctx.rightToLeft();
     // The selected row: the accent at 18 % behind it, in corners of 14.
     if (highlighted)
-        ui::paint::fillPath(painter, ui::paint::continuousRect(rect.adjusted(4, 2, -4, -2), 14),
+        ui::paint::fillPath(painter,
+                            ui::paint::continuousRect(rect.adjusted(T::admin::inboxHighlightInset, T::admin::inboxHighlightTopInset,
+                                                                    -T::admin::inboxHighlightInset, -T::admin::inboxHighlightTopInset),
+                                                      T::admin::inboxHighlightRadius),
                             ui::withOpacity(ctx.accentFill(), 0.18));
     const QRectF inner = rect.adjusted(kSideMargin, kVerticalMargin, -kSideMargin, -kVerticalMargin);
     const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
@@ -653,16 +658,18 @@ void AdminStatCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 18), ctx.color(T::cardSurface()));
-    const QRectF r = QRectF(rect()).adjusted(16, 16, -16, -16);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::cardRadius), ctx.color(T::cardSurface()));
+    const QRectF r = QRectF(rect()).adjusted(T::admin::statCardPadding, T::admin::statCardPadding, -T::admin::statCardPadding,
+                                             -T::admin::statCardPadding);
     const bool rtl = ctx.rightToLeft();
-    ui::IconTile::paintTile(painter, QRectF(rtl ? r.right() - 26 : r.left(), r.top(), 26, 26), m_systemImage,
-                            ctx.color(m_color), 8, ctx.direction);
+    constexpr double tileSide = T::admin::statTileSide;
+    ui::IconTile::paintTile(painter, QRectF(rtl ? r.right() - tileSide : r.left(), r.top(), tileSide, tileSide), m_systemImage,
+                            ctx.color(m_color), T::admin::statTileRadius, ctx.direction);
     const QFont titleFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
-    ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + 34, r.top(), r.width() - 34, 26), m_title, titleFont,
-                            ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + kStatTitleIndent, r.top(), r.width() - kStatTitleIndent, tileSide), m_title,
+                            titleFont, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
     const QFont valueFont = ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold);
-    double y = r.top() + 26 + 8;
+    double y = r.top() + kStatTitleIndent;
     const double vh = ui::paint::lineHeight(valueFont);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), vh), m_value, valueFont,
                             ctx.color(m_valueColor.value_or(T::inkPrimary())), Qt::AlignLeading | Qt::AlignVCenter, 0.7);

@@ -70,7 +70,7 @@ void AdminInfoCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 18),
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::cardRadius),
                         ui::PaintContext::current(this).color(T::cardSurface()));
 }
 

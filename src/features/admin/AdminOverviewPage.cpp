@@ -81,17 +81,18 @@ public:
     QSize sizeHint() const override { return {240, 64}; }
 
 protected:
-    double shapeRadius() const override { return 20; }
+    double shapeRadius() const override { return T::surfaceCard::radius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF r(rect());
         ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::surfaceCard::radius), ctx.color(T::cardSurface()));
-        const QRectF inner = r.adjusted(16, 0, -16, 0);
-        ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - 16, 32, 32), m_symbol, ctx.color(m_tint), 9,
-                                ctx.direction);
-        const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
+        const QRectF inner = r.adjusted(T::admin::shortcutPadding, 0, -T::admin::shortcutPadding, 0);
+        constexpr double tile = T::admin::shortcutTileSide;
+        ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - tile / 2, tile, tile), m_symbol, ctx.color(m_tint),
+                                T::admin::shortcutTileRadius, ctx.direction);
+        const double chevron = ui::symbolBoxSize(ui::scaledSize(T::admin::settingsChevronSize));
         ui::paintSymbolForDirection(painter, QRectF(inner.right() - chevron, inner.top(), chevron, inner.height()),
-                                    QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
+                                    QStringLiteral("chevron.right"), ui::scaledSize(T::admin::settingsChevronSize), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
         const QRectF text(inner.left() + 44, inner.center().y() - 19, inner.width() - 44 - chevron - 6, 20);
         ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.color(T::inkPrimary()),
@@ -262,7 +263,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     addContent(m_revenueHeading);
     // The growth chart beside the subscription mix, stacked when narrow (as the downloads cards are)
     // or when the chart would get narrower than it can be drawn.
-    m_revenueRow = adminCardColumns(kOverviewColumns, m_growthCard, m_mix, this);
+    m_revenueRow = adminCardColumns(T::admin::overviewRow, m_growthCard, m_mix, this);
     addContent(m_revenueRow);
 
     m_operationsHeading = growthHeading(QStringLiteral("Pennrook operations"), {}, this);

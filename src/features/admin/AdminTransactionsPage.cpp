@@ -39,7 +39,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20),
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius),
                             ui::PaintContext::current(this).color(T::cardSurface()));
     }
 };

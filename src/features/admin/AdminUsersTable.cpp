@@ -156,7 +156,8 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const QDateTime& now = m_model.now();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF row = QRectF(option.rect).adjusted(6, 2, -6, -2);
+    const QRectF row = QRectF(option.rect).adjusted(T::admin::usersRowSideInset, T::admin::usersRowTopInset, -T::admin::usersRowSideInset,
+                                                      -T::admin::usersRowTopInset);
     const bool selected = adminUserRowKey(u) == m_model.inspectedKey();
     if (selected || (option.state & QStyle::State_MouseOver)) {
         p->setPen(Qt::NoPen);
@@ -164,8 +165,9 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->drawPath(ui::paint::continuousRect(row, T::admin::usersRowRadius));
     }
     if (index.row() > 0) {
-        p->setPen(QPen(ctx.color(T::divider()), 1));
-        p->drawLine(QPointF(row.left() + 54, option.rect.top() + 0.5), QPointF(row.right() - 10, option.rect.top() + 0.5));
+        p->setPen(QPen(ctx.color(T::divider()), T::dividerLine::thickness));
+        p->drawLine(QPointF(row.left() + T::admin::usersDividerLeading, option.rect.top() + 0.5),
+                    QPointF(row.right() - T::admin::usersDividerTrailing, option.rect.top() + 0.5));
     }
 
     const bool wide = isWide(option.rect.width());

@@ -2,6 +2,7 @@
 
 // The layout sizes of the console.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 namespace pennrook::ui::DesignTokens {
@@ -12,10 +13,15 @@ inline constexpr int sidebarMinWidth = 210;
 inline constexpr int sidebarMaxWidth = 280;
 inline constexpr int sidebarRowSpacing = 1;
 inline constexpr int scopeMenuHeight = 34;                    // the apps a page shows, over the list
-inline constexpr int accountBlockHeight = 9 * 2 + 10 * 2 + 32;  // its padding, the row's and the avatar
+inline constexpr int accountBlockMargin = 9;    // around the account's panel
+inline constexpr int accountBlockPadding = 10;  // inside it, and between the avatar and the texts
+inline constexpr int avatarSide = 32;
+inline constexpr int accountBlockHeight = accountBlockMargin * 2 + accountBlockPadding * 2 + avatarSide;
 inline constexpr int toolbarHeight = 60;
 inline constexpr int noticeMinHeight = 46;
-inline constexpr int noticeLeadingInset = spacing::block + 20 + spacing::ml;  // the side, the symbol, the gap
+inline constexpr int noticeSideInset = spacing::block;
+inline constexpr int noticeSymbolBox = 20;
+inline constexpr int noticeLeadingInset = noticeSideInset + noticeSymbolBox + spacing::ml;  // the side, the symbol, the gap
 inline constexpr int noticeVerticalPadding = 11;
 inline constexpr int pageEmptyMinHeight = 320;
 
@@ -39,7 +45,6 @@ inline constexpr int infoRowPadding = 13;     // above and below an information 
 inline constexpr int shareMinWidth = 40;
 inline constexpr int kindTileSide = 52;       // a customer history entry's symbol
 inline constexpr int appMarkSide = 32;
-inline constexpr int avatarSide = 32;
 inline constexpr int purchaseDetailIndent = 44;
 inline constexpr int inspectorCountPadding = 5;
 inline constexpr int retentionRowPadding = 7;     // above and below a retention row and a cohort cell
@@ -47,6 +52,25 @@ inline constexpr int retentionBarRowPadding = 5;
 inline constexpr double planDividerInset = 44;    // past a plan's symbol
 inline constexpr double queueDividerInset = 56;   // past a queue row's symbol
 inline constexpr double appDividerInset = 60;     // past an app's icon
+
+// Rows of two cards in the kit's Columns: a main card and a side card after it, the side card's
+// least and greatest width, its share of the row and the least width of the main card before the
+// two stack; 12 apart side by side and 18 stacked, as tall as each other.
+inline constexpr double cardRowSpacing = spacing::l;
+inline constexpr double cardRowStackSpacing = pageFrame::contentSpacing;
+inline constexpr geometry::ColumnsParams overviewRow{geometry::ColumnsParams::Side::trailing, 285, 390, 0.38, 390,
+                                                     cardRowSpacing, cardRowStackSpacing, true};
+inline constexpr geometry::ColumnsParams funnelRow{geometry::ColumnsParams::Side::trailing, 300, 440, 0.38, 420,
+                                                   cardRowSpacing, cardRowStackSpacing, true};
+inline constexpr geometry::ColumnsParams cohortRow{geometry::ColumnsParams::Side::trailing, 285, 380, 0.38, 480,
+                                                   cardRowSpacing, cardRowStackSpacing, true};
+inline constexpr geometry::ColumnsParams planRow{geometry::ColumnsParams::Side::trailing, 320, 640, 0.5, 320,
+                                                 cardRowSpacing, cardRowStackSpacing, true};
+inline constexpr geometry::ColumnsParams retentionDownloadsRow{geometry::ColumnsParams::Side::trailing, 300, 420, 0.38, 420,
+                                                               cardRowSpacing, cardRowStackSpacing, true};
+// The revenue page's chart and its sources: 16 apart either way.
+inline constexpr geometry::ColumnsParams revenueRow{geometry::ColumnsParams::Side::trailing, 320, 380, 0.32, 420,
+                                                    spacing::xl, spacing::xl, true};
 
 // Settings.
 inline constexpr int settingsRowMinHeight = 50;
@@ -163,6 +187,82 @@ inline constexpr double cohortCellRadius = 5;
 inline constexpr double mixLegendRowRadius = 8;
 inline constexpr double testerFaceRadius = 10;
 inline constexpr double usersRowRadius = 12;
+
+// Painting: the corners, insets, symbols and strokes of the console's views.
+inline constexpr double cardRadius = 18;              // the figure, information and alert cards
+inline constexpr double statCardPadding = spacing::xl;  // a figure card's content inside its corners
+inline constexpr double statTileSide = 26;            // a figure card's symbol tile, its title beside it
+inline constexpr double statTileRadius = 8;
+inline constexpr double statTileGap = 8;              // from the tile to the title, and down to the figure
+inline constexpr double inboxHighlightInset = 4;      // the selected message's highlight inside its row
+inline constexpr double inboxHighlightTopInset = 2;
+inline constexpr double inboxHighlightRadius = 14;
+inline constexpr double glassButtonPadding = 13;      // a titled glass button's symbol from its side
+inline constexpr double glassButtonSymbolSize = 12.5;
+inline constexpr double glassButtonTextSize = typeSize::body;
+inline constexpr double noticeRadius = 16;
+inline constexpr double noticeSymbolSize = 14;
+inline constexpr double historyChevronTop = 3;        // a history row's chevron beside its title's first line
+inline constexpr double historyChevronHeight = 14;
+inline constexpr double historyChevronSymbolSize = 10.5;
+inline constexpr double historyBadgeOffsetX = 11;     // a recovered payment's check, from its symbol's centre
+inline constexpr double historyBadgeOffsetY = 8;
+inline constexpr double historyBadgeSide = 12;
+inline constexpr double historyBadgeSymbolSize = 10;
+inline constexpr double kindTileRadius = 15;          // a customer history entry's symbol tile
+inline constexpr double kindTileSymbolSize = 22;
+inline constexpr int downloadsRowInset = spacing::l;  // a downloads table row's date and counts from its sides
+inline constexpr double downloadsDateGap = spacing::m;
+inline constexpr double downloadsCountGap = 14;       // between an app's counts
+inline constexpr int mapPadding = spacing::l;         // the tile map's tiles inside its panel
+inline constexpr double mapTileGap = 3;
+inline constexpr double mapRadius = 16;
+inline constexpr double mapHoverStroke = 1.5;         // the hovered country's outline
+inline constexpr int countryRowSideInset = spacing::xs;
+inline constexpr int settingsRowInset = spacing::xl;  // a settings row's tile, texts and chevron from its sides
+inline constexpr int settingsTileSide = 28;
+inline constexpr double settingsTileRadius = 8;
+inline constexpr double settingsChevronSize = 11;
+inline constexpr int settingsAddSymbolBox = 32;       // the add row's plus, its label after it
+inline constexpr double settingsAddSymbolSize = 14;
+inline constexpr double settingsMoreSymbolSize = 12;  // the more button's dots
+inline constexpr double hoverRadius = 8;              // a hovered purchase or plan row
+inline constexpr double chartLinkHoverRadius = 7;     // a chart's link to its page, hovered
+inline constexpr double retentionCellRadius = 7;
+inline constexpr double figureCellRadius = 14;        // a figure's cell on a sheet
+inline constexpr double infoSymbolSize = 14;          // a purchase row's information symbol
+inline constexpr double chipMenuPadding = 11;         // a chip menu's title and chevron from its sides
+inline constexpr double chipMenuGap = 5;              // between them
+inline constexpr double chipMenuChevron = 9;
+inline constexpr double sidebarSymbolSize = 13;       // the apps menu's and the account's symbols
+inline constexpr int testerRowSideInset = spacing::ml;  // a tester row's avatar and pill from its sides
+inline constexpr int testerAvatarGap = spacing::l;     // from the avatar to the texts
+inline constexpr double testerPillGap = spacing::m;    // from the texts to the pill
+inline constexpr double testerFaceInset = spacing::xxs;  // the highlight inside the row, above and below
+inline constexpr double testerLineGap = 3;             // between the address and the line under it
+inline constexpr double disclosureRadius = 6;          // an inspector section's disclosure title
+inline constexpr double disclosureChevronBox = 14;
+inline constexpr double disclosureChevronSize = 10;
+inline constexpr double disclosureTitleIndent = 20;
+inline constexpr double mixLegendRowSideInset = 6;     // a plan's legend row inside its highlight
+inline constexpr double mixLegendRowTopInset = 4;
+inline constexpr double mixLegendSymbolBox = 12;
+inline constexpr double mixLegendSymbolSize = 9;
+inline constexpr double legendCheckSize = 11;          // a pinned legend chip's check
+inline constexpr double legendRingStroke = 1.5;        // an unpinned chip's ring
+inline constexpr double initialsLeastSize = typeSize::micro;  // an avatar's initials, at a third of the avatar
+inline constexpr double onlineDotLeastSide = 9;        // at a quarter of its mark
+inline constexpr double onlineDotRing = 2;             // the card-coloured ring that cuts it from the mark
+inline constexpr double codeBadgePadding = 6;          // a code badge's text from its sides
+inline constexpr double codeBadgeExtraHeight = 3;
+inline constexpr double codeBadgeRadius = 5;
+inline constexpr double shortcutPadding = spacing::xl;  // the overview's way into a page: its tile and chevron from its sides
+inline constexpr double shortcutTileSide = 32;
+inline constexpr double shortcutTileRadius = 9;
+inline constexpr double usersRowSideInset = 6;         // a users row's highlight inside the row
+inline constexpr double usersRowTopInset = spacing::xxs;
+inline constexpr double usersDividerLeading = 54;      // past the avatar
+inline constexpr double usersDividerTrailing = spacing::ml;
 }  // namespace admin
 
 }  // namespace pennrook::ui::DesignTokens
