@@ -120,7 +120,7 @@ void AdminCountryTileMap::setHovered(std::optional<QString> code)
     if (code == m_hovered) return;
     QRegion dirty;
     for (const auto& c : {m_hovered, code})
-        if (c) dirty += tileRect(*c).adjusted(-2, -2, 2, 2).toAlignedRect();
+        if (c) dirty += tileRect(*c).adjusted(-T::admin::mapHoverMargin, -T::admin::mapHoverMargin, T::admin::mapHoverMargin, T::admin::mapHoverMargin).toAlignedRect();
     m_hovered = std::move(code);
     m_lastRepaint = dirty;
     update(dirty);
@@ -393,7 +393,7 @@ public:
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        const QRectF r = QRectF(rect()).adjusted(4, 0, -4, 0);
+        const QRectF r = QRectF(rect()).adjusted(T::admin::countryRowSideInset, 0, -T::admin::countryRowSideInset, 0);
         const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
         ui::paint::drawTextLine(painter, r, m_title, font, ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
         if (!m_hidden.isEmpty())
@@ -516,25 +516,25 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
         const AdminCountryListRow& row = m_rows[i];
         const QRectF r = QRectF(rowRect(i)).adjusted(T::admin::countryRowSideInset, T::spacing::m, -T::admin::countryRowSideInset, -T::spacing::m);
         if (i > 0) painter.fillRect(QRectF(0, rowRect(i).top(), width(), T::dividerLine::thickness), ctx.color(T::divider()));
-        const QRectF line(r.left(), r.top(), r.width(), r.height() - 10);
+        const QRectF line(r.left(), r.top(), r.width(), r.height() - T::admin::countryBarGap - T::admin::countryBarHeight);
         // From the leading edge: position, flag, name; from the trailing edge: share, then downloads.
-        const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + 8; return box; };
-        const auto trail = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.left() + x, line.top(), w, line.height()) : QRectF(line.right() - x - w, line.top(), w, line.height()); x += w + 8; return box; };
+        const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + T::admin::countryColumnGap; return box; };
+        const auto trail = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.left() + x, line.top(), w, line.height()) : QRectF(line.right() - x - w, line.top(), w, line.height()); x += w + T::admin::countryColumnGap; return box; };
         double start = 0, end = 0;
-        if (m_ranked) ui::paint::drawTextLine(painter, lead(start, 22), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
+        if (m_ranked) ui::paint::drawTextLine(painter, lead(start, T::admin::countryPositionWidth), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
         if (!row.country.flag.isEmpty()) {
             const QString f = growthCountryTitle(row.country.flag, {}).trimmed();
             ui::paint::drawTextLine(painter, lead(start, ui::paint::textWidth(flag, f)), f, flag, primary, Qt::AlignCenter);
         }
-        ui::paint::drawTextLine(painter, trail(end, m_ranked ? 50 : 48), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, trail(end, m_ranked ? T::admin::countryRankedShareWidth : T::admin::countryShareWidth), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
         const QString total = growthGrouped(row.country.total);
         ui::paint::drawTextLine(painter, trail(end, ui::paint::textWidth(name, total)), total, name, primary, Qt::AlignTrailing | Qt::AlignVCenter);
-        const double nameWidth = std::max(0.0, line.width() - start - end - 6);
+        const double nameWidth = std::max(0.0, line.width() - start - end - T::admin::countryNameGap);
         const QString shown = QFontMetricsF(name).elidedText(row.country.name, Qt::ElideRight, nameWidth);
         ui::paint::drawTextLine(painter, lead(start, nameWidth), shown, name, primary, Qt::AlignLeading | Qt::AlignVCenter);
-        const double indent = m_ranked ? 30 : 0;  // under the name, past the position
-        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - 5, r.width() - indent, 5)
-                               : QRectF(r.left() + indent, r.bottom() - 5, r.width() - indent, 5);
+        const double indent = m_ranked ? T::admin::countryPositionWidth + T::admin::countryColumnGap : 0;  // under the name, past the position
+        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - T::admin::countryBarHeight, r.width() - indent, T::admin::countryBarHeight)
+                               : QRectF(r.left() + indent, r.bottom() - T::admin::countryBarHeight, r.width() - indent, T::admin::countryBarHeight);
         paintStackedBar(painter, bar, row.parts, ctx);
     }
 }

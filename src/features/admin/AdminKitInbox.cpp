@@ -421,12 +421,12 @@ void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& 
         // The divider starts where the text column starts and stops short by the side margin.
         const double from = rtl ? rect.left() + kSideMargin : textLeft;
         const double to = rtl ? inner.right() - kTileSize - kGap : rect.right() - kSideMargin;
-        painter.fillRect(QRectF(from, rect.top(), to - from, 1), ctx.color(T::divider()));
+        painter.fillRect(QRectF(from, rect.top(), to - from, T::dividerLine::thickness), ctx.color(T::divider()));
     }
     const QColor tint = row.tint ? row.tint(ctx) : ctx.accentFill();
     const QRectF tile(rtl ? inner.right() - kTileSize : inner.left(), rect.center().y() - kTileSize / 2, kTileSize,
                       kTileSize);
-    ui::IconTile::paintTile(painter, tile, row.symbol, tint, 9, ctx.direction);
+    ui::IconTile::paintTile(painter, tile, row.symbol, tint, T::admin::inboxTileRadius, ctx.direction);
 
     // The lines laid out when the row was measured.
     const QStringList noLines;

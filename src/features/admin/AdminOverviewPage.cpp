@@ -94,10 +94,11 @@ protected:
         ui::paintSymbolForDirection(painter, QRectF(inner.right() - chevron, inner.top(), chevron, inner.height()),
                                     QStringLiteral("chevron.right"), ui::scaledSize(T::admin::settingsChevronSize), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
-        const QRectF text(inner.left() + 44, inner.center().y() - 19, inner.width() - 44 - chevron - 6, 20);
+        constexpr double indent = T::admin::shortcutTileSide + T::admin::shortcutTileGap, line = T::admin::shortcutLineHeight;
+        const QRectF text(inner.left() + indent, inner.center().y() - T::admin::shortcutTitleRise, inner.width() - indent - chevron - T::admin::shortcutChevronGap, line);
         ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
+        ui::paint::drawTextLine(painter, text.translated(0, line), m_value, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 

@@ -228,10 +228,11 @@ protected:
         ui::paint::drawTextLine(painter, QRectF(text.left(), top, w, nameHeight), m_name, nameFont,
                                 ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
         const QRectF status(text.left(), top + nameHeight + 1, w, ui::paint::lineHeight(statusFont));
-        const QRectF dot(rtl ? status.right() - 6 : status.left(), status.center().y() - 3, 6, 6);
+        constexpr double dotSide = T::admin::accountStatusDot;
+        const QRectF dot(rtl ? status.right() - dotSide : status.left(), status.center().y() - dotSide / 2, dotSide, dotSide);
         painter.setBrush(ctx.color(m_failed ? consoleRed() : consoleOnline()));
         painter.drawEllipse(dot);
-        ui::paint::drawTextLine(painter, rtl ? status.adjusted(0, 0, -11, 0) : status.adjusted(11, 0, 0, 0), m_status,
+        ui::paint::drawTextLine(painter, rtl ? status.adjusted(0, 0, -T::admin::accountStatusIndent, 0) : status.adjusted(T::admin::accountStatusIndent, 0, 0, 0), m_status,
                                 statusFont, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
     }
 
