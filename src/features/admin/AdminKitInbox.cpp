@@ -462,19 +462,20 @@ void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& 
         }
     } else {
         const double room = std::max(0.0, textWidth - trailingWidth - (trailingWidth > 0 ? 8 : 0));
-        const double dotRoom = row.unread ? 14 : 0;
+        const double dotRoom = row.unread ? T::admin::inboxDotRoom : 0;
         const double subtitleWidth = row.subtitle.isEmpty() ? 0 : std::min(room / 3, ui::paint::textWidth(mf, row.subtitle) + 1);
         const double titleWidth = std::min(ui::paint::textWidth(tf, row.title) + 1,
                                            std::max(0.0, room - dotRoom - (subtitleWidth > 0 ? subtitleWidth + 6 : 0)));
         const double titleX = rtl ? textLeft + textWidth - titleWidth : textLeft;
         ui::paint::drawTextLine(painter, QRectF(titleX, y, titleWidth, lh), row.title, tf, ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        double after = titleWidth + 5;
+        double after = titleWidth + T::admin::inboxDotGap;
         if (row.unread) {
-            const double cx = rtl ? titleX - 5 - 3.5 : titleX + titleWidth + 5 + 3.5;
+            constexpr double gap = T::admin::inboxDotGap, radius = T::admin::inboxDotRadius;
+            const double cx = rtl ? titleX - gap - radius : titleX + titleWidth + gap + radius;
             painter.setPen(Qt::NoPen);
             painter.setBrush(ctx.accentFill());
-            painter.drawEllipse(QPointF(cx, y + lh * 0.35), 3.5, 3.5);
+            painter.drawEllipse(QPointF(cx, y + lh * 0.35), radius, radius);
             after += dotRoom;
         }
         if (subtitleWidth > 0) {
@@ -646,8 +647,8 @@ void AdminStatCard::setFigure(const QString& value, const QString& caption, std:
 
 QSize AdminStatCard::sizeHint() const
 {
-    const double h = 16 + 26 + 8 + ui::paint::lineHeight(ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold)) + 2 +
-                     ui::paint::lineHeight(ui::kitFont(T::typeSize::footnote)) + 16;
+    const double h = T::admin::statCardPadding + kStatTitleIndent + ui::paint::lineHeight(ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold)) +
+                     T::admin::statCaptionGap + ui::paint::lineHeight(ui::kitFont(T::typeSize::footnote)) + T::admin::statCardPadding;
     return {200, ui::ceilInt(h)};
 }
 
@@ -673,7 +674,7 @@ void AdminStatCard::paintEvent(QPaintEvent*)
     const double vh = ui::paint::lineHeight(valueFont);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), vh), m_value, valueFont,
                             ctx.color(m_valueColor.value_or(T::inkPrimary())), Qt::AlignLeading | Qt::AlignVCenter, 0.7);
-    y += vh + 2;
+    y += vh + T::admin::statCaptionGap;
     const QFont captionFont = ui::kitFont(T::typeSize::footnote);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), ui::paint::lineHeight(captionFont)), m_caption, captionFont,
                             ctx.color(T::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);

@@ -284,8 +284,9 @@ void AdminChipMenu::choose(const QString& value)
 QSize AdminChipMenu::sizeHint() const
 {
     const QFont font = ui::kitFont(T::typeSize::subheadline, FontWeight::semibold);
-    const double chevron = ui::symbolBoxSize(ui::scaledSize(9));
-    return {ui::ceilInt(11 + ui::paint::textWidth(font, m_title) + 5 + chevron + 11), 28};
+    const double chevron = ui::symbolBoxSize(ui::scaledSize(T::admin::chipMenuChevron));
+    constexpr double pad = T::admin::chipMenuPadding;
+    return {ui::ceilInt(pad + ui::paint::textWidth(font, m_title) + T::admin::chipMenuGap + chevron + pad), T::admin::chipMenuHeight};
 }
 
 void AdminChipMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)

@@ -126,7 +126,7 @@ public:
     QSize sizeHint() const override
     {
         const int rows = m_cohorts && !m_cohorts->cohorts.isEmpty() ? int(std::min<qsizetype>(m_cohorts->cohorts.size(), 12)) + 1 : 1;
-        return {600, rows * 26 + 4};
+        return {600, rows * T::admin::cohortRowPitch + T::admin::cohortBottomRoom};
     }
 
 protected:
@@ -141,27 +141,28 @@ protected:
             return;
         }
         const int columns = adminCohortColumnCount(m_cohorts->maxOffset);
-        const double labelWidth = 110, sizeWidth = 60;
-        const double cell = std::max(30.0, (width() - labelWidth - sizeWidth) / columns);
+        const double labelWidth = T::admin::cohortLabelWidth, sizeWidth = T::admin::cohortSizeWidth;
+        const double cell = std::max(T::admin::cohortCellLeastWidth, (width() - labelWidth - sizeWidth) / columns);
+        constexpr double line = T::admin::cohortLineHeight, inset = T::admin::cohortCellInset;
         const QFont head = ui::kitFont(T::typeSize::caption2, FontWeight::semibold), body = ui::kitFont(T::typeSize::caption);
-        ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, 24), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
+        ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, line), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, 24), QStringLiteral("Users"), head,
+        ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, line), QStringLiteral("Users"), head,
                                 ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
         for (int c = 0; c < columns; ++c)
-            ui::paint::drawTextLine(painter, QRectF(labelWidth + sizeWidth + c * cell, 0, cell, 24), QStringLiteral("M%1").arg(c),
+            ui::paint::drawTextLine(painter, QRectF(labelWidth + sizeWidth + c * cell, 0, cell, line), QStringLiteral("M%1").arg(c),
                                     head, ctx.color(T::inkSecondary()), Qt::AlignCenter);
         const QColor tint = ctx.color(growthPaletteColor(0));
         const auto& rows = m_cohorts->cohorts;
         for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), 12); ++i) {
-            const double y = 26 + double(i) * 26;
-            ui::paint::drawTextLine(painter, QRectF(0, y, labelWidth, 24), rows[i].monthKey, body, ctx.color(T::inkPrimary()),
+            const double y = T::admin::cohortRowPitch + double(i) * T::admin::cohortRowPitch;
+            ui::paint::drawTextLine(painter, QRectF(0, y, labelWidth, line), rows[i].monthKey, body, ctx.color(T::inkPrimary()),
                                     Qt::AlignLeading | Qt::AlignVCenter);
-            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, 24), growthGrouped(rows[i].size), body,
+            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, line), growthGrouped(rows[i].size), body,
                                     ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
             for (int c = 0; c < columns; ++c) {
                 const auto value = adminCohortCell(rows[i].retention, c);
-                const QRectF box(labelWidth + sizeWidth + c * cell + 1, y + 1, cell - 2, 22);
+                const QRectF box(labelWidth + sizeWidth + c * cell + inset, y + inset, cell - 2 * inset, line - 2 * inset);
                 if (!value) continue;
                 QColor fill = tint;
                 fill.setAlphaF(0.12 + 0.6 * std::clamp(double(*value) / 100.0, 0.0, 1.0));

@@ -39,7 +39,7 @@ namespace {
 
 QWidget* card(QWidget* content, bool fill = true)
 {
-    return new ui::Tile(content, 16, 20, fill);
+    return new ui::Tile(content, T::tile::padding, T::tile::radius, fill);
 }
 
 QWidget* stack(std::initializer_list<QWidget*> parts, int spacing = T::spacing::l)

@@ -298,6 +298,18 @@ inline constexpr double countryRankedShareWidth = 50;
 inline constexpr double countryNameGap = 6;                 // the name's least room before the figures
 inline constexpr double countryBarGap = 5;                  // from the line to the bar split by app
 inline constexpr double countryBarHeight = 5;
+inline constexpr double statCaptionGap = 2;                 // a figure card's caption under its figure
+inline constexpr double inboxDotGap = 5;                    // an unread message's dot after its title
+inline constexpr double inboxDotRadius = 3.5;
+inline constexpr double inboxDotRoom = 14;                  // the room the title leaves for the dot
+inline constexpr int chipMenuHeight = 28;
+inline constexpr double cohortLabelWidth = 110;             // the overview's cohort table: the month's column
+inline constexpr double cohortSizeWidth = 60;               // the users' column
+inline constexpr double cohortCellLeastWidth = 30;
+inline constexpr double cohortLineHeight = 24;              // the heading's and each row's line
+inline constexpr int cohortRowPitch = 26;                   // from one row to the next, the heading's first
+inline constexpr int cohortBottomRoom = 4;                  // under the last row
+inline constexpr double cohortCellInset = 1;                // a cell's fill inside its box
 }  // namespace admin
 
 }  // namespace pennrook::ui::DesignTokens
