@@ -33,6 +33,7 @@ set(allowed
 set(calls "setContentsMargins|setSpacing|addSpacing|setHorizontalSpacing|setVerticalSpacing|setFixedHeight|setFixedWidth|setFixedSize|setMinimumHeight|setMinimumWidth|setMinimumSize|setMaximumHeight|setMaximumWidth|setMaximumSize")
 
 set(found "")
+set(fonts "")
 foreach(folder IN LISTS FOLDERS)
   file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} "${SRC_DIR}/${folder}/*.cpp" "${SRC_DIR}/${folder}/*.h")
   list(SORT sources)
@@ -64,16 +65,9 @@ foreach(folder IN LISTS FOLDERS)
       endif()
       string(APPEND found "  ${source}: ${shown}\n")
     endforeach()
-  endforeach()
-endforeach()
 
-# The first argument of each kitFont call on a line (one level of parentheses inside it), read the
-# same way: names and factors are no literal sizes.
-set(fonts "")
-foreach(folder IN LISTS FOLDERS)
-  file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} "${SRC_DIR}/${folder}/*.cpp" "${SRC_DIR}/${folder}/*.h")
-  list(SORT sources)
-  foreach(source IN LISTS sources)
+    # The first argument of each kitFont call on a line (one level of parentheses inside it), read
+    # the same way: names and factors are no literal sizes.
     file(STRINGS ${SRC_DIR}/${source} lines REGEX "kitFont\\(")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "//.*" "" code "${line}")
