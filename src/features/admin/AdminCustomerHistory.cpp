@@ -73,8 +73,8 @@ struct HistoryRowMetrics {
 };
 HistoryRowMetrics historyRowMetrics(AdminCustomerHistory::Form form)
 {
-    if (form == AdminCustomerHistory::Form::compact) return {{24, 26}, 19, 10, T::typeSize::callout, 11.5, 28, 8, 10, 8};
-    return {{30, 30}, 22, 14, T::typeSize::body, 14.5, 32, 12, 12, 10};
+    const T::admin::HistoryRow& m = form == AdminCustomerHistory::Form::compact ? T::admin::historyRowCompact : T::admin::historyRowRegular;
+    return {{m.iconWidth, m.iconHeight}, m.symbolSize, m.gap, m.titleSize, m.lineInset, m.lineTop, m.textsGap, m.textsBottom, m.rowBottom};
 }
 
 constexpr double kChevronWidth = T::admin::historyChevronWidth;
@@ -205,7 +205,7 @@ public:
         if (!last) {
             p->setPen(QPen(ui::withOpacity(tertiary, 0.3), 1));
             const double x = r.left() + m.lineInset;
-            p->drawLine(QPointF(x, r.top() + m.lineTop), QPointF(x, r.bottom() + 5));
+            p->drawLine(QPointF(x, r.top() + m.lineTop), QPointF(x, r.bottom() + T::admin::historyLineOverlap));
         }
         // The kind's symbol; a recovered payment carries a check.
         const QRectF icon(r.topLeft(), m.icon);
@@ -234,7 +234,7 @@ public:
         ui::paint::drawTextAsWritten(*p, g.subtitle.translated(at), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, historySubtitle(e));
         if (g.divider >= 0) {
             const double y = r.top() + g.divider + 0.5;
-            p->setPen(QPen(ctx.color(T::divider()), 1));
+            p->setPen(QPen(ctx.color(T::divider()), T::dividerLine::thickness));
             p->drawLine(QPointF(g.title.left() + r.left(), y), QPointF(r.right(), y));
         }
         p->restore();

@@ -218,7 +218,7 @@ protected:
         gradient.setColorAt(0, ui::withOpacity(tint, 0.3));
         gradient.setColorAt(1, ui::withOpacity(tint, 0.02));
         painter.fillPath(fill, gradient);
-        QPen pen(tint, 1.5);
+        QPen pen(tint, T::admin::sparklineStroke);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         pen.setMiterLimit(10);

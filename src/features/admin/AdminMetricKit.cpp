@@ -171,7 +171,7 @@ void AdminSparkline::paintEvent(QPaintEvent*)
         const double mx = (a.x() + b.x()) / 2;
         path.cubicTo(QPointF(mx, a.y()), QPointF(mx, b.y()), b);
     }
-    QPen pen(ui::PaintContext::current(this).color(m_color), 2);
+    QPen pen(ui::PaintContext::current(this).color(m_color), T::admin::trendLineStroke);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);

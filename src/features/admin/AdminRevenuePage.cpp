@@ -89,7 +89,7 @@ public:
         setMinimumSize(T::admin::retentionCellMinWidth, T::admin::retentionCellMinHeight);
         setAccessibleName(m_text);
     }
-    QSize sizeHint() const override { return {56, 28}; }
+    QSize sizeHint() const override { return {T::admin::retentionCellMinWidth, T::admin::retentionCellMinHeight}; }
 
 protected:
     void paintEvent(QPaintEvent*) override

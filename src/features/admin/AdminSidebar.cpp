@@ -83,11 +83,12 @@ void AdminSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx
     if (m_badge) {
         const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::bold);
         const QString text = badgeText();
-        const double w = std::max(18.0, ui::paint::textWidth(font, text) + 12);
-        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - 9, w, 18);
+        constexpr double badgeHeight = T::admin::sidebarBadgeHeight;
+        const double w = std::max(badgeHeight, ui::paint::textWidth(font, text) + 2 * T::admin::sidebarBadgePadding);
+        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - badgeHeight / 2, w, badgeHeight);
         ui::paint::fillPath(painter, ui::paint::capsule(b), m_red ? ctx.color(consoleRed()) : ctx.accentFill());
         ui::paint::drawTextLine(painter, b, text, font, Qt::white, Qt::AlignCenter);
-        trailing += w + 4;
+        trailing += w + T::admin::sidebarBadgeGap;
     }
     const double titleWidth = std::max(0.0, r.width() - x - trailing);
     const QFont font = ui::kitFont(T::typeSize::callout,

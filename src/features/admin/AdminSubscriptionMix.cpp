@@ -78,9 +78,11 @@ protected:
         ui::paint::drawTextLine(painter, shareBox, m_share, text, ctx.color(T::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
         const QString number = QLocale().toString(m_plan.part.count);
         const double numberWidth = ui::paint::textWidth(count, number) + 1;
-        const QRectF numberBox(shareBox.left() - 8 - numberWidth, inner.top(), numberWidth, inner.height());
+        const QRectF numberBox(shareBox.left() - T::admin::mixLegendCountGap - numberWidth, inner.top(), numberWidth, inner.height());
         ui::paint::drawTextLine(painter, numberBox, number, count, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
-        const QRectF name(inner.left() + 20, inner.top(), std::max(0.0, numberBox.left() - 4 - inner.left() - 20), inner.height());
+        constexpr double indent = T::admin::mixLegendNameIndent;
+        const QRectF name(inner.left() + indent, inner.top(), std::max(0.0, numberBox.left() - T::admin::mixLegendNameGap - inner.left() - indent),
+                          inner.height());
         ui::paint::drawTextLine(painter, name, m_plan.part.name, text, ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
     }
 

@@ -310,6 +310,27 @@ inline constexpr double cohortLineHeight = 24;              // the heading's and
 inline constexpr int cohortRowPitch = 26;                   // from one row to the next, the heading's first
 inline constexpr int cohortBottomRoom = 4;                  // under the last row
 inline constexpr double cohortCellInset = 1;                // a cell's fill inside its box
+inline constexpr double linkChevronSize = 10;               // a link button's chevron after its title
+inline constexpr double linkChevronGap = 3;
+inline constexpr double iconButtonSymbolSize = 11;          // a round icon button's symbol
+inline constexpr double sparklineStroke = 1.5;              // a growth tile's line over its fill
+inline constexpr double trendLineStroke = 2;                // a metric tile's trend line
+inline constexpr double sidebarBadgeHeight = 18;            // a sidebar row's count, at least round
+inline constexpr double sidebarBadgePadding = 6;
+inline constexpr double sidebarBadgeGap = 4;
+inline constexpr double mixLegendNameIndent = 20;           // a plan's name past its dot
+inline constexpr double mixLegendNameGap = 4;               // from the name to the count
+inline constexpr double mixLegendCountGap = spacing::m;     // from the count to the share
+// A customer history row, compact (the inspector) and regular (the history sheet): the symbol's
+// frame and size, the gap to the texts, the title's text size, the timeline's distance from the
+// leading edge and from the row's top, the gap between the texts, the amount and the chevron, and
+// the room under the texts and under the divider.
+struct HistoryRow {
+    double iconWidth, iconHeight, symbolSize, gap, titleSize, lineInset, lineTop, textsGap, textsBottom, rowBottom;
+};
+inline constexpr HistoryRow historyRowCompact{24, 26, 19, 10, typeSize::callout, 11.5, 28, 8, 10, 8};
+inline constexpr HistoryRow historyRowRegular{30, 30, 22, 14, typeSize::body, 14.5, 32, 12, 12, 10};
+inline constexpr double historyLineOverlap = 5;             // the timeline runs on into the next row's icon
 }  // namespace admin
 
 }  // namespace pennrook::ui::DesignTokens
