@@ -3,9 +3,10 @@
 // highlighted day and builds no bars), a hover across the country map (which repaints the two
 // tiles involved), and marking 1,200 testers added (three requests of 500, 500 and 200 ids against
 // a server that answers at once), and a hover over the overview's revenue-and-growth chart of 365
-// days (the readout follows the day; the repaint is the plot's).
+// days (the readout follows the day; the repaint is the plot's), and a frame of a series' fade on
+// that chart over 365 noisy days at device pixel ratio 2.
 //
-// Goal: the figures under 8 ms and a hover's repaint under 16 ms (the goal_ms counter).
+// Goal: the figures under 8 ms, a hover's repaint and a fade frame under 16 ms (the goal_ms counter).
 
 #include "app/admin/AdminApps.h"
 #include "app/admin/AdminKeyStore.h"
@@ -13,20 +14,29 @@
 #include "app/admin/AdminTestersLoader.h"
 #include "features/admin/AdminDownloadsPage.h"
 #include "features/admin/AdminGrowthChart.h"
+#include "features/admin/AdminKitChartControls.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
+#include "support/ChildMode.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 using namespace pennrook;
 using namespace pennrook::model::admin;
@@ -235,5 +245,77 @@ void BM_AdminGrowthChartHover(benchmark::State& state)
     state.counters["goal_ms"] = 16;
 }
 BENCHMARK(BM_AdminGrowthChartHover)->Unit(benchmark::kMillisecond);
+
+// Child, started at device pixel ratio 2 (the ratio is the screen's, fixed when the application
+// starts): the overview's chart of 365 noisy days, its revenue chip pressed, then frames of the fade
+// at spread points of its motion, each repainting the plot into an image at the screen's ratio.
+// Prints the mean milliseconds a frame, the marks drawn whole during the frames, the plot's ratio and
+// the milliseconds of the first paint at the chart's size.
+int growthFadeChild(const QStringList&)
+{
+    QRandomGenerator noise(365);
+    QList<AdminGrowthPoint> points;
+    const QDateTime first(QDate(2024, 3, 21), QTime(0, 0), QTimeZone::utc());
+    for (int day = 0; day < 365; ++day)
+        points.append({first.addDays(day), 1'500'000.0 + noise.bounded(1'200'000), double(noise.bounded(40))});
+    features::admin::OverviewGrowthChart chart;
+    chart.resize(900, 420);
+    chart.setPoints(points, {});
+    chart.show();
+    QWidget& plot = *chart.plot();
+    const qreal ratio = plot.devicePixelRatioF();
+    QImage image(plot.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    QElapsedTimer firstPaint;
+    firstPaint.start();
+    plot.render(&image);
+    const double firstMs = double(firstPaint.nsecsElapsed()) / 1e6;
+
+    chart.revenueChip()->click();
+    QVariantAnimation* fade = nullptr;
+    for (auto* timeline : plot.findChildren<QVariantAnimation*>())
+        if (timeline->state() == QAbstractAnimation::Running) fade = timeline;
+    if (!fade) return 1;
+    const int frames = 120;
+    const int drawn = chart.marksDrawn();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < frames; ++i) {
+        // The events are not run, so the motion stays where it is put.
+        fade->setCurrentTime(1 + (i * 37) % (fade->duration() - 1));
+        plot.render(&image);
+    }
+    const double frameMs = double(clock.nsecsElapsed()) / 1e6 / frames;
+    std::printf("%f %d %f %f\n", frameMs, chart.marksDrawn() - drawn, ratio, firstMs);
+    std::fflush(stdout);
+    return 0;
+}
+const bool growthFadeRegistered = bench::registerChildMode("growth-fade", growthFadeChild);
+
+void BM_AdminGrowthChartFadeFrame(benchmark::State& state)
+{
+    double frameMs = 0, drawn = 0, ratio = 0, firstMs = 0;
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("growth-fade")});
+        child.waitForFinished(120'000);
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() == 4) {
+            frameMs = figures[0].toDouble();
+            drawn = figures[1].toDouble();
+            ratio = figures[2].toDouble();
+            firstMs = figures[3].toDouble();
+        }
+    }
+    state.counters["frame_ms"] = frameMs;
+    state.counters["marks_drawn_in_120_frames"] = drawn;
+    state.counters["ratio"] = ratio;
+    state.counters["first_paint_ms"] = firstMs;
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_AdminGrowthChartFadeFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "features/cards/CardInspector.h"
 #include "features/cards/DebitTransferSheet.h"
 #include "model/calendar/Clock.h"
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"

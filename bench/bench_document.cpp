@@ -228,7 +228,7 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
         AppData before = current;
         QList<model::CreditLine> lines = current.creditLines;
         model::CreditLine& line = lines[n % lines.size()];
-        line.transactions.edit((n * 7) % line.transactions.size()).description = QStringLiteral("Edited %1").arg(n);
+        line.transactions.edit((n * 7) % line.transactions.size(), [&](auto& t) { t.description = QStringLiteral("Edited %1").arg(n); });
         current = current.withCreditLines(std::move(lines));
         ++n;
         state.ResumeTiming();
@@ -352,14 +352,14 @@ void BM_EditOneTransactionAndCompare(benchmark::State& state)
     for (auto _ : state) {
         QList<model::CreditLine> lines = f.document.creditLines;
         model::CreditLine& line = lines[n % lines.size()];
-        line.transactions.edit((n * 7) % line.transactions.size()).subcategory = QStringLiteral("Edited");
+        line.transactions.edit((n * 7) % line.transactions.size(), [&](auto& t) { t.subcategory = QStringLiteral("Edited"); });
         const AppData edited = f.document.withCreditLines(std::move(lines));
         benchmark::DoNotOptimize(edited == f.document);
         ++n;
     }
     reportPeak(state, [&] {
         QList<model::CreditLine> lines = f.document.creditLines;
-        lines[0].transactions.edit(0).subcategory = QStringLiteral("Edited");
+        lines[0].transactions.edit(0, [&](auto& t) { t.subcategory = QStringLiteral("Edited"); });
         const AppData edited = f.document.withCreditLines(std::move(lines));
         benchmark::DoNotOptimize(edited == f.document);
     });
@@ -393,7 +393,7 @@ void BM_CardCopyAndEdit(benchmark::State& state)
         const qsizetype i = (n++ * 7919) % card.plain.size();
         if (state.range(0) == 1) {
             model::TransactionList copy = card.shared;
-            copy.edit(i).subcategory = QStringLiteral("Edited");
+            copy.edit(i, [&](auto& t) { t.subcategory = QStringLiteral("Edited"); });
             benchmark::DoNotOptimize(copy);
         } else {
             QList<model::Transaction> copy = card.plain;

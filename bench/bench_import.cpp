@@ -61,7 +61,7 @@ const QByteArray& csvFile()
 }
 
 // The table of the file; the benchmarks measure nothing when the file is refused.
-model::importing::Table csvTable()
+model::importing::CSVTable csvTable()
 {
     auto table = model::importing::read(csvFile());
     if (!table) qFatal("the benchmark file is refused: %s", qPrintable(table.error().message));

@@ -247,13 +247,14 @@ void BM_SetReimbursementDestination(benchmark::State& state)
 {
     // A charge with a share to be paid back, paid back into a debit line.
     AppData reimbursable = document();
-    model::Transaction& charge = reimbursable.creditLines[kCard].transactions.edit(500);
-    charge.amount = 300'000;
-    charge.reimbursedAmount = 100'000;
-    const QString id = charge.id;
+    reimbursable.creditLines[kCard].transactions.edit(500, [](model::Transaction& charge) {
+        charge.amount = 300'000;
+        charge.reimbursedAmount = 100'000;
+    });
+    const QString id = reimbursable.creditLines[kCard].transactions[500].id;
     runChange(state,
               [&](const AppData& d) {
-                  return d.withCreditLines(model::TransactionLinks::recordReimbursement(
+                  return d.withCreditLines(model::transactions::recordReimbursement(
                       model::transactions::ReimbursementDestination::line(lineAt(kDebit).id), id, lineAt(kCard).id,
                       QStringLiteral("2025-03-31"), d.creditLines, {QStringLiteral("IN"), clock().nowStamp(), {}},
                       rates()));

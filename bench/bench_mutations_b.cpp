@@ -335,8 +335,8 @@ void BM_CaptureSaved(benchmark::State& state)
     c.date = QStringLiteral("2025-03-31");
     c.lineId = lineId;
     c.category = QStringLiteral("salary");
-    const auto prepared = *capture::prepare(d, c, QStringLiteral("IDR"), 250'000, kStamp);
-    measure(state, d, [&](const AppData& doc) { return *capture::saving(doc, prepared, rates()); }, {lineId});
+    const auto prepared = *capture::prepareCapture(d, c, QStringLiteral("IDR"), 250'000, kStamp);
+    measure(state, d, [&](const AppData& doc) { return *capture::savingCapture(doc, prepared, rates()); }, {lineId});
 }
 CHANGE_BENCHMARK(BM_CaptureSaved);
 
@@ -382,7 +382,7 @@ void BM_CategoryRenamedOnOneCard(benchmark::State& state)
     c.expense.append(QStringLiteral("Pets"));
     d = d.withCustomCategories(c);
     QList<CreditLine> lines = d.creditLines;
-    for (int i = 0; i < 50; ++i) lines[0].transactions.edit(i).category = QStringLiteral("Pets");
+    for (int i = 0; i < 50; ++i) lines[0].transactions.edit(i, [&](auto& t) { t.category = QStringLiteral("Pets"); });
     d = d.withCreditLines(lines);
     measure(state, d, [&](const AppData& doc) {
         return categories::renamingCategory(doc, categories::CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"));

@@ -367,13 +367,25 @@ void ResidentAfterEveryPage(benchmark::State& state)
             }
         }
         const double firstRound = residentMegabytes();
-        for (const app::Page page : app::Pages::sidebarOrder()) w.settleOn(page);
+        double regrown = 0;
+        std::string regrownPage;
+        for (const app::Page page : app::Pages::sidebarOrder()) {
+            const double before = residentMegabytes();
+            w.settleOn(page);
+            const double added = residentMegabytes() - before;
+            if (added > regrown) {
+                regrown = added;
+                regrownPage = app::Pages::rawValue(page).toStdString();
+            }
+        }
         const double secondRound = residentMegabytes();
         state.counters["startMB"] = started;
         state.counters["allPagesMB"] = firstRound;
         state.counters["secondRoundMB"] = secondRound;
         state.counters["grownMB"] = grown;
-        state.SetLabel("largest growth: " + largest + "; goal < 200 MB");
+        state.counters["regrownMB"] = regrown;
+        state.SetLabel("largest growth: " + largest + (regrownPage.empty() ? "" : ", on the second round: " + regrownPage) +
+                       "; goal < 200 MB, none on the second round");
     }
 }
 BENCHMARK(ResidentAfterEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);

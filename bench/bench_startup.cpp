@@ -526,7 +526,7 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
     const QRegularExpression told(QStringLiteral("^pennrook-frame (go|go-unknown|cpu) ns=(\\d+) cpu-ns=(\\d+)"));
     const QRegularExpression frame(
         QStringLiteral("^pennrook-frame paint start-ns=(\\d+) end-ns=(\\d+) cpu-ns=(\\d+) widgets=(\\d+) first=(.*)"));
-    qint64 goNs = -1, goCpu = 0, lastEndNs = 0, lastCpu = 0;
+    qint64 goNs = -1, goCpu = 0, lastEndNs = 0, lastCpu = 0, previousCpu = 0;
     bool settled = false;
     QDeadlineTimer limit(limitMs);
     QDeadlineTimer quiet(limitMs);
@@ -551,6 +551,7 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
                     goNs = t.captured(2).toLongLong();
                     goCpu = t.captured(3).toLongLong();
                     lastCpu = goCpu;
+                    previousCpu = goCpu;
                     quiet.setRemainingTime(quietMs);
                 } else if (askedCpu) {
                     f.settledCpuMs = double(t.captured(3).toLongLong() - goCpu) / 1e6;
@@ -561,6 +562,11 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
                 lastEndNs = p.captured(2).toLongLong();
                 lastCpu = p.captured(3).toLongLong();
                 ++f.frames;
+                if (qEnvironmentVariableIsSet("PENNROOK_BENCH_FRAMES"))
+                    std::fprintf(stderr, "  frame %2d at %6.1f ms: %5.2f ms CPU, %s widgets, %s\n", f.frames,
+                                 double(startNs - goNs) / 1e6, double(lastCpu - previousCpu) / 1e6, qPrintable(p.captured(4)),
+                                 qPrintable(p.captured(5).trimmed()));
+                previousCpu = lastCpu;
                 if (double(startNs - goNs) / 1e6 > kLateFrameMs && f.lateFrames++ == 0) f.lateFirst = p.captured(5).trimmed().toStdString();
                 quiet.setRemainingTime(quietMs);
             }
@@ -575,12 +581,26 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
     return f;
 }
 
+// A profiler started disabled with a control pipe (perf record --control fifo:PATH -D -1) records
+// only what the benchmark enables: PENNROOK_BENCH_PROFILER_CONTROL names that pipe.
+void tellProfiler(const char* command)
+{
+    const QByteArray path = qgetenv("PENNROOK_BENCH_PROFILER_CONTROL");
+    if (path.isEmpty()) return;
+    if (std::FILE* control = std::fopen(path.constData(), "w")) {
+        std::fprintf(control, "%s\n", command);
+        std::fclose(control);
+    }
+}
+
 // Switching pages in the running program on the 40,000-transaction document, each page's command
 // triggered as its shortcut (Ctrl+1…9) or the Go menu does: per switch the GUI thread's CPU until the
 // window is still (its last frame; and with the quiet after it), the frames painted and any frame
 // begun later than 300 ms after the command. First a round of first visits, then a round of
 // revisits. The start page is visited last in the first round, so it is no first visit. Goal: a
-// revisit under 25 ms of CPU, with no late frame.
+// revisit under 25 ms of CPU, with no late frame. With PENNROOK_BENCH_FRAMES set, each frame is
+// listed with the CPU since the one before and the widget it began with; a profiler can be kept to
+// the revisits (tellProfiler).
 void BM_RunningProgramPageSwitch(benchmark::State& state)
 {
     StartComputer computer;
@@ -602,6 +622,7 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
             // The start settled: the first pull answered and the tray followed.
             QThread::msleep(3000);
             for (int pass = 0; pass < 2; ++pass) {
+                if (pass == 1) tellProfiler("enable");
                 for (app::Page page : round) {
                     const QString raw = app::Pages::rawValue(page);
                     const SwitchFigures f = switchOnce(program, QStringLiteral("command.page.") + raw);
@@ -626,6 +647,7 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
                     state.counters[key + ".again_cpu_ms"] = f.cpuMs;
                 }
             }
+            tellProfiler("disable");
         });
         if (!figures) {
             state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +

@@ -148,7 +148,9 @@ private:
         open.pop_back();
         std::lock_guard lock(s_mutex);
         s_totals.ms[phase] += spent / 1e6;
-        if (std::strcmp(phase, "writer.pushBody") == 0) s_totals.pushBodyReadyNs = wallNs();
+        // The body is ready once joined (after the writer's part).
+        if (std::strcmp(phase, "writer.pushBody") == 0 || std::strcmp(phase, "pool.pushBody.join") == 0)
+            s_totals.pushBodyReadyNs = wallNs();
     }
 
     static inline std::mutex s_mutex;
@@ -302,7 +304,7 @@ AppDataStore::Change editOneTransaction(int round, bool last = false)
     return [round, last](const AppData& d) {
         auto lines = d.creditLines;
         auto& line = lines.first();
-        line.transactions.edit(last ? line.transactions.size() - 1 : 0).description = QStringLiteral("Edited %1").arg(round);
+        line.transactions.edit(last ? line.transactions.size() - 1 : 0, [&](auto& t) { t.description = QStringLiteral("Edited %1").arg(round); });
         return d.withCreditLines(lines);
     };
 }
@@ -752,7 +754,7 @@ const AppData& nearlyFullDocument()
         auto lines = d.creditLines;
         for (auto& line : lines) {
             auto transactions = line.transactions;
-            for (qsizetype i = 0; i < transactions.size(); ++i) transactions.edit(i).description += QString(275, QLatin1Char('x'));
+            for (qsizetype i = 0; i < transactions.size(); ++i) transactions.edit(i, [&](auto& t) { t.description += QString(275, QLatin1Char('x')); });
             line.transactions = transactions;
         }
         return d.withCreditLines(lines);

@@ -40,7 +40,7 @@ set(model_folders
   "reminders: calendar document categories loans rewards bills spending budgets"
   "statistics: calendar document categories spending budgets"
   "tray: calendar document bills spending budgets"
-  "cards: calendar document categories rewards spending currency transactions"
+  "cards: calendar document categories rewards assets spending currency transactions"
   "importing: calendar document wallet capture"
   "admin: calendar document")
 

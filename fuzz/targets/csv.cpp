@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     currency::FxRates rates;
     rates.days.insert(QStringLiteral("USD"), {currency::FxDay{QStringLiteral("2024-01-01"), 15'500}});
-    const CSV::Options suggested = CSV::suggestedOptions(*table, QStringLiteral("IDR"));
+    const CSV::CSVOptions suggested = CSV::suggestedOptions(*table, QStringLiteral("IDR"));
     for (const char* order : {"ymd", "mdy", "dmy"}) {
         for (const char* decimal : {".", ","}) {
-            CSV::Options options = suggested;
+            CSV::CSVOptions options = suggested;
             options.dateOrder = QString::fromLatin1(order);
             options.decimal = QString::fromLatin1(decimal);
             const auto preview = CSV::preview(*table, options, {}, rates);

@@ -42,10 +42,10 @@ QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::capture::Captur
     const model::AppData& now = *m_store->state();
     const QString recordId = model::capture::recordId(capture.id);
     if (model::capture::holdsRecord(now, recordId)) co_return recordId;
-    const auto prepared = model::capture::prepare(now, capture, code, base, m_clock.nowStamp());
+    const auto prepared = model::capture::prepareCapture(now, capture, code, base, m_clock.nowStamp());
     if (!prepared) co_return std::nullopt;
     Change change = [p = *prepared, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
-        return model::capture::saving(d, p, rates);
+        return model::capture::savingCapture(d, p, rates);
     };
     const bool saved = co_await applyChange(std::move(change));
     co_return saved ? std::optional(recordId) : std::nullopt;

@@ -42,11 +42,11 @@ QCoro::Task<bool> AppModel::setReimbursementDestination(model::transactions::Rei
 {
     const model::Clock clock = frozenClock();
     const QString day = model::dayKey(clock.today());
-    const model::TransactionLinks::NewPayback payback{model::rewards::newRedemptionId(), clock.nowStamp(),
+    const model::transactions::NewPayback payback{model::rewards::newRedemptionId(), clock.nowStamp(),
                                                       locale::LanguageStore::shared().language()};
     const auto rates = currency::FxContext::shared().snapshot();
     Change change = [destination, transactionId, lineId, day, payback, rates](const model::AppData& d) {
-        return d.withCreditLines(model::TransactionLinks::recordReimbursement(destination, transactionId, lineId, day,
+        return d.withCreditLines(model::transactions::recordReimbursement(destination, transactionId, lineId, day,
                                                                              d.creditLines, payback, *rates));
     };
     co_return co_await applyChange(std::move(change));

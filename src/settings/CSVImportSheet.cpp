@@ -48,7 +48,7 @@ QThreadPool& csvPreviewPool()
     return pool.get();
 }
 
-std::expected<CSV::Preview, CSV::Invalid> csvDefaultPreview(const CSV::Table& table, const CSV::Options& options,
+std::expected<CSV::CSVPreview, CSV::CSVFailure> csvDefaultPreview(const CSV::CSVTable& table, const CSV::CSVOptions& options,
                                                             const QList<model::SpendingEntry>& existing)
 {
     // One copy of the shared rates for the whole run, so a rate update midway cannot mix two.
@@ -267,7 +267,7 @@ QCoro::Task<> CSVImportSheet::convert()
     refresh();
     QPointer<CSVImportSheet> self(this);
     auto work = [converter = m_converter, table = m_table, options = m_options, existing = m_existing,
-                 closed = m_closed.token()]() -> std::optional<std::expected<Preview, CSV::Invalid>> {
+                 closed = m_closed.token()]() -> std::optional<std::expected<Preview, CSV::CSVFailure>> {
         if (closed.isCancelled()) return std::nullopt;
         return converter(table, options, existing);
     };

@@ -38,14 +38,14 @@ class SettingsMenuButton;
 class CSVImportSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    using Table = model::importing::Table;
-    using Options = model::importing::Options;
-    using Preview = model::importing::Preview;
+    using Table = model::importing::CSVTable;
+    using Options = model::importing::CSVOptions;
+    using Preview = model::importing::CSVPreview;
     // Stores the previewed entries; true once they are stored.
     using Importer = std::function<QCoro::Task<bool>(Preview)>;
     // Converts the table; the default runs `pennrook::model::importing::preview` on one copy of the shared rates.
     // Runs off the GUI thread, so it must only use what it is handed.
-    using Converter = std::function<std::expected<Preview, model::importing::Invalid>(
+    using Converter = std::function<std::expected<Preview, model::importing::CSVFailure>(
         const Table&, const Options&, const QList<model::SpendingEntry>&)>;
 
     static constexpr int kReviewRows = 20;

@@ -463,15 +463,15 @@ QCoro::Task<> DataTransferSettings::applyPending()
 
 // ---- CSV ---------------------------------------------------------------------------------------
 
-void DataTransferSettings::presentCSVSheet(CSV::Table table)
+void DataTransferSettings::presentCSVSheet(CSV::CSVTable table)
 {
     if (m_csvSheet) m_csvSheet->close();
     const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
     QList<model::SpendingEntry> existing;
     if (store && store->state()) existing = store->state()->spendingEntries;
-    const CSV::Options options = CSV::suggestedOptions(table, currency::MoneyDisplay::current().code);
+    const CSV::CSVOptions options = CSV::suggestedOptions(table, currency::MoneyDisplay::current().code);
     QPointer<DataTransferSettings> page(this);
-    CSVImportSheet::Importer importer = [page](CSV::Preview preview) -> QCoro::Task<bool> {
+    CSVImportSheet::Importer importer = [page](CSV::CSVPreview preview) -> QCoro::Task<bool> {
         if (!page || !page->m_alive || !page->canChangeData()) return csvImportRefused();
         return page->m_backups->importCSVEntries(std::move(preview.entries));
     };

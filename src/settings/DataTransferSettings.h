@@ -19,8 +19,7 @@ namespace pennrook::platform {
 class UserDefaults;
 }
 namespace pennrook::model::importing {
-struct Table;
-struct Preview;
+struct CSVTable;
 }  // namespace pennrook::model::importing
 
 namespace pennrook::settings {
@@ -83,7 +82,7 @@ private:
     QCoro::Task<> runExport();
     QCoro::Task<> applyPending();
     void presentConfirmation();
-    void presentCSVSheet(model::importing::Table table);
+    void presentCSVSheet(model::importing::CSVTable table);
     void openChooser(bool saving);
     QString summaryOf(const model::AppData& document) const;
     QString backupLine() const;

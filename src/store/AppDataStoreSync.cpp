@@ -5,6 +5,7 @@
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/PhaseProbe.h"
+#include "platform/PoolWork.h"
 #include "server/APIClient.h"
 #include "server/APIError.h"
 #include "server/ServerMessages.h"
@@ -37,6 +38,13 @@ struct NextEventLoopTurn {
 NextEventLoopTurn nextEventLoopTurn()
 {
     return {};
+}
+
+// Where push bodies are joined: one at a time, off the cache writer.
+QThreadPool& pushBodyPool()
+{
+    static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::finishAll);
+    return pool.get();
 }
 
 const QString kSyncPath = QStringLiteral("/api/sync");
@@ -326,14 +334,29 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     PushBody body{document, *m_revisions, m_baselineState, keepMine};
     if (!body.baseState && keepMine) body.baseState = model::AppData::empty();
     // The documents' JSON is that of the cache write before this push (the state it wrote, the
-    // baseline it kept), so the body is only put together.
-    auto encode = [body = std::move(body), memo = m_encodedMemo] {
+    // baseline it kept), so the body is only put together: its parts taken on the writer, joined on
+    // a worker of its own, so that a commit never waits behind a copy of the whole document.
+    auto take = [body = std::move(body), memo = m_encodedMemo] {
         platform::PhaseProbe::Scope phase("writer.pushBody");
-        return encodePushBody(body, *memo);
+        return pushBodyParts(body, *memo);
     };
     phase.reset();
-    auto encoded = co_await m_cacheWriter->run(std::move(encode));
+    auto parts = co_await m_cacheWriter->run(std::move(take));
     if (!self) co_return;
+    std::expected<QByteArray, platform::EncodeError> encoded;
+    if (!parts) {
+        encoded = std::unexpected(std::move(parts.error()));
+    } else {
+        auto join = [taken = std::move(*parts), memo = m_encodedMemo]() mutable {
+            platform::PhaseProbe::Scope phase("pool.pushBody.join");
+            QByteArray out = std::move(taken).join();
+            memo->keepPushBody(out);
+            return out;
+        };
+        QByteArray joined = co_await platform::runInPool(pushBodyPool(), std::move(join));
+        if (!self) co_return;
+        encoded = std::move(joined);
+    }
     phase.emplace("gui.push.send");
     if (discarded()) {
         setIsSaving(false);

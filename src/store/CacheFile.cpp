@@ -327,7 +327,11 @@ std::expected<qsizetype, QString> EncodedDocumentMemo::length(const model::AppDa
 
 QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
 {
-    QByteArray buffer = std::exchange(m_pushBody, QByteArray());
+    QByteArray buffer;
+    {
+        QMutexLocker lock(&m_pushBodyLock);
+        buffer = std::exchange(m_pushBody, QByteArray());
+    }
     if (!buffer.isDetached()) buffer = QByteArray();
     buffer.resize(0);
     buffer.reserve(size);
@@ -348,7 +352,16 @@ void EncodedDocumentMemo::releaseSpareStorage(const std::vector<model::AppData>&
     // at least half of it, up to a bound: then the next push writes into memory it already has
     // (about 9 MB at 40,000 transactions) instead of asking for it again. Storage for a larger
     // document than the ones kept (a household left, a smaller one pulled) goes.
-    if (m_pushBody.capacity() > kKeptPushBodyLimit || m_pushBody.capacity() > 2 * keptText) m_pushBody = QByteArray();
+    QByteArray spare;
+    QMutexLocker lock(&m_pushBodyLock);
+    if (m_pushBody.capacity() > kKeptPushBodyLimit || m_pushBody.capacity() > 2 * keptText) spare = std::exchange(m_pushBody, QByteArray());
+    lock.unlock();
+}
+
+void EncodedDocumentMemo::keepPushBody(const QByteArray& body)
+{
+    QMutexLocker lock(&m_pushBodyLock);
+    m_pushBody = body;
 }
 
 qsizetype CacheText::lengthOf(qsizetype state, std::optional<qsizetype> baseline, qsizetype rest)

@@ -8,6 +8,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QMutex>
 #include <QtCore/QString>
 
 #include <expected>
@@ -99,8 +100,9 @@ public:
     // Storage for a text of about `size` bytes: that of the last push body once nobody else holds it
     // (a push body is gone when its request is), else new.
     QByteArray takePushBuffer(qsizetype size);
-    // The body just built, whose storage the next push may use.
-    void keepPushBody(const QByteArray& body) { m_pushBody = body; }
+    // The body just built, whose storage the next push may use. From any thread: a push body is
+    // joined off the cache writer.
+    void keepPushBody(const QByteArray& body);
     // Lets go of the document that last gave way here. A document that gives way is let go of
     // later, not there and then: the records only it still holds (the edited card's transactions of
     // a few commits ago) would be freed one by one while a commit waits for its write.
@@ -137,6 +139,7 @@ private:
     model::StateValidation::EncodedCards m_cards;
     quint64 m_clock = 0;
     qsizetype m_lastSize = 0;
+    QMutex m_pushBodyLock;  // over m_pushBody
     QByteArray m_pushBody;
     std::optional<model::AppData> m_retired;
     std::optional<model::EncodedText> m_retiredText;

@@ -18,33 +18,62 @@ void PushBody::encode(platform::JsonWriter& w) const
     w.endObject();
 }
 
-std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& body, EncodedDocumentMemo& memo)
+namespace {
+
+constexpr QByteArrayView kStateKey = "{\"state\":";
+constexpr QByteArrayView kRevisionsKey = ",\"baseRevisions\":";
+constexpr QByteArrayView kBaseStateKey = ",\"baseState\":";
+constexpr QByteArrayView kKeepMine = ",\"keepMine\":true";
+
+}  // namespace
+
+std::expected<PushBodyParts, platform::EncodeError> pushBodyParts(const PushBody& body, EncodedDocumentMemo& memo)
 {
     auto state = memo.encode(body.state);
     std::optional<std::expected<model::EncodedText, QString>> baseState;
     if (body.baseState) baseState = memo.encode(*body.baseState);
     auto revisions = platform::encodeJson(body.baseRevisions, 256);
+    PushBodyParts parts;
     // A document that cannot be written: the whole body's writer says where, as it always has.
-    if (!state || (baseState && !*baseState) || !revisions) return platform::encodeJson(body);
-
-    static constexpr QByteArrayView stateKey = "{\"state\":";
-    static constexpr QByteArrayView revisionsKey = ",\"baseRevisions\":";
-    static constexpr QByteArrayView baseStateKey = ",\"baseState\":";
-    static constexpr QByteArrayView keepMine = ",\"keepMine\":true";
-    const qsizetype size = stateKey.size() + state->size() + revisionsKey.size() + revisions->size()
-                           + (baseState ? baseStateKey.size() + (*baseState)->size() : 0)
-                           + (body.keepMine ? keepMine.size() : 0) + 1;
-    // The request takes its body in one piece: the documents' pieces are joined here, on the writer.
-    QByteArray out = memo.takePushBuffer(size);
-    out.append(stateKey);
-    state->appendTo(out);
-    out.append(revisionsKey).append(*revisions);
-    if (baseState) {
-        out.append(baseStateKey);
-        (*baseState)->appendTo(out);
+    if (!state || (baseState && !*baseState) || !revisions) {
+        auto whole = platform::encodeJson(body);
+        if (!whole) return std::unexpected(std::move(whole.error()));
+        parts.m_whole = std::move(*whole);
+        return parts;
     }
-    if (body.keepMine) out.append(keepMine);
+    const qsizetype size = kStateKey.size() + state->size() + kRevisionsKey.size() + revisions->size()
+                           + (baseState ? kBaseStateKey.size() + (*baseState)->size() : 0)
+                           + (body.keepMine ? kKeepMine.size() : 0) + 1;
+    parts.m_buffer = memo.takePushBuffer(size);
+    parts.m_state = std::move(*state);
+    if (baseState) parts.m_baseState = std::move(**baseState);
+    parts.m_revisions = std::move(*revisions);
+    parts.m_keepMine = body.keepMine;
+    return parts;
+}
+
+QByteArray PushBodyParts::join() &&
+{
+    if (m_whole) return std::move(*m_whole);
+    // The request takes its body in one piece: the documents' pieces are joined here.
+    QByteArray out = std::move(m_buffer);
+    out.append(kStateKey);
+    m_state.appendTo(out);
+    out.append(kRevisionsKey).append(m_revisions);
+    if (m_baseState) {
+        out.append(kBaseStateKey);
+        m_baseState->appendTo(out);
+    }
+    if (m_keepMine) out.append(kKeepMine);
     out.append('}');
+    return out;
+}
+
+std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& body, EncodedDocumentMemo& memo)
+{
+    auto parts = pushBodyParts(body, memo);
+    if (!parts) return std::unexpected(std::move(parts.error()));
+    QByteArray out = std::move(*parts).join();
     memo.keepPushBody(out);
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/AppData.h"
+#include "model/document/EncodedText.h"
 #include "model/document/SyncRecords.h"
 #include "platform/JsonWriter.h"
 
@@ -24,8 +25,31 @@ struct PushBody {
 
 class EncodedDocumentMemo;
 
-// The body of a push as `PushBody::encode` writes it, put together from the memo's JSON of its
-// documents (the very text the cache file was written from) in the storage of the previous body.
+// A push body's parts: the memo's JSON of its documents (the very text the cache file was written
+// from, its pieces shared) and the storage of the previous body to join them into. Taken from the
+// memo on the cache writer; joined on any thread, so that the writer's next commit does not wait
+// for a copy of the whole document.
+class PushBodyParts {
+public:
+    // The body in one piece (hand it to the memo's `keepPushBody` for the next push's storage).
+    QByteArray join() &&;
+
+private:
+    friend std::expected<PushBodyParts, platform::EncodeError> pushBodyParts(const PushBody&, EncodedDocumentMemo&);
+    PushBodyParts() = default;
+    // A body written whole (the writer's own path); else the parts.
+    std::optional<QByteArray> m_whole;
+    model::EncodedText m_state;
+    std::optional<model::EncodedText> m_baseState;
+    QByteArray m_revisions;
+    bool m_keepMine = false;
+    QByteArray m_buffer;
+};
+
+// The parts of the body of a push as `PushBody::encode` writes it, from the memo's JSON of its
+// documents. On the cache writer (the memo's thread).
+std::expected<PushBodyParts, platform::EncodeError> pushBodyParts(const PushBody& body, EncodedDocumentMemo& memo);
+// Those parts joined there and then.
 std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& body, EncodedDocumentMemo& memo);
 
 // The server's answer to a push.

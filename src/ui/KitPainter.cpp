@@ -18,6 +18,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace pennrook::ui {
 
@@ -178,33 +186,182 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
     painter.restore();
 }
 
-void drawPictureInBands(QPainter& painter, QPointF at, const QPixmap& picture)
+namespace {
+
+// Whether a picture at its own pixel ratio, its top left at `at`, lands on whole device pixels;
+// its top left on the device then.
+std::optional<QPoint> wholePixelCorner(const QPainter& painter, QPointF at, double pictureRatio)
+{
+    const QTransform device = painter.deviceTransform();
+    const QPointF corner = device.map(at);
+    const bool whole = device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), pictureRatio)
+                       && qFuzzyCompare(device.m22(), pictureRatio) && std::abs(corner.x() - std::round(corner.x())) < 1e-6
+                       && std::abs(corner.y() - std::round(corner.y())) < 1e-6;
+    if (!whole) return std::nullopt;
+    return QPoint(int(std::round(corner.x())), int(std::round(corner.y())));
+}
+
+void drawWhole(QPainter& painter, QPointF at, const QPixmap& picture) { painter.drawPixmap(at, picture); }
+void drawWhole(QPainter& painter, QPointF at, const QImage& picture) { painter.drawImage(at, picture); }
+void drawPart(QPainter& painter, const QRect& part, const QPixmap& picture) { painter.drawPixmap(QRectF(part), picture, QRectF(part)); }
+void drawPart(QPainter& painter, const QRect& part, const QImage& picture) { painter.drawImage(QRectF(part), picture, QRectF(part)); }
+
+template<typename Picture>
+void drawInBands(QPainter& painter, QPointF at, const Picture& picture)
 {
     if (picture.isNull()) return;
     // Qt splits an operation across its threads from 96 spans on (a span is a row's run inside the
     // clip); bands of 24 rows stay under that even where the clip cuts each row into three runs.
     constexpr int kBandRows = 24;
-    const QTransform device = painter.deviceTransform();
-    const double ratio = picture.devicePixelRatio();
-    const QPointF corner = device.map(at);
     // Only a picture that lands on whole device pixels at its own pixel ratio is copied by bands;
     // anything scaled, turned or off the pixel grid is drawn whole, as before.
-    const bool whole = device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), ratio)
-                       && qFuzzyCompare(device.m22(), ratio) && std::abs(corner.x() - std::round(corner.x())) < 1e-6
-                       && std::abs(corner.y() - std::round(corner.y())) < 1e-6;
-    if (!whole || painter.paintEngine()->type() != QPaintEngine::Raster || picture.height() <= kBandRows) {
-        painter.drawPixmap(at, picture);
+    const auto corner = wholePixelCorner(painter, at, picture.devicePixelRatio());
+    if (!corner || painter.paintEngine()->type() != QPaintEngine::Raster || picture.height() <= kBandRows) {
+        drawWhole(painter, at, picture);
         return;
     }
     // Device pixels: undo the pixel ratio the target adds below the painter's own transform.
-    const QTransform targetRatio = painter.worldTransform().inverted() * device;
+    const QTransform targetRatio = painter.worldTransform().inverted() * painter.deviceTransform();
     painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(std::round(corner.x()), std::round(corner.y())) * targetRatio.inverted());
-    for (int y = 0; y < picture.height(); y += kBandRows) {
-        const QRect band(0, y, picture.width(), std::min(kBandRows, picture.height() - y));
-        painter.drawPixmap(QRectF(band), picture, QRectF(band));
-    }
+    painter.setWorldTransform(QTransform::fromTranslate(corner->x(), corner->y()) * targetRatio.inverted());
+    for (int y = 0; y < picture.height(); y += kBandRows)
+        drawPart(painter, QRect(0, y, picture.width(), std::min(kBandRows, picture.height() - y)), picture);
     painter.restore();
+}
+
+}  // namespace
+
+void drawPictureInBands(QPainter& painter, QPointF at, const QPixmap& picture) { drawInBands(painter, at, picture); }
+void drawPictureInBands(QPainter& painter, QPointF at, const QImage& picture) { drawInBands(painter, at, picture); }
+
+namespace {
+
+// The raster engine's alpha for a picture drawn at `opacity`: the painter keeps the opacity in
+// 256ths (crossFadeLevel), and a blend of a whole row scales that to 255ths.
+int rasterAlpha(double opacity) { return (crossFadeLevel(opacity) * 255) >> 8; }
+
+// One row: to·alpha + from·(255 − alpha) per channel, rounded as the raster engine's blend rounds
+// (t + t/256 + 128) / 256, so that the pixels are the ones a copy and a blend give. Each step below
+// mixes what the one before left: 8 pixels at a time where the processor has AVX2, then 4, then 1.
+void mixTail(quint32* out, const quint32* from, const quint32* to, int count, int alpha)
+{
+    const quint32 rest = 255 - alpha;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi16(short(alpha));
+    const __m128i b = _mm_set1_epi16(short(rest));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i zero = _mm_setzero_si128();
+    const auto mix = [&](__m128i x, __m128i y) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_mullo_epi16(y, b));
+        t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half);
+        return _mm_srli_epi16(t, 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i low = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const quint32 x = to[i], y = from[i];
+        quint32 t = (x & 0xff00ff) * alpha + (y & 0xff00ff) * rest;
+        t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+        quint32 u = ((x >> 8) & 0xff00ff) * alpha + ((y >> 8) & 0xff00ff) * rest;
+        u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+        out[i] = u | t;
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PENNROOK_WIDE_MIX 1
+// The mix of mixTail, 8 pixels at a time; what is left over goes to mixTail. Unpacking and packing
+// work within each 128-bit half alike, so the pixels come back in their order.
+__attribute__((target("avx2"))) void mixRowWide(quint32* out, const quint32* from, const quint32* to, int count, int alpha)
+{
+    const __m256i a = _mm256_set1_epi16(short(alpha));
+    const __m256i b = _mm256_set1_epi16(short(255 - alpha));
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), a),
+                                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), b));
+        low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+        __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), a),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), b));
+        high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    }
+    mixTail(out + i, from + i, to + i, count - i, alpha);
+}
+#endif
+
+void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int alpha)
+{
+#if defined(PENNROOK_WIDE_MIX)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        mixRowWide(out, from, to, count, alpha);
+        return;
+    }
+#endif
+    mixTail(out, from, to, count, alpha);
+}
+
+}  // namespace
+
+int crossFadeLevel(double progress) { return int(std::clamp(progress, 0.0, 1.0) * 256); }
+
+void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QImage& to, double progress)
+{
+    const auto drawBoth = [&] {
+        const double opacity = painter.opacity();
+        if (progress < 1) drawPictureInBands(painter, at, from);
+        if (progress <= 0) return;
+        painter.setOpacity(opacity * std::min(progress, 1.0));
+        drawPictureInBands(painter, at, to);
+        painter.setOpacity(opacity);
+    };
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const auto corner = wholePixelCorner(painter, at, from.devicePixelRatio());
+    const int alpha = rasterAlpha(progress);
+    // A blend at an alpha of 0 or 255 is a plain copy: Qt's own is as fast.
+    if (!device || device->devType() != QInternal::Image || engine->type() != QPaintEngine::Raster || !corner
+        || alpha <= 0 || alpha >= 255 || painter.opacity() != 1 || painter.hasClipping()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || from.format() != QImage::Format_RGB32
+        || to.format() != from.format() || to.size() != from.size() || to.devicePixelRatio() != from.devicePixelRatio()) {
+        drawBoth();
+        return;
+    }
+    auto* target = static_cast<QImage*>(device);
+    if (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied) {
+        drawBoth();
+        return;
+    }
+    // What the paint may touch: the system clip (the region being painted, in device pixels), or
+    // the whole target when there is none.
+    const QRect pictureArea = QRect(*corner, from.size()) & target->rect();
+    QRegion area = engine->systemClip();
+    area = area.isEmpty() ? QRegion(pictureArea) : area & pictureArea;
+    // The painter draws straight into the target's pixels; so does this, into the same buffer
+    // (bits() would copy the pixels away from the painter when another image shares them).
+    auto* bits = const_cast<uchar*>(target->constBits());
+    const qsizetype stride = target->bytesPerLine();
+    for (const QRect& rect : area) {
+        const int x = rect.left() - corner->x();
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const int row = y - corner->y();
+            mixRow(reinterpret_cast<quint32*>(bits + y * stride) + rect.left(),
+                   reinterpret_cast<const quint32*>(from.constScanLine(row)) + x,
+                   reinterpret_cast<const quint32*>(to.constScanLine(row)) + x, rect.width(), alpha);
+        }
+    }
 }
 
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,

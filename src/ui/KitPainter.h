@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+class QImage;
 class QPainter;
 class QPixmap;
 class QWidget;
@@ -57,6 +58,17 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
 // bands of a few device rows each: one large blend or copy is handed to Qt's worker threads, and
 // waking them costs more than the work. The pixels are the same.
 void drawPictureInBands(QPainter& painter, QPointF at, const QPixmap& picture);
+void drawPictureInBands(QPainter& painter, QPointF at, const QImage& picture);
+// Two opaque pictures of one size (Format_RGB32) with their top left at `at`: `to` over `from` at
+// `progress`, the pixels that drawing `from` and then `to` with that opacity give. Onto a raster
+// image that the pictures land on whole device pixels, with no clip but the painter's system clip,
+// the two are mixed in one pass over the pixels the paint may touch (one read of each picture,
+// one write), instead of a copy and a blend of the whole area; anything else is drawn as the two
+// pictures in bands.
+void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QImage& to, double progress);
+// The level of a cross-fade's progress as the painter tells them apart: two progresses of one level
+// draw the same pixels.
+int crossFadeLevel(double progress);
 // A stroke drawn inside the edge of a rounded shape (line width counts inwards).
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
                   const QList<qreal>& dashes = {});

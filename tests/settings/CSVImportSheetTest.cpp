@@ -26,9 +26,9 @@ using pennrook::model::SpendingType;
 
 namespace {
 
-CSV::Table table(int rows)
+CSV::CSVTable table(int rows)
 {
-    CSV::Table t;
+    CSV::CSVTable t;
     t.id = QUuid::createUuid();
     t.headers = {QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("Note")};
     for (int i = 0; i < rows; ++i)
@@ -37,9 +37,9 @@ CSV::Table table(int rows)
     return t;
 }
 
-CSV::Options options(const CSV::Table& t)
+CSV::CSVOptions options(const CSV::CSVTable& t)
 {
-    CSV::Options o = CSV::suggestedOptions(t, QStringLiteral("IDR"));
+    CSV::CSVOptions o = CSV::suggestedOptions(t, QStringLiteral("IDR"));
     o.currency = QStringLiteral("IDR");
     o.rate = 1;
     return o;
@@ -47,21 +47,21 @@ CSV::Options options(const CSV::Table& t)
 
 CSVImportSheet::Importer neverCalled()
 {
-    return [](CSV::Preview) -> QCoro::Task<bool> { co_return false; };
+    return [](CSV::CSVPreview) -> QCoro::Task<bool> { co_return false; };
 }
 
 }  // namespace
 
 TEST(CSVImportSheet, AStalePreviewNeverReplacesTheNewerOne)
 {
-    const CSV::Table t = table(30);
+    const CSV::CSVTable t = table(30);
     CSVImportSheet sheet(t, {}, options(t), neverCalled());
     ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
     EXPECT_EQ(sheet.preview()->entries.size(), 30);
 
     // The conversion of the first change is slow; the second change's comes back first.
     std::atomic<int> started = 0;
-    sheet.setConverterForTesting([&started](const CSV::Table& tb, const CSV::Options& o, const QList<SpendingEntry>& existing) {
+    sheet.setConverterForTesting([&started](const CSV::CSVTable& tb, const CSV::CSVOptions& o, const QList<SpendingEntry>& existing) {
         const bool slow = !o.columns.contains(QStringLiteral("description"));
         ++started;
         if (slow) QThread::msleep(300);
@@ -92,10 +92,10 @@ TEST(CSVImportSheet, AStalePreviewNeverReplacesTheNewerOne)
 
 TEST(CSVImportSheet, ReviewShowsTwentyRowsAndARefusedImportKeepsTheSheetOpen)
 {
-    const CSV::Table t = table(150);
+    const CSV::CSVTable t = table(150);
     int calls = 0;
     bool storeReady = false;
-    CSVImportSheet::Importer importer = [&](CSV::Preview preview) -> QCoro::Task<bool> {
+    CSVImportSheet::Importer importer = [&](CSV::CSVPreview preview) -> QCoro::Task<bool> {
         ++calls;
         EXPECT_EQ(preview.entries.size(), 150);
         co_return storeReady;
@@ -135,8 +135,8 @@ TEST(CSVImportSheet, ReviewShowsTwentyRowsAndARefusedImportKeepsTheSheetOpen)
 
 TEST(CSVImportSheet, BackLeavesTheReviewAndAllImportedBeforeCannotBePreviewed)
 {
-    const CSV::Table t = table(3);
-    CSV::Preview first = *CSV::preview(t, options(t), {}, {});
+    const CSV::CSVTable t = table(3);
+    CSV::CSVPreview first = *CSV::preview(t, options(t), {}, {});
     CSVImportSheet sheet(t, first.entries, options(t), neverCalled());
     ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
     EXPECT_TRUE(sheet.preview()->entries.isEmpty());
@@ -159,14 +159,14 @@ TEST(CSVImportSheet, BackLeavesTheReviewAndAllImportedBeforeCannotBePreviewed)
 
 TEST(CSVImportSheet, ClosingTheSheetDropsTheConversionsStillWaiting)
 {
-    const CSV::Table t = table(2);
+    const CSV::CSVTable t = table(2);
     auto sheet = std::make_unique<CSVImportSheet>(t, QList<SpendingEntry>{}, options(t), neverCalled());
     ASSERT_TRUE(eventually([&] { return sheet->preview().has_value(); }));
 
     // The first conversion is held on the pool's one thread; two more changes queue behind it.
     QSemaphore running, release;
     std::atomic<int> runs = 0;
-    sheet->setConverterForTesting([&](const CSV::Table& tb, const CSV::Options& o, const QList<SpendingEntry>& existing) {
+    sheet->setConverterForTesting([&](const CSV::CSVTable& tb, const CSV::CSVOptions& o, const QList<SpendingEntry>& existing) {
         ++runs;
         running.release();
         release.acquire();
@@ -187,7 +187,7 @@ TEST(CSVImportSheet, ClosingTheSheetDropsTheConversionsStillWaiting)
 
 TEST(CSVImportSheet, CurrencyTextSetsTheRateRule)
 {
-    const CSV::Table t = table(2);
+    const CSV::CSVTable t = table(2);
     CSVImportSheet sheet(t, {}, options(t), neverCalled());
     struct Case {
         const char* typed;
@@ -210,7 +210,7 @@ TEST(CSVImportSheet, CurrencyTextSetsTheRateRule)
 // asked for and says why under the block.
 TEST(CSVImportSheet, ATypedRateIsReadByTheOneRuleAndSaysWhyItDoesNot)
 {
-    const CSV::Table t = table(2);
+    const CSV::CSVTable t = table(2);
     CSVImportSheet sheet(t, {}, options(t), neverCalled());
     sheet.setCurrencyText(QStringLiteral("usd"));
     auto* rate = sheet.findChild<QLineEdit*>(QStringLiteral("csvRate"));

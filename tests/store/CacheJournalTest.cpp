@@ -98,8 +98,8 @@ const ChangeCase kChanges[] = {
     {"a transaction edited",
      [](const AppData& d) {
          auto lines = d.creditLines;
-         lines[0].transactions.edit(3).amount = 123456;
-         lines[0].transactions.edit(3).description = QStringLiteral("Edited \"quoted\" \\ text");
+         lines[0].transactions.edit(3, [&](auto& t) { t.amount = 123456; });
+         lines[0].transactions.edit(3, [&](auto& t) { t.description = QStringLiteral("Edited \"quoted\" \\ text"); });
          return d.withCreditLines(lines);
      }},
     {"a transaction deleted",
@@ -112,7 +112,7 @@ const ChangeCase kChanges[] = {
      [](const AppData& d) {
          auto lines = d.creditLines;
          lines[0].totalLimit = 99'000'000;
-         lines[0].transactions.edit(0).amount = 5;
+         lines[0].transactions.edit(0, [&](auto& t) { t.amount = 5; });
          return d.withCreditLines(lines);
      }},
     {"a transaction moved to another card",
@@ -149,7 +149,7 @@ const ChangeCase kChanges[] = {
     {"several records of several lists",
      [](const AppData& d) {
          auto lines = d.creditLines;
-         lines[1].transactions.edit(0).amount = 1;
+         lines[1].transactions.edit(0, [&](auto& t) { t.amount = 1; });
          lines[1].transactions.append(newTransaction("t-last"));
          auto bills = d.bills;
          bills.append(newBill("b-x"));

@@ -57,8 +57,8 @@ TEST(DailySnapshotMemo, GivesWhatRecordingAgainGivesCommitAfterCommit)
     const auto onCharge = [](double amount, const char* description) {
         return [=](const AppData& doc) {
             auto lines = doc.creditLines;
-            lines[0].transactions.edit(1).amount = amount;
-            lines[0].transactions.edit(1).description = QLatin1String(description);
+            lines[0].transactions.edit(1, [&](auto& t) { t.amount = amount; });
+            lines[0].transactions.edit(1, [&](auto& t) { t.description = QLatin1String(description); });
             return doc.withCreditLines(lines);
         };
     };

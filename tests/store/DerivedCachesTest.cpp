@@ -97,11 +97,11 @@ TEST_F(DerivedFigures, UnbilledMarksFollowEditsOfTheCardsAndLaterDays)
     store->replaceState(AppData::empty().withCreditLines({credit}));
     EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 
-    credit.transactions.edit(0).billed = true;
+    credit.transactions.edit(0, [&](auto& t) { t.billed = true; });
     store->replaceState(AppData::empty().withCreditLines({credit}));
     EXPECT_FALSE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
 
-    credit.transactions.edit(0).billed.reset();
+    credit.transactions.edit(0, [&](auto& t) { t.billed.reset(); });
     store->replaceState(AppData::empty().withCreditLines({credit}));
     EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
     // Once a later day's cut-off has passed the charge, the answer of that day says billed.

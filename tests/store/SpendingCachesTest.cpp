@@ -164,7 +164,7 @@ TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
     const bool committed = run(store->commit([&](const AppData& current) -> std::optional<AppData> {
         AppData next = current;
         next.spendingEntries[0].description = text("changed ", 3);
-        next.creditLines[0].transactions.edit(0).description = text("changed ", 4);
+        next.creditLines[0].transactions.edit(0, [&](auto& t) { t.description = text("changed ", 4); });
         return next;
     }));
     ASSERT_TRUE(committed) << store->saveError().value_or(QString()).toStdString();

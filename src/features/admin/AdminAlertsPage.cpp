@@ -1,6 +1,7 @@
 #include "features/admin/AdminAlertsPage.h"
 
 #include "features/admin/AdminButtons.h"
+#include "features/admin/AdminCard.h"
 #include "features/admin/AdminKitInbox.h"
 #include "features/admin/AdminScaffold.h"
 #include "interface/AdminConsoleAccess.h"
@@ -35,9 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::cardRadius),
-                            ui::PaintContext::current(this).color(T::cardSurface()));
+        paintAdminCardSurface(painter, *this, T::admin::cardRadius);
     }
 };
 

@@ -9,6 +9,12 @@ namespace pennrook::features::admin {
 
 namespace T = ui::DesignTokens;
 
+void paintAdminCardSurface(QPainter& painter, const QWidget& card, double radius)
+{
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(card.rect()), radius),
+                        ui::PaintContext::current(&card).color(T::cardSurface()));
+}
+
 void AdminCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -13,16 +13,17 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/tokens/Admin.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pennrook::features::admin {
@@ -155,9 +156,19 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    // The grid, the axes' labels and the series, drawn at the plot's size; kept in a picture while
-    // nothing they show changes, so a hover draws the picture and its own rule and dots only.
-    void paintMarks(QPainter& painter, const ui::PaintContext& ctx) const;
+    // What the plot draws under the inspected day, at the plot's size and in this order: the grid
+    // with the axes' labels, the revenue's area, the revenue's line and the customers' line, each
+    // series' at its strength. The whole is kept in a picture while nothing it shows changes, so a
+    // hover draws the picture and its own rule and dots only. Each layer is kept on its own too: the
+    // grid as drawn, and each series' mark as its coverage (what takes long to draw is its outline),
+    // so a frame of a series' fade puts the picture together again from them, each mark filled in
+    // its paint at the strength the fade has reached.
+    enum class Layer { grid, revenueArea, revenueLine, customersLine };
+    static constexpr Layer kLayers[] = {Layer::grid, Layer::revenueArea, Layer::revenueLine, Layer::customersLine};
+    // Draws the grid as it is seen, a series' mark in opaque white (its coverage).
+    void paintLayer(QPainter& painter, Layer layer, const ui::PaintContext& ctx) const;
+    // The paint a series' mark is filled in.
+    QBrush layerPaint(Layer layer, const ui::PaintContext& ctx) const;
     struct MarksKey {
         quint64 generation = 0;
         const void* points = nullptr;
@@ -167,6 +178,13 @@ private:
         double revenueShown = 0, customersShown = 0;
         QRgb divider = 0, ink = 0, revenue = 0, customers = 0;
         bool operator==(const MarksKey&) const = default;
+        // What a layer kept at full strength depends on: all but the series' strengths.
+        MarksKey atFullStrength() const
+        {
+            MarksKey key = *this;
+            key.revenueShown = key.customersShown = 1;
+            return key;
+        }
     };
     MarksKey marksKey(const ui::PaintContext& ctx) const;
 
@@ -235,8 +253,15 @@ private:
     ui::Motion* m_customersFade;
     double m_revenueFrom = 1, m_revenueTo = 1, m_customersFrom = 1, m_customersTo = 1;
     quint64 m_generation = 0;
-    QPixmap m_marks;
-    MarksKey m_marksKey;
+    struct KeptPicture {
+        QImage picture;
+        MarksKey key;
+        // Whether the picture is of `wanted`; if not, it is made anew, empty, at the key's size.
+        bool keeps(const MarksKey& wanted);
+    };
+    KeptPicture m_marks;
+    QImage m_filled;  // a series' mark in its paint, on its way into the picture
+    std::array<KeptPicture, std::size(kLayers)> m_layers;
     int m_marksDrawn = 0;
 };
 
@@ -255,23 +280,57 @@ OverviewGrowthPlot::MarksKey OverviewGrowthPlot::marksKey(const ui::PaintContext
             ctx.color(customersColor()).rgba()};
 }
 
+bool OverviewGrowthPlot::KeptPicture::keeps(const MarksKey& wanted)
+{
+    if (!picture.isNull() && key == wanted) return true;
+    const QSize pixels = (QSizeF(wanted.size) * wanted.ratio).toSize();
+    if (picture.size() != pixels) picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(wanted.ratio);
+    picture.fill(Qt::transparent);
+    key = wanted;
+    return false;
+}
+
 void OverviewGrowthPlot::paintEvent(QPaintEvent*)
 {
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const MarksKey key = marksKey(ctx);
-    if (m_marks.isNull() || !(key == m_marksKey)) {
-        m_marks = QPixmap((QSizeF(size()) * key.ratio).toSize());
-        m_marks.setDevicePixelRatio(key.ratio);
-        m_marks.fill(Qt::transparent);
-        QPainter marks(&m_marks);
-        marks.setRenderHint(QPainter::Antialiasing);
-        paintMarks(marks, ctx);
-        m_marksKey = key;
-        ++m_marksDrawn;
+    if (!m_marks.keeps(key)) {
+        const MarksKey full = key.atFullStrength();
+        const auto shown = [&](Layer layer) {
+            return layer == Layer::grid ? 1.0 : layer == Layer::customersLine ? key.customersShown : key.revenueShown;
+        };
+        bool drawn = false;
+        QPainter marks(&m_marks.picture);
+        for (std::size_t i = 0; i < std::size(kLayers); ++i) {
+            const Layer layer = kLayers[i];
+            const double opacity = shown(layer);
+            if (!(opacity > 0)) continue;
+            if (!m_layers[i].keeps(full)) {
+                QPainter kept(&m_layers[i].picture);
+                kept.setRenderHint(QPainter::Antialiasing);
+                paintLayer(kept, layer, ctx);
+                drawn = true;
+            }
+            if (layer == Layer::grid) {
+                marks.drawImage(0, 0, m_layers[i].picture);
+                continue;
+            }
+            // The mark's paint at the series' strength through the mark's coverage: what the painter
+            // would have put down drawing the mark at that strength.
+            m_filled = m_layers[i].picture;
+            QPainter filled(&m_filled);
+            filled.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            filled.setOpacity(opacity);
+            filled.fillRect(QRectF(QPointF(0, 0), QSizeF(key.size)), layerPaint(layer, ctx));
+            filled.end();
+            marks.drawImage(0, 0, m_filled);
+        }
+        if (drawn) ++m_marksDrawn;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(0, 0, m_marks);
+    painter.drawImage(0, 0, m_marks.picture);
 
     const auto& points = m_chart.points();
     const QRectF r = m_plot;
@@ -301,42 +360,46 @@ void OverviewGrowthPlot::paintEvent(QPaintEvent*)
     if (const auto c = drawnCustomers(p); customersShown > 0 && c) dot(customersOnMoney(*c), customers, customersShown);
 }
 
-void OverviewGrowthPlot::paintMarks(QPainter& painter, const ui::PaintContext& ctx) const
+void OverviewGrowthPlot::paintLayer(QPainter& painter, Layer layer, const ui::PaintContext& ctx) const
 {
     const auto& points = m_chart.points();
     const QRectF r = m_plot;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QFont font = ui::kitFont(T::chart::axisFontSize);
-    const double line = ui::paint::lineHeight(font);
-    const QColor ink = ctx.color(T::inkSecondary());
-
-    // The grid: the money ticks across, the labelled days down; the customers axis has none.
-    QPen grid(ctx.color(T::divider()), 1, Qt::CustomDashLine, Qt::FlatCap);
-    grid.setDashPattern({T::chart::gridDash, T::chart::gridDash});
-    painter.setPen(grid);
-    for (const auto& tick : m_axes.money) painter.drawLine(QPointF(r.left(), tick.position), QPointF(r.right(), tick.position));
-    for (const auto& tick : m_axes.dates) painter.drawLine(QPointF(tick.position, r.top()), QPointF(tick.position, r.bottom()));
-
-    // The labels: money beside the leading edge, customers (in their colour) beside the trailing one,
-    // the days under the plot, each kept inside the chart.
     const QColor revenue = ctx.color(consoleGreen());
     const QColor customers = ctx.color(customersColor());
-    const auto sideLabels = [&](const QList<ui::charts::AxisTick>& ticks, bool leftSide, const QColor& color) {
-        for (const auto& tick : ticks) {
-            const double y = std::clamp(tick.position - line / 2, 0.0, height() - line);
-            const QRectF box = leftSide ? QRectF(r.left() - T::chart::axisLabelSpacing - tick.width - 1, y, tick.width + 1, line)
-                                        : QRectF(r.right() + T::chart::axisLabelSpacing, y, tick.width + 1, line);
-            ui::paint::drawTextLine(painter, box, tick.text, font, color,
-                                    Qt::AlignVCenter | Qt::AlignAbsolute | (leftSide ? Qt::AlignRight : Qt::AlignLeft));
+
+    if (layer == Layer::grid) {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QFont font = ui::kitFont(T::chart::axisFontSize);
+        const double line = ui::paint::lineHeight(font);
+        const QColor ink = ctx.color(T::inkSecondary());
+
+        // The grid: the money ticks across, the labelled days down; the customers axis has none.
+        QPen grid(ctx.color(T::divider()), 1, Qt::CustomDashLine, Qt::FlatCap);
+        grid.setDashPattern({T::chart::gridDash, T::chart::gridDash});
+        painter.setPen(grid);
+        for (const auto& tick : m_axes.money) painter.drawLine(QPointF(r.left(), tick.position), QPointF(r.right(), tick.position));
+        for (const auto& tick : m_axes.dates) painter.drawLine(QPointF(tick.position, r.top()), QPointF(tick.position, r.bottom()));
+
+        // The labels: money beside the leading edge, customers (in their colour) beside the trailing
+        // one, the days under the plot, each kept inside the chart.
+        const auto sideLabels = [&](const QList<ui::charts::AxisTick>& ticks, bool leftSide, const QColor& color) {
+            for (const auto& tick : ticks) {
+                const double y = std::clamp(tick.position - line / 2, 0.0, height() - line);
+                const QRectF box = leftSide ? QRectF(r.left() - T::chart::axisLabelSpacing - tick.width - 1, y, tick.width + 1, line)
+                                            : QRectF(r.right() + T::chart::axisLabelSpacing, y, tick.width + 1, line);
+                ui::paint::drawTextLine(painter, box, tick.text, font, color,
+                                        Qt::AlignVCenter | Qt::AlignAbsolute | (leftSide ? Qt::AlignRight : Qt::AlignLeft));
+            }
+        };
+        sideLabels(m_axes.money, !rtl, ink);
+        sideLabels(m_axes.customers, rtl, customers);
+        for (const auto& tick : m_axes.dates) {
+            const double w = tick.width + 2;
+            const double left = std::clamp(tick.position - w / 2, 0.0, std::max(0.0, width() - w));
+            ui::paint::drawTextLine(painter, QRectF(left, r.bottom() + T::chart::axisLabelSpacing, w, line), tick.text, font, ink,
+                                    Qt::AlignCenter);
         }
-    };
-    sideLabels(m_axes.money, !rtl, ink);
-    sideLabels(m_axes.customers, rtl, customers);
-    for (const auto& tick : m_axes.dates) {
-        const double w = tick.width + 2;
-        const double left = std::clamp(tick.position - w / 2, 0.0, std::max(0.0, width() - w));
-        ui::paint::drawTextLine(painter, QRectF(left, r.bottom() + T::chart::axisLabelSpacing, w, line), tick.text, font, ink,
-                                Qt::AlignCenter);
+        return;
     }
 
     // A day without a figure ends a run: neither line nor area bridges it.
@@ -355,43 +418,44 @@ void OverviewGrowthPlot::paintMarks(QPainter& painter, const ui::PaintContext& c
         }
         return out;
     };
-    const auto stroke = [&](const QList<QPointF>& run, const QColor& color) {
-        if (run.size() < 2) return;
+    const auto stroke = [&](const QList<QPointF>& run) {
         QPainterPath path(run.front());
         for (qsizetype i = 1; i < run.size(); ++i) path.lineTo(run[i]);
-        painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     };
-    const double revenueShown = seriesOpacity(true);
-    const double customersShown = seriesOpacity(false);
-    if (revenueShown > 0) {
-        painter.save();
-        painter.setOpacity(revenueShown);
-        for (const auto& run : runs([&](const AdminGrowthPoint& p) { return m_currency.convert(p.revenue); })) {
-            if (run.size() < 2) continue;
-            QPainterPath area(QPointF(run.front().x(), r.bottom()));
-            for (const QPointF& p : run) area.lineTo(p);
-            area.lineTo(QPointF(run.back().x(), r.bottom()));
-            area.closeSubpath();
-            QLinearGradient fill(0, r.top(), 0, r.bottom());
-            fill.setColorAt(0, ui::withOpacity(revenue, 0.2));
-            fill.setColorAt(1, ui::withOpacity(revenue, 0.02));
-            painter.fillPath(area, fill);
-            stroke(run, revenue);
-        }
-        painter.restore();
-    }
-    if (customersShown > 0) {
-        painter.save();
-        painter.setOpacity(customersShown);
+    if (layer == Layer::customersLine) {
         for (const auto& run : runs([&](const AdminGrowthPoint& p) {
                  const auto c = drawnCustomers(p);
                  return c ? std::optional(customersOnMoney(*c)) : std::nullopt;
              }))
-            stroke(run, customers);
-        painter.restore();
+            if (run.size() >= 2) stroke(run);
+        return;
     }
+    for (const auto& run : runs([&](const AdminGrowthPoint& p) { return m_currency.convert(p.revenue); })) {
+        if (run.size() < 2) continue;
+        if (layer == Layer::revenueLine) {
+            stroke(run);
+            continue;
+        }
+        QPainterPath area(QPointF(run.front().x(), r.bottom()));
+        for (const QPointF& p : run) area.lineTo(p);
+        area.lineTo(QPointF(run.back().x(), r.bottom()));
+        area.closeSubpath();
+        painter.fillPath(area, Qt::white);
+    }
+}
+
+QBrush OverviewGrowthPlot::layerPaint(Layer layer, const ui::PaintContext& ctx) const
+{
+    if (layer == Layer::customersLine) return ctx.color(customersColor());
+    const QColor revenue = ctx.color(consoleGreen());
+    if (layer == Layer::revenueLine) return revenue;
+    QLinearGradient fill(0, m_plot.top(), 0, m_plot.bottom());
+    fill.setColorAt(0, ui::withOpacity(revenue, 0.2));
+    fill.setColorAt(1, ui::withOpacity(revenue, 0.02));
+    return fill;
 }
 
 OverviewGrowthChart::OverviewGrowthChart(QWidget* parent) : QWidget(parent), m_pick(new AdminChartPick(this))

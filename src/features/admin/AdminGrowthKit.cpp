@@ -1,5 +1,6 @@
 #include "features/admin/AdminGrowthKit.h"
 
+#include "features/admin/AdminCard.h"
 #include "features/admin/AdminKitInfo.h"
 #include "features/admin/AdminKitTimeline.h"
 #include "features/admin/AdminMarks.h"
@@ -157,8 +158,7 @@ void GrowthCard::setCaption(const QString& caption)
 void GrowthCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius), ui::PaintContext::current(this).color(T::cardSurface()));
+    paintAdminCardSurface(painter, *this);
 }
 
 QWidget* growthHeading(const QString& title, const QString& caption, QWidget* parent, ui::ThemedLabel** captionView)

@@ -1,5 +1,6 @@
 #include "features/admin/AdminKitInbox.h"
 
+#include "features/admin/AdminCard.h"
 #include "interface/AdminConsoleAccess.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -659,7 +660,7 @@ void AdminStatCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::cardRadius), ctx.color(T::cardSurface()));
+    paintAdminCardSurface(painter, *this, T::admin::cardRadius);
     const QRectF r = QRectF(rect()).adjusted(T::admin::statCardPadding, T::admin::statCardPadding, -T::admin::statCardPadding,
                                              -T::admin::statCardPadding);
     const bool rtl = ctx.rightToLeft();

@@ -1,5 +1,6 @@
 #include "features/admin/AdminKitInfo.h"
 
+#include "features/admin/AdminCard.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -69,9 +70,7 @@ void AdminInfoCard::clear()
 void AdminInfoCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::cardRadius),
-                        ui::PaintContext::current(this).color(T::cardSurface()));
+    paintAdminCardSurface(painter, *this, T::admin::cardRadius);
 }
 
 QWidget* adminFootnote(const QString& text, QWidget* parent)

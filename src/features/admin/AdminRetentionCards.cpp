@@ -9,6 +9,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/ColorDot.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -559,24 +560,12 @@ ui::AdaptiveColor insightTint(AdminInsightColor c)
     return growthPaletteColor(0);
 }
 
-// A filled circle 8 across, 6 below the top of its row.
-class InsightDot : public QWidget {
-public:
-    explicit InsightDot(ui::AdaptiveColor color) : m_color(std::move(color)) { setFixedSize(T::admin::insightDotWidth, T::admin::insightDotHeight); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::PaintContext::current(this).color(m_color));
-        painter.drawEllipse(QRectF(0, 6, 8, 8));
-    }
-
-private:
-    ui::AdaptiveColor m_color;
-};
+// A filled circle as wide as the dot, at the foot of its height (8 across, 6 below the top of its row).
+ui::ColorDot* insightDot(ui::AdaptiveColor color)
+{
+    constexpr int w = T::admin::insightDotWidth, h = T::admin::insightDotHeight;
+    return new ui::ColorDot(std::move(color), QSize(w, h), QRectF(0, h - w, w, w));
+}
 
 }  // namespace
 
@@ -586,7 +575,7 @@ void addRetentionInsightRows(const QList<AdminInsight>& insights, QVBoxLayout* i
     for (const auto& i : insights) {
         if (n > 0) into->addWidget(new ui::PNDivider(T::spacing::xxl, 0, parent));
         auto* row = hbox(T::spacing::l, {0, T::spacing::ml, 0, T::spacing::ml});
-        auto* dot = new InsightDot(insightTint(i.color));
+        auto* dot = insightDot(insightTint(i.color));
         dot->setObjectName(QStringLiteral("retention.insightDot.%1").arg(n));
         row->addWidget(dot, 0, Qt::AlignTop);
         auto* texts = vbox(T::spacing::xxs);

@@ -1,6 +1,7 @@
 #include "features/admin/AdminSettingsPage.h"
 
 #include "features/admin/AdminAppSheet.h"
+#include "features/admin/AdminCard.h"
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminPages.h"
 #include "features/admin/AdminScaffold.h"
@@ -79,9 +80,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius),
-                            ui::PaintContext::current(this).color(T::cardSurface()));
+        paintAdminCardSurface(painter, *this);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "features/admin/AdminTransactionsPage.h"
 
+#include "features/admin/AdminCard.h"
 #include "features/admin/AdminKitPeriodMenu.h"
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminPurchaseViews.h"
@@ -38,9 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::surfaceCard::radius),
-                            ui::PaintContext::current(this).color(T::cardSurface()));
+        paintAdminCardSurface(painter, *this);
     }
 };
 

@@ -409,7 +409,7 @@ void BudgetCategoryDetailSheet::rebuild()
     const QList<model::spending::SpendingDisplayEntry> all = m_store.spendingSlice(
         std::nullopt, m_key, m_income ? model::SpendingType::income : model::SpendingType::expense, false);
     const QList<model::spending::SpendingDisplayEntry> inPeriod = BD::entriesInPeriod(all, period);
-    m_summary = BD::summary(document, m_key, m_income, inPeriod, period, today, *rates);
+    m_summary = BD::budgetSummary(document, m_key, m_income, inPeriod, period, today, *rates);
     m_notice = BD::overBudgetNotice(m_summary, m_openedOn.cycle);
     const QStringList names = document ? document->customSubcategories.value(m_key) : QStringList();
     m_breakdown = BD::subcategoryBreakdown(inPeriod, names, localize(u"spending.other"));
@@ -450,7 +450,7 @@ void BudgetCategoryDetailSheet::rebuild()
     column->setSpacing(T::spacing::block);
     if (m_summary.budget > 0) column->addWidget(makeSummaryTile());
     if (m_notice) column->addWidget(new OverBudgetNotice(*m_notice, m_content));
-    const BD::Trend trend = BD::makeTrend(all, year, period, m_openedOn, m_summary.budget);
+    const BD::BudgetTrend trend = BD::makeTrend(all, year, period, m_openedOn, m_summary.budget);
     m_trend = new BudgetTrendBars(trend, model::dayKey(today).left(7));
     connect(m_trend, &BudgetTrendBars::monthClicked, this, &BudgetCategoryDetailSheet::selectTrendMonth);
     column->addWidget(new ui::Tile(m_trend, T::tile::padding, T::surfaceCard::radius, false, m_content));
@@ -465,7 +465,7 @@ void BudgetCategoryDetailSheet::rebuild()
 
 QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
 {
-    const BD::Summary& s = m_summary;
+    const BD::BudgetSummary& s = m_summary;
     const ui::AdaptiveColor& pace = paceColor(s.pace);
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);

@@ -97,7 +97,7 @@ public:
     model::budgets::BudgetPeriod currentPeriod() const { return m_selectedPeriod.value_or(m_openedOn); }
     int shownYear() const;
     bool isIncome() const { return m_income; }
-    const model::budgets::Summary& summary() const { return m_summary; }
+    const model::budgets::BudgetSummary& summary() const { return m_summary; }
     const model::budgets::SubcategoryBreakdown& breakdown() const { return m_breakdown; }
     const QList<int>& years() const { return m_years; }
     std::optional<QString> notice() const { return m_notice; }
@@ -136,7 +136,7 @@ private:
     std::optional<double> m_shownGaugeShare;
     bool m_income = false;
 
-    model::budgets::Summary m_summary;
+    model::budgets::BudgetSummary m_summary;
     model::budgets::SubcategoryBreakdown m_breakdown;
     QList<int> m_years;
     std::optional<QString> m_notice;

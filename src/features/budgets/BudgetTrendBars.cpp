@@ -141,7 +141,7 @@ private:
     QString m_text;
 };
 
-BudgetTrendBars::BudgetTrendBars(model::budgets::Trend trend, QString currentMonth, QWidget* parent)
+BudgetTrendBars::BudgetTrendBars(model::budgets::BudgetTrend trend, QString currentMonth, QWidget* parent)
     : QWidget(parent), m_trend(std::move(trend)), m_currentMonth(std::move(currentMonth)),
       m_chart(new ui::charts::ChartView(this)),
       m_amount(new ui::KitLabel(QString(), T::typeSize::subheadline, FontWeight::semibold, T::inkPrimary(), this)),

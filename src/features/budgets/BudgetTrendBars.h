@@ -27,9 +27,9 @@ class TrendLegend;
 class BudgetTrendBars : public QWidget {
     Q_OBJECT
 public:
-    BudgetTrendBars(model::budgets::Trend trend, QString currentMonth, QWidget* parent = nullptr);
+    BudgetTrendBars(model::budgets::BudgetTrend trend, QString currentMonth, QWidget* parent = nullptr);
 
-    const model::budgets::Trend& trend() const { return m_trend; }
+    const model::budgets::BudgetTrend& trend() const { return m_trend; }
     const std::optional<QString>& hovered() const { return m_hovered; }
     void setHovered(std::optional<QString> key);
     // What a click on the bar of `key` reports.
@@ -51,7 +51,7 @@ private:
     void refresh();
     std::optional<QString> monthAt(QPointF position) const;
 
-    model::budgets::Trend m_trend;
+    model::budgets::BudgetTrend m_trend;
     QString m_currentMonth;
     std::optional<QString> m_hovered;
     ui::charts::ChartView* m_chart;

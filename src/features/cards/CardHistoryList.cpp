@@ -44,7 +44,7 @@ void CardHistoryModel::setInputs(Inputs inputs)
     m_titles.clear();
     auto& groups = m_in.view.groups;
     for (int g = 0; g < groups.size(); ++g) {
-        model::cards::HistoryView::Group& group = groups[g];
+        model::cards::CardHistoryView::Group& group = groups[g];
         // A day's title reads the clock and the calendar: it is written when its heading is first
         // shown, as a long history has a heading for every day.
         if (m_in.grouping == HistoryGrouping::category)

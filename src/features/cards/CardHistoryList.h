@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/cards/CardTransactionRows.h"
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QSet>
@@ -23,7 +23,7 @@ public:
 
     struct Inputs {
         model::CreditLine line;
-        model::cards::HistoryView view;  // the period's rows, searched, sorted and grouped
+        model::cards::CardHistoryView view;  // the period's rows, searched, sorted and grouped
         model::HistoryGrouping grouping = model::HistoryGrouping::byDate;
         QSet<QString> expanded;
         TransactionRowInputs rows;  // `showDate` is set from the grouping
@@ -49,7 +49,7 @@ public:
     // Whether the row is the first or last of its group's tile.
     bool opensTile(int row) const;
     bool closesTile(int row) const;
-    const QList<model::cards::HistoryView::Group>& groups() const { return m_in.view.groups; }
+    const QList<model::cards::CardHistoryView::Group>& groups() const { return m_in.view.groups; }
 
 private:
     struct Item {

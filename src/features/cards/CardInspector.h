@@ -4,7 +4,7 @@
 #include "features/cards/InspectorSheet.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "model/document/CreditLineFigures.h"
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
 
 #include <QtCore/QPointer>

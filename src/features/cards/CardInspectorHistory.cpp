@@ -161,17 +161,17 @@ QString CardInspector::periodText() const
     return p == cards::kAllTime ? localize(u"common.allTime") : locale::monthYearLabel(p);
 }
 
-bool CardInspector::canStepBack() const { return cards::periodSteps(selectedHistoryMonth(), historyMonths()).previous.has_value(); }
-bool CardInspector::canStepForward() const { return cards::periodSteps(selectedHistoryMonth(), historyMonths()).next.has_value(); }
+bool CardInspector::canStepBack() const { return cards::cardPeriodSteps(selectedHistoryMonth(), historyMonths()).previous.has_value(); }
+bool CardInspector::canStepForward() const { return cards::cardPeriodSteps(selectedHistoryMonth(), historyMonths()).next.has_value(); }
 
 void CardInspector::stepBack()
 {
-    if (const auto to = cards::periodSteps(selectedHistoryMonth(), historyMonths()).previous) setMonth(*to);
+    if (const auto to = cards::cardPeriodSteps(selectedHistoryMonth(), historyMonths()).previous) setMonth(*to);
 }
 
 void CardInspector::stepForward()
 {
-    if (const auto to = cards::periodSteps(selectedHistoryMonth(), historyMonths()).next) setMonth(*to);
+    if (const auto to = cards::cardPeriodSteps(selectedHistoryMonth(), historyMonths()).next) setMonth(*to);
 }
 
 void CardInspector::setMonth(const std::optional<QString>& month)

@@ -5,7 +5,7 @@
 #include "currency/MoneyText.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/currency/ExchangeRateLabel.h"
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"

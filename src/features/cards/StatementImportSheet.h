@@ -35,7 +35,7 @@ class StatementImportSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
     enum class Step { upload, review };
-    using Rows = QList<model::importing::Row>;
+    using Rows = QList<model::importing::StatementReviewRow>;
     using PDFIssue = model::importing::PDFIssue;
     // What one reading found: the statement's rows, and for a PDF what went wrong and whether the
     // text came from page pictures.

@@ -25,7 +25,7 @@ namespace pennrook::features {
 class StatementReviewModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using Row = model::importing::Row;
+    using Row = model::importing::StatementReviewRow;
     enum Role { SelectedRole = Qt::UserRole + 1, DuplicateRole, ChargeRole, AmountTextRole, DescriptionRole, DateRole };
 
     struct Inputs {

@@ -72,9 +72,9 @@ GoalFormSheet::GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, 
                                         middle);
     caption->setAlignment(Qt::AlignCenter);
     middleColumn->addWidget(caption);
-    m_switch = new ui::EntrySheetSwitch({{int(Form::Source::manual), localize(u"assets.sourceManual"), {}},
-                                         {int(Form::Source::asset), localize(u"assets.sourceAsset"), {}},
-                                         {int(Form::Source::debit), localize(u"assets.sourceDebitCard"), {}}},
+    m_switch = new ui::EntrySheetSwitch({{int(Form::GoalFormSource::manual), localize(u"assets.sourceManual"), {}},
+                                         {int(Form::GoalFormSource::asset), localize(u"assets.sourceAsset"), {}},
+                                         {int(Form::GoalFormSource::debit), localize(u"assets.sourceDebitCard"), {}}},
                                         int(m_draft.source), true, false, middle);
     m_switch->setObjectName(QStringLiteral("goalSource"));
     m_switch->setAccessibleName(localize(u"price.source"));
@@ -102,7 +102,7 @@ GoalFormSheet::GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, 
         refresh();
     });
     connect(m_switch, &ui::EntrySheetSwitch::optionSelected, this,
-            [this](const QVariant& value) { setSource(Form::Source(value.toInt())); });
+            [this](const QVariant& value) { setSource(Form::GoalFormSource(value.toInt())); });
     connect(&store, &app::DocumentView::stateChanged, this, [this] {
         rebuildSourceRow();
         refresh();
@@ -123,7 +123,7 @@ QList<model::CreditLine> GoalFormSheet::debitCards() const
     return document ? Form::debitCards(document->creditLines) : QList<model::CreditLine>{};
 }
 
-void GoalFormSheet::setSource(Form::Source source)
+void GoalFormSheet::setSource(Form::GoalFormSource source)
 {
     // The other sources keep what was chosen or typed for them.
     m_switch->setSelection(int(source));
@@ -159,7 +159,7 @@ void GoalFormSheet::rebuildSourceRow()
     m_choiceMenu = nullptr;
     m_emptyText.clear();
     const QString prefix = currency::currencySymbol(currency::displayCurrencyCode());
-    if (m_draft.source == Form::Source::manual) {
+    if (m_draft.source == Form::GoalFormSource::manual) {
         auto* row = new ui::EntryMoneyRow(localize(u"assets.currentAmountIdr"), localize(u"common.optional"), prefix, {},
                                           false, holder);
         row->setObjectName(QStringLiteral("goalCurrent"));
@@ -174,7 +174,7 @@ void GoalFormSheet::rebuildSourceRow()
         return;
     }
 
-    const bool asset = m_draft.source == Form::Source::asset;
+    const bool asset = m_draft.source == Form::GoalFormSource::asset;
     struct Choice {
         QString id;
         QString title;
@@ -222,7 +222,7 @@ void GoalFormSheet::refresh()
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     m_targetIssue->setIssue(Form::targetIssue(m_draft, money));
     m_currentIssue->setIssue(Form::currentIssue(m_draft, money));
-    setCanSave(Form::canSave(m_draft, assets(), debitCards(), money));
+    setCanSave(Form::canSaveGoal(m_draft, assets(), debitCards(), money));
     setSaving(m_saving);
 }
 
@@ -232,7 +232,7 @@ void GoalFormSheet::save()
     const QDateTime now = m_store.dayClock().now();
     const model::goals::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_store.dayClock()),
                                    m_store.dayClock().timeZone()};
-    std::optional<model::Goal> goal = Form::record(m_draft, m_goal, moment, currency::MoneyDisplay::current(), newGoalFormId);
+    std::optional<model::Goal> goal = Form::goalRecord(m_draft, m_goal, moment, currency::MoneyDisplay::current(), newGoalFormId);
     if (!goal) return;
     m_saving = true;
     refresh();

@@ -31,12 +31,12 @@ public:
     GoalFormSheet(app::GoalActions& goals, app::DocumentView& store, std::optional<model::Goal> goal,
                   QWidget* parent = nullptr);
 
-    const model::goals::Draft& draft() const { return m_draft; }
+    const model::goals::GoalDraft& draft() const { return m_draft; }
     bool saving() const { return m_saving; }
     // The assets and debit cards the source rows offer, from the store's document now.
     QList<model::Asset> assets() const;
     QList<model::CreditLine> debitCards() const;
-    void setSource(model::goals::Source source);
+    void setSource(model::goals::GoalFormSource source);
     void chooseAsset(const QString& id);
     void chooseCard(const QString& id);
     void save();
@@ -57,7 +57,7 @@ private:
     app::GoalActions& m_goals;
     app::DocumentView& m_store;
     std::optional<model::Goal> m_goal;
-    model::goals::Draft m_draft;
+    model::goals::GoalDraft m_draft;
     bool m_saving = false;
 
     ui::EntryHeroAmount* m_target;

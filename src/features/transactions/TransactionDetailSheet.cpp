@@ -50,7 +50,7 @@ namespace pennrook::features::transactions {
 namespace T = ui::DesignTokens;
 namespace Detail = model::transactions;
 using ui::FontWeight;
-using Kind = model::transactions::Row::Kind;
+using Kind = model::transactions::TransactionDetailRow::Kind;
 
 namespace {
 
@@ -231,7 +231,7 @@ void BillingPill::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 
 // ---- PaybackChoiceRow
 
-PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackChoice& choice, QWidget* parent)
+PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackDestinationChoice& choice, QWidget* parent)
     : ui::KitButton(parent), m_choice(choice)
 {
     setLabel(choice.title + QStringLiteral(", ") + choice.meta);
@@ -318,10 +318,10 @@ TransactionDetailSheet::TransactionDetailSheet(app::AreaContext* app, app::Docum
     refresh();
 }
 
-std::optional<Detail::Detail> TransactionDetailSheet::detail() const
+std::optional<Detail::TransactionDetailFigures> TransactionDetailSheet::detail() const
 {
     if (!m_store) return std::nullopt;
-    return Detail::detail(m_store->state(), m_target, *currency::FxContext::shared().snapshot());
+    return Detail::transactionDetailFigures(m_store->state(), m_target, *currency::FxContext::shared().snapshot());
 }
 
 std::optional<CaptureRecordView> TransactionDetailSheet::captureRecord() const
@@ -383,7 +383,7 @@ void TransactionDetailSheet::refresh()
     Q_EMIT refreshed();
 }
 
-QWidget* TransactionDetailSheet::buildHero(const Detail::Detail& d)
+QWidget* TransactionDetailSheet::buildHero(const Detail::TransactionDetailFigures& d)
 {
     auto* hero = new QWidget;
     hero->setObjectName(QStringLiteral("hero"));
@@ -413,17 +413,17 @@ QWidget* TransactionDetailSheet::buildHero(const Detail::Detail& d)
     return hero;
 }
 
-QWidget* TransactionDetailSheet::buildRows(const Detail::Detail& d)
+QWidget* TransactionDetailSheet::buildRows(const Detail::TransactionDetailFigures& d)
 {
-    Detail::RowContext context;
+    Detail::TransactionDetailRowContext context;
     if (m_store) {
         context.partner = m_store->partner();
         context.cardRecord = Detail::cardRecord(m_store->state(), m_target);
     }
-    m_rows = Detail::rows(d, context);
+    m_rows = Detail::transactionDetailRows(d, context);
     auto* group = new ui::EntryGroup;
     group->setObjectName(QStringLiteral("detailRows"));
-    for (const Detail::Row& row : std::as_const(m_rows)) {
+    for (const Detail::TransactionDetailRow& row : std::as_const(m_rows)) {
         auto* entryRow = new ui::EntryRow(row.label);
         entryRow->setObjectName(QStringLiteral("row:") + QString::number(int(row.kind)));
         QWidget* value = nullptr;
@@ -523,7 +523,7 @@ QCoro::Task<> TransactionDetailSheet::loadReceipt(std::optional<QString> fileNam
     refresh();
 }
 
-QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimbursement& r)
+QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::ReimbursementDetail& r)
 {
     if (r.isPending && !m_choosingPayback) {
         auto* mark = new ui::PNCapsuleButton(localize(u"spending.markReimbursed"),
@@ -541,7 +541,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
         column->setSpacing(T::spacing::m);
         column->addWidget(new ui::EntrySectionTitle(localize(u"spending.whereReceived")));
         auto* group = new ui::EntryGroup;
-        for (const Detail::PaybackChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
+        for (const Detail::PaybackDestinationChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
             auto* row = new PaybackChoiceRow(choice);
             row->setObjectName(choice.destination.kind == model::transactions::ReimbursementDestination::Kind::cash
                                    ? QStringLiteral("payback:cash")

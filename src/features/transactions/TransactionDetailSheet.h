@@ -50,8 +50,8 @@ private:
 class PaybackChoiceRow : public ui::KitButton {
     Q_OBJECT
 public:
-    explicit PaybackChoiceRow(const model::transactions::PaybackChoice& choice, QWidget* parent = nullptr);
-    const model::transactions::PaybackChoice& choice() const { return m_choice; }
+    explicit PaybackChoiceRow(const model::transactions::PaybackDestinationChoice& choice, QWidget* parent = nullptr);
+    const model::transactions::PaybackDestinationChoice& choice() const { return m_choice; }
     QSize sizeHint() const override;
 
 protected:
@@ -59,7 +59,7 @@ protected:
     double shapeRadius() const override { return 0; }
 
 private:
-    model::transactions::PaybackChoice m_choice;
+    model::transactions::PaybackDestinationChoice m_choice;
 };
 
 // The sheet that shows one transaction, a manual entry or a card transaction: the hero figure, the
@@ -75,14 +75,14 @@ public:
 
     const model::transactions::TransactionTarget& target() const { return m_target; }
     // The detail of the transaction as the document holds it now.
-    std::optional<model::transactions::Detail> detail() const;
+    std::optional<model::transactions::TransactionDetailFigures> detail() const;
     bool isWorking() const { return m_working; }
     bool isChoosingPayback() const { return m_choosingPayback; }
     bool isEditing() const { return m_editing; }
     const std::optional<QImage>& receiptImage() const { return m_receiptImage; }
     QMessageBox* deleteConfirmation() const { return m_confirm; }
     QDialog* editSheet() const { return m_editSheet; }
-    QList<model::transactions::Row> shownRows() const { return m_rows; }
+    QList<model::transactions::TransactionDetailRow> shownRows() const { return m_rows; }
 
     // The sheet's actions, for its controls and tests.
     void startEditing();
@@ -102,10 +102,10 @@ private:
     void refresh();
     void setWorking(bool working);
     void editSheetDismissed();
-    QWidget* buildHero(const model::transactions::Detail& d);
-    QWidget* buildRows(const model::transactions::Detail& d);
+    QWidget* buildHero(const model::transactions::TransactionDetailFigures& d);
+    QWidget* buildRows(const model::transactions::TransactionDetailFigures& d);
     QWidget* buildCaptureCard(const CaptureRecordView& record);
-    QWidget* buildReimbursementAction(const model::transactions::Reimbursement& r);
+    QWidget* buildReimbursementAction(const model::transactions::ReimbursementDetail& r);
     QCoro::Task<> loadReceipt(std::optional<QString> fileName);
 
     app::AreaContext* m_app = nullptr;
@@ -117,7 +117,7 @@ private:
     bool m_hadDetail = false;
     std::optional<QImage> m_receiptImage;
     std::optional<QString> m_receiptFile;  // the picture loaded, or loading
-    QList<model::transactions::Row> m_rows;
+    QList<model::transactions::TransactionDetailRow> m_rows;
     QWidget* m_content;
     QVBoxLayout* m_column;
     ui::PNCapsuleButton* m_edit;

@@ -79,7 +79,7 @@ HistoryRowTexts historyRowTexts(const SpendingDisplayEntry& entry, bool inCatego
     const bool income = entry.type == SpendingType::income;
     if (entry.nativeCurrency && entry.nativeAmount) {
         const QString native = currency::formatNativeMoney(*entry.nativeCurrency, std::abs(*entry.nativeAmount));
-        t.amount = TP::isolated((income ? QStringLiteral("+") : QStringLiteral("-")) + native);
+        t.amount = TP::directionIsolated((income ? QStringLiteral("+") : QStringLiteral("-")) + native);
         if (locale::AmountDisplayStore::shared().showsMainUnderAmounts())
             t.mainAmount = QStringLiteral("\u2248 ") + currency::formatMoney(entry.amount);
     } else {

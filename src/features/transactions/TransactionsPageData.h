@@ -45,7 +45,7 @@ struct PageData {
     // Summary
     double todayTotal = 0;
     double average = 0;
-    model::transactions::Change change;
+    model::transactions::PeriodChange change;
     // Bars
     QString barsEnd;
     QList<model::transactions::MonthBars> bars;

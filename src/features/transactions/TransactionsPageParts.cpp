@@ -87,7 +87,7 @@ SummaryStrip::SummaryStrip(QWidget* parent) : QWidget(parent), m_button(new Chan
     connect(m_button, &QAbstractButton::clicked, this, &SummaryStrip::compareRequested);
 }
 
-void SummaryStrip::setFigures(double today, double average, const model::transactions::Change& change,
+void SummaryStrip::setFigures(double today, double average, const model::transactions::PeriodChange& change,
                               const QString& versusTitle)
 {
     m_today = currency::formatMoney(today);

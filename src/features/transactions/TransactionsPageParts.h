@@ -18,11 +18,11 @@ class SummaryStrip : public QWidget {
     Q_OBJECT
 public:
     explicit SummaryStrip(QWidget* parent = nullptr);
-    void setFigures(double today, double average, const model::transactions::Change& change,
+    void setFigures(double today, double average, const model::transactions::PeriodChange& change,
                     const QString& versusTitle);
     QString todayText() const { return m_today; }
     QString averageText() const { return m_average; }
-    const model::transactions::Change& change() const { return m_change; }
+    const model::transactions::PeriodChange& change() const { return m_change; }
     ui::KitButton* changeButton() const;
     QSize sizeHint() const override;
 
@@ -37,7 +37,7 @@ private:
     class ChangeButton;
     QString m_today;
     QString m_average;
-    model::transactions::Change m_change;
+    model::transactions::PeriodChange m_change;
     QString m_versus;
     ChangeButton* m_button;
 };

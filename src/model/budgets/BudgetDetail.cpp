@@ -84,11 +84,11 @@ QList<spending::SpendingDisplayEntry> entriesInPeriod(const QList<spending::Spen
     return result;
 }
 
-Summary summary(const std::optional<AppData>& document, const QString& key, bool income,
-                const QList<spending::SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
-                const pennrook::currency::FxRates& rates)
+BudgetSummary budgetSummary(const std::optional<AppData>& document, const QString& key, bool income,
+                            const QList<spending::SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
+                            const pennrook::currency::FxRates& rates)
 {
-    Summary s;
+    BudgetSummary s;
     for (const spending::SpendingDisplayEntry& e : periodEntries) s.spent += e.amount;
     if (!income && document)
         if (const auto amount = budgetAmount(document->budgets, key, period, today, rates))
@@ -101,7 +101,7 @@ Summary summary(const std::optional<AppData>& document, const QString& key, bool
     return s;
 }
 
-std::optional<QString> overBudgetNotice(const Summary& summary, BudgetCycle openedCycle)
+std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycle openedCycle)
 {
     if (!summary.over() || !summary.containsToday) return std::nullopt;
     if (openedCycle == BudgetCycle::monthly)
@@ -198,7 +198,7 @@ QList<TrendPoint> trendMonthPoints(const QList<spending::SpendingDisplayEntry>& 
     return points;
 }
 
-int Trend::shownIndex(const std::optional<QString>& hovered, const QString& currentMonth) const
+int BudgetTrend::shownIndex(const std::optional<QString>& hovered, const QString& currentMonth) const
 {
     const auto indexOf = [this](const QString& key) -> int {
         for (int i = 0; i < points.size(); ++i)
@@ -212,7 +212,7 @@ int Trend::shownIndex(const std::optional<QString>& hovered, const QString& curr
     return int(points.size()) - 1;
 }
 
-std::optional<QString> Trend::focusKey(const std::optional<QString>& hovered, const QString& currentMonth) const
+std::optional<QString> BudgetTrend::focusKey(const std::optional<QString>& hovered, const QString& currentMonth) const
 {
     for (const TrendPoint& p : points)
         if (p.monthKey == activeKey) return activeKey;
@@ -221,7 +221,7 @@ std::optional<QString> Trend::focusKey(const std::optional<QString>& hovered, co
     return points[shown].monthKey;
 }
 
-std::optional<double> Trend::monthChange(const std::optional<QString>& hovered, const QString& currentMonth) const
+std::optional<double> BudgetTrend::monthChange(const std::optional<QString>& hovered, const QString& currentMonth) const
 {
     const int i = shownIndex(hovered, currentMonth);
     if (i <= 0) return std::nullopt;
@@ -230,7 +230,7 @@ std::optional<double> Trend::monthChange(const std::optional<QString>& hovered, 
     return (points[i].total - previous) / std::abs(previous) * 100;
 }
 
-std::optional<double> Trend::budgetLine() const
+std::optional<double> BudgetTrend::budgetLine() const
 {
     if (!budget || *budget <= 0) return std::nullopt;
     for (const TrendPoint& p : points)
@@ -238,7 +238,7 @@ std::optional<double> Trend::budgetLine() const
     return std::nullopt;
 }
 
-double Trend::yAxisTop() const
+double BudgetTrend::yAxisTop() const
 {
     double top = 0;
     for (const TrendPoint& p : points) top = std::max(top, p.total);
@@ -246,10 +246,10 @@ double Trend::yAxisTop() const
     return top > 0 ? top * 1.12 : 1;
 }
 
-Trend makeTrend(const QList<spending::SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
-                const BudgetPeriod& openedOn, double budget)
+BudgetTrend makeTrend(const QList<spending::SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
+                      const BudgetPeriod& openedOn, double budget)
 {
-    Trend t;
+    BudgetTrend t;
     t.points = trendMonthPoints(entries, year);
     t.activeKey = current.start.left(7);
     if (budget > 0 && openedOn.cycle == BudgetCycle::monthly) t.budget = budget;

@@ -44,7 +44,7 @@ int openedYear(const BudgetPeriod& openedOn, QDate today);
 QList<spending::SpendingDisplayEntry> entriesInPeriod(const QList<spending::SpendingDisplayEntry>& entries, const BudgetPeriod& period);
 
 // The category's figures over a period. The budget is 0 for income or without a document.
-struct Summary {
+struct BudgetSummary {
     double budget = 0;
     double spent = 0;
     PaceState pace = PaceState::good;
@@ -56,13 +56,13 @@ struct Summary {
     double leftToSpend() const { return budget - spent > 0 ? budget - spent : 0; }
     bool over() const { return budget > 0 && spent >= budget; }
 };
-Summary summary(const std::optional<AppData>& document, const QString& key, bool income,
-                const QList<spending::SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
-                const pennrook::currency::FxRates& rates);
+BudgetSummary budgetSummary(const std::optional<AppData>& document, const QString& key, bool income,
+                            const QList<spending::SpendingDisplayEntry>& periodEntries, const BudgetPeriod& period, QDate today,
+                            const pennrook::currency::FxRates& rates);
 
 // The notice of a running period that is over its budget: the days left of the month for a sheet
 // opened on a month, else the period's unit. None when it is not due.
-std::optional<QString> overBudgetNotice(const Summary& summary, BudgetCycle openedCycle);
+std::optional<QString> overBudgetNotice(const BudgetSummary& summary, BudgetCycle openedCycle);
 
 // One line of the subcategory breakdown. The closing line ("Other") holds the entries without a
 // listed subcategory; it is always last.
@@ -114,7 +114,7 @@ QList<TrendPoint> trendMonthPoints(const QList<spending::SpendingDisplayEntry>& 
 
 // The trend as drawn: the points, the month of the sheet's period and the budget line's amount
 // (only for a sheet opened on a month).
-struct Trend {
+struct BudgetTrend {
     QList<TrendPoint> points;
     QString activeKey;
     std::optional<double> budget;
@@ -132,8 +132,8 @@ struct Trend {
     // The top of the value scale: 12 % above the largest bar or the line, 1 when both are 0.
     double yAxisTop() const;
 };
-Trend makeTrend(const QList<spending::SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
-                const BudgetPeriod& openedOn, double budget);
+BudgetTrend makeTrend(const QList<spending::SpendingDisplayEntry>& entries, int year, const BudgetPeriod& current,
+                      const BudgetPeriod& openedOn, double budget);
 
 // "12.5%", "40%", "0.0%": the magnitude of a change with one decimal unless it is whole.
 QString trendChangeText(double change);

@@ -68,10 +68,10 @@ AppData addingSpendingEntry(const AppData& data, const std::optional<QString>& d
     return out.withSpendingEntries(std::move(entries));
 }
 
-std::optional<Prepared> prepare(const AppData& data, const CapturedTransaction& capture, const QString& currencyCode,
-                                double baseAmount, const QString& createdAt)
+std::optional<PreparedCapture> prepareCapture(const AppData& data, const CapturedTransaction& capture, const QString& currencyCode,
+                                              double baseAmount, const QString& createdAt)
 {
-    Prepared p;
+    PreparedCapture p;
     p.recordId = recordId(capture.id);
     const QString description = capture.description.trimmed();
     const bool foreign = currencyCode != locale::baseCurrencyCode();
@@ -129,7 +129,7 @@ std::optional<Prepared> prepare(const AppData& data, const CapturedTransaction& 
     return p;
 }
 
-std::optional<AppData> saving(const AppData& data, const Prepared& prepared, const pennrook::currency::FxRates& rates)
+std::optional<AppData> savingCapture(const AppData& data, const PreparedCapture& prepared, const pennrook::currency::FxRates& rates)
 {
     // A save that reached the commit after another save of the same capture finds it done.
     if (holdsRecord(data, prepared.recordId)) return data;

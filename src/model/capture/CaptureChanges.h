@@ -35,7 +35,7 @@ AppData addingSpendingEntry(const AppData& data, const std::optional<QString>& d
                             const SpendingEntry& entry, const pennrook::currency::FxRates& rates);
 
 // The records of one capture, built before the change runs.
-struct Prepared {
+struct PreparedCapture {
     QString recordId;
     // A card charge, or else a spending entry with an optional deposit.
     std::optional<QString> chargeLineId;
@@ -47,12 +47,12 @@ struct Prepared {
 
 // Builds the records of a capture of `baseAmount` (its amount in the base currency) from the
 // document as it is now. Nothing when the capture becomes a spending entry but has no category.
-std::optional<Prepared> prepare(const AppData& data, const CapturedTransaction& capture, const QString& currencyCode,
-                                double baseAmount, const QString& createdAt);
+std::optional<PreparedCapture> prepareCapture(const AppData& data, const CapturedTransaction& capture, const QString& currencyCode,
+                                              double baseAmount, const QString& createdAt);
 
 // The change of a save: re-checks the ids on the document it runs on and writes nothing when the
 // capture is already saved there. Nothing (refused) when the line a charge or deposit was prepared
 // for is gone, or a deposit with the capture's id is left without its entry.
-std::optional<AppData> saving(const AppData& data, const Prepared& prepared, const pennrook::currency::FxRates& rates);
+std::optional<AppData> savingCapture(const AppData& data, const PreparedCapture& prepared, const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model::capture

@@ -103,7 +103,7 @@ std::expected<QList<CreditLine>, DecodeError> CreditLine::repairDuplicateTransac
             for (qint64 n = 1; used.contains(candidate); ++n) candidate = *base + u'-' + QString::number(n);
             used.insert(candidate);
             kept.insert(candidate);
-            line.transactions.edit(i).id = candidate;
+            line.transactions.edit(i, [&](Transaction& t) { t.id = candidate; });
         }
     }
     return repaired;

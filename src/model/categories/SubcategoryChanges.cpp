@@ -103,7 +103,8 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
             if (!carries(transactions[ti].category, transactions[ti].subcategory)) continue;
             TransactionList rewritten = transactions;
             for (qsizetype tj = ti; tj < rewritten.size(); ++tj)
-                if (carries(rewritten[tj].category, rewritten[tj].subcategory)) rewritten.edit(tj).subcategory = to;
+                if (carries(rewritten[tj].category, rewritten[tj].subcategory))
+                    rewritten.edit(tj, [&](Transaction& t) { t.subcategory = to; });
             lines[li].transactions = std::move(rewritten);
             linesChanged = true;
             break;

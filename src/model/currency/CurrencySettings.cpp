@@ -80,11 +80,10 @@ AppData applyingExactCurrency(const AppData& data, const QString& code, const pe
         if (!r) continue;
         line.currency = c;
         line.currencyLimit = convertedAmount(line.totalLimit, *r, c);
-        for (qsizetype k = 0; k < line.transactions.size(); ++k) {
-            Transaction& t = line.transactions.edit(k);
+        line.transactions.editEach([](const Transaction&) { return true; }, [&](Transaction& t) {
             const auto dayRate = usableRate(rates.rate(c, t.createdAt ? *t.createdAt : t.date));
             t.currencyAmount = dayRate ? std::optional(convertedAmount(t.amount, *dayRate, c)) : std::nullopt;
-        }
+        });
     }
     QList<SpendingEntry> entries = data.spendingEntries;
     for (SpendingEntry& e : entries) {

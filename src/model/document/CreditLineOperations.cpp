@@ -69,8 +69,8 @@ CreditLine renamingCategory(const CreditLine& line, const QString& from, const Q
     if (out.cashbackProgram) renameInList(out.cashbackProgram->categories, from, to);
     // One text for every renamed transaction: a rename across thousands makes one, not thousands.
     const OptionalText renamed(to);
-    for (qsizetype i = 0; i < line.transactions.size(); ++i)
-        if (line.transactions[i].category == from) out.transactions.edit(i).category = renamed;
+    out.transactions.editEach([&](const Transaction& t) { return t.category == from; },
+                              [&](Transaction& t) { t.category = renamed; });
     return out;
 }
 

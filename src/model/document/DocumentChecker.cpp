@@ -226,6 +226,11 @@ bool DocumentChecker::replayTransaction(qsizetype values, const IdEntry& id)
     return m_count <= maxValues;
 }
 
+void DocumentChecker::replayTransactionIds(const std::vector<IdEntry>& ids)
+{
+    m_transactionIds.insert(m_transactionIds.end(), ids.begin(), ids.end());
+}
+
 QString DocumentChecker::pathOfFrames(size_t objectFramesUpTo) const
 {
     QString path = QStringLiteral("state");

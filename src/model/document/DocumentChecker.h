@@ -87,6 +87,9 @@ public:
     // innermost frame is its transactions list): as its walk would have left the check. `values`
     // counts its object and every value in it. False as `replay`.
     bool replayTransaction(qsizetype values, const IdEntry& id);
+    // Transaction ids that a card replayed with `replay` holds beyond those of the document that
+    // passed, compared with the ids of the cards walked as the walk of that card would have left them.
+    void replayTransactionIds(const std::vector<IdEntry>& ids);
 
 private:
     enum class Role {

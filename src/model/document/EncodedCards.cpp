@@ -20,20 +20,178 @@ namespace pennrook::model::StateValidation {
 using checking::CardFacts;
 using checking::DocumentChecker;
 
-struct EncodedCards::Card {
-    // Where one transaction's text lies in `bytes`, and how many values it holds (its object and
-    // every value in it).
-    struct Piece {
-        qsizetype begin = 0;
-        qsizetype size = 0;
-        qsizetype values = 0;
-    };
-    CreditLine line;  // the card as it was written (sharing its storage, so that a match costs little)
-    QByteArray bytes;
-    CardFacts facts;
-    // One per transaction, in order; `facts.transactionIds` holds their ids in the same order.
-    std::vector<Piece> transactions;
+// Where one transaction's text lies in its run's text, and how many values it holds (its object
+// and every value in it).
+struct EncodedTransactionPiece {
+    qsizetype begin = 0;
+    qsizetype size = 0;
+    qsizetype values = 0;
 };
+
+// A run of a card's transactions as written: their texts one after the other, separated by commas,
+// with where each lies, how many values each holds and their ids. A card's versions share the runs
+// an edit did not reach: an edit writes the run it falls in again, not the card.
+struct EncodedTransactionRun {
+    QByteArray bytes;
+    std::vector<EncodedTransactionPiece> pieces;
+    std::vector<checking::IdEntry> ids;  // one per piece, in order
+    qsizetype values = 0;
+};
+
+// What the versions of one card written from each other have in common: the transaction ids they
+// keep in the table of ids stay filed under it from version to version.
+struct EncodedCardLineage {};
+
+namespace {
+
+// How many transactions a run holds when it is written whole.
+constexpr qsizetype kRunLength = 256;
+
+}  // namespace
+
+struct EncodedCards::Card {
+    using Run = EncodedTransactionRun;
+    using Piece = EncodedTransactionPiece;
+
+    CreditLine line;  // the card as it was written (sharing its storage, so that a match costs little)
+    // Its text is `head`, its runs separated by commas, then `tail`: `head` ends with the "[" of its
+    // transactions and `tail` begins with their "]".
+    QByteArray head;
+    QByteArray tail;
+    std::vector<std::shared_ptr<const Run>> runs;
+    std::vector<qsizetype> starts;  // the place of each run's first transaction
+    CardFacts facts;                // its transaction ids are those of the runs
+    std::shared_ptr<const EncodedCardLineage> lineage;
+    qsizetype size = 0;         // of the text
+    qsizetype transactions = 0; // how many the runs hold
+
+    // Which run holds transaction `k`.
+    size_t runOf(qsizetype k) const
+    {
+        return size_t(std::upper_bound(starts.begin(), starts.end(), k) - starts.begin()) - 1;
+    }
+    // The run holding transaction `k`, and its place there.
+    std::pair<const Run*, size_t> locate(qsizetype k) const
+    {
+        const size_t r = runOf(k);
+        return {runs[r].get(), size_t(k - starts[r])};
+    }
+    const Piece& piece(qsizetype k) const
+    {
+        const auto [run, at] = locate(k);
+        return run->pieces[at];
+    }
+    const checking::IdEntry& id(qsizetype k) const
+    {
+        const auto [run, at] = locate(k);
+        return run->ids[at];
+    }
+    QByteArrayView text(qsizetype k) const
+    {
+        const auto [run, at] = locate(k);
+        return QByteArrayView(run->bytes).sliced(run->pieces[at].begin, run->pieces[at].size);
+    }
+    // Whether every transaction of `line` has its piece and its id (a card of a document that passed).
+    bool complete() const { return transactions == line.transactions.size(); }
+
+    // `starts`, `transactions` and `size` from the runs.
+    void count()
+    {
+        starts.clear();
+        starts.reserve(runs.size());
+        transactions = 0;
+        size = head.size() + tail.size() + std::max<qsizetype>(qsizetype(runs.size()) - 1, 0);
+        for (const auto& run : runs) {
+            starts.push_back(transactions);
+            transactions += qsizetype(run->pieces.size());
+            size += run->bytes.size();
+        }
+    }
+
+    // The text, shared piece by piece, through `share`; the commas between the runs through `emit`.
+    void put(const auto& share, const auto& emit) const
+    {
+        share(head);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (r > 0) emit(",");
+            share(runs[r]->bytes);
+        }
+        share(tail);
+    }
+};
+
+namespace {
+
+// Runs put together transaction by transaction, each one closed once it holds `kRunLength`. A run
+// is given room for `bytesPerRun` at once: the text of a run is written without growing.
+class RunsBuilder {
+public:
+    explicit RunsBuilder(qsizetype bytesPerRun) : m_bytesPerRun(bytesPerRun) {}
+
+    void add(QByteArrayView text, qsizetype values, const checking::IdEntry& id)
+    {
+        start();
+        if (!m_run->pieces.empty()) m_run->bytes.append(',');
+        m_run->pieces.push_back({m_run->bytes.size(), text.size(), values});
+        m_run->bytes.append(text);
+        m_run->ids.push_back(id);
+        m_run->values += values;
+        if (qsizetype(m_run->pieces.size()) >= kRunLength) close();
+    }
+    // The transactions `from` to `to` of a run of an earlier version, copied.
+    void add(const EncodedTransactionRun& run, size_t from, size_t to)
+    {
+        while (from < to) {
+            start();
+            const size_t room = size_t(kRunLength) - m_run->pieces.size();
+            const size_t end = std::min(to, from + room);
+            const auto& pieces = run.pieces;
+            const qsizetype begin = pieces[from].begin;
+            const qsizetype last = pieces[end - 1].begin + pieces[end - 1].size;
+            if (!m_run->pieces.empty()) m_run->bytes.append(',');
+            const qsizetype shift = m_run->bytes.size() - begin;
+            m_run->bytes.append(QByteArrayView(run.bytes).sliced(begin, last - begin));
+            for (size_t i = from; i < end; ++i) {
+                m_run->pieces.push_back({pieces[i].begin + shift, pieces[i].size, pieces[i].values});
+                m_run->values += pieces[i].values;
+            }
+            m_run->ids.insert(m_run->ids.end(), run.ids.begin() + qsizetype(from), run.ids.begin() + qsizetype(end));
+            if (qsizetype(m_run->pieces.size()) >= kRunLength) close();
+            from = end;
+        }
+    }
+    // A run of an earlier version, shared as it is.
+    void add(const std::shared_ptr<const EncodedTransactionRun>& run)
+    {
+        close();
+        m_runs.push_back(run);
+    }
+    std::vector<std::shared_ptr<const EncodedTransactionRun>> take()
+    {
+        close();
+        return std::move(m_runs);
+    }
+
+private:
+    void start()
+    {
+        if (m_run) return;
+        m_run = std::make_shared<EncodedTransactionRun>();
+        m_run->bytes.reserve(m_bytesPerRun);
+        m_run->pieces.reserve(size_t(kRunLength));
+        m_run->ids.reserve(size_t(kRunLength));
+    }
+    void close()
+    {
+        if (m_run) m_runs.push_back(std::move(m_run));
+    }
+
+    qsizetype m_bytesPerRun;
+    std::shared_ptr<EncodedTransactionRun> m_run;
+    std::vector<std::shared_ptr<const EncodedTransactionRun>> m_runs;
+};
+
+}  // namespace
 
 // The document the members were written from (sharing its storage), and per member of its table
 // in order: its text as written (key and value, empty for an absent one) and how many values it holds.
@@ -46,30 +204,39 @@ struct EncodedCards::Members {
     std::vector<Member> members;
 };
 
-// The transaction ids of the kept cards, each with its card, in one open-addressing table. The ids
-// of a document that passed are distinct, so each id is there once; the table changes card by card
-// as cards come and go, so that an edit of one card costs that card's ids and not the document's.
+// The transaction ids of the kept cards, each filed under its card's lineage, in one open-addressing
+// table. The ids of a document that passed are distinct, so each id is there once; the table changes
+// run by run as runs come and go, so that an edit of one card costs the runs it wrote again and not
+// the card's other ids, nor the document's.
 class EncodedCards::TransactionIds {
 public:
-    // The kept card that holds `id`, if any.
-    const Card* owner(const checking::IdEntry& id) const
+    // The lineage of the kept card that holds `id`, if any.
+    const EncodedCardLineage* owner(const checking::IdEntry& id) const
     {
         if (m_slots.empty()) return nullptr;
         for (size_t i = id.hash & mask();; i = (i + 1) & mask()) {
             const Slot& slot = m_slots[i];
             if (!slot.entry) return nullptr;
-            if (slot.hash == id.hash && slot.entry->id == id.id) return slot.card;
+            if (slot.hash == id.hash && slot.entry->id == id.id) return slot.owner;
         }
     }
 
     void add(const Card& card)
     {
-        reserve(card.facts.transactionIds.size());
-        for (const checking::IdEntry& id : card.facts.transactionIds) insert(id, card);
+        for (const auto& run : card.runs) add(*run, card.lineage.get());
     }
     void remove(const Card& card)
     {
-        for (const checking::IdEntry& id : card.facts.transactionIds) erase(id);
+        for (const auto& run : card.runs) remove(*run);
+    }
+    void add(const EncodedTransactionRun& run, const EncodedCardLineage* owner)
+    {
+        reserve(run.ids.size());
+        for (const checking::IdEntry& id : run.ids) insert(id, owner);
+    }
+    void remove(const EncodedTransactionRun& run)
+    {
+        for (const checking::IdEntry& id : run.ids) erase(id);
     }
 
     // Room for `extra` more ids.
@@ -78,11 +245,11 @@ public:
         if ((m_used + extra) * 2 > m_slots.size()) grow(m_used + extra);
     }
     // After `reserve`.
-    void insert(const checking::IdEntry& id, const Card& card)
+    void insert(const checking::IdEntry& id, const EncodedCardLineage* owner)
     {
         size_t i = id.hash & mask();
         while (m_slots[i].entry) i = (i + 1) & mask();
-        m_slots[i] = {id.hash, &id, &card};
+        m_slots[i] = {id.hash, &id, owner};
         ++m_used;
     }
     // Takes out `id` (found by where it is kept, not by its text).
@@ -93,26 +260,13 @@ public:
             --m_used;
         }
     }
-    // `id` of a card's earlier version, now kept as `now` in `card` (the same text).
-    void move(const checking::IdEntry& id, const checking::IdEntry& now, const Card& card)
-    {
-        const auto i = slotOf(id);
-        if (i && id.hash == now.hash) {
-            m_slots[*i].entry = &now;
-            m_slots[*i].card = &card;
-            return;
-        }
-        erase(id);
-        reserve(1);
-        insert(now, card);
-    }
 
 private:
     // The hash sits in the slot, so that probing reads the table alone.
     struct Slot {
         size_t hash = 0;
         const checking::IdEntry* entry = nullptr;
-        const Card* card = nullptr;
+        const EncodedCardLineage* owner = nullptr;
     };
 
     size_t mask() const { return m_slots.size() - 1; }
@@ -182,19 +336,16 @@ namespace {
 
 // Cards as written, in the order of their document.
 using KeptCards = std::vector<std::shared_ptr<const EncodedCards::Card>>;
+using KeptCard = EncodedCards::Card;
 
 // Walks the transactions of a card's earlier version beside those of the card being written, to
 // find the ones it holds unchanged: in the same place, or one place off where a transaction was
 // added or removed before them (an edit changes one transaction, an import adds some at the end).
 class EarlierTransactions {
 public:
-    explicit EarlierTransactions(const EncodedCards::Card* earlier)
+    explicit EarlierTransactions(const KeptCard* earlier)
     {
-        if (!earlier) return;
-        const qsizetype n = earlier->line.transactions.size();
-        // Every transaction of a card that passed has its piece and its id.
-        if (qsizetype(earlier->transactions.size()) != n || qsizetype(earlier->facts.transactionIds.size()) != n) return;
-        m_card = earlier;
+        if (earlier && earlier->complete()) m_card = earlier;
     }
 
     // The earlier transaction equal to `list[i]`, if the walk finds one; the walk moves on.
@@ -203,10 +354,6 @@ public:
         if (!m_card) return std::nullopt;
         const TransactionList& old = m_card->line.transactions;
         if (m_next >= old.size()) return std::nullopt;
-        // The copied ones' ids are taken over, a reference to each: asked for early, as the writer
-        // does with the texts it writes.
-        if (m_next + kAhead < old.size())
-            __builtin_prefetch(m_card->facts.transactionIds[size_t(m_next + kAhead)].id.constData());
         const Transaction& t = list[i];
         if (list.sameRecord(i, old, m_next) || t == old[m_next]) return m_next++;
         if (m_next + 1 < old.size() && (list.sameRecord(i, old, m_next + 1) || t == old[m_next + 1])) {
@@ -219,62 +366,58 @@ public:
         return std::nullopt;
     }
 
-    const EncodedCards::Card* card() const { return m_card; }
+    const KeptCard* card() const { return m_card; }
 
 private:
-    static constexpr qsizetype kAhead = 4;
-    const EncodedCards::Card* m_card = nullptr;
+    const KeptCard* m_card = nullptr;
     qsizetype m_next = 0;
 };
 
+// A card written whole: its text, where its transactions' list begins and ends in it, and each
+// transaction's piece.
 struct WrittenCard {
     QByteArray bytes;
-    std::vector<EncodedCards::Card::Piece> transactions;
-    // Per transaction, the place in the earlier version of the one it was copied from; -1 for
-    // one written anew.
-    std::vector<qsizetype> earlierOf;
-};
-
-// A card written anew in a document, with the earlier version it copied from.
-struct RewrittenCard {
-    const EncodedCards::Card* earlier = nullptr;
-    const EncodedCards::Card* card = nullptr;
-    std::vector<qsizetype> earlierOf;
+    qsizetype headEnd = 0;    // just after the list's "["
+    qsizetype tailBegin = 0;  // at its "]"
+    std::vector<EncodedTransactionPiece> transactions;
+    // Per transaction, whether it was copied from the card's earlier version.
+    std::vector<bool> copied;
 };
 
 // A card that was not kept as it stands, written as `CreditLine::encode` writes it, with the text
 // and the check of the transactions that its earlier version holds unchanged copied from there.
 // None when a value cannot be written or the document holds too many values.
-std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards::Card* earlier, DocumentChecker& checker)
+std::optional<WrittenCard> writeCard(const CreditLine& line, const KeptCard* earlier, DocumentChecker& checker)
 {
-    platform::JsonWriter w(earlier ? earlier->bytes.size() + 4096 : 65536, &checker);
-    std::vector<EncodedCards::Card::Piece> pieces;
-    std::vector<qsizetype> earlierOf;
+    platform::JsonWriter w(earlier ? earlier->size + 4096 : 65536, &checker);
+    WrittenCard out;
     bool ok = true;
     w.beginObject();
     platform::JsonFields<CreditLine>::fields.forEach([&](const auto& f) {
         using Field = std::remove_cvref_t<decltype(f)>;
         if constexpr (std::is_same_v<typename Field::Value, TransactionList>) {
             const TransactionList& list = line.*f.member;
-            pieces.reserve(size_t(list.size()));
-            earlierOf.reserve(size_t(list.size()));
+            out.transactions.reserve(size_t(list.size()));
+            out.copied.reserve(size_t(list.size()));
             EarlierTransactions walk(earlier);
             w.key(f.key);
             w.beginArray();
+            out.headEnd = w.size();
             for (qsizetype i = 0; i < list.size() && ok; ++i) {
                 const qsizetype begin = w.size() + (i > 0 ? 1 : 0);  // after the separator
                 const qsizetype values = checker.valuesSoFar();
                 if (const auto k = walk.next(list, i)) {
-                    const auto& piece = walk.card()->transactions[size_t(*k)];
-                    w.written(QByteArrayView(walk.card()->bytes).sliced(piece.begin, piece.size));
-                    ok = checker.replayTransaction(piece.values, walk.card()->facts.transactionIds[size_t(*k)]);
-                    earlierOf.push_back(*k);
+                    const EncodedTransactionPiece& piece = walk.card()->piece(*k);
+                    w.written(walk.card()->text(*k));
+                    ok = checker.replayTransaction(piece.values, walk.card()->id(*k));
+                    out.copied.push_back(true);
                 } else {
                     list[i].encode(w);
-                    earlierOf.push_back(-1);
+                    out.copied.push_back(false);
                 }
-                pieces.push_back({begin, w.size() - begin, checker.valuesSoFar() - values});
+                out.transactions.push_back({begin, w.size() - begin, checker.valuesSoFar() - values});
             }
+            out.tailBegin = w.size();
             w.endArray();
         } else {
             platform::json_detail::writeField(w, line, f);
@@ -283,7 +426,191 @@ std::optional<WrittenCard> writeCard(const CreditLine& line, const EncodedCards:
     w.endObject();
     auto text = w.finish();
     if (!ok || !text) return std::nullopt;
-    return WrittenCard{std::move(*text), std::move(pieces), std::move(earlierOf)};
+    out.bytes = std::move(*text);
+    return out;
+}
+
+// Transactions written and checked on their own, as the whole check walks them: in a card's list.
+// Each transaction's part of the check stands apart from the rest of its card and document but for
+// its id, which the caller compares with the others.
+class TransactionsOnTheirOwn {
+public:
+    struct Checked {
+        QByteArray bytes;
+        std::vector<EncodedTransactionPiece> pieces;
+        std::vector<checking::IdEntry> ids;  // one per piece
+        qsizetype values = 0;                // of them all
+        QByteArrayView text(size_t i) const { return QByteArrayView(bytes).sliced(pieces[i].begin, pieces[i].size); }
+    };
+
+    TransactionsOnTheirOwn() : m_writer(4096, &m_checker)
+    {
+        m_writer.beginObject();
+        m_writer.key("creditLines");
+        m_writer.beginArray();
+        m_mark = m_checker.mark();
+        m_writer.beginObject();
+        m_writer.field("id", QStringLiteral("c"));
+        m_writer.key("transactions");
+        m_writer.beginArray();
+    }
+
+    void add(const Transaction& t)
+    {
+        const qsizetype begin = m_writer.size() + (m_pieces.empty() ? 0 : 1);
+        const qsizetype values = m_checker.valuesSoFar();
+        t.encode(m_writer);
+        m_pieces.push_back({begin, m_writer.size() - begin, m_checker.valuesSoFar() - values});
+        m_values += m_pieces.back().values;
+    }
+
+    // None when one of them does not pass, or when they hold too many values for one list.
+    std::optional<Checked> finish()
+    {
+        m_writer.endArray();
+        m_writer.endObject();
+        auto facts = m_checker.factsSince(m_mark);
+        m_writer.endArray();
+        m_writer.endObject();
+        auto text = m_writer.finish();
+        if (!facts || !m_checker.result() || !text || facts->transactionIds.size() != m_pieces.size()) return std::nullopt;
+        return Checked{std::move(*text), std::move(m_pieces), std::move(facts->transactionIds), m_values};
+    }
+
+private:
+    DocumentChecker m_checker{false};
+    platform::JsonWriter m_writer;
+    DocumentChecker::Mark m_mark;
+    std::vector<EncodedTransactionPiece> m_pieces;
+    qsizetype m_values = 0;
+};
+
+// Ids of transactions taken out of the kept cards, to know a new one that takes an id they left.
+class LeavingIds {
+public:
+    void add(const checking::IdEntry& id)
+    {
+        m_ids.push_back(&id);
+        if (m_ids.size() == kMany + 1)
+            for (const checking::IdEntry* gone : m_ids) m_set.insert(gone->id);
+        else if (m_ids.size() > kMany)
+            m_set.insert(id.id);
+    }
+    bool contains(const checking::IdEntry& id) const
+    {
+        if (m_ids.size() > kMany) return m_set.contains(id.id);
+        return std::any_of(m_ids.begin(), m_ids.end(),
+                           [&](const checking::IdEntry* gone) { return gone->hash == id.hash && gone->id == id.id; });
+    }
+
+private:
+    static constexpr size_t kMany = 16;  // past this many, they are looked up at once
+    std::vector<const checking::IdEntry*> m_ids;
+    QSet<QString> m_set;
+};
+
+// Whether two cards hold the same values but for their transactions.
+bool sameButTransactions(const CreditLine& a, const CreditLine& b)
+{
+    bool same = true;
+    platform::JsonFields<CreditLine>::fields.forEach([&](const auto& f) {
+        using Field = std::remove_cvref_t<decltype(f)>;
+        if constexpr (!std::is_same_v<typename Field::Value, TransactionList>)
+            same = same && a.*f.member == b.*f.member;
+    });
+    return same;
+}
+
+// A card that differs from its kept earlier version in its transactions alone, written from it:
+// the runs its change did not reach are shared, the ones it reached are written again around it,
+// and its new transactions are written and checked on their own. What it costs follows the change,
+// not the card.
+struct FollowedCard {
+    std::shared_ptr<const KeptCard> card;
+    const KeptCard* earlier = nullptr;
+    // The earlier version's runs that the change reached, and the card's runs in their place.
+    size_t firstRun = 0, endRun = 0;
+    size_t newFirst = 0, newEnd = 0;
+    LeavingIds removed;                     // the ids of the earlier transactions taken out
+    std::vector<checking::IdEntry> freshIds;  // those of the transactions put in
+    qsizetype copiedTransactions = 0;
+};
+
+// None when the card differs otherwise, or a transaction put in does not pass on its own (the card
+// is then written whole, which finds what fails).
+std::optional<FollowedCard> followEdit(const CreditLine& line, const std::shared_ptr<const KeptCard>& earlier)
+{
+    const TransactionList& old = earlier->line.transactions;
+    const TransactionList& now = line.transactions;
+    if (!earlier->complete() || now.size() > maxListElements || !sameButTransactions(earlier->line, line))
+        return std::nullopt;
+    const auto [prefix, suffix] = transactionEnds(old, now);
+    const qsizetype from = prefix;
+    const qsizetype oldEnd = old.size() - suffix;
+    const qsizetype nowEnd = now.size() - suffix;
+
+    FollowedCard out;
+    out.earlier = earlier.get();
+    const KeptCard& e = *earlier;
+    if (from == oldEnd && from == nowEnd) {
+        out.firstRun = out.endRun = e.runs.size();  // equal, in storage of their own
+    } else if (!e.runs.empty()) {
+        // The runs holding the transactions taken out, or else the one the new ones go into.
+        const qsizetype at = std::min(from, old.size() - 1);
+        out.firstRun = e.runOf(at);
+        out.endRun = e.runOf(std::max(oldEnd - 1, at)) + 1;
+    }
+
+    TransactionsOnTheirOwn fresh;
+    for (qsizetype k = from; k < nowEnd; ++k) fresh.add(now[k]);
+    auto checked = fresh.finish();
+    if (!checked) return std::nullopt;
+
+    qsizetype removedValues = 0;
+    for (qsizetype k = from; k < oldEnd; ++k) {
+        out.removed.add(e.id(k));
+        removedValues += e.piece(k).values;
+    }
+    // Room for the longest run the change reached and what it puts in, but no more than a run as
+    // long as the card's are on average, and some, when it puts in many.
+    qsizetype bytesPerRun = checked->bytes.size();
+    for (size_t r = out.firstRun; r < out.endRun; ++r)
+        bytesPerRun = std::max(bytesPerRun, e.runs[r]->bytes.size() + checked->bytes.size());
+    const qsizetype average = (e.size + checked->bytes.size()) / std::max<qsizetype>(now.size(), 1);
+    RunsBuilder runs(std::min(bytesPerRun, average * kRunLength * 5 / 4 + 256));
+    for (size_t r = 0; r < out.firstRun; ++r) runs.add(e.runs[r]);
+    // The reached runs' transactions before the change and after it, copied run by run.
+    const auto copy = [&](qsizetype begin, qsizetype end) {
+        for (size_t r = out.firstRun; r < out.endRun; ++r) {
+            const qsizetype start = e.starts[r];
+            const qsizetype stop = start + qsizetype(e.runs[r]->pieces.size());
+            const qsizetype a = std::max(begin, start);
+            const qsizetype b = std::min(end, stop);
+            if (a < b) runs.add(*e.runs[r], size_t(a - start), size_t(b - start));
+        }
+    };
+    copy(0, from);
+    for (size_t i = 0; i < checked->pieces.size(); ++i)
+        runs.add(checked->text(i), checked->pieces[i].values, checked->ids[i]);
+    copy(oldEnd, old.size());
+    auto written = runs.take();
+    out.newFirst = out.firstRun;
+    out.newEnd = written.size();
+    for (size_t r = out.endRun; r < e.runs.size(); ++r) written.push_back(e.runs[r]);
+
+    auto card = std::make_shared<KeptCard>();
+    card->line = line;
+    card->head = e.head;
+    card->tail = e.tail;
+    card->runs = std::move(written);
+    card->facts.values = e.facts.values - removedValues + checked->values;
+    card->facts.id = e.facts.id;
+    card->lineage = e.lineage;
+    card->count();
+    out.card = std::move(card);
+    out.freshIds = std::move(checked->ids);
+    out.copiedTransactions = now.size() - (nowEnd - from);
+    return out;
 }
 
 // The document written member by member into `out`: each card, and each other member, copied from
@@ -297,17 +624,22 @@ std::optional<qsizetype> encodeReusing(const AppData& document, EncodedText* out
                                         const auto& findEarlierVersion,
                                         KeptCards& writtenCards, EncodedCards::Members& writtenMembers,
                                         qsizetype& reusedCards, qsizetype& reusedMembers,
-                                        qsizetype& reusedTransactions, std::vector<RewrittenCard>& rewritten,
+                                        qsizetype& reusedTransactions, std::vector<FollowedCard>& followed,
                                         qsizetype& values)
 {
     DocumentChecker checker(false);
     // The kept cards copied into this document. The check sees only the transaction ids of the
-    // cards written anew; those of the copied cards are distinct among themselves (their document
-    // passed) and are compared with the new ones through `keptIds`.
-    std::vector<const EncodedCards::Card*> replayed;
-    // The ids of the transactions written anew. Those copied from a card's earlier version were
-    // distinct from the copied cards' ones in the document before, and still are.
+    // cards written anew and of the transactions put into followed cards; those of the copied cards
+    // are distinct among themselves (their document passed) and are compared with the new ones
+    // through `keptIds`, as are the ones a followed card keeps.
+    std::vector<const KeptCard*> replayed;
+    // The ids of the transactions written anew in cards written whole. Those copied from a card's
+    // earlier version were distinct from the copied cards' ones in the document before, and still are.
     std::vector<const checking::IdEntry*> freshIds;
+    const auto taken = [&](const KeptCard* card) {
+        return std::find(replayed.begin(), replayed.end(), card) != replayed.end()
+               || std::any_of(followed.begin(), followed.end(), [card](const FollowedCard& f) { return f.earlier == card; });
+    };
     bool ok = true;
     bool first = true;
     size_t index = 0;
@@ -344,35 +676,63 @@ std::optional<qsizetype> encodeReusing(const AppData& document, EncodedText* out
                 const CreditLine& line = lines[i];
                 if (auto kept = find(line, i)) {
                     // A card kept once stands here twice: its transaction ids repeat.
-                    if (std::find(replayed.begin(), replayed.end(), kept.get()) != replayed.end()) {
+                    if (taken(kept.get())) {
                         ok = false;
                         break;
                     }
                     replayed.push_back(kept.get());
                     ok = checker.replay(kept->facts);
-                    share(kept->bytes);
+                    kept->put(share, emit);
                     writtenCards.push_back(std::move(kept));
                     ++reusedCards;
                     continue;
                 }
-                const auto mark = checker.mark();
                 const auto earlier = findEarlierVersion(line, i);
+                if (earlier && !taken(earlier.get())) {
+                    if (auto edit = followEdit(line, earlier)) {
+                        ok = checker.replay(edit->card->facts);
+                        checker.replayTransactionIds(edit->freshIds);
+                        edit->card->put(share, emit);
+                        reusedTransactions += edit->copiedTransactions;
+                        writtenCards.push_back(edit->card);
+                        followed.push_back(std::move(*edit));
+                        continue;
+                    }
+                }
+                const auto mark = checker.mark();
                 auto card = writeCard(line, earlier.get(), checker);
-                if (!card) {
+                const auto facts = card ? checker.factsSince(mark) : std::nullopt;
+                // A card whose id or transaction ids do not count fails the document.
+                if (!card || !facts || facts->transactionIds.size() != card->transactions.size()) {
                     ok = false;
                     break;
                 }
-                share(card->bytes);
-                reusedTransactions +=
-                    std::count_if(card->earlierOf.begin(), card->earlierOf.end(), [](qsizetype k) { return k >= 0; });
-                if (auto facts = checker.factsSince(mark)) {
-                    auto made = std::make_shared<const EncodedCards::Card>(EncodedCards::Card{
-                        line, std::move(card->bytes), std::move(*facts), std::move(card->transactions)});
-                    for (size_t t = 0; t < card->earlierOf.size() && t < made->facts.transactionIds.size(); ++t)
-                        if (card->earlierOf[t] < 0) freshIds.push_back(&made->facts.transactionIds[t]);
-                    rewritten.push_back({earlier.get(), made.get(), std::move(card->earlierOf)});
-                    writtenCards.push_back(std::move(made));
+                auto made = std::make_shared<KeptCard>();
+                made->line = line;
+                made->head = card->bytes.first(card->headEnd);
+                made->tail = card->bytes.sliced(card->tailBegin);
+                // Room for a run of transactions as long as the card's are on average, and some.
+                const qsizetype count = qsizetype(card->transactions.size());
+                const qsizetype runsCount = (count + kRunLength - 1) / kRunLength;
+                const qsizetype listBytes = card->tailBegin - card->headEnd;
+                RunsBuilder runs(runsCount > 0 ? listBytes / runsCount + listBytes / (runsCount * 8) + 256 : 0);
+                for (size_t t = 0; t < card->transactions.size(); ++t) {
+                    const EncodedTransactionPiece& piece = card->transactions[t];
+                    runs.add(QByteArrayView(card->bytes).sliced(piece.begin, piece.size), piece.values,
+                             facts->transactionIds[t]);
                 }
+                made->runs = runs.take();
+                made->facts.values = facts->values;
+                made->facts.id = facts->id;
+                made->lineage = std::make_shared<const EncodedCardLineage>();
+                made->count();
+                size_t t = 0;
+                for (const auto& run : made->runs)
+                    for (const checking::IdEntry& id : run->ids)
+                        if (!card->copied[t++]) freshIds.push_back(&id);
+                reusedTransactions += std::count(card->copied.begin(), card->copied.end(), true);
+                made->put(share, emit);
+                writtenCards.push_back(std::move(made));
             }
             checker.endArray();
             emit("]");
@@ -405,64 +765,51 @@ std::optional<qsizetype> encodeReusing(const AppData& document, EncodedText* out
     checker.endObject();
     emit("}");
     if (!ok || !checker.result()) return std::nullopt;
-    if (keptIds && !replayed.empty()) {
-        for (const checking::IdEntry* id : freshIds) {
-            const EncodedCards::Card* owner = keptIds->owner(*id);
-            if (owner && std::find(replayed.begin(), replayed.end(), owner) != replayed.end()) return std::nullopt;
-        }
+    if (keptIds && (!replayed.empty() || !followed.empty())) {
+        // Whether the kept id `id`, filed under `owner`, still stands in this document.
+        const auto stands = [&](const EncodedCardLineage* owner, const checking::IdEntry& id) {
+            for (const KeptCard* card : replayed)
+                if (card->lineage.get() == owner) return true;
+            for (const FollowedCard& f : followed)
+                if (f.card->lineage.get() == owner) return !f.removed.contains(id);
+            return false;
+        };
+        const auto clashes = [&](const checking::IdEntry& id) {
+            const EncodedCardLineage* owner = keptIds->owner(id);
+            return owner && stands(owner, id);
+        };
+        if (std::any_of(freshIds.begin(), freshIds.end(), [&](const checking::IdEntry* id) { return clashes(*id); }))
+            return std::nullopt;
+        for (const FollowedCard& f : followed)
+            if (std::any_of(f.freshIds.begin(), f.freshIds.end(), clashes)) return std::nullopt;
     }
     values = checker.valuesSoFar();
     return length;
 }
 
-}  // namespace
-
-namespace {
-
-// The table of transaction ids brought from the cards kept before to those of `written`: the ids
-// of a rewritten card's transactions copied from its earlier version move over (an edited card
-// keeps nearly all of them), those of the cards that left go before those of the cards that came.
+// The table of transaction ids brought from the cards kept before to those of `written`: a
+// followed card's runs that its edit wrote again go and their new ones come (filed under the same
+// lineage), the ids of the cards that left go before those of the cards that came.
 void updateTransactionIds(EncodedCards::TransactionIds& ids, const KeptCards& before, const KeptCards& written,
-                          const std::vector<RewrittenCard>& rewritten)
+                          const std::vector<FollowedCard>& followed)
 {
-    using Card = EncodedCards::Card;
-    const auto holds = [](const auto& in, const Card* card) {
+    const auto holds = [](const KeptCards& in, const KeptCard* card) {
         return std::any_of(in.begin(), in.end(), [card](const auto& c) { return c.get() == card; });
     };
-    // The earlier versions that left and were copied from once, each with the card that took their place.
-    std::vector<const RewrittenCard*> moves;
-    for (const RewrittenCard& r : rewritten) {
-        const bool once = std::count_if(rewritten.begin(), rewritten.end(),
-                                        [&](const RewrittenCard& o) { return o.earlier == r.earlier; }) == 1;
-        if (r.earlier && once && !holds(written, r.earlier) && r.earlierOf.size() == r.card->facts.transactionIds.size())
-            moves.push_back(&r);
-    }
-    const auto movedFrom = [&](const Card* card) {
-        return std::any_of(moves.begin(), moves.end(), [card](const RewrittenCard* r) { return r->earlier == card; });
+    const auto followedFrom = [&](const KeptCard* card) {
+        return std::any_of(followed.begin(), followed.end(), [card](const FollowedCard& f) { return f.earlier == card; });
     };
-    const auto movedTo = [&](const Card* card) {
-        return std::any_of(moves.begin(), moves.end(), [card](const RewrittenCard* r) { return r->card == card; });
+    const auto followedTo = [&](const KeptCard* card) {
+        return std::any_of(followed.begin(), followed.end(), [card](const FollowedCard& f) { return f.card.get() == card; });
     };
     for (const auto& card : before)
-        if (!holds(written, card.get()) && !movedFrom(card.get())) ids.remove(*card);
-    for (const RewrittenCard* r : moves) {
-        const auto& before = r->earlier->facts.transactionIds;
-        const auto& now = r->card->facts.transactionIds;
-        std::vector<bool> kept(before.size(), false);
-        for (size_t i = 0; i < now.size(); ++i) {
-            const qsizetype k = r->earlierOf[i];
-            if (k < 0 || size_t(k) >= before.size()) continue;
-            ids.move(before[size_t(k)], now[i], *r->card);
-            kept[size_t(k)] = true;
-        }
-        for (size_t k = 0; k < before.size(); ++k)
-            if (!kept[k]) ids.erase(before[k]);
-        ids.reserve(now.size());
-        for (size_t i = 0; i < now.size(); ++i)
-            if (r->earlierOf[i] < 0 || size_t(r->earlierOf[i]) >= before.size()) ids.insert(now[i], *r->card);
+        if (!holds(written, card.get()) && !followedFrom(card.get())) ids.remove(*card);
+    for (const FollowedCard& f : followed) {
+        for (size_t r = f.firstRun; r < f.endRun; ++r) ids.remove(*f.earlier->runs[r]);
+        for (size_t r = f.newFirst; r < f.newEnd; ++r) ids.add(*f.card->runs[r], f.card->lineage.get());
     }
     for (const auto& card : written)
-        if (!holds(before, card.get()) && !movedTo(card.get())) ids.add(*card);
+        if (!holds(before, card.get()) && !followedTo(card.get())) ids.add(*card);
 }
 
 }  // namespace
@@ -472,7 +819,7 @@ std::optional<qsizetype> EncodedCards::write(const AppData& document, EncodedTex
     KeptCards writtenCards;
     auto writtenMembers = std::make_shared<EncodedCards::Members>();
     qsizetype reusedCards = 0, reusedMembers = 0, reusedTransactions = 0;
-    std::vector<RewrittenCard> rewritten;
+    std::vector<FollowedCard> followed;
     const auto findKept = [this](const CreditLine& line, qsizetype position) { return find(line, position); };
     const auto findEarlier = [this](const CreditLine& line, qsizetype position) {
         return findEarlierVersion(line, position);
@@ -480,7 +827,7 @@ std::optional<qsizetype> EncodedCards::write(const AppData& document, EncodedTex
     qsizetype values = 0;
     m_changeOnly = false;
     auto length = encodeReusing(document, out, m_transactionIds.get(), m_members.get(), findKept, findEarlier,
-                                writtenCards, *writtenMembers, reusedCards, reusedMembers, reusedTransactions, rewritten,
+                                writtenCards, *writtenMembers, reusedCards, reusedMembers, reusedTransactions, followed,
                                 values);
     if (!length) {
         // What was kept stays (it belongs to a document that passed).
@@ -490,7 +837,7 @@ std::optional<qsizetype> EncodedCards::write(const AppData& document, EncodedTex
         return std::nullopt;
     }
     if (!m_transactionIds) m_transactionIds = std::make_unique<EncodedCards::TransactionIds>();
-    updateTransactionIds(*m_transactionIds, m_cards, writtenCards, rewritten);
+    updateTransactionIds(*m_transactionIds, m_cards, writtenCards, followed);
     m_cards = std::move(writtenCards);
     m_members = std::move(writtenMembers);
     m_reused = reusedCards;
@@ -511,18 +858,6 @@ struct ChangedStretch {
     qsizetype oldEnd = 0;   // where it ends in the kept card
     qsizetype nowEnd = 0;   // and in the card now
 };
-
-// Whether two cards hold the same values but for their transactions.
-bool sameButTransactions(const CreditLine& a, const CreditLine& b)
-{
-    bool same = true;
-    platform::JsonFields<CreditLine>::fields.forEach([&](const auto& f) {
-        using Field = std::remove_cvref_t<decltype(f)>;
-        if constexpr (!std::is_same_v<typename Field::Value, TransactionList>)
-            same = same && a.*f.member == b.*f.member;
-    });
-    return same;
-}
 
 }  // namespace
 
@@ -547,8 +882,7 @@ std::optional<qsizetype> EncodedCards::checkChangedTransactions(const AppData& d
         if (kept.line.transactions.isSharedWith(line.transactions) && kept.line == line) continue;
         const TransactionList& old = kept.line.transactions;
         const TransactionList& now = line.transactions;
-        if (qsizetype(kept.transactions.size()) != old.size() || qsizetype(kept.facts.transactionIds.size()) != old.size()
-            || now.size() > maxListElements || !sameButTransactions(kept.line, line))
+        if (!kept.complete() || now.size() > maxListElements || !sameButTransactions(kept.line, line))
             return std::nullopt;
         const auto [prefix, suffix] = transactionEnds(old, now);
         if (prefix == old.size() && prefix == now.size()) continue;  // equal, in storage of their own
@@ -556,58 +890,28 @@ std::optional<qsizetype> EncodedCards::checkChangedTransactions(const AppData& d
     }
 
     // The new transactions checked on their own, as the whole check walks them: in a card's list.
-    DocumentChecker checker(false);
-    platform::JsonWriter w(4096, &checker);
-    w.beginObject();
-    w.key("creditLines");
-    w.beginArray();
-    const auto mark = checker.mark();
-    w.beginObject();
-    w.field("id", QStringLiteral("c"));
-    w.key("transactions");
-    w.beginArray();
+    TransactionsOnTheirOwn fresh;
     qsizetype added = 0;  // values and text of the transactions put in, less those taken out
     qsizetype length = 0;
-    qsizetype count = 0;
+    // A new id may be one that left with the transactions taken out, and no other kept one.
+    LeavingIds left;
     for (const ChangedStretch& c : changed) {
         for (qsizetype k = c.from; k < c.oldEnd; ++k) {
-            added -= c.kept->transactions[size_t(k)].values;
-            length -= c.kept->transactions[size_t(k)].size;
+            added -= c.kept->piece(k).values;
+            length -= c.kept->piece(k).size;
+            left.add(c.kept->id(k));
         }
         const auto commas = [](qsizetype n) { return std::max<qsizetype>(n - 1, 0); };
         length += commas(c.line->transactions.size()) - commas(c.kept->line.transactions.size());
-        for (qsizetype k = c.from; k < c.nowEnd; ++k) {
-            const qsizetype begin = w.size() + (count++ > 0 ? 1 : 0);
-            c.line->transactions[k].encode(w);
-            length += w.size() - begin;
-        }
+        for (qsizetype k = c.from; k < c.nowEnd; ++k) fresh.add(c.line->transactions[k]);
     }
-    w.endArray();
-    w.endObject();
-    const auto facts = checker.factsSince(mark);
-    w.endArray();
-    w.endObject();
-    if (!facts || !checker.result() || !w.finish()) return std::nullopt;
-    // The scaffold's own values: the root, the list, the card, its id and its list of transactions.
-    constexpr qsizetype kScaffoldValues = 5;
-    added += checker.valuesSoFar() - kScaffoldValues;
+    const auto checked = fresh.finish();
+    if (!checked) return std::nullopt;
+    for (const EncodedTransactionPiece& piece : checked->pieces) length += piece.size;
+    added += checked->values;
     if (m_values + added > maxValues) return std::nullopt;
-
-    // A new id may be one that left with the transactions taken out, and no other kept one.
-    std::vector<const checking::IdEntry*> left;
-    for (const ChangedStretch& c : changed)
-        for (qsizetype k = c.from; k < c.oldEnd; ++k) left.push_back(&c.kept->facts.transactionIds[size_t(k)]);
-    QSet<QString> leftIds;  // for many, at once
-    if (left.size() > 16)
-        for (const checking::IdEntry* gone : left) leftIds.insert(gone->id);
-    for (const checking::IdEntry& id : facts->transactionIds) {
-        if (!m_transactionIds->owner(id)) continue;
-        const bool leaving = left.size() > 16 ? leftIds.contains(id.id)
-                                              : std::any_of(left.begin(), left.end(), [&](const checking::IdEntry* gone) {
-                                                    return gone->hash == id.hash && gone->id == id.id;
-                                                });
-        if (!leaving) return std::nullopt;
-    }
+    for (const checking::IdEntry& id : checked->ids)
+        if (m_transactionIds->owner(id) && !left.contains(id)) return std::nullopt;
 
     m_changeOnly = true;
     m_reused = qsizetype(m_cards.size() - changed.size());

@@ -22,6 +22,9 @@ namespace StateValidation {
 // id, its transactions' ids), and likewise of the document's other members. A card holds nearly all
 // of a document and an edit changes one card or one member, so the next document's unchanged parts
 // are neither written nor walked again: their text is shared and their part of the check replayed.
+// A card is kept in runs of its transactions (their texts, values and ids), so that a card changed
+// in its transactions alone is written and checked where it changed: the runs an edit did not
+// reach are shared with its version before.
 // Used by one thread at a time.
 class EncodedCards {
 public:

@@ -16,14 +16,19 @@
 
 namespace pennrook::model {
 
-// A card's transactions, each one a shared record. A copy of the list shares every record with the
-// original, and an edit copies the one record it changes: changing one transaction of a card of tens
-// of thousands copies that transaction and the list's pointers, not every transaction's texts.
+// A card's transactions, each one a shared record, held in shared blocks of a few hundred records.
+// A copy of the list shares every block with the original, and a write copies only the block it
+// changes (its record handles) and the records it changes: changing one transaction of a card of
+// tens of thousands copies that transaction and one block of handles, and dropping an old version of
+// the card releases one count per block, not one per transaction. A change to many transactions
+// spread over the card (a rename) copies the handles of the blocks it touches and only the records
+// it changes.
 //
-// Reads give `const Transaction&` and iteration is always const, so walking a card never copies a
-// record. Writes go through the list (append, insert, replace, remove) or through `edit`, which gives
-// the record at a place a copy of its own first when another list shares it. A reference from `edit`
-// is the list's alone until the list is next copied or changed.
+// Reads give `const Transaction&` and iteration is always const, so walking a card never copies
+// anything. Writes go through the list (append, insert, replace, remove) or through `edit`,
+// `editEach` and `replaceEach`, which give a block and a record a copy of their own first when
+// another list shares them. A transaction to change in place is only ever handed to a function for
+// the length of its call, so no reference to it outlives the write it was given for.
 class TransactionList {
     struct Record : QSharedData {
         explicit Record(const Transaction& t) : value(t) {}
@@ -31,7 +36,17 @@ class TransactionList {
         Transaction value;
     };
     using Pointer = QExplicitlySharedDataPointer<Record>;
-    using Pointers = QList<Pointer>;
+    using Block = QList<Pointer>;
+
+public:
+    // A block built whole (by reading, appending or rebuilding) holds this many; one that grows past
+    // twice as many by inserts is split, and neighbours that fit in one after removals are joined.
+    static constexpr qsizetype blockSize = 256;
+
+private:
+    static constexpr qsizetype largestBlock = 2 * blockSize;
+    // Places are found through one entry per run of 64: the block holding the run's first place.
+    static constexpr int runShift = 6;
 
 public:
     class const_iterator {
@@ -47,25 +62,53 @@ public:
 
         reference operator*() const { return (*m_at)->value; }
         pointer operator->() const { return &(*m_at)->value; }
-        reference operator[](difference_type n) const { return m_at[n]->value; }
+        reference operator[](difference_type n) const { return m_list->at(m_i + n); }
 
-        const_iterator& operator++() { ++m_at; return *this; }
-        const_iterator operator++(int) { auto was = *this; ++m_at; return was; }
-        const_iterator& operator--() { --m_at; return *this; }
-        const_iterator operator--(int) { auto was = *this; --m_at; return was; }
-        const_iterator& operator+=(difference_type n) { m_at += n; return *this; }
-        const_iterator& operator-=(difference_type n) { m_at -= n; return *this; }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            if (++m_at == m_blockEnd) seat();
+            return *this;
+        }
+        const_iterator operator++(int) { auto was = *this; ++*this; return was; }
+        const_iterator& operator--()
+        {
+            --m_i;
+            if (m_at != m_blockBegin && m_at) --m_at;
+            else seat();
+            return *this;
+        }
+        const_iterator operator--(int) { auto was = *this; --*this; return was; }
+        const_iterator& operator+=(difference_type n) { m_i += n; seat(); return *this; }
+        const_iterator& operator-=(difference_type n) { m_i -= n; seat(); return *this; }
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
         friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
         friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const_iterator a, const_iterator b) { return a.m_at - b.m_at; }
-        friend bool operator==(const_iterator a, const_iterator b) { return a.m_at == b.m_at; }
-        friend auto operator<=>(const_iterator a, const_iterator b) { return a.m_at <=> b.m_at; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.m_i - b.m_i; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_i == b.m_i; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_i <=> b.m_i; }
 
     private:
         friend class TransactionList;
-        explicit const_iterator(const Pointer* at) : m_at(at) {}
+        const_iterator(const TransactionList* list, qsizetype i) : m_list(list), m_i(i) { seat(); }
+        // Points at the place `m_i` afresh (nothing past the end).
+        void seat()
+        {
+            if (m_i < 0 || m_i >= m_list->size()) {
+                m_at = m_blockBegin = m_blockEnd = nullptr;
+                return;
+            }
+            const qsizetype b = m_list->blockOf(m_i);
+            const Block& block = m_list->m_blocks.at(b);
+            m_blockBegin = block.constData();
+            m_blockEnd = m_blockBegin + block.size();
+            m_at = m_blockBegin + (m_i - m_list->m_starts.at(b));
+        }
+        const TransactionList* m_list = nullptr;
+        qsizetype m_i = 0;
         const Pointer* m_at = nullptr;
+        const Pointer* m_blockBegin = nullptr;
+        const Pointer* m_blockEnd = nullptr;
     };
     using iterator = const_iterator;
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
@@ -82,20 +125,25 @@ public:
     {
         for (; first != last; ++first) append(*first);
     }
-    // From a list built on its own (a form's, an import's, a test's): each transaction a record.
+    // From a list built on its own (a form's, an import's, a test's).
     explicit TransactionList(const QList<Transaction>& transactions);
     explicit TransactionList(QList<Transaction>&& transactions);
 
-    qsizetype size() const { return m_records.size(); }
-    qsizetype count() const { return m_records.size(); }
-    qsizetype length() const { return m_records.size(); }
-    bool isEmpty() const { return m_records.isEmpty(); }
-    bool empty() const { return m_records.isEmpty(); }
+    qsizetype size() const { return m_starts.isEmpty() ? 0 : m_starts.constLast(); }
+    qsizetype count() const { return size(); }
+    qsizetype length() const { return size(); }
+    bool isEmpty() const { return m_blocks.isEmpty(); }
+    bool empty() const { return m_blocks.isEmpty(); }
 
-    const Transaction& at(qsizetype i) const { return m_records.at(i)->value; }
-    const Transaction& operator[](qsizetype i) const { return m_records.at(i)->value; }
-    const Transaction& first() const { return m_records.first()->value; }
-    const Transaction& last() const { return m_records.last()->value; }
+    const Transaction& at(qsizetype i) const
+    {
+        Q_ASSERT_X(i >= 0 && i < size(), "TransactionList::at", "index out of range");
+        const qsizetype b = blockOf(i);
+        return m_blocks.constData()[b].constData()[i - m_starts.constData()[b]]->value;
+    }
+    const Transaction& operator[](qsizetype i) const { return at(i); }
+    const Transaction& first() const { return m_blocks.constFirst().constFirst()->value; }
+    const Transaction& last() const { return m_blocks.constLast().constLast()->value; }
     const Transaction& constFirst() const { return first(); }
     const Transaction& constLast() const { return last(); }
     const Transaction& front() const { return first(); }
@@ -103,8 +151,8 @@ public:
     Transaction value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : Transaction{}; }
     Transaction value(qsizetype i, const Transaction& fallback) const { return i >= 0 && i < size() ? at(i) : fallback; }
 
-    const_iterator begin() const { return const_iterator(m_records.constData()); }
-    const_iterator end() const { return const_iterator(m_records.constData() + m_records.size()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
     const_iterator constBegin() const { return begin(); }
@@ -117,32 +165,44 @@ public:
     qsizetype indexOf(const Transaction& t, qsizetype from = 0) const;
     bool contains(const Transaction& t) const { return indexOf(t) >= 0; }
 
-    // Equal when they hold equal transactions in the same order; a record they share is not compared.
+    // Equal when they hold equal transactions in the same order; a block they share in the same
+    // places, or a record they share, is not compared.
     bool operator==(const TransactionList& other) const;
-    // Whether the two are one list, not copied apart since (equal without comparing a record).
-    bool isSharedWith(const TransactionList& other) const { return m_records.isSharedWith(other.m_records); }
+    // Whether the two are one list, not copied apart since (equal without comparing a transaction).
+    bool isSharedWith(const TransactionList& other) const { return m_blocks.isSharedWith(other.m_blocks); }
     // What the list's storage is known by: one list and its unchanged copies give the same.
-    const void* storage() const { return m_records.constData(); }
+    const void* storage() const { return m_blocks.constData(); }
     // Whether the transaction at `i` is the record at `j` of `other` (one record, so equal).
-    bool sameRecord(qsizetype i, const TransactionList& other, qsizetype j) const
+    bool sameRecord(qsizetype i, const TransactionList& other, qsizetype j) const { return &at(i) == &other.at(j); }
+    // How many places at the start and at the end the two hold in blocks they share: equal without
+    // being compared. What lies between may still be equal.
+    std::pair<qsizetype, qsizetype> sharedEnds(const TransactionList& other) const;
+
+    // Changes the transaction at `i` with `change`, in a block and a record of the list's own (each
+    // a copy first when another list shares it), so no other list sees the change. `change` must
+    // not touch the list.
+    template <class Change>
+    void edit(qsizetype i, Change change)
     {
-        return m_records.at(i).data() == other.m_records.at(j).data();
+        Q_ASSERT_X(i >= 0 && i < size(), "TransactionList::edit", "index out of range");
+        const qsizetype b = blockOf(i);
+        change(ownRecord(ownBlock(b)[i - m_starts.at(b)]));
     }
 
-    // The transaction at `i`, to change in place: a copy of its own first when another list holds
-    // the record, so no other list sees the change.
-    Transaction& edit(qsizetype i);
-
-    // Changes every transaction that `pick` takes with `change`, copying only the records it
-    // changes; returns how many it took.
+    // Changes every transaction that `pick` takes with `change`, copying only the records it changes
+    // and the handles of their blocks; returns how many it took.
     template <class Pick, class Change>
     qsizetype editEach(Pick pick, Change change)
     {
         qsizetype taken = 0;
-        for (qsizetype i = 0; i < size(); ++i) {
-            if (!pick(at(i))) continue;
-            change(edit(i));
-            ++taken;
+        for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+            const qsizetype from = findIn(m_blocks.at(b), 0, pick);
+            if (from < 0) continue;
+            Pointer* own = ownBlock(b).data();
+            for (qsizetype k = from; k >= 0; k = findIn(m_blocks.at(b), k + 1, pick)) {
+                change(ownRecord(own[k]));
+                ++taken;
+            }
         }
         return taken;
     }
@@ -151,75 +211,144 @@ public:
     template <class Pick>
     qsizetype replaceEach(Pick pick, const Transaction& t)
     {
-        qsizetype taken = 0;
-        for (qsizetype i = 0; i < size(); ++i) {
-            if (!pick(at(i))) continue;
-            replace(i, t);
-            ++taken;
-        }
-        return taken;
+        return editEach(pick, [&](Transaction& held) { held = t; });
     }
 
-    void append(const Transaction& t) { m_records.append(Pointer(new Record(t))); }
-    void append(Transaction&& t) { m_records.append(Pointer(new Record(std::move(t)))); }
-    // Appends the records of `other`, shared.
-    void append(const TransactionList& other) { m_records.append(other.m_records); }
+    void append(const Transaction& t) { appendRecord(Pointer(new Record(t))); }
+    void append(Transaction&& t) { appendRecord(Pointer(new Record(std::move(t)))); }
+    // Appends the records of `other`, shared, and its blocks too where they are not joined to a
+    // short last block of this list.
+    void append(const TransactionList& other);
     void push_back(const Transaction& t) { append(t); }
     void push_back(Transaction&& t) { append(std::move(t)); }
     TransactionList& operator+=(const Transaction& t) { append(t); return *this; }
     TransactionList& operator+=(Transaction&& t) { append(std::move(t)); return *this; }
     TransactionList& operator+=(const TransactionList& other) { append(other); return *this; }
     TransactionList& operator<<(const Transaction& t) { append(t); return *this; }
-    void prepend(const Transaction& t) { m_records.prepend(Pointer(new Record(t))); }
-    void prepend(Transaction&& t) { m_records.prepend(Pointer(new Record(std::move(t)))); }
-    void insert(qsizetype i, const Transaction& t) { m_records.insert(i, Pointer(new Record(t))); }
-    void insert(qsizetype i, Transaction&& t) { m_records.insert(i, Pointer(new Record(std::move(t)))); }
-    void replace(qsizetype i, const Transaction& t) { m_records.replace(i, Pointer(new Record(t))); }
-    void replace(qsizetype i, Transaction&& t) { m_records.replace(i, Pointer(new Record(std::move(t)))); }
+    void prepend(const Transaction& t) { insert(0, Transaction(t)); }
+    void prepend(Transaction&& t) { insert(0, std::move(t)); }
+    void insert(qsizetype i, const Transaction& t) { insertRecord(i, Pointer(new Record(t))); }
+    void insert(qsizetype i, Transaction&& t) { insertRecord(i, Pointer(new Record(std::move(t)))); }
+    void replace(qsizetype i, const Transaction& t) { replaceRecord(i, Pointer(new Record(t))); }
+    void replace(qsizetype i, Transaction&& t) { replaceRecord(i, Pointer(new Record(std::move(t)))); }
     // Puts the record at `j` of `other` at `i`, shared.
-    void replace(qsizetype i, const TransactionList& other, qsizetype j) { m_records.replace(i, other.m_records.at(j)); }
-    void removeAt(qsizetype i) { m_records.removeAt(i); }
-    void remove(qsizetype i, qsizetype n = 1) { m_records.remove(i, n); }
-    void removeFirst() { m_records.removeFirst(); }
-    void removeLast() { m_records.removeLast(); }
+    void replace(qsizetype i, const TransactionList& other, qsizetype j) { replaceRecord(i, other.recordAt(j)); }
+    void removeAt(qsizetype i) { remove(i, 1); }
+    void remove(qsizetype i, qsizetype n = 1);
+    void removeFirst() { remove(0); }
+    void removeLast() { remove(size() - 1); }
     Transaction takeAt(qsizetype i);
     template <class Predicate>
     qsizetype removeIf(Predicate pred)
     {
-        return m_records.removeIf([&](const Pointer& p) { return pred(std::as_const(p->value)); });
+        qsizetype removed = 0;
+        for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+            if (findIn(m_blocks.at(b), 0, pred) < 0) continue;
+            removed += ownBlock(b).removeIf([&](const Pointer& p) { return bool(pred(std::as_const(p->value))); });
+        }
+        if (removed > 0) settle(0);
+        return removed;
     }
-    void swapItemsAt(qsizetype i, qsizetype j) { m_records.swapItemsAt(i, j); }
-    void move(qsizetype from, qsizetype to) { m_records.move(from, to); }
-    void clear() { m_records.clear(); }
-    void reserve(qsizetype n) { m_records.reserve(n); }
-    qsizetype capacity() const { return m_records.capacity(); }
-    void squeeze() { m_records.squeeze(); }
-    // The transactions from `pos`, `n` of them (all to the end when -1), sharing their records.
+    void swapItemsAt(qsizetype i, qsizetype j);
+    void move(qsizetype from, qsizetype to);
+    void clear() { *this = TransactionList(); }
+    void reserve(qsizetype n) { m_blocks.reserve((n + blockSize - 1) / blockSize); }
+    qsizetype capacity() const { return m_blocks.capacity() * blockSize; }
+    void squeeze() { m_blocks.squeeze(); }
+    // The transactions from `pos`, `n` of them (all to the end when -1), sharing their records and
+    // the blocks that lie whole inside them.
     TransactionList mid(qsizetype pos, qsizetype n = -1) const;
 
-    // The transactions that `pick` takes, in order, sharing their records.
+    // The transactions that `pick` takes, in order, sharing their records and the blocks it takes
+    // whole.
     template <class Pick>
     TransactionList filtered(Pick pick) const
     {
         TransactionList out;
-        for (const Pointer& p : m_records)
-            if (pick(std::as_const(p->value))) out.m_records.append(p);
+        for (const Block& block : m_blocks) {
+            if (std::all_of(block.cbegin(), block.cend(), [&](const Pointer& p) { return bool(pick(std::as_const(p->value))); })) {
+                out.appendBlock(block);
+                continue;
+            }
+            for (const Pointer& p : block)
+                if (pick(std::as_const(p->value))) out.appendRecord(p);
+        }
         return out;
     }
 
-    // Orders the records by `less` over their transactions, keeping equal ones in their order.
+    // Orders the records by `less` over their transactions, keeping equal ones in their order; a
+    // list in order already is left as it is, sharing its blocks.
     template <class Less>
     void stableSort(Less less)
     {
-        std::stable_sort(m_records.begin(), m_records.end(),
-                         [&](const Pointer& a, const Pointer& b) { return less(std::as_const(a->value), std::as_const(b->value)); });
+        const auto ordered = [&](const Transaction& a, const Transaction& b) { return bool(less(a, b)); };
+        if (std::is_sorted(begin(), end(), ordered)) return;
+        QList<Pointer> all;
+        all.reserve(size());
+        for (const Block& block : std::as_const(m_blocks)) all.append(block);
+        std::stable_sort(all.begin(), all.end(), [&](const Pointer& a, const Pointer& b) { return ordered(a->value, b->value); });
+        TransactionList sorted;
+        sorted.reserve(all.size());
+        for (Pointer& p : all) sorted.appendRecord(std::move(p));
+        *this = std::move(sorted);
     }
 
     // A list of copies, for a caller that needs contiguous transactions of its own.
     QList<Transaction> toList() const;
 
 private:
-    Pointers m_records;
+    qsizetype blockOf(qsizetype i) const
+    {
+        const qsizetype* starts = m_starts.constData();
+        qsizetype b = m_runs.constData()[i >> runShift];
+        while (starts[b + 1] <= i) ++b;
+        return b;
+    }
+    // Block `b`, a copy of the list's own first when another list shares it (its handles copied).
+    Block& ownBlock(qsizetype b) { return m_blocks[b]; }
+    // The record `p` points to, a copy of its own first when another block shares it.
+    static Transaction& ownRecord(Pointer& p)
+    {
+        if (p->ref.loadRelaxed() != 1) p.detach();
+        return p->value;
+    }
+    const Pointer& recordAt(qsizetype i) const
+    {
+        const qsizetype b = blockOf(i);
+        return m_blocks.at(b).at(i - m_starts.at(b));
+    }
+    // The first place from `k` in `block` whose transaction `pick` takes, or -1. The records a few
+    // places ahead are asked for while one is read: each sits apart on the heap.
+    template <class Pick>
+    static qsizetype findIn(const Block& block, qsizetype k, Pick& pick)
+    {
+        constexpr qsizetype ahead = 6;
+        const Pointer* records = block.constData();
+        for (const qsizetype n = block.size(); k < n; ++k) {
+            if (k + ahead < n) {
+                const char* record = reinterpret_cast<const char*>(records[k + ahead].data());
+                __builtin_prefetch(record);
+                __builtin_prefetch(record + 64);
+                __builtin_prefetch(record + 128);
+            }
+            if (pick(std::as_const(records[k]->value))) return k;
+        }
+        return -1;
+    }
+    void appendRecord(Pointer p);
+    void insertRecord(qsizetype i, Pointer p);
+    void replaceRecord(qsizetype i, Pointer p);
+    // Appends `block` shared, or into the last block when both fit in one.
+    void appendBlock(const Block& block);
+    // After writes from block `b` on: drops empty blocks, splits ones grown too long, joins
+    // neighbours that fit in one, and finds every place again.
+    void settle(qsizetype b);
+    // Finds the places again from block `b` on.
+    void index(qsizetype b);
+
+    QList<Block> m_blocks;                // never an empty one
+    QList<qsizetype> m_starts;            // each block's first place, and the size after the last
+    QList<qint32> m_runs;                 // for each run of 64 places, the block holding its first
 };
 
 // The list the document keeps records of `T` in: a card's transactions are shared records.

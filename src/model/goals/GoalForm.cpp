@@ -37,12 +37,12 @@ locale::AmountRule positiveRule(const pennrook::currency::MoneyDisplay& money)
     return rule;
 }
 
-Reading targetReading(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+Reading targetReading(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     return pennrook::currency::readSeededMoney(draft.targetText, draft.seededTarget, draft.seededTargetText, money, positiveRule(money));
 }
 
-Reading currentReading(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+Reading currentReading(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     return pennrook::currency::readSeededMoney(draft.currentText, draft.seededCurrent, draft.seededCurrentText, money, amountRule(money));
 }
@@ -57,14 +57,14 @@ std::optional<double> readAmount(const QString& text, const pennrook::currency::
     return value ? std::optional(*value) : std::nullopt;
 }
 
-std::optional<QString> targetIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+std::optional<QString> targetIssue(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     return locale::amountIssueMessage(targetReading(draft, money), positiveRule(money));
 }
 
-std::optional<QString> currentIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+std::optional<QString> currentIssue(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
-    if (draft.source != Source::manual) return std::nullopt;
+    if (draft.source != GoalFormSource::manual) return std::nullopt;
     return locale::fieldIssueMessage(u"assets.currentAmountIdr",
                                      locale::amountIssueMessage(currentReading(draft, money), amountRule(money)));
 }
@@ -89,9 +89,9 @@ QString trimmedName(const QString& name)
     return name.mid(begin, end - begin);
 }
 
-Draft draftFor(const std::optional<Goal>& goal, const pennrook::currency::MoneyDisplay& money)
+GoalDraft draftFor(const std::optional<Goal>& goal, const pennrook::currency::MoneyDisplay& money)
 {
-    Draft d;
+    GoalDraft d;
     if (!goal) return d;
     d.name = goal->name;
     d.targetText = amountText(goal->targetAmount, money);
@@ -104,14 +104,14 @@ Draft draftFor(const std::optional<Goal>& goal, const pennrook::currency::MoneyD
     }
     switch (goal->source.kind) {
     case GoalSource::Kind::asset:
-        d.source = Source::asset;
+        d.source = GoalFormSource::asset;
         d.assetId = goal->source.id;
         break;
     case GoalSource::Kind::debitCard:
-        d.source = Source::debit;
+        d.source = GoalFormSource::debit;
         d.lineId = goal->source.id;
         break;
-    case GoalSource::Kind::manual: d.source = Source::manual; break;
+    case GoalSource::Kind::manual: d.source = GoalFormSource::manual; break;
     }
     return d;
 }
@@ -124,44 +124,44 @@ QList<CreditLine> debitCards(const QList<CreditLine>& lines)
     return out;
 }
 
-std::optional<double> target(const Draft& draft, const pennrook::currency::MoneyDisplay& money)
+std::optional<double> goalTargetAmount(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money)
 {
     const Reading r = targetReading(draft, money);
     return r ? std::optional(*r) : std::nullopt;
 }
 
-bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
-             const pennrook::currency::MoneyDisplay& money)
+bool canSaveGoal(const GoalDraft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
+                 const pennrook::currency::MoneyDisplay& money)
 {
     if (trimmedName(draft.name).isEmpty()) return false;
     if (!targetReading(draft, money)) return false;
-    if (draft.source == Source::manual && !readsOrEmpty(currentReading(draft, money))) return false;
+    if (draft.source == GoalFormSource::manual && !readsOrEmpty(currentReading(draft, money))) return false;
     switch (draft.source) {
-    case Source::asset:
+    case GoalFormSource::asset:
         return draft.assetId && std::any_of(assets.cbegin(), assets.cend(), [&](const Asset& a) { return a.id == *draft.assetId; });
-    case Source::debit:
+    case GoalFormSource::debit:
         return draft.lineId && std::any_of(debitCards.cbegin(), debitCards.cend(),
                                            [&](const CreditLine& l) { return l.id == *draft.lineId; });
-    case Source::manual: return true;
+    case GoalFormSource::manual: return true;
     }
     return true;
 }
 
-std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
-                           const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId)
+std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
+                               const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId)
 {
     // A target left as it was seeded is kept exactly: converting it to the display currency and
     // back could move it, or not read at all.
     const bool untouched = editing && draft.targetText == amountText(editing->targetAmount, money);
-    const std::optional<double> typedTarget = untouched ? std::optional(editing->targetAmount) : target(draft, money);
+    const std::optional<double> typedTarget = untouched ? std::optional(editing->targetAmount) : goalTargetAmount(draft, money);
     if (!typedTarget) return std::nullopt;
     const Reading typedCurrent = currentReading(draft, money);
-    if (draft.source == Source::manual && !readsOrEmpty(typedCurrent)) return std::nullopt;
+    if (draft.source == GoalFormSource::manual && !readsOrEmpty(typedCurrent)) return std::nullopt;
     GoalSource source = GoalSource::manual();
-    if (draft.source == Source::asset) {
+    if (draft.source == GoalFormSource::asset) {
         if (!draft.assetId) return std::nullopt;
         source = GoalSource::asset(*draft.assetId);
-    } else if (draft.source == Source::debit) {
+    } else if (draft.source == GoalFormSource::debit) {
         if (!draft.lineId) return std::nullopt;
         source = GoalSource::debitCard(*draft.lineId);
     }

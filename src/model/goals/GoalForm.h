@@ -22,12 +22,12 @@ namespace pennrook::model::goals {
 // What the goal form reads from its fields and the goal a save stores: amounts typed in the display
 // currency by the one reading of typed amounts, what it says about one it cannot save, and where
 // the goal's amount comes from.
-enum class Source { manual, asset, debit };
+enum class GoalFormSource { manual, asset, debit };
 
-struct Draft {
+struct GoalDraft {
     QString name;
     QString targetText;
-    Source source = Source::manual;
+    GoalFormSource source = GoalFormSource::manual;
     QString currentText;
     std::optional<QString> assetId;
     std::optional<QString> lineId;
@@ -38,7 +38,7 @@ struct Draft {
     // The same for a typed goal's stored amount.
     std::optional<double> seededCurrent;
     QString seededCurrentText;
-    bool operator==(const Draft&) const = default;
+    bool operator==(const GoalDraft&) const = default;
 };
 
 // An amount field's text for a stored amount: in the display currency, rounded to cents, grouped
@@ -48,8 +48,8 @@ QString amountText(double base, const pennrook::currency::MoneyDisplay& money);
 std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money);
 // Why the target (above zero) and the typed current amount (optional) cannot be saved, for the
 // line under each; none while they read, are untouched or are still empty.
-std::optional<QString> targetIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
-std::optional<QString> currentIssue(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<QString> targetIssue(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<QString> currentIssue(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money);
 // Money added to a goal or taken out of it: an amount above zero; why not.
 std::optional<double> readMoney(const QString& text, const pennrook::currency::MoneyDisplay& money);
 std::optional<QString> moneyIssue(const QString& text, const pennrook::currency::MoneyDisplay& money);
@@ -57,26 +57,26 @@ std::optional<QString> moneyIssue(const QString& text, const pennrook::currency:
 QString trimmedName(const QString& name);
 
 // The fields of a new goal (none given) or of the goal being edited.
-Draft draftFor(const std::optional<Goal>& goal, const pennrook::currency::MoneyDisplay& money);
+GoalDraft draftFor(const std::optional<Goal>& goal, const pennrook::currency::MoneyDisplay& money);
 
 // The debit cards a goal can follow, in document order.
 QList<CreditLine> debitCards(const QList<CreditLine>& lines);
 
 // The target the draft stands for: the stored one while its seeded text is untouched, else the
 // typed one.
-std::optional<double> target(const Draft& draft, const pennrook::currency::MoneyDisplay& money);
+std::optional<double> goalTargetAmount(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money);
 
 // A name, a positive target, a typed current amount that reads, and the chosen asset or card
 // still there when the goal follows one.
-bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
-             const pennrook::currency::MoneyDisplay& money);
+bool canSaveGoal(const GoalDraft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
+                 const pennrook::currency::MoneyDisplay& money);
 
 // The goal a save stores. An edited goal keeps its id, creation stamp and owner, and its target
 // exactly while the target text is as it was seeded; a typed goal keeps its history, aligned with
 // its stored amount, and records a typed change of the amount. Following an asset or a card drops
 // the amount and the history. None when the target does not read or the chosen asset or card is
 // missing, or a typed amount does not read.
-std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
-                           const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId);
+std::optional<Goal> goalRecord(const GoalDraft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
+                               const pennrook::currency::MoneyDisplay& money, const GoalIdMaker& newId);
 
 }  // namespace pennrook::model::goals

@@ -65,9 +65,9 @@ bool csvIsThreeLetterCode(const QString& code)
     return true;
 }
 
-Invalid csvRowFailure(qsizetype rowNumber, const QString& message)
+CSVFailure csvRowFailure(qsizetype rowNumber, const QString& message)
 {
-    return Invalid{QStringLiteral("CSV row %1: %2").arg(rowNumber).arg(message)};
+    return CSVFailure{QStringLiteral("CSV row %1: %2").arg(rowNumber).arg(message)};
 }
 
 struct CsvRowOutcome {
@@ -117,9 +117,9 @@ QString normalizedHeader(QStringView text)
     return out;
 }
 
-Options suggestedOptions(const Table& table, const QString& mainCode)
+CSVOptions suggestedOptions(const CSVTable& table, const QString& mainCode)
 {
-    Options options;
+    CSVOptions options;
     QStringList normalized;
     normalized.reserve(table.headers.size());
     for (const QString& header : table.headers) normalized << normalizedHeader(header.toLower());
@@ -148,7 +148,7 @@ QString field(const QString& key, const QMap<QString, int>& columns, const QStri
     return row[*it].trimmed();
 }
 
-std::expected<double, Invalid> parseAmount(QStringView cell, const QString& decimal)
+std::expected<double, CSVFailure> parseAmount(QStringView cell, const QString& decimal)
 {
     static const QRegularExpression pointStyle(QStringLiteral("^[+-]?(?:\\d+|\\d{1,3}(?:,\\d{3})+)(?:\\.\\d{1,6})?$"),
                                                QRegularExpression::UseUnicodePropertiesOption);
@@ -161,7 +161,7 @@ std::expected<double, Invalid> parseAmount(QStringView cell, const QString& deci
     if (text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')')) text = u'-' + text.mid(1, text.size() - 2);
     const bool pointDecimal = decimal == u".";
     if (!(pointDecimal ? pointStyle : commaStyle).match(text).hasMatch())
-        return std::unexpected(Invalid{QStringLiteral("invalid amount; check the decimal separator")});
+        return std::unexpected(CSVFailure{QStringLiteral("invalid amount; check the decimal separator")});
     if (pointDecimal) {
         text.remove(u',');
     } else {
@@ -170,11 +170,11 @@ std::expected<double, Invalid> parseAmount(QStringView cell, const QString& deci
     }
     const std::optional<double> value = locale::parseCDecimal(text);
     if (!value || !std::isfinite(*value) || std::fabs(*value) > kCsvLargestAmount)
-        return std::unexpected(Invalid{QStringLiteral("amount is out of range")});
+        return std::unexpected(CSVFailure{QStringLiteral("amount is out of range")});
     return *value;
 }
 
-std::expected<QString, Invalid> parseDate(QStringView cell, const QString& dateOrder)
+std::expected<QString, CSVFailure> parseDate(QStringView cell, const QString& dateOrder)
 {
     static const QRegularExpression yearFirst(
         QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]\\d{2}:\\d{2}(?::\\d{2}(?:\\.\\d+)?)?(?:Z|[+-]\\d{2}:?\\d{2})?)?$"),
@@ -188,7 +188,7 @@ std::expected<QString, Invalid> parseDate(QStringView cell, const QString& dateO
     const QString text = cell.trimmed().toString();
     enum class Order { yearMonthDay, monthDayYear, dayMonthYear } order = Order::yearMonthDay;
     if (!yearFirst.match(text).hasMatch()) {
-        if (dateOrder == u"ymd" || !yearLast.match(text).hasMatch()) return std::unexpected(Invalid{orderMessage});
+        if (dateOrder == u"ymd" || !yearLast.match(text).hasMatch()) return std::unexpected(CSVFailure{orderMessage});
         order = dateOrder == u"mdy" ? Order::monthDayYear : Order::dayMonthYear;
     }
     qsizetype end = text.size();
@@ -198,14 +198,14 @@ std::expected<QString, Invalid> parseDate(QStringView cell, const QString& dateO
             break;
         }
     const QStringList parts = text.left(end).split(partSeparators);
-    if (parts.size() != 3) return std::unexpected(Invalid{QStringLiteral("invalid date")});
+    if (parts.size() != 3) return std::unexpected(CSVFailure{QStringLiteral("invalid date")});
     const auto a = csvDatePart(parts[0]), b = csvDatePart(parts[1]), c = csvDatePart(parts[2]);
-    if (!a || !b || !c) return std::unexpected(Invalid{QStringLiteral("invalid date")});
+    if (!a || !b || !c) return std::unexpected(CSVFailure{QStringLiteral("invalid date")});
     int year = *a, month = *b, day = *c;
     if (order == Order::monthDayYear) year = *c, month = *a, day = *b;
     if (order == Order::dayMonthYear) year = *c, month = *b, day = *a;
     if (year < 1900 || year > 2200 || !QDate(year, month, day).isValid())
-        return std::unexpected(Invalid{QStringLiteral("invalid calendar date")});
+        return std::unexpected(CSVFailure{QStringLiteral("invalid calendar date")});
     return QString::asprintf("%04d-%02d-%02d", year, month, day);
 }
 
@@ -223,15 +223,15 @@ QString entryId(const QStringList& parts)
     return QStringLiteral("%1").arg(hash, 16, 16, QChar(u'0'));
 }
 
-std::expected<Preview, Invalid> preview(const Table& table, const Options& options,
-                                        const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates)
+std::expected<CSVPreview, CSVFailure> preview(const CSVTable& table, const CSVOptions& options,
+                                              const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates)
 {
     const auto mapped = [&](const char* key) { return options.columns.contains(QLatin1String(key)); };
     if (!mapped("date") || !(mapped("amount") || mapped("outflow") || mapped("inflow")))
-        return std::unexpected(Invalid{QStringLiteral("Map Date and Amount (or Outflow / Inflow) first.")});
+        return std::unexpected(CSVFailure{QStringLiteral("Map Date and Amount (or Outflow / Inflow) first.")});
     const QString fileCurrency = options.currency.trimmed().toUpper();
     if (!csvIsThreeLetterCode(fileCurrency))
-        return std::unexpected(Invalid{QStringLiteral("Enter a three-letter currency code.")});
+        return std::unexpected(CSVFailure{QStringLiteral("Enter a three-letter currency code.")});
     static const QRegularExpression transferPayee(QStringLiteral("^transfer\\s*:"),
                                                   QRegularExpression::CaseInsensitiveOption
                                                       | QRegularExpression::UseUnicodePropertiesOption);
@@ -244,7 +244,7 @@ std::expected<Preview, Invalid> preview(const Table& table, const Options& optio
     QSet<int> mappedColumns;
     for (const int column : options.columns) mappedColumns.insert(column);
 
-    Preview result;
+    CSVPreview result;
     // Column indices looked up once: the cells of 50,000 rows are read through them.
     const auto columnIndex = [&options](const char* key) { return options.columns.value(QLatin1String(key), -1); };
     const struct {

@@ -21,24 +21,24 @@ const QStringList& fieldKeys();
 const QList<std::pair<QString, QStringList>>& headerAliases();
 
 // How the user says the file is to be read.
-struct Options {
+struct CSVOptions {
     QMap<QString, int> columns;  // field key -> column index; an absent key is not mapped
     QString dateOrder;           // "ymd", "mdy", or day first for anything else
     QString decimal;             // "." (groups of ","), or "," (groups of ".") for anything else
     QString currency;            // of rows without a currency cell
     double rate = 0;             // IDR per unit of `currency` when no rate is known for it
     QString main;                // the display currency when the options were made
-    bool operator==(const Options&) const = default;
+    bool operator==(const CSVOptions&) const = default;
 };
 
 // The entries a table makes, and the rows it left out.
-struct Preview {
+struct CSVPreview {
     QList<SpendingEntry> entries;
     int transfers = 0;
     int duplicates = 0;
 };
 
-Options suggestedOptions(const Table& table, const QString& mainCode);
+CSVOptions suggestedOptions(const CSVTable& table, const QString& mainCode);
 
 // Only "a"-"z" and "0"-"9" of the text, in order; callers lower-case first.
 QString normalizedHeader(QStringView text);
@@ -48,19 +48,19 @@ QString field(const QString& key, const QMap<QString, int>& columns, const QStri
 
 // An amount cell in the chosen style: grouping in threes only, at most six decimals, "(…)" for a
 // negative. Currency signs and letters are refused, never skipped.
-std::expected<double, Invalid> parseAmount(QStringView cell, const QString& decimal);
+std::expected<double, CSVFailure> parseAmount(QStringView cell, const QString& decimal);
 
 // "yyyy-MM-dd" of a date cell: year-first dates in any order, else day or month first as chosen.
 // Only real calendar days of 1900 to 2200.
-std::expected<QString, Invalid> parseDate(QStringView cell, const QString& dateOrder);
+std::expected<QString, CSVFailure> parseDate(QStringView cell, const QString& dateOrder);
 
 // 16 lower-case hexadecimal digits of 64-bit FNV-1a over the length-prefixed parts.
 QString entryId(const QStringList& parts);
 
 // The new entries of a table. The first row that cannot be read fails the whole preview with its
 // row number (the header is row 1). `rates` is one copy of the shared rates for the whole run.
-std::expected<Preview, Invalid> preview(const Table& table, const Options& options,
-                                        const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates);
+std::expected<CSVPreview, CSVFailure> preview(const CSVTable& table, const CSVOptions& options,
+                                              const QList<SpendingEntry>& existing, const pennrook::currency::FxRates& rates);
 
 // The document with the entries it does not hold yet appended, and their category and subcategory
 // names added to the custom lists, built-in keys as well as the user's own names.

@@ -39,7 +39,7 @@ class CsvSplitter {
 public:
     explicit CsvSplitter(QChar delimiter) : delimiter_(delimiter) {}
 
-    std::expected<QList<QStringList>, Invalid> split(QStringView text)
+    std::expected<QList<QStringList>, CSVFailure> split(QStringView text)
     {
         const qsizetype n = text.size();
         qsizetype i = 0;
@@ -82,11 +82,11 @@ public:
             }
             if (c == u'\n' || c == u'\r') {
                 i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-                if (!finishRow()) return std::unexpected(Invalid{QStringLiteral("CSV: maximum 50,000 transactions.")});
+                if (!finishRow()) return std::unexpected(CSVFailure{QStringLiteral("CSV: maximum 50,000 transactions.")});
                 continue;
             }
             if (c == u'"' && !joined) {
-                if (!field_.isEmpty() || closedQuote_) return std::unexpected(Invalid{QStringLiteral("CSV: invalid quotes.")});
+                if (!field_.isEmpty() || closedQuote_) return std::unexpected(CSVFailure{QStringLiteral("CSV: invalid quotes.")});
                 inQuotes_ = true;
                 ++i;
                 continue;
@@ -96,16 +96,16 @@ public:
                     ++i;
                     continue;
                 }
-                return std::unexpected(Invalid{QStringLiteral("CSV: invalid quotes.")});
+                return std::unexpected(CSVFailure{QStringLiteral("CSV: invalid quotes.")});
             }
             // The character and whatever joins it.
             field_ += c;
             ++i;
             while (i < n && csvJoinsPrevious(text[i])) field_ += text[i++];
         }
-        if (inQuotes_) return std::unexpected(Invalid{QStringLiteral("CSV: unclosed quoted field.")});
+        if (inQuotes_) return std::unexpected(CSVFailure{QStringLiteral("CSV: unclosed quoted field.")});
         if (!field_.isEmpty() || !row_.isEmpty() || closedQuote_)
-            if (!finishRow()) return std::unexpected(Invalid{QStringLiteral("CSV: maximum 50,000 transactions.")});
+            if (!finishRow()) return std::unexpected(CSVFailure{QStringLiteral("CSV: maximum 50,000 transactions.")});
         return std::move(rows_);
     }
 
@@ -157,17 +157,17 @@ std::optional<QString> csvDecoded(const QByteArray& data)
 
 }  // namespace
 
-std::expected<QList<QStringList>, Invalid> splitRows(QStringView text, QChar delimiter)
+std::expected<QList<QStringList>, CSVFailure> splitRows(QStringView text, QChar delimiter)
 {
     return CsvSplitter(delimiter).split(text);
 }
 
-std::expected<Table, Invalid> read(const QByteArray& data)
+std::expected<CSVTable, CSVFailure> read(const QByteArray& data)
 {
     if (data.size() > kLargestCSVFileBytes)
-        return std::unexpected(Invalid{QStringLiteral("CSV: maximum file size is 10 MB.")});
+        return std::unexpected(CSVFailure{QStringLiteral("CSV: maximum file size is 10 MB.")});
     const std::optional<QString> decoded = csvDecoded(data);
-    if (!decoded) return std::unexpected(Invalid{QStringLiteral("CSV: save the file as UTF-8 or UTF-16.")});
+    if (!decoded) return std::unexpected(CSVFailure{QStringLiteral("CSV: save the file as UTF-8 or UTF-16.")});
     QStringView text = *decoded;
     if (text.startsWith(QChar(0xFEFF))) text = text.mid(1);
 
@@ -199,18 +199,18 @@ std::expected<Table, Invalid> read(const QByteArray& data)
             bestScore = score;
         }
     }
-    if (!best || best->size() < 2) return std::unexpected(Invalid{kCsvHeaderRowMessage});
+    if (!best || best->size() < 2) return std::unexpected(CSVFailure{kCsvHeaderRowMessage});
 
-    Table table;
+    CSVTable table;
     table.headers.reserve(best->first().size());
     for (const QString& header : best->first()) {
         const QString trimmed = header.trimmed();
-        if (trimmed.isEmpty()) return std::unexpected(Invalid{QStringLiteral("CSV: every column needs a header.")});
+        if (trimmed.isEmpty()) return std::unexpected(CSVFailure{QStringLiteral("CSV: every column needs a header.")});
         table.headers << trimmed;
     }
     for (qsizetype r = 1; r < best->size(); ++r)
         if ((*best)[r].size() != table.headers.size())
-            return std::unexpected(Invalid{QStringLiteral("CSV row %1: column count does not match the header.").arg(r + 1)});
+            return std::unexpected(CSVFailure{QStringLiteral("CSV row %1: column count does not match the header.").arg(r + 1)});
     best->removeFirst();
     table.rows = std::move(*best);
     table.id = QUuid::createUuid();

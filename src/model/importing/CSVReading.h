@@ -15,14 +15,14 @@ namespace pennrook::model::importing {
 
 // The one failure of reading and mapping a CSV file. The message is a fixed English text that the
 // data-transfer section shows as it stands.
-struct Invalid {
+struct CSVFailure {
     QString message;
-    bool operator==(const Invalid&) const = default;
+    bool operator==(const CSVFailure&) const = default;
 };
 
 // A read file: trimmed, non-empty headers (at least two) and the data rows in file order, each
 // exactly as wide as the header, cells as split (not trimmed).
-struct Table {
+struct CSVTable {
     QUuid id;  // new on every read, so reading the same file twice presents the sheet again
     QStringList headers;
     QList<QStringList> rows;
@@ -34,11 +34,11 @@ inline constexpr qsizetype kLargestCSVRowCount = 50'001;
 
 // Decodes the bytes (UTF-8, or UTF-16 after its byte-order mark), picks the delimiter ("," ";" or
 // tab, or the one a "sep=" first line names), splits, and checks every row against the header.
-std::expected<Table, Invalid> read(const QByteArray& data);
+std::expected<CSVTable, CSVFailure> read(const QByteArray& data);
 
 // Splits decoded text at one delimiter with strict quoting: a quote opens a field only as its first
 // character, and after the closing quote only spaces and tabs may come before the next delimiter or
 // line end. Rows whose cells are all blank are dropped.
-std::expected<QList<QStringList>, Invalid> splitRows(QStringView text, QChar delimiter);
+std::expected<QList<QStringList>, CSVFailure> splitRows(QStringView text, QChar delimiter);
 
 }  // namespace pennrook::model::importing

@@ -112,18 +112,18 @@ QSet<qsizetype> duplicateIndices(const QList<importing::ParsedStatementRow>& row
     return out;
 }
 
-QList<Row> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
-                    const pennrook::currency::FxRates& rates, const std::function<QString()>& newId)
+QList<StatementReviewRow> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
+                                   const pennrook::currency::FxRates& rates, const std::function<QString()>& newId)
 {
     const QSet<qsizetype> duplicates = duplicateIndices(parsed, line, rates);
     // Statement amounts of a card in its own currency are shown as they are; a rupiah card's are
     // shown in the display currency, but only for reading: the row keeps the statement's value.
     const double factor = reviewLineCode(line).isEmpty() ? amounts.displayFactor : 1.0;
-    QList<Row> out;
+    QList<StatementReviewRow> out;
     out.reserve(parsed.size());
     for (qsizetype i = 0; i < parsed.size(); ++i) {
         const importing::ParsedStatementRow& source = parsed[i];
-        Row row;
+        StatementReviewRow row;
         row.id = newId();
         row.duplicate = duplicates.contains(i);
         row.selected = !row.duplicate && belongsToCard(source.cardLast4, line);
@@ -138,7 +138,7 @@ QList<Row> makeRows(const QList<importing::ParsedStatementRow>& parsed, const Cr
     return out;
 }
 
-QString shownAmount(const Row& row, const AmountContext& amounts)
+QString shownAmount(const StatementReviewRow& row, const AmountContext& amounts)
 {
     std::optional<double> value;
     if (row.amountEdited) {
@@ -153,7 +153,7 @@ QString shownAmount(const Row& row, const AmountContext& amounts)
     return pennrook::currency::MoneyNumberFormatters::format(*value, whole ? 0 : 2);
 }
 
-void editAmount(Row& row, const QString& typed)
+void editAmount(StatementReviewRow& row, const QString& typed)
 {
     QString text = typed.trimmed();
     // The direction is the sign button's: a typed sign is dropped.
@@ -164,12 +164,12 @@ void editAmount(Row& row, const QString& typed)
     row.amountEdited = true;
 }
 
-std::expected<double, locale::AmountIssue> typedAmount(const Row& row, const AmountContext& amounts)
+std::expected<double, locale::AmountIssue> typedAmount(const StatementReviewRow& row, const AmountContext& amounts)
 {
     return locale::readTypedAmount(row.amountText, pennrook::currency::moneyRule(amounts.inputCode, false));
 }
 
-std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const pennrook::currency::FxRates& rates)
+std::optional<double> baseAmount(const StatementReviewRow& row, const CreditLine& line, const AmountContext& amounts, const pennrook::currency::FxRates& rates)
 {
     const QString code = reviewLineCode(line);
     double value = row.statementAmount;
@@ -188,12 +188,12 @@ std::optional<double> baseAmount(const Row& row, const CreditLine& line, const A
     return amounts.inputRate > 0 ? withinBaseRange(value / amounts.inputRate) : std::nullopt;
 }
 
-QList<wallet::StatementRow> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
+QList<wallet::StatementRow> importRows(const QList<StatementReviewRow>& rows, const CreditLine& line, const AmountContext& amounts,
                                        const pennrook::currency::FxRates& rates)
 {
     const bool ownCurrency = !reviewLineCode(line).isEmpty();
     QList<wallet::StatementRow> out;
-    for (const Row& row : rows) {
+    for (const StatementReviewRow& row : rows) {
         if (!row.selected) continue;
         wallet::StatementRow imported;
         imported.date = row.date;
@@ -210,10 +210,10 @@ QList<wallet::StatementRow> importRows(const QList<Row>& rows, const CreditLine&
     return out;
 }
 
-ReviewSummary summary(const QList<Row>& rows)
+ReviewSummary summary(const QList<StatementReviewRow>& rows)
 {
     ReviewSummary out;
-    for (const Row& row : rows) {
+    for (const StatementReviewRow& row : rows) {
         if (row.cardLast4 && !out.cards.contains(*row.cardLast4)) out.cards.append(*row.cardLast4);
         if (row.selected) ++out.selected;
         if (row.duplicate) ++out.duplicates;

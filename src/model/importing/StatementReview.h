@@ -25,7 +25,7 @@ struct CreditLine;
 // ticked (not a probable duplicate, of this card), the amount each shows, and what each imports as.
 namespace pennrook::model::importing {
 
-struct Row {
+struct StatementReviewRow {
     QString id;
     bool selected = true;
     bool duplicate = false;
@@ -42,7 +42,7 @@ struct Row {
     std::optional<QString> category;
     std::optional<QString> cardLast4;
 
-    bool operator==(const Row&) const = default;
+    bool operator==(const StatementReviewRow&) const = default;
 };
 
 // What the amounts of a review are shown and typed in.
@@ -64,26 +64,26 @@ QSet<qsizetype> duplicateIndices(const QList<importing::ParsedStatementRow>& row
                                  const pennrook::currency::FxRates& rates);
 
 // The review rows of a reading, in statement order: duplicates and rows of other cards unticked.
-QList<Row> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
-                    const pennrook::currency::FxRates& rates, const std::function<QString()>& newId);
+QList<StatementReviewRow> makeRows(const QList<importing::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
+                                   const pennrook::currency::FxRates& rates, const std::function<QString()>& newId);
 
 // A typed amount: kept as typed (without its sign: the direction is the row's), read at import.
-void editAmount(Row& row, const QString& typed);
+void editAmount(StatementReviewRow& row, const QString& typed);
 // How a typed amount reads, by the reading every amount field uses: "50.000" is fifty thousand in
 // a currency without cents, "1.234,56" is 1,234.56, and marks that could mean either are refused.
-std::expected<double, locale::AmountIssue> typedAmount(const Row& row, const AmountContext& amounts);
+std::expected<double, locale::AmountIssue> typedAmount(const StatementReviewRow& row, const AmountContext& amounts);
 
 // The amount as a row paints it: grouped in threes by the app's money number text ("1,500,000",
 // "12.50"); a typed text that does not read is shown as typed.
-QString shownAmount(const Row& row, const AmountContext& amounts);
+QString shownAmount(const StatementReviewRow& row, const AmountContext& amounts);
 
 // The row's amount in IDR: the statement's own value unless the user typed one. Nothing when the
 // typed text does not read, or its IDR value is not above 0 or is beyond 1e15.
-std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const pennrook::currency::FxRates& rates);
+std::optional<double> baseAmount(const StatementReviewRow& row, const CreditLine& line, const AmountContext& amounts, const pennrook::currency::FxRates& rates);
 
 // The ticked rows as the app imports them, in list order; a row whose typed amount does not read
 // goes with amount 0, which the import skips.
-QList<wallet::StatementRow> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
+QList<wallet::StatementRow> importRows(const QList<StatementReviewRow>& rows, const CreditLine& line, const AmountContext& amounts,
                                        const pennrook::currency::FxRates& rates);
 
 struct ReviewSummary {
@@ -92,6 +92,6 @@ struct ReviewSummary {
     int duplicates = 0;
     bool allSelected = false;
 };
-ReviewSummary summary(const QList<Row>& rows);
+ReviewSummary summary(const QList<StatementReviewRow>& rows);
 
 }  // namespace pennrook::model::importing

@@ -430,11 +430,12 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
                     settled = source;
                     any = true;
                 }
-                Transaction& s = settled.edit(i);
-                s.recordedByAccountId = recorder;
-                s.captureSource = captured;
-                s.billed = billed;
-                s.currencyAmount = currencyAmount;
+                settled.edit(i, [&](Transaction& s) {
+                    s.recordedByAccountId = recorder;
+                    s.captureSource = captured;
+                    s.billed = billed;
+                    s.currencyAmount = currencyAmount;
+                });
             }
         }
         if (any) newLines[li].transactions = std::move(settled);

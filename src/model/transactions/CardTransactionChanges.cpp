@@ -179,8 +179,7 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
     }
 
     const QString paybackDay = s.existing && s.existing->reimbursedDate ? *s.existing->reimbursedDate : s.day;
-    lines = TransactionLinks::recordReimbursement(s.destination, t.id, s.selectedLineId, paybackDay, lines, s.payback,
-                                                  rates);
+    lines = recordReimbursement(s.destination, t.id, s.selectedLineId, paybackDay, lines, s.payback, rates);
     AppData out = data.withCreditLines(std::move(lines));
     if (s.existing) out = assets::adjustingPlainAsset(*s.existing, t, out, s.now);
     if (s.rewardAmount > 0)

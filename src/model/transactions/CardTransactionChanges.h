@@ -61,7 +61,7 @@ struct CardTransactionSave {
     std::optional<ReimbursementDestination> destination;
     RewardSource rewardSource = RewardSource::points;
     QString newFundingTransactionId;
-    TransactionLinks::NewPayback payback;
+    NewPayback payback;
     rewards::RewardPaymentRecords rewardRecords;
 };
 

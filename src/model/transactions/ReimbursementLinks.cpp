@@ -6,7 +6,7 @@
 
 #include "currency/FxRates.h"
 
-namespace pennrook::model::TransactionLinks {
+namespace pennrook::model::transactions {
 
 namespace {
 
@@ -31,7 +31,7 @@ QString paybackDescription(const QString& description, locale::AppLanguage langu
     return locale::localize(u"spending.reimbursementDescription", {{u"description", description}}, language);
 }
 
-QList<CreditLine> recordReimbursement(const std::optional<transactions::ReimbursementDestination>& destination,
+QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
                                       const QString& transactionId, const QString& lineId, const QString& day,
                                       const QList<CreditLine>& lines, const NewPayback& payback,
                                       const pennrook::currency::FxRates& rates)
@@ -44,7 +44,7 @@ QList<CreditLine> recordReimbursement(const std::optional<transactions::Reimburs
 
     const bool reimbursable = charge.amount > 0 && charge.reimbursedAmount && *charge.reimbursedAmount > 0;
     qsizetype receiving = -1;
-    if (reimbursable && destination && destination->kind == transactions::ReimbursementDestination::Kind::line)
+    if (reimbursable && destination && destination->kind == ReimbursementDestination::Kind::line)
         receiving = firstLinkedLine(lines, destination->lineId);
 
     // The payback recorded before, if it still exists where the charge says.
@@ -57,7 +57,8 @@ QList<CreditLine> recordReimbursement(const std::optional<transactions::Reimburs
     QList<CreditLine> out = lines;
     std::optional<QString> incomingId;
     if (receiving < 0) {
-        if (earlier) out = removeCardTransaction(charge.reimbursedTransactionId, charge.reimbursedToLineId, out);
+        if (earlier)
+            out = TransactionLinks::removeCardTransaction(charge.reimbursedTransactionId, charge.reimbursedToLineId, out);
     } else {
         const double amount = -*charge.reimbursedAmount;
         const QString description = paybackDescription(charge.description, payback.language);
@@ -76,7 +77,9 @@ QList<CreditLine> recordReimbursement(const std::optional<transactions::Reimburs
             holderLine.transactions.replaceEach([&](const Transaction& t) { return t.id == rewritten.id; }, rewritten);
             incomingId = rewritten.id;
         } else {
-            if (earlier) out = removeCardTransaction(charge.reimbursedTransactionId, charge.reimbursedToLineId, out);
+            if (earlier)
+                out = TransactionLinks::removeCardTransaction(charge.reimbursedTransactionId, charge.reimbursedToLineId,
+                                                              out);
             Transaction incoming;
             incoming.id = payback.id;
             incoming.date = day;
@@ -97,7 +100,7 @@ QList<CreditLine> recordReimbursement(const std::optional<transactions::Reimburs
         linked.reimbursedToLineId = lines[receiving].id;
         linked.reimbursedTransactionId = incomingId;
         linked.reimbursedDate = day;
-    } else if (destination->kind == transactions::ReimbursementDestination::Kind::pending) {
+    } else if (destination->kind == ReimbursementDestination::Kind::pending) {
         linked.reimbursedPending = true;
     } else {
         // Cash, or a line that no longer exists: received on the day, nowhere in particular.
@@ -121,10 +124,6 @@ QList<CreditLine> recordReimbursement(const std::optional<transactions::Reimburs
     }
     return out;
 }
-
-}  // namespace pennrook::model::TransactionLinks
-
-namespace pennrook::model::transactions {
 
 std::optional<ReimbursementDestination> reimbursementDestination(const Transaction& t)
 {

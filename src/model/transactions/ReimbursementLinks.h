@@ -12,9 +12,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
-
-namespace transactions {
+namespace pennrook::model::transactions {
 
 // Where the reimbursed share of a charge came back: into one of the user's lines, not yet, or in
 // cash.
@@ -29,10 +27,6 @@ struct ReimbursementDestination {
     bool operator==(const ReimbursementDestination&) const = default;
 };
 
-}  // namespace transactions
-
-namespace TransactionLinks {
-
 // The values a new incoming payback transaction is made with, fixed before the change runs.
 struct NewPayback {
     QString id;         // upper-case UUID
@@ -46,17 +40,13 @@ struct NewPayback {
 // positive reimbursed share ends with no link at all; a destination line that no longer exists
 // counts as cash. Lines unchanged when the charge is not found. Lines that nothing touches keep
 // their storage.
-QList<CreditLine> recordReimbursement(const std::optional<transactions::ReimbursementDestination>& destination,
+QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
                                       const QString& transactionId, const QString& lineId, const QString& day,
                                       const QList<CreditLine>& lines, const NewPayback& payback,
                                       const pennrook::currency::FxRates& rates);
 
 // "Payback: <description>" in `language`.
 QString paybackDescription(const QString& description, locale::AppLanguage language);
-
-}  // namespace TransactionLinks
-
-namespace transactions {
 
 // Where the reimbursed share of a charge came back, as the charge records it: none unless it is a
 // purchase with a reimbursed share above 0; then pending, into a line, or in cash (a received day
@@ -66,6 +56,4 @@ std::optional<ReimbursementDestination> reimbursementDestination(const Transacti
 // without the line of `excludingId`.
 QList<CreditLine> reimbursementLines(const std::optional<QString>& excludingId, const QList<CreditLine>& lines);
 
-}  // namespace transactions
-
-}  // namespace pennrook::model
+}  // namespace pennrook::model::transactions

@@ -33,12 +33,13 @@ const CreditLine* firstDetailLine(const AppData& data, const QString& id)
     return nullptr;
 }
 
-Detail manualDetail(const SpendingEntry& e, const AppData& data, const pennrook::currency::FxRates& rates)
+TransactionDetailFigures manualDetail(const SpendingEntry& e, const AppData& data,
+                                      const pennrook::currency::FxRates& rates)
 {
     const QString label =
         e.type == SpendingType::income ? categories::incomeCategoryLabel(e.category) : categories::expenseCategoryLabel(e.category);
     const spending::SpendingValuation v = spending::entryValuation(e, rates);
-    Detail d;
+    TransactionDetailFigures d;
     d.title = e.description && !e.description->isEmpty() ? *e.description : label;
     d.isIncome = e.type == SpendingType::income;
     d.amount = e.amount * v.factor;
@@ -56,7 +57,8 @@ Detail manualDetail(const SpendingEntry& e, const AppData& data, const pennrook:
     return d;
 }
 
-Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& data, const pennrook::currency::FxRates& rates)
+TransactionDetailFigures cardDetail(const CreditLine& line, const Transaction& t, const AppData& data,
+                                    const pennrook::currency::FxRates& rates)
 {
     const std::optional<QString> label =
         t.category ? std::optional(categories::expenseCategoryLabel(*t.category)) : std::nullopt;
@@ -64,9 +66,9 @@ Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& d
     const bool purchase = t.amount > 0;
     const bool reimbursed = purchase && t.reimbursedAmount && *t.reimbursedAmount > 0;
 
-    Detail d;
+    TransactionDetailFigures d;
     if (reimbursed) {
-        Reimbursement r;
+        ReimbursementDetail r;
         r.amount = *t.reimbursedAmount * v.factor;
         r.line = line;
         r.isPending = t.reimbursedPending.value_or(false);
@@ -107,13 +109,13 @@ Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& d
 
 }  // namespace
 
-Style categoryStyle(SpendingType type, const QString& key)
+TransactionCategoryStyle categoryStyle(SpendingType type, const QString& key)
 {
     const categories::CategoryKind kind = type == SpendingType::income ? categories::CategoryKind::income : categories::CategoryKind::expense;
     return {categories::categoryLabel(kind, key), categories::categoryIcon(kind, key), categories::categoryColor(key)};
 }
 
-Style entryCategoryStyle(const Transaction& t)
+TransactionCategoryStyle entryCategoryStyle(const Transaction& t)
 {
     if (t.category == u"credit_card_payment")
         return {detailText(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
@@ -142,8 +144,9 @@ TransactionTarget resolvedTarget(const std::optional<AppData>& document, const T
     return target;
 }
 
-std::optional<Detail> detail(const std::optional<AppData>& document, const TransactionTarget& target,
-                             const pennrook::currency::FxRates& rates)
+std::optional<TransactionDetailFigures> transactionDetailFigures(const std::optional<AppData>& document,
+                                                                 const TransactionTarget& target,
+                                                                 const pennrook::currency::FxRates& rates)
 {
     if (!document) return std::nullopt;
     if (target.kind == TransactionTarget::Kind::manual) {
@@ -178,7 +181,7 @@ QString pointsText(double points)
     return locale::localize(u"cards.ptsSuffix", {{u"points", number}});
 }
 
-std::optional<QString> receivedInText(const Reimbursement& r)
+std::optional<QString> receivedInText(const ReimbursementDetail& r)
 {
     if (!r.destination || r.destination->kind == ReimbursementDestination::Kind::pending) return std::nullopt;
     QString where;
@@ -195,12 +198,13 @@ std::optional<QString> receivedInText(const Reimbursement& r)
     return where;
 }
 
-QList<Row> rows(const Detail& d, const RowContext& context)
+QList<TransactionDetailRow> transactionDetailRows(const TransactionDetailFigures& d,
+                                                  const TransactionDetailRowContext& context)
 {
-    using Kind = Row::Kind;
-    QList<Row> out;
+    using Kind = TransactionDetailRow::Kind;
+    QList<TransactionDetailRow> out;
     const auto add = [&out](Kind kind, QString label, QString value) {
-        Row row;
+        TransactionDetailRow row;
         row.kind = kind;
         row.label = std::move(label);
         row.value = std::move(value);
@@ -257,9 +261,9 @@ AppData applyBilled(const AppData& data, const QString& lineId, const QString& t
     return changed ? data.withCreditLines(std::move(lines)) : data;
 }
 
-QList<PaybackChoice> paybackChoices(const Reimbursement& r, const std::optional<AppData>& document)
+QList<PaybackDestinationChoice> paybackChoices(const ReimbursementDetail& r, const std::optional<AppData>& document)
 {
-    QList<PaybackChoice> out;
+    QList<PaybackDestinationChoice> out;
     const QList<CreditLine> lines = document ? document->creditLines : QList<CreditLine>();
     const QString balance =
         locale::localize(u"spending.paybackBalanceMeta", {{u"amount", pennrook::currency::formatMoney(r.amount)}});

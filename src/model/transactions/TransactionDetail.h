@@ -20,35 +20,35 @@ namespace pennrook::model::transactions {
 
 // The symbol, colour and label of a record's category. Without a colour the accent of the moment
 // colours it (a card payment).
-struct Style {
+struct TransactionCategoryStyle {
     QString label;
     QString systemImage;
     std::optional<categories::AdaptiveHex> color;
-    bool operator==(const Style&) const = default;
+    bool operator==(const TransactionCategoryStyle&) const = default;
 };
 
 // The style of a category of a kind, with the user's symbol, colour and rename.
-Style categoryStyle(SpendingType type, const QString& key);
+TransactionCategoryStyle categoryStyle(SpendingType type, const QString& key);
 // The style of a card transaction: a card payment, its expense category, or a fallback.
-Style entryCategoryStyle(const Transaction& transaction);
+TransactionCategoryStyle entryCategoryStyle(const Transaction& transaction);
 
-struct Reimbursement {
+struct ReimbursementDetail {
     double amount = 0;  // re-valued like the purchase
     CreditLine line;    // the card of the purchase
     bool isPending = false;
     std::optional<ReimbursementDestination> destination;
     std::optional<CreditLine> receivedLine;  // the line of a `line` destination, when it exists
     std::optional<QString> date;
-    bool operator==(const Reimbursement&) const = default;
+    bool operator==(const ReimbursementDetail&) const = default;
 };
 
-struct Detail {
+struct TransactionDetailFigures {
     QString title;
     bool isIncome = false;
     double amount = 0;  // base currency after re-valuation
     QString date;
     std::optional<QString> createdAt;
-    Style style;
+    TransactionCategoryStyle style;
     std::optional<QString> categoryLabel;
     std::optional<QString> subcategory;
     std::optional<CreditLine> card;
@@ -59,10 +59,10 @@ struct Detail {
     std::optional<QString> foreign;
     std::optional<qint64> ownerAccountId;
     std::optional<QString> breakdown;
-    std::optional<Reimbursement> reimbursement;
+    std::optional<ReimbursementDetail> reimbursement;
     std::optional<CreditLine> paidFrom;
     std::optional<QString> nativeText;
-    bool operator==(const Detail&) const = default;
+    bool operator==(const TransactionDetailFigures&) const = default;
 };
 
 // The line and transaction behind a card target: on the named line when it holds it, else on the
@@ -76,8 +76,9 @@ TransactionTarget resolvedTarget(const std::optional<AppData>& document, const T
 
 // The detail of a target in the document, every money figure re-valued at today's rate of the main
 // currency by the spending list's own rule; none when the record does not exist.
-std::optional<Detail> detail(const std::optional<AppData>& document, const TransactionTarget& target,
-                             const pennrook::currency::FxRates& rates);
+std::optional<TransactionDetailFigures> transactionDetailFigures(const std::optional<AppData>& document,
+                                                                 const TransactionTarget& target,
+                                                                 const pennrook::currency::FxRates& rates);
 
 // The first line with the id.
 std::optional<CreditLine> findLine(const QString& id, const AppData& data);
@@ -87,7 +88,7 @@ std::optional<QString> foreignText(const QString& code, const Transaction& trans
 // ---- Rows
 
 // One labelled row under the hero, in the order they are shown.
-struct Row {
+struct TransactionDetailRow {
     enum class Kind {
         category,
         card,
@@ -109,23 +110,24 @@ struct Row {
     std::optional<CreditLine> line;    // card, paid from, received in (its picture)
     bool pending = false;              // reimbursed: awaited (amber) or received (green)
     std::optional<SyncPartnerRef> partner;  // recorded by
-    bool operator==(const Row&) const = default;
+    bool operator==(const TransactionDetailRow&) const = default;
 };
 
 // What the rows read besides the detail: the household partner, the line and transaction behind a
 // card target, and the time zone of the added stamp.
-struct RowContext {
+struct TransactionDetailRowContext {
     std::optional<SyncPartnerRef> partner;
     std::optional<std::pair<CreditLine, Transaction>> cardRecord;
     QTimeZone zone = QTimeZone::systemTimeZone();
 };
-QList<Row> rows(const Detail& detail, const RowContext& context);
+QList<TransactionDetailRow> transactionDetailRows(const TransactionDetailFigures& detail,
+                                                  const TransactionDetailRowContext& context);
 
 // "+1,234.5 pts"; "-" for points that are not finite or beyond 1e18.
 QString pointsText(double points);
 // Where a received payback went ("Cash", "This card", a line's name), with " · " and its day; none
 // for one still awaited or whose line is gone.
-std::optional<QString> receivedInText(const Reimbursement& reimbursement);
+std::optional<QString> receivedInText(const ReimbursementDetail& reimbursement);
 
 // ---- Changes of the sheet
 
@@ -134,13 +136,13 @@ std::optional<QString> receivedInText(const Reimbursement& reimbursement);
 AppData applyBilled(const AppData& data, const QString& lineId, const QString& transactionId, bool billed);
 
 // One choice of where a payback went: another debit line, the purchase's own card, or cash.
-struct PaybackChoice {
+struct PaybackDestinationChoice {
     ReimbursementDestination destination;
     std::optional<CreditLine> thumbnail;
     QString title;
     QString meta;
-    bool operator==(const PaybackChoice&) const = default;
+    bool operator==(const PaybackDestinationChoice&) const = default;
 };
-QList<PaybackChoice> paybackChoices(const Reimbursement& reimbursement, const std::optional<AppData>& document);
+QList<PaybackDestinationChoice> paybackChoices(const ReimbursementDetail& reimbursement, const std::optional<AppData>& document);
 
 }  // namespace pennrook::model::transactions

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/document/HistoryOrder.h"
-#include "model/transactions/CardHistory.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QHash>

@@ -171,9 +171,9 @@ QString barsEndMonth(const QStringList& periodMonths, const QString& todayMonth)
     return todayMonth;
 }
 
-Change periodChange(SpendingType type, double total, std::optional<double> previous)
+PeriodChange periodChange(SpendingType type, double total, std::optional<double> previous)
 {
-    Change c;
+    PeriodChange c;
     if (!previous || *previous == 0) {
         c.text = QString(QChar(0x2014));
         return c;
@@ -316,14 +316,14 @@ QList<MonthBars> incomeExpenseBars(const QList<spending::SpendingDisplayEntry>& 
     return bars;
 }
 
-QString isolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+QString directionIsolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 QString signedMoneyText(double value)
 {
     QString sign;
     if (value < 0) sign = QStringLiteral("-");
     else if (value > 0) sign = QStringLiteral("+");
-    return isolated(sign + pennrook::currency::formatMoney(std::abs(value)));
+    return directionIsolated(sign + pennrook::currency::formatMoney(std::abs(value)));
 }
 
 }  // namespace pennrook::model::transactions

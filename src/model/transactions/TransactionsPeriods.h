@@ -72,17 +72,17 @@ QString barsEndMonth(const QStringList& periodMonths, const QString& todayMonth)
 
 // ---- Summary ------------------------------------------------------------------------------------
 
-struct Change {
+struct PeriodChange {
     double percent = 0;
     QString text;                       // "50.0%", or "—" without a comparison
     std::optional<QString> symbol;      // "arrow.up.right", "arrow.down.right" or "minus"
     bool noComparison = true;
     bool good = false;
     bool bad = false;
-    bool operator==(const Change&) const = default;
+    bool operator==(const PeriodChange&) const = default;
 };
 // The change of `total` against the previous period's `previous` total (none: no previous period).
-Change periodChange(SpendingType type, double total, std::optional<double> previous);
+PeriodChange periodChange(SpendingType type, double total, std::optional<double> previous);
 
 // The sum of the entries of `type` recorded exactly on `today`.
 double dayTotal(const QList<spending::SpendingDisplayEntry>& entries, SpendingType type, const QString& today);
@@ -148,7 +148,7 @@ QList<MonthBars> incomeExpenseBars(const QList<spending::SpendingDisplayEntry>& 
 
 // Wraps a signed money text in directional isolates so its sign stays on the left in right-to-left
 // surroundings.
-QString isolated(const QString& text);
+QString directionIsolated(const QString& text);
 // "-" or "+" by the sign of `value` (none at 0 or for NaN) and the money text of its magnitude,
 // isolated.
 QString signedMoneyText(double value);

@@ -1,6 +1,7 @@
 #include "ui/page/AssetSummary.h"
 
 #include "ui/Theme.h"
+#include "ui/controls/ColorDot.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/Tiles.h"
@@ -95,32 +96,6 @@ void AssetShareBar::paintEvent(QPaintEvent*)
 
 // ---- AssetLegend
 
-namespace {
-
-class AssetLegendDot : public QWidget {
-public:
-    AssetLegendDot(const ui::AdaptiveColor& color, QWidget* parent) : QWidget(parent), m_color(color)
-    {
-        ui::followTheme(this);
-        setFixedSize(int(assetSummaryMetrics::legendDot), int(assetSummaryMetrics::legendDot));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::PaintContext::current(this).color(m_color));
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    ui::AdaptiveColor m_color;
-};
-
-}  // namespace
-
 AssetLegend::AssetLegend(const QList<Item>& items, QWidget* parent) : QWidget(parent), m_count(items.size())
 {
     auto* flow = new ui::EntryFlowLayout(
@@ -131,7 +106,8 @@ AssetLegend::AssetLegend(const QList<Item>& items, QWidget* parent) : QWidget(pa
         auto* row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(assetSummaryMetrics::legendEntrySpacing);
-        row->addWidget(new AssetLegendDot(item.color, entry), 0, Qt::AlignVCenter);
+        const int dot = int(assetSummaryMetrics::legendDot);
+        row->addWidget(new ui::ColorDot(item.color, QSize(dot, dot), entry), 0, Qt::AlignVCenter);
         row->addWidget(new ui::ThemedLabel(item.label, assetSummaryMetrics::legendTextSize, FontWeight::regular,
                                            inkSecondary(), TextLines::single, entry));
         row->addWidget(new ui::ThemedLabel(item.share, assetSummaryMetrics::legendTextSize, FontWeight::regular,

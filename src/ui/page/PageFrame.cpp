@@ -28,7 +28,6 @@
 #include <QtGui/QBackingStore>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtGui/QWindow>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -242,15 +241,11 @@ PlaceholderPage::PlaceholderPage(Page page, app::WindowNavigation& navigation, a
 namespace {
 
 // A frame of the page fade: the picture of what was shown, and the new page's picture over it at
-// the fade's progress.
-void paintPageFade(QPainter& painter, const QPixmap& from, const QPixmap& to, double progress)
+// the fade's progress. Both pictures are opaque: at either end of the fade one of them alone is the
+// frame, and the first frame, the one the switch waits for, blends nothing.
+void paintPageFade(QPainter& painter, const QImage& from, const QImage& to, double progress)
 {
-    // Both pictures are opaque: at either end of the fade one of them alone is the frame, and the
-    // first frame, the one the switch waits for, blends nothing.
-    if (progress < 1) ui::paint::drawPictureInBands(painter, QPointF(0, 0), from);
-    if (progress <= 0) return;
-    painter.setOpacity(std::min(progress, 1.0));
-    ui::paint::drawPictureInBands(painter, QPointF(0, 0), to);
+    ui::paint::drawCrossFade(painter, QPointF(0, 0), from, to, progress);
 }
 
 }  // namespace
@@ -268,7 +263,7 @@ public:
         hide();
     }
 
-    void start(QPixmap from, QPixmap to)
+    void start(QImage from, QImage to)
     {
         m_from = std::move(from);
         m_to = std::move(to);
@@ -277,19 +272,21 @@ public:
     }
     void setProgress(double progress)
     {
+        // A step too small to change a pixel (the animation's first step, at 0) paints nothing new.
+        const bool changes = ui::paint::crossFadeLevel(progress) != ui::paint::crossFadeLevel(m_progress);
         m_progress = progress;
-        update();
+        if (changes) update();
     }
     void clear()
     {
         hide();
-        m_from = QPixmap();
-        m_to = QPixmap();
+        m_from = QImage();
+        m_to = QImage();
     }
     // The frame shown now, for a switch that interrupts the fade.
-    QPixmap frame() const
+    QImage frame() const
     {
-        QPixmap picture(m_from.size());
+        QImage picture(m_from.size(), QImage::Format_RGB32);
         picture.setDevicePixelRatio(m_from.devicePixelRatio());
         QPainter painter(&picture);
         paintPageFade(painter, m_from, m_to, m_progress);
@@ -304,8 +301,8 @@ protected:
     }
 
 private:
-    QPixmap m_from;
-    QPixmap m_to;
+    QImage m_from;
+    QImage m_to;
     double m_progress = 0;
 };
 
@@ -313,7 +310,7 @@ private:
 // made on (a page reads "today" when it is made).
 struct PageContainer::ReadyPage {
     QPointer<QWidget> page;
-    QPixmap picture;
+    QImage picture;
     QDate day;
 };
 
@@ -505,13 +502,13 @@ void PageContainer::prepareReadyPages()
     while (prepareOneReadyPage()) {}
 }
 
-bool PageContainer::pictureFits(const QPixmap& picture) const
+bool PageContainer::pictureFits(const QImage& picture) const
 {
     const qreal ratio = devicePixelRatioF();
     return !picture.isNull() && picture.devicePixelRatio() == ratio && picture.size() == (QSizeF(size()) * ratio).toSize();
 }
 
-QPixmap PageContainer::pictureOf(QWidget* page) const
+QImage PageContainer::pictureOf(QWidget* page) const
 {
     const qreal ratio = devicePixelRatioF();
     QImage picture(size() * ratio, QImage::Format_RGB32);
@@ -524,10 +521,10 @@ QPixmap PageContainer::pictureOf(QWidget* page) const
         std::fill(line, line + picture.width(), background);
     }
     page->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return QPixmap::fromImage(std::move(picture));
+    return picture;
 }
 
-QPixmap PageContainer::pictureShown(QWidget* shown) const
+QImage PageContainer::pictureShown(QWidget* shown) const
 {
     if (m_pictures->isVisible()) return m_pictures->frame();
     // The window's backing store still holds the page area as the last frame left it: copying it
@@ -535,16 +532,17 @@ QPixmap PageContainer::pictureShown(QWidget* shown) const
     const QWindow* handle = window()->windowHandle();
     QBackingStore* backing = window()->backingStore();
     if (handle && handle->isExposed() && backing && !backing->size().isEmpty()) {
-        QPixmap picture;
+        QImage picture;
         backing->beginPaint(QRegion());  // the device is only valid while painting; nothing is painted
         if (QPaintDevice* device = backing->paintDevice(); device && device->devType() == QInternal::Image) {
             const auto& frame = *static_cast<const QImage*>(device);
             const qreal ratio = frame.devicePixelRatio();
             const QRect area = QRectF(QPointF(mapTo(window(), QPoint())) * ratio, QSizeF(size()) * ratio).toAlignedRect();
             if (frame.rect().contains(area)) {
-                QImage part = frame.copy(area);
-                part.setDevicePixelRatio(ratio);
-                picture = QPixmap::fromImage(std::move(part));
+                picture = frame.copy(area);
+                // The fade mixes opaque pictures of one format; the page area is opaque.
+                if (picture.format() != QImage::Format_RGB32) picture.convertTo(QImage::Format_RGB32);
+                picture.setDevicePixelRatio(ratio);
             }
         }
         backing->endPaint();
@@ -559,7 +557,7 @@ void PageContainer::show(Page page, bool animate)
     m_shown = page;
     const bool fade = animate && m_current && isVisible() && !size().isEmpty();
     // The picture is taken before the page goes; the page itself goes at once.
-    QPixmap from = fade ? pictureShown(m_current) : QPixmap();
+    QImage from = fade ? pictureShown(m_current) : QImage();
     finishFade();
     if (m_current) {
         m_current->hide();
@@ -576,7 +574,7 @@ void PageContainer::show(Page page, bool animate)
         // What changed while it waited it follows now, before it is laid out; its picture is of
         // the page as it was.
         if (const auto* scaffold = qobject_cast<PageScaffold*>(next); scaffold && scaffold->heldChanges()->catchUp())
-            ready.picture = QPixmap();
+            ready.picture = QImage();
     } else {
         next = makePage(page, m_context, m_store, this);
     }

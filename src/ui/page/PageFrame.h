@@ -11,7 +11,7 @@
 #include <memory>
 
 class QHBoxLayout;
-class QPixmap;
+class QImage;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
@@ -129,9 +129,9 @@ private:
     void show(app::Page page, bool animate);
     void remakeShownPage();
     // What the page area shows now: the page, or the fade's frame when a fade is under way.
-    QPixmap pictureShown(QWidget* shown) const;
-    QPixmap pictureOf(QWidget* page) const;
-    bool pictureFits(const QPixmap& picture) const;
+    QImage pictureShown(QWidget* shown) const;
+    QImage pictureOf(QWidget* page) const;
+    bool pictureFits(const QImage& picture) const;
     void finishFade();
     void dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except = {});
     void discard(QWidget* page);

@@ -21,7 +21,7 @@ using ui::FontWeight;
 
 ui::AdaptiveColor adaptive(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
-ui::AdaptiveColor styleColor(const model::transactions::Style& style)
+ui::AdaptiveColor styleColor(const model::transactions::TransactionCategoryStyle& style)
 {
     return style.color ? adaptive(*style.color) : ui::AccentStore::shared().color();
 }

@@ -24,7 +24,7 @@ namespace pennrook::features::transactions {
 
 ui::AdaptiveColor adaptive(const model::categories::AdaptiveHex& hex);
 // A category style's colour; a style without one takes the accent of the moment.
-ui::AdaptiveColor styleColor(const model::transactions::Style& style);
+ui::AdaptiveColor styleColor(const model::transactions::TransactionCategoryStyle& style);
 
 // A flow of tokens or chips that a column may give its one-line height: a flowing row's minimum
 // is otherwise its height with every item on a line of its own, which a box layout then reserves.

@@ -375,8 +375,6 @@ TEST_F(AdminGrowthChartView, AChipFadesItselfToHalfWithItsSeriesUnlessMotionIsRe
     EXPECT_EQ(chart.customersChip()->opacity(), 1.0);
 }
 
-// The readout writes whole customers in the user's grouping; counts no card sums up to still read
-// as numbers, or as the dash when they are none.
 TEST_F(AdminGrowthChartView, AHoverDrawsOverTheKeptMarksAndAChangeOfWhatTheyShowDrawsThemAgain)
 {
     const auto drawnAfter = [&](const std::function<void()>& act) {
@@ -391,8 +389,21 @@ TEST_F(AdminGrowthChartView, AHoverDrawsOverTheKeptMarksAndAChangeOfWhatTheyShow
     EXPECT_EQ(drawnAfter([&] { chart.controls()->nextButton()->click(); }), 0) << "a step";
     auto& display = locale::AmountDisplayStore::shared();
     display.setReduceMotion(true);  // the series goes at once
-    EXPECT_EQ(drawnAfter([&] { QTest::mouseClick(chart.customersChip(), Qt::LeftButton); }), 1) << "a series hidden";
+    // The series' lines are kept at full strength: hiding one and showing it again draws none anew.
+    EXPECT_EQ(drawnAfter([&] { QTest::mouseClick(chart.customersChip(), Qt::LeftButton); }), 0) << "a series hidden";
+    EXPECT_EQ(drawnAfter([&] { QTest::mouseClick(chart.customersChip(), Qt::LeftButton); }), 0) << "a series shown";
     display.setReduceMotion(false);
+    // Nor do the frames of a fade.
+    EXPECT_EQ(drawnAfter([&] {
+                  QTest::mouseClick(chart.revenueChip(), Qt::LeftButton);
+                  for (int frame = 0; frame < 5; ++frame) {
+                      QTest::qWait(15);
+                      plot()->grab();
+                  }
+              }),
+              0)
+        << "a fade";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.revenueOpacity() == 0.0; }));
     EXPECT_EQ(drawnAfter([&] {
                   auto points = sixDays();
                   points[0].revenue = 900'000.0;
@@ -404,6 +415,67 @@ TEST_F(AdminGrowthChartView, AHoverDrawsOverTheKeptMarksAndAChangeOfWhatTheyShow
     EXPECT_EQ(drawnAfter([&] { chart.setLayoutDirection(Qt::RightToLeft); }), 1) << "the other direction";
 }
 
+// A frame of a series' fade draws the series at the strength the fade has reached. The customers'
+// line is one mark over the rest, so each pixel stands that far from the plot without it towards the
+// plot with it whole; the revenue's line goes over its own area, both at that strength, so its
+// pixels only stand near there, and the whole change is about that share of the series' own.
+TEST_F(AdminGrowthChartView, AFadeFrameDrawsTheSeriesAtTheStrengthItHasReached)
+{
+    auto& display = locale::AmountDisplayStore::shared();
+    const auto image = [&] { return plot()->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const struct {
+        const char* what;
+        AdminLegendChip* chip;
+        std::function<double()> strength;
+        int mostOff;  // levels a pixel may stand from the blend of the two
+    } cases[] = {
+        {"customers", chart.customersChip(), [&] { return chart.customersOpacity(); }, 2},
+        {"revenue", chart.revenueChip(), [&] { return chart.revenueOpacity(); }, 16},
+    };
+    for (const auto& c : cases) {
+        const QImage whole = image();
+        display.setReduceMotion(true);
+        QTest::mouseClick(c.chip, Qt::LeftButton);
+        const QImage without = image();
+        QTest::mouseClick(c.chip, Qt::LeftButton);
+        display.setReduceMotion(false);
+        ASSERT_NE(whole, without) << c.what;
+
+        QTest::mouseClick(c.chip, Qt::LeftButton);  // fading out
+        QVariantAnimation* fade = nullptr;
+        for (auto* timeline : plot()->findChildren<QVariantAnimation*>())
+            if (timeline->state() == QAbstractAnimation::Running) fade = timeline;
+        ASSERT_NE(fade, nullptr) << c.what;
+        for (const int at : {1, 2, 3}) {
+            fade->setCurrentTime(fade->duration() * at / 4);  // the events are not run: the fade stays there
+            const double o = c.strength();
+            ASSERT_GT(o, 0.0);
+            ASSERT_LT(o, 1.0);
+            const QImage frame = image();
+            int most = 0;
+            double moved = 0, seriesOwn = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const QRgb w = whole.pixel(x, y), n = without.pixel(x, y), f = frame.pixel(x, y);
+                    for (const int shift : {0, 8, 16, 24}) {
+                        const auto channel = [shift](QRgb rgb) { return int((rgb >> shift) & 0xff); };
+                        most = std::max(most, int(std::abs(channel(f) - (o * channel(w) + (1 - o) * channel(n)))));
+                        moved += std::abs(channel(f) - channel(n));
+                        seriesOwn += std::abs(channel(w) - channel(n));
+                    }
+                }
+            EXPECT_LE(most, c.mostOff) << c.what << " at strength " << o;
+            EXPECT_NEAR(moved / seriesOwn, o, 0.05) << c.what << " at strength " << o;
+        }
+        display.setReduceMotion(true);  // ends the fade
+        QTest::mouseClick(c.chip, Qt::LeftButton);
+        display.setReduceMotion(false);
+        EXPECT_EQ(image(), whole) << c.what;
+    }
+}
+
+// The readout writes whole customers in the user's grouping; counts no card sums up to still read
+// as numbers, or as the dash when they are none.
 TEST_F(AdminGrowthChartView, TheReadoutWritesWholeCustomersWhateverTheCount)
 {
     const struct {

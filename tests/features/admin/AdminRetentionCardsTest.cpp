@@ -9,6 +9,7 @@
 #include "features/admin/AdminMarks.h"
 #include "features/admin/AdminMetricKit.h"
 #include "features/admin/AdminRetentionCards.h"
+#include "ui/controls/ColorDot.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 
@@ -301,7 +302,13 @@ TEST(AdminRetentionRows, InsightsHaveADotEachAndADividerBetweenTwo)
         addRetentionInsightRows(insights, column, &host);
         EXPECT_EQ(host.findChildren<ui::PNDivider*>().size(), std::max(0, count - 1)) << count;
         for (int i = 0; i < count; ++i) {
-            EXPECT_NE(host.findChild<QWidget*>(QStringLiteral("retention.insightDot.%1").arg(i)), nullptr) << count;
+            // The kit's dot, which draws itself again when the appearance changes, in the insight's tint
+            // 8 across at the foot of its 14.
+            const auto* dot = dynamic_cast<ui::ColorDot*>(host.findChild<QWidget*>(QStringLiteral("retention.insightDot.%1").arg(i)));
+            ASSERT_NE(dot, nullptr) << count;
+            EXPECT_EQ(dot->color(), consoleAmber());
+            EXPECT_EQ(dot->size(), QSize(8, 14));
+            EXPECT_EQ(dot->circle(), QRectF(0, 6, 8, 8));
             EXPECT_EQ(host.findChild<QLabel*>(QStringLiteral("retention.insight.%1").arg(i))->text(), QStringLiteral("Head %1").arg(i));
         }
     }

@@ -139,7 +139,7 @@ TEST_F(PlainAssetTransferSheetTest, AnEditThatLostARaceKeepsTheSheetOpenWithAMes
 {
     PlainAssetTransferSheet* sheet = open(transferOf(1'000'000), 3'000'000);
     AppData elsewhere = *store().state();
-    elsewhere.creditLines[0].transactions.edit(0).description = QStringLiteral("Renamed on the phone");
+    elsewhere.creditLines[0].transactions.edit(0, [&](auto& t) { t.description = QStringLiteral("Renamed on the phone"); });
     install(elsewhere);
 
     typeAmount(sheet, "1500000");

@@ -93,7 +93,7 @@ TEST_F(GoalSheetsTest, FormSavesANewGoalOnlyWithANameATargetAndItsChoice)
     EXPECT_TRUE(s->canSave());
 
     // Following an asset with no assets: nothing to choose, no Save.
-    s->setSource(Form::Source::asset);
+    s->setSource(Form::GoalFormSource::asset);
     EXPECT_EQ(s->emptyChoiceText(), localize(u"assets.noAssetsYet"));
     EXPECT_FALSE(s->canSave());
     d.assets = {gold};
@@ -105,7 +105,7 @@ TEST_F(GoalSheetsTest, FormSavesANewGoalOnlyWithANameATargetAndItsChoice)
     EXPECT_TRUE(s->canSave());
 
     // Back to typed by hand: an empty amount saves as 0.
-    s->setSource(Form::Source::manual);
+    s->setSource(Form::GoalFormSource::manual);
     QPointer<GoalFormSheet> alive(s);
     s->save();
     ASSERT_TRUE(eventually([&] { return store().state()->goals.size() == 1; }));

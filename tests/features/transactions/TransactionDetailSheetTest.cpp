@@ -24,7 +24,7 @@ using features::transactions::TransactionDetailSheet;
 using model::AppData;
 using model::CreditLineType;
 using model::transactions::TransactionTarget;
-using Kind = model::transactions::Row::Kind;
+using Kind = model::transactions::TransactionDetailRow::Kind;
 
 namespace {
 

@@ -206,7 +206,7 @@ TEST(NetWorth, AnEditIsToldApartByWhatTheFiguresRead)
         return e;
     };
     const auto onTransaction = [&](qsizetype li, qsizetype ti, auto edit) {
-        return edited([&](AppData& e) { edit(e.creditLines[li].transactions.edit(ti)); });
+        return edited([&](AppData& e) { e.creditLines[li].transactions.edit(ti, edit); });
     };
     struct Case {
         const char* name;

@@ -115,7 +115,7 @@ TEST(PlainAssetTransfers, AnEditAppliesOnlyToTheTransferAsItWasOpened)
     EXPECT_EQ(edited->assets.first().updatedAt, kNow);
 
     AppData changed = d;
-    changed.creditLines[0].transactions.edit(1).description = QStringLiteral("Edited elsewhere");
+    changed.creditLines[0].transactions.edit(1, [&](auto& t) { t.description = QStringLiteral("Edited elsewhere"); });
     AppData gone = d;
     gone.creditLines[0].transactions.removeLast();
     const struct {

@@ -52,8 +52,8 @@ TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
     d.spendingEntries[0].amount = 100'000;
     d.creditLines = {CreditLine{}};
     d.creditLines[0].transactions = {Transaction{}};
-    d.creditLines[0].transactions.edit(0).id = QStringLiteral("bill-B-2026-02-05");
-    d.creditLines[0].transactions.edit(0).amount = 120'000;
+    d.creditLines[0].transactions.edit(0, [&](auto& t) { t.id = QStringLiteral("bill-B-2026-02-05"); });
+    d.creditLines[0].transactions.edit(0, [&](auto& t) { t.amount = 120'000; });
 
     const QList<BillsHistoryRecord> records = bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands);
     ASSERT_EQ(records.size(), 3);
@@ -100,8 +100,8 @@ TEST(BillsHistory, PaymentRecordsAreFoundByTheirExactIds)
                          entry("bill-abcdYYYY12345678-2026-01-05x", 997), entry("bill-abcdYYYY1234567-2026-01-05", 996)};
     d.creditLines = {CreditLine{}};
     d.creditLines[0].transactions = {Transaction{}};
-    d.creditLines[0].transactions.edit(0).id = QStringLiteral("bill-abcdYYYY12345678-2026-02-05");
-    d.creditLines[0].transactions.edit(0).amount = 200;
+    d.creditLines[0].transactions.edit(0, [&](auto& t) { t.id = QStringLiteral("bill-abcdYYYY12345678-2026-02-05"); });
+    d.creditLines[0].transactions.edit(0, [&](auto& t) { t.amount = 200; });
 
     QList<double> amounts;
     for (const BillsHistoryRecord& r : bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands)) amounts.append(r.amount);

@@ -95,10 +95,10 @@ TEST_F(BudgetDetailTest, OverBudgetNoticeOnlyWhileThePeriodRuns)
     d.budgets = {food};
     const QList<spending::SpendingDisplayEntry> spent = {spentOn("2025-03-02", 1'000'000)};
     const auto sum = [&](QDate today, const budgets::BudgetPeriod& p) {
-        return BD::summary(d, QStringLiteral("foods_groceries"), false, BD::entriesInPeriod(spent, p), p, today, {});
+        return BD::budgetSummary(d, QStringLiteral("foods_groceries"), false, BD::entriesInPeriod(spent, p), p, today, {});
     };
     // Spent exactly the budget on day 20: over, 11 days left.
-    const BD::Summary running = sum(QDate(2025, 3, 20), month("2025-03"));
+    const BD::BudgetSummary running = sum(QDate(2025, 3, 20), month("2025-03"));
     EXPECT_TRUE(running.over());
     EXPECT_EQ(running.leftToSpend(), 0);
     EXPECT_EQ(BD::overBudgetNotice(running, budgets::BudgetCycle::monthly),
@@ -107,12 +107,12 @@ TEST_F(BudgetDetailTest, OverBudgetNoticeOnlyWhileThePeriodRuns)
     EXPECT_FALSE(BD::overBudgetNotice(sum(QDate(2025, 4, 2), month("2025-03")), budgets::BudgetCycle::monthly));
     // A sheet opened on a quarter names the quarter.
     const budgets::BudgetPeriod quarter = budgets::BudgetPeriod::containing(QDate(2025, 3, 20), budgets::BudgetCycle::quarterly);
-    BD::Summary q = sum(QDate(2025, 3, 20), quarter);
+    BD::BudgetSummary q = sum(QDate(2025, 3, 20), quarter);
     q.budget = 500'000;
     EXPECT_EQ(BD::overBudgetNotice(q, budgets::BudgetCycle::quarterly),
               QStringLiteral("You're over budget for this quarter. Try to spend less here until it ends."));
     // Income never has a budget.
-    EXPECT_EQ(BD::summary(d, QStringLiteral("foods_groceries"), true, spent, month("2025-03"), QDate(2025, 3, 20), {}).budget, 0);
+    EXPECT_EQ(BD::budgetSummary(d, QStringLiteral("foods_groceries"), true, spent, month("2025-03"), QDate(2025, 3, 20), {}).budget, 0);
 }
 
 TEST_F(BudgetDetailTest, SubcategoriesByTotalThenOtherLast)
@@ -170,7 +170,7 @@ TEST_F(BudgetDetailTest, TrendFocusChangeLineAndScale)
                                                  spentOn("2025-03-10", 150'000), spentOn("2025-04-10", 100'000),
                                                  spentOn("2025-05-10", 100'000), spentOn("2024-12-10", 500'000)};
     const budgets::BudgetPeriod march = month("2025-03");
-    const BD::Trend t = BD::makeTrend(entries, 2025, march, march, 120'000);
+    const BD::BudgetTrend t = BD::makeTrend(entries, 2025, march, march, 120'000);
     ASSERT_EQ(t.points.size(), 12);
     EXPECT_EQ(t.points[2].monthKey, QStringLiteral("2025-03"));
     EXPECT_EQ(t.points[11].total, 0);
@@ -198,7 +198,7 @@ TEST_F(BudgetDetailTest, TrendFocusChangeLineAndScale)
     // A weekly sheet shows no line; in a year without its month the focus follows the hovered bar,
     // then this month, then December.
     const budgets::BudgetPeriod week = budgets::BudgetPeriod::containing(QDate(2025, 3, 5), budgets::BudgetCycle::weekly);
-    const BD::Trend other = BD::makeTrend({}, 2023, week, week, 120'000);
+    const BD::BudgetTrend other = BD::makeTrend({}, 2023, week, week, 120'000);
     EXPECT_FALSE(other.budgetLine());
     EXPECT_EQ(other.yAxisTop(), 1);
     EXPECT_EQ(other.focusKey(QStringLiteral("2023-04"), now), QStringLiteral("2023-04"));

@@ -43,9 +43,9 @@ AppData document()
 AppData save(const AppData& d, const capture::CapturedTransaction& c, const QString& code = QStringLiteral("IDR"),
              double base = 250'000, pennrook::currency::FxRates rates = {})
 {
-    const auto prepared = CC::prepare(d, c, code, base, kStamp);
+    const auto prepared = CC::prepareCapture(d, c, code, base, kStamp);
     EXPECT_TRUE(prepared);
-    const auto saved = CC::saving(d, *prepared, rates);
+    const auto saved = CC::savingCapture(d, *prepared, rates);
     EXPECT_TRUE(saved);
     return saved.value_or(d);
 }
@@ -116,7 +116,7 @@ TEST(CaptureSave, SpendingEntriesAndDeposits)
     EXPECT_FALSE(blank.spendingEntries.first().description.has_value());
     EXPECT_FALSE(blank.creditLines[1].transactions.last().description.isEmpty());
     // A spending entry needs a category.
-    EXPECT_FALSE(CC::prepare(d, capture(SpendingType::expense, std::nullopt, std::nullopt), QStringLiteral("IDR"), 1, kStamp));
+    EXPECT_FALSE(CC::prepareCapture(d, capture(SpendingType::expense, std::nullopt, std::nullopt), QStringLiteral("IDR"), 1, kStamp));
 }
 
 TEST(CaptureSave, TwoSavesOfOneCaptureWriteItOnce)
@@ -125,20 +125,20 @@ TEST(CaptureSave, TwoSavesOfOneCaptureWriteItOnce)
     for (const auto& c : {capture(SpendingType::expense, QStringLiteral("credit"), QStringLiteral("food")),
                           capture(SpendingType::income, QStringLiteral("debit"), QStringLiteral("salary"))}) {
         // Both prepared on the same document, as two saves waiting for the commit lock are.
-        const auto first = CC::prepare(d, c, QStringLiteral("IDR"), 250'000, kStamp);
-        const auto second = CC::prepare(d, c, QStringLiteral("IDR"), 250'000, kStamp);
-        const AppData once = *CC::saving(d, *first, {});
-        const auto twice = CC::saving(once, *second, {});
+        const auto first = CC::prepareCapture(d, c, QStringLiteral("IDR"), 250'000, kStamp);
+        const auto second = CC::prepareCapture(d, c, QStringLiteral("IDR"), 250'000, kStamp);
+        const AppData once = *CC::savingCapture(d, *first, {});
+        const auto twice = CC::savingCapture(once, *second, {});
         ASSERT_TRUE(twice);
         EXPECT_EQ(*twice, once);
     }
 
     // The line of the charge deleted meanwhile: refused, so the capture is not marked saved.
-    const auto prepared = CC::prepare(d, capture(SpendingType::expense, QStringLiteral("credit"), QStringLiteral("food")),
+    const auto prepared = CC::prepareCapture(d, capture(SpendingType::expense, QStringLiteral("credit"), QStringLiteral("food")),
                                       QStringLiteral("IDR"), 1, kStamp);
     AppData gone = d;
     gone.creditLines.removeFirst();
-    EXPECT_FALSE(CC::saving(gone, *prepared, {}));
+    EXPECT_FALSE(CC::savingCapture(gone, *prepared, {}));
 }
 
 }  // namespace captureChangesTest

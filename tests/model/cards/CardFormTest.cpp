@@ -422,7 +422,7 @@ TEST(CashForm, LooksNamesAndTheOneRateOfCheckAndSave)
     wallet.cashWallet = true;
     wallet.accentColor = QStringLiteral("#2b5b4a");
     wallet.transactions = {Transaction{}};
-    wallet.transactions.edit(0).id = QStringLiteral("t1");
+    wallet.transactions.edit(0, [&](auto& t) { t.id = QStringLiteral("t1"); });
     auto s = cards::initialCashForm(wallet, context());
     EXPECT_EQ(s.look, cards::CashLook::green());
     wallet.accentColor = QStringLiteral("#112233");

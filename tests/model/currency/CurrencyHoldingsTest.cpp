@@ -164,8 +164,8 @@ TEST(CurrencyHoldings, OneCurrencysDetail)
     CreditLine usd = wallet("usd", QStringLiteral("USD"), 0,
                             {testdocs::tx(QStringLiteral("a"), QStringLiteral("2025-03-01"), 1), testdocs::tx(QStringLiteral("b"), QStringLiteral("2025-03-02"), 1)});
     usd.currencyLimit = 1000;
-    usd.transactions.edit(0).currencyAmount = 150;
-    usd.transactions.edit(1).currencyAmount = 50;
+    usd.transactions.edit(0, [&](auto& t) { t.currencyAmount = 150; });
+    usd.transactions.edit(1, [&](auto& t) { t.currencyAmount = 50; });
     Asset cash = held("cash", 800'000, instrument(InstrumentKind::fx, "fx:USD"), 50);
     Asset lower = held("stock", 1'600'000, instrument(InstrumentKind::stockUs, "X"));
     lower.lastPriceCurrency = QStringLiteral("usd");

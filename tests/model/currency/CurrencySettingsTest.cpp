@@ -41,7 +41,7 @@ TEST(CurrencySettings, ExactCurrencyConversion)
     AppData d;
     d.mainCurrency = QStringLiteral("EUR");
     CreditLine own = line("own", CreditLineType::creditCard, 1'500'000, {tx("t1", "2025-03-02", 31'000)});
-    own.transactions.edit(0).currencyAmount = 999;  // replaced
+    own.transactions.edit(0, [&](auto& t) { t.currencyAmount = 999; });  // replaced
     CreditLine grouped = line("grouped", CreditLineType::creditCard, 1'000);
     grouped.sharedLimitGroupId = QStringLiteral("G");
     CreditLine partner = line("partner", CreditLineType::creditCard, 1'000);

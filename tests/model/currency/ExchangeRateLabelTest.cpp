@@ -47,9 +47,9 @@ TEST(ExchangeRateLabel, RateOfBothLegs)
 
     // Selling dollars for a cheaper currency names one unit of the dearer one too.
     Exchange back = exchange();
-    back.data.creditLines[0].transactions.edit(0).amount = 16'000'000;
-    back.data.creditLines[1].transactions.edit(0).amount = -15'800'000;
-    back.data.creditLines[1].transactions.edit(0).currencyAmount = -1'000;
+    back.data.creditLines[0].transactions.edit(0, [&](auto& t) { t.amount = 16'000'000; });
+    back.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.amount = -15'800'000; });
+    back.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.currencyAmount = -1'000; });
     EXPECT_EQ(exchangeRateText(back.data, back.data.creditLines[1].transactions[0], back.data.creditLines[1], back.rates),
               std::optional<QString>("$1 = Rp16,000"));
 }
@@ -57,10 +57,10 @@ TEST(ExchangeRateLabel, RateOfBothLegs)
 TEST(ExchangeRateLabel, AdminFeeOnTheIncomingLeg)
 {
     Exchange e = exchange();
-    e.data.creditLines[1].transactions.edit(0).adminFee = 158'000;  // 1 %
+    e.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.adminFee = 158'000; });  // 1 %
     const auto& lines = e.data.creditLines;
     EXPECT_EQ(exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::optional<QString>("$1 = Rp16,061"));
-    e.data.creditLines[1].transactions.edit(0).adminFee = 20'000'000;
+    e.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.adminFee = 20'000'000; });
     EXPECT_EQ(exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::nullopt);
 }
 
@@ -70,15 +70,15 @@ TEST(ExchangeRateLabel, WhatIsNotAnExchange)
         return !exchangeRateText(e.data, e.data.creditLines[0].transactions[0], e.data.creditLines[0], e.rates);
     };
     Exchange categorised = exchange();
-    categorised.data.creditLines[0].transactions.edit(0).category = QStringLiteral("fx");
+    categorised.data.creditLines[0].transactions.edit(0, [&](auto& t) { t.category = QStringLiteral("fx"); });
     Exchange undated = exchange();
-    undated.data.creditLines[0].transactions.edit(0).createdAt.reset();
+    undated.data.creditLines[0].transactions.edit(0, [&](auto& t) { t.createdAt.reset(); });
     Exchange sameCode = exchange();
     sameCode.data.creditLines[1].currency = QStringLiteral("idr");
     Exchange sameSign = exchange();
-    sameSign.data.creditLines[1].transactions.edit(0).amount = -1;
+    sameSign.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.amount = -1; });
     Exchange otherCategorised = exchange();
-    otherCategorised.data.creditLines[1].transactions.edit(0).category = QStringLiteral("x");
+    otherCategorised.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.category = QStringLiteral("x"); });
     Exchange creditCard = exchange();
     creditCard.data.creditLines[1].type = CreditLineType::creditCard;
     Exchange mainCurrency = exchange();  // a line without a currency counts in the main currency

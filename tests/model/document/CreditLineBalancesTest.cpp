@@ -13,11 +13,11 @@ TEST(CreditLineBalances, ValuesForeignSpendingAtTodaysRate)
     const auto r = rates({{"USD", 16'000}}, {{"USD", {{"2025-03-01", 15'800}}}});
     CreditLine usd = line("U", CreditLineType::creditCard, 0, {tx("a", "2025-03-01", 1), tx("b", "2025-03-02", 2)});
     usd.currency = QStringLiteral("usd");
-    usd.transactions.edit(0).currencyAmount = 10;
-    usd.transactions.edit(1).currencyAmount = 5;
+    usd.transactions.edit(0, [&](auto& t) { t.currencyAmount = 10; });
+    usd.transactions.edit(1, [&](auto& t) { t.currencyAmount = 5; });
     EXPECT_EQ(totalAtCurrentRate(usd, r), 240'000);
-    usd.transactions.edit(1).currencyAmount.reset();
-    usd.transactions.edit(1).amount = 31'600;  // 2 dollars at the rate of its day
+    usd.transactions.edit(1, [&](auto& t) { t.currencyAmount.reset(); });
+    usd.transactions.edit(1, [&](auto& t) { t.amount = 31'600; });  // 2 dollars at the rate of its day
     EXPECT_EQ(totalAtCurrentRate(usd, r), 160'000 + 32'000);
 
     // Adding a transaction puts it first with its card-currency amount filled in.

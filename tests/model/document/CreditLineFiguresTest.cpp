@@ -50,7 +50,7 @@ TEST(CreditLineFigures, SignsLimitsAndDebitLines)
     CreditLine zero = line("Z", CreditLineType::creditCard, 0, {tx("3", "2025-03-01", 10)});
     CreditLine debit = line("W", CreditLineType::debitCard, 1'000,
                             {tx("4", "2025-03-02", 100), tx("5", "2025-03-05", -40), tx("6", "2025-02-27", 50)});
-    debit.transactions.edit(0).createdAt = QStringLiteral("2025-03-02T08:00:00Z");
+    debit.transactions.edit(0, [&](auto& t) { t.createdAt = QStringLiteral("2025-03-02T08:00:00Z"); });
     debit.sharedLimitGroupId = QStringLiteral("G");
     CreditLine partner = line("X", CreditLineType::creditCard, 0, {tx("7", "2025-03-01", 70)});
     partner.sharedLimitGroupId = QStringLiteral("G");
@@ -83,7 +83,7 @@ TEST(CreditLineFigures, ForeignCurrencyLines)
     CreditLine card = line("U", CreditLineType::creditCard, 15'000'000, {tx("1", "2025-03-01", 150'000)});
     card.currency = QStringLiteral("usd");
     card.currencyLimit = 1'000;
-    card.transactions.edit(0).currencyAmount = 10;
+    card.transactions.edit(0, [&](auto& t) { t.currencyAmount = 10; });
     const auto f = CreditLineFigures::build({card}, {}, {}, march, r);
     EXPECT_EQ(figure(f, "U").limit, 16'000'000);
     EXPECT_EQ(figure(f, "U").blocked, 160'000);
@@ -108,7 +108,7 @@ TEST(DebitMonthFigures, Cases)
     CreditLine usd = line("U", CreditLineType::debitCard, 0, {tx("a", "2025-03-01", 1)});
     usd.currency = QStringLiteral("usd");
     usd.currencyLimit = 100;
-    usd.transactions.edit(0).currencyAmount = 10;
+    usd.transactions.edit(0, [&](auto& t) { t.currencyAmount = 10; });
     EXPECT_EQ(debitMonthFigures(usd, march, r), std::pair(1'600'000.0, 160'000.0));
 
     CreditLine unknown = usd;

@@ -88,9 +88,9 @@ TEST(CreditLineOperations, RenamingACategory)
     for (qsizetype i = 0; i < l.transactions.size(); ++i)
         EXPECT_EQ(renamed.transactions.sameRecord(i, l.transactions, i), i == 1 || i == 2) << i;
     CreditLine assigned = renamed;
-    assigned.transactions.edit(0).category = QStringLiteral("q");
+    assigned.transactions.edit(0, [](Transaction& t) { t.category = QStringLiteral("q"); });
     CreditLine throughReference = renamed;
-    *throughReference.transactions.edit(3).category = QStringLiteral("q");
+    throughReference.transactions.edit(3, [](Transaction& t) { *t.category = QStringLiteral("q"); });
     EXPECT_EQ(assigned.transactions[0].category, std::optional<QString>("q"));
     EXPECT_EQ(assigned.transactions[3].category, std::optional<QString>("b"));
     EXPECT_EQ(throughReference.transactions[0].category, std::optional<QString>("b"));

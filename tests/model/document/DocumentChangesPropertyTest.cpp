@@ -330,8 +330,8 @@ AppData moneyStep(Generator& g, const AppData& d)
         c.date = g.day();
         c.lineId = someLine;
         c.category = QStringLiteral("groceries");
-        const auto prepared = capture::prepare(d, c, QStringLiteral("IDR"), *c.amount, clock.nowStamp());
-        return prepared ? capture::saving(d, *prepared, fx).value_or(d) : d;
+        const auto prepared = capture::prepareCapture(d, c, QStringLiteral("IDR"), *c.amount, clock.nowStamp());
+        return prepared ? capture::savingCapture(d, *prepared, fx).value_or(d) : d;
     }
     case 7: {  // a card deleted, and another one added
         if (g.chance(70) || d.creditLines.size() < 4) return d;
@@ -419,7 +419,7 @@ AppData step(Generator& g, const AppData& d)
         if (charges.isEmpty()) return d;
         const Found f = g.pick(charges);
         const auto to = g.chance(60) ? transactions::ReimbursementDestination::line(g.pick(lineIds(d))) : transactions::ReimbursementDestination::cash();
-        return d.withCreditLines(TransactionLinks::recordReimbursement(
+        return d.withCreditLines(transactions::recordReimbursement(
             to, f.transaction.id, f.lineId, g.day(), d.creditLines, {rewards::newRedemptionId(), clock.nowStamp(), {}}, fx));
     }
     case 7:

@@ -13,7 +13,7 @@ namespace {
 AppData withTransactionEdited(const AppData& doc, qsizetype line, qsizetype index, const QString& subcategory)
 {
     QList<CreditLine> lines = doc.creditLines;
-    lines[line].transactions.edit(index).subcategory = subcategory;
+    lines[line].transactions.edit(index, [&](auto& t) { t.subcategory = subcategory; });
     return doc.withCreditLines(std::move(lines));
 }
 
@@ -63,7 +63,7 @@ TEST(DocumentEquality, SharedStorageComparesWithoutLookingAtElements)
 {
     AppData doc = modeltest::fixtureDocument();
     QList<CreditLine> lines = doc.creditLines;
-    lines[0].transactions.edit(0).amount = std::nan("");
+    lines[0].transactions.edit(0, [&](auto& t) { t.amount = std::nan(""); });
     doc = doc.withCreditLines(lines);
     // A NaN is never equal to itself, so only the storage check can make these equal.
     const AppData copy = doc;

@@ -46,15 +46,15 @@ const QList<Case>& cases()
              return copy;
          },
          {10, 0}},
-        {"the first edited", [](TransactionList l) { l.edit(0).description = QStringLiteral("Edited"); return l; }, {0, 9}},
-        {"one in the middle edited", [](TransactionList l) { l.edit(4).amount = 99; return l; }, {4, 5}},
-        {"the last edited", [](TransactionList l) { l.edit(9).billed = true; return l; }, {9, 0}},
+        {"the first edited", [](TransactionList l) { l.edit(0, [&](auto& t) { t.description = QStringLiteral("Edited"); }); return l; }, {0, 9}},
+        {"one in the middle edited", [](TransactionList l) { l.edit(4, [&](auto& t) { t.amount = 99; }); return l; }, {4, 5}},
+        {"the last edited", [](TransactionList l) { l.edit(9, [&](auto& t) { t.billed = true; }); return l; }, {9, 0}},
         {"one added in the middle", [](TransactionList l) { l.insert(3, charge(40)); return l; }, {3, 7}},
         {"one added at the end", [](TransactionList l) { l.append(charge(41)); return l; }, {10, 0}},
         {"one removed", [](TransactionList l) { l.removeAt(6); return l; }, {6, 3}},
         {"two apart edited", [](TransactionList l) {
-             l.edit(2).amount = 1;
-             l.edit(7).amount = 1;
+             l.edit(2, [&](auto& t) { t.amount = 1; });
+             l.edit(7, [&](auto& t) { t.amount = 1; });
              return l;
          }, {2, 2}},
         {"all removed", [](TransactionList) { return TransactionList(); }, {0, 0}},
@@ -82,7 +82,7 @@ TEST(ListChanges, AScopeWalksEachPairOnceAndNeverAnswersForAListChangedSince)
 {
     const TransactionList before = charges(10);
     TransactionList after = before;
-    after.edit(4).amount = 99;
+    after.edit(4, [&](auto& t) { t.amount = 99; });
     ListComparisons scope;
     EXPECT_EQ(transactionEnds(before, after), (CommonEnds{4, 5}));
     EXPECT_EQ(transactionEnds(before, after), (CommonEnds{4, 5}));
@@ -93,18 +93,18 @@ TEST(ListChanges, AScopeWalksEachPairOnceAndNeverAnswersForAListChangedSince)
 
     // Edited where it stands after it was compared: the scope's copy keeps the old version, so the
     // edited list has storage of its own and is walked again.
-    after.edit(8).amount = 1;
+    after.edit(8, [&](auto& t) { t.amount = 1; });
     EXPECT_EQ(transactionEnds(before, after), (CommonEnds{4, 1}));
     EXPECT_EQ(scope.walks(), 3);
     // A list made after another one was let go of is never taken for it: the scope holds every
     // list it compared, so no storage it knows is used again while it is open.
     {
         TransactionList once = before;
-        once.edit(0).amount = 0;
+        once.edit(0, [&](auto& t) { t.amount = 0; });
         EXPECT_EQ(transactionEnds(before, once), (CommonEnds{0, 9}));
     }
     TransactionList next = before;
-    next.edit(9).amount = 0;
+    next.edit(9, [&](auto& t) { t.amount = 0; });
     EXPECT_EQ(transactionEnds(before, next), (CommonEnds{9, 0}));
     EXPECT_EQ(scope.walks(), 5);
 
@@ -118,7 +118,7 @@ TEST(ListChanges, AnInnerScopeIsUsedWhileOpenAndTheOuterOneAfter)
 {
     const TransactionList before = charges(10);
     TransactionList after = before;
-    after.edit(1).amount = 0;
+    after.edit(1, [&](auto& t) { t.amount = 0; });
     ListComparisons outer;
     transactionEnds(before, after);
     {
@@ -152,13 +152,13 @@ TEST(ListChanges, CardsAndDocumentsCompareAsTheirEqualityDoesWithTheWalkOrWithou
              for (const Transaction& t : l.transactions) copy.append(t);
              l.transactions = copy;
          }},
-        {"its last transaction edited", [](CreditLine& l) { l.transactions.edit(9).amount = 1; }},
-        {"its first transaction edited", [](CreditLine& l) { l.transactions.edit(0).amount = 1; }},
+        {"its last transaction edited", [](CreditLine& l) { l.transactions.edit(9, [&](auto& t) { t.amount = 1; }); }},
+        {"its first transaction edited", [](CreditLine& l) { l.transactions.edit(0, [&](auto& t) { t.amount = 1; }); }},
         {"a transaction added", [](CreditLine& l) { l.transactions.append(charge(30)); }},
         {"its limit changed", [](CreditLine& l) { l.totalLimit = 5; }},
         {"its limit changed and a transaction edited", [](CreditLine& l) {
              l.totalLimit = 5;
-             l.transactions.edit(3).amount = 1;
+             l.transactions.edit(3, [&](auto& t) { t.amount = 1; });
          }},
     };
     for (const CardCase& c : cardCases) {

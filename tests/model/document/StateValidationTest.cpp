@@ -115,7 +115,7 @@ TEST(StateValidation, ValidateChecksTheWrittenDocument)
     EXPECT_TRUE(StateValidation::validate(doc).has_value());
 
     QList<CreditLine> lines = doc.creditLines;
-    lines[1].transactions.edit(0).id = lines[0].transactions[0].id;  // one id on two cards
+    lines[1].transactions.edit(0, [&](auto& t) { t.id = lines[0].transactions[0].id; });  // one id on two cards
     const auto dup = StateValidation::validate(doc.withCreditLines(lines));
     ASSERT_FALSE(dup.has_value());
     ASSERT_NE(dup.error().invalid(), nullptr);

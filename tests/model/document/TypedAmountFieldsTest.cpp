@@ -234,8 +234,8 @@ QList<AmountField> loanFields()
 // fee and a plain transfer's amount and fee.
 QList<AmountField> goalAndAssetFields()
 {
-    const auto goal = [](QString goals::Draft::*field, const QString& t) {
-        goals::Draft d;
+    const auto goal = [](QString goals::GoalDraft::*field, const QString& t) {
+        goals::GoalDraft d;
         d.name = QStringLiteral("Trip");
         d.targetText = QStringLiteral("1,000");
         d.*field = t;
@@ -263,14 +263,14 @@ QList<AmountField> goalAndAssetFields()
 
     return {
         {"goal's target", true, false,
-         [=](const QString& t) { return goals::target(goal(&goals::Draft::targetText, t), kRupiahShown); },
-         [=](const QString& t) { return goals::targetIssue(goal(&goals::Draft::targetText, t), kRupiahShown); }},
+         [=](const QString& t) { return goals::goalTargetAmount(goal(&goals::GoalDraft::targetText, t), kRupiahShown); },
+         [=](const QString& t) { return goals::targetIssue(goal(&goals::GoalDraft::targetText, t), kRupiahShown); }},
         {"goal's amount", true, false,
          [=](const QString& t) -> std::optional<double> {
-             const auto g = goals::record(goal(&goals::Draft::currentText, t), std::nullopt, moment, kRupiahShown, newId);
+             const auto g = goals::goalRecord(goal(&goals::GoalDraft::currentText, t), std::nullopt, moment, kRupiahShown, newId);
              return g ? g->currentAmount : std::nullopt;
          },
-         [=](const QString& t) { return goals::currentIssue(goal(&goals::Draft::currentText, t), kRupiahShown); },
+         [=](const QString& t) { return goals::currentIssue(goal(&goals::GoalDraft::currentText, t), kRupiahShown); },
          tooLarge(), u"assets.currentAmountIdr"},
         {"money for a goal", true, false, [](const QString& t) { return goals::readMoney(t, kRupiahShown); },
          [](const QString& t) { return goals::moneyIssue(t, kRupiahShown); }},

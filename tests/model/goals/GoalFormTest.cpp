@@ -59,31 +59,31 @@ TEST(GoalForm, CanSaveNeedsANamePositiveTargetAndAChosenSourceThatExists)
     struct Case {
         const char* name;
         const char* target;
-        Form::Source source;
+        Form::GoalFormSource source;
         const char* chosen;  // asset or line id; nullptr for none
         bool canSave;
     };
     const Case cases[] = {
-        {"Trip", "1,000,000", Form::Source::manual, nullptr, true},
-        {" \t", "1,000,000", Form::Source::manual, nullptr, false},
-        {"\n", "1,000,000", Form::Source::manual, nullptr, true},  // only spaces and tabs are trimmed
-        {"Trip", "0", Form::Source::manual, nullptr, false},
-        {"Trip", "-5", Form::Source::manual, nullptr, false},
-        {"Trip", "abc", Form::Source::manual, nullptr, false},
-        {"Trip", "", Form::Source::manual, nullptr, false},
-        {"Trip", "10", Form::Source::asset, "gold", true},
-        {"Trip", "10", Form::Source::asset, nullptr, false},
-        {"Trip", "10", Form::Source::asset, "gone", false},
-        {"Trip", "10", Form::Source::debit, "d1", true},
-        {"Trip", "10", Form::Source::debit, "c1", false},  // a credit card is no choice
+        {"Trip", "1,000,000", Form::GoalFormSource::manual, nullptr, true},
+        {" \t", "1,000,000", Form::GoalFormSource::manual, nullptr, false},
+        {"\n", "1,000,000", Form::GoalFormSource::manual, nullptr, true},  // only spaces and tabs are trimmed
+        {"Trip", "0", Form::GoalFormSource::manual, nullptr, false},
+        {"Trip", "-5", Form::GoalFormSource::manual, nullptr, false},
+        {"Trip", "abc", Form::GoalFormSource::manual, nullptr, false},
+        {"Trip", "", Form::GoalFormSource::manual, nullptr, false},
+        {"Trip", "10", Form::GoalFormSource::asset, "gold", true},
+        {"Trip", "10", Form::GoalFormSource::asset, nullptr, false},
+        {"Trip", "10", Form::GoalFormSource::asset, "gone", false},
+        {"Trip", "10", Form::GoalFormSource::debit, "d1", true},
+        {"Trip", "10", Form::GoalFormSource::debit, "c1", false},  // a credit card is no choice
     };
     for (const Case& c : cases) {
-        Form::Draft d;
+        Form::GoalDraft d;
         d.name = QString::fromUtf8(c.name);
         d.targetText = QLatin1String(c.target);
         d.source = c.source;
-        if (c.chosen) (c.source == Form::Source::asset ? d.assetId : d.lineId) = QLatin1String(c.chosen);
-        EXPECT_EQ(Form::canSave(d, {gold}, cards, kIdr), c.canSave) << c.name << " / " << c.target << " / " << c.chosen;
+        if (c.chosen) (c.source == Form::GoalFormSource::asset ? d.assetId : d.lineId) = QLatin1String(c.chosen);
+        EXPECT_EQ(Form::canSaveGoal(d, {gold}, cards, kIdr), c.canSave) << c.name << " / " << c.target << " / " << c.chosen;
     }
 }
 
@@ -92,33 +92,33 @@ TEST(GoalForm, AnUntouchedTargetIsKeptExactlyWhateverTheDisplayCurrency)
     const MoneyDisplay usd{QStringLiteral("USD"), 1.0 / 16'321.7};
     Goal g = typedGoal(0);
     g.targetAmount = 12'345'678.91;
-    Form::Draft d = Form::draftFor(g, usd);
+    Form::GoalDraft d = Form::draftFor(g, usd);
     ASSERT_NE(Form::readAmount(d.targetText, usd), g.targetAmount);  // a round trip would move it
     d.name = QStringLiteral("  Renamed ");
-    const auto saved = Form::record(d, g, kMoment, usd, countingIds());
+    const auto saved = Form::goalRecord(d, g, kMoment, usd, countingIds());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->targetAmount, g.targetAmount);
     EXPECT_EQ(saved->name, QStringLiteral("Renamed"));
 
     d.targetText = QStringLiteral("1,000");
-    EXPECT_NEAR(Form::record(d, g, kMoment, usd, countingIds())->targetAmount, 16'321'700, 0.01);
+    EXPECT_NEAR(Form::goalRecord(d, g, kMoment, usd, countingIds())->targetAmount, 16'321'700, 0.01);
 
     // Rupiah are typed whole: a stored target with cents is seeded as a text that does not read
     // back, and still stands while untouched.
     d = Form::draftFor(g, kIdr);
     ASSERT_FALSE(Form::readAmount(d.targetText, kIdr));
-    EXPECT_TRUE(Form::canSave(d, {}, {}, kIdr));
-    EXPECT_EQ(Form::record(d, g, kMoment, kIdr, countingIds())->targetAmount, g.targetAmount);
+    EXPECT_TRUE(Form::canSaveGoal(d, {}, {}, kIdr));
+    EXPECT_EQ(Form::goalRecord(d, g, kMoment, kIdr, countingIds())->targetAmount, g.targetAmount);
     d.targetText = QStringLiteral("1,234,567.5");
-    EXPECT_FALSE(Form::canSave(d, {}, {}, kIdr));
+    EXPECT_FALSE(Form::canSaveGoal(d, {}, {}, kIdr));
 }
 
 TEST(GoalForm, NewGoalsByTheirSource)
 {
-    Form::Draft d;
+    Form::GoalDraft d;
     d.name = QStringLiteral("Fund");
     d.targetText = QStringLiteral("1,000,000");
-    auto g = Form::record(d, std::nullopt, kMoment, kIdr, countingIds());
+    auto g = Form::goalRecord(d, std::nullopt, kMoment, kIdr, countingIds());
     ASSERT_TRUE(g);
     EXPECT_EQ(g->id, QStringLiteral("id1"));
     EXPECT_EQ(g->targetAmount, 1'000'000);
@@ -126,11 +126,11 @@ TEST(GoalForm, NewGoalsByTheirSource)
     EXPECT_FALSE(g->history.has_value());
     EXPECT_EQ(g->createdAt, kMoment.now);
 
-    d.source = Form::Source::debit;
+    d.source = Form::GoalFormSource::debit;
     d.currentText = QStringLiteral("50");
-    EXPECT_FALSE(Form::record(d, std::nullopt, kMoment, kIdr, countingIds()));  // no card chosen
+    EXPECT_FALSE(Form::goalRecord(d, std::nullopt, kMoment, kIdr, countingIds()));  // no card chosen
     d.lineId = QStringLiteral("d1");
-    g = Form::record(d, std::nullopt, kMoment, kIdr, countingIds());
+    g = Form::goalRecord(d, std::nullopt, kMoment, kIdr, countingIds());
     EXPECT_EQ(g->source, GoalSource::debitCard(QStringLiteral("d1")));
     EXPECT_FALSE(g->currentAmount.has_value());
 }
@@ -139,10 +139,10 @@ TEST(GoalForm, EditingATypedGoalAlignsItsHistoryBeforeRecordingTheNewAmount)
 {
     // No history: the stored amount becomes the start entry on the creation day.
     Goal g = typedGoal(500'000);
-    Form::Draft d = Form::draftFor(g, kIdr);
+    Form::GoalDraft d = Form::draftFor(g, kIdr);
     EXPECT_EQ(d.currentText, QStringLiteral("500,000"));
     d.name = QStringLiteral("Holiday");
-    auto saved = Form::record(d, g, kMoment, kIdr, countingIds());
+    auto saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
     ASSERT_EQ(saved->history->size(), 1);
     EXPECT_EQ(saved->history->at(0).kind, GoalEntryKind::start);
     EXPECT_EQ(saved->history->at(0).date, QStringLiteral("2025-01-02"));
@@ -154,7 +154,7 @@ TEST(GoalForm, EditingATypedGoalAlignsItsHistoryBeforeRecordingTheNewAmount)
     g = typedGoal(500'000, QList<GoalEntry>{entry("a", 450'000)});
     d = Form::draftFor(g, kIdr);
     d.currentText = QStringLiteral("700,000");
-    saved = Form::record(d, g, kMoment, kIdr, countingIds());
+    saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
     ASSERT_EQ(saved->history->size(), 3);
     EXPECT_EQ(saved->history->at(1).change, 50'000);
     EXPECT_EQ(saved->history->at(2).change, 200'000);
@@ -169,14 +169,14 @@ TEST(GoalForm, EditingATypedGoalAlignsItsHistoryBeforeRecordingTheNewAmount)
     g = typedGoal(100.4, QList<GoalEntry>{entry("a", 100.4)});
     d = Form::draftFor(g, kIdr);
     EXPECT_EQ(d.currentText, QStringLiteral("100.4"));
-    saved = Form::record(d, g, kMoment, kIdr, countingIds());
+    saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
     EXPECT_EQ(saved->history->size(), 1);
     EXPECT_EQ(saved->currentAmount, 100.4);
 
     // Following an asset drops the amount and the history.
-    d.source = Form::Source::asset;
+    d.source = Form::GoalFormSource::asset;
     d.assetId = QStringLiteral("gold");
-    saved = Form::record(d, g, kMoment, kIdr, countingIds());
+    saved = Form::goalRecord(d, g, kMoment, kIdr, countingIds());
     EXPECT_FALSE(saved->currentAmount.has_value());
     EXPECT_FALSE(saved->history.has_value());
     EXPECT_EQ(saved->createdAt, g.createdAt);

@@ -16,17 +16,17 @@ using pennrook::currency::FxRates;
 
 namespace {
 
-importing::Table table(QStringList headers, QList<QStringList> rows)
+importing::CSVTable table(QStringList headers, QList<QStringList> rows)
 {
-    importing::Table t;
+    importing::CSVTable t;
     t.headers = std::move(headers);
     t.rows = std::move(rows);
     return t;
 }
 
-importing::Options options(QMap<QString, int> columns, QString main = QStringLiteral("IDR"))
+importing::CSVOptions options(QMap<QString, int> columns, QString main = QStringLiteral("IDR"))
 {
-    importing::Options o;
+    importing::CSVOptions o;
     o.columns = std::move(columns);
     o.dateOrder = QStringLiteral("ymd");
     o.decimal = QStringLiteral(".");

@@ -51,7 +51,7 @@ pennrook::currency::FxRates usdAt16000()
     return rates;
 }
 
-QList<SR::Row> rowsFor(const QList<Parsed>& rows, const CreditLine& line, const SR::AmountContext& amounts = {},
+QList<SR::StatementReviewRow> rowsFor(const QList<Parsed>& rows, const CreditLine& line, const SR::AmountContext& amounts = {},
                        const pennrook::currency::FxRates& rates = {})
 {
     int next = 0;
@@ -181,16 +181,16 @@ TEST(StatementReview, RowsOfOtherCardsAndDuplicatesStartUnticked)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<SR::Row> rows = rowsFor(statement, c.line);
+        const QList<SR::StatementReviewRow> rows = rowsFor(statement, c.line);
         QList<bool> selected;
-        for (const SR::Row& row : rows) selected.append(row.selected);
+        for (const SR::StatementReviewRow& row : rows) selected.append(row.selected);
         EXPECT_EQ(selected, c.selected);
         const SR::ReviewSummary summary = SR::summary(rows);
         EXPECT_EQ(summary.cards, c.cards);
         EXPECT_EQ(summary.selected, c.selected.count(true));
         EXPECT_EQ(summary.allSelected, !c.selected.contains(false));
     }
-    QList<SR::Row> all = rowsFor(statement, card());
+    QList<SR::StatementReviewRow> all = rowsFor(statement, card());
     EXPECT_TRUE(SR::summary(all).allSelected);
     all[0].selected = false;
     EXPECT_FALSE(SR::summary(all).allSelected);
@@ -227,7 +227,7 @@ TEST(StatementReview, AmountsShownAndImported)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const pennrook::currency::FxRates rates = usdAt16000();
-        QList<SR::Row> rows = rowsFor({parsed("2024-01-05", "TOKO", c.statement)}, c.line, c.amounts, rates);
+        QList<SR::StatementReviewRow> rows = rowsFor({parsed("2024-01-05", "TOKO", c.statement)}, c.line, c.amounts, rates);
         ASSERT_EQ(rows.size(), 1);
         EXPECT_TRUE(rows[0].isCharge);
         if (c.typed) SR::editAmount(rows[0], *c.typed);
@@ -242,7 +242,7 @@ TEST(StatementReview, AmountsShownAndImported)
     }
 
     // A payment is shown without its sign; an unticked row is not imported.
-    QList<SR::Row> rows = rowsFor({parsed("2024-01-05", "PAYMENT", -8), parsed("2024-01-06", "SKIPPED", 5)}, card());
+    QList<SR::StatementReviewRow> rows = rowsFor({parsed("2024-01-05", "PAYMENT", -8), parsed("2024-01-06", "SKIPPED", 5)}, card());
     EXPECT_FALSE(rows[0].isCharge);
     EXPECT_EQ(rows[0].amountText, u"8");
     rows[1].selected = false;

@@ -273,7 +273,7 @@ TEST(StampRecorder, AMemoReadsOnlyTheListsThatChangedAndSettlesAsAWholePassDoes)
     };
     const auto describe = [&](int li, int i) {
         return [=](const AppData& d) {
-            return editCard(d, li, [&](TransactionList& list) { list.edit(i).description = QStringLiteral("Edited"); });
+            return editCard(d, li, [&](TransactionList& list) { list.edit(i, [&](auto& t) { t.description = QStringLiteral("Edited"); }); });
         };
     };
     const auto add = [&](int li, const char* id) {

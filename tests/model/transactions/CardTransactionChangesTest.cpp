@@ -132,7 +132,7 @@ TEST(CardTransactionChanges, AnEditStaysInItsPlaceAndANewOneLeads)
     AppData d = wallet();
     d.creditLines[0].transactions = {tx("t1", "2025-03-01", 10), tx("t2", "2025-03-02", 20)};
     d.creditLines[0].currency = QStringLiteral("USD");
-    d.creditLines[0].transactions.edit(1).currencyAmount = 0.5;
+    d.creditLines[0].transactions.edit(1, [&](auto& t) { t.currencyAmount = 0.5; });
     transactions::CardTransactionDraft draft = editOf(d, "A", QStringLiteral("t2"));
     draft.currencyAmount = 0.75;
     d = saved(d, draft, usd);

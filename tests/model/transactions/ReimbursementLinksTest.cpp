@@ -7,7 +7,6 @@ namespace reimbursementLinksTest {
 
 using namespace pennrook::model;
 using namespace testdocs;
-namespace Links = pennrook::model::TransactionLinks;
 
 namespace {
 
@@ -26,7 +25,7 @@ QList<CreditLine> lines(std::optional<double> reimbursed = 100'000)
 QList<CreditLine> record(const std::optional<transactions::ReimbursementDestination>& to, const QList<CreditLine>& in,
                          const char* newId = "IN1")
 {
-    return Links::recordReimbursement(to, QStringLiteral("charge"), QStringLiteral("card"), day, in,
+    return transactions::recordReimbursement(to, QStringLiteral("charge"), QStringLiteral("card"), day, in,
                                       {QLatin1String(newId), QStringLiteral("2025-03-10T08:00:00Z"), {}}, usd);
 }
 
@@ -52,7 +51,7 @@ TEST(ReimbursementLinks, PaidBackIntoALineThenMovedThenCashThenPending)
     EXPECT_TRUE(l[3].transactions.isSharedWith(start[3].transactions));
 
     // The same line again: same id and creation time, rewritten.
-    l[0].transactions.edit(0).reimbursedAmount = 120'000;
+    l[0].transactions.edit(0, [&](auto& t) { t.reimbursedAmount = 120'000; });
     l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), l, "IN2");
     ASSERT_EQ(l[1].transactions.size(), 1);
     EXPECT_EQ(l[1].transactions[0].id, "IN1");
@@ -89,7 +88,7 @@ TEST(ReimbursementLinks, WhatCannotBePaidBack)
     EXPECT_FALSE(charge(gone).reimbursedToLineId);
     // A charge or line that is not there: unchanged.
     const QList<CreditLine> before = lines();
-    EXPECT_TRUE(Links::recordReimbursement(transactions::ReimbursementDestination::cash(), QStringLiteral("nope"), QStringLiteral("card"),
+    EXPECT_TRUE(transactions::recordReimbursement(transactions::ReimbursementDestination::cash(), QStringLiteral("nope"), QStringLiteral("card"),
                                            day, before, {}, usd)
                     .isSharedWith(before));
 }
@@ -108,7 +107,7 @@ TEST(ReimbursementLinks, APaybackInTheReceivingLinesCurrency)
         EXPECT_EQ(l[1].transactions[0].currencyAmount, c.fresh) << c.currency;
         // Written again in place (a changed share), it is worked out again as a new one would be,
         // not left without: the line's balance would otherwise follow each day's rate.
-        l[0].transactions.edit(0).reimbursedAmount = 160'000;
+        l[0].transactions.edit(0, [&](auto& t) { t.reimbursedAmount = 160'000; });
         l = record(transactions::ReimbursementDestination::line(QStringLiteral("R")), l);
         ASSERT_EQ(l[1].transactions.size(), 1);
         EXPECT_EQ(l[1].transactions[0].id, QStringLiteral("IN1")) << c.currency;

@@ -16,7 +16,7 @@ using namespace pennrook::model;
 using namespace testdocs;
 namespace Detail = pennrook::model::transactions;
 using pennrook::currency::FxRates;
-using Kind = Detail::Row::Kind;
+using Kind = Detail::TransactionDetailRow::Kind;
 
 namespace {
 
@@ -47,14 +47,14 @@ FxRates usdMain()
     return r;
 }
 
-QList<Kind> kinds(const QList<Detail::Row>& rows)
+QList<Kind> kinds(const QList<Detail::TransactionDetailRow>& rows)
 {
     QList<Kind> out;
     for (const auto& r : rows) out << r.kind;
     return out;
 }
 
-const Detail::Row* rowOf(const QList<Detail::Row>& rows, Kind kind)
+const Detail::TransactionDetailRow* rowOf(const QList<Detail::TransactionDetailRow>& rows, Kind kind)
 {
     for (const auto& r : rows)
         if (r.kind == kind) return &r;
@@ -79,7 +79,7 @@ TEST_F(TransactionDetailTest, CardRecordFollowsATransactionThatMoved)
     EXPECT_FALSE(Detail::cardRecord(std::nullopt, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("x"))));
     EXPECT_EQ(Detail::resolvedTarget(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("y"))),
               transactions::TransactionTarget::card(QStringLiteral("B"), QStringLiteral("y")));
-    EXPECT_FALSE(Detail::detail(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("z")), {}));
+    EXPECT_FALSE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("z")), {}));
 }
 
 TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
@@ -106,7 +106,7 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     CreditLine debit = line("D", CreditLineType::debitCard, 0, {purchase("onDebit", 10'000)});
     const std::optional<AppData> doc = documentWith({card, debit});
     const auto detailOf = [&](const char* lineId, const char* id) {
-        return *Detail::detail(doc, transactions::TransactionTarget::card(QLatin1String(lineId), QLatin1String(id)), FxRates{});
+        return *Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QLatin1String(lineId), QLatin1String(id)), FxRates{});
     };
 
     const auto s = detailOf("C", "split");
@@ -146,7 +146,7 @@ TEST_F(TransactionDetailTest, CardPurchasesPaymentsAndTitles)
     plain.category = QStringLiteral("foods_dining");
     plain.amount = 1;
     plain.date = QStringLiteral("2025-05-05");
-    const auto m = *Detail::detail(documentWith({}, {plain}), transactions::TransactionTarget::manual(QStringLiteral("m")), FxRates{});
+    const auto m = *Detail::transactionDetailFigures(documentWith({}, {plain}), transactions::TransactionTarget::manual(QStringLiteral("m")), FxRates{});
     EXPECT_EQ(m.title, categories::expenseCategoryLabel(QStringLiteral("foods_dining")));
     EXPECT_EQ(m.cardLabel, QStringLiteral("Deposit to"));
 }
@@ -182,17 +182,17 @@ TEST_F(TransactionDetailTest, ShowsTheSameAmountAsTheSpendingList)
             const transactions::TransactionTarget target =
                 row.isCard() ? transactions::TransactionTarget::card(row.source().lineId, row.source().transactionId)
                              : transactions::TransactionTarget::manual(row.id());
-            const auto d = Detail::detail(doc, target, r);
+            const auto d = Detail::transactionDetailFigures(doc, target, r);
             ASSERT_TRUE(d) << row.id().toStdString();
             EXPECT_DOUBLE_EQ(d->amount, row.amount) << row.id().toStdString() << " in " << r.main.toStdString();
         }
     }
-    EXPECT_EQ(Detail::detail(doc, transactions::TransactionTarget::manual(QStringLiteral("idr")), FxRates{})->amount, 49'000);
-    const auto usd = *Detail::detail(doc, transactions::TransactionTarget::manual(QStringLiteral("usd")), usdMain());
+    EXPECT_EQ(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("idr")), FxRates{})->amount, 49'000);
+    const auto usd = *Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("usd")), usdMain());
     EXPECT_DOUBLE_EQ(usd.amount, 160'000);
     EXPECT_FALSE(usd.nativeText);
-    EXPECT_TRUE(Detail::detail(doc, transactions::TransactionTarget::manual(QStringLiteral("eur")), usdMain())->nativeText);
-    EXPECT_FALSE(Detail::detail(doc, transactions::TransactionTarget::card(QStringLiteral("U"), QStringLiteral("t")), usdMain())->nativeText);
+    EXPECT_TRUE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::manual(QStringLiteral("eur")), usdMain())->nativeText);
+    EXPECT_FALSE(Detail::transactionDetailFigures(doc, transactions::TransactionTarget::card(QStringLiteral("U"), QStringLiteral("t")), usdMain())->nativeText);
 }
 
 TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
@@ -208,12 +208,12 @@ TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
     card.ownerAccountId = 9;
     const std::optional<AppData> doc = documentWith({card, line("D", CreditLineType::debitCard)});
     const transactions::TransactionTarget target = transactions::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t"));
-    const auto d = *Detail::detail(doc, target, FxRates{});
+    const auto d = *Detail::transactionDetailFigures(doc, target, FxRates{});
 
-    Detail::RowContext context;
+    Detail::TransactionDetailRowContext context;
     context.zone = QTimeZone::utc();
     context.cardRecord = Detail::cardRecord(doc, target);
-    auto rows = Detail::rows(d, context);
+    auto rows = Detail::transactionDetailRows(d, context);
     EXPECT_EQ(kinds(rows), (QList<Kind>{Kind::category, Kind::card, Kind::reimbursed, Kind::receivedIn,
                                         Kind::billingStatus, Kind::added}));
     EXPECT_EQ(rowOf(rows, Kind::category)->value, categories::expenseCategoryLabel(QStringLiteral("foods_dining")) + QStringLiteral(" \u00B7 Coffee"));
@@ -223,22 +223,22 @@ TEST_F(TransactionDetailTest, RowsShowWhatIsThere)
 
     // With a partner: who recorded it; created another day: the date row too.
     context.partner = SyncPartnerRef{9, QStringLiteral("budi")};
-    Detail::Detail later = d;
+    Detail::TransactionDetailFigures later = d;
     later.createdAt = QStringLiteral("2025-05-06T09:15:00Z");
-    rows = Detail::rows(later, context);
+    rows = Detail::transactionDetailRows(later, context);
     EXPECT_EQ(rowOf(rows, Kind::recordedBy)->value, QStringLiteral("budi"));
     EXPECT_EQ(rowOf(rows, Kind::date)->value, QStringLiteral("Monday, 5 May 2025"));
     EXPECT_EQ(rowOf(rows, Kind::added)->value, QStringLiteral("Tuesday, 6 May 2025, 09:15"));
     later.ownerAccountId.reset();
     later.createdAt = QStringLiteral("not a stamp");
-    rows = Detail::rows(later, context);
+    rows = Detail::transactionDetailRows(later, context);
     EXPECT_EQ(rowOf(rows, Kind::recordedBy)->value, QStringLiteral("You"));
     EXPECT_TRUE(rowOf(rows, Kind::date));
     EXPECT_FALSE(rowOf(rows, Kind::added));
 
     // A day that names no real day is shown as stored.
     later.date = QStringLiteral("2025-02-30");
-    EXPECT_EQ(rowOf(Detail::rows(later, context), Kind::date)->value, QStringLiteral("2025-02-30"));
+    EXPECT_EQ(rowOf(Detail::transactionDetailRows(later, context), Kind::date)->value, QStringLiteral("2025-02-30"));
 }
 
 TEST_F(TransactionDetailTest, WhereAPaybackWent)
@@ -264,7 +264,7 @@ TEST_F(TransactionDetailTest, WhereAPaybackWent)
         {"deleted line", transactions::ReimbursementDestination::line(QStringLiteral("gone")), {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        Detail::Reimbursement r;
+        Detail::ReimbursementDetail r;
         r.line = card;
         r.destination = c.destination;
         r.receivedLine = c.received;
@@ -273,7 +273,7 @@ TEST_F(TransactionDetailTest, WhereAPaybackWent)
     }
 
     // The chooser: every other debit line, then this card, then cash.
-    Detail::Reimbursement r;
+    Detail::ReimbursementDetail r;
     r.line = card;
     r.amount = 30'000;
     const auto choices = Detail::paybackChoices(r, documentWith({line("K", CreditLineType::creditCard), card, other}));

@@ -126,27 +126,27 @@ TEST_F(TransactionsPageFigures, BarsEndMonthFollowsThePeriod)
 
 TEST_F(TransactionsPageFigures, ChangeAgainstThePreviousPeriod)
 {
-    const Change up = periodChange(SpendingType::expense, 150, 100);
+    const PeriodChange up = periodChange(SpendingType::expense, 150, 100);
     EXPECT_EQ(up.text, QStringLiteral("50.0%"));
     EXPECT_EQ(up.symbol, QStringLiteral("arrow.up.right"));
     EXPECT_TRUE(up.bad);
     EXPECT_FALSE(up.good);
-    const Change income = periodChange(SpendingType::income, 150, 100);
+    const PeriodChange income = periodChange(SpendingType::income, 150, 100);
     EXPECT_TRUE(income.good);
     EXPECT_FALSE(income.bad);
 
-    const Change down = periodChange(SpendingType::expense, 50, 100);
+    const PeriodChange down = periodChange(SpendingType::expense, 50, 100);
     EXPECT_EQ(down.text, QStringLiteral("50.0%"));  // no minus: the arrow tells the direction
     EXPECT_EQ(down.symbol, QStringLiteral("arrow.down.right"));
     EXPECT_TRUE(down.good);
 
-    const Change flat = periodChange(SpendingType::expense, 100.04, 100);
+    const PeriodChange flat = periodChange(SpendingType::expense, 100.04, 100);
     EXPECT_EQ(flat.text, QStringLiteral("0.0%"));
     EXPECT_EQ(flat.symbol, QStringLiteral("minus"));
     EXPECT_FALSE(flat.good || flat.bad);
 
     for (const std::optional<double> previous : {std::optional<double>(), std::optional<double>(0.0)}) {
-        const Change none = periodChange(SpendingType::expense, 100, previous);
+        const PeriodChange none = periodChange(SpendingType::expense, 100, previous);
         EXPECT_TRUE(none.noComparison);
         EXPECT_EQ(none.text, QString(QChar(0x2014)));
         EXPECT_FALSE(none.symbol);

@@ -258,9 +258,9 @@ QWidget* currencyPage(const char* code)
 }
 
 // A bank's export of a fortnight of spending, as the CSV import sheet reads it.
-model::importing::Table bankExport()
+model::importing::CSVTable bankExport()
 {
-    model::importing::Table t;
+    model::importing::CSVTable t;
     t.id = QUuid(text("{5d0c7a36-3f61-4a55-9a8e-2f8a4d1f0b11}"));
     t.headers = {text("Date"), text("Description"), text("Category"), text("Amount"), text("Reference")};
     const char* shops[] = {"Kopi Kenangan", "Indomaret", "Grab", "PLN Token", "Tokopedia", "Salary", "Gojek", "Alfamart"};
@@ -276,9 +276,9 @@ model::importing::Table bankExport()
 
 QWidget* csvSheet()
 {
-    const model::importing::Table table = bankExport();
+    const model::importing::CSVTable table = bankExport();
     auto* sheet = new settings::CSVImportSheet(table, {}, model::importing::suggestedOptions(table, text("IDR")),
-                                               [](model::importing::Preview) -> QCoro::Task<bool> { co_return false; });
+                                               [](model::importing::CSVPreview) -> QCoro::Task<bool> { co_return false; });
     return sheet;
 }
 

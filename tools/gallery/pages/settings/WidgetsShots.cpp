@@ -39,10 +39,8 @@ model::AppData widgetsDocument()
     // Everyday amounts, so the cards keep most of their limits as a careful person's do.
     QList<model::CreditLine> lines = d.creditLines;
     for (model::CreditLine& line : lines)
-        for (qsizetype i = 0; i < line.transactions.size(); ++i) {
-            model::Transaction& t = line.transactions.edit(i);
-            t.amount = std::round(t.amount * 0.04 / 100) * 100;
-        }
+        line.transactions.editEach([](const model::Transaction&) { return true; },
+                                   [](model::Transaction& t) { t.amount = std::round(t.amount * 0.04 / 100) * 100; });
     QList<model::SpendingEntry> entries = d.spendingEntries;
     for (model::SpendingEntry& e : entries) e.amount = std::round(e.amount * 0.2 / 100) * 100;
     d.creditLines = lines;

@@ -34,11 +34,11 @@ QString selectedHistoryMonth(const std::optional<QString>& chosen, const QString
 // The transactions of a period in stored order.
 TransactionList periodTransactions(const CreditLine& line, const QString& period);
 // The step targets from the period in force (older, newer); none at either end or for "all".
-struct PeriodSteps {
+struct CardPeriodSteps {
     std::optional<QString> previous;
     std::optional<QString> next;
 };
-PeriodSteps periodSteps(const QString& period, const QStringList& months);
+CardPeriodSteps cardPeriodSteps(const QString& period, const QStringList& months);
 
 // The description shown: a cash wallet's incoming top-up in the current language, else as stored.
 QString displayDescription(const Transaction& transaction, const CreditLine& line);
@@ -69,7 +69,7 @@ qsizetype visibleRowCount(const HistoryGroup& group, const QSet<QString>& expand
 // The history as the inspector lists it, without copying a record: the period's transactions as
 // the line holds them (the line's own list over all time) and, per group in display order, the
 // positions of its rows in the chosen order. Same search, orders and groups as above.
-struct HistoryView {
+struct CardHistoryView {
     struct Group {
         QString id;     // the day, or the category key ("" for none)
         QString title;  // filled by the caller's words
@@ -78,8 +78,8 @@ struct HistoryView {
     TransactionList records;
     QList<Group> groups;
 };
-HistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
-                        HistoryGrouping grouping);
+CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+                            HistoryGrouping grouping);
 
 // The signed total of transactions from the card's side, wrapped in directional isolates: "-"
 // before spending, "+" before money in, none at 0. A card in its own currency sums in that

@@ -1,4 +1,4 @@
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 #include "model/TestDocuments.h"
 
 #include "currency/MoneyText.h"
@@ -60,13 +60,13 @@ TEST(CardHistory, MonthsAndPeriodSteps)
             << d.current;
     EXPECT_EQ(cards::selectedHistoryMonth(QStringLiteral("2025-05"), months, QStringLiteral("2025-04")), "2025-05");  // chosen
 
-    const auto fromMay = cards::periodSteps(QStringLiteral("2025-05"), months);
+    const auto fromMay = cards::cardPeriodSteps(QStringLiteral("2025-05"), months);
     EXPECT_EQ(fromMay.previous, QStringLiteral("2025-03"));
     EXPECT_FALSE(fromMay.next);
-    const auto fromMarch = cards::periodSteps(QStringLiteral("2025-03"), months);
+    const auto fromMarch = cards::cardPeriodSteps(QStringLiteral("2025-03"), months);
     EXPECT_FALSE(fromMarch.previous);
     EXPECT_EQ(fromMarch.next, QStringLiteral("2025-05"));
-    const auto all = cards::periodSteps(cards::kAllTime, months);
+    const auto all = cards::cardPeriodSteps(cards::kAllTime, months);
     EXPECT_FALSE(all.previous || all.next);
 
     EXPECT_EQ(ids(cards::periodTransactions(card, QStringLiteral("2025-03"))), (QStringList{"a", "c"}));
@@ -239,7 +239,7 @@ TEST(CardHistory, TheViewPointsIntoTheLinesOwnRecords)
         at("cash", "2025-02-03", 900),
         at("tea", "2025-03-01", 30, "2025-03-01T09:00:00Z", QStringLiteral("foods_groceries")),
     };
-    card.transactions.edit(0).description = QStringLiteral("Coffee Shop");
+    card.transactions.edit(0, [&](auto& t) { t.description = QStringLiteral("Coffee Shop"); });
     const auto byDay = cards::historyView(card, cards::kAllTime, QString(), HistorySort::dateDesc, HistoryGrouping::byDate);
     EXPECT_TRUE(byDay.records.isSharedWith(card.transactions));
     ASSERT_EQ(byDay.groups.size(), 3);

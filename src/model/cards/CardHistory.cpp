@@ -1,4 +1,4 @@
-#include "model/transactions/CardHistory.h"
+#include "model/cards/CardHistory.h"
 
 #include "locale/BaseCurrency.h"
 #include "model/document/CreditLineOperations.h"
@@ -79,9 +79,9 @@ TransactionList periodTransactions(const CreditLine& line, const QString& period
     return line.transactions.filtered([&](const Transaction& t) { return t.date.startsWith(period); });
 }
 
-PeriodSteps periodSteps(const QString& period, const QStringList& months)
+CardPeriodSteps cardPeriodSteps(const QString& period, const QStringList& months)
 {
-    PeriodSteps steps;
+    CardPeriodSteps steps;
     const qsizetype i = months.indexOf(period);
     if (i < 0) return steps;
     if (i + 1 < months.size()) steps.previous = months[i + 1];
@@ -190,10 +190,10 @@ QList<Transaction> shownHistory(const CreditLine& line, const QString& period, c
     return placed(inPeriod, order);
 }
 
-HistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
-                        HistoryGrouping grouping)
+CardHistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+                            HistoryGrouping grouping)
 {
-    HistoryView view;
+    CardHistoryView view;
     view.records = periodTransactions(line, period);
     const TransactionList& t = view.records;
     std::vector<qsizetype> order;
@@ -207,21 +207,21 @@ HistoryView historyView(const CreditLine& line, const QString& period, const QSt
         auto it = index.find(key);
         if (it == index.end()) {
             it = index.insert(key, view.groups.size());
-            view.groups.append(HistoryView::Group{key, {}, {}});
+            view.groups.append(CardHistoryView::Group{key, {}, {}});
         }
         view.groups[*it].rows.push_back(i);
     }
     if (grouping == HistoryGrouping::byDate) {
         std::stable_sort(view.groups.begin(), view.groups.end(),
-                         [](const HistoryView::Group& a, const HistoryView::Group& b) { return a.id > b.id; });
+                         [](const CardHistoryView::Group& a, const CardHistoryView::Group& b) { return a.id > b.id; });
     } else {
         QHash<QString, double> size;
-        for (const HistoryView::Group& g : view.groups) {
+        for (const CardHistoryView::Group& g : view.groups) {
             double sum = 0;
             for (const qsizetype i : g.rows) sum += t[i].amount;
             size.insert(g.id, std::fabs(sum));
         }
-        std::stable_sort(view.groups.begin(), view.groups.end(), [&](const HistoryView::Group& a, const HistoryView::Group& b) {
+        std::stable_sort(view.groups.begin(), view.groups.end(), [&](const CardHistoryView::Group& a, const CardHistoryView::Group& b) {
             if (a.id.isEmpty() != b.id.isEmpty()) return b.id.isEmpty();
             return size.value(a.id) > size.value(b.id);
         });
