@@ -1,7 +1,8 @@
 # Fails when a layout call in the folders below sizes something with a literal number: margins,
 # spacings, fixed, least and greatest sizes come from the design tokens (ui/DesignTokens.h and
 # ui/tokens/), so that one measure has one name. 0 stays 0, and a factor (2 * a token, a token / 2)
-# is no size. A call is read on the line it starts on. Run by the test suite.
+# is no size. A call is read on the line it starts on. Text sizes too: the size a `kitFont` call
+# is given comes from the type scale or a token named for its role. Run by the test suite.
 #
 #   cmake -DSRC_DIR=<src> [-DFOLDERS=<folder;...>] -P CheckLayoutSizes.cmake
 
@@ -32,6 +33,7 @@ set(allowed
 set(calls "setContentsMargins|setSpacing|addSpacing|setHorizontalSpacing|setVerticalSpacing|setFixedHeight|setFixedWidth|setFixedSize|setMinimumHeight|setMinimumWidth|setMinimumSize|setMaximumHeight|setMaximumWidth|setMaximumSize")
 
 set(found "")
+set(fonts "")
 foreach(folder IN LISTS FOLDERS)
   file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} "${SRC_DIR}/${folder}/*.cpp" "${SRC_DIR}/${folder}/*.h")
   list(SORT sources)
@@ -63,9 +65,42 @@ foreach(folder IN LISTS FOLDERS)
       endif()
       string(APPEND found "  ${source}: ${shown}\n")
     endforeach()
+
+    # The first argument of each kitFont call on a line (one level of parentheses inside it), read
+    # the same way: names and factors are no literal sizes.
+    file(STRINGS ${SRC_DIR}/${source} lines REGEX "kitFont\\(")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "//.*" "" code "${line}")
+      set(literal FALSE)
+      while(code MATCHES "(^|[^A-Za-z_0-9])kitFont\\((.*)")
+        set(code "${CMAKE_MATCH_2}")
+        string(REGEX MATCH "^([^,()]|\\([^()]*\\))*" size "${code}")
+        string(REGEX REPLACE "[A-Za-z_][A-Za-z_0-9]*" "x" rest "${size}")
+        string(REGEX REPLACE "[0-9.]+ *\\*|[*/] *[0-9.]+" "x" rest "${rest}")
+        # A count compared to choose between sizes (length <= 2 ? a : b) is no size either.
+        string(REGEX REPLACE "[<>=!]=? *[0-9.]+" "x" rest "${rest}")
+        if(rest MATCHES "[1-9]")
+          set(literal TRUE)
+        endif()
+      endwhile()
+      if(literal)
+        string(STRIP "${line}" shown)
+        string(APPEND fonts "  ${source}: ${shown}\n")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 
+set(failures "")
 if(NOT found STREQUAL "")
-  message(FATAL_ERROR "A layout call takes a literal size (name it in the design tokens):\n${found}")
+  string(APPEND failures "A layout call takes a literal size (name it in the design tokens):\n${found}")
+endif()
+if(NOT fonts STREQUAL "")
+  if(NOT failures STREQUAL "")
+    string(APPEND failures "\n")
+  endif()
+  string(APPEND failures "A text takes a literal size (use the type scale or name it in the design tokens):\n${fonts}")
+endif()
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
 endif()

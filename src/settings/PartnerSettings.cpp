@@ -579,7 +579,7 @@ QWidget* PartnerSettings::joinContent()
     field->setAlignment(Qt::AlignCenter);
     field->setFixedSize(T::settings::joinFieldWidth, T::settings::joinFieldHeight);
     field->setFrame(false);
-    QFont mono = ui::kitFont(18, FontWeight::semibold);
+    QFont mono = ui::kitFont(T::settings::joinCodeSize, FontWeight::semibold);
     mono.setFamily(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     field->setFont(mono);

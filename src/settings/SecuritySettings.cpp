@@ -47,7 +47,7 @@ protected:
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF symbol(rtl ? width() - 16 - 24 : 16, (height() - 24) / 2.0, 24, 24);
         ui::paintSymbol(painter, symbol, m_systemImage, ui::scaledSize(15), FontWeight::medium, ink);
-        painter.setFont(ui::kitFont(14.5));
+        painter.setFont(ui::kitFont(T::typeSize::body));
         painter.setPen(ink);
         const QRectF textBox = rtl ? QRectF(16, 0, width() - 16 - 52, height()) : QRectF(52, 0, width() - 52 - 16, height());
         ui::paint::drawTextAsWritten(painter, textBox, int(Qt::AlignVCenter | Qt::AlignLeading), text());

@@ -2,6 +2,7 @@
 
 #include "locale/LanguageStore.h"
 #include "locale/TextSizeStore.h"
+#include "ui/DesignTokens.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetricsF>
@@ -93,7 +94,7 @@ QFont kitMonospacedFont(double designSize, FontWeight weight)
     return font;
 }
 
-QFont defaultWindowFont() { return kitFont(14.5); }
+QFont defaultWindowFont() { return kitFont(DesignTokens::typeSize::body); }
 
 double pixelSize(const QFont& font) { return font.pointSizeF() / pointsPerPixel(); }
 

@@ -78,7 +78,7 @@ protected:
         painter.setBrush(ctx.color(T::inkPrimary()));
         painter.drawEllipse(QRectF(rect()));
         painter.setPen(ctx.color(T::pageBackground()));
-        painter.setFont(ui::kitFont(13, ui::FontWeight::bold));
+        painter.setFont(ui::kitFont(T::widgetExport::stepNumberSize, ui::FontWeight::bold));
         painter.drawText(QRectF(rect()), Qt::AlignCenter, QString::number(m_number));
     }
 

@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintAdminCardSurface(painter, *this, 18);
+        paintAdminCardSurface(painter, *this, T::admin::cardRadius);
     }
 };
 

@@ -88,7 +88,7 @@ void AdminLinkButton::setTitle(const QString& title)
 QSize AdminLinkButton::sizeHint() const
 {
     const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
-    return {ui::ceilInt(rowWidth(QStringLiteral("chevron.right"), 10, 3, m_title, font)),
+    return {ui::ceilInt(rowWidth(QStringLiteral("chevron.right"), T::admin::linkChevronSize, T::admin::linkChevronGap, m_title, font)),
             ui::ceilInt(ui::paint::lineHeight(font) + 4)};
 }
 
@@ -96,10 +96,10 @@ void AdminLinkButton::paintButton(QPainter& painter, const ui::PaintContext& ctx
 {
     const QRectF r(rect());
     const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
-    const double x = paintSymbolAndTitle(painter, r, 0, {}, 0, 0, m_title, font, ctx.accentFill(), ctx) + 3;
-    const double box = ui::symbolBoxSize(ui::scaledSize(10));
+    const double x = paintSymbolAndTitle(painter, r, 0, {}, 0, 0, m_title, font, ctx.accentFill(), ctx) + T::admin::linkChevronGap;
+    const double box = ui::symbolBoxSize(ui::scaledSize(T::admin::linkChevronSize));
     ui::paintSymbolForDirection(painter, QRectF(r.left() + x, r.top(), box, r.height()), QStringLiteral("chevron.right"),
-                                ui::scaledSize(10), FontWeight::bold, ctx.accentFill(), ctx.direction);
+                                ui::scaledSize(T::admin::linkChevronSize), FontWeight::bold, ctx.accentFill(), ctx.direction);
 }
 
 // ---- chip
@@ -155,7 +155,7 @@ void AdminChipIconButton::paintButton(QPainter& painter, const ui::PaintContext&
     painter.setPen(Qt::NoPen);
     painter.setBrush(ctx.color(T::controlFill()));
     painter.drawEllipse(r);
-    ui::paintSymbolForDirection(painter, r, m_systemImage, ui::scaledSize(11), FontWeight::bold,
+    ui::paintSymbolForDirection(painter, r, m_systemImage, ui::scaledSize(T::admin::iconButtonSymbolSize), FontWeight::bold,
                                 ctx.color(T::inkPrimary()), ctx.direction);
 }
 
@@ -181,7 +181,8 @@ void AdminToolbarButton::paintButton(QPainter& painter, const ui::PaintContext& 
     ui::paint::strokeInside(painter, r, r.height() / 2, ctx.color(T::glassEdge()), 1);
     // Only the content dims; the glass stays.
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
-    paintSymbolAndTitle(painter, r, 13, m_systemImage, 12.5, 6, m_title, ui::kitFont(14.5, FontWeight::semibold),
+    paintSymbolAndTitle(painter, r, T::admin::glassButtonPadding, m_systemImage, T::admin::glassButtonSymbolSize, T::glassButton::symbolSpacing,
+                        m_title, ui::kitFont(T::admin::glassButtonTextSize, FontWeight::semibold),
                         ctx.color(T::inkPrimary()), ctx);
 }
 

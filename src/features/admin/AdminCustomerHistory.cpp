@@ -73,8 +73,8 @@ struct HistoryRowMetrics {
 };
 HistoryRowMetrics historyRowMetrics(AdminCustomerHistory::Form form)
 {
-    if (form == AdminCustomerHistory::Form::compact) return {{24, 26}, 19, 10, T::typeSize::callout, 11.5, 28, 8, 10, 8};
-    return {{30, 30}, 22, 14, T::typeSize::body, 14.5, 32, 12, 12, 10};
+    const T::admin::HistoryRow& m = form == AdminCustomerHistory::Form::compact ? T::admin::historyRowCompact : T::admin::historyRowRegular;
+    return {{m.iconWidth, m.iconHeight}, m.symbolSize, m.gap, m.titleSize, m.lineInset, m.lineTop, m.textsGap, m.textsBottom, m.rowBottom};
 }
 
 constexpr double kChevronWidth = T::admin::historyChevronWidth;
@@ -138,7 +138,7 @@ AdminHistoryRowGeometry historyRowGeometry(const AdminHistoryEvent& e, const His
 {
     AdminHistoryRowGeometry g;
     const double left = m.icon.width() + m.gap;
-    g.chevron = QRectF(width - kChevronWidth, 3, kChevronWidth, 14);
+    g.chevron = QRectF(width - kChevronWidth, T::admin::historyChevronTop, kChevronWidth, T::admin::historyChevronHeight);
     const double room = std::max(0.0, g.chevron.left() - m.textsGap - left);
     const QString amount = historyAmountText(e);
     const QFont amountFont = historyAmountFont();
@@ -205,21 +205,24 @@ public:
         if (!last) {
             p->setPen(QPen(ui::withOpacity(tertiary, 0.3), 1));
             const double x = r.left() + m.lineInset;
-            p->drawLine(QPointF(x, r.top() + m.lineTop), QPointF(x, r.bottom() + 5));
+            p->drawLine(QPointF(x, r.top() + m.lineTop), QPointF(x, r.bottom() + T::admin::historyLineOverlap));
         }
         // The kind's symbol; a recovered payment carries a check.
         const QRectF icon(r.topLeft(), m.icon);
         ui::paintSymbol(*p, icon, kind.symbol, m.symbolSize, FontWeight::regular, color);
         if (kind.checkBadge) {
-            const QPointF c = icon.center() + QPointF(11, 8);
-            const QRectF badge(c.x() - 6, c.y() - 6, 12, 12);
+            const QPointF c = icon.center() + QPointF(T::admin::historyBadgeOffsetX, T::admin::historyBadgeOffsetY);
+            const QRectF badge(c.x() - T::admin::historyBadgeSide / 2, c.y() - T::admin::historyBadgeSide / 2, T::admin::historyBadgeSide,
+                               T::admin::historyBadgeSide);
             p->setPen(Qt::NoPen);
             p->setBrush(ctx.color(T::cardSurface()));
             p->drawEllipse(badge);
-            ui::paintSymbol(*p, badge, QStringLiteral("checkmark.circle.fill"), 10, FontWeight::regular, ctx.color(consoleGreen()));
+            ui::paintSymbol(*p, badge, QStringLiteral("checkmark.circle.fill"), T::admin::historyBadgeSymbolSize, FontWeight::regular,
+                            ctx.color(consoleGreen()));
         }
         // The texts, the amount and a chevron: the row opens the event.
-        ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), 10.5, FontWeight::semibold, tertiary);
+        ui::paintSymbol(*p, g.chevron.translated(at), QStringLiteral("chevron.right"), T::admin::historyChevronSymbolSize, FontWeight::semibold,
+                        tertiary);
         p->setPen(ctx.color(T::inkPrimary()));
         historyTitleLayout(e, ui::kitFont(m.titleSize, FontWeight::regular), g.title.width(), p->layoutDirection())
             ->draw(p, g.title.translated(at).topLeft());
@@ -231,7 +234,7 @@ public:
         ui::paint::drawTextAsWritten(*p, g.subtitle.translated(at), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, historySubtitle(e));
         if (g.divider >= 0) {
             const double y = r.top() + g.divider + 0.5;
-            p->setPen(QPen(ctx.color(T::divider()), 1));
+            p->setPen(QPen(ctx.color(T::divider()), T::dividerLine::thickness));
             p->drawLine(QPointF(g.title.left() + r.left(), y), QPointF(r.right(), y));
         }
         p->restore();
@@ -290,8 +293,8 @@ protected:
         const QColor color = historyKindColor(m_kind.color, ctx);
         p.setPen(Qt::NoPen);
         p.setBrush(ui::withOpacity(color, 0.15));
-        p.drawRoundedRect(QRectF(rect()), 15, 15);
-        ui::paintSymbol(p, QRectF(rect()), m_kind.symbol, 22, FontWeight::semibold, color);
+        p.drawRoundedRect(QRectF(rect()), T::admin::kindTileRadius, T::admin::kindTileRadius);
+        ui::paintSymbol(p, QRectF(rect()), m_kind.symbol, T::admin::kindTileSymbolSize, FontWeight::semibold, color);
     }
 
 private:

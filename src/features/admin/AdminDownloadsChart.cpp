@@ -252,11 +252,11 @@ QList<AdminDownloadsTable::RowCount> AdminDownloadsTable::rowCounts(int row) con
     const QFont font = ui::kitFont(T::typeSize::callout);
     const QFontMetricsF metrics(font);
     const QRectF r(rowRect(row));
-    const QRectF inner = r.adjusted(12, 0, -12, -1);
+    const QRectF inner = r.adjusted(T::admin::downloadsRowInset, 0, -T::admin::downloadsRowInset, -T::dividerLine::thickness);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The counts stand from the trailing end in the apps' order and keep 8 points from the date:
     // the first that no longer fits whole is cut, and those before it are left out.
-    double room = inner.width() - ui::paint::textWidth(font, texts.front()) - 8;
+    double room = inner.width() - ui::paint::textWidth(font, texts.front()) - T::admin::downloadsDateGap;
     double end = rtl ? inner.left() : inner.right();
     QList<RowCount> counts;
     for (qsizetype a = m_scope->apps.size() - 1; a >= 0 && room > 0; --a) {
@@ -269,8 +269,8 @@ QList<AdminDownloadsTable::RowCount> AdminDownloadsTable::rowCounts(int row) con
         }
         const QRectF box = rtl ? QRectF(end, r.top(), w, r.height() - 1) : QRectF(end - w, r.top(), w, r.height() - 1);
         counts.prepend({int(a), text, box});
-        end += rtl ? w + 14 : -(w + 14);
-        room -= w + 14;
+        end += rtl ? w + T::admin::downloadsCountGap : -(w + T::admin::downloadsCountGap);
+        room -= w + T::admin::downloadsCountGap;
     }
     return counts;
 }
@@ -293,12 +293,12 @@ void AdminDownloadsTable::paintEvent(QPaintEvent* event)
         const QRectF r(rowRect(row));
         if (pinned == row) painter.fillRect(r, ui::withOpacity(ctx.accentFill(), 0.18));
         const QStringList texts = rowTexts(row);
-        const QRectF inner = r.adjusted(12, 0, -12, -1);
+        const QRectF inner = r.adjusted(T::admin::downloadsRowInset, 0, -T::admin::downloadsRowInset, -T::dividerLine::thickness);
         ui::paint::drawTextLine(painter, inner, texts.front(), font, ctx.color(T::inkPrimary()), Qt::AlignVCenter | Qt::AlignLeading);
         for (const RowCount& count : rowCounts(row))
             ui::paint::drawTextLine(painter, count.box, count.text, font,
                                     ctx.color(appColor(*m_scope, m_scope->apps[count.app].appleId)), Qt::AlignCenter);
-        painter.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), ctx.color(T::divider()));
+        painter.fillRect(QRectF(r.left(), r.bottom(), r.width(), T::dividerLine::thickness), ctx.color(T::divider()));
     }
 }
 

@@ -104,7 +104,8 @@ QRectF AdminCountryTileMap::tileRect(const QString& code) const
     const auto it = adminCountryPositions().constFind(code);
     if (it == adminCountryPositions().cend()) return {};
     const QSizeF cell = cellSize();
-    return QRectF(12 + (it->x() - 1) * (cell.width() + 3), 12 + (it->y() - 1) * (cell.height() + 3), cell.width(), cell.height());
+    return QRectF(T::admin::mapPadding + (it->x() - 1) * (cell.width() + T::admin::mapTileGap),
+                  T::admin::mapPadding + (it->y() - 1) * (cell.height() + T::admin::mapTileGap), cell.width(), cell.height());
 }
 
 std::optional<QString> AdminCountryTileMap::codeAt(QPointF point) const
@@ -119,7 +120,7 @@ void AdminCountryTileMap::setHovered(std::optional<QString> code)
     if (code == m_hovered) return;
     QRegion dirty;
     for (const auto& c : {m_hovered, code})
-        if (c) dirty += tileRect(*c).adjusted(-2, -2, 2, 2).toAlignedRect();
+        if (c) dirty += tileRect(*c).adjusted(-T::admin::mapHoverMargin, -T::admin::mapHoverMargin, T::admin::mapHoverMargin, T::admin::mapHoverMargin).toAlignedRect();
     m_hovered = std::move(code);
     m_lastRepaint = dirty;
     update(dirty);
@@ -147,7 +148,7 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const bool dark = ctx.scheme == ui::Scheme::dark;
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 16), QColor(dark ? 0x121211 : 0xF4F4F6));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::mapRadius), QColor(dark ? 0x121211 : 0xF4F4F6));
     QColor empty(118, 118, 128);
     empty.setAlphaF(dark ? 0.26 : 0.12);
     const QColor tint = ctx.color(m_tint);
@@ -162,9 +163,10 @@ void AdminCountryTileMap::paintEvent(QPaintEvent* event)
         const QColor ink = !opacity ? ctx.color(T::inkSecondary()) : adminCountryTextIsWhite(opacity) ? QColor(Qt::white) : ctx.color(T::inkPrimary());
         ui::paint::drawTextLine(painter, r, code, font, ink, Qt::AlignCenter);
         if (m_hovered == code) {
-            painter.setPen(QPen(ctx.color(T::inkPrimary()), 1.5));
+            painter.setPen(QPen(ctx.color(T::inkPrimary()), T::admin::mapHoverStroke));
             painter.setBrush(Qt::NoBrush);
-            painter.drawPath(ui::paint::continuousRect(r.adjusted(0.75, 0.75, -0.75, -0.75), 5));
+            const double half = T::admin::mapHoverStroke / 2;
+            painter.drawPath(ui::paint::continuousRect(r.adjusted(half, half, -half, -half), T::admin::mapTileRadius));
         }
     }
 }
@@ -391,7 +393,7 @@ public:
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        const QRectF r = QRectF(rect()).adjusted(4, 0, -4, 0);
+        const QRectF r = QRectF(rect()).adjusted(T::admin::countryRowSideInset, 0, -T::admin::countryRowSideInset, 0);
         const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
         ui::paint::drawTextLine(painter, r, m_title, font, ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
         if (!m_hidden.isEmpty())
@@ -512,27 +514,27 @@ void AdminCountryRows::paintEvent(QPaintEvent* event)
     const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / kCountryRow);
     for (int i = first; i <= last; ++i) {
         const AdminCountryListRow& row = m_rows[i];
-        const QRectF r = QRectF(rowRect(i)).adjusted(4, 8, -4, -8);
-        if (i > 0) painter.fillRect(QRectF(0, rowRect(i).top(), width(), 1), ctx.color(T::divider()));
-        const QRectF line(r.left(), r.top(), r.width(), r.height() - 10);
+        const QRectF r = QRectF(rowRect(i)).adjusted(T::admin::countryRowSideInset, T::spacing::m, -T::admin::countryRowSideInset, -T::spacing::m);
+        if (i > 0) painter.fillRect(QRectF(0, rowRect(i).top(), width(), T::dividerLine::thickness), ctx.color(T::divider()));
+        const QRectF line(r.left(), r.top(), r.width(), r.height() - T::admin::countryBarGap - T::admin::countryBarHeight);
         // From the leading edge: position, flag, name; from the trailing edge: share, then downloads.
-        const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + 8; return box; };
-        const auto trail = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.left() + x, line.top(), w, line.height()) : QRectF(line.right() - x - w, line.top(), w, line.height()); x += w + 8; return box; };
+        const auto lead = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.right() - x - w, line.top(), w, line.height()) : QRectF(line.left() + x, line.top(), w, line.height()); x += w + T::admin::countryColumnGap; return box; };
+        const auto trail = [&](double& x, double w) { const QRectF box = rtl ? QRectF(line.left() + x, line.top(), w, line.height()) : QRectF(line.right() - x - w, line.top(), w, line.height()); x += w + T::admin::countryColumnGap; return box; };
         double start = 0, end = 0;
-        if (m_ranked) ui::paint::drawTextLine(painter, lead(start, 22), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
+        if (m_ranked) ui::paint::drawTextLine(painter, lead(start, T::admin::countryPositionWidth), QString::number(row.position), position, secondary, Qt::AlignLeading | Qt::AlignVCenter);
         if (!row.country.flag.isEmpty()) {
             const QString f = growthCountryTitle(row.country.flag, {}).trimmed();
             ui::paint::drawTextLine(painter, lead(start, ui::paint::textWidth(flag, f)), f, flag, primary, Qt::AlignCenter);
         }
-        ui::paint::drawTextLine(painter, trail(end, m_ranked ? 50 : 48), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, trail(end, m_ranked ? T::admin::countryRankedShareWidth : T::admin::countryShareWidth), adminPercentOneDecimal(row.country.fraction), share, secondary, Qt::AlignTrailing | Qt::AlignVCenter);
         const QString total = growthGrouped(row.country.total);
         ui::paint::drawTextLine(painter, trail(end, ui::paint::textWidth(name, total)), total, name, primary, Qt::AlignTrailing | Qt::AlignVCenter);
-        const double nameWidth = std::max(0.0, line.width() - start - end - 6);
+        const double nameWidth = std::max(0.0, line.width() - start - end - T::admin::countryNameGap);
         const QString shown = QFontMetricsF(name).elidedText(row.country.name, Qt::ElideRight, nameWidth);
         ui::paint::drawTextLine(painter, lead(start, nameWidth), shown, name, primary, Qt::AlignLeading | Qt::AlignVCenter);
-        const double indent = m_ranked ? 30 : 0;  // under the name, past the position
-        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - 5, r.width() - indent, 5)
-                               : QRectF(r.left() + indent, r.bottom() - 5, r.width() - indent, 5);
+        const double indent = m_ranked ? T::admin::countryPositionWidth + T::admin::countryColumnGap : 0;  // under the name, past the position
+        const QRectF bar = rtl ? QRectF(r.left(), r.bottom() - T::admin::countryBarHeight, r.width() - indent, T::admin::countryBarHeight)
+                               : QRectF(r.left() + indent, r.bottom() - T::admin::countryBarHeight, r.width() - indent, T::admin::countryBarHeight);
         paintStackedBar(painter, bar, row.parts, ctx);
     }
 }

@@ -218,7 +218,7 @@ protected:
         gradient.setColorAt(0, ui::withOpacity(tint, 0.3));
         gradient.setColorAt(1, ui::withOpacity(tint, 0.02));
         painter.fillPath(fill, gradient);
-        QPen pen(tint, 1.5);
+        QPen pen(tint, T::admin::sparklineStroke);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         pen.setMiterLimit(10);
@@ -384,17 +384,18 @@ void GrowthBars::paintEvent(QPaintEvent*)
         const GrowthBarRow& row = m_rows[i];
         const QRectF r(0, double(i) * kRowHeight, width(), kRowHeight);
         const double vw = ui::paint::textWidth(valueFont, row.value) + 2;
-        ui::paint::drawTextLine(painter, QRectF(r.right() - vw, r.top(), vw, 20), row.value, valueFont, ctx.color(T::inkPrimary()),
+        ui::paint::drawTextLine(painter, QRectF(r.right() - vw, r.top(), vw, T::admin::growthBarLabelHeight), row.value, valueFont, ctx.color(T::inkPrimary()),
                                 Qt::AlignTrailing | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, QRectF(r.left(), r.top(), std::max(0.0, r.width() - vw - 8), 20), row.label, labelFont,
+        ui::paint::drawTextLine(painter, QRectF(r.left(), r.top(), std::max(0.0, r.width() - vw - T::admin::growthBarLabelGap), T::admin::growthBarLabelHeight), row.label, labelFont,
                                 ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
-        const QRectF track(r.left(), r.top() + 23, r.width(), 6);
+        const QRectF track(r.left(), r.top() + T::admin::growthBarTrackTop, r.width(), T::admin::growthBarThickness);
         QColor back = ctx.color(T::inkSecondary());
         back.setAlphaF(0.14);
         ui::paint::fillPath(painter, ui::paint::continuousRect(track, T::admin::growthBarRadius), back);
         const double f = std::clamp(row.fraction, 0.0, 1.0);
         if (f > 0)
-            ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(track.left(), track.top(), std::max(6.0, track.width() * f), 6), 3),
+            ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(track.left(), track.top(), std::max(T::admin::growthBarThickness, track.width() * f), T::admin::growthBarThickness),
+                                                          T::admin::growthBarRadius),
                                 ctx.color(row.color));
     }
 }

@@ -186,7 +186,7 @@ void AdminLegendChip::setTitle(const QString& title)
 QSize AdminLegendChip::sizeHint() const
 {
     const double title = ui::paint::textWidth(ui::kitFont(T::typeSize::subheadline, FontWeight::medium), m_title);
-    return {ui::ceilInt(2 * kChipPadding + std::max(kMarkerSize, ui::scaledSize(11)) + kMarkerGap + title), int(kChipHeight)};
+    return {ui::ceilInt(2 * kChipPadding + std::max(kMarkerSize, ui::scaledSize(T::admin::legendCheckSize)) + kMarkerGap + title), int(kChipHeight)};
 }
 
 namespace {
@@ -196,7 +196,7 @@ AdminChipFace legendFace(const QString& title, const ui::PaintContext* ctx)
 {
     QColor grey(118, 118, 128);
     grey.setAlphaF(ctx && ctx->scheme == ui::Scheme::dark ? 0.26 : 0.12);
-    return {grey, kChipPadding, std::max(kMarkerSize, ui::scaledSize(11)), kMarkerGap, title, ui::kitFont(T::typeSize::subheadline, FontWeight::medium),
+    return {grey, kChipPadding, std::max(kMarkerSize, ui::scaledSize(T::admin::legendCheckSize)), kMarkerGap, title, ui::kitFont(T::typeSize::subheadline, FontWeight::medium),
             ctx ? ctx->color(T::inkPrimary()) : QColor()};
 }
 
@@ -205,7 +205,7 @@ AdminChipFace legendFace(const QString& title, const ui::PaintContext* ctx)
 QRectF AdminLegendChip::markerRect() const
 {
     // At the leading edge of the mark's box, centred across the chip.
-    const double size = m_pinned ? std::max(kMarkerSize, ui::scaledSize(11)) : kMarkerSize;
+    const double size = m_pinned ? std::max(kMarkerSize, ui::scaledSize(T::admin::legendCheckSize)) : kMarkerSize;
     const QRectF box = adminChipMarkBox(QRectF(rect()), legendFace(m_title, nullptr), layoutDirection());
     const double x = layoutDirection() == Qt::RightToLeft ? box.right() - size : box.left();
     return QRectF(x, (height() - size) / 2, size, size);
@@ -219,12 +219,14 @@ void AdminLegendChip::paintButton(QPainter& painter, const ui::PaintContext& ctx
     paintAdminChip(painter, QRectF(rect()), legendFace(m_title, &ctx), ctx, [&](const QRectF&) {
         const QRectF marker = markerRect();
         if (m_pinned) {
-            ui::paintSymbol(painter, marker, QStringLiteral("checkmark.circle.fill"), ui::scaledSize(11), FontWeight::bold, color);
+            ui::paintSymbol(painter, marker, QStringLiteral("checkmark.circle.fill"), ui::scaledSize(T::admin::legendCheckSize), FontWeight::bold,
+                            color);
         } else {
             // A ring drawn inside the dot's edge, filled while the series is on.
-            painter.setPen(QPen(color, 1.5));
+            painter.setPen(QPen(color, T::admin::legendRingStroke));
             painter.setBrush(m_on ? QBrush(color) : QBrush(Qt::NoBrush));
-            painter.drawEllipse(marker.adjusted(0.75, 0.75, -0.75, -0.75));
+            constexpr double half = T::admin::legendRingStroke / 2;
+            painter.drawEllipse(marker.adjusted(half, half, -half, -half));
         }
     });
 }

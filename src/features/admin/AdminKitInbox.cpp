@@ -35,6 +35,8 @@ constexpr double kMetaSize = T::typeSize::footnote;
 constexpr double kLineGap = T::admin::inboxLineGap;
 constexpr double kGap = T::admin::inboxGap;
 constexpr double kCardRadius = T::admin::inboxCardRadius;
+// A figure card's title beside its symbol tile, and its figure under both.
+constexpr double kStatTitleIndent = T::admin::statTileSide + T::admin::statTileGap;
 
 // The lines `text` wraps into at `width`, at most `maxLines` (0: all); a cut last line ends in "…".
 QStringList wrappedLines(const QFont& font, const QString& text, double width, int maxLines)
@@ -408,7 +410,10 @@ void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& 
     const bool rtl = ctx.rightToLeft();
     // The selected row: the accent at 18 % behind it, in corners of 14.
     if (highlighted)
-        ui::paint::fillPath(painter, ui::paint::continuousRect(rect.adjusted(4, 2, -4, -2), 14),
+        ui::paint::fillPath(painter,
+                            ui::paint::continuousRect(rect.adjusted(T::admin::inboxHighlightInset, T::admin::inboxHighlightTopInset,
+                                                                    -T::admin::inboxHighlightInset, -T::admin::inboxHighlightTopInset),
+                                                      T::admin::inboxHighlightRadius),
                             ui::withOpacity(ctx.accentFill(), 0.18));
     const QRectF inner = rect.adjusted(kSideMargin, kVerticalMargin, -kSideMargin, -kVerticalMargin);
     const double textWidth = std::max(40.0, m_layout.width - 2 * kSideMargin - kTileSize - kGap);
@@ -417,12 +422,12 @@ void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& 
         // The divider starts where the text column starts and stops short by the side margin.
         const double from = rtl ? rect.left() + kSideMargin : textLeft;
         const double to = rtl ? inner.right() - kTileSize - kGap : rect.right() - kSideMargin;
-        painter.fillRect(QRectF(from, rect.top(), to - from, 1), ctx.color(T::divider()));
+        painter.fillRect(QRectF(from, rect.top(), to - from, T::dividerLine::thickness), ctx.color(T::divider()));
     }
     const QColor tint = row.tint ? row.tint(ctx) : ctx.accentFill();
     const QRectF tile(rtl ? inner.right() - kTileSize : inner.left(), rect.center().y() - kTileSize / 2, kTileSize,
                       kTileSize);
-    ui::IconTile::paintTile(painter, tile, row.symbol, tint, 9, ctx.direction);
+    ui::IconTile::paintTile(painter, tile, row.symbol, tint, T::admin::inboxTileRadius, ctx.direction);
 
     // The lines laid out when the row was measured.
     const QStringList noLines;
@@ -458,19 +463,20 @@ void AdminInboxList::paintRow(QPainter& painter, qsizetype index, const QRectF& 
         }
     } else {
         const double room = std::max(0.0, textWidth - trailingWidth - (trailingWidth > 0 ? 8 : 0));
-        const double dotRoom = row.unread ? 14 : 0;
+        const double dotRoom = row.unread ? T::admin::inboxDotRoom : 0;
         const double subtitleWidth = row.subtitle.isEmpty() ? 0 : std::min(room / 3, ui::paint::textWidth(mf, row.subtitle) + 1);
         const double titleWidth = std::min(ui::paint::textWidth(tf, row.title) + 1,
                                            std::max(0.0, room - dotRoom - (subtitleWidth > 0 ? subtitleWidth + 6 : 0)));
         const double titleX = rtl ? textLeft + textWidth - titleWidth : textLeft;
         ui::paint::drawTextLine(painter, QRectF(titleX, y, titleWidth, lh), row.title, tf, ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        double after = titleWidth + 5;
+        double after = titleWidth + T::admin::inboxDotGap;
         if (row.unread) {
-            const double cx = rtl ? titleX - 5 - 3.5 : titleX + titleWidth + 5 + 3.5;
+            constexpr double gap = T::admin::inboxDotGap, radius = T::admin::inboxDotRadius;
+            const double cx = rtl ? titleX - gap - radius : titleX + titleWidth + gap + radius;
             painter.setPen(Qt::NoPen);
             painter.setBrush(ctx.accentFill());
-            painter.drawEllipse(QPointF(cx, y + lh * 0.35), 3.5, 3.5);
+            painter.drawEllipse(QPointF(cx, y + lh * 0.35), radius, radius);
             after += dotRoom;
         }
         if (subtitleWidth > 0) {
@@ -642,8 +648,8 @@ void AdminStatCard::setFigure(const QString& value, const QString& caption, std:
 
 QSize AdminStatCard::sizeHint() const
 {
-    const double h = 16 + 26 + 8 + ui::paint::lineHeight(ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold)) + 2 +
-                     ui::paint::lineHeight(ui::kitFont(T::typeSize::footnote)) + 16;
+    const double h = T::admin::statCardPadding + kStatTitleIndent + ui::paint::lineHeight(ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold)) +
+                     T::admin::statCaptionGap + ui::paint::lineHeight(ui::kitFont(T::typeSize::footnote)) + T::admin::statCardPadding;
     return {200, ui::ceilInt(h)};
 }
 
@@ -654,20 +660,22 @@ void AdminStatCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    paintAdminCardSurface(painter, *this, 18);
-    const QRectF r = QRectF(rect()).adjusted(16, 16, -16, -16);
+    paintAdminCardSurface(painter, *this, T::admin::cardRadius);
+    const QRectF r = QRectF(rect()).adjusted(T::admin::statCardPadding, T::admin::statCardPadding, -T::admin::statCardPadding,
+                                             -T::admin::statCardPadding);
     const bool rtl = ctx.rightToLeft();
-    ui::IconTile::paintTile(painter, QRectF(rtl ? r.right() - 26 : r.left(), r.top(), 26, 26), m_systemImage,
-                            ctx.color(m_color), 8, ctx.direction);
+    constexpr double tileSide = T::admin::statTileSide;
+    ui::IconTile::paintTile(painter, QRectF(rtl ? r.right() - tileSide : r.left(), r.top(), tileSide, tileSide), m_systemImage,
+                            ctx.color(m_color), T::admin::statTileRadius, ctx.direction);
     const QFont titleFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
-    ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + 34, r.top(), r.width() - 34, 26), m_title, titleFont,
-                            ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + kStatTitleIndent, r.top(), r.width() - kStatTitleIndent, tileSide), m_title,
+                            titleFont, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
     const QFont valueFont = ui::kitFont(T::admin::figureValueTextSize, FontWeight::bold);
-    double y = r.top() + 26 + 8;
+    double y = r.top() + kStatTitleIndent;
     const double vh = ui::paint::lineHeight(valueFont);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), vh), m_value, valueFont,
                             ctx.color(m_valueColor.value_or(T::inkPrimary())), Qt::AlignLeading | Qt::AlignVCenter, 0.7);
-    y += vh + 2;
+    y += vh + T::admin::statCaptionGap;
     const QFont captionFont = ui::kitFont(T::typeSize::footnote);
     ui::paint::drawTextLine(painter, QRectF(r.left(), y, r.width(), ui::paint::lineHeight(captionFont)), m_caption, captionFont,
                             ctx.color(T::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);

@@ -70,7 +70,7 @@ void AdminInfoCard::clear()
 void AdminInfoCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintAdminCardSurface(painter, *this, 18);
+    paintAdminCardSurface(painter, *this, T::admin::cardRadius);
 }
 
 QWidget* adminFootnote(const QString& text, QWidget* parent)

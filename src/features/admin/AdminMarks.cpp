@@ -209,19 +209,19 @@ void UserAvatar::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(ui::withOpacity(color, 0.16));
     painter.drawEllipse(disc);
-    ui::paint::drawTextLine(painter, disc, initials(), ui::kitFont(std::max(m_size / 3, 11.0), FontWeight::bold), color,
+    ui::paint::drawTextLine(painter, disc, initials(), ui::kitFont(std::max(m_size / 3, T::admin::initialsLeastSize), FontWeight::bold), color,
                             Qt::AlignCenter);
     if (m_online) paintOnlineDot(painter, disc, ctx);
 }
 
 void paintOnlineDot(QPainter& painter, const QRectF& mark, const ui::PaintContext& ctx)
 {
-    const double d = std::max(mark.width() * 0.25, 9.0);
+    const double d = std::max(mark.width() * 0.25, T::admin::onlineDotLeastSide);
     const QRectF dot(mark.right() - d, mark.bottom() - d, d, d);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(ctx.color(consoleOnline()));
-    painter.setPen(QPen(ctx.color(T::cardSurface()), 2));
+    painter.setPen(QPen(ctx.color(T::cardSurface()), T::admin::onlineDotRing));
     painter.drawEllipse(dot);
     painter.restore();
 }
@@ -237,7 +237,8 @@ CodeBadge::CodeBadge(const QString& text, QWidget* parent) : QWidget(parent), m_
 QSize CodeBadge::sizeHint() const
 {
     const QFont font = ui::kitFont(T::typeSize::caption, FontWeight::medium);
-    return {ui::ceilInt(ui::paint::textWidth(font, m_text) + 12), ui::ceilInt(ui::paint::lineHeight(font) + 3)};
+    return {ui::ceilInt(ui::paint::textWidth(font, m_text) + 2 * T::admin::codeBadgePadding),
+            ui::ceilInt(ui::paint::lineHeight(font) + T::admin::codeBadgeExtraHeight)};
 }
 
 void CodeBadge::paintEvent(QPaintEvent*)
@@ -245,8 +246,8 @@ void CodeBadge::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 5), ctx.color(T::controlFill()));
-    ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(6, 0, -6, 0), m_text, ui::kitFont(T::typeSize::caption, FontWeight::medium),
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::codeBadgeRadius), ctx.color(T::controlFill()));
+    ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(T::admin::codeBadgePadding, 0, -T::admin::codeBadgePadding, 0), m_text, ui::kitFont(T::typeSize::caption, FontWeight::medium),
                             ctx.color(consoleMutedInk()), Qt::AlignCenter);
 }
 

@@ -132,7 +132,7 @@ int AdminChartDetailLink::heightForWidth(int width) const { return layout()->hei
 
 void AdminChartDetailLink::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 7), ctx.color(T::hoverFill()));
+    if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::chartLinkHoverRadius), ctx.color(T::hoverFill()));
 }
 
 // ---- sparkline -------------------------------------------------------------------------------------
@@ -171,7 +171,7 @@ void AdminSparkline::paintEvent(QPaintEvent*)
         const double mx = (a.x() + b.x()) / 2;
         path.cubicTo(QPointF(mx, a.y()), QPointF(mx, b.y()), b);
     }
-    QPen pen(ui::PaintContext::current(this).color(m_color), 2);
+    QPen pen(ui::PaintContext::current(this).color(m_color), T::admin::trendLineStroke);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
@@ -284,20 +284,22 @@ void AdminChipMenu::choose(const QString& value)
 QSize AdminChipMenu::sizeHint() const
 {
     const QFont font = ui::kitFont(T::typeSize::subheadline, FontWeight::semibold);
-    const double chevron = ui::symbolBoxSize(ui::scaledSize(9));
-    return {ui::ceilInt(11 + ui::paint::textWidth(font, m_title) + 5 + chevron + 11), 28};
+    const double chevron = ui::symbolBoxSize(ui::scaledSize(T::admin::chipMenuChevron));
+    constexpr double pad = T::admin::chipMenuPadding;
+    return {ui::ceilInt(pad + ui::paint::textWidth(font, m_title) + T::admin::chipMenuGap + chevron + pad), T::admin::chipMenuHeight};
 }
 
 void AdminChipMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r(rect());
     ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::controlFill()));
-    const double chevron = ui::symbolBoxSize(ui::scaledSize(9));
+    const double chevron = ui::symbolBoxSize(ui::scaledSize(T::admin::chipMenuChevron));
     const bool rtl = ctx.rightToLeft();
-    ui::paintSymbol(painter, QRectF(rtl ? r.left() + 11 : r.right() - 11 - chevron, r.top(), chevron, r.height()),
-                    QStringLiteral("chevron.down"), ui::scaledSize(9), FontWeight::semibold, ctx.color(T::inkSecondary()));
-    const double w = std::max(0.0, r.width() - 27 - chevron);
-    ui::paint::drawTextLine(painter, QRectF(rtl ? r.right() - 11 - w : r.left() + 11, r.top(), w, r.height()), m_title,
+    constexpr double pad = T::admin::chipMenuPadding;
+    ui::paintSymbol(painter, QRectF(rtl ? r.left() + pad : r.right() - pad - chevron, r.top(), chevron, r.height()),
+                    QStringLiteral("chevron.down"), ui::scaledSize(T::admin::chipMenuChevron), FontWeight::semibold, ctx.color(T::inkSecondary()));
+    const double w = std::max(0.0, r.width() - (2 * pad + T::admin::chipMenuGap) - chevron);
+    ui::paint::drawTextLine(painter, QRectF(rtl ? r.right() - pad - w : r.left() + pad, r.top(), w, r.height()), m_title,
                             ui::kitFont(T::typeSize::subheadline, FontWeight::semibold), ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
 }
@@ -385,7 +387,7 @@ void AdminFigureCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 14), ui::PaintContext::current(this).color(m_fill));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::figureCellRadius), ui::PaintContext::current(this).color(m_fill));
 }
 
 namespace {

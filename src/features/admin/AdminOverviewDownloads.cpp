@@ -79,7 +79,7 @@ OverviewDownloadsCards::OverviewDownloadsCards(QWidget* parent) : QWidget(parent
     m_countriesCard->setObjectName(QStringLiteral("overview.countriesCard"));
 
     // The chart is the main column, the countries the side one.
-    auto* columns = new ui::Columns(kOverviewColumns, this);
+    auto* columns = new ui::Columns(T::admin::overviewRow, this);
     columns->addWidget(m_chartCard);
     columns->addWidget(m_countriesCard);
 

@@ -2,7 +2,6 @@
 
 #include "model/admin/AdminDownloads.h"
 #include "model/admin/AdminDownloadsScope.h"
-#include "ui/layout/LayoutGeometry.h"
 
 #include <QtWidgets/QWidget>
 
@@ -17,12 +16,6 @@ class AdminCardHeader;
 class AdminCountryRows;
 class AdminDownloadsChart;
 class AdminLinkButton;
-
-// The overview's rows of two cards: the main card and a side card of 0.38 of the row (285 to 390
-// points) 12 apart, as tall as each other; stacked 18 apart once the main card would get
-// narrower than 390.
-inline constexpr ui::geometry::ColumnsParams kOverviewColumns{ui::geometry::ColumnsParams::Side::trailing, 285, 390, 0.38, 390, 12, 18,
-                                                              true};
 
 // The overview's two downloads cards in one row, stacked when the row gets too narrow for both:
 // the per-day chart of the apps in scope (the downloads page's own chart, 220 high) with a link to

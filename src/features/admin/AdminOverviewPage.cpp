@@ -81,22 +81,24 @@ public:
     QSize sizeHint() const override { return {240, 64}; }
 
 protected:
-    double shapeRadius() const override { return 20; }
+    double shapeRadius() const override { return T::surfaceCard::radius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF r(rect());
         ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::surfaceCard::radius), ctx.color(T::cardSurface()));
-        const QRectF inner = r.adjusted(16, 0, -16, 0);
-        ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - 16, 32, 32), m_symbol, ctx.color(m_tint), 9,
-                                ctx.direction);
-        const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
+        const QRectF inner = r.adjusted(T::admin::shortcutPadding, 0, -T::admin::shortcutPadding, 0);
+        constexpr double tile = T::admin::shortcutTileSide;
+        ui::IconTile::paintTile(painter, QRectF(inner.left(), inner.center().y() - tile / 2, tile, tile), m_symbol, ctx.color(m_tint),
+                                T::admin::shortcutTileRadius, ctx.direction);
+        const double chevron = ui::symbolBoxSize(ui::scaledSize(T::admin::settingsChevronSize));
         ui::paintSymbolForDirection(painter, QRectF(inner.right() - chevron, inner.top(), chevron, inner.height()),
-                                    QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
+                                    QStringLiteral("chevron.right"), ui::scaledSize(T::admin::settingsChevronSize), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
-        const QRectF text(inner.left() + 44, inner.center().y() - 19, inner.width() - 44 - chevron - 6, 20);
+        constexpr double indent = T::admin::shortcutTileSide + T::admin::shortcutTileGap, line = T::admin::shortcutLineHeight;
+        const QRectF text(inner.left() + indent, inner.center().y() - T::admin::shortcutTitleRise, inner.width() - indent - chevron - T::admin::shortcutChevronGap, line);
         ui::paint::drawTextLine(painter, text, m_title, ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.color(T::inkPrimary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, text.translated(0, 20), m_value, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
+        ui::paint::drawTextLine(painter, text.translated(0, line), m_value, ui::kitFont(T::typeSize::subheadline), ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
 
@@ -124,7 +126,7 @@ public:
     QSize sizeHint() const override
     {
         const int rows = m_cohorts && !m_cohorts->cohorts.isEmpty() ? int(std::min<qsizetype>(m_cohorts->cohorts.size(), 12)) + 1 : 1;
-        return {600, rows * 26 + 4};
+        return {600, rows * T::admin::cohortRowPitch + T::admin::cohortBottomRoom};
     }
 
 protected:
@@ -139,27 +141,28 @@ protected:
             return;
         }
         const int columns = adminCohortColumnCount(m_cohorts->maxOffset);
-        const double labelWidth = 110, sizeWidth = 60;
-        const double cell = std::max(30.0, (width() - labelWidth - sizeWidth) / columns);
+        const double labelWidth = T::admin::cohortLabelWidth, sizeWidth = T::admin::cohortSizeWidth;
+        const double cell = std::max(T::admin::cohortCellLeastWidth, (width() - labelWidth - sizeWidth) / columns);
+        constexpr double line = T::admin::cohortLineHeight, inset = T::admin::cohortCellInset;
         const QFont head = ui::kitFont(T::typeSize::caption2, FontWeight::semibold), body = ui::kitFont(T::typeSize::caption);
-        ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, 24), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
+        ui::paint::drawTextLine(painter, QRectF(0, 0, labelWidth, line), QStringLiteral("Cohort"), head, ctx.color(T::inkSecondary()),
                                 Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, 24), QStringLiteral("Users"), head,
+        ui::paint::drawTextLine(painter, QRectF(labelWidth, 0, sizeWidth, line), QStringLiteral("Users"), head,
                                 ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
         for (int c = 0; c < columns; ++c)
-            ui::paint::drawTextLine(painter, QRectF(labelWidth + sizeWidth + c * cell, 0, cell, 24), QStringLiteral("M%1").arg(c),
+            ui::paint::drawTextLine(painter, QRectF(labelWidth + sizeWidth + c * cell, 0, cell, line), QStringLiteral("M%1").arg(c),
                                     head, ctx.color(T::inkSecondary()), Qt::AlignCenter);
         const QColor tint = ctx.color(growthPaletteColor(0));
         const auto& rows = m_cohorts->cohorts;
         for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), 12); ++i) {
-            const double y = 26 + double(i) * 26;
-            ui::paint::drawTextLine(painter, QRectF(0, y, labelWidth, 24), rows[i].monthKey, body, ctx.color(T::inkPrimary()),
+            const double y = T::admin::cohortRowPitch + double(i) * T::admin::cohortRowPitch;
+            ui::paint::drawTextLine(painter, QRectF(0, y, labelWidth, line), rows[i].monthKey, body, ctx.color(T::inkPrimary()),
                                     Qt::AlignLeading | Qt::AlignVCenter);
-            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, 24), growthGrouped(rows[i].size), body,
+            ui::paint::drawTextLine(painter, QRectF(labelWidth, y, sizeWidth, line), growthGrouped(rows[i].size), body,
                                     ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
             for (int c = 0; c < columns; ++c) {
                 const auto value = adminCohortCell(rows[i].retention, c);
-                const QRectF box(labelWidth + sizeWidth + c * cell + 1, y + 1, cell - 2, 22);
+                const QRectF box(labelWidth + sizeWidth + c * cell + inset, y + inset, cell - 2 * inset, line - 2 * inset);
                 if (!value) continue;
                 QColor fill = tint;
                 fill.setAlphaF(0.12 + 0.6 * std::clamp(double(*value) / 100.0, 0.0, 1.0));
@@ -262,7 +265,7 @@ AdminOverviewPage::AdminOverviewPage(app::AdminConsoleAccess& console, app::Wind
     addContent(m_revenueHeading);
     // The growth chart beside the subscription mix, stacked when narrow (as the downloads cards are)
     // or when the chart would get narrower than it can be drawn.
-    m_revenueRow = adminCardColumns(kOverviewColumns, m_growthCard, m_mix, this);
+    m_revenueRow = adminCardColumns(T::admin::overviewRow, m_growthCard, m_mix, this);
     addContent(m_revenueRow);
 
     m_operationsHeading = growthHeading(QStringLiteral("Pennrook operations"), {}, this);

@@ -58,9 +58,9 @@ public:
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 8), ctx.color(T::hoverFill()));
+        if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::hoverRadius), ctx.color(T::hoverFill()));
     }
-    double shapeRadius() const override { return 8; }
+    double shapeRadius() const override { return T::admin::hoverRadius; }
 };
 
 // The info symbol on a 24-point square.
@@ -71,7 +71,7 @@ public:
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("info.circle"), ui::scaledSize(14), FontWeight::regular,
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("info.circle"), ui::scaledSize(T::admin::infoSymbolSize), FontWeight::regular,
                         ctx.color(T::inkTertiary()));
     }
 };
@@ -347,8 +347,8 @@ void AdminPendingBanner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QPainterPath shape = ui::paint::continuousRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20);
-    painter.setPen(QPen(ctx.color(T::divider()), 1));
+    const QPainterPath shape = ui::paint::continuousRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), T::surfaceCard::radius);
+    painter.setPen(QPen(ctx.color(T::divider()), T::dividerLine::thickness));
     painter.drawPath(shape);
 }
 

@@ -53,12 +53,6 @@ QWidget* spinning(int height, const QString& name, QWidget* parent)
     return frame;
 }
 
-using Side = ui::geometry::ColumnsParams::Side;
-// The page's rows of two cards: a main column and a side column that stack when narrow.
-constexpr ui::geometry::ColumnsParams kFunnelRow{Side::trailing, 300, 440, 0.38, 420, 12, 18, true};
-constexpr ui::geometry::ColumnsParams kCohortRow{Side::trailing, 285, 380, 0.38, 480, 12, 18, true};
-constexpr ui::geometry::ColumnsParams kPlanRow{Side::trailing, 320, 640, 0.5, 320, 12, 18, true};
-constexpr ui::geometry::ColumnsParams kDownloadsRow{Side::trailing, 300, 420, 0.38, 420, 12, 18, true};
 
 }  // namespace
 
@@ -142,7 +136,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
                                          QStringLiteral("retention.noInsights")));
     addRetentionInsightRows(found, insights->body(), insights);
     insights->body()->addStretch(1);
-    column->addWidget(adminCardColumns(kFunnelRow, funnel, insights, m_content));
+    column->addWidget(adminCardColumns(T::admin::funnelRow, funnel, insights, m_content));
 
     auto* activity = new AdminRetentionActivityChart(m_content);
     activity->setFigures(r.users, r.activity);
@@ -161,7 +155,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     returns->setCaption(QStringLiteral("Still opened Pennrook this many days after signing up"));
     returns->body()->setSpacing(0);
     addRetentionReturnRows(r, returns->body(), returns);
-    column->addWidget(adminCardColumns(kCohortRow, cohorts, returns, m_content));
+    column->addWidget(adminCardColumns(T::admin::cohortRow, cohorts, returns, m_content));
 
     auto* plans = new GrowthCard(QStringLiteral("Active this week by plan"), m_content);
     plans->setObjectName(QStringLiteral("retention.plans"));
@@ -175,7 +169,7 @@ void AdminRetentionPage::showReport(QVBoxLayout* column)
     countries->body()->setSpacing(0);
     addRetentionCountryRows(byCountry, countries->body(), countries);
     countries->body()->addStretch(1);
-    column->addWidget(adminCardColumns(kPlanRow, plans, countries, m_content));
+    column->addWidget(adminCardColumns(T::admin::planRow, plans, countries, m_content));
 
     column->addWidget(growthFootnote(QStringLiteral("Click a bar or row to inspect its figures. Active means the person opened Pennrook "
                                                     "while signed in. Use without an account is not counted."),
@@ -223,7 +217,7 @@ void AdminRetentionPage::showWithoutAccounts(QVBoxLayout* column)
     if (m_scope->countries.isEmpty())
         countries->body()->addWidget(line(QStringLiteral("No downloads in this range."), T::typeSize::callout, FontWeight::regular, T::inkTertiary(), countries));
     countries->body()->addStretch(1);
-    column->addWidget(adminCardColumns(kDownloadsRow, chartCard, countries, m_content));
+    column->addWidget(adminCardColumns(T::admin::retentionDownloadsRow, chartCard, countries, m_content));
 }
 
 }  // namespace pennrook::features::admin

@@ -39,7 +39,7 @@ namespace {
 
 QWidget* card(QWidget* content, bool fill = true)
 {
-    return new ui::Tile(content, 16, 20, fill);
+    return new ui::Tile(content, T::tile::padding, T::tile::radius, fill);
 }
 
 QWidget* stack(std::initializer_list<QWidget*> parts, int spacing = T::spacing::l)
@@ -76,7 +76,7 @@ public:
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 8), ctx.color(T::hoverFill()));
+        if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::hoverRadius), ctx.color(T::hoverFill()));
     }
 };
 
@@ -89,7 +89,7 @@ public:
         setMinimumSize(T::admin::retentionCellMinWidth, T::admin::retentionCellMinHeight);
         setAccessibleName(m_text);
     }
-    QSize sizeHint() const override { return {56, 28}; }
+    QSize sizeHint() const override { return {T::admin::retentionCellMinWidth, T::admin::retentionCellMinHeight}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -99,7 +99,7 @@ protected:
         const ui::PaintContext ctx = ui::PaintContext::current(this);
         QColor fill = m_percent ? ctx.accentFill() : ctx.color(T::mutedFill());
         if (m_percent) fill.setAlphaF(model::admin::adminRetentionCellOpacity(m_percent));
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 7), fill);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::retentionCellRadius), fill);
         ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(T::typeSize::footnote, FontWeight::semibold),
                                 ctx.color(T::inkPrimary()), Qt::AlignCenter);
     }
@@ -224,7 +224,7 @@ void AdminRevenuePage::rebuild()
     m_bodyLayout->addWidget(tiles());
 
     auto* pair = new QWidget;
-    auto* columns = new ui::Columns({ui::geometry::ColumnsParams::Side::trailing, 320, 380, 0.32, 420, 16, 16, true}, pair);
+    auto* columns = new ui::Columns(T::admin::revenueRow, pair);
     columns->addWidget(card(m_chart));
     columns->addWidget(card(sourcesCard()));
     m_bodyLayout->addWidget(pair);

@@ -56,9 +56,10 @@ void AdminBanner::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const QColor color = ctx.color(m_color);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 16), ui::withOpacity(color, 0.12));
-    const QRectF icon(ctx.rightToLeft() ? width() - 14 - 20 : 14, 0, 20, height());
-    ui::paintSymbol(painter, icon, m_systemImage, ui::scaledSize(14), FontWeight::semibold, color);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), T::admin::noticeRadius), ui::withOpacity(color, 0.12));
+    const QRectF icon(ctx.rightToLeft() ? width() - T::admin::noticeSideInset - T::admin::noticeSymbolBox : T::admin::noticeSideInset, 0,
+                      T::admin::noticeSymbolBox, height());
+    ui::paintSymbol(painter, icon, m_systemImage, ui::scaledSize(T::admin::noticeSymbolSize), FontWeight::semibold, color);
 }
 
 // ---- scaffold

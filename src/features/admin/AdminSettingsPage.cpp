@@ -110,21 +110,22 @@ protected:
     double shapeRadius() const override { return 0; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        const QRectF r = QRectF(rect()).adjusted(16, 0, -16, 0);
+        const QRectF r = QRectF(rect()).adjusted(T::admin::settingsRowInset, 0, -T::admin::settingsRowInset, 0);
         const bool rtl = ctx.rightToLeft();
-        const QRectF tile(rtl ? r.right() - 28 : r.left(), r.center().y() - 14, 28, 28);
-        ui::IconTile::paintTile(painter, tile, m_symbol, m_color(ctx), 8, ctx.direction);
-        const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
+        const QRectF tile(rtl ? r.right() - T::admin::settingsTileSide : r.left(), r.center().y() - T::admin::settingsTileSide / 2,
+                          T::admin::settingsTileSide, T::admin::settingsTileSide);
+        ui::IconTile::paintTile(painter, tile, m_symbol, m_color(ctx), T::admin::settingsTileRadius, ctx.direction);
+        const double chevron = ui::symbolBoxSize(ui::scaledSize(T::admin::settingsChevronSize));
         ui::paintSymbolForDirection(painter, QRectF(rtl ? r.left() : r.right() - chevron, r.top(), chevron, r.height()),
-                                    QStringLiteral("chevron.right"), ui::scaledSize(11), FontWeight::semibold,
+                                    QStringLiteral("chevron.right"), ui::scaledSize(T::admin::settingsChevronSize), FontWeight::semibold,
                                     ctx.color(T::inkSecondary()), ctx.direction);
         // The kit's digits are of one width already, so the counts line up.
         const QFont detailFont = ui::kitFont(T::typeSize::subheadline);
         const double dw = ui::paint::textWidth(detailFont, m_detail);
-        const double dx = chevron + 8;
+        const double dx = chevron + T::spacing::m;
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() + dx : r.right() - dx - dw, r.top(), dw + 1, r.height()),
                                 m_detail, detailFont, ctx.color(T::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
-        const double tx = 28 + 12;
+        const double tx = T::admin::settingsTileSide + T::spacing::l;
         const double tw = std::max(0.0, r.width() - tx - dx - dw - 8);
         ui::paint::drawTextLine(painter, QRectF(rtl ? r.right() - tx - tw : r.left() + tx, r.top(), tw, r.height()),
                                 m_title, ui::kitFont(T::typeSize::body), ctx.color(T::inkPrimary()),
@@ -154,12 +155,13 @@ protected:
     double shapeRadius() const override { return 0; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        const QRectF r = QRectF(rect()).adjusted(16, 0, -16, 0);
+        const QRectF r = QRectF(rect()).adjusted(T::admin::settingsRowInset, 0, -T::admin::settingsRowInset, 0);
         const bool rtl = ctx.rightToLeft();
-        ui::paintSymbol(painter, QRectF(rtl ? r.right() - 32 : r.left(), r.top(), 32, r.height()), QStringLiteral("plus"),
-                        ui::scaledSize(14), FontWeight::semibold, ctx.accentFill());
-        const double w = std::max(0.0, r.width() - 32 - 8);
-        ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + 40, r.top(), w, r.height()), label(),
+        constexpr int box = T::admin::settingsAddSymbolBox;
+        ui::paintSymbol(painter, QRectF(rtl ? r.right() - box : r.left(), r.top(), box, r.height()), QStringLiteral("plus"),
+                        ui::scaledSize(T::admin::settingsAddSymbolSize), FontWeight::semibold, ctx.accentFill());
+        const double w = std::max(0.0, r.width() - box - T::spacing::m);
+        ui::paint::drawTextLine(painter, QRectF(rtl ? r.left() : r.left() + box + T::spacing::m, r.top(), w, r.height()), label(),
                                 ui::kitFont(T::typeSize::body, FontWeight::semibold), ctx.accentFill(),
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
@@ -181,7 +183,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(ctx.color(T::controlFill()));
         painter.drawEllipse(QRectF(rect()));
-        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("ellipsis"), ui::scaledSize(12), FontWeight::bold,
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("ellipsis"), ui::scaledSize(T::admin::settingsMoreSymbolSize), FontWeight::bold,
                         ctx.color(T::inkPrimary()));
     }
 };

@@ -83,14 +83,15 @@ void AdminSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx
     if (m_badge) {
         const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::bold);
         const QString text = badgeText();
-        const double w = std::max(18.0, ui::paint::textWidth(font, text) + 12);
-        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - 9, w, 18);
+        constexpr double badgeHeight = T::admin::sidebarBadgeHeight;
+        const double w = std::max(badgeHeight, ui::paint::textWidth(font, text) + 2 * T::admin::sidebarBadgePadding);
+        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - badgeHeight / 2, w, badgeHeight);
         ui::paint::fillPath(painter, ui::paint::capsule(b), m_red ? ctx.color(consoleRed()) : ctx.accentFill());
         ui::paint::drawTextLine(painter, b, text, font, Qt::white, Qt::AlignCenter);
-        trailing += w + 4;
+        trailing += w + T::admin::sidebarBadgeGap;
     }
     const double titleWidth = std::max(0.0, r.width() - x - trailing);
-    const QFont font = ui::kitFont(m_back ? 13.5 : T::typeSize::callout,
+    const QFont font = ui::kitFont(T::typeSize::callout,
                                    m_back || m_selected ? FontWeight::semibold : FontWeight::regular);
     ui::paint::drawTextLine(painter, QRectF(lead(x, titleWidth), r.top(), titleWidth, r.height()), m_title, font,
                             m_back ? ctx.accentFill() : ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
@@ -161,14 +162,14 @@ void AdminScopeMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
     const QRectF icon(lead(kPadding, kSymbolBox), r.top(), kSymbolBox, r.height());
     if (m_console.showsAllApps()) {
-        ui::paintSymbol(painter, icon, QStringLiteral("square.stack.3d.up"), ui::scaledSize(13), FontWeight::semibold,
+        ui::paintSymbol(painter, icon, QStringLiteral("square.stack.3d.up"), ui::scaledSize(T::admin::sidebarSymbolSize), FontWeight::semibold,
                         ctx.color(consoleMutedInk()));
     } else {
         const QString id = m_console.currentAppId();
         std::optional<AdminAppIcon> brand;
         for (const app::AdminAppEntry& app : m_console.apps())
             if (app.id == id) brand = adminAppIconFor(app.id, app.name, app.baseURL);
-        AdminAppIconView::paintIcon(painter, QPointF(icon.left(), r.center().y() - 10), brand, 20,
+        AdminAppIconView::paintIcon(painter, QPointF(icon.left(), r.center().y() - kSymbolBox / 2), brand, kSymbolBox,
                                     ctx.color(consolePink()), false, ctx);
     }
     const double chevron = ui::symbolBoxSize(ui::scaledSize(10));
@@ -205,19 +206,22 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
-        const QRectF card = QRectF(rect()).adjusted(9, 9, -9, -9);
+        const QRectF card = QRectF(rect()).adjusted(T::admin::accountBlockMargin, T::admin::accountBlockMargin, -T::admin::accountBlockMargin,
+                                                    -T::admin::accountBlockMargin);
         ui::paint::fillPath(painter, ui::paint::continuousRect(card, T::admin::accountBlockRadius), ctx.color(consoleFaintTint()));
-        const QRectF inner = card.adjusted(10, 10, -10, -10);
+        const QRectF inner = card.adjusted(T::admin::accountBlockPadding, T::admin::accountBlockPadding, -T::admin::accountBlockPadding,
+                                           -T::admin::accountBlockPadding);
         const bool rtl = ctx.rightToLeft();
-        const QRectF shield(rtl ? inner.right() - 32 : inner.left(), inner.top(), 32, 32);
+        constexpr int side = T::admin::avatarSide;
+        const QRectF shield(rtl ? inner.right() - side : inner.left(), inner.top(), side, side);
         const QColor red = ctx.color(consoleRed());
         painter.setPen(Qt::NoPen);
         painter.setBrush(ui::withOpacity(red, 0.18));
         painter.drawEllipse(shield);
-        ui::paintSymbol(painter, shield, QStringLiteral("shield.fill"), ui::scaledSize(13), FontWeight::semibold, red);
-        const double x = 32 + 10;
+        ui::paintSymbol(painter, shield, QStringLiteral("shield.fill"), ui::scaledSize(T::admin::sidebarSymbolSize), FontWeight::semibold, red);
+        const double x = side + T::admin::accountBlockPadding;
         const double w = std::max(0.0, inner.width() - x - 4);
-        const QRectF text(rtl ? inner.right() - x - w : inner.left() + x, inner.top(), w, 32);
+        const QRectF text(rtl ? inner.right() - x - w : inner.left() + x, inner.top(), w, side);
         const QFont nameFont = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
         const QFont statusFont = ui::kitFont(T::typeSize::caption2);
         const double nameHeight = ui::paint::lineHeight(nameFont);
@@ -225,10 +229,11 @@ protected:
         ui::paint::drawTextLine(painter, QRectF(text.left(), top, w, nameHeight), m_name, nameFont,
                                 ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
         const QRectF status(text.left(), top + nameHeight + 1, w, ui::paint::lineHeight(statusFont));
-        const QRectF dot(rtl ? status.right() - 6 : status.left(), status.center().y() - 3, 6, 6);
+        constexpr double dotSide = T::admin::accountStatusDot;
+        const QRectF dot(rtl ? status.right() - dotSide : status.left(), status.center().y() - dotSide / 2, dotSide, dotSide);
         painter.setBrush(ctx.color(m_failed ? consoleRed() : consoleOnline()));
         painter.drawEllipse(dot);
-        ui::paint::drawTextLine(painter, rtl ? status.adjusted(0, 0, -11, 0) : status.adjusted(11, 0, 0, 0), m_status,
+        ui::paint::drawTextLine(painter, rtl ? status.adjusted(0, 0, -T::admin::accountStatusIndent, 0) : status.adjusted(T::admin::accountStatusIndent, 0, 0, 0), m_status,
                                 statusFont, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
     }
 

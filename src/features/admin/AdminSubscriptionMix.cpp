@@ -67,19 +67,22 @@ protected:
         if (m_pinned)
             ui::paint::fillPath(painter, ui::paint::continuousRect(r, T::admin::mixLegendRowRadius),
                                 ui::withOpacity(ctx.color(ui::AccentStore::shared().color()), 0.18));
-        const QRectF inner = r.adjusted(6, 4, -6, -4);
+        const QRectF inner = r.adjusted(T::admin::mixLegendRowSideInset, T::admin::mixLegendRowTopInset, -T::admin::mixLegendRowSideInset,
+                                        -T::admin::mixLegendRowTopInset);
         const QFont text = ui::kitFont(T::typeSize::callout);
         const QFont count = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
-        ui::paintSymbolForDirection(painter, QRectF(inner.left(), inner.top(), 12, inner.height()),
+        ui::paintSymbolForDirection(painter, QRectF(inner.left(), inner.top(), T::admin::mixLegendSymbolBox, inner.height()),
                                     m_pinned ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle.fill"),
-                                    ui::scaledSize(9), FontWeight::regular, ctx.color(m_plan.color), ctx.direction);
-        const QRectF shareBox(inner.right() - 40, inner.top(), 40, inner.height());
+                                    ui::scaledSize(T::admin::mixLegendSymbolSize), FontWeight::regular, ctx.color(m_plan.color), ctx.direction);
+        const QRectF shareBox(inner.right() - T::admin::shareMinWidth, inner.top(), T::admin::shareMinWidth, inner.height());
         ui::paint::drawTextLine(painter, shareBox, m_share, text, ctx.color(T::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
         const QString number = QLocale().toString(m_plan.part.count);
         const double numberWidth = ui::paint::textWidth(count, number) + 1;
-        const QRectF numberBox(shareBox.left() - 8 - numberWidth, inner.top(), numberWidth, inner.height());
+        const QRectF numberBox(shareBox.left() - T::admin::mixLegendCountGap - numberWidth, inner.top(), numberWidth, inner.height());
         ui::paint::drawTextLine(painter, numberBox, number, count, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
-        const QRectF name(inner.left() + 20, inner.top(), std::max(0.0, numberBox.left() - 4 - inner.left() - 20), inner.height());
+        constexpr double indent = T::admin::mixLegendNameIndent;
+        const QRectF name(inner.left() + indent, inner.top(), std::max(0.0, numberBox.left() - T::admin::mixLegendNameGap - inner.left() - indent),
+                          inner.height());
         ui::paint::drawTextLine(painter, name, m_plan.part.name, text, ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
     }
 

@@ -217,26 +217,30 @@ void AdminTesterRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const bool rtl = ctx.rightToLeft();
     if (!m_first) {
         // The divider starts past the avatar: 54 from the leading edge, 10 from the trailing one.
-        const QRectF divider = rtl ? QRectF(10, 0, width() - 64, 1) : QRectF(54, 0, width() - 64, 1);
+        constexpr int from = T::admin::testerRowSideInset + T::admin::avatarSide + T::admin::testerAvatarGap;
+        constexpr int to = T::admin::testerRowSideInset;
+        const int length = width() - from - to;
+        const QRectF divider = rtl ? QRectF(to, 0, length, T::dividerLine::thickness) : QRectF(from, 0, length, T::dividerLine::thickness);
         painter.fillRect(divider, ctx.color(T::divider()));
     }
-    const QRectF face = QRectF(rect()).adjusted(0, 2, 0, -2);
+    const QRectF face = QRectF(rect()).adjusted(0, T::admin::testerFaceInset, 0, -T::admin::testerFaceInset);
     if (m_selected || isHovered()) {
         QColor tint = ctx.accentFill();
         tint.setAlphaF(m_selected ? 0.12 : 0.05);
         ui::paint::fillPath(painter, ui::paint::continuousRect(face, T::admin::testerFaceRadius), tint);
     }
     const auto* pill = findChild<ui::StatusPill*>();
-    const double lead = 10 + 32 + 12, trail = 10 + (pill ? pill->sizeHint().width() : 0) + 8;
+    const double lead = T::admin::testerRowSideInset + T::admin::avatarSide + T::admin::testerAvatarGap,
+                 trail = T::admin::testerRowSideInset + (pill ? pill->sizeHint().width() : 0) + T::admin::testerPillGap;
     const double w = std::max(0.0, width() - lead - trail);
     const QFont emailFont = ui::kitFont(T::typeSize::body, FontWeight::semibold), subFont = ui::kitFont(T::typeSize::footnote);
     const double eh = ui::paint::lineHeight(emailFont), sh = ui::paint::lineHeight(subFont);
-    const double top = (height() - eh - 3 - sh) / 2;
+    const double top = (height() - eh - T::admin::testerLineGap - sh) / 2;
     const double x = rtl ? width() - lead - w : lead;
     const QString email = QFontMetricsF(emailFont).elidedText(m_tester.email, Qt::ElideMiddle, w);
     ui::paint::drawTextLine(painter, QRectF(x, top, w, eh), email, emailFont, ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
     const QString sub = QFontMetricsF(subFont).elidedText(m_subtitle, Qt::ElideRight, w);
-    ui::paint::drawTextLine(painter, QRectF(x, top + eh + 3, w, sh), sub, subFont, ctx.color(T::inkSecondary()),
+    ui::paint::drawTextLine(painter, QRectF(x, top + eh + T::admin::testerLineGap, w, sh), sub, subFont, ctx.color(T::inkSecondary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
 }
 

@@ -157,15 +157,16 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    double shapeRadius() const override { return 6; }
+    double shapeRadius() const override { return T::admin::disclosureRadius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF r(rect());
         const QColor color = ctx.color(m_color);
-        const QRectF chevron(r.left(), r.center().y() - 7, 14, 14);
-        ui::paintSymbol(painter, chevron, isChecked() ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 10,
-                        FontWeight::semibold, color);
-        ui::paint::drawTextLine(painter, r.adjusted(20, 0, 0, 0), m_title, ui::kitFont(m_size, FontWeight::semibold), color,
+        constexpr double box = T::admin::disclosureChevronBox;
+        const QRectF chevron(r.left(), r.center().y() - box / 2, box, box);
+        ui::paintSymbol(painter, chevron, isChecked() ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+                        T::admin::disclosureChevronSize, FontWeight::semibold, color);
+        ui::paint::drawTextLine(painter, r.adjusted(T::admin::disclosureTitleIndent, 0, 0, 0), m_title, ui::kitFont(m_size, FontWeight::semibold), color,
                                 Qt::AlignLeft | Qt::AlignVCenter);
     }
 

@@ -65,10 +65,11 @@ struct WideColumns {
 };
 WideColumns wideColumns(const QRectF& row)
 {
-    constexpr double gap = 12;
-    const double plan = 86, joined = 104, online = 112, country = 128;
-    const double left = row.left() + 16;
-    const double accountWidth = std::max(0.0, row.width() - 32 - 4 * gap - (plan + joined + online + country));
+    constexpr double gap = T::admin::usersColumnGap;
+    const double plan = T::admin::usersPlanWidth, joined = T::admin::usersJoinedWidth, online = T::admin::usersOnlineWidth,
+                 country = T::admin::usersCountryWidth;
+    const double left = row.left() + T::admin::usersCellSideInset;
+    const double accountWidth = std::max(0.0, row.width() - 2 * T::admin::usersCellSideInset - 4 * gap - (plan + joined + online + country));
     WideColumns c;
     double x = left;
     const auto take = [&](double w) {
@@ -97,11 +98,12 @@ NarrowParts narrowParts(const QRectF& accountCell, double textLeft, const QStrin
     const QFont cellFont = ui::kitFont(T::typeSize::subheadline);
     const double trailingWidth = std::max(ui::paint::textWidth(cellFont, lastSeen), ui::paint::textWidth(detailFont, joined)) + 2;
     NarrowParts n;
-    n.trailing = QRectF(accountCell.right() - trailingWidth, accountCell.top() + 9, trailingWidth, 19);
-    const double textRight = n.trailing.left() - 8;
-    const double handleWidth = std::min(ui::paint::textWidth(handleFont, handle) + 1, std::max(0.0, textRight - textLeft - 70));
-    n.handle = QRectF(textLeft, accountCell.top() + 9, handleWidth, 19);
-    n.pill = QRectF(n.handle.right() + 6, n.handle.top(), 70, 19);
+    constexpr double top = T::admin::usersLineTop, line = T::admin::usersLineHeight;
+    n.trailing = QRectF(accountCell.right() - trailingWidth, accountCell.top() + top, trailingWidth, line);
+    const double textRight = n.trailing.left() - T::admin::usersTrailingGap;
+    const double handleWidth = std::min(ui::paint::textWidth(handleFont, handle) + 1, std::max(0.0, textRight - textLeft - T::admin::usersPillWidth));
+    n.handle = QRectF(textLeft, accountCell.top() + top, handleWidth, line);
+    n.pill = QRectF(n.handle.right() + T::admin::usersPillGap, n.handle.top(), T::admin::usersPillWidth, line);
     return n;
 }
 
@@ -156,7 +158,8 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const QDateTime& now = m_model.now();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF row = QRectF(option.rect).adjusted(6, 2, -6, -2);
+    const QRectF row = QRectF(option.rect).adjusted(T::admin::usersRowSideInset, T::admin::usersRowTopInset, -T::admin::usersRowSideInset,
+                                                      -T::admin::usersRowTopInset);
     const bool selected = adminUserRowKey(u) == m_model.inspectedKey();
     if (selected || (option.state & QStyle::State_MouseOver)) {
         p->setPen(Qt::NoPen);
@@ -164,19 +167,21 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->drawPath(ui::paint::continuousRect(row, T::admin::usersRowRadius));
     }
     if (index.row() > 0) {
-        p->setPen(QPen(ctx.color(T::divider()), 1));
-        p->drawLine(QPointF(row.left() + 54, option.rect.top() + 0.5), QPointF(row.right() - 10, option.rect.top() + 0.5));
+        p->setPen(QPen(ctx.color(T::divider()), T::dividerLine::thickness));
+        p->drawLine(QPointF(row.left() + T::admin::usersDividerLeading, option.rect.top() + 0.5),
+                    QPointF(row.right() - T::admin::usersDividerTrailing, option.rect.top() + 0.5));
     }
 
     const bool wide = isWide(option.rect.width());
     const QRectF inner = QRectF(option.rect).adjusted(0, 0, 0, 0);
     const WideColumns cols = wideColumns(inner);
-    const QRectF accountCell = wide ? cols.account : QRectF(inner.left() + 16, inner.top(), inner.width() - 32, inner.height());
+    const QRectF accountCell = wide ? cols.account : QRectF(inner.left() + T::admin::usersCellSideInset, inner.top(), inner.width() - 2 * T::admin::usersCellSideInset, inner.height());
 
     // Avatar: the app's icon among several apps, else initials in the name's colour; the online dot.
-    const QRectF disc(accountCell.left(), accountCell.center().y() - 16, 32, 32);
+    constexpr int side = T::admin::avatarSide;
+    const QRectF disc(accountCell.left(), accountCell.center().y() - side / 2, side, side);
     if (const auto app = m_model.avatarApp(u.appID)) {
-        AdminAppIconView::paintIcon(*p, disc.topLeft(), app->brand, 32, ctx.color(T::chartPalette().value(4)), u.isOnline, ctx);
+        AdminAppIconView::paintIcon(*p, disc.topLeft(), app->brand, side, ctx.color(T::chartPalette().value(4)), u.isOnline, ctx);
     } else {
         const QColor avatar = ctx.color(avatarColors()[avatarColorIndex(u.username)]);
         p->setPen(Qt::NoPen);
@@ -198,14 +203,14 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const QString country = countryText(u);
     if (!wide && !country.isEmpty()) details << QStringLiteral("\u00B7 ") + country;
 
-    const double textLeft = disc.right() + 12;
+    const double textLeft = disc.right() + T::admin::usersAvatarGap;
     const QString lastSeen = adminLastSeenText(u, now);
     const QColor onlineColor = u.isOnline ? ctx.color(consoleOnline()) : ctx.color(T::inkSecondary());
     const QString joined = adminDateTimeText(u.createdAt, false);
     if (wide) {
-        const QRectF text(textLeft, accountCell.top() + 9, accountCell.right() - textLeft, 19);
+        const QRectF text(textLeft, accountCell.top() + T::admin::usersLineTop, accountCell.right() - textLeft, T::admin::usersLineHeight);
         ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, text.translated(0, 19), details.join(QStringLiteral("  ")), detailFont,
+        ui::paint::drawTextLine(*p, text.translated(0, T::admin::usersLineHeight), details.join(QStringLiteral("  ")), detailFont,
                                 ctx.color(T::inkTertiary()), Qt::AlignLeft | Qt::AlignVCenter);
         paintPill(*p, cols.plan, pill, planColor(u, now, ctx));
         ui::paint::drawTextLine(*p, cols.joined, joined, cellFont, ctx.color(T::inkSecondary()), Qt::AlignLeft | Qt::AlignVCenter);
@@ -213,8 +218,9 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         if (u.isOnline) {
             p->setPen(Qt::NoPen);
             p->setBrush(onlineColor);
-            p->drawEllipse(QRectF(online.left(), online.center().y() - 3.5, 7, 7));
-            online.setLeft(online.left() + 13);
+            constexpr double dot = T::admin::usersOnlineDot;
+            p->drawEllipse(QRectF(online.left(), online.center().y() - dot / 2, dot, dot));
+            online.setLeft(online.left() + T::admin::usersOnlineDotRoom);
         }
         ui::paint::drawTextLine(*p, online, lastSeen, cellFont, onlineColor, Qt::AlignLeft | Qt::AlignVCenter);
         ui::paint::drawTextLine(*p, cols.country, country.isEmpty() ? QStringLiteral("\u2014") : country, cellFont,
@@ -222,13 +228,13 @@ void AdminUsersRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     } else {
         const NarrowParts n = narrowParts(accountCell, textLeft, handle, lastSeen, joined);
         ui::paint::drawTextLine(*p, n.trailing, lastSeen, cellFont, onlineColor, Qt::AlignRight | Qt::AlignVCenter);
-        ui::paint::drawTextLine(*p, n.trailing.translated(0, 19), joined, detailFont, ctx.color(T::inkTertiary()),
+        ui::paint::drawTextLine(*p, n.trailing.translated(0, T::admin::usersLineHeight), joined, detailFont, ctx.color(T::inkTertiary()),
                                 Qt::AlignRight | Qt::AlignVCenter);
-        const double textRight = n.trailing.left() - 8;
+        const double textRight = n.trailing.left() - T::admin::usersTrailingGap;
         const QRectF& text = n.handle;
         ui::paint::drawTextLine(*p, text, handle, handleFont, ctx.color(T::inkPrimary()), Qt::AlignLeft | Qt::AlignVCenter);
         paintPill(*p, n.pill, pill, planColor(u, now, ctx));
-        ui::paint::drawTextLine(*p, QRectF(textLeft, text.top() + 19, std::max(0.0, textRight - textLeft), 19),
+        ui::paint::drawTextLine(*p, QRectF(textLeft, text.top() + T::admin::usersLineHeight, std::max(0.0, textRight - textLeft), T::admin::usersLineHeight),
                                 details.join(QStringLiteral("  ")), detailFont, ctx.color(T::inkTertiary()),
                                 Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -268,8 +274,8 @@ QString AdminUsersRowDelegate::toolTipAt(const QModelIndex& index, const QRect& 
         if (cols.country.contains(at)) return countryName(u.country).value_or(QStringLiteral("Country unavailable"));
         return {};
     }
-    const QRectF accountCell(inner.left() + 16, inner.top(), inner.width() - 32, inner.height());
-    const NarrowParts n = narrowParts(accountCell, accountCell.left() + 32 + 12, adminUserHandle(u), adminLastSeenText(u, now),
+    const QRectF accountCell(inner.left() + T::admin::usersCellSideInset, inner.top(), inner.width() - 2 * T::admin::usersCellSideInset, inner.height());
+    const NarrowParts n = narrowParts(accountCell, accountCell.left() + T::admin::avatarSide + T::admin::usersAvatarGap, adminUserHandle(u), adminLastSeenText(u, now),
                                       adminDateTimeText(u.createdAt, false));
     if (pillRect(n.pill, pill).contains(at)) return pillTip();
     if (n.trailing.contains(at)) return adminLastSeenTip(u);
@@ -378,26 +384,29 @@ void AdminUsersTable::placeHeader()
 {
     // Before the list is laid out its viewport has no size of its own yet.
     const int rowWidth = m_list->viewport()->width() > 0 && m_list->isVisible() ? m_list->viewport()->width() : width();
-    const QRectF row(0, 0, rowWidth, 40);
+    constexpr int rowHeight = T::admin::usersHeaderHeight;
+    const QRectF row(0, 0, rowWidth, rowHeight);
     const bool wide = AdminUsersRowDelegate::isWide(rowWidth);
     m_tierTitle->setVisible(wide);
     m_countryTitle->setVisible(wide);
     const auto place = [](QWidget* w, const QRectF& r) {
-        w->setGeometry(QRect(int(r.left()), int(r.center().y() - 12), std::max(0, int(r.width())), 24));
+        constexpr int button = T::admin::usersHeaderButtonHeight;
+        w->setGeometry(QRect(int(r.left()), int(r.center().y() - button / 2), std::max(0, int(r.width())), button));
     };
     if (wide) {
         const WideColumns c = wideColumns(row);
-        place(m_byName, QRectF(c.account.left(), 0, m_byName->sizeHint().width(), 40));
+        place(m_byName, QRectF(c.account.left(), 0, m_byName->sizeHint().width(), rowHeight));
         place(m_tierTitle, c.plan);
-        place(m_byJoined, QRectF(c.joined.left(), 0, std::min(c.joined.width(), double(m_byJoined->sizeHint().width())), 40));
-        place(m_byOnline, QRectF(c.online.left(), 0, std::min(c.online.width(), double(m_byOnline->sizeHint().width())), 40));
+        place(m_byJoined, QRectF(c.joined.left(), 0, std::min(c.joined.width(), double(m_byJoined->sizeHint().width())), rowHeight));
+        place(m_byOnline, QRectF(c.online.left(), 0, std::min(c.online.width(), double(m_byOnline->sizeHint().width())), rowHeight));
         place(m_countryTitle, c.country);
     } else {
-        place(m_byName, QRectF(16, 0, m_byName->sizeHint().width(), 40));
+        constexpr int side = T::admin::usersCellSideInset;
+        place(m_byName, QRectF(side, 0, m_byName->sizeHint().width(), rowHeight));
         const double online = m_byOnline->sizeHint().width();
         const double joined = m_byJoined->sizeHint().width();
-        place(m_byOnline, QRectF(rowWidth - 16 - online, 0, online, 40));
-        place(m_byJoined, QRectF(rowWidth - 16 - online - 14 - joined, 0, joined, 40));
+        place(m_byOnline, QRectF(rowWidth - side - online, 0, online, rowHeight));
+        place(m_byJoined, QRectF(rowWidth - side - online - T::admin::usersHeaderGap - joined, 0, joined, rowHeight));
     }
 }
 

@@ -176,7 +176,7 @@ protected:
 private:
     static QFont codesFont()
     {
-        QFont f = kitFont(13, FontWeight::bold);
+        QFont f = kitFont(assetsPageMetrics::codesSize, FontWeight::bold);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
         return f;
     }

@@ -92,7 +92,7 @@ protected:
     }
 
 private:
-    static QFont font11() { return ui::kitFont(11.5, ui::FontWeight::semibold); }
+    static QFont font11() { return ui::kitFont(T::bills::badgeTextSize, ui::FontWeight::semibold); }
     QString m_text;
     bool m_overdue;
 };

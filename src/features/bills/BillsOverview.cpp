@@ -72,7 +72,7 @@ void paintCalendarBadge(QPainter& p, const QRectF& box, const model::bills::Bill
 void paintOverflowPill(QPainter& p, const QPointF& topTrailing, int count, const ui::PaintContext& ctx, bool rtl)
 {
     const QString text = QStringLiteral("+") + QString::number(count);
-    const QFont font = ui::kitFont(9.5, ui::FontWeight::bold);
+    const QFont font = ui::kitFont(T::bills::overflowPillTextSize, ui::FontWeight::bold);
     const double width = ui::paint::textWidth(font, text) + 8;
     const QRectF pill(rtl ? topTrailing.x() : topTrailing.x() - width, topTrailing.y(), width, 14);
     ui::paint::fillPath(p, ui::paint::capsule(pill), ctx.color(T::chipFill()));
@@ -170,7 +170,7 @@ double BillCalendarGrid::selectedShare(int day) const
 }
 
 double BillCalendarGrid::cellHeight() const { return calendarScaled(50); }
-double BillCalendarGrid::weekdayRowHeight() const { return ui::paint::lineHeight(ui::kitFont(11.5, ui::FontWeight::medium)) + 6; }
+double BillCalendarGrid::weekdayRowHeight() const { return ui::paint::lineHeight(ui::kitFont(T::bills::calendarWeekdaySize, ui::FontWeight::medium)) + 6; }
 
 int BillCalendarGrid::heightForWidth(int) const
 {
@@ -263,15 +263,15 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
     if (weekdays.size() != 7)
         weekdays = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
                     QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S")};
-    const QFont weekdayFont = ui::kitFont(11.5, ui::FontWeight::medium);
+    const QFont weekdayFont = ui::kitFont(T::bills::calendarWeekdaySize, ui::FontWeight::medium);
     for (int i = 0; i < 7 && dirty.top() < weekdayRowHeight(); ++i) {
         const int col = rtl ? 6 - i : i;
         ui::paint::drawTextLine(p, QRectF(col * (column + kBillCalendarGap), 0, column, weekdayRowHeight() - 6),
                                 weekdays[i], weekdayFont, ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
 
-    const QFont numberFont = ui::kitFont(12, ui::FontWeight::medium);
-    const QFont strongFont = ui::kitFont(12, ui::FontWeight::bold);
+    const QFont numberFont = ui::kitFont(T::bills::calendarDaySize, ui::FontWeight::medium);
+    const QFont strongFont = ui::kitFont(T::bills::calendarDaySize, ui::FontWeight::bold);
     const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignTop;
     for (int i = 0; i < m_state.month.cells.size(); ++i) {
         const BillCalendarCell& cell = m_state.month.cells[i];

@@ -128,7 +128,7 @@ QWidget* detailStatTile(const QString& label, const QString& value, const QStrin
     column->addWidget(new ui::KitLabel(label, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), tile));
     auto* number = new ui::AnimatedNumber(value, tile);
     number->setObjectName(QStringLiteral("statValue"));
-    number->setTextFont(ui::kitFont(16, FontWeight::semibold));
+    number->setTextFont(ui::kitFont(T::budgets::statValueSize, FontWeight::semibold));
     number->setColor(T::inkPrimary());
     number->setMinimumScale(0.8);
     column->addWidget(number);

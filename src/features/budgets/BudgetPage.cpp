@@ -225,7 +225,7 @@ double BudgetCategoryTile::shapeRadius() const { return T::surfaceCard::radius; 
 
 QSize BudgetCategoryTile::sizeHint() const
 {
-    const double name = ui::paint::lineHeight(ui::kitFont(15, FontWeight::semibold));
+    const double name = ui::paint::lineHeight(ui::kitFont(T::budgets::tileNameSize, FontWeight::semibold));
     const double line = ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline));
     const double height = kBudgetTileTop + kBudgetRingSize + 10 + name + 1 + line + 10 + budgetPillHeight() + kBudgetTileTop;
     return {int(kBudgetTileMinWidth), int(std::ceil(height))};
@@ -266,7 +266,7 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
     const double box = ui::symbolBoxSize(symbol);
     ui::paintSymbol(painter, QRectF(ring.center().x() - box / 2, ring.center().y() - box / 2, box, box), m_icon, symbol,
                     FontWeight::semibold, ctx.color(m_color));
-    const QFont percentFont = ui::kitFont(22, FontWeight::bold);
+    const QFont percentFont = ui::kitFont(T::budgets::tilePercentSize, FontWeight::bold);
     const double percentHeight = ui::paint::lineHeight(percentFont);
     const QRectF percentRect(content.left() + kBudgetRingSize + 8, content.top(),
                              content.width() - kBudgetRingSize - 8, percentHeight);
@@ -275,7 +275,7 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
 
     // Name and amounts.
     double y = content.top() + kBudgetRingSize + 10;
-    const QFont nameFont = ui::kitFont(15, FontWeight::semibold);
+    const QFont nameFont = ui::kitFont(T::budgets::tileNameSize, FontWeight::semibold);
     const double nameHeight = ui::paint::lineHeight(nameFont);
     ui::paint::drawTextLine(painter, QRectF(r.left() + kBudgetTileSide, y, content.width(), nameHeight), m_name, nameFont,
                             ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);

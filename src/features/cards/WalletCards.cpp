@@ -398,7 +398,7 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
         const double leading = plainName ? 14 : 16;
         const QRectF column = card.adjusted(leading, 11, -120, 0);
         const QString first = plainName ? model::displayName(line) : line.bankName;
-        const QFont firstFont = plainName ? kitFont(15, FontWeight::semibold) : kitFont(18, FontWeight::bold);
+        const QFont firstFont = plainName ? kitFont(T::wallet::lineNameSize, FontWeight::semibold) : kitFont(T::wallet::bankNameSize, FontWeight::bold);
         const double h1 = ui::paint::lineHeight(firstFont);
         ui::paint::drawTextLine(painter, QRectF(column.left(), column.top(), column.width(), h1), first, firstFont,
                                 white, Qt::AlignLeading | Qt::AlignVCenter);

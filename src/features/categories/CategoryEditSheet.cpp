@@ -1,6 +1,5 @@
 #include "features/categories/CategoryEditSheet.h"
 
-#include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "ui/KitText.h"
@@ -11,6 +10,7 @@
 #include "ui/controls/ItemNavigation.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/tokens/Categories.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QHelpEvent>
@@ -24,6 +24,8 @@
 #include <cmath>
 
 namespace pennrook::features::categories {
+
+namespace metrics = ui::DesignTokens::categories;
 
 namespace categoryEditSheetMetrics = metrics::editSheet;
 namespace T = ui::DesignTokens;

@@ -3,7 +3,6 @@
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
 #include "features/categories/CategoryEditSheet.h"
-#include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "features/categories/SubcategorySheet.h"
@@ -17,6 +16,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/tokens/Categories.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
@@ -27,6 +27,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::categories {
+
+namespace metrics = ui::DesignTokens::categories;
 
 namespace categoryManagerSettingsMetrics = metrics::manager;
 namespace T = ui::DesignTokens;

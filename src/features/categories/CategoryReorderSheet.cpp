@@ -2,7 +2,6 @@
 
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
-#include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryManagerTiles.h"
@@ -11,12 +10,15 @@
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Categories.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::categories {
+
+namespace metrics = ui::DesignTokens::categories;
 
 namespace T = ui::DesignTokens;
 

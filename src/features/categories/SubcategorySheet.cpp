@@ -3,7 +3,6 @@
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
 #include "features/categories/CategoryEditSheet.h"
-#include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryIconChoices.h"
@@ -16,6 +15,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Categories.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
@@ -23,6 +23,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::categories {
+
+namespace metrics = ui::DesignTokens::categories;
 
 namespace T = ui::DesignTokens;
 namespace R = metrics::rows;

@@ -3,7 +3,6 @@
 #include "interface/CategoryActions.h"
 #include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
-#include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/KitText.h"
@@ -13,6 +12,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/tokens/Categories.h"
 #include "locale/LanguageStore.h"
 
 #include <QtCore/QCollator>
@@ -22,6 +22,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::categories {
+
+namespace metrics = ui::DesignTokens::categories;
 
 namespace F = metrics::filter;
 namespace R = metrics::rows;

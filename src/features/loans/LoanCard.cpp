@@ -28,7 +28,7 @@ constexpr double kLoanCardVerticalPadding = T::loans::loanCardVerticalPadding;
 constexpr double kLoanCardBarHeight = T::loans::loanCardBarHeight;
 constexpr double kLoanCardBorder = T::loans::loanCardBorder;
 
-QFont loanCardTitleFont() { return ui::kitFont(15, ui::FontWeight::semibold); }
+QFont loanCardTitleFont() { return ui::kitFont(T::loans::loanCardTitleSize, ui::FontWeight::semibold); }
 QFont loanCardSmallFont() { return ui::kitFont(T::typeSize::subheadline); }
 
 // A card reads as a button that can be selected, and says whether it is the one in the detail.

@@ -104,11 +104,11 @@ void MortgageScheduleList::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QFont monthFont = kitFont(10, FontWeight::bold);
-    const QFont dayFont = kitFont(16, FontWeight::bold);
-    const QFont lead = kitFont(14.5);
-    const QFont leadNext = kitFont(14.5, FontWeight::semibold);
-    const QFont sub = kitFont(12.5);
+    const QFont monthFont = kitFont(ui::DesignTokens::loans::scheduleMonthSize, FontWeight::bold);
+    const QFont dayFont = kitFont(ui::DesignTokens::loans::scheduleDaySize, FontWeight::bold);
+    const QFont lead = kitFont(ui::DesignTokens::typeSize::body);
+    const QFont leadNext = kitFont(ui::DesignTokens::typeSize::body, FontWeight::semibold);
+    const QFont sub = kitFont(ui::DesignTokens::typeSize::footnote);
     const QColor ink = ctx.color(inkPrimary());
     const QColor muted = ctx.color(inkTertiary());
     const QColor fill = ctx.color(ui::DesignTokens::mutedFill());
@@ -250,8 +250,8 @@ void MortgagePeriodList::paintEvent(QPaintEvent*)
     paint::drawSurface(painter, QRectF(rect()), ui::DesignTokens::surfaceCard::radius, ctx.color(ui::DesignTokens::surface()));
     const QColor ink = ctx.color(inkPrimary());
     const QColor muted = ctx.color(inkTertiary());
-    const QFont sub = kitFont(12.5);
-    const QFont rateFont = kitFont(14.5, FontWeight::semibold);
+    const QFont sub = kitFont(ui::DesignTokens::typeSize::footnote);
+    const QFont rateFont = kitFont(ui::DesignTokens::typeSize::body, FontWeight::semibold);
     const bool rtl = ctx.rightToLeft();
     const double w = width();
     const double inner = w - 2 * kPeriodSidePadding;
@@ -277,7 +277,7 @@ void MortgagePeriodList::paintEvent(QPaintEvent*)
         const double textWidth = std::max(0.0, w - textStart - kPeriodSidePadding - rateWidth - 12);
         const double x = rtl ? w - textStart - textWidth : textStart;
         double y = r.top() + 9;
-        const QFont titleFont = kitFont(14.5, line.active ? FontWeight::semibold : FontWeight::regular);
+        const QFont titleFont = kitFont(ui::DesignTokens::typeSize::body, line.active ? FontWeight::semibold : FontWeight::regular);
         paint::drawTextLine(painter, QRectF(x, y, textWidth, 20), line.title, titleFont, ink, Qt::AlignLeading | Qt::AlignVCenter, 0.85);
         y += 20;
         paint::drawTextLine(painter, QRectF(x, y, textWidth, 17), line.progress, sub, muted, Qt::AlignLeading | Qt::AlignVCenter, 0.85);
@@ -297,7 +297,7 @@ void MortgagePeriodList::paintEvent(QPaintEvent*)
                     FontWeight::bold, ctx.accentFill());
     const double textStart = kPeriodSidePadding + kPeriodDot + L::addTextGap;
     const QRectF addText(rtl ? kPeriodSidePadding : textStart, add.top(), inner - kPeriodDot - L::addTextGap, add.height());
-    paint::drawTextLine(painter, addText, locale::localize(u"loans.recordRateChange"), kitFont(14.5, FontWeight::semibold),
+    paint::drawTextLine(painter, addText, locale::localize(u"loans.recordRateChange"), kitFont(ui::DesignTokens::typeSize::body, FontWeight::semibold),
                         ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
 }
 

@@ -63,14 +63,14 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(ui::kitFont(13.5, FontWeight::semibold));
+        const QFontMetricsF metrics(ui::kitFont(T::shell::lockButtonTextSize, FontWeight::semibold));
         return {int(std::ceil(metrics.horizontalAdvance(text()))) + 12, int(std::ceil(metrics.height())) + 8};
     }
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
-        painter.setFont(ui::kitFont(13.5, FontWeight::semibold));
+        painter.setFont(ui::kitFont(T::shell::lockButtonTextSize, FontWeight::semibold));
         QColor ink = ctx.color(T::inkSecondary());
         if (isDown()) ink = ui::withOpacity(ink, 0.72);
         painter.setPen(ink);

@@ -81,7 +81,7 @@ QWidget* statsSummaryColumn(bool income, ui::AnimatedNumber*& amount)
     caption->addStretch(1);
     column->addLayout(caption);
     amount = new ui::AnimatedNumber;
-    amount->setTextFont(ui::kitFont(18, ui::FontWeight::semibold));
+    amount->setTextFont(ui::kitFont(T::statistics::amountSize, ui::FontWeight::semibold));
     amount->setMinimumScale(0.7);
     amount->setObjectName(income ? QStringLiteral("statistics.income") : QStringLiteral("statistics.expense"));
     column->addWidget(amount);

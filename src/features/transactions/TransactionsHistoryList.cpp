@@ -237,7 +237,7 @@ void paintOwnerAvatar(QPainter& p, const QRectF& r, const SpendingDisplayEntry& 
     QPainterPath circle;
     circle.addEllipse(r);
     paint::fillPath(p, circle, partners ? ctx.color(DesignTokens::chartPalette().at(6)) : ctx.color(DesignTokens::mutedFill()));
-    paint::drawTextLine(p, r, partners ? c.partnerInitial : c.youInitial, kitFont(9, FontWeight::bold),
+    paint::drawTextLine(p, r, partners ? c.partnerInitial : c.youInitial, kitFont(T::transactionsHistoryList::ownerInitialSize, FontWeight::bold),
                         partners ? QColor(Qt::white) : ctx.color(DesignTokens::inkPrimary()), Qt::AlignCenter);
 }
 

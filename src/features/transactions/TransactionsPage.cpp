@@ -274,7 +274,7 @@ void TransactionsPage::buildContent()
     auto* ch = new QHBoxLayout(currencyHeader);
     ch->setContentsMargins(0, 0, 0, 0);
     auto* byCurrency = new QLabel(localize(u"spending.byCurrency"), currencyHeader);
-    byCurrency->setFont(ui::kitFont(15, ui::FontWeight::semibold));
+    byCurrency->setFont(ui::kitFont(T::transactions::currencyHeaderSize, ui::FontWeight::semibold));
     auto* rateNote = new QLabel(localize(u"spending.atEachDayRate"), currencyHeader);
     rateNote->setFont(ui::kitFont(T::typeSize::subheadline));
     rateNote->setForegroundRole(QPalette::PlaceholderText);

@@ -33,7 +33,7 @@ void paintFigure(QPainter& p, const QRectF& r, const QString& title, const std::
                  const QString& value, const QColor& color, const PaintContext& ctx)
 {
     const QFont tf = kitFont(T::typeSize::subheadline);
-    const QFont vf = kitFont(16, FontWeight::semibold);
+    const QFont vf = kitFont(T::transactions::figureValueSize, FontWeight::semibold);
     const double th = paint::lineHeight(tf);
     const double vh = paint::lineHeight(vf);
     const double top = r.center().y() - (th + vh + 2) / 2;
@@ -178,7 +178,7 @@ void IncomeExpenseBars::paintEvent(QPaintEvent*)
     legendItem(expenseText, expense);
     legendItem(incomeText, income);
     const QRectF title(header.left(), header.top(), x - header.left() - 8, header.height());
-    paint::drawTextLine(p, rtl ? title.translated(header.right() - title.right(), 0) : title, localize(u"mac.incomeVsExpense"), kitFont(15, FontWeight::semibold),
+    paint::drawTextLine(p, rtl ? title.translated(header.right() - title.right(), 0) : title, localize(u"mac.incomeVsExpense"), kitFont(T::transactions::chartTitleSize, FontWeight::semibold),
                         ctx.color(DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
 
     if (m_bars.isEmpty()) return;
@@ -338,7 +338,7 @@ void HeadlineRow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const PaintContext ctx = PaintContext::current(this);
-    const QFont af = kitFont(19, FontWeight::bold);
+    const QFont af = kitFont(T::transactions::headlineAmountSize, FontWeight::bold);
     const double aw = std::min(paint::textWidth(af, m_amount), width() * 0.65);
     paint::drawTextLine(p, QRectF(rect()), m_amount, af, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignTrailing | Qt::AlignVCenter, 0.7);

@@ -101,6 +101,7 @@ inline constexpr double autoPricedLink = 13.5;
 inline constexpr double autoPricedChevron = 10;
 inline constexpr double autoPricedSpacing = spacing::s;
 inline constexpr double autoPricedLinkGap = 3;
+inline constexpr double codesSize = typeSize::subheadline;  // the spaced codes of the assets on a tile
 }  // namespace assetsPage
 
 namespace portfolioPage {

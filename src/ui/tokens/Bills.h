@@ -24,6 +24,10 @@ inline constexpr double categoryTileRadius = 10;
 inline constexpr double categoryDividerInset = 44;
 inline constexpr double cardEntryTileSide = 40;  // an entry's symbol on a bill card's strip
 inline constexpr double cardEntryTileRadius = 11;
+inline constexpr double overflowPillTextSize = 9.5;               // a calendar day's "+n" pill
+inline constexpr double calendarWeekdaySize = typeSize::caption2;  // the calendar's weekday row
+inline constexpr double calendarDaySize = typeSize::caption;       // a calendar day's number
+inline constexpr double badgeTextSize = typeSize::caption2;        // a bill card's due badge
 }  // namespace bills
 
 namespace billDetail {

@@ -51,6 +51,9 @@ inline constexpr double rowTileSide = 32;
 inline constexpr double rowTileRadius = 9;
 inline constexpr double rowChevronWidth = 12;
 inline constexpr double rowChevronSize = 10.5;
+inline constexpr double tileNameSize = 15;     // a category tile's name
+inline constexpr double tilePercentSize = 22;  // the share of the budget spent, beside the ring
+inline constexpr double statValueSize = 16;    // a category month's figures under their labels
 }  // namespace budgets
 
 }  // namespace pennrook::ui::DesignTokens

@@ -54,6 +54,8 @@ inline constexpr double rowButtonChevronSize = 11;
 // The dividers between a stack's rows start after the card's thumbnail.
 inline constexpr double stackDividerInset = 82;
 inline constexpr double stackDividerTrailingInset = spacing::xl;
+inline constexpr double lineNameSize = 15;  // a cash wallet's, pay-later's or loan line's name on its card
+inline constexpr double bankNameSize = 18;  // a card's bank over its name
 }  // namespace wallet
 
 namespace cardInspector {

@@ -61,6 +61,9 @@ inline constexpr double addPlusBox = 16;
 inline constexpr double addPlusSize = 12;
 inline constexpr double addPlusOutdent = 3;
 inline constexpr double addTextGap = spacing::l;
+inline constexpr double loanCardTitleSize = 15;
+inline constexpr double scheduleMonthSize = 10;  // a payment date's month over its day in the schedule
+inline constexpr double scheduleDaySize = 16;
 }  // namespace loans
 
 }  // namespace pennrook::ui::DesignTokens

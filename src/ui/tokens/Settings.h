@@ -64,6 +64,7 @@ inline constexpr int cardFaceHeight = 29;
 inline constexpr double rowTileSide = 32;  // a row's symbol tile, a notice's and a partner fact's
 inline constexpr double rowTileRadius = 9;
 inline constexpr double partnerSymbolSize = 24;
+inline constexpr double joinCodeSize = 18;  // the household code typed to join
 }  // namespace settings
 
 namespace dataTransfer {

@@ -27,6 +27,7 @@ inline constexpr double rowTrailingSymbolSize = 10.5;
 inline constexpr double lockTileRadius = surfaceCard::radius;  // the padlock over the lock screen
 inline constexpr double lockTileTintOpacity = 0.16;
 inline constexpr double lockSymbolSize = 30;
+inline constexpr double lockButtonTextSize = typeSize::callout;  // the lock screen's text buttons
 }  // namespace shell
 
 }  // namespace pennrook::ui::DesignTokens

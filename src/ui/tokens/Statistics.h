@@ -30,6 +30,7 @@ inline constexpr int legendInnerSpacing = 11;
 inline constexpr double bucketTileSide = 26;  // a bucket's symbol in the distribution
 inline constexpr double bucketTileRadius = 7;
 inline constexpr double bucketBarThickness = spacing::xs;
+inline constexpr double amountSize = 18;  // a section's amount under its caption
 }  // namespace statistics
 
 }  // namespace pennrook::ui::DesignTokens

@@ -58,6 +58,10 @@ inline constexpr double heroTileSide = 40;     // the category's symbol over a t
 inline constexpr double heroTileRadius = 12;
 inline constexpr double sourceTileSide = 26;   // where a captured transaction came from
 inline constexpr double sourceTileRadius = 7;
+inline constexpr double currencyHeaderSize = 15;   // the heading over the totals by currency
+inline constexpr double figureValueSize = 16;      // a summary figure's value under its title
+inline constexpr double chartTitleSize = 15;       // the income and expense chart's title
+inline constexpr double headlineAmountSize = 19;   // a headline row's amount
 }  // namespace transactions
 
 namespace transactionsHistoryList {
@@ -79,6 +83,7 @@ inline constexpr double barMin = 40;
 inline constexpr double barMax = 120;
 inline constexpr double amountMin = 96;
 inline constexpr double notCountedOpacity = 0.55;
+inline constexpr double ownerInitialSize = 9;  // the initial of who made a shared transaction
 }  // namespace transactionsHistoryList
 
 }  // namespace pennrook::ui::DesignTokens

@@ -13,6 +13,7 @@ inline constexpr double previewSmallSide = 150;  // a small widget on the previe
 inline constexpr double boardPadding = 18;
 inline constexpr int stepBadgeSide = 24;
 inline constexpr int stepMinHeight = 52;
+inline constexpr double stepNumberSize = typeSize::subheadline;  // a step's number in its disc
 }  // namespace widgetExport
 
 }  // namespace pennrook::ui::DesignTokens

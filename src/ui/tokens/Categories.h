@@ -1,11 +1,15 @@
 #pragma once
 
-#include "ui/DesignTokens.h"
+// The layout and painting sizes of the category screens: the manager's grid of tiles, the rows of
+// the lists, the reorder arrows, the edit sheet, the reorder and subcategory sheets and the
+// transactions' category filter (font sizes go through kitFont, so they follow the text-size
+// preference).
 
-// The measures of the category screens, in design points (font sizes go through kitFont, so they
-// follow the text-size preference; the donut's do not). Colours come from the kit's tokens.
-namespace pennrook::features::categories::metrics {
+#include "ui/tokens/Kit.h"
 
+namespace pennrook::ui::DesignTokens {
+
+namespace categories {
 namespace manager {
 inline constexpr int columns = 4;
 inline constexpr double gridSpacing = ui::DesignTokens::spacing::ml;
@@ -105,4 +109,6 @@ inline constexpr double uncountedSymbolOpacity = 0.5;
 inline constexpr double emptyPadding = 24;
 }  // namespace filter
 
-}  // namespace pennrook::features::categories::metrics
+}  // namespace categories
+
+}  // namespace pennrook::ui::DesignTokens
