@@ -354,30 +354,23 @@ void ResidentAfterEveryPage(benchmark::State& state)
     for (auto _ : state) {
         Window w;
         const double started = residentMegabytes();
-        double grown = 0;
-        std::string largest;
-        for (const app::Page page : app::Pages::sidebarOrder()) {
-            const double before = residentMegabytes();
-            w.settleOn(page);
-            const double added = residentMegabytes() - before;
-            state.counters["+" + app::Pages::rawValue(page).toStdString()] = added;
-            if (added > grown) {
-                grown = added;
-                largest = app::Pages::rawValue(page).toStdString();
+        // Shows every page once and gives the largest growth one page's visit brought, with that
+        // page; with a prefix, each page's growth is also the counter `<prefix><page>`.
+        const auto round = [&](const std::string& prefix) {
+            std::pair<double, std::string> largest{0, {}};
+            for (const app::Page page : app::Pages::sidebarOrder()) {
+                const double before = residentMegabytes();
+                w.settleOn(page);
+                const double added = residentMegabytes() - before;
+                const std::string name = app::Pages::rawValue(page).toStdString();
+                if (!prefix.empty()) state.counters[prefix + name] = added;
+                if (added > largest.first) largest = {added, name};
             }
-        }
+            return largest;
+        };
+        const auto [grown, largest] = round("+");
         const double firstRound = residentMegabytes();
-        double regrown = 0;
-        std::string regrownPage;
-        for (const app::Page page : app::Pages::sidebarOrder()) {
-            const double before = residentMegabytes();
-            w.settleOn(page);
-            const double added = residentMegabytes() - before;
-            if (added > regrown) {
-                regrown = added;
-                regrownPage = app::Pages::rawValue(page).toStdString();
-            }
-        }
+        const auto [regrown, regrownPage] = round({});
         const double secondRound = residentMegabytes();
         state.counters["startMB"] = started;
         state.counters["allPagesMB"] = firstRound;
