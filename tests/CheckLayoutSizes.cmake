@@ -2,7 +2,8 @@
 # spacings, fixed, least and greatest sizes come from the design tokens (ui/DesignTokens.h and
 # ui/tokens/), so that one measure has one name. 0 stays 0, and a factor (2 * a token, a token / 2)
 # is no size. A call is read on the line it starts on. Text sizes too: the size a `kitFont` call
-# is given comes from the type scale or a token named for its role. Run by the test suite.
+# is given comes from the type scale or a token named for its role. And outside ui/ a row of two
+# cards (the kit's Columns) is one of the area's tokens, never spelt in place. Run by the test suite.
 #
 #   cmake -DSRC_DIR=<src> [-DFOLDERS=<folder;...>] -P CheckLayoutSizes.cmake
 
@@ -29,11 +30,16 @@ set(allowed
   "features/admin/AdminUserInspector.cpp|titleLabel->setMinimumWidth(1)"
   "ui/entry/SheetPlacement.cpp|sheet->setMaximumSize(placed.size().expandedTo(QSize(1, 1)).boundedTo(sheet->maximumSize()))"
 )
+# Rows of two cards still spelt in place, while their pages are being reworked.
+set(allowedRows
+  "features/assets/AssetPageParts.cpp"
+)
 
 set(calls "setContentsMargins|setSpacing|addSpacing|setHorizontalSpacing|setVerticalSpacing|setFixedHeight|setFixedWidth|setFixedSize|setMinimumHeight|setMinimumWidth|setMinimumSize|setMaximumHeight|setMaximumWidth|setMaximumSize")
 
 set(found "")
 set(fonts "")
+set(rows "")
 foreach(folder IN LISTS FOLDERS)
   file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} "${SRC_DIR}/${folder}/*.cpp" "${SRC_DIR}/${folder}/*.h")
   list(SORT sources)
@@ -88,6 +94,20 @@ foreach(folder IN LISTS FOLDERS)
         string(APPEND fonts "  ${source}: ${shown}\n")
       endif()
     endforeach()
+
+    # A row of two cards spelt in an area: its opening line carries a number.
+    if(NOT folder MATCHES "^ui(/|$)" AND NOT source IN_LIST allowedRows)
+      file(STRINGS ${SRC_DIR}/${source} lines REGEX "ColumnsParams *{")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "//.*" "" code "${line}")
+        string(REGEX MATCH "ColumnsParams *{.*" params "${code}")
+        string(REGEX REPLACE "[A-Za-z_][A-Za-z_0-9]*" "x" rest "${params}")
+        if(rest MATCHES "[1-9]")
+          string(STRIP "${line}" shown)
+          string(APPEND rows "  ${source}: ${shown}\n")
+        endif()
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 
@@ -100,6 +120,12 @@ if(NOT fonts STREQUAL "")
     string(APPEND failures "\n")
   endif()
   string(APPEND failures "A text takes a literal size (use the type scale or name it in the design tokens):\n${fonts}")
+endif()
+if(NOT rows STREQUAL "")
+  if(NOT failures STREQUAL "")
+    string(APPEND failures "\n")
+  endif()
+  string(APPEND failures "A row of two cards is spelt in place (name it in the area's design tokens):\n${rows}")
 endif()
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")

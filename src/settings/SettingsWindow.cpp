@@ -65,8 +65,6 @@ SettingsSidebarRow::SettingsSidebarRow(SettingsSection section, bool isSelected,
 
 namespace {
 
-// The tile and the room around it and the title: 8 + 24 + 10 before the title, 12 after it.
-constexpr double kSidebarRowChrome = 8 + 24 + 10 + 12;
 // The sidebar's width, and the most it grows to for the longer titles of some languages (a title
 // longer still is cut).
 constexpr int kSidebarWidth = T::settings::sidebarWidth;
@@ -82,7 +80,8 @@ QFont sidebarRowFont(bool selected)
 QSize SettingsSidebarRow::sizeHint() const
 {
     // Measured in the selected weight, so a row keeps its width when it is chosen.
-    return {std::max(216, ui::ceilInt(kSidebarRowChrome + ui::paint::textWidth(sidebarRowFont(true), label()))), 32};
+    const double wanted = T::settings::sidebarRowChrome + ui::paint::textWidth(sidebarRowFont(true), label());
+    return {std::max(T::settings::sidebarRowMinWidth, ui::ceilInt(wanted)), T::settings::sidebarRowHeight};
 }
 
 void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
@@ -93,11 +92,15 @@ void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& 
     else if (isHovered())
         ui::paint::fillPath(painter, ui::paint::continuousRect(box, 9), ctx.color(T::hoverFill()));
     const bool rtl = ctx.rightToLeft();
-    const QRectF tile(rtl ? box.right() - 8 - 24 : box.left() + 8, box.center().y() - 12, 24, 24);
+    constexpr double lead = T::settings::sidebarRowLeading;
+    constexpr double side = T::settings::sidebarTileSide;
+    constexpr double gap = T::settings::sidebarTitleGap;
+    constexpr double trail = T::settings::sidebarRowTrailing;
+    const QRectF tile(rtl ? box.right() - lead - side : box.left() + lead, box.center().y() - side / 2, side, side);
     ui::paint::fillPath(painter, ui::paint::continuousRect(tile, 7), ctx.color(tileColor(m_section)));
     ui::paintSymbol(painter, tile, settings::icon(m_section), ui::scaledSize(12.5), ui::FontWeight::semibold, Qt::white);
-    const QRectF text = rtl ? QRectF(box.left() + 12, box.top(), tile.left() - 10 - box.left() - 12, box.height())
-                            : QRectF(tile.right() + 10, box.top(), box.right() - 12 - tile.right() - 10, box.height());
+    const QRectF text = rtl ? QRectF(box.left() + trail, box.top(), tile.left() - gap - box.left() - trail, box.height())
+                            : QRectF(tile.right() + gap, box.top(), box.right() - trail - tile.right() - gap, box.height());
     ui::paint::drawTextLine(painter, text, label(), sidebarRowFont(m_selected), ctx.color(T::inkPrimary()),
                             Qt::AlignLeading | Qt::AlignVCenter);
 }

@@ -235,7 +235,7 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
 void BillsPage::buildColumns()
 {
     auto* columns = new QWidget(this);
-    auto* layout = new ui::Columns({ui::geometry::ColumnsParams::Side::leading, 330, 440, 0.44, 380, 20, 14, false}, columns);
+    auto* layout = new ui::Columns(T::bills::pageRow, columns);
 
     // The columns paint nothing of their own: a tile growing by a line repaints what moved, not
     // the whole page.

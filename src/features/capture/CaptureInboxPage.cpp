@@ -227,8 +227,7 @@ CaptureInboxPage::CaptureInboxPage(app::AreaContext& app, app::DocumentView& sto
     addTrailing(m_saveReady);
 
     auto* body = new QWidget;
-    auto* columns = new ui::Columns(
-        ui::geometry::ColumnsParams{ui::geometry::ColumnsParams::Side::trailing, 320, 380, 0.4, 380, 20, 18, true}, body);
+    auto* columns = new ui::Columns(T::capture::inboxRow, body);
     columns->setContentsMargins(0, 0, 0, 0);
     m_list = new QWidget(body);
     m_list->setObjectName(QStringLiteral("inboxList"));

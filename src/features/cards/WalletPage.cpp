@@ -488,8 +488,7 @@ void WalletPage::rebuildBody()
     }
     case State::stack: {
         body = new QWidget(m_bodyHost);
-        auto* columns = new ui::Columns(
-            ui::geometry::ColumnsParams{ui::geometry::ColumnsParams::Side::leading, 360, 420, 0.367, 380, 20, 14, false}, body);
+        auto* columns = new ui::Columns(T::wallet::pageRow, body);
         columns->setContentsMargins(0, 0, 0, 0);
         columns->addWidget(buildSideColumn(body, false));
         const auto current = selectedLine();

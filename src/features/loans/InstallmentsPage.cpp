@@ -70,9 +70,7 @@ InstallmentsPage::InstallmentsPage(app::LoanActions& loans, app::WindowNavigatio
 
     // The cards beside the detail, stacked above it in a narrow window.
     m_listView = new QWidget(this);
-    auto* columns = new ui::Columns(ui::geometry::ColumnsParams{ui::geometry::ColumnsParams::Side::leading, 320, 360,
-                                                                0.35, 420, 20, 14, false},
-                                    m_listView);
+    auto* columns = new ui::Columns(ui::DesignTokens::loans::pageRow, m_listView);
     columns->setContentsMargins(0, 0, 0, 0);
     m_cardColumn = new QWidget(m_listView);
     m_cardLayout = new QVBoxLayout(m_cardColumn);

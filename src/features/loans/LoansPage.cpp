@@ -154,8 +154,7 @@ void LoansPage::buildFrame()
     layout->addWidget(m_empty);
 
     m_columns = new QWidget(m_body);
-    auto* columns = new ui::Columns(
-        ui::geometry::ColumnsParams{ui::geometry::ColumnsParams::Side::leading, 320, 360, 0.35, 420, 20, 14, false}, m_columns);
+    auto* columns = new ui::Columns(ui::DesignTokens::loans::pageRow, m_columns);
     columns->setContentsMargins(0, 0, 0, 0);
     m_cardColumn = new QWidget(m_columns);
     auto* stack = new QVBoxLayout(m_cardColumn);

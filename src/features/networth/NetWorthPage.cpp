@@ -130,8 +130,7 @@ void NetWorthPage::buildBody()
 {
     m_body = new NetWorthColumnsHost(this);
     m_body->setObjectName(QStringLiteral("netWorthBody"));
-    auto* columns = new ui::Columns(
-        ui::geometry::ColumnsParams{ui::geometry::ColumnsParams::Side::trailing, 360, 420, 0.43, 380, 20, 18, true}, m_body);
+    auto* columns = new ui::Columns(T::networth::pageRow, m_body);
     columns->setContentsMargins(0, 0, 0, 0);
 
     // Main column: the figure of the chosen period, then the trend.

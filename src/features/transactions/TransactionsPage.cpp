@@ -219,7 +219,7 @@ void TransactionsPage::buildContent()
     addContent(m_notice);
 
     auto* columns = new QWidget(this);
-    auto* layout = new ui::Columns({ui::geometry::ColumnsParams::Side::leading, 350, 420, 0.43, 380, 20, 18, false}, columns);
+    auto* layout = new ui::Columns(T::transactions::pageRow, columns);
 
     // First column: chart, summary, currencies, bars.
     m_chartColumn = new QWidget(columns);

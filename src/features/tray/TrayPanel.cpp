@@ -38,8 +38,6 @@ constexpr int kWidth = T::tray::width;
 // The most the panel grows to for an action whose title runs long in some languages.
 constexpr int kMaxWidth = T::tray::maxWidth;
 constexpr int kInset = T::tray::inset;
-// A row's room: 10 at each end, 6 between the title and its shortcut, at least 12 to spare.
-constexpr double kRowChrome = 10 + 6 + 12 + 10;
 
 ui::AdaptiveColor trayFromHex(const model::categories::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
@@ -154,9 +152,9 @@ void TrayRow::setTexts(const QString& title, const QString& shortcut)
 QSize TrayRow::sizeHint() const
 {
     const QFont font = ui::kitFont(T::typeSize::callout);
-    const double wanted = kRowChrome + ui::paint::textWidth(font, m_title) +
+    const double wanted = T::tray::rowChrome + ui::paint::textWidth(font, m_title) +
                           (m_shortcut.isEmpty() ? 0 : ui::paint::textWidth(font, m_shortcut));
-    return {std::max(kWidth - 2 * kInset, ui::ceilInt(wanted)), 30};
+    return {std::max(kWidth - 2 * kInset, ui::ceilInt(wanted)), T::tray::rowHeight};
 }
 
 void TrayRow::changeEvent(QEvent* event)
@@ -171,11 +169,12 @@ void TrayRow::paintButton(QPainter& painter, const PaintContext& ctx)
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
     // A disabled row never lights up.
     if (isEnabled() && isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 8), ctx.color(T::hoverFill()));
-    const QRectF content = r.adjusted(10, 0, -10, 0);
+    const QRectF content = r.adjusted(T::tray::rowPadding, 0, -T::tray::rowPadding, 0);
     const QFont font = ui::kitFont(T::typeSize::callout);
-    const double shortcutWidth = m_shortcut.isEmpty() ? 0 : ui::paint::textWidth(font, m_shortcut) + 6;
+    const double shortcutWidth = m_shortcut.isEmpty() ? 0 : ui::paint::textWidth(font, m_shortcut) + T::tray::shortcutGap;
     QRectF title = content.adjusted(0, 0, -shortcutWidth, 0);
-    QRectF hint(content.right() - shortcutWidth + 6, content.top(), shortcutWidth - 6, content.height());
+    QRectF hint(content.right() - shortcutWidth + T::tray::shortcutGap, content.top(), shortcutWidth - T::tray::shortcutGap,
+                content.height());
     if (ctx.rightToLeft()) {
         title.moveRight(content.right());
         hint.moveLeft(content.left());

@@ -3,6 +3,7 @@
 // The layout sizes of the bills area: the page and its overview, the bill cards, rows and the bill's
 // sheets.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 namespace pennrook::ui::DesignTokens {
@@ -28,6 +29,9 @@ inline constexpr double overflowPillTextSize = 9.5;               // a calendar 
 inline constexpr double calendarWeekdaySize = typeSize::caption2;  // the calendar's weekday row
 inline constexpr double calendarDaySize = typeSize::caption;       // a calendar day's number
 inline constexpr double badgeTextSize = typeSize::caption2;        // a bill card's due badge
+// The page's row of two cards: the bills list leading, 20 apart side by side and 14 stacked.
+inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 330, 440, 0.44, 380,
+                                                spacing::xxl, spacing::block, false};
 }  // namespace bills
 
 namespace billDetail {

@@ -2,6 +2,7 @@
 
 // The layout sizes of the capture area.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 namespace pennrook::ui::DesignTokens {
@@ -24,6 +25,10 @@ inline constexpr int editorMaxHeight = 140;
 inline constexpr double automationTileSide = 32;  // a way in's symbol on the automation panel
 inline constexpr double automationTileRadius = 9;
 inline constexpr double optionTilePadding = spacing::l;  // the panel's switches on their tiles
+// The inbox's row of two cards: the list, then the detail trailing, 20 apart side by side and 18
+// stacked, as tall as each other.
+inline constexpr geometry::ColumnsParams inboxRow{geometry::ColumnsParams::Side::trailing, 320, 380, 0.4, 380,
+                                                 spacing::xxl, pageFrame::contentSpacing, true};
 }  // namespace capture
 
 }  // namespace pennrook::ui::DesignTokens

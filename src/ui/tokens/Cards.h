@@ -3,6 +3,7 @@
 // The layout sizes of the cards area: the wallet page and its stacks, the card inspector, the card
 // forms and the statement import.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 #include <QtCore/QSizeF>
@@ -56,6 +57,9 @@ inline constexpr double stackDividerInset = 82;
 inline constexpr double stackDividerTrailingInset = spacing::xl;
 inline constexpr double lineNameSize = 15;  // a cash wallet's, pay-later's or loan line's name on its card
 inline constexpr double bankNameSize = 18;  // a card's bank over its name
+// The page's row of two cards: the card stack leading, 20 apart side by side and 14 stacked.
+inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 360, 420, 0.367, 380,
+                                                spacing::xxl, spacing::block, false};
 }  // namespace wallet
 
 namespace cardInspector {

@@ -2,6 +2,7 @@
 
 // The layout sizes of the loans area.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 namespace pennrook::ui::DesignTokens {
@@ -64,6 +65,10 @@ inline constexpr double addTextGap = spacing::l;
 inline constexpr double loanCardTitleSize = 15;
 inline constexpr double scheduleMonthSize = 10;  // a payment date's month over its day in the schedule
 inline constexpr double scheduleDaySize = 16;
+// The loans and installments pages' row of two cards: the cards leading beside the detail, 20 apart
+// side by side and 14 stacked.
+inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 320, 360, 0.35, 420,
+                                                spacing::xxl, spacing::block, false};
 }  // namespace loans
 
 }  // namespace pennrook::ui::DesignTokens

@@ -2,6 +2,7 @@
 
 // The layout sizes of the networth area.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 namespace pennrook::ui::DesignTokens {
@@ -28,6 +29,10 @@ inline constexpr double trendAreaBottomOpacity = 0;
 inline constexpr double trendAxisFontSize = 11.5;
 inline constexpr int sinceTopPadding = 1;     // the change's "since" line, on its figure's baseline
 inline constexpr int notEnoughHistoryMinHeight = 200;
+// The page's row of two cards: the summary, then its side card trailing, 20 apart side by side and
+// 18 stacked, as tall as each other.
+inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::trailing, 360, 420, 0.43, 380,
+                                                spacing::xxl, pageFrame::contentSpacing, true};
 }  // namespace networth
 
 }  // namespace pennrook::ui::DesignTokens

@@ -37,6 +37,14 @@ inline constexpr double linkFontSize = 13.5;
 inline constexpr double linkSymbolSize = 10.5;
 inline constexpr int sidebarWidth = 236;
 inline constexpr int sidebarMaxWidth = 300;
+inline constexpr int sidebarRowMinWidth = 216;
+inline constexpr int sidebarRowHeight = 32;
+inline constexpr double sidebarRowLeading = 8;    // a sidebar row's edge to its tile
+inline constexpr double sidebarTileSide = 24;
+inline constexpr double sidebarTitleGap = 10;     // the tile to the title
+inline constexpr double sidebarRowTrailing = 12;  // the title's room to the row's other edge
+// The room of a sidebar row besides its title, for the sidebar's width.
+inline constexpr double sidebarRowChrome = sidebarRowLeading + sidebarTileSide + sidebarTitleGap + sidebarRowTrailing;
 inline constexpr int supportEditorHeight = 220;
 inline constexpr int unreadDotSide = 7;
 inline constexpr int textSpacing = 3;       // a row's title and its detail

@@ -2,6 +2,7 @@
 
 // The layout sizes of the transactions area.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 namespace pennrook::ui::DesignTokens {
@@ -62,6 +63,9 @@ inline constexpr double currencyHeaderSize = 15;   // the heading over the total
 inline constexpr double figureValueSize = 16;      // a summary figure's value under its title
 inline constexpr double chartTitleSize = 15;       // the income and expense chart's title
 inline constexpr double headlineAmountSize = 19;   // a headline row's amount
+// The page's row of two cards: the card column leading, 20 apart side by side and 18 stacked.
+inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 350, 420, 0.43, 380,
+                                                spacing::xxl, pageFrame::contentSpacing, false};
 }  // namespace transactions
 
 namespace transactionsHistoryList {
