@@ -496,10 +496,12 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString display = currency::displayCurrencyCode().toUpper();
-    const auto held = model::currency::holdingTotals(doc, *rates, display);
+    // The wallets' balances in the main currency only count toward the currencies card, shown with
+    // two currencies or more.
+    const qsizetype heldCount = model::currency::heldCurrencyCount(doc, *rates, display);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const std::optional<QString> lastKey =
-        held.size() < 2 && !m_figures.categories.isEmpty() ? std::optional(m_figures.categories.last().key) : std::nullopt;
+        heldCount < 2 && !m_figures.categories.isEmpty() ? std::optional(m_figures.categories.last().key) : std::nullopt;
 
     for (const auto& category : m_figures.categories) {
         QList<AssetPickRows::Row> rows;
@@ -523,7 +525,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
     }
 
     m_currenciesCard = nullptr;
-    if (held.size() >= 2) {
+    if (heldCount >= 2) {
+        const auto held = model::currency::holdingTotals(doc, *rates, display);
         double positive = 0;
         double mine = 0;
         bool found = false;

@@ -50,6 +50,13 @@ QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& documen
     return assets::currencyTotals(document ? document->assets : QList<Asset>{}, foreign, mainCode, mainBalance);
 }
 
+qsizetype heldCurrencyCount(const std::optional<AppData>& document, const FxRates& rates, const QString& mainCode)
+{
+    const QList<CreditLine> lines = debitLines(document);
+    return assets::currencyTotals(document ? document->assets : QList<Asset>{}, foreignWalletTotals(lines, rates), mainCode, 0)
+        .size();
+}
+
 double grandTotal(const QList<assets::CurrencyTotal>& totals)
 {
     double sum = 0;

@@ -30,6 +30,10 @@ QList<CreditLine> debitLinesIn(const std::optional<AppData>& document, const QSt
 // One total per currency held: the main currency first (always there), then by value.
 QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& document,
                                                  const pennrook::currency::FxRates& rates, const QString& mainCode);
+// How many totals `holdingTotals` lists, without working out the main currency's wallet balance
+// (its total is listed whatever it comes to).
+qsizetype heldCurrencyCount(const std::optional<AppData>& document, const pennrook::currency::FxRates& rates,
+                            const QString& mainCode);
 // The sum of the totals' values, a value not above zero counting as 0.
 double grandTotal(const QList<assets::CurrencyTotal>& totals);
 // "0%" for a total that is not positive; "12%" from 1% on; "0.4%" below it.

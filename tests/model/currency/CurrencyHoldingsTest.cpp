@@ -81,6 +81,40 @@ TEST(CurrencyHoldings, TotalsPerCurrency)
     EXPECT_EQ(sharePercentText(5, 0), QStringLiteral("0%"));
 }
 
+// The count of currencies held, worked out without the main currency's wallet balances, is the
+// number of totals listed in every case: a foreign wallet spent to exactly zero lists nothing.
+TEST(CurrencyHoldings, CountOfCurrenciesHeldIsTheTotalsListed)
+{
+    auto rates = testdocs::rates({{"USD", 16000}, {"EUR", 17000}});
+    rates.main = QStringLiteral("USD");
+    const auto spent = [](const char* id, double amount) {
+        return QList<Transaction>{testdocs::tx(QString::fromLatin1(id), QStringLiteral("2025-03-01"), amount)};
+    };
+    const struct {
+        const char* name;
+        std::optional<AppData> doc;
+        qsizetype count;
+    } cases[] = {
+        {"no document", std::nullopt, 1},
+        {"main wallets only", AppData::empty().withCreditLines({wallet("plain", std::nullopt, 500'000),
+                                                                 wallet("usd", QStringLiteral("USD"), 2'000)}), 1},
+        {"a foreign wallet", AppData::empty().withCreditLines({wallet("plain", std::nullopt, 500'000),
+                                                                wallet("eur", QStringLiteral("EUR"), 300)}), 2},
+        {"a foreign wallet spent to zero",
+         AppData::empty().withCreditLines({wallet("eur", QStringLiteral("EUR"), 300, spent("t", 300))}), 1},
+        {"a foreign holding and an overdrawn main wallet",
+         AppData::empty()
+             .withCreditLines({wallet("over", std::nullopt, 0, spent("t", 9'000))})
+             .withAssets({held("e", 100, instrument(InstrumentKind::fx, "fx:EUR"), 1)}),
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(heldCurrencyCount(c.doc, rates, QStringLiteral("USD")), c.count);
+        EXPECT_EQ(holdingTotals(c.doc, rates, QStringLiteral("USD")).size(), c.count);
+    }
+}
+
 TEST(CurrencyHoldings, CardColoursAndItems)
 {
     const QStringList hexes =
