@@ -91,7 +91,7 @@ struct AssetsPageSetup : bench::DemoApp {
     AssetsPageSetup() : DemoApp(QStringLiteral("bench.assets.session"))
     {
         showDemo();
-        store().setDayClockForTesting(Clock::atDay(kAssetsPageDay));
+        store().setDayClockForTesting(calendar::Clock::atDay(kAssetsPageDay));
         store().replaceState(assetsPageDocument());
     }
 };

@@ -42,7 +42,7 @@ BillsHousehold makeHousehold()
     shape.installments = 5;
     BillsHousehold h;
     h.data = bench::generateDocument(shape);
-    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const QStringList categories{"utilities", "subscriptions", "insurance", "internet_data", "education", "rent"};
 
     QList<Bill> bills;
@@ -119,7 +119,7 @@ void BM_BillsPageFigures(benchmark::State& state)
 {
     const BillsHousehold& h = household();
     const loans::LoanRowSources rows = h.sources();
-    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
     const QString month = dayKey(kBillsBenchToday).left(7);
     for (auto _ : state) {
@@ -142,7 +142,7 @@ void BM_BillsPageRedraw(benchmark::State& state)
 {
     const BillsHousehold& h = household();
     const loans::LoanRowSources rows = h.sources();
-    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
     const QString month = dayKey(kBillsBenchToday).left(7);
     bills::BillsHistoryMemo memo;
@@ -171,7 +171,7 @@ BENCHMARK(BM_BillsPaidRecords)->Unit(benchmark::kMillisecond);
 void BM_BillsSectionsAndCalendar(benchmark::State& state)
 {
     const BillsHousehold& h = household();
-    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, h.sources(), clock);
     for (auto _ : state) {
         benchmark::DoNotOptimize(bills::billsSections(h.data.bills, loans, bills::BillsListOptions{}, clock));

@@ -71,8 +71,8 @@ struct BillsSetup : bench::DemoApp {
     {
         platform::UserDefaults::standard().remove(bills::kShowLoansInBillsKey);
         showDemo();
-        store().setDayClockForTesting(Clock::atDay(kBillsPageDay));
-        model.setClockForTesting(Clock::atDay(kBillsPageDay));
+        store().setDayClockForTesting(calendar::Clock::atDay(kBillsPageDay));
+        model.setClockForTesting(calendar::Clock::atDay(kBillsPageDay));
         store().replaceState(billsDocument());
     }
 };
@@ -195,7 +195,7 @@ void BillsPageFigures(benchmark::State& state)
     BillsSetup s;
     model::bills::BillsHistoryMemo memo;
     app::DocumentView* store = &s.store();
-    const model::Clock clock = Clock::atDay(kBillsPageDay);
+    const model::calendar::Clock clock = calendar::Clock::atDay(kBillsPageDay);
     const model::loans::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
                                      [clock](const Installment& i) { return loans::installmentMonthlyRows(i, clock); }};
     for (auto _ : state) {

@@ -72,7 +72,7 @@ struct BudgetViewSetup : bench::DemoApp {
             return r;
         });
         showDemo();
-        store().setDayClockForTesting(Clock::atDay(kBudgetViewToday));
+        store().setDayClockForTesting(calendar::Clock::atDay(kBudgetViewToday));
         store().replaceState(budgetViewDocument());
         (void)store().spendingDisplay();  // the store keeps the merged list while the spending is unchanged
     }

@@ -62,7 +62,7 @@ void BM_ParseThousandBankMessages(benchmark::State& state)
     const QList<model::CreditLine> cards = benchCards();
     const QList<QString> categories{QStringLiteral("foods_groceries"), QStringLiteral("transportation"),
                                     QStringLiteral("subscriptions")};
-    const model::Clock clock = model::Clock::atDay(QDate(2026, 3, 5));
+    const model::calendar::Clock clock = model::calendar::Clock::atDay(QDate(2026, 3, 5));
     for (auto _ : state) {
         int drafted = 0;
         for (const QString& m : messages)

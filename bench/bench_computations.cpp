@@ -96,7 +96,7 @@ BENCHMARK(BM_DailyRecording)->Unit(benchmark::kMillisecond);
 void BM_BillDueDates(benchmark::State& state)
 {
     const AppData& d = document();
-    const Clock clock = Clock::atDay(today, QTimeZone("Asia/Jakarta"));
+    const calendar::Clock clock = calendar::Clock::atDay(today, QTimeZone("Asia/Jakarta"));
     for (auto _ : state)
         for (const Bill& b : d.bills) benchmark::DoNotOptimize(bills::daysUntilDue(b, clock));
     state.SetItemsProcessed(state.iterations() * d.bills.size());

@@ -67,7 +67,7 @@ struct InstallmentsSetup : bench::DemoApp {
             return r;
         });
         showDemo();
-        store().setDayClockForTesting(Clock::atDay(kInstallmentsBenchToday));
+        store().setDayClockForTesting(calendar::Clock::atDay(kInstallmentsBenchToday));
         store().replaceState(document);
     }
 };

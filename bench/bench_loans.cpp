@@ -9,7 +9,7 @@ using namespace pennrook;
 
 namespace {
 
-const model::Clock kLoansClock = model::Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
+const model::calendar::Clock kLoansClock = model::calendar::Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
 
 // The longest plan a schedule keeps: 1,200 months, a tenth of them ticked week by week and the
 // next few partly paid, as a long-running plan's record holds them.

@@ -36,7 +36,7 @@ const QDate kMortgageBenchToday(2025, 3, 20);
 
 loans::MortgageContext mortgageBenchContext()
 {
-    return {QStringLiteral("2025-03-20T03:00:00Z"), {}, Clock::atDay(kMortgageBenchToday)};
+    return {QStringLiteral("2025-03-20T03:00:00Z"), {}, calendar::Clock::atDay(kMortgageBenchToday)};
 }
 
 // One 600-month floating period from January 2024, the first 14 months paid.
@@ -66,7 +66,7 @@ struct MortgageBenchSetup : bench::DemoApp {
     {
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
         showDemo();
-        store().setDayClockForTesting(Clock::atDay(kMortgageBenchToday));
+        store().setDayClockForTesting(calendar::Clock::atDay(kMortgageBenchToday));
         store().replaceState(mortgageBenchDocument());
     }
 };

@@ -49,10 +49,10 @@ const currency::FxRates& rates()
     return r;
 }
 
-const model::Clock& clock()
+const model::calendar::Clock& clock()
 {
-    static const model::Clock c =
-        model::Clock::fixed(QDateTime(QDate(2025, 3, 31), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc());
+    static const model::calendar::Clock c =
+        model::calendar::Clock::fixed(QDateTime(QDate(2025, 3, 31), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc());
     return c;
 }
 

@@ -32,7 +32,7 @@ using namespace pennrook::model;
 namespace {
 
 const QDate kToday(2025, 3, 31);
-const Clock kClock = Clock::atDay(kToday);
+const calendar::Clock kClock = calendar::Clock::atDay(kToday);
 const QString kStamp = QStringLiteral("2025-03-31T08:00:00Z");
 
 pennrook::currency::FxRates benchRates()

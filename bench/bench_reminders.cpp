@@ -41,7 +41,7 @@ model::AppData remindersHousehold()
 
 app::ReminderScheduler::Inputs remindersInputs()
 {
-    return {{}, {}, model::Clock::fixed(kRemindersBenchNow, QTimeZone::utc()), QStringLiteral("local-1")};
+    return {{}, {}, model::calendar::Clock::fixed(kRemindersBenchNow, QTimeZone::utc()), QStringLiteral("local-1")};
 }
 
 model::reminders::ReminderPreferences remindersOnPreferences()

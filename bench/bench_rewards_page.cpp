@@ -15,7 +15,7 @@ using namespace pennrook::model;
 namespace {
 
 const QDate kRewardsBenchToday(2026, 3, 10);
-const Clock kRewardsBenchClock = Clock::atDay(kRewardsBenchToday);
+const calendar::Clock kRewardsBenchClock = calendar::Clock::atDay(kRewardsBenchToday);
 
 AppData rewardsHousehold(int cards, int purchases)
 {

@@ -117,7 +117,7 @@ BENCHMARK(BM_ColdStartToFirstPaintedMainWindow)->Unit(benchmark::kMillisecond)->
 void BM_TrayFigures(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
-    const model::Clock clock = model::Clock::atDay(kLastDay);
+    const model::calendar::Clock clock = model::calendar::Clock::atDay(kLastDay);
     const auto rates = currency::FxContext::shared().snapshot();
     const model::CreditLineFigures figures =
         model::CreditLineFigures::build(document.creditLines, document.sharedLimitGroups, document.installments, kLastDay);
@@ -170,7 +170,7 @@ struct Window {
         (void)program::registerAreas();
         model = std::make_unique<app::AppModel>(process.client, process.session);
         auto store = std::make_unique<store::AppDataStore>(process.client, model->storeEffects(), folder.path());
-        store->setDayClockForTesting(model::Clock::atDay(kLastDay));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(kLastDay));
         store->replaceState(heavyDocument());
         model->showDemo(std::move(store));
         context = std::make_unique<program::ModelContext>(*model);

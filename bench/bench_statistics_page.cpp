@@ -64,7 +64,7 @@ struct StatsPageSetup : bench::DemoApp {
         });
         features::statistics::rememberStatsKind(kind);
         showDemo();
-        store().setDayClockForTesting(Clock::atDay(kStatsPageBenchToday));
+        store().setDayClockForTesting(calendar::Clock::atDay(kStatsPageBenchToday));
         store().replaceState(statsPageDocument());
     }
 };

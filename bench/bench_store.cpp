@@ -1059,7 +1059,7 @@ BENCHMARK(BM_SessionCheck)->Unit(benchmark::kMicrosecond);
 // entries, the derived caches), beside making the system's zone as Qt does, which it once did each time.
 void BM_SystemClockToday(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(model::Clock::system().today());
+    for (auto _ : state) benchmark::DoNotOptimize(model::calendar::Clock::system().today());
 }
 BENCHMARK(BM_SystemClockToday)->Unit(benchmark::kMicrosecond);
 void BM_MakingTheSystemZone(benchmark::State& state)

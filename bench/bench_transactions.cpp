@@ -86,7 +86,7 @@ struct Setup : bench::DemoApp {
         platform::UserDefaults::standard().setString(TP::kPeriodTypeKey, QStringLiteral("month"));
         platform::UserDefaults::standard().setString(TP::kChartModeKey, TP::kChartDonut);
         showDemo();
-        store().setDayClockForTesting(Clock::atDay(QDate(2025, 3, 31)));
+        store().setDayClockForTesting(calendar::Clock::atDay(QDate(2025, 3, 31)));
         store().replaceState(document());
     }
 };

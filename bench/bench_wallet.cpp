@@ -83,7 +83,7 @@ struct Process {
     {
         model = std::make_unique<app::AppModel>(client, session);
         auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
-        store->setDayClockForTesting(model::Clock::atDay(kToday));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(kToday));
         store->replaceState(model::AppData::empty().withCreditLines(lines));
         model->showDemo(std::move(store));
     }

@@ -47,7 +47,7 @@ void BM_WidgetSnapshotOffTheGuiThread(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
     const std::optional<QList<model::spending::SpendingDisplayEntry>> kept = model::spending::displayEntries(document, benchRates());
-    const model::Clock clock = model::Clock::atDay(kBenchDay);
+    const model::calendar::Clock clock = model::calendar::Clock::atDay(kBenchDay);
     for (auto _ : state) {
         auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, kept, benchRates(), clock);
         benchmark::DoNotOptimize(draft);
@@ -60,7 +60,7 @@ BENCHMARK(BM_WidgetSnapshotOffTheGuiThread)->Unit(benchmark::kMillisecond);
 void BM_WidgetSnapshotOffTheGuiThreadWithoutAKeptList(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
-    const model::Clock clock = model::Clock::atDay(kBenchDay);
+    const model::calendar::Clock clock = model::calendar::Clock::atDay(kBenchDay);
     for (auto _ : state) {
         auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, std::nullopt, benchRates(), clock);
         benchmark::DoNotOptimize(draft);
@@ -74,7 +74,7 @@ void BM_WidgetSnapshotFinishAndEncode(benchmark::State& state)
     const model::AppData& document = heavyDocument();
     const auto entries = model::spending::displayEntries(document, benchRates());
     const auto draft =
-        widgetexport::draftWidgetSnapshot(document, entries, benchRates(), model::Clock::atDay(kBenchDay));
+        widgetexport::draftWidgetSnapshot(document, entries, benchRates(), model::calendar::Clock::atDay(kBenchDay));
     const widgetexport::WidgetSnapshotSettings settings;
     for (auto _ : state) {
         const auto snapshot = widgetexport::finishWidgetSnapshot(draft, document, settings,

@@ -34,9 +34,9 @@ inline const model::AppData& captureDocument()
     return document;
 }
 
-inline const model::Clock& captureClock()
+inline const model::calendar::Clock& captureClock()
 {
-    static const model::Clock clock = model::Clock::atDay(QDate(2026, 3, 5));
+    static const model::calendar::Clock clock = model::calendar::Clock::atDay(QDate(2026, 3, 5));
     return clock;
 }
 

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const model::capture::ReceiptItem& item : summary.items)
         PENNROOK_FUZZ_CHECK(std::isfinite(item.amount) && item.amount > 0 && !item.name.isEmpty());
 
-    static const model::Clock clock = model::Clock::atDay(QDate(2026, 3, 5));
+    static const model::calendar::Clock clock = model::calendar::Clock::atDay(QDate(2026, 3, 5));
     const QList<QString> categories{QStringLiteral("food"), QStringLiteral("groceries"), QStringLiteral("transport")};
     const model::capture::CapturedTransaction capture =
         RP::makeCapture(summary, lines.join(u'\n'), categories, model::capture::CaptureSource::receipt, clock);

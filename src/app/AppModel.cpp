@@ -55,9 +55,9 @@ QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change)
     co_return co_await store->commit(std::move(change));
 }
 
-model::Clock AppModel::frozenClock() const
+model::calendar::Clock AppModel::frozenClock() const
 {
-    return model::Clock::fixed(m_clock.now(), m_clock.timeZone());
+    return model::calendar::Clock::fixed(m_clock.now(), m_clock.timeZone());
 }
 
 QCoro::Task<bool> AppModel::applyDeletion(store::AppDataStore::Change change, QString recordId)

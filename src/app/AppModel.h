@@ -262,7 +262,7 @@ public:
     }
 
     // The calendar the changes read (tests pin it).
-    void setClockForTesting(const model::Clock& clock) { m_clock = clock; }
+    void setClockForTesting(const model::calendar::Clock& clock) { m_clock = clock; }
 
     // ---- Account and security (all but the cancellation fail with the guard's error first) ------
     Result<void> requireSignedIn() const override;
@@ -445,7 +445,7 @@ private:
     platform::SharedTask<> m_bindingLoad;
     bool m_isDemo = false;
     bool m_isLocked = false;
-    model::Clock m_clock = model::Clock::system();
+    model::calendar::Clock m_clock = model::calendar::Clock::system();
 
     // Shell state.
     ShellServices m_services;
@@ -474,7 +474,7 @@ private:
 
     // The clock stopped at the moment an operation is called: every day key and stamp it makes
     // belongs to that moment, however long it then waits.
-    model::Clock frozenClock() const;
+    model::calendar::Clock frozenClock() const;
     // Runs `change` and, when it took effect for the account that was current at the call, drops
     // the capture record kept under `recordId`.
     QCoro::Task<bool> applyDeletion(store::AppDataStore::Change change, QString recordId);

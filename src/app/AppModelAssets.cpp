@@ -22,7 +22,7 @@ namespace {
 // What a lot change reads besides the document, taken when the operation starts: the valuation the
 // price service registered, the shared rates for a card's own currency and the app's language for
 // the mirror's description.
-model::assets::AssetChangeContext lotChangeContext(const model::Clock& clock)
+model::assets::AssetChangeContext lotChangeContext(const model::calendar::Clock& clock)
 {
     model::assets::AssetChangeContext context;
     context.now = clock.nowStamp();

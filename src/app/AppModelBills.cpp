@@ -14,7 +14,7 @@ using Change = store::AppDataStore::Change;
 
 QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
 {
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     const QString period = model::bills::currentBillPeriod(bill, clock);
     // The press asks for the state the page did not show; the change then sets that state, so a
     // page drawn before another device's mark cannot take the mark away.
@@ -30,14 +30,14 @@ QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
 
 QCoro::Task<bool> AppModel::saveBill(model::Bill bill)
 {
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     Change change = [bill, clock](const model::AppData& d) { return model::bills::savingBill(d, bill, clock); };
     co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
 {
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     if (itemKey.startsWith(QStringLiteral("bill:"))) {
         const auto rates = currency::FxContext::shared().snapshot();
         Change change = [billId = itemKey.mid(5), rates, clock](const model::AppData& d) {

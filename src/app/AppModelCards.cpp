@@ -137,7 +137,7 @@ QCoro::Task<bool> AppModel::deleteCard(model::CreditLine card)
 
 QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid)
 {
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     const QString key = model::cards::statementKey(line, clock);
     Change change = [id = line.id, group = line.sharedLimitGroupId, paid, key, clock](const model::AppData& d) {
         return model::cards::settingStatementPaid(d, id, group, paid, key, clock);
@@ -148,7 +148,7 @@ QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid)
 QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount)
 {
     if (!(amount > 0)) co_return false;
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const QString outgoingId = model::rewards::newRedemptionId();
     const QString paymentId = model::rewards::newRedemptionId();

@@ -14,9 +14,9 @@ using Change = store::AppDataStore::Change;
 
 namespace {
 
-model::loans::MortgageContext loanContext(const model::Clock& clock)
+model::loans::MortgageContext loanContext(const model::calendar::Clock& clock)
 {
-    return {clock.nowStamp(), currency::FxContext::shared().rates(), model::Clock::fixed(clock.now(), clock.timeZone())};
+    return {clock.nowStamp(), currency::FxContext::shared().rates(), model::calendar::Clock::fixed(clock.now(), clock.timeZone())};
 }
 
 }  // namespace

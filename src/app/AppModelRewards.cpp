@@ -14,7 +14,7 @@ using Change = store::AppDataStore::Change;
 QCoro::Task<bool> AppModel::redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount)
 {
     // What the card holds is worked out when the change runs, on the day the operation started.
-    const model::Clock clock = model::Clock::fixed(m_clock.now(), m_clock.timeZone());
+    const model::calendar::Clock clock = model::calendar::Clock::fixed(m_clock.now(), m_clock.timeZone());
     const model::rewards::NewRedemptionRecord record{newRecordId(), clock.nowStamp()};
     Change change = [lineId, source, catalogId, amount, record, clock](const model::AppData& d) {
         return model::rewards::redeemMiles(d, lineId, source, catalogId, model::dayKey(clock.today()), amount,

@@ -17,7 +17,7 @@ using Change = store::AppDataStore::Change;
 
 QCoro::Task<bool> AppModel::saveCardTransaction(model::transactions::CardTransactionDraft draft)
 {
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     const auto rates = currency::FxContext::shared().snapshot();
     const model::transactions::CardTransactionSave save =
         model::transactions::prepareCardTransactionSave(draft, clock, locale::LanguageStore::shared().language());
@@ -40,7 +40,7 @@ QCoro::Task<bool> AppModel::saveSpendingEntry(model::spending::SpendingEntryDraf
 QCoro::Task<bool> AppModel::setReimbursementDestination(model::transactions::ReimbursementDestination destination,
                                                         QString transactionId, QString lineId)
 {
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     const QString day = model::dayKey(clock.today());
     const model::transactions::NewPayback payback{model::rewards::newRedemptionId(), clock.nowStamp(),
                                                       locale::LanguageStore::shared().language()};
@@ -54,7 +54,7 @@ QCoro::Task<bool> AppModel::setReimbursementDestination(model::transactions::Rei
 
 QCoro::Task<bool> AppModel::deleteCardTransaction(QString transactionId, QString lineId)
 {
-    const model::Clock clock = frozenClock();
+    const model::calendar::Clock clock = frozenClock();
     Change change = [transactionId, lineId, clock](const model::AppData& d) {
         return model::TransactionLinks::deleteCardTransaction(transactionId, lineId, d, clock);
     };

@@ -41,7 +41,7 @@ public:
     void removeFromInbox(const QString& captureId) override { m_store.removeFromInbox(captureId); }
     void recordConfirmed(const model::capture::CapturedTransaction& capture, const QString& transactionId) override
     {
-        m_store.recordConfirmed(capture, transactionId, model::Clock::system().nowStamp());
+        m_store.recordConfirmed(capture, transactionId, model::calendar::Clock::system().nowStamp());
     }
     const model::capture::AutomationSettings& settings() const override { return m_store.settings(); }
     void setSavesRightAway(bool on) override

@@ -38,12 +38,12 @@ const model::AppData* intentDocument(AppModel& model)
 }  // namespace
 
 model::capture::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& doc,
-                                                    const model::Clock& dayClock)
+                                                    const model::calendar::Clock& dayClock)
 {
     model::capture::CapturedTransaction capture;
     capture.id = model::capture::newCaptureId();
     capture.source = model::capture::CaptureSource::shortcut;
-    capture.createdAt = model::Clock::system().nowStamp();
+    capture.createdAt = model::calendar::Clock::system().nowStamp();
     capture.amount = t.amount;
     capture.description = !t.merchant.isEmpty() ? t.merchant : t.note;
     capture.date = model::capture::todayDayKey(dayClock);
@@ -61,7 +61,7 @@ model::capture::CapturedTransaction loggedTransactionCapture(const platform::Cap
 }
 
 model::capture::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& doc,
-                                              const model::Clock& dayClock)
+                                              const model::calendar::Clock& dayClock)
 {
     const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
     const model::capture::CaptureSource source =
@@ -71,7 +71,7 @@ model::capture::CapturedTransaction bankMessageCapture(const QString& message, c
     model::capture::CapturedTransaction capture;
     capture.id = model::capture::newCaptureId();
     capture.source = model::capture::CaptureSource::bankEmail;
-    capture.createdAt = model::Clock::system().nowStamp();
+    capture.createdAt = model::calendar::Clock::system().nowStamp();
     capture.description = sender;
     capture.date = model::capture::todayDayKey(dayClock);
     capture.rawText = text;
@@ -159,7 +159,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
     if (!lines) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
     const QString text = lines->join(u'\n');
     const model::AppData& doc = *intentDocument(m_model);
-    const model::Clock& clock = m_model.store()->dayClock();
+    const model::calendar::Clock& clock = m_model.store()->dayClock();
     std::optional<model::capture::CapturedTransaction> capture;
     if (model::capture::isBankMessage(text))
         capture = model::capture::draft(text, model::capture::CaptureSource::screenshot, doc.creditLines,
@@ -264,7 +264,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
                 co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
             if (!m_model.canEdit())
                 co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
-            m_captures.recordConfirmed(capture, *saved, model::Clock::system().nowStamp());
+            m_captures.recordConfirmed(capture, *saved, model::calendar::Clock::system().nowStamp());
             // "Saved" only once the change reached the server, or failed to: the running push is awaited.
             if (m_model.store()) {
                 const platform::SharedTask<> push = m_model.store()->pushTask();

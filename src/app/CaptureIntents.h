@@ -13,7 +13,7 @@ class CaptureStore;
 namespace pennrook::model {
 struct AppData;
 namespace capture { struct CapturedTransaction; }
-class Clock;
+namespace calendar { class Clock; }
 }
 
 namespace pennrook::app {
@@ -24,9 +24,9 @@ class AppModel;
 // logs (a card or category the document does not have is left out), or a bank message it passes on
 // with its sender (an e-mail address says it came by mail), read as the capture sheet reads one.
 model::capture::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& document,
-                                                    const model::Clock& dayClock);
+                                                    const model::calendar::Clock& dayClock);
 model::capture::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& document,
-                                              const model::Clock& dayClock);
+                                              const model::calendar::Clock& dayClock);
 
 // The application's side of the capture requests that scripts and automation tools send over the
 // bus: each builds a capture, as the capture sheet would, and delivers it, into the capture inbox

@@ -36,7 +36,7 @@ ReminderScheduler::~ReminderScheduler() { m_worker.waitForDone(); }
 ReminderScheduler::Inputs ReminderScheduler::currentInputs() const
 {
     if (m_inputs) return m_inputs();
-    return Inputs{currency::FxContext::shared().rates(), currency::MoneyDisplay::current(), model::Clock::system(),
+    return Inputs{currency::FxContext::shared().rates(), currency::MoneyDisplay::current(), model::calendar::Clock::system(),
                   m_defaults.stringValue(kActiveAccountKey).value_or(QString())};
 }
 
@@ -63,7 +63,7 @@ model::reminders::ReminderPlan ReminderScheduler::buildPlan(const model::AppData
                                                  const std::optional<QDateTime>& firstSeen,
                                                  const model::reminders::SentEvents& sent)
 {
-    const QList<model::UpcomingItem> upcoming = model::reminders::upcomingItems(document, inputs.rates, inputs.clock);
+    const QList<model::calendar::UpcomingItem> upcoming = model::reminders::upcomingItems(document, inputs.rates, inputs.clock);
     const QList<model::spending::SpendingDisplayEntry> spending = model::spending::displayEntries(document, inputs.rates);
     const model::reminders::ReminderContext context{document, upcoming, spending, inputs.rates, preferences, inputs.clock,
                                          inputs.money};
@@ -147,7 +147,7 @@ QCoro::Task<> ReminderScheduler::clearAgent(QPointer<ReminderScheduler> self)
 
 void ReminderScheduler::snooze(const QString& account, const platform::AgentRequest& clicked)
 {
-    const model::Clock clock = currentInputs().clock;
+    const model::calendar::Clock clock = currentInputs().clock;
     const auto fireAt = model::reminders::atLocalHour(clock.today().addDays(1), kSnoozeHour, clock.timeZone());
     if (!fireAt || account.isEmpty()) return;
     platform::AgentRequest copy = clicked;

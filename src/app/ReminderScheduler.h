@@ -47,7 +47,7 @@ public:
     struct Inputs {
         currency::FxRates rates;
         currency::MoneyDisplay money;
-        model::Clock clock;
+        model::calendar::Clock clock;
         QString account;  // the active local account key; empty: nobody to schedule for
     };
 

@@ -67,7 +67,7 @@ public:
     // session (none otherwise).
     virtual std::optional<qint64> accountId() const = 0;
     // The calendar of the day- and month-bound figures.
-    virtual const model::Clock& dayClock() const = 0;
+    virtual const model::calendar::Clock& dayClock() const = 0;
 
     // ---- Derived figures, computed on first use and kept until their inputs change ------------
     virtual model::CreditLineFigures creditLineFigures() = 0;

@@ -60,7 +60,7 @@ struct DueBadgeStyle {
 
 DueBadgeStyle dueBadgeStyle(const QString& category)
 {
-    namespace C = model::UpcomingCategory;
+    namespace C = model::calendar::UpcomingCategory;
     const auto& palette = T::chartPalette();
     if (category == C::mortgage)
         return {QStringLiteral("building.columns.fill"), inboxAdaptive(model::categories::categoryColor(QStringLiteral("mortgage_payment")))};
@@ -104,7 +104,7 @@ void AccountInbox::setNow(std::optional<QDateTime> now)
     rebuild();
 }
 
-void AccountInbox::setDueItems(QList<model::UpcomingItem> items)
+void AccountInbox::setDueItems(QList<model::calendar::UpcomingItem> items)
 {
     if (items == m_due) return;
     m_due = std::move(items);
@@ -287,10 +287,10 @@ QWidget* AccountInbox::inboxRow(const app::AccountNotification& notification)
     return row;
 }
 
-QWidget* AccountInbox::dueBadge(const model::UpcomingItem& item)
+QWidget* AccountInbox::dueBadge(const model::calendar::UpcomingItem& item)
 {
     const auto& state = m_app.document() ? m_app.document()->state() : std::nullopt;
-    if (item.category == model::UpcomingCategory::bill && state) {
+    if (item.category == model::calendar::UpcomingCategory::bill && state) {
         for (const auto& bill : state->bills) {
             if (bill.id != item.id) continue;
             // The bill's brand where its name names one (and the user did not switch matching off),
@@ -306,7 +306,7 @@ QWidget* AccountInbox::dueBadge(const model::UpcomingItem& item)
     return new ui::IconTile(style.symbol, style.color, 32, 9);
 }
 
-QWidget* AccountInbox::dueRow(const model::UpcomingItem& item)
+QWidget* AccountInbox::dueRow(const model::calendar::UpcomingItem& item)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("dueRow"));

@@ -36,7 +36,7 @@ public:
     // (Re)loads the inbox; loads are not serialised, their answers apply in the order they arrive.
     void loadInbox();
     void deleteNotification(const app::AccountNotification& notification);
-    void setDueItems(QList<model::UpcomingItem> items);
+    void setDueItems(QList<model::calendar::UpcomingItem> items);
     void toggleShowsAllDue();
     // The moment relative dates are measured from (the gallery holds it).
     void setNow(std::optional<QDateTime> now);
@@ -61,15 +61,15 @@ private:
     void finishCall();
     void rebuild();
     QWidget* inboxRow(const app::AccountNotification& notification);
-    QWidget* dueRow(const model::UpcomingItem& item);
-    QWidget* dueBadge(const model::UpcomingItem& item);
+    QWidget* dueRow(const model::calendar::UpcomingItem& item);
+    QWidget* dueBadge(const model::calendar::UpcomingItem& item);
 
     app::AreaContext& m_app;
     QVBoxLayout* m_column;
     QList<app::AccountNotification> m_inbox;
     QSet<qint64> m_unreadOnOpen;
     std::optional<QString> m_inboxError;
-    QList<model::UpcomingItem> m_due;
+    QList<model::calendar::UpcomingItem> m_due;
     bool m_showsAllDue = false;
     std::optional<QDateTime> m_now;
     int m_callsFinished = 0;

@@ -98,10 +98,10 @@ QList<model::Asset> AutoPriceSettings::assets() const
     return store->state()->assets;
 }
 
-model::Clock AutoPriceSettings::sectionClock() const
+model::calendar::Clock AutoPriceSettings::sectionClock() const
 {
     const app::DocumentView* store = m_alive ? m_app.document() : nullptr;
-    return store ? store->dayClock() : model::Clock::system();
+    return store ? store->dayClock() : model::calendar::Clock::system();
 }
 
 QList<SettingsRow*> AutoPriceSettings::priceRows() const
@@ -253,7 +253,7 @@ void AutoPriceSettings::rebuild()
     }
     sources->addWidget(m_quoteGroup);
     if (const auto fetched = m_prices.lastFetch(); fetched && !demo) {
-        const model::Clock clock = sectionClock();
+        const model::calendar::Clock clock = sectionClock();
         const QString when =
             model::assets::priceUpdatedText(model::isoStamp(*fetched), locale::assetPhrases(), clock.now(), clock.timeZone());
         sources->addWidget(new SettingsHint(localize(u"price.refreshed", {{u"time", when}}), ui::DesignTokens::inkTertiary(), m_content));
@@ -267,7 +267,7 @@ QWidget* AutoPriceSettings::makeQuoteRow(const Quote& quote, const ui::AdaptiveC
 {
     using namespace autoPriceMetrics;
     const QString display = currency::displayCurrencyCode().toUpper();
-    const model::Clock clock = sectionClock();
+    const model::calendar::Clock clock = sectionClock();
     QStringList parts{model::assets::instrumentKindTitle(quote.kind)};
     const std::optional<QString> time = quote.asOf ? quote.asOf : quote.fetchedAt;
     if (time) parts.append(model::assets::priceUpdatedText(time, locale::assetPhrases(), clock.now(), clock.timeZone()));

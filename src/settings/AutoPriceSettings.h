@@ -51,7 +51,7 @@ private:
     void refreshHeader();
     QList<model::Asset> assets() const;
     // "Now" as the document's clock tells it (the system's without a document).
-    model::Clock sectionClock() const;
+    model::calendar::Clock sectionClock() const;
     QWidget* makeQuoteRow(const model::assets::Quote& quote, const ui::AdaptiveColor& tileColor, QWidget* parent) const;
 
     app::AreaContext& m_app;

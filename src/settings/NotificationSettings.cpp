@@ -68,10 +68,10 @@ NotificationSettings::NotificationSettings(app::AreaContext& app, platform::User
     connect(&m_app.events(), &app::AppEvents::isDemoChanged, this, &NotificationSettings::refresh);
 }
 
-QList<model::UpcomingItem> NotificationSettings::dueSoonItems(const app::DocumentView* document)
+QList<model::calendar::UpcomingItem> NotificationSettings::dueSoonItems(const app::DocumentView* document)
 {
     if (!document || !document->state()) return {};
-    QList<model::UpcomingItem> soon;
+    QList<model::calendar::UpcomingItem> soon;
     for (auto& item : model::reminders::upcomingItems(*document->state(), currency::FxContext::shared().rates(), document->dayClock()))
         if (item.daysLeft < 8) soon.append(std::move(item));
     return soon;

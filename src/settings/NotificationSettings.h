@@ -26,7 +26,7 @@ public:
                          QWidget* parent = nullptr);
 
     // The dues shown: those of the document with fewer than eight days left (overdue included).
-    static QList<model::UpcomingItem> dueSoonItems(const app::DocumentView* document);
+    static QList<model::calendar::UpcomingItem> dueSoonItems(const app::DocumentView* document);
     static QString leadDayLabel(qint64 days);
     static QString hourLabel(qint64 hour);
 

@@ -255,8 +255,8 @@ public:
     // When the next try of the waiting changes is due; none while nothing waits for a connection.
     std::optional<std::chrono::milliseconds> retryDelay() const;
     // The calendar of the daily history step and of the day- and month-bound caches.
-    void setDayClockForTesting(const model::Clock& clock) { m_dayClock = clock; }
-    const model::Clock& dayClock() const override { return m_dayClock; }
+    void setDayClockForTesting(const model::calendar::Clock& clock) { m_dayClock = clock; }
+    const model::calendar::Clock& dayClock() const override { return m_dayClock; }
     std::optional<Clock::time_point> lastLoadedAt() const { return m_lastLoadedAt; }
     platform::SerialWorker& cacheWriter() { return *m_cacheWriter; }
 
@@ -416,7 +416,7 @@ private:
     QTimer* m_retryTimer = nullptr;
     std::chrono::milliseconds m_nextRetryDelay = m_retryPolicy.first;
     bool m_watchesNetwork = false;
-    model::Clock m_dayClock = model::Clock::system();
+    model::calendar::Clock m_dayClock = model::calendar::Clock::system();
 };
 
 }  // namespace pennrook::store

@@ -103,7 +103,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     // thread only applies the change and installs the result, and the writer is asked once.
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
-    const model::Clock clock = m_dayClock;
+    const model::calendar::Clock clock = m_dayClock;
     if (!m_dailySnapshots) m_dailySnapshots = std::make_shared<deps::DailySnapshotMemo>();
     if (!m_stampMemo) m_stampMemo = std::make_shared<model::spending::StampMemo>();
     // The sync state the file is written with: the commit lock keeps it as it is meanwhile.

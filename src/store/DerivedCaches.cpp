@@ -145,7 +145,7 @@ model::spending::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optio
 }
 
 model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<model::AppData>& document,
-                                                          const model::Clock& clock)
+                                                          const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
     const QString month = model::dayKey(today).left(7);
@@ -157,7 +157,7 @@ model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<mo
     return *m_figures;
 }
 
-model::rewards::RewardFigures DerivedCaches::rewardFigures(const model::CreditLine& line, const model::Clock& clock)
+model::rewards::RewardFigures DerivedCaches::rewardFigures(const model::CreditLine& line, const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
     const QString day = model::dayKey(today);
@@ -169,7 +169,7 @@ model::rewards::RewardFigures DerivedCaches::rewardFigures(const model::CreditLi
 }
 
 bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, const QString& lineId,
-                               const QString& transactionId, const model::Clock& clock)
+                               const QString& transactionId, const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
     const QString day = model::dayKey(today);
@@ -194,7 +194,7 @@ bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, co
 }
 
 QList<model::loans::MortgageMonthlyRow> DerivedCaches::mortgageRows(const model::Mortgage& mortgage,
-                                                                           const model::Clock& clock)
+                                                                           const model::calendar::Clock& clock)
 {
     const auto it = m_mortgageRows.constFind(mortgage.id);
     if (it != m_mortgageRows.cend() && it->mortgage == mortgage) return it->rows;
@@ -204,7 +204,7 @@ QList<model::loans::MortgageMonthlyRow> DerivedCaches::mortgageRows(const model:
 }
 
 QList<model::loans::InstallmentMonthlyRow> DerivedCaches::installmentRows(const model::Installment& installment,
-                                                                   const model::Clock& clock)
+                                                                   const model::calendar::Clock& clock)
 {
     const QString day = model::dayKey(clock.today());
     if (day != m_installmentRowsDay) {
@@ -219,7 +219,7 @@ QList<model::loans::InstallmentMonthlyRow> DerivedCaches::installmentRows(const 
 }
 
 QList<model::bills::BillsHistoryRecord> DerivedCaches::billsPaidRecords(const std::optional<model::AppData>& document,
-                                                                bool includeLoans, const model::Clock& clock)
+                                                                bool includeLoans, const model::calendar::Clock& clock)
 {
     if (!document) return {};
     const model::loans::LoanRowSources rows{

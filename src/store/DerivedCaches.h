@@ -39,21 +39,21 @@ public:
     void exchangeRatesChanged();
 
     // The limit figures of every line, for the month of the clock's today.
-    model::CreditLineFigures creditLineFigures(const std::optional<model::AppData>& document, const model::Clock& clock);
+    model::CreditLineFigures creditLineFigures(const std::optional<model::AppData>& document, const model::calendar::Clock& clock);
     // One card's points and cashback, for today.
-    model::rewards::RewardFigures rewardFigures(const model::CreditLine& line, const model::Clock& clock);
+    model::rewards::RewardFigures rewardFigures(const model::CreditLine& line, const model::calendar::Clock& clock);
     // Whether a charge of a credit card is not billed yet (after the last statement cut-off).
     bool isUnbilled(const std::optional<model::AppData>& document, const QString& lineId, const QString& transactionId,
-                    const model::Clock& clock);
-    QList<model::loans::MortgageMonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::Clock& clock);
+                    const model::calendar::Clock& clock);
+    QList<model::loans::MortgageMonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::calendar::Clock& clock);
     // A plan's monthly rows, kept per plan id while the plan is the same one field by field; all
     // of them are dropped when the day changes, since the rows depend on today.
-    QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment, const model::Clock& clock);
+    QList<model::loans::InstallmentMonthlyRow> installmentRows(const model::Installment& installment, const model::calendar::Clock& clock);
     // The bills page's paid history, with or without the loans, kept across the page's visits: a
     // page made again after a change that left the bills' payments alone hands back the same list.
     // The schedule rows are the ones of this cache.
     QList<model::bills::BillsHistoryRecord> billsPaidRecords(const std::optional<model::AppData>& document, bool includeLoans,
-                                                      const model::Clock& clock);
+                                                      const model::calendar::Clock& clock);
 
     // ---- Spending: the merged list of the document, the part of it that counts toward totals, and
     // filtered slices and heat maps of these, each built once per document and exchange rates. The

@@ -55,7 +55,7 @@ std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
 }
 
 model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
-                                 const model::Clock&)
+                                 const model::calendar::Clock&)
 {
     return model::assets::recordingNetWorthSnapshot(document, dayKey, partnerId);
 }

@@ -36,7 +36,7 @@ std::expected<qsizetype, QString> checkValidated(const model::AppData& document,
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
 // Today's net-worth and asset-category entries recorded into `document`.
 model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
-                                 const model::Clock& clock);
+                                 const model::calendar::Clock& clock);
 // `withDailySnapshot` for one commit after another: when a commit's document holds the same
 // histories as the one recorded before, and the same of everything the entries are made from (on
 // the same day, for the same partner, at the same rates), the entries recorded then stand and

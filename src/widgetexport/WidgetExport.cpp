@@ -22,7 +22,7 @@ WidgetSnapshotBuilder::Environment productEnvironment(app::AppEvents& events,
     env.reload = [] { shared::WidgetsReload::send(QDBusConnection::sessionBus()); };
     env.clock = [bound] {
         const app::DocumentView* document = bound();
-        return document ? document->dayClock() : model::Clock::system();
+        return document ? document->dayClock() : model::calendar::Clock::system();
     };
     env.cardPicture = [](const model::CreditLine& line) { return app::CardPictures::cachedImage(line); };
     // The store's list serves when it was made from this very document's records: the same shared

@@ -96,7 +96,7 @@ QCoro::Task<> WidgetSnapshotBuilder::publish(quint64 rebuild)
     }
     const quint64 generation = platform::currentAccountGeneration();
     const model::AppData document = *m_input;
-    const model::Clock clock = m_env.clock();
+    const model::calendar::Clock clock = m_env.clock();
     std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
     // The application's own copy of the merged list when it has one for this document and these
     // rates: shared, never changed, so the pool reads it as it is.

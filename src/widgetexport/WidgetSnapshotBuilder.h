@@ -63,7 +63,7 @@ public:
         // Asks the widget host to read the files again.
         std::function<void()> reload;
         // The calendar of "today": the document's day clock.
-        std::function<model::Clock()> clock = [] { return model::Clock::system(); };
+        std::function<model::calendar::Clock()> clock = [] { return model::calendar::Clock::system(); };
         std::function<WidgetSnapshotSettings()> settings = &WidgetSnapshotSettings::current;
         // The card art in memory (never loaded for the widgets).
         std::function<std::optional<QImage>(const model::CreditLine&)> cardPicture;

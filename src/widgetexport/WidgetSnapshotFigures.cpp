@@ -39,7 +39,7 @@ QList<QString> shadedFace(const QString& hex)
 
 bool isCardDueCategory(const QString& category)
 {
-    return category == model::UpcomingCategory::creditCard || category == QLatin1String("paylater") ||
+    return category == model::calendar::UpcomingCategory::creditCard || category == QLatin1String("paylater") ||
            category == QLatin1String("kta");
 }
 
@@ -58,7 +58,7 @@ const model::CreditLine* lineWithId(const QList<model::CreditLine>& lines, const
 }
 
 void fillCards(WidgetSnapshot& snapshot, const model::AppData& document, const currency::FxRates& rates,
-               const model::Clock& clock)
+               const model::calendar::Clock& clock)
 {
     const model::CreditLineFigures figures = model::CreditLineFigures::build(
         document.creditLines, document.sharedLimitGroups, document.installments, clock.today(), rates);
@@ -89,10 +89,10 @@ void fillCards(WidgetSnapshot& snapshot, const model::AppData& document, const c
     snapshot.totalRemaining = totalLimit - totalUsed;
 }
 
-std::optional<QString> dueCardId(const model::UpcomingItem& item, const QList<model::CreditLine>& lines)
+std::optional<QString> dueCardId(const model::calendar::UpcomingItem& item, const QList<model::CreditLine>& lines)
 {
     QString id = item.id;
-    if (id.endsWith(model::UpcomingIdSuffix::annualFee)) id.chop(model::UpcomingIdSuffix::annualFee.size());
+    if (id.endsWith(model::calendar::UpcomingIdSuffix::annualFee)) id.chop(model::calendar::UpcomingIdSuffix::annualFee.size());
     if (lineWithId(lines, id)) return id;
     for (const model::CreditLine& line : lines)
         if (line.sharedLimitGroupId == id) return line.id;
@@ -100,13 +100,13 @@ std::optional<QString> dueCardId(const model::UpcomingItem& item, const QList<mo
 }
 
 void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const currency::FxRates& rates,
-              const model::Clock& clock)
+              const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
-    for (const model::UpcomingItem& item : model::reminders::upcomingItems(document, rates, clock)) {
+    for (const model::calendar::UpcomingItem& item : model::reminders::upcomingItems(document, rates, clock)) {
         if (draft.snapshot.dues.size() >= kMaxWidgetDues) break;
-        if (item.category == model::UpcomingCategory::statementClosing ||
-            item.category == model::UpcomingCategory::pointsExpiry || item.daysLeft < 0 || !(item.amount > 0))
+        if (item.category == model::calendar::UpcomingCategory::statementClosing ||
+            item.category == model::calendar::UpcomingCategory::pointsExpiry || item.daysLeft < 0 || !(item.amount > 0))
             continue;
         WidgetSnapshot::Due due;
         due.id = item.id;
@@ -115,18 +115,18 @@ void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const 
         const QDate day = today.addDays(item.daysLeft);
         due.dueDate = model::dayKey(day.isValid() ? day : today);
         const qsizetype index = draft.snapshot.dues.size();
-        if (item.category == model::UpcomingCategory::bill) {
+        if (item.category == model::calendar::UpcomingCategory::bill) {
             due.kind = QStringLiteral("bill");
             for (const model::Bill& bill : document.bills)
                 if (bill.id == item.id) {
                     draft.decorate.append({index, DueToDecorate::Kind::bill, bill.id, bill.name, bill.category});
                     break;
                 }
-        } else if (item.category == model::UpcomingCategory::mortgage ||
-                   item.category == model::UpcomingCategory::installment) {
+        } else if (item.category == model::calendar::UpcomingCategory::mortgage ||
+                   item.category == model::calendar::UpcomingCategory::installment) {
             due.kind = QStringLiteral("loan");
             due.face = defaultDueFace();
-            const bool mortgage = item.category == model::UpcomingCategory::mortgage;
+            const bool mortgage = item.category == model::calendar::UpcomingCategory::mortgage;
             draft.decorate.append(
                 {index, mortgage ? DueToDecorate::Kind::mortgage : DueToDecorate::Kind::installment, {}, {}, {}});
         } else {
@@ -213,7 +213,7 @@ std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& docu
 }
 
 std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& document, const currency::FxRates& rates,
-                                                        const model::Clock& clock)
+                                                        const model::calendar::Clock& clock)
 {
     if (document.assets.isEmpty() && document.creditLines.isEmpty() && document.mortgages.isEmpty() &&
         document.installments.isEmpty())
@@ -336,7 +336,7 @@ QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& 
 
 WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
                                         const QList<model::spending::SpendingDisplayEntry>& entries,
-                                        const currency::FxRates& rates, const model::Clock& clock)
+                                        const currency::FxRates& rates, const model::calendar::Clock& clock)
 {
     WidgetSnapshotDraft draft;
     WidgetSnapshot& snapshot = draft.snapshot;
@@ -354,7 +354,7 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
 
 WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
     const model::AppData& document, const std::optional<QList<model::spending::SpendingDisplayEntry>>& keptEntries,
-    const currency::FxRates& rates, const model::Clock& clock)
+    const currency::FxRates& rates, const model::calendar::Clock& clock)
 {
     if (keptEntries) return draftWidgetSnapshot(document, *keptEntries, rates, clock);
     return draftWidgetSnapshot(document, model::spending::displayEntries(document, rates), rates, clock);

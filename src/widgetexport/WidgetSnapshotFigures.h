@@ -55,14 +55,14 @@ struct WidgetSnapshotSettings {
 // document (`pennrook::model::spending::displayEntries`), `rates` the exchange rates it was valued with.
 WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
                                         const QList<model::spending::SpendingDisplayEntry>& entries,
-                                        const currency::FxRates& rates, const model::Clock& clock);
+                                        const currency::FxRates& rates, const model::calendar::Clock& clock);
 
 // What runs off the GUI thread: the figures from the merged spending list the application keeps
 // for the document, valued with `rates` (see `DocumentView::keptSpendingDisplay`), or, when it
 // keeps none, from the list built here. The same figures either way.
 WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
     const model::AppData& document, const std::optional<QList<model::spending::SpendingDisplayEntry>>& keptEntries,
-    const currency::FxRates& rates, const model::Clock& clock);
+    const currency::FxRates& rates, const model::calendar::Clock& clock);
 
 // Whether the card art cache holds the line's picture in memory now.
 using HasCardPicture = std::function<bool(const model::CreditLine&)>;

@@ -225,7 +225,7 @@ QCoro::Task<> WidgetsSettingsPage::draftPreview(quint64 run)
     m_drafting = true;
     app::DocumentView* document = m_document();
     const model::AppData state = *document->state();
-    const model::Clock clock = document->dayClock();
+    const model::calendar::Clock clock = document->dayClock();
     const std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
     // The store's merged list when it has one for these rates; otherwise it is made on the pool,
     // never here.

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        model->setClockForTesting(pennrook::model::Clock::atDay(QDate(2025, 3, 1)));
+        model->setClockForTesting(pennrook::model::calendar::Clock::atDay(QDate(2025, 3, 1)));
     }
 };
 

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        model->setClockForTesting(Clock::atDay(QDate(2025, 3, 1)));
+        model->setClockForTesting(calendar::Clock::atDay(QDate(2025, 3, 1)));
         auto effects = pennrook::app::OutsideEffects::none();
         effects.deleteUploadedCardArt = [this](const std::optional<QString>& url) { pictures.append(url.value_or(QString())); };
         effects.deleteSecureCardDetails = [this](const QString& card, const QString& account) {

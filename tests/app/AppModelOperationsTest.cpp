@@ -73,9 +73,9 @@ protected:
         };
         ASSERT_TRUE(run(model->applyChange(std::move(wallet))));
     }
-    static model::Clock day(int d)
+    static model::calendar::Clock day(int d)
     {
-        return model::Clock::fixed(QDateTime(QDate(2025, 3, d), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc());
+        return model::calendar::Clock::fixed(QDateTime(QDate(2025, 3, d), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc());
     }
     QByteArray cacheBytes()
     {

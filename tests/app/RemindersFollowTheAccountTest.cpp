@@ -91,7 +91,7 @@ protected:
         agentClient = std::make_unique<app::ReminderAgentClient>(appBus);
         scheduler = std::make_unique<app::ReminderScheduler>(*agentClient, platform::UserDefaults::standard(), timers);
         scheduler->setInputs([] {
-            return app::ReminderScheduler::Inputs{{}, {}, model::Clock::fixed(kNow, QTimeZone::utc()),
+            return app::ReminderScheduler::Inputs{{}, {}, model::calendar::Clock::fixed(kNow, QTimeZone::utc()),
                                                   server::LocalAccountStorage::activeAccountKey().value_or(QString())};
         });
         app::AppModel::ShellServices services;

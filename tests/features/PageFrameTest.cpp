@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 10)));
         model::AppData document = testlite::withCategories(
             {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt, {testlite::charge("t1", 120'000)}),
              testlite::card("jago", model::CreditLineType::debitCard)});

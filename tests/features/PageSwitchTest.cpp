@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(kToday));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kToday));
         install(householdDocument());
         model->setPage(Page::creditCards);
         host = std::make_unique<QWidget>();

@@ -296,12 +296,12 @@ TEST_F(NotificationSettingsTest, AnEmptyInboxWithoutDuesIsAllCaughtUp)
 TEST_F(NotificationSettingsTest, DueSoonRowsFoldAtFiveAndNameTheirDays)
 {
     AccountInbox inbox(context());
-    QList<pennrook::model::UpcomingItem> items;
+    QList<pennrook::model::calendar::UpcomingItem> items;
     for (const qint64 days : {-3, 0, 1, 5, 6, 7}) {
-        pennrook::model::UpcomingItem item;
+        pennrook::model::calendar::UpcomingItem item;
         item.id = QStringLiteral("bill-%1").arg(days);
         item.name = QStringLiteral("Electricity");
-        item.category = pennrook::model::UpcomingCategory::creditCard;
+        item.category = pennrook::model::calendar::UpcomingCategory::creditCard;
         item.amount = 250'000;
         item.daysLeft = days;
         items.append(item);
@@ -348,7 +348,7 @@ TEST_F(NotificationSettingsTest, DueSoonRowsShowABillsBrandIcon)
     };
     store().replaceState(pennrook::model::AppData::empty().withBills({bill("b-stream", "Netflix"), bill("b-rent", "Rent to Mama")}));
     const auto due = [](const char* id, const QString& category) {
-        pennrook::model::UpcomingItem item;
+        pennrook::model::calendar::UpcomingItem item;
         item.id = QString::fromLatin1(id);
         item.name = item.id;
         item.category = category;
@@ -357,8 +357,8 @@ TEST_F(NotificationSettingsTest, DueSoonRowsShowABillsBrandIcon)
         return item;
     };
     AccountInbox inbox(context());
-    inbox.setDueItems({due("b-stream", pennrook::model::UpcomingCategory::bill), due("b-rent", pennrook::model::UpcomingCategory::bill),
-                       due("card-1", pennrook::model::UpcomingCategory::creditCard)});
+    inbox.setDueItems({due("b-stream", pennrook::model::calendar::UpcomingCategory::bill), due("b-rent", pennrook::model::calendar::UpcomingCategory::bill),
+                       due("card-1", pennrook::model::calendar::UpcomingCategory::creditCard)});
     QCoreApplication::processEvents();
     const auto rows = inbox.findChildren<QWidget*>(QStringLiteral("dueRow"));
     ASSERT_EQ(rows.size(), 3);

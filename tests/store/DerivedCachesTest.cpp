@@ -7,7 +7,7 @@ namespace derivedCachesTest {
 
 using namespace storetest;
 using pennrook::model::AppData;
-using pennrook::model::Clock;
+using pennrook::model::calendar::Clock;
 using pennrook::model::CreditLine;
 using pennrook::model::CreditLineType;
 using pennrook::model::Transaction;

@@ -264,7 +264,7 @@ void AssetDetailSheet::refresh()
     const model::Asset& a = *found;
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const locale::AssetPricingWords words = locale::assetPhrases();
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const std::optional<model::assets::Quote> quote = model::assets::quoteForAsset(a, m_prices.quotes());
 
     // Value summary.

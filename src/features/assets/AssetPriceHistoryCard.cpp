@@ -81,11 +81,11 @@ AssetPriceHistoryCard::AssetPriceHistoryCard(QWidget* parent) : QWidget(parent)
     dates->addStretch(1);
     dates->addWidget(m_lastDate);
     column->addWidget(m_dates);
-    setData({}, QString(), {}, model::Clock::system());
+    setData({}, QString(), {}, model::calendar::Clock::system());
 }
 
 void AssetPriceHistoryCard::setData(const model::Asset& asset, const QString& priceCurrency,
-                                    QList<model::assets::PriceHistoryPoint> points, const model::Clock& clock)
+                                    QList<model::assets::PriceHistoryPoint> points, const model::calendar::Clock& clock)
 {
     m_asset = asset;
     m_currency = priceCurrency;

@@ -27,7 +27,7 @@ public:
     explicit AssetPriceHistoryCard(QWidget* parent = nullptr);
 
     void setData(const model::Asset& asset, const QString& priceCurrency, QList<model::assets::PriceHistoryPoint> points,
-                 const model::Clock& clock);
+                 const model::calendar::Clock& clock);
     const QList<model::assets::PriceHistoryPoint>& points() const { return m_points; }
 
     std::optional<int> hoverIndex() const { return m_hoverIndex; }
@@ -55,7 +55,7 @@ private:
     QList<model::assets::PriceHistoryPoint> m_points;
     model::assets::PriceChartScale m_scale;
     std::optional<int> m_hoverIndex;
-    model::Clock m_clock = model::Clock::system();
+    model::calendar::Clock m_clock = model::calendar::Clock::system();
 
     ui::ThemedLabel* m_header;
     ui::ThemedLabel* m_empty;

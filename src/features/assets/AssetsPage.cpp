@@ -128,7 +128,7 @@ private:
 
 // How many holdings follow market prices, and when the latest of them was priced: else when the
 // prices were last fetched.
-QString assetsAutoPricedText(const model::AppData* document, const model::Clock& clock,
+QString assetsAutoPricedText(const model::AppData* document, const model::calendar::Clock& clock,
                              const std::optional<QDateTime>& fetchedAt)
 {
     int followed = 0;
@@ -436,7 +436,7 @@ void AssetsPage::refreshSummary()
     using namespace assetsPageMetrics;
     const auto& doc = m_store.state();
     const model::AppData* document = doc ? &*doc : nullptr;
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const QString current = model::assets::currentPeriodKey(m_period, clock);
     const QString active = activeKey();
     QStringList dates;
@@ -554,7 +554,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         f.subtitle = localize(u"currency.heldIn", {{u"code", display}}) + QStringLiteral(" · ")
                      + model::assets::sharePercentText(mine, positive);
         f.amount = localize(u"currency.rates");
-        const model::Clock& clock = m_store.dayClock();
+        const model::calendar::Clock& clock = m_store.dayClock();
         f.badge = latest ? model::assets::priceUpdatedText(latest, locale::assetPhrases(), clock.now(), clock.timeZone()) : QString();
         f.isWhole = true;
         auto* codesLine = new AssetsCodesLine(codes.join(QStringLiteral(" · ")));
@@ -595,7 +595,7 @@ void AssetsPage::rebuildMain(const QString& key)
     const auto& doc = m_store.state();
     const auto& quotes = m_prices.quotes();
     const auto words = locale::assetPhrases();
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const QString display = currency::displayCurrencyCode().toUpper();
 
     for (int i = 0; i < rows.size(); ++i) {

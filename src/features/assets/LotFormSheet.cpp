@@ -83,7 +83,7 @@ model::assets::LotFormContext lotFormContext(const LotFormSheet::Inputs& inputs)
 
 }  // namespace
 
-LotFormSheet::LotFormSheet(Inputs inputs, const model::Clock& clock, QWidget* parent)
+LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, QWidget* parent)
     : EntrySheet(parent, kLotFormWidth, kLotFormMaxHeight), m_inputs(std::move(inputs)), m_form(lotFormContext(m_inputs)),
       m_draft(model::assets::seedLotDraft(m_form, clock.today()))
 {

@@ -52,7 +52,7 @@ public:
         std::optional<double> valuationRate;  // the price service's rate for the holding, when it values it
     };
 
-    LotFormSheet(Inputs inputs, const model::Clock& clock, QWidget* parent = nullptr);
+    LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, QWidget* parent = nullptr);
 
     const model::assets::LotDraft& draft() const { return m_draft; }
     const model::assets::LotFormContext& context() const { return m_form; }

@@ -272,7 +272,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AreaContext& app, model::C
     auto* tokens = transactions::relaxed(new ui::EntryTokens(true, this));
     const QDate opened = QDate::fromString(m_transaction.date, QStringLiteral("yyyy-MM-dd"));
     const app::DocumentView* store = m_app.document();
-    const QDate today = store ? store->dayClock().today() : model::Clock::system().today();
+    const QDate today = store ? store->dayClock().today() : model::calendar::Clock::system().today();
     m_date = new ui::EntryDateToken(opened.isValid() ? opened : today, tokens);
     m_date->setObjectName(QStringLiteral("plainTransferDate"));
     tokens->addWidget(m_date);

@@ -249,7 +249,7 @@ void PortfolioPage::refresh()
 
 void PortfolioPage::refreshHeader()
 {
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const auto latest = model::assets::portfolioLatestPriceTime(m_figures, m_prices.lastFetch());
     m_updated->setVisible(latest.has_value());
     if (latest)
@@ -320,7 +320,7 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
 
     const auto& quotes = m_prices.quotes();
     const auto words = locale::assetPhrases();
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString hex = model::assets::instrumentKindCardHex(kind);
     for (int i = 0; i < rows.size(); ++i) {

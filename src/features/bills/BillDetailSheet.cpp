@@ -94,7 +94,7 @@ QWidget* billFactRow(const QString& label, const QString& value, int maxLines, c
 // ---- Card face
 
 BillDetailCard::BillDetailCard(const model::Bill& bill, const model::CreditLine* paymentCard, bool busy,
-                               const model::Clock& clock, QWidget* parent)
+                               const model::calendar::Clock& clock, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("billDetailCard"));
@@ -269,7 +269,7 @@ void BillDetailSheet::refresh()
     }
     const model::Bill& b = *current;
     const auto language = locale::LanguageStore::shared().language();
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const model::CreditLine* card = model::bills::billPaymentCard(b, m_store.state() ? &*m_store.state() : nullptr);
     const model::bills::BillPeriod period = model::bills::billPeriod(b, clock);
 

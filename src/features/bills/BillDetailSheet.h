@@ -34,7 +34,7 @@ using BillAction = std::function<QCoro::Task<>(model::Bill)>;
 class BillDetailCard : public QWidget {
     Q_OBJECT
 public:
-    BillDetailCard(const model::Bill& bill, const model::CreditLine* paymentCard, bool busy, const model::Clock& clock,
+    BillDetailCard(const model::Bill& bill, const model::CreditLine* paymentCard, bool busy, const model::calendar::Clock& clock,
                    QWidget* parent = nullptr);
     ui::PNCapsuleButton* payButton() const { return m_pay; }
     ui::PNCapsuleButton* editButton() const { return m_edit; }

@@ -106,7 +106,7 @@ QString billsCardStatusText(qint64 daysLeft, bool paid)
 }
 
 BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::bills::BillsPayableRow& row, const model::AppData* data,
-                                                bool working, const model::Clock& clock)
+                                                bool working, const model::calendar::Clock& clock)
 {
     const auto language = locale::LanguageStore::shared().language();
     BillsPaymentCardEntry e;

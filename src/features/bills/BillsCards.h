@@ -46,7 +46,7 @@ struct BillsPaymentCardEntry {
     bool operator==(const BillsPaymentCardEntry&) const = default;
 
     static BillsPaymentCardEntry of(const model::bills::BillsPayableRow& row, const model::AppData* data, bool working,
-                                    const model::Clock& clock);
+                                    const model::calendar::Clock& clock);
 };
 
 // The status text of a card face: "Tomorrow" for an unpaid payment due in one day, else the

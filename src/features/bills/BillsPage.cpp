@@ -197,7 +197,7 @@ model::loans::LoanRowSources BillsPage::loanRows() const
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, model::bills::BillsHistoryMemo& memo)
+                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo)
 {
     QList<model::bills::BillsHistoryRecord> records;
     if (data) records = memo.records(*data, showLoans, rows);
@@ -206,7 +206,7 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
 
 BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, QList<model::bills::BillsHistoryRecord> records)
+                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records)
 {
     const auto language = locale::LanguageStore::shared().language();
     BillsPageData d;
@@ -347,7 +347,7 @@ void BillsPage::refresh()
 {
     m_refreshDue = false;
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const bool loans = showsLoans();
     // The paid history is kept by the store, so a page made again after a change (or a visit
     // after another page's) does not go through years of payments again.
@@ -476,7 +476,7 @@ void BillsPage::rebuildMain()
     m_stackDay = m_options.selectedDueDay;
     auto* body = static_cast<QVBoxLayout*>(m_body->layout());
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const model::bills::BillsSections& sections = m_data.sections;
     m_emptyShown = !m_data.hasAnything;
     // The rows of other months stay when they would be built the same: a payment marked on a

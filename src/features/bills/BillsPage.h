@@ -99,11 +99,11 @@ public:
     // `memo`, so an unchanged document is not walked again).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, model::bills::BillsHistoryMemo& memo);
+                                const model::calendar::Clock& clock, model::bills::BillsHistoryMemo& memo);
     // The same with the paid history already at hand (the page takes the store's kept one).
     static BillsPageData derive(const model::AppData* data, bool showLoans, const model::bills::BillsListOptions& options,
                                 std::optional<QString> calendarMonth, const model::loans::LoanRowSources& rows,
-                                const model::Clock& clock, QList<model::bills::BillsHistoryRecord> records);
+                                const model::calendar::Clock& clock, QList<model::bills::BillsHistoryRecord> records);
 
     const BillsPageData& data() const { return m_data; }
     const model::bills::BillsListOptions& options() const { return m_options; }

@@ -43,7 +43,7 @@ ui::AdaptiveColor billRowToneColor(const std::optional<model::bills::BillTone>& 
 
 }  // namespace
 
-BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::Clock& clock, QWidget* parent)
+BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::calendar::Clock& clock, QWidget* parent)
     : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("billRow-") + bill.id);

@@ -14,7 +14,7 @@ namespace pennrook::features::bills {
 class BillListRow : public QWidget {
     Q_OBJECT
 public:
-    BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::Clock& clock,
+    BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::calendar::Clock& clock,
                 QWidget* parent = nullptr);
     const model::Bill& bill() const { return m_bill; }
     bool isPaid() const { return m_paid; }

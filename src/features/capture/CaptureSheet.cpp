@@ -383,7 +383,7 @@ void CaptureSheet::readMessage()
     const CaptureSource source = trimmed.contains(u'@') || trimmed.size() > kLongestTextMessage ? CaptureSource::bankEmail
                                                                                                 : CaptureSource::bankSMS;
     const auto* store = m_app.document();
-    const model::Clock& clock = store ? store->dayClock() : model::Clock::system();
+    const model::calendar::Clock& clock = store ? store->dayClock() : model::calendar::Clock::system();
     auto drafted = model::capture::draft(trimmed, source, documentCards(), documentCategories(SpendingType::expense), clock);
     if (drafted) {
         showCapture(std::move(*drafted));
@@ -428,7 +428,7 @@ QCoro::Task<> CaptureSheet::readImage(QImage image, CaptureSource source)
     }
     const QString text = lines->join(u'\n');
     const auto* store = m_app.document();
-    const model::Clock& clock = store ? store->dayClock() : model::Clock::system();
+    const model::calendar::Clock& clock = store ? store->dayClock() : model::calendar::Clock::system();
     const QStringList categories = documentCategories(SpendingType::expense);
     std::optional<model::capture::CapturedTransaction> capture;
     if (model::capture::isBankMessage(text)) {

@@ -213,7 +213,7 @@ void GoalDetailSheet::refresh()
     const model::Goal& g = *found;
     const double current = g.currentValue(document->assets, document->creditLines);
     const QString sourceLabel = g.sourceName(document->assets, document->creditLines).value_or(localize(u"assets.manual"));
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     const QDate today = clock.today();
     const QString todayKey = model::dayKey(today);
     const locale::AppLanguage language = locale::LanguageStore::shared().language();

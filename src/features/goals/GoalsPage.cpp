@@ -84,7 +84,7 @@ GoalCardContent goalCardContent(const model::Goal& goal, const model::AppData& d
     if (const auto change = model::goals::goalLastChange(goal, document.creditLines)) {
         c.changeText = goalChangeText(change->amount, true);
         c.changeIsPositive = change->amount > 0;
-        c.changeDateText = QStringLiteral("\u00B7 ") + model::assets::longDateText(change->date, model::Clock::atDay(today));
+        c.changeDateText = QStringLiteral("\u00B7 ") + model::assets::longDateText(change->date, model::calendar::Clock::atDay(today));
     }
     return c;
 }

@@ -92,7 +92,7 @@ ui::ThemedLabel* detailCaption(const QString& text, QWidget* parent)
 
 // ---- InstallmentMonthRow
 
-InstallmentMonthRow::InstallmentMonthRow(const model::loans::InstallmentMonthlyRow& row, bool isNext, const model::Clock& clock,
+InstallmentMonthRow::InstallmentMonthRow(const model::loans::InstallmentMonthlyRow& row, bool isNext, const model::calendar::Clock& clock,
                                          QWidget* parent)
     : KitButton(parent), m_row(row), m_isNext(isNext), m_clock(clock)
 {
@@ -283,7 +283,7 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::loans::Install
         column->addWidget(done);
     } else {
         const locale::AppLanguage language = detailLanguage();
-        const model::Clock& clock = m_store.dayClock();
+        const model::calendar::Clock& clock = m_store.dayClock();
         const auto badge = model::loans::loanDueBadge(next->date, language, clock);
         auto* label = new LoanCardLabel(localize(u"installments.nextPayment", {{u"month", QString::number(next->month)}}),
                                         badge ? std::optional(badge->text) : std::nullopt,

@@ -31,7 +31,7 @@ class LoanDetailHeader;
 class InstallmentMonthRow : public ui::KitButton {
     Q_OBJECT
 public:
-    InstallmentMonthRow(const model::loans::InstallmentMonthlyRow& row, bool isNext, const model::Clock& clock,
+    InstallmentMonthRow(const model::loans::InstallmentMonthlyRow& row, bool isNext, const model::calendar::Clock& clock,
                         QWidget* parent = nullptr);
     const model::loans::InstallmentMonthlyRow& row() const { return m_row; }
     bool isNext() const { return m_isNext; }
@@ -48,7 +48,7 @@ protected:
 private:
     model::loans::InstallmentMonthlyRow m_row;
     bool m_isNext;
-    model::Clock m_clock;
+    model::calendar::Clock m_clock;
 };
 
 // The installments page's detail of one plan: its head with the edit and delete actions, the next

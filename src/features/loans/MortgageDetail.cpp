@@ -224,7 +224,7 @@ QWidget* MortgageDetail::buildHeader()
 QWidget* MortgageDetail::buildNextTile(const Row& next)
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     auto* content = new QWidget;
     auto* column = detailColumn(content, T::spacing::xs);
     const auto badge = model::loans::loanDueBadge(next.date, language, clock);

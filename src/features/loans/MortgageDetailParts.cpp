@@ -50,7 +50,7 @@ MortgageScheduleList::MortgageScheduleList(QWidget* parent) : QWidget(parent)
 }
 
 void MortgageScheduleList::setRows(const QList<Row>& rows, const std::optional<QString>& nextId,
-                                   const QSet<QString>& updating, const model::Clock& clock)
+                                   const QSet<QString>& updating, const model::calendar::Clock& clock)
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();

@@ -29,7 +29,7 @@ public:
 
     // The rows to show, the id of the mortgage's next row and the rows whose change is running.
     void setRows(const QList<Row>& rows, const std::optional<QString>& nextId, const QSet<QString>& updating,
-                 const model::Clock& clock);
+                 const model::calendar::Clock& clock);
     const QList<Row>& rows() const { return m_rows; }
     // The text of a row's pill, empty for none (tests read it).
     QString pillText(qsizetype index) const;

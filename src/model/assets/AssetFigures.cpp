@@ -16,7 +16,7 @@ namespace pennrook::model::assets {
 
 namespace {
 
-QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetFigureWords& words, const Clock& clock)
+QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetFigureWords& words, const calendar::Clock& clock)
 {
     if (asset.isAutoPriced()) return assetCardSubtitle(asset, rates, words.words, clock, words.display);
     if (asset.notes) {
@@ -44,7 +44,7 @@ AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRate
 }
 
 AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxRates& rates, const AssetFigureWords& words,
-                          const Clock& clock)
+                          const calendar::Clock& clock)
 {
     AssetFigures out;
     if (!document) return out;
@@ -156,7 +156,7 @@ QString assetNoteLine(const Asset& asset)
     return categories::assetCategoryLabel(asset.category);
 }
 
-QString assetManualNote(const Asset& asset, const Clock& clock)
+QString assetManualNote(const Asset& asset, const calendar::Clock& clock)
 {
     return locale::localize(u"mac.updatedOn", {{u"date", longDateText(asset.updatedAt, clock)}}) + QStringLiteral(" · ")
            + locale::localize(u"assets.manual");

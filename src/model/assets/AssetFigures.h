@@ -55,7 +55,7 @@ struct AssetFigureWords {
 };
 
 AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxRates& rates, const AssetFigureWords& words,
-                          const Clock& clock = Clock::system());
+                          const calendar::Clock& clock = calendar::Clock::system());
 
 // A debit line as a cash item, valued at today's rates.
 AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates);
@@ -93,6 +93,6 @@ QString assetPeriodChangeText(double change, double previousTotal, const pennroo
 // spaces and tabs, else its category's label.
 QString assetNoteLine(const Asset& asset);
 // The line under an open hand-valued card: when it was updated, and that its value is typed.
-QString assetManualNote(const Asset& asset, const Clock& clock = Clock::system());
+QString assetManualNote(const Asset& asset, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::assets

@@ -117,7 +117,7 @@ std::optional<Quote> quoteForAsset(const Asset& asset, const QuoteMap& quotes)
     return *it;
 }
 
-QString longDateText(const QString& date, const Clock& clock)
+QString longDateText(const QString& date, const calendar::Clock& clock)
 {
     const QList<int> n = assetDateNumbers(date);
     if (n.size() != 3) return date;
@@ -197,13 +197,13 @@ std::optional<CardChange> assetCardChange(const Asset& asset, const std::optiona
     return std::nullopt;
 }
 
-QString assetUpdatedText(const Asset& asset, const PricingWords& words, const Clock& clock)
+QString assetUpdatedText(const Asset& asset, const PricingWords& words, const calendar::Clock& clock)
 {
     return priceUpdatedText(asset.lastPriceAt ? asset.lastPriceAt : std::optional<QString>(asset.updatedAt), words,
                                      clock.now(), clock.timeZone());
 }
 
-QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const Clock& clock,
+QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const calendar::Clock& clock,
                                const pennrook::currency::MoneyDisplay& display)
 {
     const CardStat updated{locale::localize(u"price.updated"), assetUpdatedText(asset, words, clock)};
@@ -228,7 +228,7 @@ QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const Pricing
     return {updated};
 }
 
-QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const Clock& clock)
+QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const calendar::Clock& clock)
 {
     return assetCardStats(asset, lotCost, words, clock, pennrook::currency::MoneyDisplay::current());
 }
@@ -241,7 +241,7 @@ QString unitsText(const Asset& asset, double units, const PricingWords& words)
 }
 
 QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
-                          const Clock& clock, const pennrook::currency::MoneyDisplay& display)
+                          const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display)
 {
     QStringList parts;
     if (asset.units && *asset.units > 0 && asset.instrument) {
@@ -268,7 +268,7 @@ QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates&
 }
 
 QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
-                          const Clock& clock)
+                          const calendar::Clock& clock)
 {
     return assetCardSubtitle(asset, rates, words, clock, pennrook::currency::MoneyDisplay::current());
 }

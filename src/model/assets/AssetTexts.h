@@ -29,7 +29,7 @@ std::optional<Quote> quoteForAsset(const Asset& asset, const QuoteMap& quotes);
 
 // A day ("yyyy-MM-dd", a longer text counts by its first ten characters) without its year when it
 // falls in the clock's current year, with it otherwise; the text as given when it is no day.
-QString longDateText(const QString& date, const Clock& clock = Clock::system());
+QString longDateText(const QString& date, const calendar::Clock& clock = calendar::Clock::system());
 // A day always with its year, as the words write long dates; the text as given when it is no day.
 QString fullDateText(const QString& date, const PricingWords& words);
 
@@ -69,10 +69,10 @@ struct CardStat {
     QString value;
     bool operator==(const CardStat&) const = default;
 };
-QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const Clock& clock,
+QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words, const calendar::Clock& clock,
                                const pennrook::currency::MoneyDisplay& display);
 QList<CardStat> assetCardStats(const Asset& asset, double lotCost, const PricingWords& words,
-                               const Clock& clock = Clock::system());
+                               const calendar::Clock& clock = calendar::Clock::system());
 
 // The units held with their unit word: "10 shares", "0.5 BTC".
 QString unitsText(const Asset& asset, double units, const PricingWords& words);
@@ -80,11 +80,11 @@ QString unitsText(const Asset& asset, double units, const PricingWords& words);
 // The line under a holding's name: what it holds (units × price; the amount in its currency and the
 // cross rate with the main currency; a bond's or deposit's principal), else when it was updated.
 QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
-                          const Clock& clock, const pennrook::currency::MoneyDisplay& display);
+                          const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display);
 QString assetCardSubtitle(const Asset& asset, const pennrook::currency::FxRates& rates, const PricingWords& words,
-                          const Clock& clock = Clock::system());
+                          const calendar::Clock& clock = calendar::Clock::system());
 
 // When the asset's price (else the asset itself) was last updated, as a relative time.
-QString assetUpdatedText(const Asset& asset, const PricingWords& words, const Clock& clock);
+QString assetUpdatedText(const Asset& asset, const PricingWords& words, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::assets

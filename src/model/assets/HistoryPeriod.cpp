@@ -24,7 +24,7 @@ QString historyPeriodLabel(HistoryPeriod period)
 
 QString periodKeyOf(const QString& day, HistoryPeriod period) { return day.left(historyPeriodKeyLength(period)); }
 
-QString currentPeriodKey(HistoryPeriod period, const Clock& clock)
+QString currentPeriodKey(HistoryPeriod period, const calendar::Clock& clock)
 {
     return periodKeyOf(dayKey(clock.today()), period);
 }
@@ -45,7 +45,7 @@ QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, co
     return keys;
 }
 
-QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const Clock& clock)
+QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const calendar::Clock& clock)
 {
     return historyPeriodKeys(dates, period, currentPeriodKey(period, clock));
 }

@@ -23,12 +23,12 @@ QString historyPeriodLabel(HistoryPeriod period);
 QString periodKeyOf(const QString& day, HistoryPeriod period);
 
 // The key of the period that holds today in the clock's zone.
-QString currentPeriodKey(HistoryPeriod period, const Clock& clock = Clock::system());
+QString currentPeriodKey(HistoryPeriod period, const calendar::Clock& clock = calendar::Clock::system());
 
 // The period keys of `dates` and of the current period, once each, newest first. Never empty: the
 // current period is there even when no date falls in it.
 QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const QString& currentKey);
-QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const Clock& clock = Clock::system());
+QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const calendar::Clock& clock = calendar::Clock::system());
 
 // The period before `key`: the month before, or the year before; none for a key that cannot be read.
 std::optional<QString> previousPeriodKey(const QString& key, HistoryPeriod period);

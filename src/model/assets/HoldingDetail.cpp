@@ -84,7 +84,7 @@ std::optional<QString> holdingPriceTime(const Asset& asset, const std::optional<
 }
 
 QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const PricingWords& words,
-                                const Clock& clock, const pennrook::currency::MoneyDisplay& display)
+                                const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display)
 {
     QList<HoldingFact> facts;
     const auto add = [&facts](const char16_t* key, QString value, FactTone tone = FactTone::plain) {
@@ -137,14 +137,14 @@ QList<AssetLot> sortedLots(const std::optional<QList<AssetLot>>& lots)
     return out;
 }
 
-QString assetDayText(const QString& date, const Clock& clock)
+QString assetDayText(const QString& date, const calendar::Clock& clock)
 {
     QDate day = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid()) day = clock.today();
     return locale::formatDate(day.month(), day.day(), day.year());
 }
 
-LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const PricingWords& words, const Clock& clock,
+LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const PricingWords& words, const calendar::Clock& clock,
                         const pennrook::currency::MoneyDisplay& display)
 {
     const QString priceCurrency = asset.lastPriceCurrency.value_or(QStringLiteral("IDR"));
@@ -190,7 +190,7 @@ std::optional<int> priceChartIndexAt(double x, int count)
     return int(std::clamp<double>(std::round(x), 0, count - 1));
 }
 
-QString historyDateText(const QString& date, const Clock& clock)
+QString historyDateText(const QString& date, const calendar::Clock& clock)
 {
     return date.size() >= 10 ? longDateText(date, clock) : QString();
 }

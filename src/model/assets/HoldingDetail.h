@@ -53,7 +53,7 @@ struct HoldingFact {
 // How the holding is priced, when it was updated and from where, what its lots cost and gained,
 // and its category.
 QList<HoldingFact> holdingFacts(const Asset& asset, const std::optional<Quote>& quote, const PricingWords& words,
-                                const Clock& clock, const pennrook::currency::MoneyDisplay& display);
+                                const calendar::Clock& clock, const pennrook::currency::MoneyDisplay& display);
 
 // The lots newest first by their date text; lots of one day keep their stored order.
 QList<AssetLot> sortedLots(const std::optional<QList<AssetLot>>& lots);
@@ -67,12 +67,12 @@ struct LotRowTexts {
     bool isBuy = true;
     bool operator==(const LotRowTexts&) const = default;
 };
-LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const PricingWords& words, const Clock& clock,
+LotRowTexts lotRowTexts(const AssetLot& lot, const Asset& asset, const PricingWords& words, const calendar::Clock& clock,
                         const pennrook::currency::MoneyDisplay& display);
 
 // A day text ("yyyy-MM-dd", a longer one by its first ten characters) as the date of a lot row or a
 // date button; today's date when it does not read.
-QString assetDayText(const QString& date, const Clock& clock);
+QString assetDayText(const QString& date, const calendar::Clock& clock);
 
 // The price a new lot is offered: the quote's, else the last applied price, else the typed NAV.
 std::optional<double> lotOfferedPrice(const Asset& asset, const std::optional<Quote>& quote);
@@ -97,6 +97,6 @@ PriceChartScale priceChartScale(const QList<PriceHistoryPoint>& points);
 std::optional<int> priceChartIndexAt(double x, int count);
 
 // A history point's date for the chart card: the long date, empty for a text shorter than a day.
-QString historyDateText(const QString& date, const Clock& clock);
+QString historyDateText(const QString& date, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::assets

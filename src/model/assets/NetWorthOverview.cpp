@@ -173,7 +173,7 @@ QList<NetWorthOverview::Point> NetWorthOverview::points(const AppData& data, His
 }
 
 QString NetWorthOverview::activeKey(HistoryPeriod period, const std::optional<QString>& selectedMonth,
-                                   const std::optional<QString>& selectedYear, const Clock& clock)
+                                   const std::optional<QString>& selectedYear, const calendar::Clock& clock)
 {
     const std::optional<QString>& chosen = period == HistoryPeriod::yearly ? selectedYear : selectedMonth;
     return chosen ? *chosen : currentPeriodKey(period, clock);

@@ -93,7 +93,7 @@ struct NetWorthOverview {
 
     // The chosen month or year, else the current one.
     static QString activeKey(HistoryPeriod period, const std::optional<QString>& selectedMonth,
-                             const std::optional<QString>& selectedYear, const Clock& clock = Clock::system());
+                             const std::optional<QString>& selectedYear, const calendar::Clock& clock = calendar::Clock::system());
 
     // The figure of the point of `activeKey` and its change; the live figure when no point has it.
     static HeaderFigure headerFigure(const QList<Point>& points, const QString& activeKey, double liveNetWorth);

@@ -16,7 +16,7 @@
 namespace pennrook::model::assets {
 
 // Today's day key in the clock's calendar.
-QString pricingTodayKey(const Clock& clock = Clock::system());
+QString pricingTodayKey(const calendar::Clock& clock = calendar::Clock::system());
 // Whole days from one day key to another (negative backwards); 0 when either does not read.
 qint64 daysBetweenKeys(QStringView from, QStringView to);
 // A day key moved by whole months, the day clamped to the month's length ("2024-01-31" + 1 is

@@ -17,14 +17,14 @@ int billDayNumber(qint64 v)
     return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
 }
 
-QDate billDueOrToday(QDate d, const Clock& clock)
+QDate billDueOrToday(QDate d, const calendar::Clock& clock)
 {
     return d.isValid() ? d : clock.today();
 }
 
 }  // namespace
 
-QDate currentDueDate(const Bill& bill, const Clock& clock)
+QDate currentDueDate(const Bill& bill, const calendar::Clock& clock)
 {
     const QDate today = clock.today();
     switch (bill.frequency) {
@@ -45,19 +45,19 @@ QDate currentDueDate(const Bill& bill, const Clock& clock)
     return billDueOrToday(calendar::clampedDate(today.year(), today.month(), bill.dueDay), clock);
 }
 
-qint64 daysUntilDue(const Bill& bill, const Clock& clock)
+qint64 daysUntilDue(const Bill& bill, const calendar::Clock& clock)
 {
     return calendar::daysBetween(clock.today(), currentDueDate(bill, clock));
 }
 
-qint64 daysUntilNextDue(const Bill& bill, const Clock& clock)
+qint64 daysUntilNextDue(const Bill& bill, const calendar::Clock& clock)
 {
     if (bill.frequency == BillFrequency::yearly && bill.dueMonth) return calendar::daysUntilYearly(*bill.dueMonth, bill.dueDay, clock);
     if (bill.frequency == BillFrequency::weekly) return calendar::daysUntilWeekday(bill.dueDay, clock);
     return calendar::daysUntilMonthDay(bill.dueDay, clock);
 }
 
-QString billDueLabel(const Bill& bill, const Clock& clock)
+QString billDueLabel(const Bill& bill, const calendar::Clock& clock)
 {
     if (bill.frequency == BillFrequency::yearly && bill.dueMonth)
         return locale::formatDayMonth(billDayNumber(*bill.dueMonth), billDayNumber(bill.dueDay));

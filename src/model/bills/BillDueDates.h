@@ -15,12 +15,12 @@ namespace pennrook::model::bills {
 
 // The due date of the bill's current period, which may lie before today. Its day key identifies
 // the period in the bill's `paidPeriods`.
-QDate currentDueDate(const Bill& bill, const Clock& clock = Clock::system());
+QDate currentDueDate(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 // Days from today to the current due date: negative when overdue, 0 on the due day.
-qint64 daysUntilDue(const Bill& bill, const Clock& clock = Clock::system());
+qint64 daysUntilDue(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 // Days from today to the bill's next due date on or after today (never negative for sane fields).
-qint64 daysUntilNextDue(const Bill& bill, const Clock& clock = Clock::system());
+qint64 daysUntilNextDue(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 // The bill's due text: its day and month, or "Every <weekday>".
-QString billDueLabel(const Bill& bill, const Clock& clock = Clock::system());
+QString billDueLabel(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::bills

@@ -113,7 +113,7 @@ AppData withPaymentRecord(const AppData& data, const Bill& bill, const QString& 
     return data.withSpendingEntries(prepending(data.spendingEntries, std::move(entry)));
 }
 
-AppData withoutPaymentRecord(const AppData& data, const QString& recordId, const Clock& clock)
+AppData withoutPaymentRecord(const AppData& data, const QString& recordId, const calendar::Clock& clock)
 {
     AppData out = data;
     for (const SpendingEntry& e : data.spendingEntries)
@@ -149,7 +149,7 @@ AppData renamingPaymentRecord(const AppData& data, const QString& from, const QS
 
 }  // namespace
 
-BillPaymentToggle billPaymentToggle(const Bill& shown, const Clock& clock)
+BillPaymentToggle billPaymentToggle(const Bill& shown, const calendar::Clock& clock)
 {
     const QString period = currentBillPeriod(shown, clock);
     return {period, billPaymentRecordId(shown.id, period), !isPeriodPaid(shown, period)};
@@ -161,7 +161,7 @@ QString billPaymentRecordId(const QString& billId, const QString& period)
 }
 
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock)
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     const Bill* held = heldBill(data, bill.id);
     if (held && isPeriodPaid(*held, period) == paid) return data;
@@ -174,24 +174,24 @@ AppData setBillPaid(const Bill& bill, const QString& period, const QString& reco
 }
 
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const Clock& clock)
+                    const calendar::Clock& clock)
 {
     const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return setBillPaid(bill, period, recordId, paid, data, clock.nowStamp(), *rates, clock);
 }
 
-QString currentBillPeriod(const Bill& bill, const Clock& clock)
+QString currentBillPeriod(const Bill& bill, const calendar::Clock& clock)
 {
     return dayKey(currentDueDate(bill, clock));
 }
 
-AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock)
+AppData markBillPaidNow(const QString& billId, const AppData& data, const calendar::Clock& clock)
 {
     const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return markBillPaidNow(billId, data, *rates, clock);
 }
 
-AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const Clock& clock)
+AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     const Bill* bill = heldBill(data, billId);
     if (!bill) return data;
@@ -200,7 +200,7 @@ AppData markBillPaidNow(const QString& billId, const AppData& data, const pennro
     return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock.nowStamp(), rates, clock);
 }
 
-AppData savingBill(const AppData& data, const Bill& bill, const Clock& clock)
+AppData savingBill(const AppData& data, const Bill& bill, const calendar::Clock& clock)
 {
     QList<Bill> bills = data.bills;
     const auto same = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == bill.id; });

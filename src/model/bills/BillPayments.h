@@ -31,16 +31,16 @@ QString billPaymentRecordId(const QString& billId, const QString& period);
 // unmarking still deletes a record of that id. The record is stamped `createdAt` and its amount in
 // a card's own currency comes from `rates`.
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock);
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 // The same, stamped now and with the shared rates.
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const Clock& clock = Clock::system());
+                    const calendar::Clock& clock = calendar::Clock::system());
 // The key of the bill's current period: the day key of its due date in the current period.
-QString currentBillPeriod(const Bill& bill, const Clock& clock = Clock::system());
+QString currentBillPeriod(const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 // Marks the bill's current period paid (from a reminder's action); unchanged when the bill is
 // unknown or the period is already paid.
-AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock = Clock::system());
-AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const Clock& clock);
+AppData markBillPaidNow(const QString& billId, const AppData& data, const calendar::Clock& clock = calendar::Clock::system());
+AppData markBillPaidNow(const QString& billId, const AppData& data, const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 
 // What one press of a bill's paid toggle asks for, judged on the bill as the page showed it: its
 // current period, that period's payment record, and the state the page did not show (paid when it
@@ -52,7 +52,7 @@ struct BillPaymentToggle {
     bool paid = true;
     bool operator==(const BillPaymentToggle&) const = default;
 };
-BillPaymentToggle billPaymentToggle(const Bill& shown, const Clock& clock);
+BillPaymentToggle billPaymentToggle(const Bill& shown, const calendar::Clock& clock);
 
 // The bill form's save: the first bill with the same id is replaced in its place, or the bill is
 // appended as a new one.
@@ -63,6 +63,6 @@ BillPaymentToggle billPaymentToggle(const Bill& shown, const Clock& clock);
 // frequency or month) and the old current period was paid, the mark moves to the new period, and
 // its payment record is renamed to the new period's id (its date and amount stay), so the bill
 // does not turn unpaid and a second payment of the same period is never recorded.
-AppData savingBill(const AppData& data, const Bill& bill, const Clock& clock = Clock::system());
+AppData savingBill(const AppData& data, const Bill& bill, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::bills

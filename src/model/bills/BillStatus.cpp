@@ -42,7 +42,7 @@ bool holdsBillPeriod(const std::optional<QList<QString>>& periods, const QString
 
 bool hasPaidPeriod(const Bill& bill, const QString& periodId) { return holdsBillPeriod(bill.paidPeriods, periodId); }
 
-BillPeriod billPeriod(const Bill& bill, const Clock& clock)
+BillPeriod billPeriod(const Bill& bill, const calendar::Clock& clock)
 {
     BillPeriod p;
     p.due = currentDueDate(bill, clock);
@@ -52,20 +52,20 @@ BillPeriod billPeriod(const Bill& bill, const Clock& clock)
     return p;
 }
 
-bool isDueThisMonth(const BillPeriod& period, const Clock& clock)
+bool isDueThisMonth(const BillPeriod& period, const calendar::Clock& clock)
 {
     const QDate today = clock.today();
     return period.due.year() == today.year() && period.due.month() == today.month();
 }
 
-bool isDueThisMonth(const Bill& bill, const Clock& clock)
+bool isDueThisMonth(const Bill& bill, const calendar::Clock& clock)
 {
     const QDate due = currentDueDate(bill, clock);
     const QDate today = clock.today();
     return due.year() == today.year() && due.month() == today.month();
 }
 
-int currentDueDay(const Bill& bill, const Clock& clock)
+int currentDueDay(const Bill& bill, const calendar::Clock& clock)
 {
     const QDate due = currentDueDate(bill, clock);
     return due.isValid() ? due.day() : 1;

@@ -25,14 +25,14 @@ struct BillPeriod {
     bool operator==(const BillPeriod&) const = default;
 };
 
-BillPeriod billPeriod(const Bill& bill, const Clock& clock);
+BillPeriod billPeriod(const Bill& bill, const calendar::Clock& clock);
 // Whether the bill's `paidPeriods` holds `periodId`.
 bool hasPaidPeriod(const Bill& bill, const QString& periodId);
 // Whether the bill's current due date lies in the month of today.
-bool isDueThisMonth(const Bill& bill, const Clock& clock);
-bool isDueThisMonth(const BillPeriod& period, const Clock& clock);
+bool isDueThisMonth(const Bill& bill, const calendar::Clock& clock);
+bool isDueThisMonth(const BillPeriod& period, const calendar::Clock& clock);
 // The day of the month of the current due date (1 to 31).
-int currentDueDay(const Bill& bill, const Clock& clock);
+int currentDueDay(const Bill& bill, const calendar::Clock& clock);
 
 // The colour a status is drawn in; a status far enough away has none.
 enum class BillTone { green, red, amber };

@@ -53,7 +53,7 @@ BillsCalendarEntry loanCalendarEntry(const BillsLoanPayment& l, locale::AppLangu
 
 BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bills,
                                                           const QList<BillsLoanPayment>& loans, BillsSort sort,
-                                                          const Clock& clock, locale::AppLanguage language,
+                                                          const calendar::Clock& clock, locale::AppLanguage language,
                                                           const QLocale& locale, const BillBrandLookup& brands)
 {
     const QDate today = clock.today();

@@ -11,7 +11,7 @@ bool isPaidFor(const Bill& bill, QDate due)
     return hasPaidPeriod(bill, dayKey(due));
 }
 
-int overdueBillCount(const QList<Bill>& bills, const Clock& clock)
+int overdueBillCount(const QList<Bill>& bills, const calendar::Clock& clock)
 {
     const QDate today = clock.today();
     int count = 0;

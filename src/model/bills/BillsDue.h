@@ -10,6 +10,6 @@ bool isPaidFor(const Bill& bill, QDate due);
 
 // The number of overdue bills: current due date in this month, not paid for it, and before today.
 // The sidebar shows it beside the bills page.
-int overdueBillCount(const QList<Bill>& bills, const Clock& clock = Clock::system());
+int overdueBillCount(const QList<Bill>& bills, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::bills

@@ -344,7 +344,7 @@ std::u16string_view billsPeriodText(QStringView text) { return {text.utf16(), si
 
 }  // namespace
 
-QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const Clock& clock)
+QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const calendar::Clock& clock)
 {
     const QString current = dayKey(clock.today()).left(7);
     std::u16string_view earliest = billsPeriodText(current);

@@ -99,7 +99,7 @@ private:
 
 // Month keys for the history picker, newest first: this month back to the earliest month with a
 // record, at most 240. Records dated later than this month add nothing.
-QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const Clock& clock);
+QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const calendar::Clock& clock);
 
 // The figures of a month ("yyyy-MM") or a year ("yyyy"): total, count, top category (ties go to
 // the category met first), and the change against the latest earlier period with records, labelled

@@ -8,7 +8,7 @@ namespace pennrook::model::bills {
 
 namespace {
 
-QString billsLoanMonthKey(const Clock& clock) { return dayKey(clock.today()).left(7); }
+QString billsLoanMonthKey(const calendar::Clock& clock) { return dayKey(clock.today()).left(7); }
 
 template <class Row>
 const Row* firstUnpaidLoanRowOfMonth(const QList<Row>& rows, const QString& monthKey)
@@ -18,7 +18,7 @@ const Row* firstUnpaidLoanRowOfMonth(const QList<Row>& rows, const QString& mont
     return nullptr;
 }
 
-QDate loanPaymentDueDate(const UpcomingItem& item, const Clock& clock)
+QDate loanPaymentDueDate(const calendar::UpcomingItem& item, const calendar::Clock& clock)
 {
     const QDate due = clock.today().addDays(item.daysLeft);
     return due.isValid() ? due : clock.today();
@@ -26,16 +26,16 @@ QDate loanPaymentDueDate(const UpcomingItem& item, const Clock& clock)
 
 }  // namespace
 
-QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::LoanRowSources& rows, const Clock& clock)
+QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::LoanRowSources& rows, const calendar::Clock& clock)
 {
     const QString month = billsLoanMonthKey(clock);
     QList<BillsLoanPayment> payments;
-    for (const UpcomingItem& item : loans::loanDueItemsThisMonth(data, rows, clock)) {
+    for (const calendar::UpcomingItem& item : loans::loanDueItemsThisMonth(data, rows, clock)) {
         BillsLoanPayment p;
         p.item = item;
         p.loanId = item.id;
         p.dueDate = loanPaymentDueDate(item, clock);
-        if (item.category == UpcomingCategory::mortgage) {
+        if (item.category == calendar::UpcomingCategory::mortgage) {
             p.kind = Kind::mortgage;
             const auto m = std::find_if(data.mortgages.cbegin(), data.mortgages.cend(),
                                         [&](const Mortgage& x) { return x.id == item.id; });
@@ -46,7 +46,7 @@ QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::
                     p.rowDate = row->date;
                 }
             }
-        } else if (item.category == UpcomingCategory::installment) {
+        } else if (item.category == calendar::UpcomingCategory::installment) {
             p.kind = Kind::installment;
             const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                            [&](const Installment& x) { return x.id == item.id; });
@@ -66,7 +66,7 @@ QList<BillsLoanPayment> BillsLoanPayment::all(const AppData& data, const loans::
 }
 
 QList<BillsLoanPayment> BillsLoanPayment::paidThisMonth(const AppData& data, const loans::LoanRowSources& rows,
-                                                        const Clock& clock)
+                                                        const calendar::Clock& clock)
 {
     const QString month = billsLoanMonthKey(clock);
     struct PaidMortgageRow {
@@ -89,7 +89,7 @@ QList<BillsLoanPayment> BillsLoanPayment::paidThisMonth(const AppData& data, con
                 installmentRowsByKey.insert(plan.id + QLatin1Char('-') + row.id, {plan.id, row});
 
     QList<BillsLoanPayment> payments;
-    for (const UpcomingItem& item : loans::paidLoanItemsThisMonth(data, rows, clock)) {
+    for (const calendar::UpcomingItem& item : loans::paidLoanItemsThisMonth(data, rows, clock)) {
         BillsLoanPayment p;
         p.item = item;
         p.isPaid = true;
@@ -105,7 +105,7 @@ QList<BillsLoanPayment> BillsLoanPayment::paidThisMonth(const AppData& data, con
             p.installmentRow = i->row;
             p.rowDate = i->row.date;
         } else {
-            p.kind = item.category == UpcomingCategory::mortgage ? Kind::mortgage : Kind::installment;
+            p.kind = item.category == calendar::UpcomingCategory::mortgage ? Kind::mortgage : Kind::installment;
             p.loanId = item.id;
             const auto owns = [&](const QString& loanId) { return item.id.startsWith(loanId + QLatin1Char('-')); };
             if (p.kind == Kind::mortgage) {

@@ -19,7 +19,7 @@ namespace pennrook::model::bills {
 struct BillsLoanPayment {
     enum class Kind { mortgage, installment };
 
-    UpcomingItem item;
+    calendar::UpcomingItem item;
     Kind kind = Kind::mortgage;
     QString loanId;
     bool isPaid = false;
@@ -32,9 +32,9 @@ struct BillsLoanPayment {
     bool operator==(const BillsLoanPayment&) const = default;
 
     // The unpaid payments of this month with the rows they stand for (the rows a payment marks).
-    static QList<BillsLoanPayment> all(const AppData& data, const loans::LoanRowSources& rows, const Clock& clock);
+    static QList<BillsLoanPayment> all(const AppData& data, const loans::LoanRowSources& rows, const calendar::Clock& clock);
     // The payments of this month already paid.
-    static QList<BillsLoanPayment> paidThisMonth(const AppData& data, const loans::LoanRowSources& rows, const Clock& clock);
+    static QList<BillsLoanPayment> paidThisMonth(const AppData& data, const loans::LoanRowSources& rows, const calendar::Clock& clock);
 };
 
 // A row of the bills lists: a bill or a loan payment. Ids are prefixed by kind, so a bill and a

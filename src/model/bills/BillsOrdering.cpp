@@ -48,7 +48,7 @@ QString billsDonutPeriodTitle(BillsDonutPeriod period, locale::AppLanguage langu
     return localize(period == BillsDonutPeriod::monthly ? u"bills.monthly" : u"bills.yearly", {}, language);
 }
 
-QList<BillPeriod> billPeriods(const QList<Bill>& bills, const Clock& clock)
+QList<BillPeriod> billPeriods(const QList<Bill>& bills, const calendar::Clock& clock)
 {
     QList<BillPeriod> periods;
     periods.reserve(bills.size());
@@ -84,7 +84,7 @@ QList<qsizetype> sortedBillPositions(const QList<Bill>& bills, const QList<BillP
     return order;
 }
 
-QList<Bill> sortedBills(const QList<Bill>& bills, BillsSort sort, const Clock& clock, const QLocale& locale)
+QList<Bill> sortedBills(const QList<Bill>& bills, BillsSort sort, const calendar::Clock& clock, const QLocale& locale)
 {
     QList<Bill> out;
     out.reserve(bills.size());
@@ -124,7 +124,7 @@ QList<qsizetype> payableRowPositions(const QList<Bill>& bills, const QList<qint6
 }
 
 QList<BillsPayableRow> payableRows(const QList<Bill>& bills, const QList<BillsLoanPayment>& loans, BillsSort sort,
-                                   const Clock& clock, const QLocale& locale)
+                                   const calendar::Clock& clock, const QLocale& locale)
 {
     QList<qint64> days;
     if (sort == BillsSort::dueDate) {
@@ -142,7 +142,7 @@ QList<BillsPayableRow> payableRows(const QList<Bill>& bills, const QList<BillsLo
     return rows;
 }
 
-QList<Bill> filteredBills(const QList<Bill>& bills, BillsFilter filter, const Clock& clock)
+QList<Bill> filteredBills(const QList<Bill>& bills, BillsFilter filter, const calendar::Clock& clock)
 {
     if (filter == BillsFilter::all) return bills;
     const bool wantPaid = filter == BillsFilter::paid;
@@ -155,7 +155,7 @@ QList<Bill> filteredBills(const QList<Bill>& bills, BillsFilter filter, const Cl
     return kept;
 }
 
-QDate dateOnDayOfCurrentMonth(int day, const Clock& clock)
+QDate dateOnDayOfCurrentMonth(int day, const calendar::Clock& clock)
 {
     const QDate today = clock.today();
     const QDate date = QDate(today.year(), today.month(), 1).addDays(qint64(day) - 1);

@@ -31,18 +31,18 @@ QString billsDonutPeriodTitle(BillsDonutPeriod period, locale::AppLanguage langu
 // each group by days to due (most overdue first); `amount` then orders by amount, largest first,
 // and `name` by name in `locale`'s case-insensitive order, both stable over that base. Names are
 // compared in the platform's locale, not the app language.
-QList<Bill> sortedBills(const QList<Bill>& bills, BillsSort sort, const Clock& clock,
+QList<Bill> sortedBills(const QList<Bill>& bills, BillsSort sort, const calendar::Clock& clock,
                         const QLocale& locale = QLocale());
 
 // Bills and loan payments merged: bill rows then loan rows, each in the given order, sorted once
 // (stable) by the sort's key alone (days to due, amount largest first, or name). Unlike
 // `sortedBills` there is no paid-first rule here; equal keys keep bills before loans.
 QList<BillsPayableRow> payableRows(const QList<Bill>& bills, const QList<BillsLoanPayment>& loans, BillsSort sort,
-                                   const Clock& clock, const QLocale& locale = QLocale());
+                                   const calendar::Clock& clock, const QLocale& locale = QLocale());
 
 // The building blocks of the two orders above for callers that already hold each bill's current
 // period (index for index with `bills`): they answer with positions, bills first, then loans.
-QList<BillPeriod> billPeriods(const QList<Bill>& bills, const Clock& clock);
+QList<BillPeriod> billPeriods(const QList<Bill>& bills, const calendar::Clock& clock);
 QList<qsizetype> sortedBillPositions(const QList<Bill>& bills, const QList<BillPeriod>& periods, BillsSort sort,
                                      const QLocale& locale);
 QList<qsizetype> payableRowPositions(const QList<Bill>& bills, const QList<qint64>& billDays,
@@ -50,10 +50,10 @@ QList<qsizetype> payableRowPositions(const QList<Bill>& bills, const QList<qint6
 
 // The bills that pass the paid filter, in their given order. `unpaid` and `paid` keep only bills
 // due this month, so a weekly or yearly bill due in another month shows only under `all`.
-QList<Bill> filteredBills(const QList<Bill>& bills, BillsFilter filter, const Clock& clock);
+QList<Bill> filteredBills(const QList<Bill>& bills, BillsFilter filter, const calendar::Clock& clock);
 
 // Day `day` of this month; a day past the month's end carries into the next month (31 in April is
 // 1 May), day 0 is the last day of the month before.
-QDate dateOnDayOfCurrentMonth(int day, const Clock& clock);
+QDate dateOnDayOfCurrentMonth(int day, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::bills

@@ -12,14 +12,14 @@ bool showLoansInBills(const platform::UserDefaults& defaults)
 
 void setShowLoansInBills(platform::UserDefaults& defaults, bool shown) { defaults.setBool(kShowLoansInBillsKey, shown); }
 
-BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const loans::LoanRowSources& rows, const Clock& clock)
+BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const loans::LoanRowSources& rows, const calendar::Clock& clock)
 {
     if (!data || !loansShown) return {};
     return {BillsLoanPayment::all(*data, rows, clock), BillsLoanPayment::paidThisMonth(*data, rows, clock)};
 }
 
 BillsSections billsSections(const QList<Bill>& bills, const BillsLoanLists& loans, const BillsListOptions& options,
-                            const Clock& clock, const QLocale& locale)
+                            const calendar::Clock& clock, const QLocale& locale)
 {
     const QList<BillPeriod> periods = billPeriods(bills, clock);
     const QDate today = clock.today();

@@ -31,7 +31,7 @@ struct BillsLoanLists {
 
     QList<BillsLoanPayment> joined() const { return due + paid; }
 };
-BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const loans::LoanRowSources& rows, const Clock& clock);
+BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const loans::LoanRowSources& rows, const calendar::Clock& clock);
 
 // The view state that narrows the lists of the bills page.
 struct BillsListOptions {
@@ -53,7 +53,7 @@ struct BillsSections {
 // and the chosen category, split into the due and paid bills of this month (merged with the loan
 // payments passing the same tests into payable rows) and the bills of other months.
 BillsSections billsSections(const QList<Bill>& bills, const BillsLoanLists& loans, const BillsListOptions& options,
-                            const Clock& clock, const QLocale& locale = QLocale());
+                            const calendar::Clock& clock, const QLocale& locale = QLocale());
 
 // Whether the page has anything to list (otherwise it shows its empty state).
 bool billsPageHasAnything(const QList<Bill>& bills, const BillsLoanLists& loans);

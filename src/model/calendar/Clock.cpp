@@ -2,7 +2,7 @@
 
 #include "platform/SystemTimeZone.h"
 
-namespace pennrook::model {
+namespace pennrook::model::calendar {
 
 const Clock& Clock::system()
 {
@@ -54,6 +54,10 @@ QString Clock::nowStamp() const
     return isoStamp(now());
 }
 
+}  // namespace pennrook::model::calendar
+
+namespace pennrook::model {
+
 QString dayKey(QDate day)
 {
     if (!day.isValid()) return QStringLiteral("0000-00-00");
@@ -75,7 +79,7 @@ QString dayKey(QDate day)
     return key;
 }
 
-QString dayKey(const QDateTime& instant, const Clock& clock)
+QString dayKey(const QDateTime& instant, const calendar::Clock& clock)
 {
     return dayKey(clock.dayOf(instant));
 }

@@ -2,7 +2,7 @@
 
 #include <QtCore/QString>
 
-namespace pennrook::model {
+namespace pennrook::model::calendar {
 
 // One thing to pay or watch in the coming days: a card payment, an annual fee, a statement
 // closing, expiring points, a bill, or a mortgage or installment payment. Reminders, the widget and
@@ -36,4 +36,4 @@ inline const QString statementClosing = QStringLiteral("-statement-closing");
 inline const QString pointsExpiry = QStringLiteral("-points-expiry");
 }  // namespace UpcomingIdSuffix
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::calendar

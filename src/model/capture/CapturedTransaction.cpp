@@ -13,8 +13,8 @@ namespace pennrook::model::capture {
 namespace {
 
 QString captureDefaultId() { return newCaptureId(); }
-QString captureDefaultCreatedAt() { return Clock::system().nowStamp(); }
-QString captureDefaultDate() { return todayDayKey(Clock::system()); }
+QString captureDefaultCreatedAt() { return calendar::Clock::system().nowStamp(); }
+QString captureDefaultDate() { return todayDayKey(calendar::Clock::system()); }
 
 }  // namespace
 
@@ -99,6 +99,6 @@ std::optional<QString> dayKeyFromParts(int year, int month, int day)
     return QString::asprintf("%04d-%02d-%02d", year, month, day);
 }
 
-QString todayDayKey(const Clock& clock) { return dayKey(clock.today()); }
+QString todayDayKey(const calendar::Clock& clock) { return dayKey(clock.today()); }
 
 }  // namespace pennrook::model::capture

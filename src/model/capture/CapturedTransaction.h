@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace pennrook::model {
-class Clock;
+namespace calendar { class Clock; }
 }
 
 namespace pennrook::model::capture {
@@ -86,6 +86,6 @@ QString newCaptureId();
 // could never be saved into the document.
 std::optional<QString> dayKeyFromParts(int year, int month, int day);
 // Today's day key on `clock`.
-QString todayDayKey(const Clock& clock);
+QString todayDayKey(const calendar::Clock& clock);
 
 }  // namespace pennrook::model::capture

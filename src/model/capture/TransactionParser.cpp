@@ -200,9 +200,9 @@ bool isBankMessage(const QString& text)
     return !locale::currencyAmounts(text).isEmpty() || !suffixAmounts(text).isEmpty();
 }
 
-std::optional<BankMessage> parse(const QString& text) { return parse(text, Clock::system()); }
+std::optional<BankMessage> parse(const QString& text) { return parse(text, calendar::Clock::system()); }
 
-std::optional<BankMessage> parse(const QString& text, const Clock& clock)
+std::optional<BankMessage> parse(const QString& text, const calendar::Clock& clock)
 {
     const BankMessagePatterns& p = bankMessagePatterns();
     BankMessage message;
@@ -276,11 +276,11 @@ std::optional<QString> guessCategory(const QString& description, const QList<QSt
 std::optional<CapturedTransaction> draft(const QString& text, CaptureSource source, const QList<CreditLine>& lines,
                                          const QList<QString>& categories)
 {
-    return draft(text, source, lines, categories, Clock::system());
+    return draft(text, source, lines, categories, calendar::Clock::system());
 }
 
 std::optional<CapturedTransaction> draft(const QString& text, CaptureSource source, const QList<CreditLine>& lines,
-                                         const QList<QString>& categories, const Clock& clock)
+                                         const QList<QString>& categories, const calendar::Clock& clock)
 {
     const auto message = parse(text, clock);
     if (!message) return std::nullopt;

@@ -10,7 +10,7 @@
 
 namespace pennrook::model {
 struct CreditLine;
-class Clock;
+namespace calendar { class Clock; }
 }
 
 // Reading bank SMS, bank e-mails, bank app notifications and the text of payment screenshots, in
@@ -38,7 +38,7 @@ bool isBankMessage(const QString& text);
 
 // The transaction a message reports; nothing without a positive amount. A date without a year is
 // in the current year on `clock`.
-std::optional<BankMessage> parse(const QString& text, const Clock& clock);
+std::optional<BankMessage> parse(const QString& text, const calendar::Clock& clock);
 std::optional<BankMessage> parse(const QString& text);
 
 // Amounts written with a multiplier word, in text order: "50rb" 50,000, "1,5jt" 1,500,000,
@@ -53,7 +53,7 @@ std::optional<QString> guessCategory(const QString& description, const QList<QSt
 // tidied merchant as description, a guessed expense category from `categories`, the currency and a
 // fingerprint of its booking facts. Nothing when the text reports no amount.
 std::optional<CapturedTransaction> draft(const QString& text, CaptureSource source, const QList<CreditLine>& lines,
-                                         const QList<QString>& categories, const Clock& clock);
+                                         const QList<QString>& categories, const calendar::Clock& clock);
 std::optional<CapturedTransaction> draft(const QString& text, CaptureSource source, const QList<CreditLine>& lines,
                                          const QList<QString>& categories);
 

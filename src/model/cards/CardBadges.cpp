@@ -44,7 +44,7 @@ QString stackStyleTitle(CardStackStyle style)
     return QString();
 }
 
-QString cardDueBadge(const CreditLine& line, const Clock& clock)
+QString cardDueBadge(const CreditLine& line, const calendar::Clock& clock)
 {
     if (line.type == CreditLineType::debitCard) return categories::typeLabel(line);
     return dueBadgeText(dueState(line, clock));

@@ -22,6 +22,6 @@ QString stackStyleTitle(CardStackStyle style);
 
 // The short text a card tile or the inspector shows about the card's next payment: paid, due
 // today, due in some days (the inspector's due state), or for a debit card its kind.
-QString cardDueBadge(const CreditLine& line, const Clock& clock = Clock::system());
+QString cardDueBadge(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::cards

@@ -24,7 +24,7 @@ QString upperCode(const std::optional<QString>& code) { return code ? code->toUp
 
 }  // namespace
 
-double unbilledAmount(const CreditLine& line, const pennrook::currency::FxRates& rates, const Clock& clock)
+double unbilledAmount(const CreditLine& line, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     if (line.type != CreditLineType::creditCard) return 0;
     const std::optional<QString> cutoff = statementCutoff(line, clock.today());
@@ -161,7 +161,7 @@ QString inspectorSubtitle(const CreditLine& line)
     return parts.join(QStringLiteral(" · "));
 }
 
-DueState dueState(const CreditLine& line, const Clock& clock)
+DueState dueState(const CreditLine& line, const calendar::Clock& clock)
 {
     DueState s;
     s.dueDate = nextDueDate(line, clock);

@@ -30,7 +30,7 @@ namespace pennrook::model::cards {
 // counts at today's rate of that currency: its stored currency amount when it has one, else its
 // amount at the rate of its own day; a charge whose day has no rate counts its stored amount, as
 // does every charge while today's rate is unknown.
-double unbilledAmount(const CreditLine& line, const pennrook::currency::FxRates& rates, const Clock& clock = Clock::system());
+double unbilledAmount(const CreditLine& line, const pennrook::currency::FxRates& rates, const calendar::Clock& clock = calendar::Clock::system());
 
 // The used share of a limit, 0 to 1; 0 for a limit of 0 or less and for a share that is no number.
 double usedFraction(double used, double limit);
@@ -85,7 +85,7 @@ struct DueState {
     bool paid = false;
     bool operator==(const DueState&) const = default;
 };
-DueState dueState(const CreditLine& line, const Clock& clock = Clock::system());
+DueState dueState(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
 // The short badge of a due state: paid, due today or due in some days.
 QString dueBadgeText(const DueState& state);
 

@@ -18,20 +18,20 @@ bool sameMarks(const CreditLine& a, const CreditLine& b) { return a.paidPeriods 
 
 }  // namespace
 
-QDate nextDueDate(const CreditLine& line, const Clock& clock)
+QDate nextDueDate(const CreditLine& line, const calendar::Clock& clock)
 {
     return calendar::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
 }
 
-QString statementKey(const CreditLine& line, const Clock& clock) { return dayKey(nextDueDate(line, clock)); }
+QString statementKey(const CreditLine& line, const calendar::Clock& clock) { return dayKey(nextDueDate(line, clock)); }
 
-bool isStatementPaid(const CreditLine& line, const Clock& clock)
+bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock)
 {
     return line.paidPeriods && line.paidPeriods->contains(statementKey(line, clock));
 }
 
 AppData settingStatementPaid(const AppData& data, const QString& lineId, const std::optional<QString>& groupId,
-                             bool paid, const QString& key, const Clock& clock)
+                             bool paid, const QString& key, const calendar::Clock& clock)
 {
     QList<CreditLine> lines = data.creditLines;
     bool changed = false;
@@ -49,7 +49,7 @@ AppData settingStatementPaid(const AppData& data, const QString& lineId, const s
     return changed ? data.withCreditLines(std::move(lines)) : data;
 }
 
-AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line, const Clock& clock)
+AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line, const calendar::Clock& clock)
 {
     QList<CreditLine> lines = data.creditLines;
     bool changed = false;
@@ -67,7 +67,7 @@ AppData markCardPaidNow(const AppData& data, const QString& lineId, const Credit
 StatementPayment prepareStatementPayment(const CreditLine& card, const std::optional<QString>& payingLineId,
                                          double amount, const QString& paymentId, const QString& outgoingId,
                                          const QString& paymentDescription, const QString& outgoingDescription,
-                                         const Clock& clock)
+                                         const calendar::Clock& clock)
 {
     StatementPayment p;
     p.cardId = card.id;
@@ -98,7 +98,7 @@ StatementPayment prepareStatementPayment(const CreditLine& card, const std::opti
 }
 
 std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& p, const pennrook::currency::FxRates& rates,
-                                       const Clock& clock)
+                                       const calendar::Clock& clock)
 {
     const auto isLine = [&](const QString& id) {
         return std::any_of(data.creditLines.cbegin(), data.creditLines.cend(),

@@ -24,22 +24,22 @@ namespace pennrook::model::cards {
 // line of its shared limit group, each for its own current statement.
 
 // The line's next due date on or after today.
-QDate nextDueDate(const CreditLine& line, const Clock& clock = Clock::system());
+QDate nextDueDate(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
 // The key of the line's current statement: the day key of nextDueDate.
-QString statementKey(const CreditLine& line, const Clock& clock = Clock::system());
+QString statementKey(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
 // Whether the line's current statement is marked paid.
-bool isStatementPaid(const CreditLine& line, const Clock& clock = Clock::system());
+bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
 
 // Marks (or unmarks) statement `key` of every line `lineId`, and the current statement of every
 // other line of group `groupId`. A line that is gone is not brought back; its group is still
 // marked.
 AppData settingStatementPaid(const AppData& data, const QString& lineId, const std::optional<QString>& groupId,
-                             bool paid, const QString& key, const Clock& clock = Clock::system());
+                             bool paid, const QString& key, const calendar::Clock& clock = calendar::Clock::system());
 
 // A reminder's "mark paid" on a card: the line and the other lines of its group (as `line` names
 // it) get their own current statement key, each added once.
 AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line,
-                        const Clock& clock = Clock::system());
+                        const calendar::Clock& clock = calendar::Clock::system());
 
 // A statement payment with everything fixed before it waits for its turn.
 struct StatementPayment {
@@ -54,13 +54,13 @@ struct StatementPayment {
 StatementPayment prepareStatementPayment(const CreditLine& card, const std::optional<QString>& payingLineId,
                                          double amount, const QString& paymentId, const QString& outgoingId,
                                          const QString& paymentDescription, const QString& outgoingDescription,
-                                         const Clock& clock);
+                                         const calendar::Clock& clock);
 
 // Puts the payment first on the card and marks its statement paid with its group's, and puts the
 // outgoing transaction first on the paying line. Nothing when the card is no longer in the document
 // (a payment to nowhere would still take money off the paying line). A paying line that is gone, or
 // that is the card itself, gets no outgoing transaction, and the payment then names none.
 std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& payment,
-                                       const pennrook::currency::FxRates& rates, const Clock& clock);
+                                       const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::cards

@@ -13,7 +13,7 @@
 namespace pennrook::model::cards {
 
 GridCardFigures gridCardFigures(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure,
-                                const Clock& clock)
+                                const calendar::Clock& clock)
 {
     GridCardFigures g;
     g.isDebit = line.type == CreditLineType::debitCard;
@@ -46,7 +46,7 @@ std::optional<double> tileRemaining(const CreditLine& line, const QHash<QString,
 
 std::optional<DormantCardAlert> dormantCardAlert(const CreditLine& line,
                                                  const QHash<QString, CreditLineFigures::Figure>& byID, int threshold,
-                                                 const Clock& clock)
+                                                 const calendar::Clock& clock)
 {
     if (line.type != CreditLineType::creditCard) return std::nullopt;
     const bool earns = (line.cashbackProgram && line.cashbackProgram->enabled)
@@ -64,7 +64,7 @@ std::optional<DormantCardAlert> dormantCardAlert(const CreditLine& line,
 
 QList<DormantCardAlert> dormantCardAlerts(const QList<CreditLine>& lines,
                                           const QHash<QString, CreditLineFigures::Figure>& byID, int threshold,
-                                          const Clock& clock)
+                                          const calendar::Clock& clock)
 {
     QList<DormantCardAlert> alerts;
     for (const CreditLine& line : lines)

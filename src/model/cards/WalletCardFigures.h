@@ -26,7 +26,7 @@ struct GridCardFigures {
     bool operator==(const GridCardFigures&) const = default;
 };
 GridCardFigures gridCardFigures(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure,
-                                const Clock& clock = Clock::system());
+                                const calendar::Clock& clock = calendar::Clock::system());
 
 // The amount a tile prints: none while amounts are hidden or the store has no figures at all.
 std::optional<double> tileRemaining(const CreditLine& line, const QHash<QString, CreditLineFigures::Figure>& byID,
@@ -42,11 +42,11 @@ struct DormantCardAlert {
 // from the latest transaction's recording, else the day the card was created).
 std::optional<DormantCardAlert> dormantCardAlert(const CreditLine& line,
                                                  const QHash<QString, CreditLineFigures::Figure>& byID,
-                                                 int threshold, const Clock& clock = Clock::system());
+                                                 int threshold, const calendar::Clock& clock = calendar::Clock::system());
 // Longest idle first; equal days keep the order of `lines`.
 QList<DormantCardAlert> dormantCardAlerts(const QList<CreditLine>& lines,
                                           const QHash<QString, CreditLineFigures::Figure>& byID, int threshold,
-                                          const Clock& clock = Clock::system());
+                                          const calendar::Clock& clock = calendar::Clock::system());
 
 // The groups of the by-bank stack: lines by their bank name exactly as stored, groups in the
 // locale's case-insensitive order of their names, lines in their given order.

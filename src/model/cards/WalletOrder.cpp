@@ -135,7 +135,7 @@ QList<CreditLine> pageLines(const AppData* document, WalletKind kind, WalletSort
 }
 
 std::optional<CreditLine> currentLine(const QList<CreditLine>& lines, const std::optional<QString>& selectedID,
-                                      CardStackStyle style, WalletKind kind, const Clock& clock)
+                                      CardStackStyle style, WalletKind kind, const calendar::Clock& clock)
 {
     if (lines.isEmpty()) return std::nullopt;
     if (selectedID)

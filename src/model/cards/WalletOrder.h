@@ -50,7 +50,7 @@ QList<CreditLine> pageLines(const AppData* document, WalletKind kind, WalletSort
 // The card a page shows as current: the chosen one while it is listed; else, in the spotlight on
 // the credit and debit pages, the one due soonest (the first of equals); else the first line.
 std::optional<CreditLine> currentLine(const QList<CreditLine>& lines, const std::optional<QString>& selectedID,
-                                      CardStackStyle style, WalletKind kind, const Clock& clock = Clock::system());
+                                      CardStackStyle style, WalletKind kind, const calendar::Clock& clock = calendar::Clock::system());
 
 // What a page does with a request to show a card.
 struct FocusStep {

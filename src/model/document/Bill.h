@@ -6,7 +6,7 @@
 namespace pennrook::model {
 
 // A bill repeats by the calendar's frequencies.
-using BillFrequency = Frequency;
+using BillFrequency = calendar::Frequency;
 
 }  // namespace pennrook::model
 

@@ -99,7 +99,7 @@ CreditLine addingTransaction(const CreditLine& line, const Transaction& transact
 }
 
 double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
-                        const Clock& clock)
+                        const calendar::Clock& clock)
 {
     if (!line.statementDay) return groupBalance(line, lines, rates);
     const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
@@ -121,7 +121,7 @@ double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, 
     return signClamped(line, sum);
 }
 
-double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const Clock& clock)
+double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const calendar::Clock& clock)
 {
     return statementBalance(line, lines, *sharedRates(), clock);
 }

@@ -81,9 +81,9 @@ CreditLine addingTransaction(const CreditLine& line, const Transaction& transact
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const pennrook::currency::FxRates& rates);
 // What the current statement asks for: the group's transactions up to the statement's closing day
 // (all of them without a statement day). Below 0 reads 0 except on a credit card.
-double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const Clock& clock = Clock::system());
+double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const calendar::Clock& clock = calendar::Clock::system());
 double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
-                        const Clock& clock = Clock::system());
+                        const calendar::Clock& clock = calendar::Clock::system());
 // The group's whole balance, with the same sign rule.
 double groupBalance(const CreditLine& line, const QList<CreditLine>& lines);
 double groupBalance(const CreditLine& line, const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates);

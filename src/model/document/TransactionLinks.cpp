@@ -114,7 +114,7 @@ QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, con
 }
 
 AppData deleteCardTransaction(const QString& transactionId, const QString& lineId, const AppData& data,
-                              const Clock& clock)
+                              const calendar::Clock& clock)
 {
     const Found at = find(data.creditLines, transactionId, lineId);
     if (at.line < 0) return data;

@@ -50,7 +50,7 @@ QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, con
 // category), the redemptions that created or settled it, the entries it paid back or was the
 // deposit of, the charges it mirrored.
 AppData deleteCardTransaction(const QString& transactionId, const QString& lineId, const AppData& data,
-                              const Clock& clock = Clock::system());
+                              const calendar::Clock& clock = calendar::Clock::system());
 // Deletes a spending entry with its deposit and its incoming reimbursement.
 AppData deleteSpendingEntry(const QString& entryId, const AppData& data);
 // Removes a line; transactions elsewhere that point at it keep their own record (a payback then

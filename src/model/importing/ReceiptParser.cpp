@@ -222,7 +222,7 @@ ReceiptSummary parse(const QStringList& rawLines)
 }
 
 capture::CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& text, const QList<QString>& categories,
-                                capture::CaptureSource source, const Clock& clock)
+                                capture::CaptureSource source, const calendar::Clock& clock)
 {
     capture::CapturedTransaction capture;
     capture.id = capture::newCaptureId();

@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace pennrook::model {
-class Clock;
+namespace calendar { class Clock; }
 }
 
 // Reading the text lines recognised on a photographed receipt or payment screen. Nothing here
@@ -34,6 +34,6 @@ ReceiptSummary parse(const QStringList& lines);
 // `clock`), its items, an expense category guessed from the description among `categories` and
 // the whole recognised `text`. It has no currency: the total is in the base currency.
 capture::CapturedTransaction makeCapture(const ReceiptSummary& summary, const QString& text, const QList<QString>& categories,
-                                capture::CaptureSource source, const Clock& clock);
+                                capture::CaptureSource source, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::importing

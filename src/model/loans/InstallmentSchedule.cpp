@@ -14,7 +14,7 @@ namespace pennrook::model::loans {
 
 namespace {
 
-QDate orToday(QDate d, const Clock& clock)
+QDate orToday(QDate d, const calendar::Clock& clock)
 {
     return d.isValid() ? d : clock.today();
 }
@@ -74,7 +74,7 @@ struct ScheduleFrame {
     QSet<QString> listed;
 };
 
-std::optional<ScheduleFrame> scheduleFrame(const Installment& installment, const Clock& clock)
+std::optional<ScheduleFrame> scheduleFrame(const Installment& installment, const calendar::Clock& clock)
 {
     ScheduleFrame f;
     f.monthly = installment.monthlyInstallment;
@@ -117,7 +117,7 @@ struct ScheduleMonth {
     bool implied = false;
 };
 
-ScheduleMonth scheduleMonth(const ScheduleFrame& f, qint64 k, const Clock& clock)
+ScheduleMonth scheduleMonth(const ScheduleFrame& f, qint64 k, const calendar::Clock& clock)
 {
     ScheduleMonth out;
     const double rest = f.base - f.monthly * double(k);
@@ -161,7 +161,7 @@ QDate installmentUpcomingDueDate(qint64 dueDay, QDate reference)
     return candidate;
 }
 
-QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const Clock& clock)
+QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const calendar::Clock& clock)
 {
     QList<InstallmentScheduleRow> rows;
     const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
@@ -187,7 +187,7 @@ QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installme
     return rows;
 }
 
-QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installment, const Clock& clock)
+QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installment, const calendar::Clock& clock)
 {
     // Walked month by month rather than grouped from the weekly rows: a month needs only its first
     // week's date, so the other three are never formed.
@@ -226,7 +226,7 @@ QString installmentPaymentKey(const QString& installmentId, const QString& month
 }
 
 std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
-                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock)
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                    [&](const Installment& i) { return i.id == installmentId; });

@@ -50,8 +50,8 @@ std::optional<QDate> installmentFirstPaymentDate(const QString& text, qint64 due
 // The next payment date on or after `reference`.
 QDate installmentUpcomingDueDate(qint64 dueDay, QDate reference);
 
-QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const Clock& clock);
-QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installment, const Clock& clock);
+QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installment, const calendar::Clock& clock);
+QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installment, const calendar::Clock& clock);
 
 // "installment-" + installment id + "-" + month row id: the month's payment record and its entry in
 // `schedulePaymentWeeks`.
@@ -71,7 +71,7 @@ bool isInstallmentPaymentRecordId(QStringView recordId, const QString& installme
 // the one shown (so a repeated click does nothing), the month is paid by implication, or the weeks
 // to change add up to nothing.
 std::optional<AppData> setInstallmentRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
-                    const QString& createdAt, const pennrook::currency::FxRates& rates, const Clock& clock);
+                    const QString& createdAt, const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 
 // The document without every plan `installmentId` and without the payment records its months
 // wrote, on any card line and among the manual entries; the plan's schedule and payment history go

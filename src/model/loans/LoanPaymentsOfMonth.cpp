@@ -8,22 +8,22 @@ namespace pennrook::model::loans {
 
 namespace {
 
-QString loanMonthKey(const Clock& clock) { return dayKey(clock.today()).left(7); }
+QString loanMonthKey(const calendar::Clock& clock) { return dayKey(clock.today()).left(7); }
 
-UpcomingItem loanItemOfDay(const QString& id, const QString& name, const QString& category, double amount,
-                           const QString& date, const Clock& clock)
+calendar::UpcomingItem loanItemOfDay(const QString& id, const QString& name, const QString& category, double amount,
+                           const QString& date, const calendar::Clock& clock)
 {
     return {id, name, category, amount, calendar::dayKeyLabel(date, clock), calendar::daysUntilDayKey(date, clock)};
 }
 
-void sortLoanItemsByDaysLeft(QList<UpcomingItem>& items)
+void sortLoanItemsByDaysLeft(QList<calendar::UpcomingItem>& items)
 {
     std::stable_sort(items.begin(), items.end(),
-                     [](const UpcomingItem& a, const UpcomingItem& b) { return a.daysLeft < b.daysLeft; });
+                     [](const calendar::UpcomingItem& a, const calendar::UpcomingItem& b) { return a.daysLeft < b.daysLeft; });
 }
 
 // A loan without schedule rows: its next due date on or after today, when that is this month.
-std::optional<QString> unscheduledDueThisMonth(BillFrequency frequency, qint64 dueDay, const Clock& clock)
+std::optional<QString> unscheduledDueThisMonth(BillFrequency frequency, qint64 dueDay, const calendar::Clock& clock)
 {
     const QDate due = calendar::nextOccurrence(frequency, dueDay, std::nullopt, std::nullopt, clock);
     const QDate today = clock.today();
@@ -41,10 +41,10 @@ const Row* firstUnpaidRowOfMonth(const QList<Row>& rows, const QString& monthKey
 
 }  // namespace
 
-QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock)
+QList<calendar::UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const calendar::Clock& clock)
 {
     const QString month = loanMonthKey(clock);
-    QList<UpcomingItem> items;
+    QList<calendar::UpcomingItem> items;
     for (const Mortgage& m : data.mortgages) {
         if (!(m.remainingBalance > 0)) continue;
         const QList<MortgageMonthlyRow> schedule = rows.mortgageRows(m);
@@ -53,10 +53,10 @@ QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSour
                                                 ? BillFrequency::weekly
                                                 : BillFrequency::monthly;
             if (auto due = unscheduledDueThisMonth(frequency, m.dueDay, clock))
-                items.append(loanItemOfDay(m.id, m.propertyName, UpcomingCategory::mortgage,
+                items.append(loanItemOfDay(m.id, m.propertyName, calendar::UpcomingCategory::mortgage,
                                            mortgageNextPaymentAmount(m, clock), *due, clock));
         } else if (const auto* row = firstUnpaidRowOfMonth(schedule, month)) {
-            items.append(loanItemOfDay(m.id, m.propertyName, UpcomingCategory::mortgage, row->amount, row->date, clock));
+            items.append(loanItemOfDay(m.id, m.propertyName, calendar::UpcomingCategory::mortgage, row->amount, row->date, clock));
         }
     }
     for (const Installment& plan : data.installments) {
@@ -64,29 +64,29 @@ QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSour
         const QList<InstallmentMonthlyRow> schedule = rows.installmentRows(plan);
         if (schedule.isEmpty()) {
             if (auto due = unscheduledDueThisMonth(BillFrequency::monthly, plan.dueDay, clock))
-                items.append(loanItemOfDay(plan.id, plan.name, UpcomingCategory::installment, plan.monthlyInstallment,
+                items.append(loanItemOfDay(plan.id, plan.name, calendar::UpcomingCategory::installment, plan.monthlyInstallment,
                                            *due, clock));
         } else if (const auto* row = firstUnpaidRowOfMonth(schedule, month)) {
-            items.append(loanItemOfDay(plan.id, plan.name, UpcomingCategory::installment, row->amount, row->date, clock));
+            items.append(loanItemOfDay(plan.id, plan.name, calendar::UpcomingCategory::installment, row->amount, row->date, clock));
         }
     }
     sortLoanItemsByDaysLeft(items);
     return items;
 }
 
-QList<UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock)
+QList<calendar::UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSources& rows, const calendar::Clock& clock)
 {
     const QString month = loanMonthKey(clock);
-    QList<UpcomingItem> items;
+    QList<calendar::UpcomingItem> items;
     for (const Mortgage& m : data.mortgages)
         for (const auto& row : rows.mortgageRows(m))
             if (row.paid && row.date.startsWith(month))
                 items.append(loanItemOfDay(m.id + QStringLiteral("-m") + QString::number(row.month), m.propertyName,
-                                           UpcomingCategory::mortgage, row.amount, row.date, clock));
+                                           calendar::UpcomingCategory::mortgage, row.amount, row.date, clock));
     for (const Installment& plan : data.installments)
         for (const auto& row : rows.installmentRows(plan))
             if (row.paid && !row.impliedPaid && row.date.startsWith(month))
-                items.append(loanItemOfDay(plan.id + QLatin1Char('-') + row.id, plan.name, UpcomingCategory::installment,
+                items.append(loanItemOfDay(plan.id + QLatin1Char('-') + row.id, plan.name, calendar::UpcomingCategory::installment,
                                            row.amount, row.date, clock));
     sortLoanItemsByDaysLeft(items);
     return items;

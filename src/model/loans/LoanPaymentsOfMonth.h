@@ -25,10 +25,10 @@ struct LoanRowSources {
 // it is not listed, though it is no paid payment either (below). A loan without schedule rows is
 // listed when its next due date falls in this month. The item id is the loan's id. Unlike the
 // upcoming dues, an unpaid row of an earlier month is not shown.
-QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
+QList<calendar::UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const calendar::Clock& clock);
 // The loan payments of this month already paid, fewest days first (stable): every paid mortgage
 // row of this month ("<id>-m<month>"), then every installment month paid by the user, not only by
 // implication ("<id>-<row id>"); every loan takes part, whatever its balance.
-QList<UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
+QList<calendar::UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSources& rows, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::loans

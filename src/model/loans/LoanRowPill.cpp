@@ -7,7 +7,7 @@
 namespace pennrook::model::loans {
 
 std::optional<LoanRowPillLook> loanRowPill(bool paid, const QString& date, bool isNext, bool impliedPaid,
-                                           locale::AppLanguage language, const Clock& clock)
+                                           locale::AppLanguage language, const calendar::Clock& clock)
 {
     using Tone = LoanRowPillLook::Tone;
     if (paid) return LoanRowPillLook{locale::localize(u"loans.paid", {}, language), impliedPaid ? Tone::neutral : Tone::success};

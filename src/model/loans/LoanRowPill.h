@@ -21,6 +21,6 @@ struct LoanRowPillLook {
 
 // Nothing when the row is unpaid, not due and not next (also for a date that names no day).
 std::optional<LoanRowPillLook> loanRowPill(bool paid, const QString& date, bool isNext, bool impliedPaid,
-                                           locale::AppLanguage language, const Clock& clock);
+                                           locale::AppLanguage language, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::loans

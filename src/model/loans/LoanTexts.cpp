@@ -34,14 +34,14 @@ std::optional<QDate> loanDayKeyDate(const QString& key)
     return parseMortgageDay(key);
 }
 
-std::optional<qint64> loanDaysUntil(const QString& key, const Clock& clock)
+std::optional<qint64> loanDaysUntil(const QString& key, const calendar::Clock& clock)
 {
     const std::optional<QDate> day = loanDayKeyDate(key);
     if (!day) return std::nullopt;
     return clock.today().daysTo(*day);
 }
 
-std::optional<LoanDueBadge> loanDueBadge(const QString& key, locale::AppLanguage language, const Clock& clock)
+std::optional<LoanDueBadge> loanDueBadge(const QString& key, locale::AppLanguage language, const calendar::Clock& clock)
 {
     const std::optional<qint64> days = loanDaysUntil(key, clock);
     if (!days || *days > 0) return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<LoanDueBadge> loanDueBadge(const QString& key, locale::AppLanguage
     return LoanDueBadge{LoanDueBadge::Kind::dueToday, locale::localize(u"bills.dueToday", {}, language)};
 }
 
-QString loanDueStatusText(const QString& key, locale::AppLanguage language, const Clock& clock)
+QString loanDueStatusText(const QString& key, locale::AppLanguage language, const calendar::Clock& clock)
 {
     const std::optional<qint64> days = loanDaysUntil(key, clock);
     if (!days) return {};
@@ -66,7 +66,7 @@ QString formatDayKey(const QString& key, const QString& dateTemplate, locale::Ap
     return locale::icu::formatWithSkeleton(language.localeIdentifier(), dateTemplate, *day).value_or(key);
 }
 
-QString shortDayKeyText(const QString& key, locale::AppLanguage language, const Clock& clock)
+QString shortDayKeyText(const QString& key, locale::AppLanguage language, const calendar::Clock& clock)
 {
     const QString year = QString::number(clock.today().year());
     return formatDayKey(key, key.startsWith(year) ? QStringLiteral("MMMd") : QStringLiteral("yMMMd"), language);
@@ -97,7 +97,7 @@ QString ratePeriodTypeLabel(const MortgageSchedulePeriod& period, locale::AppLan
 }
 
 QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage language,
-                            const pennrook::currency::MoneyDisplay& money, const Clock& clock)
+                            const pennrook::currency::MoneyDisplay& money, const calendar::Clock& clock)
 {
     // For a weekly mortgage the next payment is already the week's share.
     const QString amount = pennrook::currency::formatMoney(mortgageNextPaymentAmount(mortgage, clock), money);

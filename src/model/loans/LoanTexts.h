@@ -33,7 +33,7 @@ namespace loans {
 // The day a key names, or nothing.
 std::optional<QDate> loanDayKeyDate(const QString& key);
 // Whole days from today to the key's day: negative for a past day, 0 today; nothing for no day.
-std::optional<qint64> loanDaysUntil(const QString& key, const Clock& clock);
+std::optional<qint64> loanDaysUntil(const QString& key, const calendar::Clock& clock);
 
 // The badge beside a payment that is due: overdue (a past day) or due today. The view gives both
 // the danger colour.
@@ -44,15 +44,15 @@ struct LoanDueBadge {
     bool operator==(const LoanDueBadge&) const = default;
 };
 // Nothing for a later day or a key that names no day.
-std::optional<LoanDueBadge> loanDueBadge(const QString& key, locale::AppLanguage language, const Clock& clock);
+std::optional<LoanDueBadge> loanDueBadge(const QString& key, locale::AppLanguage language, const calendar::Clock& clock);
 // "Overdue", "Due today" or "3d left"; empty for a key that names no day.
-QString loanDueStatusText(const QString& key, locale::AppLanguage language, const Clock& clock);
+QString loanDueStatusText(const QString& key, locale::AppLanguage language, const calendar::Clock& clock);
 
 // The key's day written with the language's pattern for a date template ("yMMMd", "MMMd",
 // "yMMMEd", "yMMM", "MMM", "dd"); the key itself, unchanged, when it names no day.
 QString formatDayKey(const QString& key, const QString& dateTemplate, locale::AppLanguage language);
 // "Mar 5" in the current year, "Mar 5, 2024" in any other.
-QString shortDayKeyText(const QString& key, locale::AppLanguage language, const Clock& clock);
+QString shortDayKeyText(const QString& key, locale::AppLanguage language, const calendar::Clock& clock);
 
 // The due day key of month `k` of a rate schedule, counted from its start month (0 is the start
 // month), on the bank's due day capped at the month's length; empty when the start date names no
@@ -66,7 +66,7 @@ QString ratePeriodTypeLabel(const MortgageSchedulePeriod& period, locale::AppLan
 // The loans list's line under a mortgage: bank, next payment and due day (the weekday for a weekly
 // mortgage).
 QString mortgageRowSubtitle(const Mortgage& mortgage, locale::AppLanguage language,
-                            const pennrook::currency::MoneyDisplay& money, const Clock& clock);
+                            const pennrook::currency::MoneyDisplay& money, const calendar::Clock& clock);
 // The installments list's line under a plan: provider (the paying card's name for a plan stored
 // without one), monthly amount and due day; it begins with the amount when there is no provider.
 QString installmentRowSubtitle(const Installment& installment, const CreditLine* paymentCard,

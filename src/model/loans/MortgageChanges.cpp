@@ -35,7 +35,7 @@ double boundedBalance(double balance, double originalLoan)
     return balance;
 }
 
-MortgageSchedule rebuiltWith(const Mortgage& m, const QList<MortgagePrepayment>& prepayments, const Clock& clock)
+MortgageSchedule rebuiltWith(const Mortgage& m, const QList<MortgagePrepayment>& prepayments, const calendar::Clock& clock)
 {
     const MortgageSchedule& s = *m.schedule;
     return rebuildMortgageSchedule(s.startDate, s.bankDueDay, s.periods, s.paidIds, prepayments, m.schedule,
@@ -43,7 +43,7 @@ MortgageSchedule rebuiltWith(const Mortgage& m, const QList<MortgagePrepayment>&
 }
 
 // Whether `date` lies before the payment day of the last paid month (texts compared in order).
-bool beforeLastPaidMonth(const Mortgage& m, const QString& date, const Clock& clock)
+bool beforeLastPaidMonth(const Mortgage& m, const QString& date, const calendar::Clock& clock)
 {
     if (!m.schedule) return false;
     const auto last = lastPaidMortgageMonthDate(*m.schedule, clock);

@@ -23,7 +23,7 @@ namespace loans {
 struct MortgageContext {
     QString createdAt;        // the stamp of a record written
     pennrook::currency::FxRates rates;  // for the amount of a card payment in the card's own currency
-    Clock clock;              // dates of the schedule (start date fallback, month ends)
+    calendar::Clock clock;              // dates of the schedule (start date fallback, month ends)
 };
 
 inline const QString kMortgagePaymentCategory = QStringLiteral("mortgage_payment");

@@ -112,7 +112,7 @@ QList<MortgagePeriodLine> mortgagePeriodLines(const MortgageSchedule& schedule, 
     return lines;
 }
 
-QList<MortgagePrepaymentLine> mortgagePrepaymentLines(const Mortgage& mortgage, const Clock& clock)
+QList<MortgagePrepaymentLine> mortgagePrepaymentLines(const Mortgage& mortgage, const calendar::Clock& clock)
 {
     QList<MortgagePrepayment> list = mortgage.prepayments.value_or(QList<MortgagePrepayment>{});
     std::stable_sort(list.begin(), list.end(),

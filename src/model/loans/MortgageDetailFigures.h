@@ -64,7 +64,7 @@ struct MortgagePrepaymentLine {
     MortgagePrepayment prepayment;
     bool locked = false;
 };
-QList<MortgagePrepaymentLine> mortgagePrepaymentLines(const Mortgage& mortgage, const Clock& clock);
+QList<MortgagePrepaymentLine> mortgagePrepaymentLines(const Mortgage& mortgage, const calendar::Clock& clock);
 
 }  // namespace loans
 

@@ -17,13 +17,13 @@ struct StartMonth {
     qint64 month = 1;
 };
 
-StartMonth startMonth(const QString& startDate, const Clock& clock)
+StartMonth startMonth(const QString& startDate, const calendar::Clock& clock)
 {
     const QDate d = parseMortgageDay(startDate).value_or(clock.today());
     return {d.year(), d.month()};
 }
 
-QDate dueDay(StartMonth start, qint64 bankDueDay, qint64 month, const Clock& clock)
+QDate dueDay(StartMonth start, qint64 bankDueDay, qint64 month, const calendar::Clock& clock)
 {
     const qint64 calendarMonth = start.month - 1 + month;
     const qint64 day = std::min(bankDueDay, qint64(calendar::daysInMonth(start.year, calendarMonth - 1)));
@@ -89,7 +89,7 @@ void sortMortgagePrepayments(QList<MortgagePrepayment>& prepayments)
                      [](const MortgagePrepayment& a, const MortgagePrepayment& b) { return a.date < b.date; });
 }
 
-QString mortgageDueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock)
+QString mortgageDueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const calendar::Clock& clock)
 {
     return dayKey(dueDay(startMonth(startDate, clock), bankDueDay, month, clock));
 }
@@ -128,7 +128,7 @@ double mortgageOpeningBalance(const Mortgage& mortgage)
 
 MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                          const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
-                         const std::optional<MortgageSchedule>& current, double openingBalance, const Clock& clock)
+                         const std::optional<MortgageSchedule>& current, double openingBalance, const calendar::Clock& clock)
 {
     MortgageSchedule out;
     out.startDate = startDate;
@@ -204,7 +204,7 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
     return out;
 }
 
-QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const Clock& clock)
+QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const calendar::Clock& clock)
 {
     QList<MortgageMonthlyRow> out;
     if (!mortgage.schedule) return out;
@@ -289,7 +289,7 @@ qint64 lastPaidMortgageMonth(const MortgageSchedule& schedule)
     return last;
 }
 
-std::optional<QString> lastPaidMortgageMonthDate(const MortgageSchedule& schedule, const Clock& clock)
+std::optional<QString> lastPaidMortgageMonthDate(const MortgageSchedule& schedule, const calendar::Clock& clock)
 {
     const qint64 last = lastPaidMortgageMonth(schedule);
     if (last < 1) return std::nullopt;
@@ -349,7 +349,7 @@ std::optional<qint64> mortgageActivePeriodIndex(const QList<MortgageMonthlyRow>&
 }
 
 
-double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock)
+double mortgageNextPaymentAmount(const Mortgage& mortgage, const calendar::Clock& clock)
 {
     const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
     for (const auto& row : mortgageMonthlyRows(mortgage, clock))

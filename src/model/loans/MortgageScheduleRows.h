@@ -51,7 +51,7 @@ std::optional<QDate> parseMortgageDay(const QString& text);
 // Sorts by date text, ascending and stable.
 void sortMortgagePrepayments(QList<MortgagePrepayment>& prepayments);
 // The due date text of schedule month `month` of a schedule starting in `startDate`'s month.
-QString mortgageDueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock);
+QString mortgageDueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const calendar::Clock& clock);
 
 // The principal owed when a mortgage's schedule starts: what remains now, with what the schedule's
 // paid weeks and the extra payments took off since put back, at most the original loan. A mortgage
@@ -67,12 +67,12 @@ double mortgageOpeningBalance(const Mortgage& mortgage);
 MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                          const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
                          const std::optional<MortgageSchedule>& current, double openingBalance,
-                         const Clock& clock);
+                         const calendar::Clock& clock);
 
 // The monthly rows of a mortgage in month order, their balance running from its opening balance;
 // empty without a schedule. Months stored as [0, 0] (after the loan was paid off) give no row but
 // are counted.
-QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const Clock& clock);
+QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const calendar::Clock& clock);
 
 // The four week ids of a month, weeks 1 to 4.
 QList<QString> mortgageWeekIds(qint64 periodIndex, qint64 month);
@@ -88,7 +88,7 @@ MortgagePaidChange setMortgageRowPaid(bool paid, const MortgageMonthlyRow& row, 
 // The highest schedule month with a paid week, 0 when none.
 qint64 lastPaidMortgageMonth(const MortgageSchedule& schedule);
 // The due date of that month, or nothing (also when the start date does not parse).
-std::optional<QString> lastPaidMortgageMonthDate(const MortgageSchedule& schedule, const Clock& clock);
+std::optional<QString> lastPaidMortgageMonthDate(const MortgageSchedule& schedule, const calendar::Clock& clock);
 // Whether every paid month keeps its tier's label, rate, instalment and type under a new tier list.
 bool paidMortgageMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current);
 // The tier in force in the calendar month of `day`, or nothing for no rows.
@@ -98,6 +98,6 @@ std::optional<qint64> mortgageActivePeriodIndex(const QList<MortgageMonthlyRow>&
 // The amount of a mortgage's next payment: the first unpaid schedule row (a quarter of it for a
 // weekly mortgage), else the latest revised instalment, else the stored instalment while a balance
 // remains.
-double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock);
+double mortgageNextPaymentAmount(const Mortgage& mortgage, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::loans

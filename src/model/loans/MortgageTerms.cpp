@@ -12,7 +12,7 @@
 namespace pennrook::model::loans {
 
 std::optional<MortgageShortfall> mortgageShortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
-                                   const QList<MortgageSchedulePeriod>& periods, const Clock& clock)
+                                   const QList<MortgageSchedulePeriod>& periods, const calendar::Clock& clock)
 {
     Mortgage planned = mortgage;
     const QList<QString> paidIds = mortgage.schedule ? mortgage.schedule->paidIds : QList<QString>{};
@@ -36,7 +36,7 @@ std::optional<MortgageShortfall> mortgageShortfall(const Mortgage& mortgage, con
     return out;
 }
 
-MortgageFormConcerns mortgageFormConcerns(const Mortgage& mortgage, const Clock& clock)
+MortgageFormConcerns mortgageFormConcerns(const Mortgage& mortgage, const calendar::Clock& clock)
 {
     MortgageFormConcerns out;
     out.remainingAboveOriginal = mortgage.remainingBalance > mortgage.originalLoan;

@@ -30,7 +30,7 @@ struct MortgageShortfall {
 // The shortfall of the schedule that `periods` from `startKey` on make for `mortgage` (from its
 // opening balance, with its paid months and extra payments), or nothing when it repays the loan.
 std::optional<MortgageShortfall> mortgageShortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
-                                   const QList<MortgageSchedulePeriod>& periods, const Clock& clock);
+                                   const QList<MortgageSchedulePeriod>& periods, const calendar::Clock& clock);
 
 // What the mortgage form says about the facts it would save.
 struct MortgageFormConcerns {
@@ -41,7 +41,7 @@ struct MortgageFormConcerns {
 
 // A mortgage with a schedule keeps its terms in the schedule, so only the balances are looked at
 // for it; one without is checked against the first tier its rate sheet would open with.
-MortgageFormConcerns mortgageFormConcerns(const Mortgage& mortgage, const Clock& clock);
+MortgageFormConcerns mortgageFormConcerns(const Mortgage& mortgage, const calendar::Clock& clock);
 
 // What the sheets say: the shortfall of a schedule, and every concern of the form, one sentence
 // each (empty for none).

@@ -13,9 +13,9 @@ namespace pennrook::model::reminders {
 
 namespace {
 
-bool dueIsWatchedOnly(const UpcomingItem& item)
+bool dueIsWatchedOnly(const calendar::UpcomingItem& item)
 {
-    return item.category == UpcomingCategory::statementClosing || item.category == UpcomingCategory::pointsExpiry;
+    return item.category == calendar::UpcomingCategory::statementClosing || item.category == calendar::UpcomingCategory::pointsExpiry;
 }
 
 // Points are a count, never money: grouped like "12,500" whatever the app language.
@@ -25,13 +25,13 @@ QString pointsFigureText(double points)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(std::nearbyint(points), 'f', 0);
 }
 
-std::optional<QDateTime> aheadOfNow(std::optional<QDateTime> at, const Clock& clock)
+std::optional<QDateTime> aheadOfNow(std::optional<QDateTime> at, const calendar::Clock& clock)
 {
     if (!at || !(*at > clock.now())) return std::nullopt;
     return at;
 }
 
-ReminderRequest dueReminderRequest(const UpcomingItem& item, const QDateTime& at, qint64 leadDay,
+ReminderRequest dueReminderRequest(const calendar::UpcomingItem& item, const QDateTime& at, qint64 leadDay,
                                    const ReminderContext& context)
 {
     const ItemRoute target = routeForItem(item.id, context.document, context.clock);
@@ -49,7 +49,7 @@ ReminderRequest dueReminderRequest(const UpcomingItem& item, const QDateTime& at
     return r;
 }
 
-void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<ReminderRequest>& out)
+void appendPointsReminders(const CreditLine& line, const calendar::Clock& clock, QList<ReminderRequest>& out)
 {
     const PointsProgram& program = *line.pointsProgram;
     const QString& expiry = *program.manualExpiryDate;
@@ -76,7 +76,7 @@ void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<Rem
     }
 }
 
-void appendStatementReminder(const CreditLine& line, const Clock& clock, QList<ReminderRequest>& out)
+void appendStatementReminder(const CreditLine& line, const calendar::Clock& clock, QList<ReminderRequest>& out)
 {
     const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
     const qint64 days = calendar::daysUntilDayKey(closing, clock);
@@ -95,10 +95,10 @@ void appendStatementReminder(const CreditLine& line, const Clock& clock, QList<R
 
 }  // namespace
 
-ItemRoute routeForItem(const QString& itemId, const AppData& document, const Clock& clock)
+ItemRoute routeForItem(const QString& itemId, const AppData& document, const calendar::Clock& clock)
 {
-    if (itemId.endsWith(UpcomingIdSuffix::annualFee))
-        return {QStringLiteral("card:") + QString(itemId).remove(UpcomingIdSuffix::annualFee), std::nullopt};
+    if (itemId.endsWith(calendar::UpcomingIdSuffix::annualFee))
+        return {QStringLiteral("card:") + QString(itemId).remove(calendar::UpcomingIdSuffix::annualFee), std::nullopt};
     const QString card = QStringLiteral("card:");
     for (const CreditLine& line : document.creditLines)
         if (line.id == itemId) return {card + itemId, card + itemId};
@@ -122,13 +122,13 @@ ItemRoute routeForItem(const QString& itemId, const AppData& document, const Clo
 
 QList<ReminderRequest> dueReminders(const ReminderContext& context)
 {
-    const Clock& clock = context.clock;
+    const calendar::Clock& clock = context.clock;
     const ReminderSettings& settings = context.preferences.reminders;
     QList<ReminderRequest> out;
     if (settings.isEnabled) {
         const qint64 leadDay = settings.leadDay;
         // The list is sorted by days left, so the cap keeps the soonest dues.
-        for (const UpcomingItem& item : context.upcoming) {
+        for (const calendar::UpcomingItem& item : context.upcoming) {
             if (dueIsWatchedOnly(item) || item.daysLeft < leadDay || item.daysLeft > kDueHorizonDays) continue;
             if (const auto at = aheadOfNow(fireDate(item.daysLeft - leadDay, kMorningHour, clock), clock))
                 out.append(dueReminderRequest(item, *at, leadDay, context));
@@ -147,8 +147,8 @@ QList<ReminderRequest> confirmPaidReminders(const ReminderContext& context)
 {
     QList<ReminderRequest> out;
     if (!context.preferences.notifications.confirmPaid) return out;
-    const Clock& clock = context.clock;
-    for (const UpcomingItem& item : context.upcoming) {
+    const calendar::Clock& clock = context.clock;
+    for (const calendar::UpcomingItem& item : context.upcoming) {
         if (item.daysLeft < 0 || item.daysLeft > kPaymentCheckWindowDays || !(item.amount > 0)) continue;
         const ItemRoute target = routeForItem(item.id, context.document, clock);
         if (!target.pay) continue;

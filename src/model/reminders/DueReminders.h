@@ -28,7 +28,7 @@ struct ItemRoute {
 };
 // An annual fee opens its card and pays nothing; a card or shared limit opens and pays the card
 // (the group's soonest member); a bill pays the bill from the bills page; an installment opens it.
-ItemRoute routeForItem(const QString& itemId, const AppData& document, const Clock& clock);
+ItemRoute routeForItem(const QString& itemId, const AppData& document, const calendar::Clock& clock);
 
 // With reminders on: the due reminders at 09:00, `leadDay` days ahead, of the soonest dues within
 // 60 days (at most 30), then the points-expiry notices 7 days and 1 day ahead. Whatever that

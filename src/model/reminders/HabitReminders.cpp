@@ -30,7 +30,7 @@ struct HabitCandidate {
 // priorities the first one stays.
 class HabitSlots {
 public:
-    explicit HabitSlots(const Clock& clock) : m_clock(clock) {}
+    explicit HabitSlots(const calendar::Clock& clock) : m_clock(clock) {}
 
     void offer(HabitCandidate candidate)
     {
@@ -59,7 +59,7 @@ private:
         int priority = 0;
         ReminderRequest request;
     };
-    const Clock& m_clock;
+    const calendar::Clock& m_clock;
     QMap<qint64, Held> m_slots;  // ordered by slot
 };
 
@@ -144,7 +144,7 @@ private:
     QList<Stretch> m_stretches;
 };
 
-std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const Clock& clock, StampDays& days)
+std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const calendar::Clock& clock, StampDays& days)
 {
     if (!createdAt) return std::nullopt;
     if (const auto utc = plainUtcStamp(*createdAt)) return days.dayKeyOf(*utc);
@@ -156,7 +156,7 @@ std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, cons
 
 void offerDailyReminders(const ReminderContext& context, HabitSlots& slots)
 {
-    const Clock& clock = context.clock;
+    const calendar::Clock& clock = context.clock;
     const QSet<QString> days = activityDays(context.document, clock);
     const bool recordedToday = days.contains(dayKey(clock.today()));
     const auto wording = [&](qint64 streak, HabitCandidate& c) {
@@ -185,10 +185,10 @@ void offerDailyReminders(const ReminderContext& context, HabitSlots& slots)
 
 void offerWinBack(const ReminderContext& context, HabitSlots& slots)
 {
-    QList<const UpcomingItem*> dues;
-    for (const UpcomingItem& item : context.upcoming)
-        if (item.daysLeft >= 3 && item.daysLeft <= 9 && item.category != UpcomingCategory::statementClosing &&
-            item.category != UpcomingCategory::pointsExpiry)
+    QList<const calendar::UpcomingItem*> dues;
+    for (const calendar::UpcomingItem& item : context.upcoming)
+        if (item.daysLeft >= 3 && item.daysLeft <= 9 && item.category != calendar::UpcomingCategory::statementClosing &&
+            item.category != calendar::UpcomingCategory::pointsExpiry)
             dues.append(&item);
     HabitCandidate c{3, 2, QStringLiteral("winback"), 19, {}, {}, QStringLiteral("addEntry")};
     if (dues.isEmpty()) {
@@ -279,7 +279,7 @@ void offerActivation(const ReminderContext& context, const std::optional<QDateTi
 
 }  // namespace
 
-QSet<QString> activityDays(const AppData& document, const Clock& clock)
+QSet<QString> activityDays(const AppData& document, const calendar::Clock& clock)
 {
     QSet<QString> days;
     StampDays stampDays(clock.timeZone());
@@ -295,7 +295,7 @@ QSet<QString> activityDays(const AppData& document, const Clock& clock)
     return days;
 }
 
-qint64 streakLength(qint64 startOffset, const QSet<QString>& days, const Clock& clock)
+qint64 streakLength(qint64 startOffset, const QSet<QString>& days, const calendar::Clock& clock)
 {
     const QDate today = clock.today();
     for (qint64 i = 0; i < kMaxStreak; ++i)

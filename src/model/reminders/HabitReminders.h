@@ -21,11 +21,11 @@ inline constexpr qint64 kMaxStreak = 365;
 
 // The days ("yyyy-MM-dd") on which the user recorded a spending entry or a card transaction: the
 // local day of its creation stamp, else the day written on it.
-QSet<QString> activityDays(const AppData& document, const Clock& clock);
+QSet<QString> activityDays(const AppData& document, const calendar::Clock& clock);
 
 // Consecutive recorded days counted back from `startOffset` days before today (0 counts from
 // today), at most 365.
-qint64 streakLength(qint64 startOffset, const QSet<QString>& days, const Clock& clock);
+qint64 streakLength(qint64 startOffset, const QSet<QString>& days, const calendar::Clock& clock);
 
 // The habit requests of the coming days, ordered by day. `firstSeen` is when this account was
 // first seen on this computer (none: no first-days notes).

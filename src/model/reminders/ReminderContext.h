@@ -23,11 +23,11 @@ namespace pennrook::model::reminders {
 // are pure functions of this, so a test drives them with a fixed clock in any zone.
 struct ReminderContext {
     const AppData& document;
-    const QList<UpcomingItem>& upcoming;               // upcomingItems of the document
+    const QList<calendar::UpcomingItem>& upcoming;               // upcomingItems of the document
     const QList<spending::SpendingDisplayEntry>& spending;       // the merged spending list of the document
     const pennrook::currency::FxRates& rates;
     ReminderPreferences preferences;
-    const Clock& clock;
+    const calendar::Clock& clock;
     pennrook::currency::MoneyDisplay money;
 
     // Money in a notification text: "•••••" when amounts are hidden.

@@ -168,7 +168,7 @@ QList<ReminderEvent> budgetEvents(const ReminderContext& context)
     return out;
 }
 
-EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const Clock& clock)
+EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const calendar::Clock& clock)
 {
     EventOutcome outcome{{}, sent};
     if (!sent.seeded) {
@@ -218,7 +218,7 @@ void removeSentEvents(platform::UserDefaults& defaults)
     defaults.removeWithPrefix(kEventsSeededKey);
 }
 
-std::optional<QDateTime> firstSeenDate(platform::UserDefaults& defaults, const QString& accountKey, const Clock& clock)
+std::optional<QDateTime> firstSeenDate(platform::UserDefaults& defaults, const QString& accountKey, const calendar::Clock& clock)
 {
     if (accountKey.isEmpty()) return std::nullopt;
     const QString key = kFirstSeenPrefix + accountKey;

@@ -52,7 +52,7 @@ struct EventOutcome {
 // The notices of the events not handled before, each shown after `eventDelay`, and the ledger that
 // includes them. Nothing is stored here: the caller keeps `sent` only after the requests were
 // handed over, so a rebuild cut short never loses a moment.
-EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const Clock& clock);
+EventOutcome eventNotifications(const QList<ReminderEvent>& events, const SentEvents& sent, const calendar::Clock& clock);
 
 // The ledger of one local account in the preferences suite; an unreadable value reads as empty.
 SentEvents readSentEvents(const platform::UserDefaults& defaults, const QString& accountKey);
@@ -62,6 +62,6 @@ void removeSentEvents(platform::UserDefaults& defaults);
 
 // When the account was first seen on this computer: the stored moment, else now, stored. None
 // without an account.
-std::optional<QDateTime> firstSeenDate(platform::UserDefaults& defaults, const QString& accountKey, const Clock& clock);
+std::optional<QDateTime> firstSeenDate(platform::UserDefaults& defaults, const QString& accountKey, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::reminders

@@ -31,14 +31,14 @@ std::optional<QDateTime> atLocalHour(QDate day, int hour, const QTimeZone& zone)
     return first->toTimeZone(zone);
 }
 
-std::optional<QDateTime> fireDate(qint64 days, int hour, const Clock& clock)
+std::optional<QDateTime> fireDate(qint64 days, int hour, const calendar::Clock& clock)
 {
     if (days < 0) return std::nullopt;
     const QDate day = clock.today().addDays(days);
     return atLocalHour(day, hour, clock.timeZone());
 }
 
-double eventDelay(const Clock& clock)
+double eventDelay(const calendar::Clock& clock)
 {
     constexpr double kShortEventDelay = 2;
     const QTimeZone zone = clock.timeZone();

@@ -17,10 +17,10 @@ std::optional<QDateTime> atLocalHour(QDate day, int hour, const QTimeZone& zone)
 
 // `hour`:00 on the day `days` after today; none for a negative count. Callers still check that
 // the moment lies ahead.
-std::optional<QDateTime> fireDate(qint64 days, int hour, const Clock& clock);
+std::optional<QDateTime> fireDate(qint64 days, int hour, const calendar::Clock& clock);
 
 // Seconds before a once-only notice may show: 2 in the day hours (08:00 to 20:59), else until the
 // next 08:00, at least 2.
-double eventDelay(const Clock& clock);
+double eventDelay(const calendar::Clock& clock);
 
 }  // namespace pennrook::model::reminders

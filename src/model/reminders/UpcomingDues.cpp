@@ -38,42 +38,42 @@ QString upcomingCardCategory(CreditLineType type)
     case CreditLineType::debitCard: return QStringLiteral("debit_card");
     case CreditLineType::creditCard: break;
     }
-    return UpcomingCategory::creditCard;
+    return calendar::UpcomingCategory::creditCard;
 }
 
 // Whether the card's payment period that today belongs to (its latest due day on or before today)
 // is recorded as paid.
-bool upcomingCurrentPeriodPaid(const CreditLine& line, const Clock& clock)
+bool upcomingCurrentPeriodPaid(const CreditLine& line, const calendar::Clock& clock)
 {
     if (!line.paidPeriods) return false;
     const QString period = dayKey(calendar::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
     return line.paidPeriods->contains(period);
 }
 
-UpcomingItem upcomingAnnualFeeItem(const CreditLine& line, const Clock& clock)
+calendar::UpcomingItem upcomingAnnualFeeItem(const CreditLine& line, const calendar::Clock& clock)
 {
     const qint64 month = *line.annualFeeDueMonth;
     const qint64 day = line.annualFeeDueDay.value_or(1);
-    return {line.id + UpcomingIdSuffix::annualFee,
+    return {line.id + calendar::UpcomingIdSuffix::annualFee,
             upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"dashboard.annualFee"),
-            UpcomingCategory::creditCard,
+            calendar::UpcomingCategory::creditCard,
             *line.annualFee,
             locale::formatDayMonth(upcomingToInt(month), upcomingToInt(day)),
             calendar::daysUntilYearly(month, day, clock)};
 }
 
-void sortByDaysLeft(QList<UpcomingItem>& items)
+void sortByDaysLeft(QList<calendar::UpcomingItem>& items)
 {
     std::stable_sort(items.begin(), items.end(),
-                     [](const UpcomingItem& a, const UpcomingItem& b) { return a.daysLeft < b.daysLeft; });
+                     [](const calendar::UpcomingItem& a, const calendar::UpcomingItem& b) { return a.daysLeft < b.daysLeft; });
 }
 
 }  // namespace
 
-QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                 const pennrook::currency::FxRates& rates, const Clock& clock)
+QList<calendar::UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                 const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
-    QList<UpcomingItem> items;
+    QList<calendar::UpcomingItem> items;
     QSet<QString> handledGroups;
     for (const CreditLine& line : lines) {
         if (line.type == CreditLineType::debitCard) continue;
@@ -113,31 +113,31 @@ QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<Sha
     return items;
 }
 
-std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
-                                                 const pennrook::currency::FxRates& rates, const Clock& clock)
+std::optional<calendar::UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
+                                                 const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     if (line.type != CreditLineType::creditCard || !line.statementDay) return std::nullopt;
     const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
     const qint64 days = calendar::daysUntilDayKey(closing, clock);
     if (days < 0) return std::nullopt;
-    return UpcomingItem{line.id + UpcomingIdSuffix::statementClosing,
+    return calendar::UpcomingItem{line.id + calendar::UpcomingIdSuffix::statementClosing,
                         upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.statementClosingLabel"),
-                        UpcomingCategory::statementClosing,
+                        calendar::UpcomingCategory::statementClosing,
                         statementBalance(line, lines, rates, clock),
                         calendar::dayKeyLabel(closing, clock),
                         days};
 }
 
-QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
-                                          const Clock& clock)
+QList<calendar::UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
+                                          const calendar::Clock& clock)
 {
-    QList<UpcomingItem> items;
+    QList<calendar::UpcomingItem> items;
     for (const CreditLine& line : lines)
         if (auto item = statementClosingItem(line, lines, rates, clock)) items.append(std::move(*item));
     return items;
 }
 
-std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock& clock)
+std::optional<calendar::UpcomingItem> pointsExpiryItem(const CreditLine& line, const calendar::Clock& clock)
 {
     if (!line.pointsProgram || !line.pointsProgram->manualExpiryDate) return std::nullopt;
     const QString& expiry = *line.pointsProgram->manualExpiryDate;
@@ -146,60 +146,60 @@ std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock
     const double points = line.pointsProgram->manualExpiryAmount
                               ? *line.pointsProgram->manualExpiryAmount
                               : rewards::earnedPoints(line, clock.today());
-    return UpcomingItem{line.id + UpcomingIdSuffix::pointsExpiry,
+    return calendar::UpcomingItem{line.id + calendar::UpcomingIdSuffix::pointsExpiry,
                         upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.pointsExpiringLabel"),
-                        UpcomingCategory::pointsExpiry,
+                        calendar::UpcomingCategory::pointsExpiry,
                         points,
                         calendar::dayKeyLabel(expiry, clock),
                         days};
 }
 
-QList<UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const Clock& clock)
+QList<calendar::UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const calendar::Clock& clock)
 {
-    QList<UpcomingItem> items;
+    QList<calendar::UpcomingItem> items;
     for (const CreditLine& line : lines)
         if (auto item = pointsExpiryItem(line, clock)) items.append(std::move(*item));
     return items;
 }
 
-QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock)
+QList<calendar::UpcomingItem> billDueItems(const QList<Bill>& bills, const calendar::Clock& clock)
 {
-    QList<UpcomingItem> items;
+    QList<calendar::UpcomingItem> items;
     for (const Bill& bill : bills) {
         if (bill.paidPeriods && bill.paidPeriods->contains(dayKey(bills::currentDueDate(bill, clock)))) continue;
         // An unpaid bill whose day in this period has passed counts to its next occurrence.
-        items.append({bill.id, bill.name, UpcomingCategory::bill, bill.amount, bills::billDueLabel(bill, clock),
+        items.append({bill.id, bill.name, calendar::UpcomingCategory::bill, bill.amount, bills::billDueLabel(bill, clock),
                       bills::daysUntilNextDue(bill, clock)});
     }
     return items;
 }
 
-UpcomingItem mortgageDueItem(const Mortgage& mortgage, const Clock& clock)
+calendar::UpcomingItem mortgageDueItem(const Mortgage& mortgage, const calendar::Clock& clock)
 {
     for (const loans::MortgageMonthlyRow& row : loans::mortgageMonthlyRows(mortgage, clock))
         if (!row.paid)
-            return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, row.amount,
+            return {mortgage.id, mortgage.propertyName, calendar::UpcomingCategory::mortgage, row.amount,
                     calendar::dayKeyLabel(row.date, clock), calendar::daysUntilDayKey(row.date, clock)};
     const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
-    return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, loans::mortgageNextPaymentAmount(mortgage, clock),
+    return {mortgage.id, mortgage.propertyName, calendar::UpcomingCategory::mortgage, loans::mortgageNextPaymentAmount(mortgage, clock),
             loans::mortgageDueLabel(mortgage),
             weekly ? calendar::daysUntilWeekday(mortgage.dueDay, clock) : calendar::daysUntilMonthDay(mortgage.dueDay, clock)};
 }
 
-UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock)
+calendar::UpcomingItem installmentDueItem(const Installment& plan, const calendar::Clock& clock)
 {
     // A month covered only by the remaining balance still has to be paid.
     for (const loans::InstallmentMonthlyRow& row : loans::installmentMonthlyRows(plan, clock))
         if (!row.paid)
-            return {plan.id, plan.name, UpcomingCategory::installment, row.amount, calendar::dayKeyLabel(row.date, clock),
+            return {plan.id, plan.name, calendar::UpcomingCategory::installment, row.amount, calendar::dayKeyLabel(row.date, clock),
                     calendar::daysUntilDayKey(row.date, clock)};
-    return {plan.id, plan.name, UpcomingCategory::installment, plan.monthlyInstallment,
+    return {plan.id, plan.name, calendar::UpcomingCategory::installment, plan.monthlyInstallment,
             calendar::dayOfMonthLabel(plan.dueDay), calendar::daysUntilMonthDay(plan.dueDay, clock)};
 }
 
-QList<UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates, const Clock& clock)
+QList<calendar::UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
-    QList<UpcomingItem> items = cardDueItems(data.creditLines, data.sharedLimitGroups, rates, clock);
+    QList<calendar::UpcomingItem> items = cardDueItems(data.creditLines, data.sharedLimitGroups, rates, clock);
     items += statementClosingItems(data.creditLines, rates, clock);
     items += pointsExpiryItems(data.creditLines, clock);
     items += billDueItems(data.bills, clock);

@@ -23,32 +23,32 @@ namespace pennrook::model::reminders {
 // Every due of the document, fewest days left first. The sort is stable, so equal days keep the
 // order: card payments and annual fees, statement closings, points expiry, bills, mortgages,
 // installments, each in the order of its records.
-QList<UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates,
-                                  const Clock& clock = Clock::system());
+QList<calendar::UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates,
+                                  const calendar::Clock& clock = calendar::Clock::system());
 
 // Card payments and annual fees in line order: a card's annual fee comes before its payment, and a
 // shared-limit group gives one payment, at the place of its first line that is not a debit card,
 // due on the member whose due day comes soonest.
-QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
-                                 const pennrook::currency::FxRates& rates, const Clock& clock = Clock::system());
+QList<calendar::UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                 const pennrook::currency::FxRates& rates, const calendar::Clock& clock = calendar::Clock::system());
 
 // The closing of the statement that the card's next payment settles; none once that day has
 // passed, and none for anything but a credit card with a statement day.
-std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
-                                                 const pennrook::currency::FxRates& rates, const Clock& clock = Clock::system());
-QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
-                                          const Clock& clock = Clock::system());
+std::optional<calendar::UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
+                                                 const pennrook::currency::FxRates& rates, const calendar::Clock& clock = calendar::Clock::system());
+QList<calendar::UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const pennrook::currency::FxRates& rates,
+                                          const calendar::Clock& clock = calendar::Clock::system());
 
 // Points that expire on the programme's expiry day, whatever the line's type; none once that day
 // has passed.
-std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock& clock = Clock::system());
-QList<UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const Clock& clock = Clock::system());
+std::optional<calendar::UpcomingItem> pointsExpiryItem(const CreditLine& line, const calendar::Clock& clock = calendar::Clock::system());
+QList<calendar::UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const calendar::Clock& clock = calendar::Clock::system());
 
 // The bills not paid for their current period, in stored order, each counting to its next due day.
-QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock = Clock::system());
+QList<calendar::UpcomingItem> billDueItems(const QList<Bill>& bills, const calendar::Clock& clock = calendar::Clock::system());
 
 // A loan's first unpaid schedule row (negative days once its date has passed), else its next due day.
-UpcomingItem mortgageDueItem(const Mortgage& mortgage, const Clock& clock = Clock::system());
-UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock = Clock::system());
+calendar::UpcomingItem mortgageDueItem(const Mortgage& mortgage, const calendar::Clock& clock = calendar::Clock::system());
+calendar::UpcomingItem installmentDueItem(const Installment& plan, const calendar::Clock& clock = calendar::Clock::system());
 
 }  // namespace pennrook::model::reminders

@@ -57,7 +57,7 @@ QString newRedemptionId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-double availableReward(const CreditLine& line, RewardSource source, const Clock& clock)
+double availableReward(const CreditLine& line, RewardSource source, const calendar::Clock& clock)
 {
     if (source == RewardSource::points) {
         if (!line.pointsProgram || !line.pointsProgram->enabled) return 0;
@@ -68,13 +68,13 @@ double availableReward(const CreditLine& line, RewardSource source, const Clock&
 }
 
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
-                    const QString& date, double amount, const Clock& clock)
+                    const QString& date, double amount, const calendar::Clock& clock)
 {
     return redeemMiles(data, lineId, source, catalogId, date, amount, NewRedemptionRecord{newRedemptionId(), clock.nowStamp()}, clock);
 }
 
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
-                    const QString& date, double amount, const NewRedemptionRecord& record, const Clock& clock)
+                    const QString& date, double amount, const NewRedemptionRecord& record, const calendar::Clock& clock)
 {
     const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
@@ -96,13 +96,13 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
     return replacingLine(data, lineId, adjustedLine(line, source, -used)).withRewardRedemptions(redemptions);
 }
 
-RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language)
+RewardPaymentRecords newRewardPaymentRecords(const calendar::Clock& clock, locale::AppLanguage language)
 {
     return {QStringLiteral("reward-payment-") + newRedemptionId(), newRedemptionId(), clock.nowStamp(), language};
 }
 
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
-                      const QString& date, double amount, const Clock& clock)
+                      const QString& date, double amount, const calendar::Clock& clock)
 {
     const auto rates = pennrook::currency::FxContext::shared().snapshot();
     return payWithReward(data, lineId, paidTransactionId, source, date, amount,
@@ -111,7 +111,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
 
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const RewardPaymentRecords& records,
-                      const pennrook::currency::FxRates& rates, const Clock& clock)
+                      const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     const qsizetype at = lineIndex(data, lineId);
     if (at < 0) return data;
@@ -158,7 +158,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
 }
 
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
-                          const Clock& clock)
+                          const calendar::Clock& clock)
 {
     return setLoyaltyBalance(data, catalogId, date, balance, NewRedemptionRecord{newRedemptionId(), clock.nowStamp()});
 }

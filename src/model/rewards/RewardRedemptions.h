@@ -26,7 +26,7 @@ namespace pennrook::model::rewards {
 inline const QString loyaltyBalanceLineId = QStringLiteral("__loyalty_balance__");
 
 // The card's spendable points or cashback as of today (0 without an enabled programme).
-double availableReward(const CreditLine& line, RewardSource source, const Clock& clock = Clock::system());
+double availableReward(const CreditLine& line, RewardSource source, const calendar::Clock& clock = calendar::Clock::system());
 
 // The id and creation stamp of a record a change writes, fixed before the change runs.
 struct NewRedemptionRecord {
@@ -37,12 +37,12 @@ struct NewRedemptionRecord {
 // Converts up to `amount` of the card's rewards into a loyalty programme of the card. What the card
 // holds is worked out on `data` at `clock`'s day, so a redemption never spends more than it has.
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
-                    const QString& date, double amount, const Clock& clock = Clock::system());
+                    const QString& date, double amount, const calendar::Clock& clock = calendar::Clock::system());
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
-                    const QString& date, double amount, const NewRedemptionRecord& record, const Clock& clock);
+                    const QString& date, double amount, const NewRedemptionRecord& record, const calendar::Clock& clock);
 // Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
-                      const QString& date, double amount, const Clock& clock = Clock::system());
+                      const QString& date, double amount, const calendar::Clock& clock = calendar::Clock::system());
 // The identities of what a payment with rewards writes, settled before the change runs so that a
 // change waiting for its turn writes what the user saved.
 struct RewardPaymentRecords {
@@ -51,13 +51,13 @@ struct RewardPaymentRecords {
     QString createdAt;
     locale::AppLanguage language = locale::AppLanguage::en;
 };
-RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language);
+RewardPaymentRecords newRewardPaymentRecords(const calendar::Clock& clock, locale::AppLanguage language);
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const RewardPaymentRecords& records,
-                      const pennrook::currency::FxRates& rates, const Clock& clock);
+                      const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 // Replaces the hand-kept balance of a loyalty programme (never below 0).
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
-                          const Clock& clock = Clock::system());
+                          const calendar::Clock& clock = calendar::Clock::system());
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const NewRedemptionRecord& record);
 AppData deleteLoyaltyBalance(const AppData& data, const QString& catalogId);

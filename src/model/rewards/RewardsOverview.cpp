@@ -31,7 +31,7 @@ bool hasEarningCards(const QList<CreditLine>& cards)
     return std::any_of(cards.begin(), cards.end(), [](const CreditLine& line) { return earnsRewards(line); });
 }
 
-qint64 daysUntilFee(const CreditLine& line, const Clock& clock)
+qint64 daysUntilFee(const CreditLine& line, const calendar::Clock& clock)
 {
     if (!hasAnnualFee(line) || !line.annualFeeDueMonth || !line.annualFeeDueDay) return kNoFeeDate;
     return calendar::daysUntilYearly(*line.annualFeeDueMonth, *line.annualFeeDueDay, clock);
@@ -39,7 +39,7 @@ qint64 daysUntilFee(const CreditLine& line, const Clock& clock)
 
 bool feeIsNear(qint64 days) { return days <= 30; }
 
-QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const Clock& clock)
+QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const calendar::Clock& clock)
 {
     QList<RewardCard> list;
     list.reserve(perkCards.size());

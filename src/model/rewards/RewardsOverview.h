@@ -30,7 +30,7 @@ QList<CreditLine> perkCards(const AppData* data);
 // Some card earns points or cashback (a fee alone does not count).
 bool hasEarningCards(const QList<CreditLine>& cards);
 // Whole days to the next fee date, or kNoFeeDate without a fee or without its month and day.
-qint64 daysUntilFee(const CreditLine& line, const Clock& clock);
+qint64 daysUntilFee(const CreditLine& line, const calendar::Clock& clock);
 // A fee this near (or nearer) is drawn as a warning.
 bool feeIsNear(qint64 days);
 
@@ -42,7 +42,7 @@ struct RewardCard {
 };
 using FiguresOf = std::function<RewardFigures(const CreditLine&)>;
 // The cards in document order, each card's figures asked of `figuresOf` exactly once.
-QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const Clock& clock);
+QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const calendar::Clock& clock);
 // The list order: nearer fee first; then cashback cards; then more cashback; then more points.
 // Cards that compare equal keep their order.
 QList<RewardCard> orderedRewardCards(QList<RewardCard> cards);

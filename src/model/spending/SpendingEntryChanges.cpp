@@ -72,7 +72,7 @@ SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& d, const pennro
 }
 
 SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const pennrook::currency::FxRates& rates,
-                                           const QString& displayCurrencyCode, const Clock& clock,
+                                           const QString& displayCurrencyCode, const calendar::Clock& clock,
                                            locale::AppLanguage language)
 {
     SpendingEntrySave s;

@@ -64,7 +64,7 @@ struct SpendingEntrySave {
     bool isCardCharge() const { return draft.type == SpendingType::expense && draft.expenseCardId.has_value(); }
 };
 SpendingEntrySave prepareSpendingEntrySave(SpendingEntryDraft draft, const pennrook::currency::FxRates& rates,
-                                           const QString& displayCurrencyCode, const Clock& clock,
+                                           const QString& displayCurrencyCode, const calendar::Clock& clock,
                                            locale::AppLanguage language);
 
 // The charge an expense with a card becomes, for a card with (or without) a currency of its own.

@@ -78,7 +78,7 @@ QString statsPeriodKindTitle(StatsPeriodKind kind, locale::AppLanguage language)
     return {};
 }
 
-StatsContext StatsContext::current(const Clock& clock)
+StatsContext StatsContext::current(const calendar::Clock& clock)
 {
     return {clock.today(), locale::icu::weekRule(QLocale::system().name()), locale::LanguageStore::shared().language(),
             categories::CategoryOverridesStore::shared().overrides()};

@@ -11,7 +11,7 @@
 #include <optional>
 
 namespace pennrook::model {
-class Clock;
+namespace calendar { class Clock; }
 }  // namespace pennrook::model
 
 namespace pennrook::model::statistics {
@@ -38,7 +38,7 @@ struct StatsContext {
 
     // Today of `clock`, the week rule of the system's region, the current app language and the
     // renames of the shown document (main thread).
-    static StatsContext current(const Clock& clock);
+    static StatsContext current(const calendar::Clock& clock);
 };
 
 // Keys: month "yyyy-MM", day "yyyy-MM-dd", week "yyyy-Www" of the week-based year.

@@ -53,7 +53,7 @@ Transaction outgoing(const QString& id, const CardTransactionSave& s, const std:
 
 }  // namespace
 
-CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft, const Clock& clock,
+CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft, const calendar::Clock& clock,
                                                locale::AppLanguage language)
 {
     const std::optional<Transaction>& existing = draft.existing;
@@ -118,7 +118,7 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 }
 
 std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& s,
-                                             const pennrook::currency::FxRates& rates, const Clock& clock)
+                                             const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     const Transaction& t = s.transaction;
     if (!anyLine(data.creditLines, s.selectedLineId)) return std::nullopt;

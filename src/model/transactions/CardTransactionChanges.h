@@ -65,7 +65,7 @@ struct CardTransactionSave {
     rewards::RewardPaymentRecords rewardRecords;
 };
 
-CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft, const Clock& clock,
+CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft, const calendar::Clock& clock,
                                                locale::AppLanguage language);
 
 // Places the saved transaction on its card and keeps what hangs on it in step: the mirror on the
@@ -79,6 +79,6 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 // longer exists gets no mirror, and the transaction is then saved unfunded rather than pointing at
 // a line that is gone.
 std::optional<AppData> savingCardTransaction(const AppData& data, const CardTransactionSave& save,
-                                             const pennrook::currency::FxRates& rates, const Clock& clock);
+                                             const pennrook::currency::FxRates& rates, const calendar::Clock& clock);
 
 }  // namespace pennrook::model::transactions

@@ -57,7 +57,7 @@ std::optional<double> safeToSpendPerDay(double budget, double spent, int daysLef
     return budgets::dailyAllowance(budget, spent, daysLeft);
 }
 
-QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock& clock)
+QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const calendar::Clock& clock)
 {
     const QDate today = clock.today();
     const auto thisMonth = [&](QDate d) { return d.year() == today.year() && d.month() == today.month(); };
@@ -88,7 +88,7 @@ QString dueText(qint64 days)
 }
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<spending::SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates)
+                 const QList<spending::SpendingDisplayEntry>& displayRows, const calendar::Clock& clock, const pennrook::currency::FxRates& rates)
 {
     const QDate today = clock.today();
     TrayFigures figures;

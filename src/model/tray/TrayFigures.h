@@ -54,11 +54,11 @@ std::optional<double> safeToSpendPerDay(double budget, double spent, int daysLef
 // Unpaid bills due this month, fewest days first (stable), at most three. A bill whose due date
 // this month has passed unpaid is listed as overdue (negative days); otherwise a bill is listed
 // when its next due date on or after today falls in this month and is not paid.
-QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock& clock);
+QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const calendar::Clock& clock);
 // "Tomorrow", "Overdue", "Due today" or "{days}d left" in the current language.
 QString dueText(qint64 days);
 
 TrayFigures make(const AppData& document, const CreditLineFigures& lineFigures,
-                 const QList<spending::SpendingDisplayEntry>& displayRows, const Clock& clock, const pennrook::currency::FxRates& rates);
+                 const QList<spending::SpendingDisplayEntry>& displayRows, const calendar::Clock& clock, const pennrook::currency::FxRates& rates);
 
 }  // namespace pennrook::model::tray

@@ -200,7 +200,7 @@ QWidget* PriceReviewSheet::makeRow(const model::assets::PendingUpdate& update, Q
     detail->setTextFont(kitFont(rowDetail, FontWeight::regular));
     detail->setColor(DesignTokens::inkTertiary());
     detail->setMinimumScale(minScale);
-    const model::Clock& clock = m_store.dayClock();
+    const model::calendar::Clock& clock = m_store.dayClock();
     detail->setText(model::assets::reviewRowDetail(update, currency::MoneyDisplay::current(), locale::assetPhrases(), clock.now(),
                                                          locale::LanguageStore::shared().language(), clock.timeZone()));
     texts->addWidget(detail);

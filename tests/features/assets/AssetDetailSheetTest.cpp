@@ -149,7 +149,7 @@ protected:
     {
         SheetTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 10)));
         install(AppData::empty().withAssets({manualAsset(), marketAsset(), fundAsset(), bondAsset()}));
     }
     std::unique_ptr<AssetDetailSheet> open(const char* id)

@@ -93,7 +93,7 @@ protected:
     {
         SheetTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 10)));
     }
     static QStringList names(const QList<AssetValueCard*>& cards)
     {
@@ -355,7 +355,7 @@ TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
     AssetsPage fetched(areaContext(), store(), prices);
     const QString count = locale::localize(u"assets.autoCount", {{u"count", QStringLiteral("2")}});
     EXPECT_EQ(fetched.autoPricedRow()->accessibleName(), count);
-    const model::Clock& clock = store().dayClock();
+    const model::calendar::Clock& clock = store().dayClock();
     const QDateTime at = clock.now().toUTC().addSecs(-600);
     prices.fetchedAt = at;
     Q_EMIT prices.fetchedAtChanged();

@@ -84,7 +84,7 @@ protected:
         Calls* c = &calls;
         inputs.onSave = [c](AssetLot built) { return answerSave(c, std::move(built)); };
         if (lot) inputs.onDelete = [c]() { return answerDelete(c); };
-        auto sheet = std::make_unique<LotFormSheet>(std::move(inputs), model::Clock::atDay(QDate(2025, 3, 10)));
+        auto sheet = std::make_unique<LotFormSheet>(std::move(inputs), model::calendar::Clock::atDay(QDate(2025, 3, 10)));
         sheet->show();
         return sheet;
     }

@@ -95,7 +95,7 @@ protected:
     {
         SheetTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 10)));
         install(model::AppData::empty().withAssets({fund()}));
     }
     std::unique_ptr<NavEntrySheet> open()

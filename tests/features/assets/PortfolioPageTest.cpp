@@ -55,7 +55,7 @@ protected:
     {
         SheetTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 10)));
     }
     static QStringList names(const QList<AssetValueCard*>& cards)
     {

@@ -60,7 +60,7 @@ protected:
     {
         SheetTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 10)));
         // The app applies what the test's price service says has changed.
         app::OutsideEffects effects = model->outsideEffects();
         effects.changedValuations = [this](const QList<Asset>& assets) {

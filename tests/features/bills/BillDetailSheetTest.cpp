@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2026, 3, 10)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2026, 3, 10)));
     }
     BillDetailSheet* open(const model::AppData& d)
     {

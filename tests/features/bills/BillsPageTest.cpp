@@ -155,7 +155,7 @@ void settlePage(QWidget* page)
 TEST(BillsPagePipeline, FilterDayCategoryAndLoansSwitch)
 {
     const PageFixture f;
-    const model::Clock clock = model::Clock::atDay(kPageDay);
+    const model::calendar::Clock clock = model::calendar::Clock::atDay(kPageDay);
     struct Case {
         BillsFilter filter;
         std::optional<int> day;
@@ -203,7 +203,7 @@ TEST(BillsPagePipeline, CategoryMenuListsBillsThenLoansAndKeepsAStaleChoice)
     model::bills::BillsListOptions options;
     options.selectedCategory = QStringLiteral("gone");
     model::bills::BillsHistoryMemo memo;
-    const auto d = BillsPage::derive(&f.data, true, options, std::nullopt, f.sources(), model::Clock::atDay(kPageDay), memo);
+    const auto d = BillsPage::derive(&f.data, true, options, std::nullopt, f.sources(), model::calendar::Clock::atDay(kPageDay), memo);
     EXPECT_EQ(d.categories, (QStringList{"housing_utilities", "healthcare_insurance", "internet_data", "subscriptions",
                                          "Mortgage", "Installment", "gone"}));
 }
@@ -214,8 +214,8 @@ protected:
     {
         SheetTest::SetUp();
         platform::UserDefaults::standard().remove(model::bills::kShowLoansInBillsKey);
-        store().setDayClockForTesting(model::Clock::atDay(kPageDay));
-        model->setClockForTesting(model::Clock::atDay(kPageDay));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kPageDay));
+        model->setClockForTesting(model::calendar::Clock::atDay(kPageDay));
     }
     void TearDown() override
     {

@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         featuretest::SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(kBudgetToday));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kBudgetToday));
     }
 };
 

@@ -89,7 +89,7 @@ protected:
     void show(std::optional<QList<CreditLine>> lines)
     {
         auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
-        store->setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 10)));
         if (lines) store->replaceState(model::AppData::empty().withCreditLines(*lines));
         model->showDemo(std::move(store));
     }

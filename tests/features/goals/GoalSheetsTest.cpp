@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 14)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 14)));
     }
     const model::Goal& stored(const char* id = "g")
     {

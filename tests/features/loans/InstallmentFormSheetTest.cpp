@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 20)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 20)));
         model::AppData d = testlite::withCategories({testlite::card("visa"), testlite::card("debit", model::CreditLineType::debitCard)});
         install(d);
     }
@@ -204,7 +204,7 @@ TEST_F(InstallmentFormSheetTest, CardTokenWithoutCardsOffersNoneAlone)
 TEST(LoanRowPill, PrecedenceIsPaidThenDueThenNext)
 {
     using Tone = model::loans::LoanRowPillLook::Tone;
-    const model::Clock clock = model::Clock::atDay(QDate(2025, 3, 20));
+    const model::calendar::Clock clock = model::calendar::Clock::atDay(QDate(2025, 3, 20));
     const auto en = locale::AppLanguage::en;
     struct Case {
         bool paid;

@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 20)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 20)));
     }
     std::unique_ptr<InstallmentsPage> page()
     {

@@ -43,7 +43,7 @@ namespace {
 
 const QDate kLoansTestToday(2025, 3, 20);
 
-Changes::MortgageContext loansTestContext() { return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::Clock::atDay(kLoansTestToday)}; }
+Changes::MortgageContext loansTestContext() { return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::calendar::Clock::atDay(kLoansTestToday)}; }
 
 Mortgage plainMortgage(const char* id, const char* name)
 {
@@ -79,7 +79,7 @@ protected:
     {
         SheetTest::SetUp();
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        store().setDayClockForTesting(model::Clock::atDay(kLoansTestToday));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kLoansTestToday));
         install(scheduledDocument());
     }
     const Mortgage& stored(const char* id)
@@ -363,7 +363,7 @@ TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
     const auto rows = store().mortgageRows(stored("new"));
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first().date, QStringLiteral("2025-04-05"));
-    EXPECT_FALSE(model::loans::loanDueBadge(rows.first().date, locale::AppLanguage::en, model::Clock::atDay(kLoansTestToday)));
+    EXPECT_FALSE(model::loans::loanDueBadge(rows.first().date, locale::AppLanguage::en, model::calendar::Clock::atDay(kLoansTestToday)));
     // The schedule is of what is owed: 7.5 % a year of 450 million for the first month.
     EXPECT_EQ(rows.first().interest, 2'812'500);
 }

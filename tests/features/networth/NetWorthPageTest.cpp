@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         featuretest::SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(kNetWorthToday));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kNetWorthToday));
     }
     void TearDown() override
     {

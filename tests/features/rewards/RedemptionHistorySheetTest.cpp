@@ -29,7 +29,7 @@ protected:
     model::AppData redeemed()
     {
         namespace RR = model::rewards;
-        const auto at = [](const char* day) { return model::Clock::atDay(QDate::fromString(QString::fromUtf8(day), Qt::ISODate)); };
+        const auto at = [](const char* day) { return model::calendar::Clock::atDay(QDate::fromString(QString::fromUtf8(day), Qt::ISODate)); };
         model::AppData d = rewardsHousehold();
         d = RR::redeemMiles(d, QStringLiteral("points"), model::RewardSource::points, QStringLiteral("krisflyer"),
                             QStringLiteral("2025-03-18"), 2'469, {QStringLiteral("r1"), QStringLiteral("2025-03-18T10:00:00Z")},

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(kRewardsPageDay));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kRewardsPageDay));
     }
     std::unique_ptr<RewardsPage> page(const model::AppData& document, RewardsSheetOpeners openers = {})
     {

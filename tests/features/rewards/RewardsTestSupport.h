@@ -50,8 +50,8 @@ protected:
     void SetUp() override
     {
         featuretest::SheetTest::SetUp();
-        store().setDayClockForTesting(model::Clock::atDay(kRewardsToday));
-        model->setClockForTesting(model::Clock::atDay(kRewardsToday));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kRewardsToday));
+        model->setClockForTesting(model::calendar::Clock::atDay(kRewardsToday));
     }
     const model::CreditLine& line(const char* id)
     {

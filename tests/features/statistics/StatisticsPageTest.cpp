@@ -62,7 +62,7 @@ protected:
     {
         SheetTest::SetUp();
         platform::UserDefaults::standard().remove(features::statistics::kStatsPeriodTypeKey);
-        store().setDayClockForTesting(model::Clock::atDay(kStatsTestToday));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(kStatsTestToday));
     }
     void TearDown() override
     {
@@ -277,7 +277,7 @@ TEST_F(StatisticsPageTest, KeptPeriodsServeOnlyWhileTheirSourcesStand)
     EXPECT_EQ(march().expense, 400'000);
     EXPECT_EQ(memo.builds(), 3);
 
-    store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 21)));
+    store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 21)));
     EXPECT_EQ(march().expense, 400'000);
     EXPECT_EQ(memo.builds(), 4);
 

@@ -67,7 +67,7 @@ protected:
         SheetTest::SetUp();
         platform::UserDefaults::standard().remove(TP::kPeriodTypeKey);
         platform::UserDefaults::standard().remove(TP::kChartModeKey);
-        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 20)));
+        store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 20)));
     }
     TransactionsPage* open(const model::AppData& d = document())
     {

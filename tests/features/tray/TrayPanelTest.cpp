@@ -43,7 +43,7 @@ protected:
     void showDocument(const AppData& document, QDate today)
     {
         auto demo = std::make_unique<pennrook::store::AppDataStore>(*client, model->storeEffects(), demoFolder.path());
-        demo->setDayClockForTesting(Clock::atDay(today));
+        demo->setDayClockForTesting(calendar::Clock::atDay(today));
         demo->replaceState(document);
         model->showDemo(std::move(demo));
         panel->rebuild();

@@ -16,7 +16,7 @@ using namespace pennrook::model::assets;
 
 namespace {
 
-Clock figuresClock() { return Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
+calendar::Clock figuresClock() { return calendar::Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
 
 AssetFigureWords figureWords()
 {
@@ -53,7 +53,7 @@ TEST(AssetFigures, ItemsCategoriesAndTotals)
 {
     const auto rates = testdocs::rates({{"USD", 16'000}});
     const auto words = figureWords();
-    const Clock clock = figuresClock();
+    const calendar::Clock clock = figuresClock();
 
     EXPECT_EQ(assetFigures(nullptr, rates, words, clock), AssetFigures{});
 
@@ -93,7 +93,7 @@ TEST(AssetFigures, DetailLines)
 {
     const auto rates = testdocs::rates({});
     const auto words = figureWords();
-    const Clock clock = figuresClock();
+    const calendar::Clock clock = figuresClock();
     const QString updatedOn = pennrook::locale::localize(
         u"mac.updatedOn", {{u"date", assets::priceUpdatedText(QStringLiteral("2025-01-01"), words.words, clock.now(), clock.timeZone())}});
 

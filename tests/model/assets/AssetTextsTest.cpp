@@ -22,7 +22,7 @@ QString isolate(const QString& s) { return QChar(0x2066) + s + QChar(0x2069); }
 QString rp(double v) { return pennrook::currency::formatMoney(v, kRupiah); }
 QString sym(const char* code) { return pennrook::currency::currencySymbol(QString::fromLatin1(code)); }
 
-Clock fixedClock() { return Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
+calendar::Clock fixedClock() { return calendar::Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
 assets::PricingWords english() { return pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en); }
 
 AssetInstrument instrument(InstrumentKind kind, const char* symbol)
@@ -92,7 +92,7 @@ TEST(AssetTexts, QuoteLookup)
 
 TEST(AssetTexts, Dates)
 {
-    const Clock clock = fixedClock();
+    const calendar::Clock clock = fixedClock();
     EXPECT_EQ(longDateText(QStringLiteral("2025-03-05"), clock), pennrook::locale::formatDayMonth(3, 5));
     EXPECT_EQ(longDateText(QStringLiteral("2024-03-05T08:00:00Z"), clock), pennrook::locale::formatDate(3, 5, 2024));
     for (const char* unread : {"2024-03", "", "2024-xx-05"})
@@ -157,7 +157,7 @@ TEST(AssetTexts, GainsAndCardChange)
 TEST(AssetTexts, CardStats)
 {
     const auto words = english();
-    const Clock clock = fixedClock();
+    const calendar::Clock clock = fixedClock();
     const QString updated = pennrook::locale::localize(u"price.updated");
     const QString hourAgo = assets::priceUpdatedText(QStringLiteral("2025-03-10T11:00:00Z"), words, clock.now(), clock.timeZone());
 
@@ -195,7 +195,7 @@ TEST(AssetTexts, CardStats)
 TEST(AssetTexts, Subtitles)
 {
     const auto words = english();
-    const Clock clock = fixedClock();
+    const calendar::Clock clock = fixedClock();
     const QString hourAgo = assets::priceUpdatedText(QStringLiteral("2025-03-10T11:00:00Z"), words, clock.now(), clock.timeZone());
     const auto rupiahMain = testdocs::rates({{"USD", 16'000}});
 

@@ -10,7 +10,7 @@ using namespace pennrook::model;
 
 TEST(HistoryPeriod, KeysAreNewestFirstWithTheCurrentPeriod)
 {
-    const Clock may = Clock::atDay(QDate(2024, 5, 14));
+    const calendar::Clock may = calendar::Clock::atDay(QDate(2024, 5, 14));
     const QStringList dates{"2024-01-15", "2024-03-01", "2023-12-31", "2024-03-20T08:00:00Z"};
     EXPECT_EQ(assets::historyPeriodKeys(dates, assets::HistoryPeriod::monthly, may), (QStringList{"2024-05", "2024-03", "2024-01", "2023-12"}));
     EXPECT_EQ(assets::historyPeriodKeys(dates, assets::HistoryPeriod::yearly, may), (QStringList{"2024", "2023"}));
@@ -23,9 +23,9 @@ TEST(HistoryPeriod, TheCurrentPeriodFollowsTheClocksZone)
 {
     // 23:30 UTC on 31 December is already New Year in Jakarta.
     const QDateTime late(QDate(2024, 12, 31), QTime(23, 30), QTimeZone::utc());
-    const Clock jakarta = Clock::fixed(late, QTimeZone("Asia/Jakarta"));
+    const calendar::Clock jakarta = calendar::Clock::fixed(late, QTimeZone("Asia/Jakarta"));
     EXPECT_EQ(assets::currentPeriodKey(assets::HistoryPeriod::monthly, jakarta), QStringLiteral("2025-01"));
-    EXPECT_EQ(assets::currentPeriodKey(assets::HistoryPeriod::monthly, Clock::fixed(late, QTimeZone::utc())), QStringLiteral("2024-12"));
+    EXPECT_EQ(assets::currentPeriodKey(assets::HistoryPeriod::monthly, calendar::Clock::fixed(late, QTimeZone::utc())), QStringLiteral("2024-12"));
 }
 
 TEST(HistoryPeriod, PreviousKey)

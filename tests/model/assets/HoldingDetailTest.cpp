@@ -24,7 +24,7 @@ const MoneyDisplay kRupiah{QStringLiteral("IDR"), 1.0, true, false};
 
 QString rp(double v) { return pennrook::currency::formatMoney(v, kRupiah); }
 QString ltr(const QString& s) { return QChar(0x2066) + s + QChar(0x2069); }
-Clock fixedClock() { return Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
+calendar::Clock fixedClock() { return calendar::Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone::utc()); }
 assets::PricingWords english() { return pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en); }
 
 AssetLot lot(const char* id, const char* date, AssetLotKind type, double units, double price,

@@ -13,7 +13,7 @@ namespace {
 
 const QString period = QStringLiteral("2025-03-15");
 const QString record = QStringLiteral("bill-B-2025-03-15");
-const Clock at = Clock::fixed(QDateTime(QDate(2025, 3, 20), QTime(9, 30), QTimeZone::utc()), QTimeZone::utc());
+const calendar::Clock at = calendar::Clock::fixed(QDateTime(QDate(2025, 3, 20), QTime(9, 30), QTimeZone::utc()), QTimeZone::utc());
 
 Bill bill(std::optional<QString> paymentLine = std::nullopt)
 {
@@ -180,7 +180,7 @@ TEST_F(BillPayments, MarkPaidNow)
     Bill b = bill();
     b.dueDay = 31;
     d.bills = {b};
-    const Clock april = Clock::atDay(QDate(2025, 4, 10));
+    const calendar::Clock april = calendar::Clock::atDay(QDate(2025, 4, 10));
     const AppData paid = bills::markBillPaidNow(QStringLiteral("B"), d, april);
     EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{"2025-04-30"}));
     EXPECT_EQ(paid.spendingEntries[0].id, "bill-B-2025-04-30");
@@ -212,7 +212,7 @@ TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
         b.frequency = c.frequency;
         b.dueDay = c.dueDay;
         b.dueMonth = c.dueMonth;
-        EXPECT_EQ(bills::currentBillPeriod(b, Clock::atDay(c.today)), c.period) << c.period;
+        EXPECT_EQ(bills::currentBillPeriod(b, calendar::Clock::atDay(c.today)), c.period) << c.period;
     }
     EXPECT_EQ(bills::billPaymentRecordId(QStringLiteral("b1"), QStringLiteral("2025-03-15")), "bill-b1-2025-03-15");
 }
@@ -286,7 +286,7 @@ TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
     const AppData undone = bills::setBillPaid(saved.bills[0], unpay.period, unpay.recordId, false, saved, at);
     EXPECT_TRUE(undone.creditLines[0].transactions.isEmpty());
 
-    // Frequency too: a monthly bill made yearly in another month carries the mark to that period.
+    // calendar::Frequency too: a monthly bill made yearly in another month carries the mark to that period.
     Bill yearly = paid.bills[0];
     yearly.frequency = BillFrequency::yearly;
     yearly.dueMonth = 12;

@@ -23,7 +23,7 @@ Bill statusBill(const char* id, qint64 dueDay, BillFrequency frequency = BillFre
     return b;
 }
 
-const Clock kMarch10 = Clock::atDay(QDate(2026, 3, 10));
+const calendar::Clock kMarch10 = calendar::Clock::atDay(QDate(2026, 3, 10));
 
 }  // namespace
 
@@ -74,7 +74,7 @@ TEST(BillStatus, BillsDueInAnotherMonthStayOutOfTheFiltersAndTheCount)
     Bill yearly = statusBill("yearly", 5, BillFrequency::yearly);
     yearly.dueMonth = 7;
     const Bill weekly = statusBill("weekly", 7, BillFrequency::weekly);  // Sundays; 31 May 2026 is one
-    const Clock june3 = Clock::atDay(QDate(2026, 6, 3));
+    const calendar::Clock june3 = calendar::Clock::atDay(QDate(2026, 6, 3));
     const Bill overdue = statusBill("overdue", 2);
     const Bill dueToday = statusBill("today", 3);
     const QList<Bill> bills{yearly, weekly, overdue, dueToday};
@@ -109,8 +109,8 @@ TEST(BillStatus, BillsDueInAnotherMonthStayOutOfTheFiltersAndTheCount)
 TEST(BillStatus, AMissedMonthlyBillStartsTheNextMonthAfresh)
 {
     const Bill b = statusBill("rent", 5);
-    const Clock may31 = Clock::atDay(QDate(2026, 5, 31));
-    const Clock june1 = Clock::atDay(QDate(2026, 6, 1));
+    const calendar::Clock may31 = calendar::Clock::atDay(QDate(2026, 5, 31));
+    const calendar::Clock june1 = calendar::Clock::atDay(QDate(2026, 6, 1));
     EXPECT_EQ(bills::overdueBillCount({b}, may31), 1);
     EXPECT_EQ(bills::billPeriod(b, june1).id, "2026-06-05");
     EXPECT_EQ(bills::billPeriod(b, june1).daysLeft, 4);

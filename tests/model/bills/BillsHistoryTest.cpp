@@ -12,7 +12,7 @@ using bills::BillsHistoryRecord;
 
 namespace {
 
-const Clock kHistoryToday = Clock::atDay(QDate(2026, 3, 10));
+const calendar::Clock kHistoryToday = calendar::Clock::atDay(QDate(2026, 3, 10));
 
 BillsHistoryRecord paid(const char* category, double amount, const char* period, const char* name = "x")
 {

@@ -14,7 +14,7 @@ using MonthlyRow = loans::MortgageMonthlyRow;
 
 namespace {
 
-const Clock kListsToday = Clock::atDay(QDate(2026, 3, 10));
+const calendar::Clock kListsToday = calendar::Clock::atDay(QDate(2026, 3, 10));
 const QLocale kListsLocale(QLocale::English, QLocale::UnitedStates);
 
 Bill listBill(const char* id, qint64 dueDay, double amount, bool paid = false, const char* category = "utilities")
@@ -146,7 +146,7 @@ TEST(BillsLists, LoanPaymentsOfThisMonthUnpaidThenPaid)
     LoanFixture f;
     QList<bills::BillsLoanPayment> due = bills::BillsLoanPayment::all(f.data, f.sources(), kListsToday);
     ASSERT_EQ(due.size(), 2);
-    EXPECT_EQ(due[0].item, (UpcomingItem{"home", "Home", "Mortgage", 7'000'000, due[0].item.dueLabel, 2}));
+    EXPECT_EQ(due[0].item, (calendar::UpcomingItem{"home", "Home", "Mortgage", 7'000'000, due[0].item.dueLabel, 2}));
     EXPECT_EQ(due[0].kind, bills::BillsLoanPayment::Kind::mortgage);
     EXPECT_EQ(due[0].mortgageRowId, std::optional<QString>("m14"));
     EXPECT_EQ(due[0].rowDate, std::optional<QString>("2026-03-12"));
@@ -276,7 +276,7 @@ TEST(BillsLists, TheLoansSwitchIsKeptAfterRestart)
 
 TEST(BillsLists, DateOnDayOfCurrentMonthCarriesPastTheMonthEnd)
 {
-    const Clock april = Clock::atDay(QDate(2026, 4, 18));
+    const calendar::Clock april = calendar::Clock::atDay(QDate(2026, 4, 18));
     EXPECT_EQ(bills::dateOnDayOfCurrentMonth(1, april), QDate(2026, 4, 1));
     EXPECT_EQ(bills::dateOnDayOfCurrentMonth(30, april), QDate(2026, 4, 30));
     EXPECT_EQ(bills::dateOnDayOfCurrentMonth(31, april), QDate(2026, 5, 1));

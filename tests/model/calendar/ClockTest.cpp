@@ -6,7 +6,7 @@
 
 namespace clockTest {
 
-using pennrook::model::Clock;
+using pennrook::model::calendar::Clock;
 using pennrook::model::dayKey;
 
 TEST(DayKey, LocalCalendarDayOfAnInstant)

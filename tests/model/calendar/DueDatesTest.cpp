@@ -12,9 +12,9 @@ using namespace pennrook::model::calendar;
 
 namespace {
 
-Clock on(int y, int m, int d, const char* zone = "Asia/Jakarta")
+calendar::Clock on(int y, int m, int d, const char* zone = "Asia/Jakarta")
 {
-    return Clock::atDay(QDate(y, m, d), QTimeZone(zone));
+    return calendar::Clock::atDay(QDate(y, m, d), QTimeZone(zone));
 }
 
 Bill bill(BillFrequency f, qint64 dueDay, std::optional<qint64> dueMonth = std::nullopt)
@@ -51,7 +51,7 @@ TEST(DueDates, DaysInMonthAndLenientDates)
 TEST(DueDates, LatestOccurrence)
 {
     struct Case {
-        Clock clock;
+        calendar::Clock clock;
         BillFrequency f;
         qint64 day;
         std::optional<qint64> month;
@@ -74,7 +74,7 @@ TEST(DueDates, LatestOccurrence)
 
 TEST(DueDates, NextOccurrence)
 {
-    const Clock clock = on(2025, 4, 30);
+    const calendar::Clock clock = on(2025, 4, 30);
     EXPECT_EQ(nextOccurrence(BillFrequency::monthly, 31, {}, {}, clock), QDate(2025, 4, 30));
     EXPECT_EQ(nextOccurrence(BillFrequency::monthly, 15, {}, {}, clock), QDate(2025, 5, 15));
     EXPECT_EQ(nextOccurrence(BillFrequency::monthly, 31, {}, QDate(2025, 12, 31), clock), QDate(2025, 12, 31));
@@ -89,7 +89,7 @@ TEST(DueDates, NextOccurrence)
 TEST(DueDates, BillPeriods)
 {
     struct Case {
-        Clock clock;
+        calendar::Clock clock;
         Bill bill;
         QDate current;
         qint64 untilDue;
@@ -116,7 +116,7 @@ TEST(DueDates, BillPeriods)
 TEST(DueDates, StatementDates)
 {
     struct Case {
-        Clock clock;
+        calendar::Clock clock;
         qint64 statementDay, dueDay;
         QDate expected;
     };
@@ -143,7 +143,7 @@ TEST(DueDates, DayCounts)
     EXPECT_EQ(daysUntilWeekday(7, on(2025, 3, 3)), 6);
     EXPECT_EQ(daysUntilWeekday(9, on(2025, 3, 3)), 8);  // out of range: no correction
 
-    const Clock clock = on(2025, 7, 20);
+    const calendar::Clock clock = on(2025, 7, 20);
     EXPECT_EQ(daysUntilDayKey(QStringLiteral("2025-07-25"), clock), 5);
     EXPECT_EQ(daysUntilDayKey(QStringLiteral("2025-07-25T10:00:00Z"), clock), 5);
     EXPECT_EQ(daysUntilDayKey(QStringLiteral("2025-7-5"), clock), -15);
@@ -156,14 +156,14 @@ TEST(DueDates, DayCountsAcrossDaylightSavingChanges)
 {
     // New York springs forward on 9 March 2025 and falls back on 2 November: those days are 23 and
     // 25 hours long, and still count as one day each.
-    const Clock beforeSpring = on(2025, 3, 8, "America/New_York");
+    const calendar::Clock beforeSpring = on(2025, 3, 8, "America/New_York");
     EXPECT_EQ(daysUntilDayKey(QStringLiteral("2025-03-10"), beforeSpring), 2);
     EXPECT_EQ(daysUntilMonthDay(10, beforeSpring), 2);
-    const Clock beforeFall = on(2025, 11, 1, "America/New_York");
+    const calendar::Clock beforeFall = on(2025, 11, 1, "America/New_York");
     EXPECT_EQ(daysUntilWeekday(1, beforeFall), 2);
     // Just before midnight local time it is still the earlier day, whatever UTC says.
     const QTimeZone ny("America/New_York");
-    const Clock lateEvening = Clock::fixed(QDateTime(QDate(2025, 3, 9), QTime(23, 59), ny), ny);
+    const calendar::Clock lateEvening = calendar::Clock::fixed(QDateTime(QDate(2025, 3, 9), QTime(23, 59), ny), ny);
     EXPECT_EQ(lateEvening.today(), QDate(2025, 3, 9));
     EXPECT_EQ(bills::currentDueDate(bill(BillFrequency::monthly, 9), lateEvening), QDate(2025, 3, 9));
     EXPECT_EQ(bills::daysUntilDue(bill(BillFrequency::monthly, 9), lateEvening), 0);
@@ -174,7 +174,7 @@ TEST(DueDates, Texts)
     auto& store = pennrook::locale::LanguageStore::shared();
     const auto previous = store.language();
     store.setLanguage(pennrook::locale::AppLanguage::en);
-    const Clock clock = on(2025, 7, 20);
+    const calendar::Clock clock = on(2025, 7, 20);
     EXPECT_EQ(dayOfMonthLabel(12), "Day 12");
     EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::weekly, 1), clock), "Every Monday");
     EXPECT_EQ(bills::billDueLabel(bill(BillFrequency::yearly, 5, 3), clock), "Mar 5");

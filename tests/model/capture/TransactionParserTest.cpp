@@ -13,9 +13,9 @@ namespace TP = pennrook::model::capture;
 
 namespace {
 
-const Clock& parserClock()
+const calendar::Clock& parserClock()
 {
-    static const Clock clock = Clock::atDay(QDate(2026, 3, 5));
+    static const calendar::Clock clock = calendar::Clock::atDay(QDate(2026, 3, 5));
     return clock;
 }
 

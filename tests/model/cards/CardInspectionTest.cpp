@@ -19,7 +19,7 @@ using namespace testdocs;
 
 namespace {
 
-Clock on(int y, int m, int d) { return Clock::atDay(QDate(y, m, d)); }
+calendar::Clock on(int y, int m, int d) { return calendar::Clock::atDay(QDate(y, m, d)); }
 
 // A card whose purchases count as billed three days after they are made: on 10 March the cut-off
 // day is 7 March.
@@ -229,7 +229,7 @@ TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
     card.dueDay = 13;
     AppData d;
     d.creditLines = {card};
-    const Clock marking = on(2025, 3, 5);
+    const calendar::Clock marking = on(2025, 3, 5);
     const auto payment = cards::prepareStatementPayment(card, std::nullopt, 1'000'000, QStringLiteral("P"), {}, {}, {}, marking);
     d = *cards::payingStatement(d, payment, {}, marking);
     const CreditLine paidOnTime = [&] {
@@ -246,7 +246,7 @@ TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
     struct Case {
         const char* name;
         CreditLine line;
-        Clock clock;
+        calendar::Clock clock;
         const char* due;
         qint64 days;
         bool paid;

@@ -12,7 +12,7 @@ using namespace testdocs;
 namespace {
 
 const QDateTime kNow(QDate(2025, 3, 10), QTime(9, 0));
-const Clock at = Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15), QTimeZone::utc()), QTimeZone::utc());
+const calendar::Clock at = calendar::Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15), QTimeZone::utc()), QTimeZone::utc());
 
 CardTransactionForm::Inputs inputs(QList<CreditLine> lines)
 {

@@ -10,7 +10,7 @@ using namespace testdocs;
 
 namespace {
 
-Clock on(int y, int m, int d) { return Clock::atDay(QDate(y, m, d)); }
+calendar::Clock on(int y, int m, int d) { return calendar::Clock::atDay(QDate(y, m, d)); }
 
 CreditLine card(const char* id, qint64 dueDay, std::optional<QString> group = std::nullopt)
 {
@@ -30,7 +30,7 @@ TEST(StatementPayments, TheCurrentStatementsKey)
 {
     struct Case {
         qint64 dueDay;
-        Clock clock;
+        calendar::Clock clock;
         const char* key;
     };
     const Case cases[] = {
@@ -45,7 +45,7 @@ TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
 {
     AppData d;
     d.creditLines = {card("A", 15, group), card("B", 5, group), card("C", 5)};
-    const Clock clock = on(2025, 3, 10);
+    const calendar::Clock clock = on(2025, 3, 10);
     const AppData marked = cards::settingStatementPaid(d, QStringLiteral("A"), group, true, cards::statementKey(d.creditLines[0], clock), clock);
     EXPECT_EQ(marks(marked, 0), QList<QString>{"2025-03-15"});
     EXPECT_EQ(marks(marked, 1), QList<QString>{"2025-04-05"});
@@ -77,7 +77,7 @@ TEST(StatementPayments, PayingEarlyInASharedLimitGroup)
 {
     AppData d;
     d.creditLines = {card("A", 15, group), card("B", 5, group), line("D", CreditLineType::debitCard), card("Q", 1)};
-    const Clock clock = Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15, 30), QTimeZone::utc()), QTimeZone::utc());
+    const calendar::Clock clock = calendar::Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15, 30), QTimeZone::utc()), QTimeZone::utc());
     const auto payment = cards::prepareStatementPayment(d.creditLines[0], QStringLiteral("D"), 1'500'000, QStringLiteral("P"),
                                                  QStringLiteral("O"), QStringLiteral("Full Payment"),
                                                  QStringLiteral("Payment to Bank A"), clock);
@@ -130,7 +130,7 @@ TEST(StatementPayments, ThePaymentInTheCardsCurrency)
         AppData d;
         d.creditLines = {card("A", 15)};
         d.creditLines[0].currency = QLatin1String(c.currency);
-        const Clock clock = on(2025, 3, 10);
+        const calendar::Clock clock = on(2025, 3, 10);
         const auto p = cards::prepareStatementPayment(d.creditLines[0], std::nullopt, 1'600'000, QStringLiteral("P"), {}, {}, {}, clock);
         EXPECT_EQ(cards::payingStatement(d, p, usd, clock)->creditLines[0].transactions[0].currencyAmount, c.expected)
             << c.currency;

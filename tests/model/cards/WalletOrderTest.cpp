@@ -101,7 +101,7 @@ TEST(WalletOrder, PageLinesCurrentCardAndFocus)
     AppData doc;
     CreditLine soon = line("soon", CreditLineType::creditCard, {}, 0);
     CreditLine late = line("late", CreditLineType::creditCard, {}, 5);
-    const Clock clock = Clock::atDay(QDate(2025, 3, 10));
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2025, 3, 10));
     soon.dueDay = 12;
     late.dueDay = 28;
     doc.creditLines = {late, soon, line("debit", CreditLineType::debitCard), line("cash", CreditLineType::debitCard, true),

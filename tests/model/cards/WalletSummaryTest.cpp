@@ -161,7 +161,7 @@ TEST_F(WalletSummary, PercentAndToneFollowTheRatio)
 
 TEST_F(WalletSummary, DormantCardsCountFromTheLastActivity)
 {
-    const Clock clock = Clock::atDay(QDate(2025, 6, 30));
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2025, 6, 30));
     auto card = [](const char* id, bool points) {
         CreditLine l = line(id, CreditLineType::creditCard);
         l.pointsProgram = PointsProgram{};
@@ -220,7 +220,7 @@ TEST_F(WalletSummary, DormantCardsCountFromTheLastActivity)
 
 TEST_F(WalletSummary, GridCardFiguresAndBankGroups)
 {
-    const Clock clock = Clock::atDay(QDate(2025, 3, 10));
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2025, 3, 10));
     CreditLine credit = line("c", CreditLineType::creditCard, 9'000);
     const struct {
         double blocked;

@@ -33,7 +33,7 @@ TEST(CreditLineBalances, ValuesForeignSpendingAtTodaysRate)
 TEST(CreditLineBalances, GroupsStatementsAndSigns)
 {
     const auto r = rates({});
-    const Clock clock = Clock::atDay(QDate(2025, 3, 15));  // statement day 25, due 10: closes 25 March
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2025, 3, 15));  // statement day 25, due 10: closes 25 March
     CreditLine a = line("A", CreditLineType::creditCard, 0, {tx("1", "2025-03-25", 100), tx("2", "2025-03-26", 1'000)});
     CreditLine b = line("B", CreditLineType::creditCard, 0, {tx("3", "2025-03-20", 50)});
     a.sharedLimitGroupId = b.sharedLimitGroupId = QStringLiteral("G");

@@ -46,7 +46,7 @@ public:
     const T& pick(const QList<T>& list) { return list[below(int(list.size()))]; }
     double amount() { return double(1 + below(2'000)) * 1'000; }
     QString day() { return dayKey(QDate(2025, 1, 1).addDays(below(70))); }
-    Clock clock() { return Clock::fixed(QDateTime(QDate(2025, 3, 1 + below(28)), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc()); }
+    calendar::Clock clock() { return calendar::Clock::fixed(QDateTime(QDate(2025, 3, 1 + below(28)), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc()); }
 
 private:
     std::mt19937 m_random;
@@ -254,7 +254,7 @@ transactions::CardTransactionDraft chargeDraft(Generator& g, const AppData& d)
 // The wallet, reward, loan, capture, card and asset changes.
 AppData moneyStep(Generator& g, const AppData& d)
 {
-    const Clock clock = g.clock();
+    const calendar::Clock clock = g.clock();
     const QString someLine = g.pick(lineIds(d));
     const loans::MortgageContext loans{clock.nowStamp(), fx, clock};
     const QString mortgage = g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b");
@@ -365,7 +365,7 @@ AppData moneyStep(Generator& g, const AppData& d)
 
 AppData step(Generator& g, const AppData& d)
 {
-    const Clock clock = g.clock();
+    const calendar::Clock clock = g.clock();
     const auto isCharge = [](const Transaction& t) { return t.category == QStringLiteral("foods_dining"); };
     switch (g.below(22)) {
     case 0: {  // a new charge or payment

@@ -83,7 +83,7 @@ TEST_P(ReceiptPhotos, ReadIntoTotalMerchantDateAndItems)
 
     const model::capture::CapturedTransaction capture = model::importing::makeCapture(
         summary, lines->join(u'\n'), {QStringLiteral("foods_groceries")}, model::capture::CaptureSource::receipt,
-        model::Clock::atDay(QDate(2026, 3, 5)));
+        model::calendar::Clock::atDay(QDate(2026, 3, 5)));
     EXPECT_EQ(capture.amount, 107'670);
     EXPECT_EQ(capture.date, QStringLiteral("2026-03-04"));
     EXPECT_EQ(capture.category, QStringLiteral("foods_groceries"));

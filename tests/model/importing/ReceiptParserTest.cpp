@@ -98,7 +98,7 @@ TEST(ReceiptParser, DatesAreRealCalendarDays)
 TEST(ReceiptParser, CaptureTakesNoCurrencyAndGuessesFromTheDescription)
 {
     const QList<QString> categories{QStringLiteral("foods_groceries"), QStringLiteral("transportation")};
-    const Clock clock = Clock::atDay(QDate(2026, 3, 5));
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2026, 3, 5));
     const auto capture = [&](const QStringList& lines) {
         return RP::makeCapture(RP::parse(lines), lines.join(u'\n'), categories, capture::CaptureSource::receipt, clock);
     };

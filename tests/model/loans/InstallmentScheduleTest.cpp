@@ -11,7 +11,7 @@ namespace Schedule = pennrook::model::loans;
 
 namespace {
 
-const Clock kClock = Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
+const calendar::Clock kClock = calendar::Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
 const QString kStamp = QStringLiteral("2025-06-15T03:00:00Z");
 
 Installment plan(double total, double remaining, double monthly, std::optional<QString> firstMonth = QStringLiteral("2025-01"),

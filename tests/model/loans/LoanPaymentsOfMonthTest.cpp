@@ -9,7 +9,7 @@ using MonthlyRow = loans::MortgageMonthlyRow;
 
 namespace {
 
-const Clock kLoanToday = Clock::atDay(QDate(2026, 4, 10));  // a Friday in a 30-day month
+const calendar::Clock kLoanToday = calendar::Clock::atDay(QDate(2026, 4, 10));  // a Friday in a 30-day month
 
 MonthlyRow loanMonthRow(qint64 month, const char* date, bool paid)
 {
@@ -62,9 +62,9 @@ TEST(LoanPaymentsOfMonth, OpenAndPaidItemsOfThisMonth)
          {loanMonthRow(3, "2026-03-05", true), loanMonthRow(4, "2026-04-20", true), loanMonthRow(5, "2026-05-05", false)},
          {}, {{"off-m4", 10}}},
     };
-    const auto idsAndDays = [](const QList<UpcomingItem>& items) {
+    const auto idsAndDays = [](const QList<calendar::UpcomingItem>& items) {
         Days out;
-        for (const UpcomingItem& i : items) out.append({i.id, i.daysLeft});
+        for (const calendar::UpcomingItem& i : items) out.append({i.id, i.daysLeft});
         return out;
     };
     for (const Case& c : cases) {
@@ -96,10 +96,10 @@ TEST(LoanPaymentsOfMonth, ImpliedPaidMonthsAndTies)
     implied.impliedPaid = true;
     const loans::LoanRowSources rows{[](const Mortgage&) { return QList<MonthlyRow>{loanMonthRow(9, "2026-04-20", false)}; },
                               [&](const Installment&) { return QList<loans::InstallmentMonthlyRow>{implied}; }};
-    const QList<UpcomingItem> open = loans::loanDueItemsThisMonth(doc, rows, kLoanToday);
+    const QList<calendar::UpcomingItem> open = loans::loanDueItemsThisMonth(doc, rows, kLoanToday);
     ASSERT_EQ(open.size(), 2);
     EXPECT_EQ(open[0].category, "Mortgage");
-    EXPECT_EQ(open[1], (UpcomingItem{"tv", "TV", "Installment", 300, open[1].dueLabel, 10}));
+    EXPECT_EQ(open[1], (calendar::UpcomingItem{"tv", "TV", "Installment", 300, open[1].dueLabel, 10}));
     implied.paid = true;
     EXPECT_TRUE(loans::paidLoanItemsThisMonth(doc, rows, kLoanToday).isEmpty());
     // As the schedule gives such a month (paid, by implication only): not open either.

@@ -15,7 +15,7 @@ using pennrook::locale::AppLanguage;
 
 namespace {
 
-const Clock kClock = Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
+const calendar::Clock kClock = calendar::Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
 const pennrook::currency::MoneyDisplay kIdr;  // IDR, no symbol, no decimals
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace Rows = pennrook::model::loans;
 
 namespace {
 
-const Clock kClock = Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
+const calendar::Clock kClock = calendar::Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
 
 pennrook::currency::FxRates usdAt16000()
 {

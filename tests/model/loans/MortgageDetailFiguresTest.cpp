@@ -11,7 +11,7 @@ using Row = loans::MortgageMonthlyRow;
 
 namespace {
 
-const Clock kFiguresClock = Clock::atDay(QDate(2025, 6, 15));
+const calendar::Clock kFiguresClock = calendar::Clock::atDay(QDate(2025, 6, 15));
 
 Mortgage loanOf(double original, double remaining)
 {

@@ -10,7 +10,7 @@ namespace Rows = pennrook::model::loans;
 
 namespace {
 
-const Clock fixedClock = Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
+const calendar::Clock fixedClock = calendar::Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
 
 MortgageSchedulePeriod tier(const char* label, qint64 months, double rate, double amount,
                             std::optional<MortgageRateType> type = MortgageRateType::fixed)

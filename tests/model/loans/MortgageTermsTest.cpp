@@ -11,7 +11,7 @@ namespace Terms = pennrook::model::loans;
 
 namespace {
 
-const Clock kTermsClock = Clock::atDay(QDate(2025, 12, 19));
+const calendar::Clock kTermsClock = calendar::Clock::atDay(QDate(2025, 12, 19));
 
 // 450 million left of 500 at 7.5 % over 36 months, paid monthly on the 5th.
 Mortgage partWayMortgage(double monthly)

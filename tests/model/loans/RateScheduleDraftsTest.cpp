@@ -18,7 +18,7 @@ using pennrook::currency::MoneyDisplay;
 
 namespace {
 
-const Clock kDraftsClock = Clock::atDay(QDate(2025, 6, 15));
+const calendar::Clock kDraftsClock = calendar::Clock::atDay(QDate(2025, 6, 15));
 
 MoneyDisplay idr() { return {}; }
 // A display currency in which a rupiah amount is rarely exact at cents.

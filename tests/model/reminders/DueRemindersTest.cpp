@@ -161,13 +161,13 @@ TEST(DueReminders, TimesInTheUsersZone)
 {
     const struct {
         const char* what;
-        Clock clock;
+        calendar::Clock clock;
         QDate due;
         QDateTime reminder;
         QDateTime check;
     } cases[] = {
         // 23:30 UTC on the 9th is already the morning of the 10th in Jakarta.
-        {"a zone ahead of UTC", Clock::fixed(utcAt({2026, 3, 9}, 23).addSecs(1800), QTimeZone("Asia/Jakarta")),
+        {"a zone ahead of UTC", calendar::Clock::fixed(utcAt({2026, 3, 9}, 23).addSecs(1800), QTimeZone("Asia/Jakarta")),
          {2026, 3, 12}, utcAt({2026, 3, 11}, 2), utcAt({2026, 3, 12}, 12)},
         {"across the spring change", clockAt({2026, 3, 27}, 12, 0, "Europe/Berlin"), {2026, 3, 31},
          utcAt({2026, 3, 30}, 7), utcAt({2026, 3, 31}, 17)},
@@ -215,7 +215,7 @@ TEST(DueReminders, RouteForEachKindOfItem)
         {"home", {"bills", std::nullopt}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(reminders::routeForItem(QString::fromLatin1(c.id), doc, Clock::atDay(kDueDay)), c.expected) << c.id;
+        EXPECT_EQ(reminders::routeForItem(QString::fromLatin1(c.id), doc, calendar::Clock::atDay(kDueDay)), c.expected) << c.id;
 
     // An annual fee's reminder opens its card and offers no mark-paid.
     CreditLine fee = solo;

@@ -35,7 +35,7 @@ QList<SpendingEntry> streakEnding(int endOffset, int days)
 }
 
 // The slots as "<key>@<slot>" in order; the key is the id after the reminder prefix.
-QStringList slotKeys(const QList<reminders::ReminderRequest>& requests, const Clock& clock)
+QStringList slotKeys(const QList<reminders::ReminderRequest>& requests, const calendar::Clock& clock)
 {
     QStringList out;
     for (const reminders::ReminderRequest& r : requests)
@@ -94,7 +94,7 @@ TEST(HabitReminders, DailyAndStreakWording)
         EXPECT_EQ(requests[0].id.endsWith(QLatin1String(".0")), todayHasSlot) << c.what;
         EXPECT_EQ(requests[0].route, "addEntry");
     }
-    EXPECT_EQ(reminders::streakLength(0, {}, Clock::atDay(kHabitDay)), 0);
+    EXPECT_EQ(reminders::streakLength(0, {}, calendar::Clock::atDay(kHabitDay)), 0);
 }
 
 // One note per day: higher kinds take a day from lower ones.
@@ -181,7 +181,7 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
     doc.spendingEntries = {stamped, unzoned};
     doc.creditLines = {card};
     const QSet<QString> days =
-        reminders::activityDays(doc, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Jakarta")));
+        reminders::activityDays(doc, calendar::Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Jakarta")));
     EXPECT_EQ(days, (QSet<QString>{"2026-03-10", "2026-03-02", "2026-03-04"}));
 
     // Every shape of stamp, one record each: the day it gives in Jakarta (UTC+7); in Berlin on both
@@ -204,7 +204,7 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
         SpendingEntry entry = expenseOn({2026, 3, 1}, "e");
         entry.createdAt = QString::fromLatin1(c.stamp);
         one.spendingEntries = {entry};
-        const Clock clock = Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone(c.zone));
+        const calendar::Clock clock = calendar::Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone(c.zone));
         EXPECT_EQ(reminders::activityDays(one, clock), QSet<QString>{QString::fromLatin1(c.day)}) << c.stamp;
     }
     // Many stamps in one zone across a clock change, in no order: each on its own day.
@@ -214,7 +214,7 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
         entry.createdAt = QString::fromLatin1(stamp);
         many.spendingEntries.append(entry);
     }
-    EXPECT_EQ(reminders::activityDays(many, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Europe/Berlin"))),
+    EXPECT_EQ(reminders::activityDays(many, calendar::Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Europe/Berlin"))),
               (QSet<QString>{"2026-03-28", "2026-03-29", "2026-10-24", "2026-10-25"}));
 }
 

@@ -91,7 +91,7 @@ TEST(ReminderEvents, BudgetThresholds)
 // new key once, a switched-off moment is recorded silently and never comes back.
 TEST(ReminderEvents, EachMomentNotifiesOnce)
 {
-    const Clock afternoon = clockAt(kEventDay, 14);
+    const calendar::Clock afternoon = clockAt(kEventDay, 14);
     const auto run = [&](const AppData& doc, const SentEvents& sent, reminders::ReminderPreferences prefs = {}) {
         return reminders::eventNotifications(eventsOf(doc, prefs), sent, afternoon);
     };
@@ -186,7 +186,7 @@ TEST(ReminderEvents, LedgerAndFirstSeenPerAccount)
     EXPECT_EQ(reminders::readSentEvents(defaults, QStringLiteral("alice")), SentEvents{});
     EXPECT_TRUE(defaults.keys().isEmpty());
 
-    const Clock first = clockAt(kEventDay, 9);
+    const calendar::Clock first = clockAt(kEventDay, 9);
     EXPECT_EQ(reminders::firstSeenDate(defaults, QString(), first), std::nullopt);
     EXPECT_TRUE(defaults.keys().isEmpty());
     const auto seen = reminders::firstSeenDate(defaults, QStringLiteral("alice"), first);

@@ -18,12 +18,12 @@ using namespace pennrook::model;
 struct Rebuild {
     AppData document;
     reminders::ReminderPreferences preferences;
-    Clock clock;
+    calendar::Clock clock;
     pennrook::currency::FxRates rates;
-    QList<UpcomingItem> upcoming;
+    QList<calendar::UpcomingItem> upcoming;
     QList<spending::SpendingDisplayEntry> spending;
 
-    Rebuild(AppData doc, reminders::ReminderPreferences prefs, Clock at)
+    Rebuild(AppData doc, reminders::ReminderPreferences prefs, calendar::Clock at)
         : document(std::move(doc)), preferences(prefs), clock(std::move(at))
     {
         upcoming = reminders::upcomingItems(document, rates, clock);
@@ -45,10 +45,10 @@ inline reminders::ReminderPreferences remindersOn(qint64 leadDay = 1)
 }
 
 // A moment in a zone, as a clock.
-inline Clock clockAt(QDate day, int hour, int minute = 0, const char* zone = "UTC")
+inline calendar::Clock clockAt(QDate day, int hour, int minute = 0, const char* zone = "UTC")
 {
     const QTimeZone z{QByteArray(zone)};
-    return Clock::fixed(QDateTime(day, QTime(hour, minute), z), z);
+    return calendar::Clock::fixed(QDateTime(day, QTime(hour, minute), z), z);
 }
 
 inline QStringList requestIds(const QList<reminders::ReminderRequest>& requests)

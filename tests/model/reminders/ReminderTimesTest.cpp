@@ -24,7 +24,7 @@ TEST(ReminderTimes, FireDatesFollowTheZonesWallClock)
 {
     struct Case {
         const char* what;
-        Clock clock;
+        calendar::Clock clock;
         qint64 days;
         int hour;
         std::optional<QDateTime> expected;
@@ -33,7 +33,7 @@ TEST(ReminderTimes, FireDatesFollowTheZonesWallClock)
         {"today in UTC", clockAt({2026, 3, 10}, 8), 0, 9, utc(2026, 3, 10, 9)},
         {"a negative count", clockAt({2026, 3, 10}, 8), -1, 9, std::nullopt},
         // 20:00 UTC is already the next morning in Jakarta.
-        {"the zone's own today", Clock::fixed(utc(2026, 3, 9, 20), QTimeZone("Asia/Jakarta")), 0, 9,
+        {"the zone's own today", calendar::Clock::fixed(utc(2026, 3, 9, 20), QTimeZone("Asia/Jakarta")), 0, 9,
          utc(2026, 3, 10, 2)},
         {"across the spring change", clockAt({2026, 3, 27}, 12, 0, "Europe/Berlin"), 3, 9, utc(2026, 3, 30, 7)},
         {"before the spring change", clockAt({2026, 3, 27}, 12, 0, "Europe/Berlin"), 1, 9, utc(2026, 3, 28, 8)},
@@ -51,7 +51,7 @@ TEST(ReminderTimes, EventDelayWaitsForTheMorning)
 {
     const struct {
         const char* what;
-        Clock clock;
+        calendar::Clock clock;
         double seconds;
     } cases[] = {
         {"afternoon", clockAt({2026, 3, 10}, 14), 2},

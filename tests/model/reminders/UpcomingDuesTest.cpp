@@ -13,7 +13,7 @@ using testdocs::line;
 namespace {
 
 // Tuesday.
-const Clock kDuesToday = Clock::atDay(QDate(2026, 3, 10));
+const calendar::Clock kDuesToday = calendar::Clock::atDay(QDate(2026, 3, 10));
 const pennrook::currency::FxRates kNoRates;
 
 CreditLine dueLine(const char* id, CreditLineType type, qint64 dueDay)
@@ -45,10 +45,10 @@ struct IdAndDays {
     }
 };
 
-std::vector<IdAndDays> idsAndDays(const QList<UpcomingItem>& items)
+std::vector<IdAndDays> idsAndDays(const QList<calendar::UpcomingItem>& items)
 {
     std::vector<IdAndDays> out;
-    for (const UpcomingItem& i : items) out.push_back({i.id, i.category, i.daysLeft});
+    for (const calendar::UpcomingItem& i : items) out.push_back({i.id, i.category, i.daysLeft});
     return out;
 }
 
@@ -98,7 +98,7 @@ AppData duesDocument()
 // statement closings, points, bills, loans), an annual fee ahead of its card's payment.
 TEST(UpcomingDues, OneSortedListOfEveryKind)
 {
-    const QList<UpcomingItem> items = reminders::upcomingItems(duesDocument(), kNoRates, kDuesToday);
+    const QList<calendar::UpcomingItem> items = reminders::upcomingItems(duesDocument(), kNoRates, kDuesToday);
     EXPECT_EQ(idsAndDays(items), (std::vector<IdAndDays>{
                                      {"phone", "Installment", -33},
                                      {"gold-annual-fee", "credit_card", 2},
@@ -111,10 +111,10 @@ TEST(UpcomingDues, OneSortedListOfEveryKind)
                                      {"plat", "credit_card", 26},
                                  }));
     const auto byId = [&](const char* id) {
-        for (const UpcomingItem& i : items)
+        for (const calendar::UpcomingItem& i : items)
             if (i.id == QLatin1String(id)) return i;
         ADD_FAILURE() << id;
-        return UpcomingItem{};
+        return calendar::UpcomingItem{};
     };
     EXPECT_EQ(byId("gold-annual-fee").name, "Bank gold Annual Fee");
     EXPECT_EQ(byId("gold-annual-fee").amount, 750'000);
@@ -138,15 +138,15 @@ TEST(UpcomingDues, PaidPeriodsAndSharedLimits)
     AppData d = duesDocument();
     d.creditLines[0].paidPeriods = QList<QString>{QStringLiteral("2026-02-12")};  // gold: this period
     d.creditLines[2].paidPeriods = QList<QString>{QStringLiteral("2026-02-20")};  // f20, the chosen member
-    const QList<UpcomingItem> cards = reminders::cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
+    const QList<calendar::UpcomingItem> cards = reminders::cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
     QStringList ids;
-    for (const UpcomingItem& i : cards) ids.append(i.id);
+    for (const calendar::UpcomingItem& i : cards) ids.append(i.id);
     EXPECT_EQ(ids, (QStringList{"gold-annual-fee", "later", "plat"}));
 
     // Without its group record the group takes its first line's name.
     d.creditLines[2].paidPeriods.reset();
     d.sharedLimitGroups.clear();
-    const QList<UpcomingItem> again = reminders::cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
+    const QList<calendar::UpcomingItem> again = reminders::cardDueItems(d.creditLines, d.sharedLimitGroups, kNoRates, kDuesToday);
     ASSERT_EQ(again.size(), 4);
     EXPECT_EQ(again[1].id, "fam");
     EXPECT_EQ(again[1].name, "Bank f5");
@@ -172,19 +172,19 @@ TEST(UpcomingDues, DayCountsAsTodayMoves)
     Bill weekly = dueBill("w1", BillFrequency::weekly, 1);
 
     const auto cardDays = [&](const CreditLine& l, QDate today) -> std::optional<qint64> {
-        const auto items = reminders::cardDueItems({l}, {}, kNoRates, Clock::atDay(today));
+        const auto items = reminders::cardDueItems({l}, {}, kNoRates, calendar::Clock::atDay(today));
         return items.isEmpty() ? std::nullopt : std::optional(items[0].daysLeft);
     };
     const auto statementDays = [&](const CreditLine& l, QDate today) -> std::optional<qint64> {
-        const auto item = reminders::statementClosingItem(l, {l}, kNoRates, Clock::atDay(today));
+        const auto item = reminders::statementClosingItem(l, {l}, kNoRates, calendar::Clock::atDay(today));
         return item ? std::optional(item->daysLeft) : std::nullopt;
     };
     const auto pointsDays = [&](QDate today) -> std::optional<qint64> {
-        const auto item = reminders::pointsExpiryItem(points, Clock::atDay(today));
+        const auto item = reminders::pointsExpiryItem(points, calendar::Clock::atDay(today));
         return item ? std::optional(item->daysLeft) : std::nullopt;
     };
     const auto billDays = [&](const Bill& b, QDate today) -> std::optional<qint64> {
-        const auto items = reminders::billDueItems({b}, Clock::atDay(today));
+        const auto items = reminders::billDueItems({b}, calendar::Clock::atDay(today));
         return items.isEmpty() ? std::nullopt : std::optional(items[0].daysLeft);
     };
     struct Case {
@@ -224,7 +224,7 @@ TEST(UpcomingDues, LoanItems)
     home.remainingBalance = 100;
     home.monthlyInstallment = 5'000;
     home.dueDay = 31;
-    const UpcomingItem unscheduled = reminders::mortgageDueItem(home, Clock::atDay(QDate(2026, 4, 10)));
+    const calendar::UpcomingItem unscheduled = reminders::mortgageDueItem(home, calendar::Clock::atDay(QDate(2026, 4, 10)));
     EXPECT_EQ(unscheduled.daysLeft, 20);
     EXPECT_EQ(unscheduled.dueLabel, "Day 31");
     EXPECT_EQ(unscheduled.category, "Mortgage");

@@ -14,7 +14,7 @@ namespace RR = pennrook::model::rewards;
 
 namespace {
 
-const Clock at = Clock::fixed(QDateTime(QDate(2025, 3, 20), QTime(9, 30), QTimeZone::utc()), QTimeZone::utc());
+const calendar::Clock at = calendar::Clock::fixed(QDateTime(QDate(2025, 3, 20), QTime(9, 30), QTimeZone::utc()), QTimeZone::utc());
 const QString today = QStringLiteral("2025-03-20");
 
 // A card holding `points` points (all of them a hand correction, so no purchase is needed).

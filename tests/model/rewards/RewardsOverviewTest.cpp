@@ -14,7 +14,7 @@ namespace RO = pennrook::model::rewards;
 
 namespace {
 
-const Clock kOverviewDay = Clock::atDay(QDate(2026, 3, 10));
+const calendar::Clock kOverviewDay = calendar::Clock::atDay(QDate(2026, 3, 10));
 
 struct PerkCard {
     const char* id;

@@ -10,7 +10,7 @@ using namespace testdocs;
 
 namespace {
 
-const Clock at = Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15), QTimeZone::utc()), QTimeZone::utc());
+const calendar::Clock at = calendar::Clock::fixed(QDateTime(QDate(2025, 3, 10), QTime(8, 15), QTimeZone::utc()), QTimeZone::utc());
 const pennrook::currency::FxRates usd = rates({}, {{"USD", {{"2025-03-01", 16'000}}}}, "2025-03-10");
 const QString idr = QStringLiteral("IDR");
 

@@ -38,7 +38,7 @@ protected:
     AppData saved(const AppData& document, const spending::SpendingEntryForm& form, const spending::SpendingFormContext& c) const
     {
         const spending::SpendingEntrySave save = spending::prepareSpendingEntrySave(form.draft(c), c.rates, c.displayCode(),
-                                                                Clock::atDay(today), pennrook::locale::AppLanguage::en);
+                                                                calendar::Clock::atDay(today), pennrook::locale::AppLanguage::en);
         return spending::applyingSpendingSave(document, save, c.rates).value_or(document);
     }
 };

@@ -131,7 +131,7 @@ TEST(TrayFigures, DaysLeftAndSafeToSpendPerDay)
 
 TEST(TrayFigures, UpcomingBillsListUnpaidBillsOfThisMonthWithOverdueOnes)
 {
-    const Clock clock = Clock::atDay(QDate(2025, 3, 14));
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2025, 3, 14));
     const QList<Bill> bills = {
         bill("rent", 1),                                   // due the 1st, unpaid: overdue
         bill("water", 5, {QStringLiteral("2025-03-05")}),  // due the 5th, paid
@@ -150,7 +150,7 @@ TEST(TrayFigures, UpcomingBillsListUnpaidBillsOfThisMonthWithOverdueOnes)
     EXPECT_EQ(ids(tray::upcomingBills(tied, clock)), (QStringList{QStringLiteral("b:6"), QStringLiteral("a:6")}));
 
     // On the last day of a 31-day month a bill due on the 31st is due today.
-    EXPECT_EQ(ids(tray::upcomingBills({bill("power", 31)}, Clock::atDay(QDate(2025, 3, 31)))),
+    EXPECT_EQ(ids(tray::upcomingBills({bill("power", 31)}, calendar::Clock::atDay(QDate(2025, 3, 31)))),
               QStringList{QStringLiteral("power:0")});
 }
 
@@ -165,7 +165,7 @@ TEST(TrayFigures, DueTextsNameOverdueTodayTomorrowAndDaysLeft)
 
 TEST(TrayFigures, OverdueCountOfTheSidebar)
 {
-    const Clock clock = Clock::atDay(QDate(2025, 3, 14));
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2025, 3, 14));
     const QList<Bill> bills = {bill("rent", 1), bill("water", 5, {QStringLiteral("2025-03-05")}), bill("phone", 14),
                                bill("net", 15), bill("old", 10, {QStringLiteral("2025-02-10")})};
     EXPECT_EQ(bills::overdueBillCount(bills, clock), 2);  // rent and old; today's bill is not overdue
@@ -174,7 +174,7 @@ TEST(TrayFigures, OverdueCountOfTheSidebar)
 
 TEST(TrayFigures, MakeCombinesTheMonthBudgetWithTodaysFigures)
 {
-    const Clock clock = Clock::atDay(QDate(2025, 3, 21));
+    const calendar::Clock clock = calendar::Clock::atDay(QDate(2025, 3, 21));
     AppData document;
     document.customCategories.expense = {QStringLiteral("dining"), QStringLiteral("transport")};
     Budget total;

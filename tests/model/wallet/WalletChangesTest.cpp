@@ -376,7 +376,7 @@ TEST(RewardRedemptionRecords, CarryTheIdAndStampFixedBeforeTheChange)
     const rewards::NewRedemptionRecord record{QStringLiteral("R1"), QStringLiteral("2025-03-01T01:02:03Z")};
     const AppData out = rewards::redeemMiles(d, QStringLiteral("card"), RewardSource::points,
                                                        QStringLiteral("krisflyer"), QStringLiteral("2025-03-01"), 1500,
-                                                       record, Clock::atDay(kToday));
+                                                       record, calendar::Clock::atDay(kToday));
     ASSERT_EQ(out.rewardRedemptions.size(), 1);
     EXPECT_EQ(out.rewardRedemptions[0].id, QStringLiteral("R1"));
     EXPECT_EQ(out.rewardRedemptions[0].createdAt, QStringLiteral("2025-03-01T01:02:03Z"));

@@ -42,7 +42,7 @@ protected:
                 folder.path(), [](const QString& id) -> QString { return id + QStringLiteral(".jpg"); }});
         };
         env.reload = [this] { ++reloads; };
-        env.clock = [] { return model::Clock::atDay(QDate(2025, 3, 10)); };
+        env.clock = [] { return model::calendar::Clock::atDay(QDate(2025, 3, 10)); };
         env.settings = [] { return widgetexport::WidgetSnapshotSettings{}; };
         env.keptSpending = [this](const model::AppData& document,
                                   const std::shared_ptr<const currency::FxRates>& rates) {

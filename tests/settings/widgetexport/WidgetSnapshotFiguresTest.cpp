@@ -19,7 +19,7 @@ namespace {
 
 const QDate kToday(2025, 3, 10);
 
-model::Clock todayClock() { return model::Clock::atDay(kToday); }
+model::calendar::Clock todayClock() { return model::calendar::Clock::atDay(kToday); }
 
 model::Bill monthlyBill(const QString& id, qint64 dueDay, double amount)
 {

@@ -133,7 +133,7 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewShowsTheAccountsFiguresInTheChosenAppe
 // The preview's daily allowance is the widget's own: the same days, the same figure.
 TEST_F(WidgetsSettingsPageTest, ThePreviewSpreadsTheBudgetOverTheWidgetsDays)
 {
-    store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 21)));
+    store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 21)));
     model::Budget total;
     total.id = QStringLiteral("total");
     total.categoryKey = QStringLiteral("__total__");

@@ -155,7 +155,7 @@ model::CreditLine detailWallet()
 struct DetailFixture : OfflineModel {
     DetailFixture() : OfflineModel(QStringLiteral("gallery.assetdetail.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kDetailToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kDetailToday));
         // Outside demonstration mode, so that the sheet asks for (and shows) its prices.
         model.setDemo(false);
     }

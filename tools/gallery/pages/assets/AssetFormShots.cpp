@@ -103,7 +103,7 @@ model::assets::Quote assetFormQuote(const char* symbol, double price, std::optio
 struct AssetFormFixture : OfflineModel {
     AssetFormFixture() : OfflineModel(QStringLiteral("gallery.assetForm.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kAssetFormToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kAssetFormToday));
         model.setDemo(true);
         model::assets::QuoteMap quotes;
         quotes.insert(QStringLiteral("BBCA.JK"), assetFormQuote("BBCA.JK", 9'275, 1.37));

@@ -169,7 +169,7 @@ AppData household()
 struct AssetsFixture : OfflineModel {
     AssetsFixture() : OfflineModel(QStringLiteral("gallery.assets.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kAssetsToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kAssetsToday));
     }
 };
 
@@ -401,7 +401,7 @@ AppData portfolioHoldings()
 struct PricesFixture : OfflineModel {
     PricesFixture() : OfflineModel(QStringLiteral("gallery.prices.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kAssetsToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kAssetsToday));
         prices.setQuoteList({galleryQuote("stock:BBCA.JK", InstrumentKind::stockId, 9'450, "IDR", 1.9),
                              galleryQuote("stock:TLKM.JK", InstrumentKind::stockId, 2'730, "IDR", -2.5),
                              galleryQuote("stock:BBRI.JK", InstrumentKind::stockId, 4'100, "IDR", 0.0, "stale"),
@@ -482,7 +482,7 @@ struct AutoPricesFixture {
     AutoPricesFixture()
     {
         auto store = std::make_unique<store::AppDataStore>(offline.client, offline.effects, folder.path());
-        store->setDayClockForTesting(model::Clock::atDay(kAssetsToday));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(kAssetsToday));
         store->replaceState(reviewedHoldings());
         model.showDemo(std::move(store));
     }

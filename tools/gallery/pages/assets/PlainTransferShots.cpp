@@ -17,7 +17,7 @@ const QDate kPlainTransferToday(2025, 3, 20);
 struct PlainTransferFixture : OfflineModel {
     PlainTransferFixture() : OfflineModel(QStringLiteral("gallery.plainTransfer.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kPlainTransferToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kPlainTransferToday));
     }
 };
 

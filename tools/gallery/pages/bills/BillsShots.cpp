@@ -118,7 +118,7 @@ AppData largeHousehold()
 struct BillsFixture : OfflineModel {
     explicit BillsFixture(const AppData& document) : OfflineModel(QStringLiteral("gallery.bills.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kBillsToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kBillsToday));
         store.replaceState(document);
     }
 };

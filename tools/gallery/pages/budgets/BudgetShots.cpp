@@ -125,7 +125,7 @@ AppData budgetHousehold(bool withBudgets)
 struct BudgetFixture : OfflineModel {
     explicit BudgetFixture(bool withBudgets) : OfflineModel(QStringLiteral("gallery.budgets.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kBudgetShotToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kBudgetShotToday));
         store.replaceState(budgetHousehold(withBudgets));
     }
 };

@@ -82,7 +82,7 @@ struct CaptureFixture : OfflineStore {
     CaptureFixture() : OfflineStore(QStringLiteral("gallery.capture.session"))
     {
         model.showDemo(std::make_unique<store::AppDataStore>(client, effects, folder.path()));
-        model.store()->setDayClockForTesting(model::Clock::atDay(kCaptureToday, QTimeZone(7 * 3600)));
+        model.store()->setDayClockForTesting(model::calendar::Clock::atDay(kCaptureToday, QTimeZone(7 * 3600)));
     }
     server::SessionStore session{client};
     app::AppModel model{client, session, effects};

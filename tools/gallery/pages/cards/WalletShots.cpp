@@ -104,7 +104,7 @@ public:
     {
         model = std::make_unique<app::AppModel>(client, session);
         auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
-        store->setDayClockForTesting(model::Clock::atDay(kToday));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(kToday));
         if (lines) store->replaceState(model::AppData::empty().withCreditLines(*lines));
         model->showDemo(std::move(store));
         context = std::make_unique<program::ModelContext>(*model);

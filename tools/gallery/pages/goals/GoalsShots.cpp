@@ -120,7 +120,7 @@ AppData goalsHousehold(int goals)
 struct GoalsFixture : OfflineModel {
     GoalsFixture() : OfflineModel(QStringLiteral("gallery.goals.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kGoalsToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kGoalsToday));
         model.setDemo(true);
     }
 };

@@ -58,7 +58,7 @@ Installment installmentsPlan(const char* id, const char* name, const char* provi
 // paid rows with their records.
 AppData withMonthsTicked(AppData d, const QString& id, int months)
 {
-    const model::Clock clock = model::Clock::atDay(kInstallmentsToday);
+    const model::calendar::Clock clock = model::calendar::Clock::atDay(kInstallmentsToday);
     for (int m = 0; m < months; ++m) {
         const Installment* plan = nullptr;
         for (const auto& p : d.installments)
@@ -105,7 +105,7 @@ AppData installmentsHousehold(int plans)
 struct InstallmentsFixture : OfflineModel {
     InstallmentsFixture() : OfflineModel(QStringLiteral("gallery.installments.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kInstallmentsToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kInstallmentsToday));
         model.setDemo(true);
     }
 };

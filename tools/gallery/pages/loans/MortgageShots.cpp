@@ -32,7 +32,7 @@ const QDate kLoansToday(2025, 3, 20);
 
 Changes::MortgageContext loansContext()
 {
-    return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::Clock::atDay(kLoansToday)};
+    return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::calendar::Clock::atDay(kLoansToday)};
 }
 
 Mortgage loansMortgage(const QString& id, const QString& name, const QString& bank, double loan, double monthly)
@@ -97,7 +97,7 @@ AppData loansDocument(int count)
 struct LoansFixture : OfflineModel {
     LoansFixture() : OfflineModel(QStringLiteral("gallery.loans.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kLoansToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kLoansToday));
     }
 };
 

@@ -133,7 +133,7 @@ AppData netWorthTwentyLines()
 struct NetWorthFixture : OfflineModel {
     explicit NetWorthFixture(AppData document) : OfflineModel(QStringLiteral("gallery.networth.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kNetWorthShotToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kNetWorthShotToday));
         store.replaceState(std::move(document));
     }
 };

@@ -75,7 +75,7 @@ AppData rewardsHousehold(bool withRewards)
         const QDate day = kRewardsShotToday.addDays(-back);
         d = RR::redeemMiles(d, QString::fromUtf8(line), source, QString::fromUtf8(programme), model::dayKey(day), amount,
                             {QString::fromUtf8(id), model::dayKey(day) + QStringLiteral("T09:00:00Z")},
-                            model::Clock::atDay(day));
+                            model::calendar::Clock::atDay(day));
     };
     d.creditLines[0].pointsProgram->adjustment = 48'250.5 + 30'000 + 12'000;
     d.creditLines[2].pointsProgram->adjustment = 12'400 + 5'000;
@@ -94,7 +94,7 @@ AppData rewardsHousehold(bool withRewards)
 struct RewardsFixture : OfflineModel {
     explicit RewardsFixture(bool withRewards) : OfflineModel(QStringLiteral("gallery.rewards.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kRewardsShotToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kRewardsShotToday));
         store.replaceState(rewardsHousehold(withRewards));
     }
 };

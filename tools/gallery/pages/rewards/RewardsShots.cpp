@@ -140,7 +140,7 @@ AppData rewardsCards(int count)
 struct RewardsFixture : OfflineModel {
     explicit RewardsFixture(const AppData& document) : OfflineModel(QStringLiteral("gallery.rewards.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kRewardsToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kRewardsToday));
         store.replaceState(document);
     }
 };

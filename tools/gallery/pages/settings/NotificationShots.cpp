@@ -166,7 +166,7 @@ private:
         while ((!m_model->store() || !m_model->store()->state()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (auto* store = m_model->store()) {
-            store->setDayClockForTesting(model::Clock::atDay(kDay));
+            store->setDayClockForTesting(model::calendar::Clock::atDay(kDay));
             store->replaceState(household());
         }
         // Reminders on, a lead day of three, the daily reminder at eight in the evening.

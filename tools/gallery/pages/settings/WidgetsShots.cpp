@@ -56,7 +56,7 @@ public:
         model = std::make_unique<app::AppModel>(client, session);
         if (!withDocument) return;
         auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
-        store->setDayClockForTesting(model::Clock::atDay(kWidgetsDay));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(kWidgetsDay));
         store->replaceState(widgetsDocument());
         model->showDemo(std::move(store));
     }

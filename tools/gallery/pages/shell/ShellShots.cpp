@@ -136,7 +136,7 @@ public:
         context = std::make_unique<program::ModelContext>(*model);
         if (!withDocument) return;
         auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
-        store->setDayClockForTesting(model::Clock::atDay(kToday));
+        store->setDayClockForTesting(model::calendar::Clock::atDay(kToday));
         store->replaceState(document());
         model->showDemo(std::move(store));
     }

@@ -156,7 +156,7 @@ struct Fixture : OfflineModel {
     Fixture() : OfflineModel(QStringLiteral("gallery.spending.session"))
     {
         // The day the household is drawn on, for what depends on today (unbilled charges).
-        store.setDayClockForTesting(model::Clock::atDay(kToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kToday));
         store.replaceState(household());
     }
 };

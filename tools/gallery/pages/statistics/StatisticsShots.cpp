@@ -128,7 +128,7 @@ AppData statsShotHousehold()
 struct StatsShotFixture : OfflineModel {
     StatsShotFixture() : OfflineModel(QStringLiteral("gallery.statistics.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kStatsShotToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kStatsShotToday));
         store.replaceState(statsShotHousehold());
     }
 };

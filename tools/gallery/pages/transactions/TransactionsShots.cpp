@@ -122,7 +122,7 @@ AppData pageHousehold()
 struct PageFixture : OfflineModel {
     PageFixture() : OfflineModel(QStringLiteral("gallery.transactions.session"))
     {
-        store.setDayClockForTesting(model::Clock::atDay(kPageToday));
+        store.setDayClockForTesting(model::calendar::Clock::atDay(kPageToday));
         store.replaceState(pageHousehold());
     }
 };
