@@ -23,7 +23,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
@@ -296,13 +295,9 @@ void BM_AdminGrowthChartFadeFrame(benchmark::State& state)
 {
     double frameMs = 0, drawn = 0, ratio = 0, firstMs = 0;
     for (auto _ : state) {
-        QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("growth-fade")});
-        child.waitForFinished(120'000);
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        const QByteArrayList figures = bench::childFigures("growth-fade", 4, environment);
         if (figures.size() == 4) {
             frameMs = figures[0].toDouble();
             drawn = figures[1].toDouble();

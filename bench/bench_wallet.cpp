@@ -20,7 +20,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -254,10 +253,7 @@ void BM_Spotlight50PictureCardsResident(benchmark::State& state)
 {
     double resident = 0, peak = 0, shown = 0, trimmed = 0;
     for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("spotlight50")});
-        child.waitForFinished(120'000);
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        const QByteArrayList figures = bench::childFigures("spotlight50", 4);
         if (figures.size() == 4) {
             resident = figures[0].toDouble() / 1024;
             peak = figures[1].toDouble() / 1024;

@@ -1,5 +1,8 @@
 #include "ChildMode.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -30,6 +33,16 @@ int runChildMode(int argc, char** argv)
     QStringList args;
     for (int i = 3; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     return it->second(args);
+}
+
+QByteArrayList childFigures(const char* name, qsizetype count, const QProcessEnvironment& environment)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(name)});
+    child.waitForFinished(120'000);
+    const QByteArrayList figures = child.readAllStandardOutput().trimmed().split(' ');
+    return figures.size() == count ? figures : QByteArrayList();
 }
 
 }  // namespace pennrook::bench

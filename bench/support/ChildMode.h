@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QByteArrayList>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QStringList>
 
 namespace pennrook::bench {
@@ -15,5 +17,10 @@ bool registerChildMode(const char* name, ChildMode mode);
 
 // Runs the child mode named in argv when the program was started as a child; -1 when it was not.
 int runChildMode(int argc, char** argv);
+
+// Starts this program again as the child mode `name` (in `environment`), waits for it and gives the
+// figures it printed, split at spaces; fewer than `count` when it printed fewer or failed.
+QByteArrayList childFigures(const char* name, qsizetype count,
+                            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace pennrook::bench
