@@ -68,7 +68,7 @@ const AppData& assetsPageDocument()
             for (int t = 0; t < 5000; ++t) {
                 Transaction tx;
                 tx.id = QStringLiteral("bench-tx-%1-%2").arg(l).arg(t);
-                tx.date = dayKey(kAssetsPageDay.addDays(-(t % 700)));
+                tx.date = calendar::dayKey(kAssetsPageDay.addDays(-(t % 700)));
                 tx.amount = 25'000 + t % 400 * 1'000;
                 tx.description = QStringLiteral("Purchase %1").arg(t);
                 txs.append(tx);
@@ -78,7 +78,7 @@ const AppData& assetsPageDocument()
         }
         QList<AssetCategorySnapshot> history;
         for (int s = 0; s < 20'000; ++s)
-            history.append({dayKey(kAssetsPageDay.addDays(-(s / 8) % 900)), QString::fromLatin1(categories[s % 8]), 1e6 * (s % 50 + 1),
+            history.append({calendar::dayKey(kAssetsPageDay.addDays(-(s / 8) % 900)), QString::fromLatin1(categories[s % 8]), 1e6 * (s % 50 + 1),
                             s % 3 == 0 ? std::optional<qint64>(7) : std::nullopt});
         AppData d = AppData::empty().withAssets(assets).withCreditLines(lines);
         d.assetCategoryHistory = history;

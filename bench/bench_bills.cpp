@@ -60,7 +60,7 @@ BillsHousehold makeHousehold()
         // Ten years of months up to last month; every third bill is paid for this month too.
         for (int back = (i % 3 == 0 ? 0 : 1); back < 120; ++back) {
             const QDate month = kBillsBenchToday.addMonths(-back);
-            const QString period = dayKey(QDate(month.year(), month.month(), int(b.dueDay)));
+            const QString period = calendar::dayKey(QDate(month.year(), month.month(), int(b.dueDay)));
             periods.append(period);
             const QString recordId = QStringLiteral("bill-") + b.id + QLatin1Char('-') + period;
             if (b.paymentCreditLineId) {
@@ -95,9 +95,9 @@ BillsHousehold makeHousehold()
             r.month = k + 1;
             r.id = QStringLiteral("m%1").arg(r.month);
             const QDate month = start.addMonths(k);
-            r.date = dayKey(QDate(month.year(), month.month(), 10));
+            r.date = calendar::dayKey(QDate(month.year(), month.month(), 10));
             r.amount = 7'500'000;
-            r.paid = r.date < dayKey(kBillsBenchToday.addDays(-25));
+            r.paid = r.date < calendar::dayKey(kBillsBenchToday.addDays(-25));
             rows.append(r);
         }
         h.mortgageRows.insert(m.id, rows);
@@ -121,7 +121,7 @@ void BM_BillsPageFigures(benchmark::State& state)
     const loans::LoanRowSources rows = h.sources();
     const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
-    const QString month = dayKey(kBillsBenchToday).left(7);
+    const QString month = calendar::dayKey(kBillsBenchToday).left(7);
     for (auto _ : state) {
         const bills::BillsLoanLists loans = bills::billsLoanLists(&h.data, true, rows, clock);
         const QList<bills::BillsHistoryRecord> records = bills::billsHistoryRecords(h.data, true, rows);
@@ -144,7 +144,7 @@ void BM_BillsPageRedraw(benchmark::State& state)
     const loans::LoanRowSources rows = h.sources();
     const calendar::Clock clock = calendar::Clock::atDay(kBillsBenchToday);
     const auto language = locale::AppLanguage::en;
-    const QString month = dayKey(kBillsBenchToday).left(7);
+    const QString month = calendar::dayKey(kBillsBenchToday).left(7);
     bills::BillsHistoryMemo memo;
     memo.records(h.data, true, rows);
     for (auto _ : state) {

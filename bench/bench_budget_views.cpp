@@ -67,7 +67,7 @@ struct BudgetViewSetup : bench::DemoApp {
     {
         pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
             pennrook::currency::FxRates r = held;
-            r.todayDate = model::dayKey(kBudgetViewToday);
+            r.todayDate = model::calendar::dayKey(kBudgetViewToday);
             r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
             return r;
         });

@@ -177,7 +177,7 @@ struct Wallets {
             for (int i = 0; i < 5'000; ++i) {
                 model::Transaction t;
                 t.id = l.id + QStringLiteral("-%1").arg(i);
-                t.date = model::dayKey(first.addDays(i % 1'000));
+                t.date = model::calendar::dayKey(first.addDays(i % 1'000));
                 t.amount = i % 7 == 0 ? -250'000 : 37'500;
                 t.description = QStringLiteral("Purchase");
                 l.transactions.append(t);

@@ -63,7 +63,7 @@ struct InstallmentsSetup : bench::DemoApp {
     {
         pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
             pennrook::currency::FxRates r = held;
-            r.todayDate = dayKey(kInstallmentsBenchToday);
+            r.todayDate = calendar::dayKey(kInstallmentsBenchToday);
             return r;
         });
         showDemo();

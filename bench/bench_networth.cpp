@@ -56,7 +56,7 @@ void NetWorthPageFigures(benchmark::State& state)
     const bool withLineFigures = state.range(1) != 0;
     const AppData& doc = netWorthBenchDocument();
     const pennrook::currency::FxRates& rates = netWorthBenchRates();
-    const QString current = assets::periodKeyOf(dayKey(kNetWorthBenchToday), period);
+    const QString current = assets::periodKeyOf(calendar::dayKey(kNetWorthBenchToday), period);
     const CreditLineFigures cached =
         CreditLineFigures::build(doc.creditLines, doc.sharedLimitGroups, doc.installments, kNetWorthBenchToday, rates);
     qsizetype points = 0;

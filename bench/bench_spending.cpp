@@ -53,7 +53,7 @@ pennrook::currency::FxRates benchRates()
     r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
     QHash<QString, QHash<QString, double>> history;
     for (QDate d(2020, 1, 1); d <= QDate(2025, 3, 31); d = d.addDays(1))
-        history[QStringLiteral("USD")].insert(dayKey(d), 14'000 + d.dayOfYear() * 5);
+        history[QStringLiteral("USD")].insert(calendar::dayKey(d), 14'000 + d.dayOfYear() * 5);
     r.makeDays(history);
     return r;
 }

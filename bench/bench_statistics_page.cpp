@@ -58,7 +58,7 @@ struct StatsPageSetup : bench::DemoApp {
     {
         pennrook::currency::FxContext::shared().update([](const pennrook::currency::FxRates& held) {
             pennrook::currency::FxRates r = held;
-            r.todayDate = model::dayKey(kStatsPageBenchToday);
+            r.todayDate = model::calendar::dayKey(kStatsPageBenchToday);
             r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
             return r;
         });

@@ -93,7 +93,7 @@ QCoro::Task<bool> AppModel::setFundNAV(QString assetId, double price, QDate date
     if (!(price > 0) || !asset(assetId)) co_return false;
     // The price goes onto the asset as it is when the change runs, so an edit committed meanwhile
     // (its name, a lot) is kept rather than overwritten by a copy taken now.
-    Change change = [assetId, price, day = model::dayKey(date), stamp = m_clock.nowStamp(),
+    Change change = [assetId, price, day = model::calendar::dayKey(date), stamp = m_clock.nowStamp(),
                             valuation = model::assets::valuationSide().valuation](const model::AppData& d) {
         return model::assets::settingFundPrice(d, assetId, price, day, stamp, valuation);
     };

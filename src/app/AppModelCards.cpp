@@ -63,7 +63,7 @@ QCoro::Task<bool> AppModel::adjustBalance(QString lineId, double total, double r
     if (!std::isfinite(total) || !std::isfinite(remaining)) co_return false;
     model::Transaction adjustment;
     adjustment.id = newRecordId();
-    adjustment.date = model::dayKey(m_clock.today());
+    adjustment.date = model::calendar::dayKey(m_clock.today());
     adjustment.createdAt = m_clock.nowStamp();
     adjustment.description = locale::localize(u"cards.balanceAdjustmentDesc");
     Change change = [lineId, total, remaining, adjustment, day = m_clock.today(),
@@ -89,7 +89,7 @@ QCoro::Task<bool> AppModel::transferBetweenCards(QString fromId, QString toId, Q
     model::wallet::TransferRequest request;
     request.fromId = fromId;
     request.toId = toId;
-    request.day = model::dayKey(date);
+    request.day = model::calendar::dayKey(date);
     request.createdAt = m_clock.nowStamp();
     request.outgoingId = newRecordId();
     request.incomingId = newRecordId();

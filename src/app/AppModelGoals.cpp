@@ -33,7 +33,7 @@ QCoro::Task<bool> AppModel::recordGoalMoney(model::goals::GoalMoney money)
 {
     // The goal is read as the commit finds it; the moment is the press of Save.
     const QDateTime now = m_clock.now();
-    const model::goals::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_clock), m_clock.timeZone()};
+    const model::goals::GoalMoment moment{model::calendar::isoStamp(now), model::calendar::dayKey(now, m_clock), m_clock.timeZone()};
     Change change = [money, moment](const model::AppData& d) {
         return model::goals::recordingGoalMoney(d, money, moment, newGoalRecordId);
     };

@@ -17,7 +17,7 @@ QCoro::Task<bool> AppModel::redeemMiles(QString lineId, model::RewardSource sour
     const model::calendar::Clock clock = model::calendar::Clock::fixed(m_clock.now(), m_clock.timeZone());
     const model::rewards::NewRedemptionRecord record{newRecordId(), clock.nowStamp()};
     Change change = [lineId, source, catalogId, amount, record, clock](const model::AppData& d) {
-        return model::rewards::redeemMiles(d, lineId, source, catalogId, model::dayKey(clock.today()), amount,
+        return model::rewards::redeemMiles(d, lineId, source, catalogId, model::calendar::dayKey(clock.today()), amount,
                                                      record, clock);
     };
     co_return co_await applyChange(std::move(change));
@@ -34,7 +34,7 @@ QCoro::Task<bool> AppModel::setLoyaltyBalance(QString catalogId, double amount)
     // The sheets send what they could read; a balance is never negative or unreadable.
     const double kept = std::isfinite(amount) && amount > 0 ? amount : 0.0;
     const model::rewards::NewRedemptionRecord record{newRecordId(), m_clock.nowStamp()};
-    Change change = [catalogId, kept, record, day = model::dayKey(m_clock.today())](const model::AppData& d) {
+    Change change = [catalogId, kept, record, day = model::calendar::dayKey(m_clock.today())](const model::AppData& d) {
         return model::rewards::setLoyaltyBalance(d, catalogId, day, kept, record);
     };
     co_return co_await applyChange(std::move(change));
@@ -53,7 +53,7 @@ QCoro::Task<bool> AppModel::setLoyaltyBalances(QList<std::pair<QString, double>>
     const QString stamp = m_clock.nowStamp();
     for (const auto& [catalogId, amount] : balances)
         writes.append({catalogId, std::isfinite(amount) && amount > 0 ? amount : 0.0, {newRecordId(), stamp}});
-    Change change = [writes, day = model::dayKey(m_clock.today())](const model::AppData& d) {
+    Change change = [writes, day = model::calendar::dayKey(m_clock.today())](const model::AppData& d) {
         model::AppData next = d;
         for (const Write& w : writes) next = model::rewards::setLoyaltyBalance(next, w.catalogId, day, w.kept, w.record);
         return next;

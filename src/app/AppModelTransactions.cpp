@@ -41,7 +41,7 @@ QCoro::Task<bool> AppModel::setReimbursementDestination(model::transactions::Rei
                                                         QString transactionId, QString lineId)
 {
     const model::calendar::Clock clock = frozenClock();
-    const QString day = model::dayKey(clock.today());
+    const QString day = model::calendar::dayKey(clock.today());
     const model::transactions::NewPayback payback{model::rewards::newRedemptionId(), clock.nowStamp(),
                                                       locale::LanguageStore::shared().language()};
     const auto rates = currency::FxContext::shared().snapshot();

@@ -255,7 +255,7 @@ void AutoPriceSettings::rebuild()
     if (const auto fetched = m_prices.lastFetch(); fetched && !demo) {
         const model::calendar::Clock clock = sectionClock();
         const QString when =
-            model::assets::priceUpdatedText(model::isoStamp(*fetched), locale::assetPhrases(), clock.now(), clock.timeZone());
+            model::assets::priceUpdatedText(model::calendar::isoStamp(*fetched), locale::assetPhrases(), clock.now(), clock.timeZone());
         sources->addWidget(new SettingsHint(localize(u"price.refreshed", {{u"time", when}}), ui::DesignTokens::inkTertiary(), m_content));
     }
     sources->addWidget(new SettingsHint(localize(u"price.disclaimer"), ui::DesignTokens::inkTertiary(), m_content));

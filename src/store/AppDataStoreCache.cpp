@@ -179,7 +179,7 @@ QCoro::Task<model::AppData> AppDataStore::recordDailySnapshot(model::AppData doc
 {
     // A partner's revision without a recorded partner: the partner's records cannot be told apart.
     if (!m_partner && m_revisions && m_revisions->partner) co_return document;
-    const QString day = model::dayKey(m_dayClock.today());
+    const QString day = model::calendar::dayKey(m_dayClock.today());
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::calendar::Clock clock = m_dayClock;
     auto record = [document = std::move(document), day, partnerId, clock] {

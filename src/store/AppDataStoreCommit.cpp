@@ -124,7 +124,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         }
         if (!skipSnapshot) {
             platform::PhaseProbe::Scope phase("writer.dailySnapshot");
-            stamped = dailySnapshots->record(stamped, model::dayKey(clock.today()), partnerId);
+            stamped = dailySnapshots->record(stamped, model::calendar::dayKey(clock.today()), partnerId);
         }
         StateDiff diff;
         {

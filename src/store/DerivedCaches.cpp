@@ -148,7 +148,7 @@ model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<mo
                                                           const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
-    const QString month = model::dayKey(today).left(7);
+    const QString month = model::calendar::dayKey(today).left(7);
     if (!document) return model::CreditLineFigures::build({}, {}, {}, today);
     if (m_figures && m_figuresMonth == month) return *m_figures;
     m_figures = model::CreditLineFigures::build(document->creditLines, document->sharedLimitGroups,
@@ -160,7 +160,7 @@ model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<mo
 model::rewards::RewardFigures DerivedCaches::rewardFigures(const model::CreditLine& line, const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
-    const QString day = model::dayKey(today);
+    const QString day = model::calendar::dayKey(today);
     const auto it = m_rewardFigures.constFind(line.id);
     if (it != m_rewardFigures.cend() && it->day == day && it->line == line) return it->figures;
     auto figures = model::rewards::rewardFigures(line, today);
@@ -172,7 +172,7 @@ bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, co
                                const QString& transactionId, const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
-    const QString day = model::dayKey(today);
+    const QString day = model::calendar::dayKey(today);
     if (!m_unbilled || m_unbilled->day != day) {
         Unbilled rebuilt{day, {}};
         if (document) {
@@ -206,7 +206,7 @@ QList<model::loans::MortgageMonthlyRow> DerivedCaches::mortgageRows(const model:
 QList<model::loans::InstallmentMonthlyRow> DerivedCaches::installmentRows(const model::Installment& installment,
                                                                    const model::calendar::Clock& clock)
 {
-    const QString day = model::dayKey(clock.today());
+    const QString day = model::calendar::dayKey(clock.today());
     if (day != m_installmentRowsDay) {
         m_installmentRows.clear();
         m_installmentRowsDay = day;

@@ -113,7 +113,7 @@ void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const 
         due.name = item.name;
         due.amount = item.amount;
         const QDate day = today.addDays(item.daysLeft);
-        due.dueDate = model::dayKey(day.isValid() ? day : today);
+        due.dueDate = model::calendar::dayKey(day.isValid() ? day : today);
         const qsizetype index = draft.snapshot.dues.size();
         if (item.category == model::calendar::UpcomingCategory::bill) {
             due.kind = QStringLiteral("bill");
@@ -224,7 +224,7 @@ std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& do
         model::assets::cardDebt(document, rates) + model::assets::mortgageDebt(document) + model::assets::installmentDebt(document);
     netWorth.value = netWorth.assets - netWorth.liabilities;
 
-    const QString currentMonth = model::dayKey(clock.today()).left(7);
+    const QString currentMonth = model::calendar::dayKey(clock.today()).left(7);
     QSet<QString> seen;
     QStringList months;
     for (const model::NetWorthSnapshot& s : document.netWorthHistory) {

@@ -59,7 +59,7 @@ TEST_F(DerivedFigures, UnbilledChargesFollowTheCutOffAndTheBilledFlag)
     const auto cutoffText = pennrook::model::statementCutoff(card("cc", CreditLineType::creditCard, {}), today);
     ASSERT_TRUE(cutoffText);
     const QDate cutoff = QDate::fromString(*cutoffText, Qt::ISODate);
-    auto day = [&](int offset) { return pennrook::model::dayKey(cutoff.addDays(offset)); };
+    auto day = [&](int offset) { return pennrook::model::calendar::dayKey(cutoff.addDays(offset)); };
 
     Transaction before = charge("before", day(-5));
     Transaction onCutoff = charge("onCutoff", day(0));
@@ -92,7 +92,7 @@ TEST_F(DerivedFigures, UnbilledChargesFollowTheCutOffAndTheBilledFlag)
 
 TEST_F(DerivedFigures, UnbilledMarksFollowEditsOfTheCardsAndLaterDays)
 {
-    const QString yesterday = pennrook::model::dayKey(QDate(2025, 3, 9));
+    const QString yesterday = pennrook::model::calendar::dayKey(QDate(2025, 3, 9));
     CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", yesterday)});
     store->replaceState(AppData::empty().withCreditLines({credit}));
     EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));

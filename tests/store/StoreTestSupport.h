@@ -40,7 +40,7 @@ using testsupport::run;
 inline AppData recordedToday(const AppData& document)
 {
     return pennrook::model::assets::recordingNetWorthSnapshot(document,
-                                                       pennrook::model::dayKey(pennrook::model::calendar::Clock::system().today()));
+                                                       pennrook::model::calendar::dayKey(pennrook::model::calendar::Clock::system().today()));
 }
 
 // What the account's next start reads from its folder: the cache file and the edit journal beside it.

@@ -143,7 +143,7 @@ Form::AssetFormContext AssetFormSheet::context() const
     c.display = currency::MoneyDisplay::current();
     c.quotes = m_prices.quotes();
     c.todayDate = m_store.dayClock().today();
-    c.today = model::dayKey(c.todayDate);
+    c.today = model::calendar::dayKey(c.todayDate);
     const auto& document = m_store.state();
     if (document) c.customCategories = document->customCategories.asset;
     c.asset = m_asset;
@@ -525,7 +525,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
         add->setObjectName(QStringLiteral("assetAddLot"));
         connect(add, &QAbstractButton::clicked, this, [this] {
             model::AssetLot lot;
-            lot.date = model::dayKey(m_store.dayClock().today());
+            lot.date = model::calendar::dayKey(m_store.dayClock().today());
             openLotForm(lot);
         });
         chips->addWidget(add);

@@ -424,7 +424,7 @@ void PlainAssetTransferSheet::save()
     m_saving = true;
     m_issueText.clear();
     refresh();
-    runSave(Edit::editedTransfer(m_transaction, m_asset, *amount, fee, m_note, model::dayKey(m_date->date())));
+    runSave(Edit::editedTransfer(m_transaction, m_asset, *amount, fee, m_note, model::calendar::dayKey(m_date->date())));
 }
 
 QCoro::Task<> PlainAssetTransferSheet::runSave(model::Transaction edited)

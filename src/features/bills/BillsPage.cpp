@@ -214,7 +214,7 @@ BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, cons
     d.loans = model::bills::billsLoanLists(data, showLoans, rows, clock);
     if (data) d.records = std::move(records);
     d.months = model::bills::billsHistoryMonths(d.records, clock);
-    d.currentMonth = model::dayKey(clock.today()).left(7);
+    d.currentMonth = model::calendar::dayKey(clock.today()).left(7);
     d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
     d.monthIndex = std::max<int>(0, int(d.months.indexOf(d.shownMonth)));
     if (d.shownMonth == d.currentMonth)
@@ -703,7 +703,7 @@ QCoro::Task<> BillsPage::toggleBill(model::Bill bill)
     if (m_working.contains(key)) co_return;
     QPointer<BillsPage> self(this);
     m_working.insert(key);
-    m_calendarMonth = model::dayKey(model::bills::billPeriod(bill, m_store.dayClock()).due).left(7);
+    m_calendarMonth = model::calendar::dayKey(model::bills::billPeriod(bill, m_store.dayClock()).due).left(7);
     // The card shows as working only if the payment is still being written when the event loop
     // next comes round; a payment done at once is drawn once, paid.
     refreshSoon();

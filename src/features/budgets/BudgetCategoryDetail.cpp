@@ -451,7 +451,7 @@ void BudgetCategoryDetailSheet::rebuild()
     if (m_summary.budget > 0) column->addWidget(makeSummaryTile());
     if (m_notice) column->addWidget(new OverBudgetNotice(*m_notice, m_content));
     const BD::BudgetTrend trend = BD::makeTrend(all, year, period, m_openedOn, m_summary.budget);
-    m_trend = new BudgetTrendBars(trend, model::dayKey(today).left(7));
+    m_trend = new BudgetTrendBars(trend, model::calendar::dayKey(today).left(7));
     connect(m_trend, &BudgetTrendBars::monthClicked, this, &BudgetCategoryDetailSheet::selectTrendMonth);
     column->addWidget(new ui::Tile(m_trend, T::tile::padding, T::surfaceCard::radius, false, m_content));
     column->addWidget(makeBreakdown());

@@ -152,7 +152,7 @@ QStringList CardInspector::historyMonths() const
 QString CardInspector::selectedHistoryMonth() const
 {
     const QDate today = m_context.store ? m_context.store->dayClock().today() : QDate::currentDate();
-    return cards::selectedHistoryMonth(m_month, historyMonths(), model::dayKey(today).left(7));
+    return cards::selectedHistoryMonth(m_month, historyMonths(), model::calendar::dayKey(today).left(7));
 }
 
 QString CardInspector::periodText() const

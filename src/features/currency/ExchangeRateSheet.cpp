@@ -208,7 +208,7 @@ QCoro::Task<bool> ExchangeRateSheet::storeRate(std::optional<double> rate)
     }
     if (!model || !model->session().canEdit() || !model->document()) co_return false;
     const model::assets::QuoteMap quotes = prices.quotes();
-    const QString now = model::isoStamp(QDateTime::currentDateTimeUtc());
+    const QString now = model::calendar::isoStamp(QDateTime::currentDateTimeUtc());
     const QString today = model::assets::pricingTodayKey();
     app::DocumentChange change = [code, rate, quotes, today, now](const model::AppData& document) {
         return model::currency::applyRate(document, code, rate, quotes, today, now);

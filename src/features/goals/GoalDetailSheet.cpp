@@ -215,7 +215,7 @@ void GoalDetailSheet::refresh()
     const QString sourceLabel = g.sourceName(document->assets, document->creditLines).value_or(localize(u"assets.manual"));
     const model::calendar::Clock& clock = m_store.dayClock();
     const QDate today = clock.today();
-    const QString todayKey = model::dayKey(today);
+    const QString todayKey = model::calendar::dayKey(today);
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
 
     // The figures stay in place and move to the goal's new amount; a goal shown afresh jumps.

@@ -230,7 +230,7 @@ void GoalFormSheet::save()
 {
     if (m_saving) return;
     const QDateTime now = m_store.dayClock().now();
-    const model::goals::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_store.dayClock()),
+    const model::goals::GoalMoment moment{model::calendar::isoStamp(now), model::calendar::dayKey(now, m_store.dayClock()),
                                    m_store.dayClock().timeZone()};
     std::optional<model::Goal> goal = Form::goalRecord(m_draft, m_goal, moment, currency::MoneyDisplay::current(), newGoalFormId);
     if (!goal) return;

@@ -115,7 +115,7 @@ void GoalMoneySheet::save()
     if (!amount) return;
     m_saving = true;
     refresh();
-    runSave(model::goals::GoalMoney{m_goal.id, m_kind, *amount, model::dayKey(m_date->date()), m_note->text()});
+    runSave(model::goals::GoalMoney{m_goal.id, m_kind, *amount, model::calendar::dayKey(m_date->date()), m_note->text()});
 }
 
 QCoro::Task<> GoalMoneySheet::runSave(model::goals::GoalMoney money)

@@ -234,7 +234,7 @@ void InstallmentDetail::rebuild(bool force)
     const auto& document = m_store.state();
     const model::CreditLine* card =
         document ? model::loans::installmentPaymentCard(m_installment, document->creditLines) : nullptr;
-    const BuiltFrom from{m_store.fxRevision(), language.index(), model::dayKey(m_store.dayClock().today()),
+    const BuiltFrom from{m_store.fxRevision(), language.index(), model::calendar::dayKey(m_store.dayClock().today()),
                          model::loans::installmentDetailSubtitle(m_installment, card, language)};
     // A redraw of the page for another plan's change leaves this pane as it is.
     if (!force && m_body && rows == m_rows && m_builtFrom == from) return;

@@ -337,7 +337,7 @@ QWidget* MortgageDetail::buildPeriods()
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const model::MortgageSchedule& schedule = *m_mortgage.schedule;
-    const auto lines = Figures::mortgagePeriodLines(schedule, m_rows, model::dayKey(m_store.dayClock().today()));
+    const auto lines = Figures::mortgagePeriodLines(schedule, m_rows, model::calendar::dayKey(m_store.dayClock().today()));
     const auto active = activePeriodIndex();
     QList<MortgagePeriodList::Line> shown;
     for (qsizetype i = 0; i < lines.size(); ++i) {

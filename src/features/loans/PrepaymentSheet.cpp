@@ -242,7 +242,7 @@ QCoro::Task<bool> PrepaymentSheet::save()
 {
     if (isSaving()) co_return false;
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
-    const QString today = model::dayKey(m_store.dayClock().today());
+    const QString today = model::calendar::dayKey(m_store.dayClock().today());
     const auto prepayment = Forms::prepaymentToSave(m_input, today, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), display);
     if (!prepayment) {
         showError();

@@ -172,7 +172,7 @@ void RateScheduleSheet::refreshNotes()
         m_datesHint->setText(localize(u"loans.paidHistoryLocked"));
     else if (start != m_firstPaymentDate)
         m_datesHint->setText(localize(u"mac.firstInstallmentDue",
-                                      {{u"date", model::loans::formatDayKey(model::dayKey(start), QStringLiteral("yMMMd"), language)}}));
+                                      {{u"date", model::loans::formatDayKey(model::calendar::dayKey(start), QStringLiteral("yMMMd"), language)}}));
     else
         m_datesHint->setText(localize(u"loans.rateEditorIntro"));
 
@@ -188,7 +188,7 @@ void RateScheduleSheet::refreshNotes()
         periods.append(*period);
     }
     const auto shortfall = periods.isEmpty() ? std::nullopt
-                                             : model::loans::mortgageShortfall(m_mortgage, model::dayKey(start), m_bankDueDay,
+                                             : model::loans::mortgageShortfall(m_mortgage, model::calendar::dayKey(start), m_bankDueDay,
                                                                                periods, m_store.dayClock());
     m_terms->setText(shortfall ? model::loans::mortgageShortfallText(*shortfall, language) : QString());
     m_terms->setVisible(shortfall.has_value());
@@ -311,7 +311,7 @@ QCoro::Task<bool> RateScheduleSheet::save()
 {
     if (isSaving()) co_return false;
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
-    const QString startKey = model::dayKey(scheduleStart());
+    const QString startKey = model::calendar::dayKey(scheduleStart());
     // The paid months as the document holds them now, not as they were when the sheet opened.
     model::Mortgage current = m_mortgage;
     if (const auto& doc = m_store.state())

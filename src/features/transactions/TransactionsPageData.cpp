@@ -10,7 +10,7 @@ namespace TP = model::transactions;
 PageData pageData(app::DocumentView& store, const PageState& state)
 {
     PageData d;
-    d.today = model::dayKey(store.dayClock().today());
+    d.today = model::calendar::dayKey(store.dayClock().today());
     const QString todayMonth = d.today.left(7);
     const auto periodType = state.periodType;
 

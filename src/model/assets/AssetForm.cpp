@@ -270,8 +270,8 @@ std::optional<AssetInstrument> pricedInstrument(const AssetDraft& draft)
     if (!isFormulaKind(draft)) return out;
     const auto rate = ratePctReading(draft);
     out.ratePct = rate && *rate > 0 ? std::optional(*rate) : std::nullopt;
-    out.startDate = dayKey(draft.startDate);
-    out.maturityDate = draft.hasMaturity ? std::optional<QString>(dayKey(draft.maturityDate)) : std::nullopt;
+    out.startDate = calendar::dayKey(draft.startDate);
+    out.maturityDate = draft.hasMaturity ? std::optional<QString>(calendar::dayKey(draft.maturityDate)) : std::nullopt;
     out.couponMonths = out.kind == InstrumentKind::bond ? std::optional<qint64>(draft.couponMonths) : std::nullopt;
     return out;
 }
@@ -294,7 +294,7 @@ std::optional<Asset> previewAsset(const AssetDraft& draft, const AssetFormContex
     a.pricing = AssetPricingMode::automatic;
     if (instrument->symbol.startsWith(kManualFundPrefix)) {
         a.manualPrice = valueOf(manualPriceReading(draft, context));
-        a.manualPriceAt = dayKey(draft.manualPriceDate);
+        a.manualPriceAt = calendar::dayKey(draft.manualPriceDate);
     }
     return a;
 }
@@ -458,7 +458,7 @@ std::optional<Asset> savedAsset(const AssetDraft& draft, const AssetFormContext&
         else r.units = unitsReading(draft, context).value_or(0);
         if (priced->symbol.startsWith(kManualFundPrefix)) {
             r.manualPrice = valueOf(manualPriceReading(draft, context));
-            r.manualPriceAt = dayKey(draft.manualPriceDate);
+            r.manualPriceAt = calendar::dayKey(draft.manualPriceDate);
         }
         if (preview) r = applyingValuation(*preview, r, now);
         return r;

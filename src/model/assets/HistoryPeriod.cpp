@@ -26,7 +26,7 @@ QString periodKeyOf(const QString& day, HistoryPeriod period) { return day.left(
 
 QString currentPeriodKey(HistoryPeriod period, const calendar::Clock& clock)
 {
-    return periodKeyOf(dayKey(clock.today()), period);
+    return periodKeyOf(calendar::dayKey(clock.today()), period);
 }
 
 QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const QString& currentKey)

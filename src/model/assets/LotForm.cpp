@@ -186,7 +186,7 @@ AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QStri
 {
     AssetLot lot;
     lot.id = form.lot ? form.lot->id : newId;
-    lot.date = dayKey(draft.date);
+    lot.date = calendar::dayKey(draft.date);
     lot.type = draft.kind;
     lot.units = lotUnitsValue(form, draft.unitsText);
     lot.price = lotPriceValue(form, draft.priceText);

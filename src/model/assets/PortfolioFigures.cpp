@@ -156,7 +156,7 @@ std::optional<QString> portfolioLatestPriceTime(const PortfolioFigures& figures,
     for (const Asset& a : figures.holdings)
         if (a.lastPriceAt && (!latest || *a.lastPriceAt > *latest)) latest = a.lastPriceAt;
     if (latest) return latest;
-    if (fetchedAt) return isoStamp(*fetchedAt);
+    if (fetchedAt) return calendar::isoStamp(*fetchedAt);
     return std::nullopt;
 }
 

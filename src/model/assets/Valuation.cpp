@@ -20,7 +20,7 @@ bool isDayBefore(QStringView a, QStringView b) { return a.compare(b) < 0; }
 
 }  // namespace
 
-QString pricingTodayKey(const calendar::Clock& clock) { return dayKey(clock.today()); }
+QString pricingTodayKey(const calendar::Clock& clock) { return calendar::dayKey(clock.today()); }
 
 qint64 daysBetweenKeys(QStringView from, QStringView to)
 {

@@ -182,7 +182,7 @@ AppData setBillPaid(const Bill& bill, const QString& period, const QString& reco
 
 QString currentBillPeriod(const Bill& bill, const calendar::Clock& clock)
 {
-    return dayKey(currentDueDate(bill, clock));
+    return calendar::dayKey(currentDueDate(bill, clock));
 }
 
 AppData markBillPaidNow(const QString& billId, const AppData& data, const calendar::Clock& clock)

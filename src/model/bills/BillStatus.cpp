@@ -46,7 +46,7 @@ BillPeriod billPeriod(const Bill& bill, const calendar::Clock& clock)
 {
     BillPeriod p;
     p.due = currentDueDate(bill, clock);
-    p.id = dayKey(p.due);
+    p.id = calendar::dayKey(p.due);
     p.paid = holdsBillPeriod(bill.paidPeriods, p.id);
     p.daysLeft = calendar::daysBetween(clock.today(), p.due);
     return p;

@@ -8,7 +8,7 @@ namespace pennrook::model::bills {
 
 bool isPaidFor(const Bill& bill, QDate due)
 {
-    return hasPaidPeriod(bill, dayKey(due));
+    return hasPaidPeriod(bill, calendar::dayKey(due));
 }
 
 int overdueBillCount(const QList<Bill>& bills, const calendar::Clock& clock)

@@ -346,7 +346,7 @@ std::u16string_view billsPeriodText(QStringView text) { return {text.utf16(), si
 
 QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const calendar::Clock& clock)
 {
-    const QString current = dayKey(clock.today()).left(7);
+    const QString current = calendar::dayKey(clock.today()).left(7);
     std::u16string_view earliest = billsPeriodText(current);
     for (const BillsHistoryRecord& r : records) {
         if (r.periodId.size() < 7) continue;

@@ -8,7 +8,7 @@ namespace pennrook::model::bills {
 
 namespace {
 
-QString billsLoanMonthKey(const calendar::Clock& clock) { return dayKey(clock.today()).left(7); }
+QString billsLoanMonthKey(const calendar::Clock& clock) { return calendar::dayKey(clock.today()).left(7); }
 
 template <class Row>
 const Row* firstUnpaidLoanRowOfMonth(const QList<Row>& rows, const QString& monthKey)

@@ -47,7 +47,7 @@ DailyFigures dailyFigures(const BudgetFigures& figures, const BudgetPeriod& peri
 {
     DailyFigures d;
     d.dayCount = period.dayCount();
-    const QString todayKey = model::dayKey(today);
+    const QString todayKey = model::calendar::dayKey(today);
     const bool current = !(todayKey < period.start) && !(todayKey > period.end);
     d.daysLeft = current ? d.dayCount - period.elapsedDays(today) : 0;
     if (const std::optional<double> allowance = dailyAllowance(figures.budget, figures.spent, d.daysLeft); current && allowance) {
@@ -95,7 +95,7 @@ BudgetSummary budgetSummary(const std::optional<AppData>& document, const QStrin
             s.budget = amount->amount;
     s.pace = pace(s.spent, s.budget, period, today);
     s.dayCount = period.dayCount();
-    const QString todayKey = model::dayKey(today);
+    const QString todayKey = model::calendar::dayKey(today);
     s.containsToday = !(todayKey < period.start) && !(todayKey > period.end);
     s.daysLeft = s.containsToday ? s.dayCount - period.elapsedDays(today) : 0;
     return s;

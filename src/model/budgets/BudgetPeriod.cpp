@@ -14,7 +14,7 @@ namespace pennrook::model::budgets {
 
 namespace {
 
-BudgetPeriod make(BudgetCycle cycle, QDate start, QDate end) { return {cycle, dayKey(start), dayKey(end)}; }
+BudgetPeriod make(BudgetCycle cycle, QDate start, QDate end) { return {cycle, calendar::dayKey(start), calendar::dayKey(end)}; }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ int BudgetPeriod::dayCount() const
 
 int BudgetPeriod::elapsedDays(QDate day) const
 {
-    const QString t = dayKey(day);
+    const QString t = calendar::dayKey(day);
     if (t < start) return 0;
     if (end < t) return dayCount();
     const QDate s = parseDayKey(start);
@@ -77,7 +77,7 @@ int BudgetPeriod::elapsedDays(QDate day) const
 
 bool BudgetPeriod::contains(QDate day) const
 {
-    const QString t = dayKey(day);
+    const QString t = calendar::dayKey(day);
     return !(t < start) && !(end < t);
 }
 
@@ -116,7 +116,7 @@ QString BudgetPeriod::label(locale::AppLanguage language) const
 QList<QString> BudgetPeriod::labelsOfYear(int year, locale::AppLanguage language)
 {
     QList<QString> labels;
-    const QString last = dayKey(QDate(year, 12, 31));
+    const QString last = calendar::dayKey(QDate(year, 12, 31));
     for (const BudgetCycle cycle : allBudgetCycles) {
         // A day is named by its month and its day of the month: the 28th is as wide as any day of
         // its month.

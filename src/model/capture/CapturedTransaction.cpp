@@ -99,6 +99,6 @@ std::optional<QString> dayKeyFromParts(int year, int month, int day)
     return QString::asprintf("%04d-%02d-%02d", year, month, day);
 }
 
-QString todayDayKey(const calendar::Clock& clock) { return dayKey(clock.today()); }
+QString todayDayKey(const calendar::Clock& clock) { return calendar::dayKey(clock.today()); }
 
 }  // namespace pennrook::model::capture

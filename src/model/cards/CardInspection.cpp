@@ -165,7 +165,7 @@ DueState dueState(const CreditLine& line, const calendar::Clock& clock)
 {
     DueState s;
     s.dueDate = nextDueDate(line, clock);
-    s.statementKey = dayKey(s.dueDate);
+    s.statementKey = calendar::dayKey(s.dueDate);
     s.paid = line.paidPeriods && line.paidPeriods->contains(s.statementKey);
     s.days = calendar::daysBetween(clock.today(), s.dueDate);
     return s;

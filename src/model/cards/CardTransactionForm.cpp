@@ -594,7 +594,7 @@ std::optional<transactions::CardTransactionDraft> CardTransactionForm::draft(con
     if (!canSave(in, rates)) return std::nullopt;
     const auto a = moneyValue(amount, in, rates);
     const CreditLine selected = selectedLine(in);
-    const QString day = dayKey(date.date());
+    const QString day = calendar::dayKey(date.date());
     const bool charge = kind == transactions::CardTransactionKind::charge;
     // The exact stored amounts hold only on the card they were stored on.
     const bool sameCard = selected.id == line.id;

@@ -23,7 +23,7 @@ QDate nextDueDate(const CreditLine& line, const calendar::Clock& clock)
     return calendar::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
 }
 
-QString statementKey(const CreditLine& line, const calendar::Clock& clock) { return dayKey(nextDueDate(line, clock)); }
+QString statementKey(const CreditLine& line, const calendar::Clock& clock) { return calendar::dayKey(nextDueDate(line, clock)); }
 
 bool isStatementPaid(const CreditLine& line, const calendar::Clock& clock)
 {
@@ -74,7 +74,7 @@ StatementPayment prepareStatementPayment(const CreditLine& card, const std::opti
     p.groupId = card.sharedLimitGroupId;
     p.statementKey = statementKey(card, clock);
     p.payingLineId = payingLineId;
-    const QString day = dayKey(clock.today());
+    const QString day = calendar::dayKey(clock.today());
     const QString createdAt = clock.nowStamp();
 
     Transaction& payment = p.payment;

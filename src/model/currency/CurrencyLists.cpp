@@ -146,7 +146,7 @@ std::optional<QString> currencySwitchBackupName(const QString& code, const QDate
     static const QRegularExpression form(QStringLiteral("^[A-Z]{3}$"));
     const QString upper = code.toUpper();
     if (!form.match(upper).hasMatch() || !pennrook::currency::Currency::lookup(upper)) return std::nullopt;
-    QString stamp = isoStamp(now);
+    QString stamp = calendar::isoStamp(now);
     stamp.replace(u':', u'-');
     return QStringLiteral("before-") + upper + u'-' + stamp + QStringLiteral(".json");
 }
@@ -156,7 +156,7 @@ bool writeCurrencySwitchBackup(const AppData& document, const QString& code, con
     const auto name = currencySwitchBackupName(code, now);
     if (!name || folder.isEmpty()) return false;
     BackupArchive archive;
-    archive.exportedAt = isoStamp(now);
+    archive.exportedAt = calendar::isoStamp(now);
     archive.data = document;
     auto bytes = platform::encodeJson(archive);
     if (!bytes) return false;

@@ -102,7 +102,7 @@ double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, 
                         const calendar::Clock& clock)
 {
     if (!line.statementDay) return groupBalance(line, lines, rates);
-    const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
+    const QString closing = calendar::dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
     // The dates are compared as UTF-16 units, as QString orders them, without a call per
     // transaction into the string library.
     const std::u16string_view until(reinterpret_cast<const char16_t*>(closing.constData()), size_t(closing.size()));

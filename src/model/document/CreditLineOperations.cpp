@@ -88,7 +88,7 @@ std::optional<QString> statementCutoff(const CreditLine& line, QDate today)
     if (line.billedOnStatement.value_or(false) && line.statementDay) {
         for (qint64 k : {0, -1}) {
             const auto closing = statementDateInMonth(*line.statementDay, today, k);
-            if (closing && *closing <= today) return dayKey(*closing);
+            if (closing && *closing <= today) return calendar::dayKey(*closing);
         }
         return std::nullopt;
     }
@@ -96,7 +96,7 @@ std::optional<QString> statementCutoff(const CreditLine& line, QDate today)
     if (days <= 0) return std::nullopt;
     const QDate cutoff = calendar::date(today.year(), today.month(), qint64(today.day()) - days);
     if (!cutoff.isValid()) return std::nullopt;
-    return dayKey(cutoff);
+    return calendar::dayKey(cutoff);
 }
 
 bool isUnbilled(const Transaction& transaction, const CreditLine& line, const std::optional<QString>& cutoff)

@@ -146,7 +146,7 @@ std::optional<QString> Goal::startDay(const QTimeZone& zone) const
 {
     if (createdAt.size() > 10 && createdAt.at(10) == u'T') {
         const QDateTime moment = QDateTime::fromString(createdAt, Qt::ISODate);
-        if (moment.isValid() && moment.timeSpec() != Qt::LocalTime) return dayKey(moment.toTimeZone(zone).date());
+        if (moment.isValid() && moment.timeSpec() != Qt::LocalTime) return calendar::dayKey(moment.toTimeZone(zone).date());
     }
     if (createdAt.size() < 10) return std::nullopt;
     const QString day = createdAt.left(10);

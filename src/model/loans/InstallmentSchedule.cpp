@@ -176,7 +176,7 @@ QList<InstallmentScheduleRow> installmentWeeklyRows(const Installment& installme
             r.id = weekId(month.year, month.month, n);
             r.month = k + 1;
             r.week = n;
-            r.date = dayKey(weekDate.isValid() ? weekDate : month.date);
+            r.date = calendar::dayKey(weekDate.isValid() ? weekDate : month.date);
             r.amount = month.weeks[n - 1];
             const bool isListed = frame->listed.contains(r.id);
             r.paid = isListed || month.implied;
@@ -200,7 +200,7 @@ QList<InstallmentMonthlyRow> installmentMonthlyRows(const Installment& installme
         InstallmentMonthlyRow m;
         m.id = monthRowId(k + 1);
         m.month = k + 1;
-        m.date = dayKey(month.date);
+        m.date = calendar::dayKey(month.date);
         m.weekRowIds.reserve(4);
         bool allPaid = true;
         bool anyImplied = false;

@@ -8,7 +8,7 @@ namespace pennrook::model::loans {
 
 namespace {
 
-QString loanMonthKey(const calendar::Clock& clock) { return dayKey(clock.today()).left(7); }
+QString loanMonthKey(const calendar::Clock& clock) { return calendar::dayKey(clock.today()).left(7); }
 
 calendar::UpcomingItem loanItemOfDay(const QString& id, const QString& name, const QString& category, double amount,
                            const QString& date, const calendar::Clock& clock)
@@ -28,7 +28,7 @@ std::optional<QString> unscheduledDueThisMonth(BillFrequency frequency, qint64 d
     const QDate due = calendar::nextOccurrence(frequency, dueDay, std::nullopt, std::nullopt, clock);
     const QDate today = clock.today();
     if (!due.isValid() || due.year() != today.year() || due.month() != today.month()) return std::nullopt;
-    return dayKey(due);
+    return calendar::dayKey(due);
 }
 
 template <class Row>

@@ -79,7 +79,7 @@ QString scheduleDueDayKey(const MortgageSchedule& schedule, qint64 k)
     const qint64 month = qint64(start->month()) + k;
     const qint64 day = std::min(schedule.bankDueDay, qint64(calendar::daysInMonth(start->year(), month - 1)));
     const QDate due = calendar::date(start->year(), month, day);
-    return due.isValid() ? dayKey(due) : QString();
+    return due.isValid() ? calendar::dayKey(due) : QString();
 }
 
 QString ratePeriodTypeLabel(const MortgageSchedulePeriod& period, locale::AppLanguage language)

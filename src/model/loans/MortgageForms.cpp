@@ -262,7 +262,7 @@ std::optional<MortgagePrepayment> prepaymentToSave(const PrepaymentInput& input,
     const PrepaymentFigures f = prepaymentFigures(input, 0, display);
     const double principal = f.principal.value_or(0);
     const double fees = f.otherFees.value_or(0);
-    const QString date = dayKey(input.date);
+    const QString date = calendar::dayKey(input.date);
     const bool lower = input.effect == MortgagePrepaymentEffect::lowerPayment;
     const bool valid = std::isfinite(principal) && principal > 0 && std::isfinite(f.penaltyRate) && f.penaltyRate >= 0 &&
                        f.penaltyRate <= 100 && fees >= 0 && date <= todayKey && (!lower || (f.revised && *f.revised > 0));

@@ -91,7 +91,7 @@ void sortMortgagePrepayments(QList<MortgagePrepayment>& prepayments)
 
 QString mortgageDueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const calendar::Clock& clock)
 {
-    return dayKey(dueDay(startMonth(startDate, clock), bankDueDay, month, clock));
+    return calendar::dayKey(dueDay(startMonth(startDate, clock), bankDueDay, month, clock));
 }
 
 double mortgageOpeningBalance(const Mortgage& mortgage)
@@ -155,7 +155,7 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
         for (qint64 n = 0; n < months; ++n) {
             ++m;
             const QDate due = dueDay(start, bankDueDay, m, clock);
-            const QString dueText = dayKey(due);
+            const QString dueText = calendar::dayKey(due);
             while (cursor < prepayments.size() && prepayments[cursor].date < dueText) {
                 const MortgagePrepayment& p = prepayments[cursor++];
                 balance -= p.principal;
@@ -196,7 +196,7 @@ MortgageSchedule rebuildMortgageSchedule(const QString& startDate, qint64 bankDu
             QList<QString> weekDates;
             for (int w = 0; w < 4; ++w) {
                 const QDate d = due.addDays(7 * w);
-                weekDates.append(dayKey(d.isValid() ? d : due));
+                weekDates.append(calendar::dayKey(d.isValid() ? d : due));
             }
             out.dates.append(weekDates);
         }
@@ -230,7 +230,7 @@ QList<MortgageMonthlyRow> mortgageMonthlyRows(const Mortgage& mortgage, const ca
                 if (entry.size() >= 2) interest = entry[1];
             }
             ++m;
-            const QString due = dayKey(dueDay(start, s.bankDueDay, m, clock));
+            const QString due = calendar::dayKey(dueDay(start, s.bankDueDay, m, clock));
             while (cursor < prepayments.size() && prepayments[cursor].date < due) balance -= prepayments[cursor++].principal;
             if (principal == 0 && interest == 0) continue;
 
@@ -342,7 +342,7 @@ bool paidMortgageMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods
 std::optional<qint64> mortgageActivePeriodIndex(const QList<MortgageMonthlyRow>& rows, QDate day)
 {
     if (rows.isEmpty()) return std::nullopt;
-    const QString key = dayKey(day).left(7);
+    const QString key = calendar::dayKey(day).left(7);
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
         if (key >= QStringView(rows[i].date).left(7)) return rows[i].periodIndex;
     return rows.first().periodIndex;

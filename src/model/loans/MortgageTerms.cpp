@@ -50,7 +50,7 @@ MortgageFormConcerns mortgageFormConcerns(const Mortgage& mortgage, const calend
     if (mortgage.tenorMonths < 1 || !(tier.monthlyAmount > 0)) return out;
     const qint64 dueDay = initialBankDueDay(mortgage);
     const QDate start = initialFirstPaymentDate(mortgage, clock.today());
-    out.shortfall = mortgageShortfall(mortgage, dayKey(start), dueDay, {tier}, clock);
+    out.shortfall = mortgageShortfall(mortgage, calendar::dayKey(start), dueDay, {tier}, clock);
     return out;
 }
 

@@ -133,7 +133,7 @@ QString rateEffectiveFromKey(const QList<RateDraft>& drafts, qsizetype index, QD
     }
     const QDate month = QDate(firstPaymentDate.year(), firstPaymentDate.month(), 1).addMonths(int(n));
     const int day = int(std::clamp<qint64>(bankDueDay, 1, month.daysInMonth()));
-    return dayKey(QDate(month.year(), month.month(), day));
+    return calendar::dayKey(QDate(month.year(), month.month(), day));
 }
 
 namespace {

@@ -78,7 +78,7 @@ void appendPointsReminders(const CreditLine& line, const calendar::Clock& clock,
 
 void appendStatementReminder(const CreditLine& line, const calendar::Clock& clock, QList<ReminderRequest>& out)
 {
-    const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
+    const QString closing = calendar::dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
     const qint64 days = calendar::daysUntilDayKey(closing, clock);
     if (days < 1) return;
     const auto at = aheadOfNow(fireDate(days - 1, kMorningHour, clock), clock);

@@ -106,11 +106,11 @@ public:
         const qint64 ms = utc.toMSecsSinceEpoch();
         const Stretch* stretch = find(ms);
         if (!stretch) stretch = add(utc);
-        if (!stretch) return dayKey(utc.toTimeZone(m_zone).date());
+        if (!stretch) return calendar::dayKey(utc.toTimeZone(m_zone).date());
         constexpr qint64 kDayMs = 86'400'000;
         const qint64 local = ms + stretch->offsetSeconds * 1000;
         const qint64 days = local >= 0 ? local / kDayMs : -((-local + kDayMs - 1) / kDayMs);
-        return dayKey(QDate::fromJulianDay(QDate(1970, 1, 1).toJulianDay() + days));
+        return calendar::dayKey(QDate::fromJulianDay(QDate(1970, 1, 1).toJulianDay() + days));
     }
 
 private:
@@ -151,14 +151,14 @@ std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, cons
     // Only a full internet date-time names an instant; a stamp without a zone is not trusted.
     const QDateTime instant = QDateTime::fromString(*createdAt, Qt::ISODateWithMs);
     if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime) return std::nullopt;
-    return dayKey(instant, clock);
+    return calendar::dayKey(instant, clock);
 }
 
 void offerDailyReminders(const ReminderContext& context, HabitSlots& slots)
 {
     const calendar::Clock& clock = context.clock;
     const QSet<QString> days = activityDays(context.document, clock);
-    const bool recordedToday = days.contains(dayKey(clock.today()));
+    const bool recordedToday = days.contains(calendar::dayKey(clock.today()));
     const auto wording = [&](qint64 streak, HabitCandidate& c) {
         if (streak >= 2) {
             c.title = locale::localize(u"notifications.streakTitle", {{u"days", QString::number(streak)}});
@@ -299,7 +299,7 @@ qint64 streakLength(qint64 startOffset, const QSet<QString>& days, const calenda
 {
     const QDate today = clock.today();
     for (qint64 i = 0; i < kMaxStreak; ++i)
-        if (!days.contains(dayKey(today.addDays(-(startOffset + i))))) return i;
+        if (!days.contains(calendar::dayKey(today.addDays(-(startOffset + i))))) return i;
     return kMaxStreak;
 }
 

@@ -78,7 +78,7 @@ void appendBudgetEvents(const ReminderContext& context, QList<ReminderEvent>& ou
 void appendLimitEvents(const ReminderContext& context, QList<ReminderEvent>& out)
 {
     const AppData& doc = context.document;
-    const QString monthLabel = dayKey(context.clock.today()).left(7);
+    const QString monthLabel = calendar::dayKey(context.clock.today()).left(7);
     QSet<QString> groupsSeen;
     for (const CreditLine& line : doc.creditLines) {
         if (line.type != CreditLineType::creditCard && line.type != CreditLineType::paylater) continue;
@@ -226,7 +226,7 @@ std::optional<QDateTime> firstSeenDate(platform::UserDefaults& defaults, const Q
         const QDateTime at = QDateTime::fromString(*stored, Qt::ISODateWithMs);
         if (at.isValid()) return at;
     }
-    const QString stamp = isoStamp(clock.now());
+    const QString stamp = calendar::isoStamp(clock.now());
     defaults.setString(key, stamp);
     return QDateTime::fromString(stamp, Qt::ISODate);
 }

@@ -46,7 +46,7 @@ QString upcomingCardCategory(CreditLineType type)
 bool upcomingCurrentPeriodPaid(const CreditLine& line, const calendar::Clock& clock)
 {
     if (!line.paidPeriods) return false;
-    const QString period = dayKey(calendar::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
+    const QString period = calendar::dayKey(calendar::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
     return line.paidPeriods->contains(period);
 }
 
@@ -117,7 +117,7 @@ std::optional<calendar::UpcomingItem> statementClosingItem(const CreditLine& lin
                                                  const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
 {
     if (line.type != CreditLineType::creditCard || !line.statementDay) return std::nullopt;
-    const QString closing = dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
+    const QString closing = calendar::dayKey(calendar::statementDate(*line.statementDay, line.dueDay, clock));
     const qint64 days = calendar::daysUntilDayKey(closing, clock);
     if (days < 0) return std::nullopt;
     return calendar::UpcomingItem{line.id + calendar::UpcomingIdSuffix::statementClosing,
@@ -166,7 +166,7 @@ QList<calendar::UpcomingItem> billDueItems(const QList<Bill>& bills, const calen
 {
     QList<calendar::UpcomingItem> items;
     for (const Bill& bill : bills) {
-        if (bill.paidPeriods && bill.paidPeriods->contains(dayKey(bills::currentDueDate(bill, clock)))) continue;
+        if (bill.paidPeriods && bill.paidPeriods->contains(calendar::dayKey(bills::currentDueDate(bill, clock)))) continue;
         // An unpaid bill whose day in this period has passed counts to its next occurrence.
         items.append({bill.id, bill.name, calendar::UpcomingCategory::bill, bill.amount, bills::billDueLabel(bill, clock),
                       bills::daysUntilNextDue(bill, clock)});

@@ -432,7 +432,7 @@ SpendingEntryDraft SpendingEntryForm::draft(const SpendingFormContext& context) 
     d.category = category;
     d.subcategory = subcategory;
     d.amount = amountBase(context).value_or(0);
-    d.date = dayKey(date);
+    d.date = calendar::dayKey(date);
     d.description = trimmedSpacesAndTabs(description);
     if (expense) d.expenseCardId = expenseCreditLineId;
     d.depositCardId = depositCreditLineId;

@@ -108,7 +108,7 @@ QList<IncomeExpenseTrendPoint> dailyTrendPoints(const QList<QString>& monthKeys,
                                                              : statsReadInteger(QStringView(e.date()).right(2));
         if (day && *day >= 1 && *day <= days) sums[size_t(*day)].add(e);
     }
-    const QString today = dayKey(context.today);
+    const QString today = calendar::dayKey(context.today);
     QList<IncomeExpenseTrendPoint> points;
     points.reserve(days);
     for (int d = 1; d <= days; ++d) {

@@ -35,7 +35,7 @@ TrayFigures::Credit creditTotals(const QList<CreditLine>& lines, const CreditLin
 double spentToday(const QList<spending::SpendingDisplayEntry>& rows, const std::optional<ExcludedCategories>& excluded,
                   QDate today)
 {
-    const QString key = dayKey(today);
+    const QString key = calendar::dayKey(today);
     const QList<QString> none;
     const QList<QString>& skip = excluded ? excluded->expense : none;
     double sum = 0;

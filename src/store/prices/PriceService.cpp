@@ -420,7 +420,7 @@ QCoro::Task<> PriceService::commitValuations(QList<model::assets::PendingUpdate>
                                              QPointer<AppDataStore> store)
 {
     if (updates.isEmpty() || !store) co_return;
-    const QString stamp = model::isoStamp(m_now());
+    const QString stamp = model::calendar::isoStamp(m_now());
     const auto valuations = model::assets::valuationsById(updates);
     AppDataStore::Change change = [valuations, stamp](const model::AppData& document) {
         return model::assets::applyValuations(document, valuations, stamp);

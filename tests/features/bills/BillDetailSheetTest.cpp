@@ -26,7 +26,7 @@ model::Bill detailBill(int paidCount)
     b.amount = 300'000;
     b.dueDay = 15;
     QList<QString> periods;
-    for (int i = 0; i < paidCount; ++i) periods.append(model::dayKey(QDate(2025, 8, 15).addMonths(i)));
+    for (int i = 0; i < paidCount; ++i) periods.append(model::calendar::dayKey(QDate(2025, 8, 15).addMonths(i)));
     if (paidCount > 0) b.paidPeriods = periods;
     return b;
 }

@@ -41,7 +41,7 @@ Bill pageBill(const char* id, qint64 dueDay, const char* category, bool paid = f
     b.category = QString::fromLatin1(category);
     b.amount = 100'000;
     b.dueDay = dueDay;
-    if (paid) b.paidPeriods = QList<QString>{model::dayKey(QDate(2026, 3, int(dueDay)))};
+    if (paid) b.paidPeriods = QList<QString>{model::calendar::dayKey(QDate(2026, 3, int(dueDay)))};
     return b;
 }
 

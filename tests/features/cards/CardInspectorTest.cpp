@@ -39,7 +39,7 @@ namespace cards = pennrook::model::cards;
 
 namespace {
 
-QString daysAgo(int n) { return model::dayKey(QDate::currentDate().addDays(-n)); }
+QString daysAgo(int n) { return model::calendar::dayKey(QDate::currentDate().addDays(-n)); }
 
 Transaction charge(const QString& id, const QString& date, double amount, std::optional<QString> category = std::nullopt,
                    const QString& description = {})
@@ -139,7 +139,7 @@ TEST_F(CardInspectorTest, HistoryOpensOnThisMonthBeforeInstallmentsToCome)
     const QString now = today.toString(QStringLiteral("yyyy-MM"));
     const QString later = today.addMonths(2).toString(QStringLiteral("yyyy-MM"));
     put({line("visa", CreditLineType::creditCard, 10'000'000,
-              {charge("coffee", model::dayKey(today), 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee")),
+              {charge("coffee", model::calendar::dayKey(today), 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee")),
                charge("laptop-3", later + QStringLiteral("-05"), 1'500'000, std::nullopt, QStringLiteral("Laptop 3/3"))})});
     auto inspector = inspect(QStringLiteral("visa"));
     EXPECT_EQ(inspector->historyMonths(), (QStringList{later, now}));
@@ -441,8 +441,8 @@ TEST_F(CardInspectorTest, ATransferDatedInThePastUsesThatDaysRates)
     const auto withHistory = [&](const currency::FxRates& held) {
         currency::FxRates r = held;
         r.today.insert(QStringLiteral("USD"), 16'000);
-        r.todayDate = model::dayKey(QDate::currentDate());
-        r.makeDays({{QStringLiteral("USD"), {{model::dayKey(past.addDays(-1)), 15'000}, {model::dayKey(past.addDays(5)), 15'500}}}});
+        r.todayDate = model::calendar::dayKey(QDate::currentDate());
+        r.makeDays({{QStringLiteral("USD"), {{model::calendar::dayKey(past.addDays(-1)), 15'000}, {model::calendar::dayKey(past.addDays(5)), 15'500}}}});
         return r;
     };
     currency::FxContext::shared().update(withHistory);
@@ -471,8 +471,8 @@ TEST_F(CardInspectorTest, ATransferDatedInThePastUsesThatDaysRates)
 
     const Transaction out = stored(QStringLiteral("usd")).transactions.first();
     const Transaction in = stored(QStringLiteral("usd2")).transactions.first();
-    EXPECT_EQ(out.date, model::dayKey(past));
-    EXPECT_EQ(in.date, model::dayKey(past));
+    EXPECT_EQ(out.date, model::calendar::dayKey(past));
+    EXPECT_EQ(in.date, model::calendar::dayKey(past));
     EXPECT_EQ(out.amount, 1'500'000);
     EXPECT_EQ(in.amount, -1'500'000);
 }
@@ -543,7 +543,7 @@ TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
     fx.update([](const currency::FxRates& held) {
         currency::FxRates r = held;
         r.today.insert(QStringLiteral("USD"), 16'000);
-        r.todayDate = model::dayKey(QDate::currentDate());
+        r.todayDate = model::calendar::dayKey(QDate::currentDate());
         return r;
     });
     // The model's operations read the shared rates; they go back as they were afterwards.
@@ -552,7 +552,7 @@ TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
     currency::FxContext::shared().update([](const currency::FxRates& held) {
         currency::FxRates r = held;
         r.today.insert(QStringLiteral("USD"), 16'000);
-        r.todayDate = model::dayKey(QDate::currentDate());
+        r.todayDate = model::calendar::dayKey(QDate::currentDate());
         return r;
     });
     CreditLine usd = line("usd", CreditLineType::debitCard, 16'000'000);

@@ -142,7 +142,7 @@ TEST_F(CardTransactionFormSheetTest, AForeignChargeShowsTheRateItImplies)
     currency::FxContext::shared().update([](const currency::FxRates& held) {
         currency::FxRates r = held;
         r.today.insert(QStringLiteral("USD"), 16'000);
-        r.todayDate = model::dayKey(QDate::currentDate());
+        r.todayDate = model::calendar::dayKey(QDate::currentDate());
         return r;
     });
     model->setDemo(true);  // no quote request

@@ -155,7 +155,7 @@ TEST_F(Tray, EveryActionsTitleShowsWholeBesideItsShortcut)
 TEST_F(Tray, FiguresOfATableOfDocuments)
 {
     const QDate today(2025, 3, 21);
-    const QString key = dayKey(today);
+    const QString key = calendar::dayKey(today);
     struct Case {
         const char* name;
         AppData document;

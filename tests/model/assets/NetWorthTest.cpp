@@ -147,11 +147,11 @@ TEST(NetWorth, HistoriesStayCompactAndKeepEveryFigure)
     for (int i = 0; i < 3 * 365; ++i, day = day.addDays(1)) {
         QList<Asset> assets{asset("s", "stock", 1'000 + i)};
         if (day.day() < 20) assets.append(asset("g", "gold", 10 * i));  // sold every month from the 20th
-        d = assets::recordingNetWorthSnapshot(d.withAssets(assets), dayKey(day), 9, noRates);
+        d = assets::recordingNetWorthSnapshot(d.withAssets(assets), calendar::dayKey(day), 9, noRates);
         const double value = 1'000 + i + (day.day() < 20 ? 10 * i : 0);
-        expectedMonth[dayKey(day).left(7)] = value;
-        expectedYear[dayKey(day).left(4)] = value;
-        auto& b = expectedBreakdown[dayKey(day).left(7)];
+        expectedMonth[calendar::dayKey(day).left(7)] = value;
+        expectedYear[calendar::dayKey(day).left(4)] = value;
+        auto& b = expectedBreakdown[calendar::dayKey(day).left(7)];
         b = {{QStringLiteral("stock"), 1'000 + i}};
         if (day.day() < 20) b[QStringLiteral("gold")] = 10 * i;
     }

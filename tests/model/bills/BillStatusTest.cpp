@@ -57,7 +57,7 @@ TEST(BillStatus, PeriodFactsOfMonthlyBills)
         const bills::BillPeriod unpaid = bills::billPeriod(b, kMarch10);
         EXPECT_EQ(unpaid.daysLeft, day - 10);
         EXPECT_FALSE(unpaid.paid);
-        EXPECT_EQ(unpaid.id, dayKey(QDate(2026, 3, int(day))));
+        EXPECT_EQ(unpaid.id, calendar::dayKey(QDate(2026, 3, int(day))));
         b.paidPeriods = QList<QString>{QStringLiteral("2026-02-%1").arg(day, 2, 10, QLatin1Char('0'))};
         EXPECT_FALSE(bills::billPeriod(b, kMarch10).paid) << "an earlier period's mark does not count";
         b.paidPeriods->append(unpaid.id);

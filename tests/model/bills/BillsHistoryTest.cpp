@@ -234,7 +234,7 @@ TEST(BillsHistory, CalendarOfThisMonth)
         Bill b = historyBill(id, amount, {});
         b.name = QString::fromLatin1(id);
         b.dueDay = day;
-        if (isPaid) b.paidPeriods = QList<QString>{dayKey(QDate(2026, 3, int(day)))};
+        if (isPaid) b.paidPeriods = QList<QString>{calendar::dayKey(QDate(2026, 3, int(day)))};
         return b;
     };
     Bill yearly = bill("yearly", 11, false);

@@ -25,7 +25,7 @@ Bill listBill(const char* id, qint64 dueDay, double amount, bool paid = false, c
     b.category = QString::fromLatin1(category);
     b.amount = amount;
     b.dueDay = dueDay;
-    if (paid) b.paidPeriods = QList<QString>{dayKey(QDate(2026, 3, int(dueDay)))};
+    if (paid) b.paidPeriods = QList<QString>{calendar::dayKey(QDate(2026, 3, int(dueDay)))};
     return b;
 }
 

@@ -55,7 +55,7 @@ TEST(BudgetPeriods, AroundTheYearEndAndTheLeapDay)
         {QDate(2024, 2, 29), budgets::BudgetCycle::daily, "2024-02-29", "2024-02-29", 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(dayKey(c.day).toStdString());
+        SCOPED_TRACE(calendar::dayKey(c.day).toStdString());
         const budgets::BudgetPeriod p = budgets::BudgetPeriod::containing(c.day, c.cycle);
         EXPECT_EQ(p, period(c.cycle, c.start, c.end));
         EXPECT_EQ(p.dayCount(), c.days);

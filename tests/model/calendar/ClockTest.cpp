@@ -7,7 +7,7 @@
 namespace clockTest {
 
 using pennrook::model::calendar::Clock;
-using pennrook::model::dayKey;
+using pennrook::model::calendar::dayKey;
 
 TEST(DayKey, LocalCalendarDayOfAnInstant)
 {

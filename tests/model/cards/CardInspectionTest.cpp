@@ -265,7 +265,7 @@ TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto s = cards::dueState(c.line, c.clock);
-        EXPECT_EQ(dayKey(s.dueDate), c.due);
+        EXPECT_EQ(calendar::dayKey(s.dueDate), c.due);
         EXPECT_EQ(s.days, c.days);
         EXPECT_EQ(s.paid, c.paid);
         const QString badge = c.paid ? locale::localize(u"cards.paidBadge")

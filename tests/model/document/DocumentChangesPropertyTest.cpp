@@ -45,7 +45,7 @@ public:
     template <class T>
     const T& pick(const QList<T>& list) { return list[below(int(list.size()))]; }
     double amount() { return double(1 + below(2'000)) * 1'000; }
-    QString day() { return dayKey(QDate(2025, 1, 1).addDays(below(70))); }
+    QString day() { return calendar::dayKey(QDate(2025, 1, 1).addDays(below(70))); }
     calendar::Clock clock() { return calendar::Clock::fixed(QDateTime(QDate(2025, 3, 1 + below(28)), QTime(9, 0), QTimeZone::utc()), QTimeZone::utc()); }
 
 private:

@@ -21,7 +21,7 @@ SpendingEntry expenseOn(const QDate& day, const char* id)
     e.id = QString::fromLatin1(id);
     e.category = QStringLiteral("food");
     e.amount = 10;
-    e.date = dayKey(day);
+    e.date = calendar::dayKey(day);
     return e;
 }
 
@@ -90,7 +90,7 @@ TEST(HabitReminders, DailyAndStreakWording)
         ASSERT_GE(requests.size(), 2) << c.what;
         EXPECT_EQ((QStringList{requests[0].title, requests[1].title}), c.titles) << c.what;
         const bool todayHasSlot = !c.entries.isEmpty() && c.hour < 19 &&
-                                  c.entries.first().date != dayKey(kHabitDay);
+                                  c.entries.first().date != calendar::dayKey(kHabitDay);
         EXPECT_EQ(requests[0].id.endsWith(QLatin1String(".0")), todayHasSlot) << c.what;
         EXPECT_EQ(requests[0].route, "addEntry");
     }

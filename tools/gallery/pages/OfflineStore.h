@@ -67,7 +67,7 @@ inline void useRupiahRates(const QDate& today, QHash<QString, double> todays)
     currency::FxContext::shared().update([&](const currency::FxRates& held) {
         currency::FxRates r = held;
         r.main = QStringLiteral("IDR");
-        r.todayDate = model::dayKey(today);
+        r.todayDate = model::calendar::dayKey(today);
         r.today = todays;
         return r;
     });

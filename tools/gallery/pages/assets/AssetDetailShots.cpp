@@ -27,7 +27,7 @@ using model::AssetLotKind;
 
 const QDate kDetailToday(2025, 3, 20);
 
-QString detailDay(int daysBack) { return model::dayKey(kDetailToday.addDays(-daysBack)); }
+QString detailDay(int daysBack) { return model::calendar::dayKey(kDetailToday.addDays(-daysBack)); }
 
 // The quotes and the 30 days of prices the pictures show, answered at once.
 class GalleryPrices : public app::PriceQuotes {

@@ -31,7 +31,7 @@ using model::InstrumentKind;
 
 const QDate kAssetsToday(2025, 3, 20);
 
-QString assetsDay(int daysBack) { return model::dayKey(kAssetsToday.addDays(-daysBack)); }
+QString assetsDay(int daysBack) { return model::calendar::dayKey(kAssetsToday.addDays(-daysBack)); }
 
 Asset handValued(const QString& id, const QString& name, const char* category, double value, int updatedBack,
                  std::optional<QString> notes = std::nullopt)
@@ -133,7 +133,7 @@ AppData household()
     d.symbol = QStringLiteral("deposit:mandiri");
     d.ratePct = 4.75;
     d.startDate = assetsDay(190);
-    d.maturityDate = model::dayKey(kAssetsToday.addDays(175));
+    d.maturityDate = model::calendar::dayKey(kAssetsToday.addDays(175));
     deposit.instrument = d;
     deposit.units = 100'000'000;
     assets.append(deposit);
@@ -316,7 +316,7 @@ public:
     }
     QList<model::assets::PendingUpdate> pendingUpdates(const QList<Asset>& assets) const override
     {
-        return model::assets::pendingUpdates(assets, m_quotes, model::dayKey(kAssetsToday), {});
+        return model::assets::pendingUpdates(assets, m_quotes, model::calendar::dayKey(kAssetsToday), {});
     }
     void setQuoteList(const QList<model::assets::Quote>& list)
     {

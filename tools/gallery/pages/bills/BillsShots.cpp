@@ -35,9 +35,9 @@ Bill galleryBill(const QString& id, const QString& name, const QString& category
     QList<QString> periods;
     for (int back = paidMonthsBack; back >= 1; --back) {
         const QDate month = kBillsToday.addMonths(-back);
-        periods.append(model::dayKey(QDate(month.year(), month.month(), std::min<int>(int(dueDay), month.daysInMonth()))));
+        periods.append(model::calendar::dayKey(QDate(month.year(), month.month(), std::min<int>(int(dueDay), month.daysInMonth()))));
     }
-    if (paidThisMonth) periods.append(model::dayKey(QDate(2026, 3, int(dueDay))));
+    if (paidThisMonth) periods.append(model::calendar::dayKey(QDate(2026, 3, int(dueDay))));
     if (!periods.isEmpty()) b.paidPeriods = periods;
     return b;
 }

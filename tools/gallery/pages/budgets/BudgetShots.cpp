@@ -25,7 +25,7 @@ using model::SpendingType;
 
 const QDate kBudgetShotToday(2025, 3, 20);
 
-QString budgetShotDay(int daysBack) { return model::dayKey(kBudgetShotToday.addDays(-daysBack)); }
+QString budgetShotDay(int daysBack) { return model::calendar::dayKey(kBudgetShotToday.addDays(-daysBack)); }
 
 SpendingEntry budgetShotEntry(const QString& id, int back, const char* description, double amount, const char* category,
                               const char* subcategory = nullptr, SpendingType type = SpendingType::expense)

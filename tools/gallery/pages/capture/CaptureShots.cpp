@@ -129,10 +129,10 @@ CapturedTransaction galleryCapture(int n)
     c.id = QStringLiteral("GALLERY-%1").arg(n, 2, 10, QLatin1Char('0'));
     c.source = s.source;
     const QDateTime at = QDateTime(kCaptureToday, QTime(10, 30), QTimeZone(7 * 3600)).addSecs(-3600LL * (s.hoursAgo + 24 * (n / 10)));
-    c.createdAt = model::isoStamp(at);
+    c.createdAt = model::calendar::isoStamp(at);
     c.description = QString::fromUtf8(s.description);
     if (s.amount > 0) c.amount = s.amount * (1 + 0.1 * (n / 10));
-    c.date = model::dayKey(at.date());
+    c.date = model::calendar::dayKey(at.date());
     if (s.card) c.lineId = QString::fromUtf8(s.card);
     if (s.category) c.category = QString::fromUtf8(s.category);
     c.categoryGuessed = s.guessed;

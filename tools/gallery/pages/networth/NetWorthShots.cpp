@@ -78,7 +78,7 @@ QList<model::NetWorthSnapshot> netWorthHistory(int months, double end)
     QList<model::NetWorthSnapshot> history;
     for (int back = months; back >= 1; --back) {
         const QDate month = kNetWorthShotToday.addMonths(-back);
-        const QString day = model::dayKey(QDate(month.year(), month.month(), month.daysInMonth()));
+        const QString day = model::calendar::dayKey(QDate(month.year(), month.month(), month.daysInMonth()));
         const double trend = end * (1 - 0.022 * back) + (back % 5 == 2 ? -0.04 * end : 0) + (back % 3) * 0.006 * end;
         history.append({day, std::round(trend / 1'000) * 1'000, std::nullopt});
     }

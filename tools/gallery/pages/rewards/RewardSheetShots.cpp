@@ -73,8 +73,8 @@ AppData rewardsHousehold(bool withRewards)
     const auto redeem = [&](const char* id, const char* line, model::RewardSource source, const char* programme, int back,
                             double amount) {
         const QDate day = kRewardsShotToday.addDays(-back);
-        d = RR::redeemMiles(d, QString::fromUtf8(line), source, QString::fromUtf8(programme), model::dayKey(day), amount,
-                            {QString::fromUtf8(id), model::dayKey(day) + QStringLiteral("T09:00:00Z")},
+        d = RR::redeemMiles(d, QString::fromUtf8(line), source, QString::fromUtf8(programme), model::calendar::dayKey(day), amount,
+                            {QString::fromUtf8(id), model::calendar::dayKey(day) + QStringLiteral("T09:00:00Z")},
                             model::calendar::Clock::atDay(day));
     };
     d.creditLines[0].pointsProgram->adjustment = 48'250.5 + 30'000 + 12'000;
@@ -84,9 +84,9 @@ AppData rewardsHousehold(bool withRewards)
     redeem("r2", "travel", model::RewardSource::points, "krisflyer", 2, 5'000);
     redeem("r3", "cash", model::RewardSource::cashback, "marriott_bonvoy", 9, 450'000);
     redeem("r4", "sky", model::RewardSource::points, "garudamiles", 31, 12'000);
-    d = RR::setLoyaltyBalance(d, QStringLiteral("garudamiles"), model::dayKey(kRewardsShotToday.addDays(-40)), 18'400,
+    d = RR::setLoyaltyBalance(d, QStringLiteral("garudamiles"), model::calendar::dayKey(kRewardsShotToday.addDays(-40)), 18'400,
                               {QStringLiteral("b1"), QStringLiteral("2025-02-08T09:00:00Z")});
-    d = RR::setLoyaltyBalance(d, QStringLiteral("hilton_honors"), model::dayKey(kRewardsShotToday.addDays(-40)), 64'000,
+    d = RR::setLoyaltyBalance(d, QStringLiteral("hilton_honors"), model::calendar::dayKey(kRewardsShotToday.addDays(-40)), 64'000,
                               {QStringLiteral("b2"), QStringLiteral("2025-02-08T09:05:00Z")});
     return d;
 }

@@ -50,7 +50,7 @@ model::AppData galleryDocument()
 
     // Everyday amounts (coffee, fuel, groceries), at most two purchases today, and every credit line
     // paid down to a third of its limit a week ago, as a careful person's cards are.
-    const QString today = model::dayKey(kToday);
+    const QString today = model::calendar::dayKey(kToday);
     QList<model::CreditLine> lines = d.creditLines;
     int todays = 0;
     for (model::CreditLine& line : lines) {
@@ -66,7 +66,7 @@ model::AppData galleryDocument()
         if (line.type != model::CreditLineType::debitCard && !line.currency) {
             model::Transaction payment;
             payment.id = QStringLiteral("gallery-payment-") + line.id;
-            payment.date = model::dayKey(kToday.addDays(-7));
+            payment.date = model::calendar::dayKey(kToday.addDays(-7));
             payment.description = QStringLiteral("Payment - thank you");
             payment.amount = -(balance - std::round(line.totalLimit / 3 / 100'000) * 100'000);
             kept.append(payment);
@@ -98,7 +98,7 @@ model::AppData galleryDocument()
         b.dueMonth.reset();
         b.dueDay = bills[i].dueDay;
         b.paidPeriods = QList<QString>();
-        if (bills[i].paid) b.paidPeriods->append(model::dayKey(QDate(kToday.year(), kToday.month(), bills[i].dueDay)));
+        if (bills[i].paid) b.paidPeriods->append(model::calendar::dayKey(QDate(kToday.year(), kToday.month(), bills[i].dueDay)));
         list.append(b);
     }
     d.bills = list;
@@ -114,7 +114,7 @@ model::AppData galleryDocument()
     coffee.id = QStringLiteral("gallery-coffee");
     coffee.category = QStringLiteral("dining");
     coffee.amount = 58'000;
-    coffee.date = model::dayKey(kToday);
+    coffee.date = model::calendar::dayKey(kToday);
     coffee.description = QStringLiteral("Kopi Kenangan Senopati");
     d.spendingEntries.append(coffee);
     return d;

@@ -34,7 +34,7 @@ using model::Transaction;
 // A fixed day, so the pictures come out the same whenever they are drawn.
 const QDate kToday(2025, 3, 20);
 
-QString day(int daysBack) { return model::dayKey(kToday.addDays(-daysBack)); }
+QString day(int daysBack) { return model::calendar::dayKey(kToday.addDays(-daysBack)); }
 
 CreditLine line(const char* id, CreditLineType type, const char* bank, const char* product, double limit,
                 std::optional<QString> currency = std::nullopt, model::CardTheme theme = model::CardTheme::graphite)
@@ -194,7 +194,7 @@ model::spending::SpendingHeatmap heatmap()
     QList<std::pair<QString, double>> amounts;
     for (const auto& row : model::spending::displayEntries(*fixture().store.state()))
         if (row.type == SpendingType::expense) amounts.append({row.date(), row.amount});
-    return model::spending::SpendingHeatmap::build(amounts, kToday.toString(QStringLiteral("yyyy-MM")), model::dayKey(kToday));
+    return model::spending::SpendingHeatmap::build(amounts, kToday.toString(QStringLiteral("yyyy-MM")), model::calendar::dayKey(kToday));
 }
 
 // The entries of a month and of the month before.

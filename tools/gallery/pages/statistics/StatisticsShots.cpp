@@ -26,7 +26,7 @@ using features::statistics::StatisticsPage;
 
 const QDate kStatsShotToday(2025, 5, 27);
 
-QString statsShotDay(int daysBack) { return model::dayKey(kStatsShotToday.addDays(-daysBack)); }
+QString statsShotDay(int daysBack) { return model::calendar::dayKey(kStatsShotToday.addDays(-daysBack)); }
 
 CreditLine statsShotLine(const char* id, CreditLineType type, const char* bank, const char* product)
 {

@@ -26,7 +26,7 @@ namespace TP = model::transactions;
 
 const QDate kPageToday(2025, 3, 20);
 
-QString pageDay(int daysBack) { return model::dayKey(kPageToday.addDays(-daysBack)); }
+QString pageDay(int daysBack) { return model::calendar::dayKey(kPageToday.addDays(-daysBack)); }
 
 CreditLine pageLine(const char* id, CreditLineType type, const char* bank, const char* product,
                     std::optional<QString> currency = std::nullopt)
@@ -174,7 +174,7 @@ void addTransactionsPageShots(Registry& registry)
                    [] { return page(TP::TxPeriodType::month, TP::kChartHeatmap, std::nullopt); })
         .prepare = [](QWidget* w) {
         auto* p = static_cast<features::transactions::TransactionsPage*>(w);
-        p->selectHeatmapDay(pageDay(3), model::dayKey(kPageToday).left(7));
+        p->selectHeatmapDay(pageDay(3), model::calendar::dayKey(kPageToday).left(7));
         p->selectCategory(QStringLiteral("housing_utilities"));
     };
     // Right to left: signed amounts keep their sign before the figure, the income page shows "+".
