@@ -54,9 +54,6 @@ QString Clock::nowStamp() const
     return isoStamp(now());
 }
 
-}  // namespace pennrook::model::calendar
-
-namespace pennrook::model {
 
 QString dayKey(QDate day)
 {
@@ -79,7 +76,7 @@ QString dayKey(QDate day)
     return key;
 }
 
-QString dayKey(const QDateTime& instant, const calendar::Clock& clock)
+QString dayKey(const QDateTime& instant, const Clock& clock)
 {
     return dayKey(clock.dayOf(instant));
 }
@@ -89,4 +86,4 @@ QString isoStamp(const QDateTime& instant)
     return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::calendar

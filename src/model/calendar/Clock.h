@@ -49,17 +49,13 @@ private:
     std::optional<QTimeZone> m_zone;
 };
 
-}  // namespace pennrook::model::calendar
-
-namespace pennrook::model {
-
 // The day key "yyyy-MM-dd" of a calendar day, years padded to four digits (a year below 1000 gives
 // leading zeros). Every part of the system writes days through these two functions.
 QString dayKey(QDate day);
 // The day key of the local calendar day on which `instant` falls.
-QString dayKey(const QDateTime& instant, const calendar::Clock& clock = calendar::Clock::system());
+QString dayKey(const QDateTime& instant, const Clock& clock = Clock::system());
 
 // The ISO 8601 creation stamp of an instant: UTC, whole seconds, ending in "Z".
 QString isoStamp(const QDateTime& instant);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::calendar
