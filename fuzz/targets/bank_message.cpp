@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const double amount : TP::suffixAmounts(text)) PENNROOK_FUZZ_CHECK(std::isfinite(amount) && amount >= 0);
     if (const auto code = model::capture::detectCurrencyCode(text)) PENNROOK_FUZZ_CHECK(!code->isEmpty());
 
-    const auto message = TP::parse(text, fuzz::captureClock());
+    const auto message = TP::parseBankMessage(text, fuzz::captureClock());
     if (message) {
         PENNROOK_FUZZ_CHECK(message->amount && std::isfinite(*message->amount) && *message->amount > 0);
         if (message->date) PENNROOK_FUZZ_CHECK(QDate::fromString(*message->date, QStringLiteral("yyyy-MM-dd")).isValid());

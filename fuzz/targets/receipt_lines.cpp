@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::initialize();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = text.split(u'\n');
-    const RP::ReceiptSummary summary = RP::parse(lines);
+    const RP::ReceiptSummary summary = RP::parseReceipt(lines);
     if (summary.total) PENNROOK_FUZZ_CHECK(std::isfinite(*summary.total) && *summary.total > 0);
     if (summary.date) PENNROOK_FUZZ_CHECK(QDate::fromString(*summary.date, QStringLiteral("yyyy-MM-dd")).isValid());
     for (const model::capture::ReceiptItem& item : summary.items)

@@ -165,7 +165,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
         capture = model::capture::draft(text, model::capture::CaptureSource::screenshot, doc.creditLines,
                                                   doc.customCategories.expense, clock);
     if (!capture)
-        capture = model::importing::makeCapture(model::importing::parse(*lines), text,
+        capture = model::importing::makeCapture(model::importing::parseReceipt(*lines), text,
                                                     doc.customCategories.expense, model::capture::CaptureSource::receipt, clock);
     auto storing = m_captures.storeReceiptImage(*picture, capture->id);
     capture->receiptFile = co_await storing;

@@ -47,7 +47,7 @@ QCoro::Task<std::optional<QString>> applyMainCurrency(app::AreaContext& app, Cur
     if (store->state() && store->state()->mainCurrency == code) co_return std::nullopt;
     if (!app.session().canEdit()) co_return std::nullopt;
     app::DocumentChange change = [code](const model::AppData& data) {
-        return std::optional(model::withMainCurrency(data, code));
+        return std::optional(model::currency::withMainCurrency(data, code));
     };
     co_await app.documentActions().applyChange(std::move(change));
     co_return std::nullopt;
@@ -66,7 +66,7 @@ bool showsExactOffer(const app::AreaContext& app)
 {
     const app::DocumentView* store = app.document();
     if (!store || !store->state()) return false;
-    return model::hasConvertibleRecords(*store->state(), currency::displayCurrencyCode(), store->accountId());
+    return model::currency::hasConvertibleRecords(*store->state(), currency::displayCurrencyCode(), store->accountId());
 }
 
 QCoro::Task<std::optional<QString>> switchToExactCurrency(app::AreaContext& app, CurrencyServices services)
@@ -94,7 +94,7 @@ QCoro::Task<std::optional<QString>> switchToExactCurrency(app::AreaContext& app,
     const std::optional<qint64> accountId = store->accountId();
     if (!alive || !app.session().canEdit() || app.document() != store.data()) co_return std::nullopt;
     app::DocumentChange change = [code, rates, accountId](const model::AppData& data) {
-        return std::optional(model::applyingExactCurrency(data, code, rates, accountId));
+        return std::optional(model::currency::applyingExactCurrency(data, code, rates, accountId));
     };
     co_await app.documentActions().applyChange(std::move(change));
     co_return std::nullopt;

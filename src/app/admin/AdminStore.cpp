@@ -500,7 +500,7 @@ void AdminStore::applyRevenuePages()
     std::optional<AdminRevenue> revenue;
     if (pages.size() == 1) revenue = pages.front();
     else if (pages.size() > 1) revenue = merged(pages);
-    QList<AdminActivityEvent> activity = revenue ? newestFirst(revenue->recentActivity) : QList<AdminActivityEvent>();
+    QList<AdminActivityEvent> activity = revenue ? newestActivityFirst(revenue->recentActivity) : QList<AdminActivityEvent>();
     if (m_revenue == revenue && m_activity == activity && m_revenueByApp == figures) return;
     m_revenue = std::move(revenue);
     m_activity = std::move(activity);

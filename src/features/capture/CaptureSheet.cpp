@@ -438,7 +438,7 @@ QCoro::Task<> CaptureSheet::readImage(QImage image, CaptureSource source)
     }
     bool noTotal = false;
     if (!capture) {
-        capture = model::importing::makeCapture(model::importing::parse(*lines), text, categories,
+        capture = model::importing::makeCapture(model::importing::parseReceipt(*lines), text, categories,
                                                     CaptureSource::receipt, clock);
         capture->source = source;
         noTotal = !capture->amount;

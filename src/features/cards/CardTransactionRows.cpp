@@ -51,7 +51,7 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
     f.title = !description.isEmpty() ? description : !categoryLabel.isEmpty() ? categoryLabel : localize(u"cards.uncategorized");
 
     std::optional<QString> exchangeRate;
-    if (in.document) exchangeRate = model::exchangeRateText(*in.document, tx, line, rates);
+    if (in.document) exchangeRate = model::currency::exchangeRateText(*in.document, tx, line, rates);
     if (!exchangeRate && !asset)
         f.unbilled = in.unbilled ? *in.unbilled : model::isUnbilled(tx, line, model::statementCutoff(line, QDate::currentDate()));
     const QString dayText = in.showDate ? locale::relativeDayLabel(tx.date) : QString();

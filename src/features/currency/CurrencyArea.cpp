@@ -64,7 +64,7 @@ public:
     {
         CurrencyViewContext context = viewContextOf(&app);
         context.store = &store;
-        auto* sheet = new features::CurrencyHoldingsSheet(std::move(context), model::currency::HistoryPeriod::monthly, parent);
+        auto* sheet = new features::CurrencyHoldingsSheet(std::move(context), model::currency::HoldingsHistoryPeriod::monthly, parent);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         app::WindowNavigation* navigation = &app.navigation();
         sheet->setOpenCurrencySettings([navigation, alive = QPointer<QObject>(&app.events())] {

@@ -111,7 +111,7 @@ protected:
 
 }  // namespace
 
-CurrencyHoldingsSheet::CurrencyHoldingsSheet(CurrencyViewContext context, model::currency::HistoryPeriod period,
+CurrencyHoldingsSheet::CurrencyHoldingsSheet(CurrencyViewContext context, model::currency::HoldingsHistoryPeriod period,
                                              QWidget* parent)
     : DetailSheet(localize(QStringLiteral("currency.currencies")), {}, parent, currencyHoldingsSheetMetrics::width, currencyHoldingsSheetMetrics::maxHeight),
       m_context(std::move(context)),
@@ -207,7 +207,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     auto* titles = new QVBoxLayout;
     titles->setSpacing(T::textStack::spacing);
     auto* name = new ui::KitLabel(currency::Currency::nameOrCode(code), currencyHoldingsSheetMetrics::nameSize, FontWeight::semibold, cardInk(1), header);
-    const QString share = model::currency::sharePercentText(total.value, grand);
+    const QString share = model::currency::holdingSharePercentText(total.value, grand);
     const QString subtitle = isMain ? share + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency"))
                                     : share + QStringLiteral(" · ≈ ") + currency::formatMoney(total.value);
     auto* sub = new ui::KitLabel(subtitle, currencyHoldingsSheetMetrics::subtitleSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::subtitleOpacity), header);
@@ -303,7 +303,7 @@ QWidget* CurrencyHoldingsSheet::makeRateChangeRow(const model::currency::RateCha
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
     line->setSpacing(int(currencyHoldingsSheetMetrics::changeSpacing));
-    const QString label = localize(m_period == model::currency::HistoryPeriod::monthly ? QStringLiteral("currency.rateChangeMonth")
+    const QString label = localize(m_period == model::currency::HoldingsHistoryPeriod::monthly ? QStringLiteral("currency.rateChangeMonth")
                                                                                          : QStringLiteral("currency.rateChangeYear"));
     line->addWidget(new ui::KitLabel(label, currencyHoldingsSheetMetrics::changeLabelSize, FontWeight::regular, DesignTokens::inkPrimary(), row), 1);
     using Tone = model::currency::ChangeTone;

@@ -23,7 +23,7 @@ class ExchangeRateSheet;
 class CurrencyHoldingsSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    CurrencyHoldingsSheet(CurrencyViewContext context, model::currency::HistoryPeriod period, QWidget* parent = nullptr);
+    CurrencyHoldingsSheet(CurrencyViewContext context, model::currency::HoldingsHistoryPeriod period, QWidget* parent = nullptr);
 
     // The figures shown now.
     QList<model::assets::CurrencyTotal> totals() const;
@@ -49,7 +49,7 @@ private:
     QWidget* makeRateChangeRow(const model::currency::RateChange& change);
 
     CurrencyViewContext m_context;
-    model::currency::HistoryPeriod m_period;
+    model::currency::HoldingsHistoryPeriod m_period;
     std::optional<QString> m_openCode;
     QWidget* m_content;
     QPointer<CurrencyDetailSheet> m_detail;

@@ -467,7 +467,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
                     ctx.color(DesignTokens::inkSecondary()));
         p.restore();
         const QString amount = currency::formatMoney(g->total);
-        const QString share = counted ? model::currency::sharePercentText(g->total, c.total) : localize(u"spending.notCounted");
+        const QString share = counted ? model::currency::holdingSharePercentText(g->total, c.total) : localize(u"spending.notCounted");
         const QFont af = kitFont(T::typeSize::body, FontWeight::semibold);
         const QFont sf = kitFont(T::typeSize::caption);
         const double aw = std::max({transactionsHistoryListMetrics::amountMin, paint::textWidth(af, amount), paint::textWidth(sf, share)});

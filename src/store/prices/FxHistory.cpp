@@ -198,7 +198,7 @@ QCoro::Task<> FxHistory::refresh(QPointer<AppDataStore> store)
         const QString code = locale::AmountDisplayStore::shared().currencyCode().toUpper();
         if (code != locale::baseCurrencyCode() && store->isSessionCurrent()) {
             AppDataStore::Change change = [code](const model::AppData& document) {
-                return model::withMainCurrency(document, code);
+                return model::currency::withMainCurrency(document, code);
             };
             co_await store->commit(std::move(change));
         }

@@ -166,7 +166,7 @@ TEST_F(CurrencyViews, PickerSectionsSearchAndPicking)
 
 TEST_F(CurrencyViews, HoldingsCardsOpenAndLeadToTheirSheets)
 {
-    features::CurrencyHoldingsSheet sheet(viewContext(), model::currency::HistoryPeriod::monthly);
+    features::CurrencyHoldingsSheet sheet(viewContext(), model::currency::HoldingsHistoryPeriod::monthly);
     const auto totals = sheet.totals();
     ASSERT_EQ(totals.size(), 3);
     EXPECT_EQ(totals[0].currency, QStringLiteral("IDR"));

@@ -118,7 +118,7 @@ TEST(AdminRevenueTotals, EventsNewestFirstKeepTheOrderOfOneDate)
     QList<AdminActivityEvent> events{event("2025-03-01", 1), event("2025-03-02", 2), event("2025-03-01", 3),
                                      event("2025-03-03", 4)};
     QList<double> amounts;
-    for (const auto& e : newestFirst(events)) amounts << e.amount;
+    for (const auto& e : newestActivityFirst(events)) amounts << e.amount;
     EXPECT_EQ(amounts, (QList<double>{4, 2, 1, 3}));
     EXPECT_EQ(events.size(), 4);  // the caller's list is left as it was
     EXPECT_EQ(events.front().amount, 1);

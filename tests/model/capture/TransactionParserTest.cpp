@@ -75,7 +75,7 @@ TEST_P(BankMessages, ReadAsWritten)
     const MessageCase& c = GetParam();
     const QString text = QString::fromUtf8(c.text);
     EXPECT_EQ(TP::isBankMessage(text), c.bankMessage);
-    const auto message = TP::parse(text, parserClock());
+    const auto message = TP::parseBankMessage(text, parserClock());
     ASSERT_EQ(message.has_value(), c.amount.has_value());
     if (!message) return;
     EXPECT_DOUBLE_EQ(message->amount.value_or(-1), *c.amount);
@@ -93,23 +93,23 @@ TEST(BankMessageParser, WordBoundariesAndMultipliers)
 {
     // "blue" names a bank for the quick test but is not the bank "blu" when the message is read.
     EXPECT_TRUE(TP::isBankMessage(QStringLiteral("Paid Rp 20.000 for blue shirt")));
-    EXPECT_EQ(TP::parse(QStringLiteral("Paid Rp 20.000 for blue shirt"), parserClock())->bankName, std::nullopt);
-    EXPECT_EQ(TP::parse(QStringLiteral("transfer bri Rp 10.000"), parserClock())->bankName, QStringLiteral("BRI"));
+    EXPECT_EQ(TP::parseBankMessage(QStringLiteral("Paid Rp 20.000 for blue shirt"), parserClock())->bankName, std::nullopt);
+    EXPECT_EQ(TP::parseBankMessage(QStringLiteral("transfer bri Rp 10.000"), parserClock())->bankName, QStringLiteral("BRI"));
     EXPECT_EQ(TP::suffixAmounts(QStringLiteral("50rb, 1,5jt, 1.500 rb and 2 million")),
               (QList<double>{50'000, 1'500'000, 1'500, 2'000'000}));
     // Only numbers below 100 and no currency: nothing to report.
-    EXPECT_FALSE(TP::parse(QStringLiteral("Kartu BCA 12 dan 45"), parserClock()));
+    EXPECT_FALSE(TP::parseBankMessage(QStringLiteral("Kartu BCA 12 dan 45"), parserClock()));
     // Day/month order is fixed; a month past 12 is no date, and no later date is tried.
-    EXPECT_EQ(TP::parse(QStringLiteral("BCA Rp 10.000 12/31 lalu 05/03/26"), parserClock())->date, std::nullopt);
+    EXPECT_EQ(TP::parseBankMessage(QStringLiteral("BCA Rp 10.000 12/31 lalu 05/03/26"), parserClock())->date, std::nullopt);
     // "kredit" marks income only as a word of its own.
-    EXPECT_FALSE(TP::parse(QStringLiteral("BCA Rp 10.000 kredit"), parserClock())->isIncome);
-    EXPECT_TRUE(TP::parse(QStringLiteral("BCA kredit Rp 10.000"), parserClock())->isIncome);
+    EXPECT_FALSE(TP::parseBankMessage(QStringLiteral("BCA Rp 10.000 kredit"), parserClock())->isIncome);
+    EXPECT_TRUE(TP::parseBankMessage(QStringLiteral("BCA kredit Rp 10.000"), parserClock())->isIncome);
 }
 
 TEST(BankMessageParser, MerchantCandidates)
 {
     const auto both = [](const char* text) {
-        return TP::parse(QString::fromUtf8(text), parserClock())->merchant.value_or(QString());
+        return TP::parseBankMessage(QString::fromUtf8(text), parserClock())->merchant.value_or(QString());
     };
     EXPECT_EQ(both("BCA Rp 10.000 dari ANI ke TOKO BARU"), QStringLiteral("TOKO BARU"));
     EXPECT_EQ(both("BCA masuk Rp 10.000 ke TOKO BARU dari ANI"), QStringLiteral("ANI"));

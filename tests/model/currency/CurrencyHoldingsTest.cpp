@@ -75,10 +75,10 @@ TEST(CurrencyHoldings, TotalsPerCurrency)
     EXPECT_EQ(ordered[2].currency, QStringLiteral("JPY"));
     EXPECT_EQ(ordered[3].currency, QStringLiteral("USD"));
     EXPECT_EQ(grandTotal(ordered), 200);
-    EXPECT_EQ(sharePercentText(100, 200), QStringLiteral("50%"));
-    EXPECT_EQ(sharePercentText(1, 500), QStringLiteral("0.2%"));
-    EXPECT_EQ(sharePercentText(-6, 400), QStringLiteral("-1.5%"));
-    EXPECT_EQ(sharePercentText(5, 0), QStringLiteral("0%"));
+    EXPECT_EQ(holdingSharePercentText(100, 200), QStringLiteral("50%"));
+    EXPECT_EQ(holdingSharePercentText(1, 500), QStringLiteral("0.2%"));
+    EXPECT_EQ(holdingSharePercentText(-6, 400), QStringLiteral("-1.5%"));
+    EXPECT_EQ(holdingSharePercentText(5, 0), QStringLiteral("0%"));
 }
 
 // The count of currencies held, worked out without the main currency's wallet balances, is the
@@ -161,8 +161,8 @@ TEST(CurrencyHoldings, RateLinesAndWhoMaySetARate)
 
 TEST(CurrencyHoldings, RateChangeSincePeriodStart)
 {
-    EXPECT_EQ(periodStartDay(HistoryPeriod::yearly, QStringLiteral("2026-03-15")), QStringLiteral("2026-01-01"));
-    EXPECT_EQ(periodStartDay(HistoryPeriod::monthly, QStringLiteral("2026-03-15")), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(periodStartDay(HoldingsHistoryPeriod::yearly, QStringLiteral("2026-03-15")), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(periodStartDay(HoldingsHistoryPeriod::monthly, QStringLiteral("2026-03-15")), QStringLiteral("2026-03-01"));
 
     struct Case {
         double change;

@@ -12,27 +12,27 @@ using namespace testdocs;
 
 TEST(CurrencySettings, OwnRatesAndMainCurrency)
 {
-    const AppData d = settingCurrencyRate(AppData{}, QStringLiteral("usd"), 15'900);
+    const AppData d = pennrook::model::currency::settingCurrencyRate(AppData{}, QStringLiteral("usd"), 15'900);
     EXPECT_EQ(d.currencyRates, std::optional(QMap<QString, double>{{"USD", 15'900}}));
     for (std::optional<double> bad : {std::optional<double>(), std::optional(0.0), std::optional(-1.0),
                                       std::optional(std::numeric_limits<double>::infinity())})
-        EXPECT_EQ(settingCurrencyRate(d, QStringLiteral("USD"), bad).currencyRates, std::nullopt);
-    EXPECT_EQ(settingCurrencyRate(d, QStringLiteral("EUR"), std::nullopt).currencyRates, d.currencyRates);
+        EXPECT_EQ(pennrook::model::currency::settingCurrencyRate(d, QStringLiteral("USD"), bad).currencyRates, std::nullopt);
+    EXPECT_EQ(pennrook::model::currency::settingCurrencyRate(d, QStringLiteral("EUR"), std::nullopt).currencyRates, d.currencyRates);
     AppData emptyMap;
     emptyMap.currencyRates = QMap<QString, double>{};
-    EXPECT_EQ(settingCurrencyRate(emptyMap, QStringLiteral("EUR"), std::nullopt).currencyRates, std::nullopt);
+    EXPECT_EQ(pennrook::model::currency::settingCurrencyRate(emptyMap, QStringLiteral("EUR"), std::nullopt).currencyRates, std::nullopt);
 
-    EXPECT_EQ(withMainCurrency(AppData{}, QStringLiteral("eur")).mainCurrency, std::optional<QString>("EUR"));
-    EXPECT_EQ(withMainCurrency(d, std::nullopt).mainCurrency, std::nullopt);
-    EXPECT_EQ(withMainCurrency(d, std::nullopt).currencyRates, d.currencyRates);
+    EXPECT_EQ(pennrook::model::currency::withMainCurrency(AppData{}, QStringLiteral("eur")).mainCurrency, std::optional<QString>("EUR"));
+    EXPECT_EQ(pennrook::model::currency::withMainCurrency(d, std::nullopt).mainCurrency, std::nullopt);
+    EXPECT_EQ(pennrook::model::currency::withMainCurrency(d, std::nullopt).currencyRates, d.currencyRates);
 }
 
 TEST(CurrencySettings, ConvertedAmounts)
 {
-    EXPECT_EQ(convertedAmount(25, 10, QStringLiteral("JPY")), 3);
-    EXPECT_EQ(convertedAmount(-25, 10, QStringLiteral("jpy")), -3);
-    EXPECT_EQ(convertedAmount(25, 10, QStringLiteral("HUF")), 3);
-    EXPECT_EQ(convertedAmount(100'000, 15'873, QStringLiteral("USD")), 6.3);
+    EXPECT_EQ(pennrook::model::currency::convertedAmount(25, 10, QStringLiteral("JPY")), 3);
+    EXPECT_EQ(pennrook::model::currency::convertedAmount(-25, 10, QStringLiteral("jpy")), -3);
+    EXPECT_EQ(pennrook::model::currency::convertedAmount(25, 10, QStringLiteral("HUF")), 3);
+    EXPECT_EQ(pennrook::model::currency::convertedAmount(100'000, 15'873, QStringLiteral("USD")), 6.3);
 }
 
 TEST(CurrencySettings, ExactCurrencyConversion)
@@ -61,10 +61,10 @@ TEST(CurrencySettings, ExactCurrencyConversion)
     budget.amount = 160'000;
     d.budgets = {budget};
 
-    EXPECT_EQ(applyingExactCurrency(d, QStringLiteral("IDR"), r, std::nullopt), d);
-    EXPECT_EQ(applyingExactCurrency(d, QStringLiteral("SGD"), r, std::nullopt), d);
+    EXPECT_EQ(pennrook::model::currency::applyingExactCurrency(d, QStringLiteral("IDR"), r, std::nullopt), d);
+    EXPECT_EQ(pennrook::model::currency::applyingExactCurrency(d, QStringLiteral("SGD"), r, std::nullopt), d);
 
-    const AppData c = applyingExactCurrency(d, QStringLiteral("usd"), r, std::nullopt);
+    const AppData c = pennrook::model::currency::applyingExactCurrency(d, QStringLiteral("usd"), r, std::nullopt);
     EXPECT_EQ(c.mainCurrency, std::optional<QString>("USD"));
     EXPECT_EQ(c.creditLines[0].currency, std::optional<QString>("USD"));
     EXPECT_EQ(c.creditLines[0].currencyLimit, std::optional(100.0));  // at the creation day's 15,000
@@ -79,22 +79,22 @@ TEST(CurrencySettings, ExactCurrencyConversion)
     EXPECT_EQ(c.budgets[0].currencyAmount, std::optional(10.0));  // today's rate
 
     // With the account id, that account's records are the user's too.
-    EXPECT_EQ(applyingExactCurrency(d, QStringLiteral("USD"), r, 3).spendingEntries[1].foreignAmount, std::optional(1.0));
+    EXPECT_EQ(pennrook::model::currency::applyingExactCurrency(d, QStringLiteral("USD"), r, 3).spendingEntries[1].foreignAmount, std::optional(1.0));
 }
 
 TEST(CurrencySettings, ConvertibleRecords)
 {
     AppData d;
     d.creditLines = {line("a")};
-    EXPECT_FALSE(hasConvertibleRecords(d, QStringLiteral("idr"), std::nullopt));
-    EXPECT_TRUE(hasConvertibleRecords(d, QStringLiteral("USD"), std::nullopt));
+    EXPECT_FALSE(pennrook::model::currency::hasConvertibleRecords(d, QStringLiteral("idr"), std::nullopt));
+    EXPECT_TRUE(pennrook::model::currency::hasConvertibleRecords(d, QStringLiteral("USD"), std::nullopt));
     d.creditLines[0].sharedLimitGroupId = QStringLiteral("G");
-    EXPECT_FALSE(hasConvertibleRecords(d, QStringLiteral("USD"), std::nullopt));
+    EXPECT_FALSE(pennrook::model::currency::hasConvertibleRecords(d, QStringLiteral("USD"), std::nullopt));
     Budget b;
     b.ownerAccountId = 4;
     d.budgets = {b};
-    EXPECT_FALSE(hasConvertibleRecords(d, QStringLiteral("USD"), std::nullopt));
-    EXPECT_TRUE(hasConvertibleRecords(d, QStringLiteral("USD"), 4));
+    EXPECT_FALSE(pennrook::model::currency::hasConvertibleRecords(d, QStringLiteral("USD"), std::nullopt));
+    EXPECT_TRUE(pennrook::model::currency::hasConvertibleRecords(d, QStringLiteral("USD"), 4));
 }
 
 }  // namespace currencySettingsTest

@@ -41,16 +41,16 @@ TEST(ExchangeRateLabel, RateOfBothLegs)
 {
     const Exchange e = exchange();
     const auto& lines = e.data.creditLines;
-    EXPECT_EQ(exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::optional<QString>("$1 = Rp15,900"));
-    EXPECT_EQ(exchangeRateText(e.data, lines[1].transactions[0], lines[1], e.rates), std::optional<QString>("$1 = Rp15,900"));
-    EXPECT_EQ(exchangeLegAmount(lines[1].transactions[0], lines[1], e.rates), 1'000);
+    EXPECT_EQ(pennrook::model::currency::exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::optional<QString>("$1 = Rp15,900"));
+    EXPECT_EQ(pennrook::model::currency::exchangeRateText(e.data, lines[1].transactions[0], lines[1], e.rates), std::optional<QString>("$1 = Rp15,900"));
+    EXPECT_EQ(pennrook::model::currency::exchangeLegAmount(lines[1].transactions[0], lines[1], e.rates), 1'000);
 
     // Selling dollars for a cheaper currency names one unit of the dearer one too.
     Exchange back = exchange();
     back.data.creditLines[0].transactions.edit(0, [&](auto& t) { t.amount = 16'000'000; });
     back.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.amount = -15'800'000; });
     back.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.currencyAmount = -1'000; });
-    EXPECT_EQ(exchangeRateText(back.data, back.data.creditLines[1].transactions[0], back.data.creditLines[1], back.rates),
+    EXPECT_EQ(pennrook::model::currency::exchangeRateText(back.data, back.data.creditLines[1].transactions[0], back.data.creditLines[1], back.rates),
               std::optional<QString>("$1 = Rp16,000"));
 }
 
@@ -59,15 +59,15 @@ TEST(ExchangeRateLabel, AdminFeeOnTheIncomingLeg)
     Exchange e = exchange();
     e.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.adminFee = 158'000; });  // 1 %
     const auto& lines = e.data.creditLines;
-    EXPECT_EQ(exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::optional<QString>("$1 = Rp16,061"));
+    EXPECT_EQ(pennrook::model::currency::exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::optional<QString>("$1 = Rp16,061"));
     e.data.creditLines[1].transactions.edit(0, [&](auto& t) { t.adminFee = 20'000'000; });
-    EXPECT_EQ(exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::nullopt);
+    EXPECT_EQ(pennrook::model::currency::exchangeRateText(e.data, lines[0].transactions[0], lines[0], e.rates), std::nullopt);
 }
 
 TEST(ExchangeRateLabel, WhatIsNotAnExchange)
 {
     const auto noLabel = [](const Exchange& e) {
-        return !exchangeRateText(e.data, e.data.creditLines[0].transactions[0], e.data.creditLines[0], e.rates);
+        return !pennrook::model::currency::exchangeRateText(e.data, e.data.creditLines[0].transactions[0], e.data.creditLines[0], e.rates);
     };
     Exchange categorised = exchange();
     categorised.data.creditLines[0].transactions.edit(0, [&](auto& t) { t.category = QStringLiteral("fx"); });

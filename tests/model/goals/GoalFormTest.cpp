@@ -93,7 +93,7 @@ TEST(GoalForm, AnUntouchedTargetIsKeptExactlyWhateverTheDisplayCurrency)
     Goal g = typedGoal(0);
     g.targetAmount = 12'345'678.91;
     Form::GoalDraft d = Form::draftFor(g, usd);
-    ASSERT_NE(Form::readAmount(d.targetText, usd), g.targetAmount);  // a round trip would move it
+    ASSERT_NE(Form::readGoalAmount(d.targetText, usd), g.targetAmount);  // a round trip would move it
     d.name = QStringLiteral("  Renamed ");
     const auto saved = Form::goalRecord(d, g, kMoment, usd, countingIds());
     ASSERT_TRUE(saved);
@@ -106,7 +106,7 @@ TEST(GoalForm, AnUntouchedTargetIsKeptExactlyWhateverTheDisplayCurrency)
     // Rupiah are typed whole: a stored target with cents is seeded as a text that does not read
     // back, and still stands while untouched.
     d = Form::draftFor(g, kIdr);
-    ASSERT_FALSE(Form::readAmount(d.targetText, kIdr));
+    ASSERT_FALSE(Form::readGoalAmount(d.targetText, kIdr));
     EXPECT_TRUE(Form::canSaveGoal(d, {}, {}, kIdr));
     EXPECT_EQ(Form::goalRecord(d, g, kMoment, kIdr, countingIds())->targetAmount, g.targetAmount);
     d.targetText = QStringLiteral("1,234,567.5");

@@ -71,7 +71,7 @@ TEST_P(ReceiptPhotos, ReadIntoTotalMerchantDateAndItems)
     const auto lines = platform::ReceiptReader::readLines(photographReceipt(GetParam()));
     if (!lines && lines.error() == platform::RecognitionError::engineMissing) GTEST_SKIP() << "no recognition engine";
     ASSERT_TRUE(lines);
-    const Summary summary = model::importing::parse(*lines);
+    const Summary summary = model::importing::parseReceipt(*lines);
     SCOPED_TRACE(lines->join(u'\n').toStdString());
     EXPECT_EQ(summary.total, 107'670);
     EXPECT_TRUE(summary.totalFromKeyword);

@@ -33,7 +33,7 @@ TEST(ReceiptParser, TotalsByKeywordOrLargestAmount)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RP::ReceiptSummary s = RP::parse(c.lines);
+        const RP::ReceiptSummary s = RP::parseReceipt(c.lines);
         EXPECT_EQ(s.total, c.total);
         EXPECT_EQ(s.totalFromKeyword, c.fromKeyword);
     }
@@ -41,7 +41,7 @@ TEST(ReceiptParser, TotalsByKeywordOrLargestAmount)
 
 TEST(ReceiptParser, ItemsComeBeforeTheTotalLine)
 {
-    const RP::ReceiptSummary s = RP::parse({"  TOKO MAJU JAYA\t", "Jl. Sudirman 12", "Nasi Goreng 2 x 25.000 50.000", "A1 12.000",
+    const RP::ReceiptSummary s = RP::parseReceipt({"  TOKO MAJU JAYA\t", "Jl. Sudirman 12", "Nasi Goreng 2 x 25.000 50.000", "A1 12.000",
                                      "Es Teh Manis 8.000", "Karpet Besar 900.000", "TOTAL", "Rp 58.000", "Kerupuk 5.000"});
     EXPECT_EQ(s.merchant, u"Toko Maju Jaya");
     EXPECT_EQ(s.total, 58'000);
@@ -49,8 +49,8 @@ TEST(ReceiptParser, ItemsComeBeforeTheTotalLine)
     EXPECT_EQ(s.items, items);
 
     // Without a total line, a single item of the total's amount was the total.
-    EXPECT_TRUE(RP::parse({"Kopi 1-2 30.000", "Rp 30.000"}).items.isEmpty());
-    EXPECT_EQ(RP::parse({"Kopi 1-2 30.000", "Total 30.000"}).items, (QList<capture::ReceiptItem>{{"Kopi 1-2", 30'000}}));
+    EXPECT_TRUE(RP::parseReceipt({"Kopi 1-2 30.000", "Rp 30.000"}).items.isEmpty());
+    EXPECT_EQ(RP::parseReceipt({"Kopi 1-2 30.000", "Total 30.000"}).items, (QList<capture::ReceiptItem>{{"Kopi 1-2", 30'000}}));
 }
 
 TEST(ReceiptParser, MerchantFromTheFirstSixLines)
@@ -66,7 +66,7 @@ TEST(ReceiptParser, MerchantFromTheFirstSixLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.join(u'|').toStdString());
-        EXPECT_EQ(RP::parse(c.lines).merchant, c.merchant);
+        EXPECT_EQ(RP::parseReceipt(c.lines).merchant, c.merchant);
     }
 }
 
@@ -89,10 +89,10 @@ TEST(ReceiptParser, DatesAreRealCalendarDays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(RP::parse({QString::fromUtf8(c.line)}).date, c.date);
+        EXPECT_EQ(RP::parseReceipt({QString::fromUtf8(c.line)}).date, c.date);
     }
     // The first line with a real day decides.
-    EXPECT_EQ(RP::parse({"30/02/2024", "Kasir 3", "01/03/2024", "02/03/2024"}).date, u"2024-03-01");
+    EXPECT_EQ(RP::parseReceipt({"30/02/2024", "Kasir 3", "01/03/2024", "02/03/2024"}).date, u"2024-03-01");
 }
 
 TEST(ReceiptParser, CaptureTakesNoCurrencyAndGuessesFromTheDescription)
@@ -100,7 +100,7 @@ TEST(ReceiptParser, CaptureTakesNoCurrencyAndGuessesFromTheDescription)
     const QList<QString> categories{QStringLiteral("foods_groceries"), QStringLiteral("transportation")};
     const calendar::Clock clock = calendar::Clock::atDay(QDate(2026, 3, 5));
     const auto capture = [&](const QStringList& lines) {
-        return RP::makeCapture(RP::parse(lines), lines.join(u'\n'), categories, capture::CaptureSource::receipt, clock);
+        return RP::makeCapture(RP::parseReceipt(lines), lines.join(u'\n'), categories, capture::CaptureSource::receipt, clock);
     };
 
     // A rupiah receipt naming another currency stays in the base currency.

@@ -88,11 +88,11 @@ TEST(StatementDates, StatementDateFromKeywordLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SP::statementDate(c.lines), c.date);
+        EXPECT_EQ(SP::readStatementDate(c.lines), c.date);
     }
     QStringList late(60, QStringLiteral("filler"));
     late << QStringLiteral("Statement Date 15/01/2024");
-    EXPECT_FALSE(SP::statementDate(late).has_value());
+    EXPECT_FALSE(SP::readStatementDate(late).has_value());
 }
 
 TEST(StatementDates, YearFromDateKeywordDatedLineOrToday)

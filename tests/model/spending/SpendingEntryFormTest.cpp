@@ -30,7 +30,7 @@ protected:
         c.document = document;
         c.rates = std::move(rates);
         c.display = MoneyDisplay{QStringLiteral("IDR"), 1.0, false, false};
-        c.usesMultipleCurrencies = spending::usesMultipleCurrencies(c.document, c.displayCode());
+        c.usesMultipleCurrencies = spending::entryUsesMultipleCurrencies(c.document, c.displayCode());
         return c;
     }
 

@@ -166,15 +166,15 @@ void addCurrencyShots(Registry& registry)
                    [] { return new features::CurrencyPicker(QStringLiteral("SGD"), fixture().context(), false); })
         .prepare = [](QWidget* w) { static_cast<features::CurrencyPicker*>(w)->setSearch(QStringLiteral("dollar")); };
     registry.addScreen(QStringLiteral("currency"), QStringLiteral("holdings"), QStringLiteral("default"), QSize(), [] {
-        return new features::CurrencyHoldingsSheet(fixture().context(), model::currency::HistoryPeriod::monthly);
+        return new features::CurrencyHoldingsSheet(fixture().context(), model::currency::HoldingsHistoryPeriod::monthly);
     });
     registry
         .addScreen(QStringLiteral("currency"), QStringLiteral("holdings"), QStringLiteral("dollar-open"), QSize(),
-                   [] { return new features::CurrencyHoldingsSheet(fixture().context(), model::currency::HistoryPeriod::yearly); })
+                   [] { return new features::CurrencyHoldingsSheet(fixture().context(), model::currency::HoldingsHistoryPeriod::yearly); })
         .prepare = [](QWidget* w) { static_cast<features::CurrencyHoldingsSheet*>(w)->toggleCard(QStringLiteral("USD")); };
     registry
         .addScreen(QStringLiteral("currency"), QStringLiteral("holdings"), QStringLiteral("main-open"), QSize(),
-                   [] { return new features::CurrencyHoldingsSheet(fixture().context(), model::currency::HistoryPeriod::monthly); })
+                   [] { return new features::CurrencyHoldingsSheet(fixture().context(), model::currency::HoldingsHistoryPeriod::monthly); })
         .prepare = [](QWidget* w) { static_cast<features::CurrencyHoldingsSheet*>(w)->toggleCard(QStringLiteral("IDR")); };
     registry.addScreen(QStringLiteral("currency"), QStringLiteral("detail"), QStringLiteral("dollar"), QSize(), [] {
         return new features::CurrencyDetailSheet(fixture().context(), QStringLiteral("USD"));
