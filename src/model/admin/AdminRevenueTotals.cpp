@@ -93,7 +93,7 @@ void sortStable(QList<T>& list, Less less)
 }
 }  // namespace
 
-QList<AdminActivityEvent> newestFirst(QList<AdminActivityEvent> events)
+QList<AdminActivityEvent> newestActivityFirst(QList<AdminActivityEvent> events)
 {
     const auto later = [](const AdminActivityEvent& a, const AdminActivityEvent& b) { return a.date > b.date; };
     if (std::is_sorted(events.cbegin(), events.cend(), later)) return events;
@@ -184,7 +184,7 @@ AdminRevenue merged(const QList<AdminRevenue>& reports)
         m.churn.ratePercent = qint64(std::round(double(churned) / double(decisions) * 100.0));
     if (everySummary) m.revenueSummary = summary;
 
-    m.recentActivity = newestFirst(std::move(m.recentActivity));
+    m.recentActivity = newestActivityFirst(std::move(m.recentActivity));
     sortStable(pending, [](const AdminRevenue::Pending& a, const AdminRevenue::Pending& b) {
         return a.receivedAt > b.receivedAt;
     });

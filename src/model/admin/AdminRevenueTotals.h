@@ -24,7 +24,7 @@ AdminRevenue tagged(AdminRevenue report, const QString& appID, const QString& ap
 
 // The events newest first by their date text (compared as text), events of one date in the order
 // given. A list already in that order comes back as it is.
-QList<AdminActivityEvent> newestFirst(QList<AdminActivityEvent> events);
+QList<AdminActivityEvent> newestActivityFirst(QList<AdminActivityEvent> events);
 
 // The reports of several apps (in app order) as one report of the same shape: counts and amounts
 // summed, optional figures kept only where every report has them (except where an absent one counts

@@ -200,9 +200,9 @@ bool isBankMessage(const QString& text)
     return !locale::currencyAmounts(text).isEmpty() || !suffixAmounts(text).isEmpty();
 }
 
-std::optional<BankMessage> parse(const QString& text) { return parse(text, calendar::Clock::system()); }
+std::optional<BankMessage> parseBankMessage(const QString& text) { return parseBankMessage(text, calendar::Clock::system()); }
 
-std::optional<BankMessage> parse(const QString& text, const calendar::Clock& clock)
+std::optional<BankMessage> parseBankMessage(const QString& text, const calendar::Clock& clock)
 {
     const BankMessagePatterns& p = bankMessagePatterns();
     BankMessage message;
@@ -282,7 +282,7 @@ std::optional<CapturedTransaction> draft(const QString& text, CaptureSource sour
 std::optional<CapturedTransaction> draft(const QString& text, CaptureSource source, const QList<CreditLine>& lines,
                                          const QList<QString>& categories, const calendar::Clock& clock)
 {
-    const auto message = parse(text, clock);
+    const auto message = parseBankMessage(text, clock);
     if (!message) return std::nullopt;
     const QString lowered = text.toLower();
     const bool preferDebit = lowered.contains(u"debit") || lowered.contains(u"debet") || lowered.contains(u"rekening")

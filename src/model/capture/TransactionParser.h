@@ -38,8 +38,8 @@ bool isBankMessage(const QString& text);
 
 // The transaction a message reports; nothing without a positive amount. A date without a year is
 // in the current year on `clock`.
-std::optional<BankMessage> parse(const QString& text, const calendar::Clock& clock);
-std::optional<BankMessage> parse(const QString& text);
+std::optional<BankMessage> parseBankMessage(const QString& text, const calendar::Clock& clock);
+std::optional<BankMessage> parseBankMessage(const QString& text);
 
 // Amounts written with a multiplier word, in text order: "50rb" 50,000, "1,5jt" 1,500,000,
 // "1.500 rb" 1,500 (the point is a decimal point before a multiplier).

@@ -64,7 +64,7 @@ double grandTotal(const QList<assets::CurrencyTotal>& totals)
     return sum;
 }
 
-QString sharePercentText(double part, double total) { return assets::sharePercentText(part, total); }
+QString holdingSharePercentText(double part, double total) { return assets::sharePercentText(part, total); }
 
 QStringList cardColorHexes(const QStringList& codes, const QString& mainCode, const QStringList& available)
 {
@@ -132,10 +132,10 @@ bool canChangeRate(const std::optional<AppData>& document, const QString& code, 
     });
 }
 
-QString periodStartDay(HistoryPeriod period, const QString& today)
+QString periodStartDay(HoldingsHistoryPeriod period, const QString& today)
 {
     const QString month = today.left(7);
-    return period == HistoryPeriod::yearly ? month.left(4) + QStringLiteral("-01-01") : month + QStringLiteral("-01");
+    return period == HoldingsHistoryPeriod::yearly ? month.left(4) + QStringLiteral("-01-01") : month + QStringLiteral("-01");
 }
 
 RateChange rateChangePill(double change, const QString& moneyText)

@@ -20,7 +20,7 @@ struct FxRates;
 // document and one copy of the shared rates each time a view draws.
 namespace pennrook::model::currency {
 
-enum class HistoryPeriod { monthly, yearly };
+enum class HoldingsHistoryPeriod { monthly, yearly };
 
 // The document's debit lines (cash wallets included), in document order.
 QList<CreditLine> debitLines(const std::optional<AppData>& document);
@@ -37,7 +37,7 @@ qsizetype heldCurrencyCount(const std::optional<AppData>& document, const pennro
 // The sum of the totals' values, a value not above zero counting as 0.
 double grandTotal(const QList<assets::CurrencyTotal>& totals);
 // "0%" for a total that is not positive; "12%" from 1% on; "0.4%" below it.
-QString sharePercentText(double part, double total);
+QString holdingSharePercentText(double part, double total);
 
 // One "#RRGGBB" per code: the main currency's own green; the others the palette colour of their
 // place among the offered currencies (without the main one), then among the held ones.
@@ -66,7 +66,7 @@ bool canChangeRate(const std::optional<AppData>& document, const QString& code, 
 
 // The first day of the current month or year for a day key ("2026-03-15" → "2026-03-01" or
 // "2026-01-01").
-QString periodStartDay(HistoryPeriod period, const QString& today);
+QString periodStartDay(HoldingsHistoryPeriod period, const QString& today);
 
 // How a rate change is shown.
 enum class ChangeTone { positive, negative, flat };

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::currency {
 
 namespace {
 
@@ -103,4 +103,4 @@ AppData applyingExactCurrency(const AppData& data, const QString& code, const pe
     return withMainCurrency(data.withCreditLines(lines).withSpendingEntries(entries).withBudgets(budgets), c);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::currency

@@ -10,7 +10,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::currency {
 
 // The document's currency settings: the user's own exchange rates and the main display currency,
 // and the exact-currency conversion that makes the user's own records carry amounts in the main
@@ -35,4 +35,4 @@ AppData applyingExactCurrency(const AppData& data, const QString& code, const pe
 // a ÷ r in a currency's decimals (none for zero-decimal currencies, else cents).
 double convertedAmount(double amount, double rate, const QString& code);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::currency

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace pennrook::model {
+namespace pennrook::model::currency {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::optional<QString> exchangeRateText(const AppData& data, const Transaction& 
     return pennrook::currency::currencySymbol(from) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(to) + rateNumber(inverse, true);
 }
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::currency

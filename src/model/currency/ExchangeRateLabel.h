@@ -11,7 +11,7 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
-namespace pennrook::model {
+namespace pennrook::model::currency {
 
 // The rate the user actually got in a currency exchange between two wallet lines of different
 // currencies, shown next to either leg ("$1 = Rp15,900"). The two legs are transactions entered
@@ -27,4 +27,4 @@ double exchangeLegAmount(const Transaction& transaction, const CreditLine& line,
 std::optional<QString> exchangeRateText(const AppData& data, const Transaction& transaction, const CreditLine& line,
                                         const pennrook::currency::FxRates& rates);
 
-}  // namespace pennrook::model
+}  // namespace pennrook::model::currency

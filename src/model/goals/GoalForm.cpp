@@ -51,7 +51,7 @@ bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIss
 
 }  // namespace
 
-std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money)
+std::optional<double> readGoalAmount(const QString& text, const pennrook::currency::MoneyDisplay& money)
 {
     const auto value = pennrook::currency::readMoneyInput(text, money, amountRule(money));
     return value ? std::optional(*value) : std::nullopt;

@@ -45,7 +45,7 @@ struct GoalDraft {
 // with ","; empty for an amount that is not finite.
 QString amountText(double base, const pennrook::currency::MoneyDisplay& money);
 // A typed amount read into the base currency, never below zero; none when it does not read.
-std::optional<double> readAmount(const QString& text, const pennrook::currency::MoneyDisplay& money);
+std::optional<double> readGoalAmount(const QString& text, const pennrook::currency::MoneyDisplay& money);
 // Why the target (above zero) and the typed current amount (optional) cannot be saved, for the
 // line under each; none while they read, are untouched or are still empty.
 std::optional<QString> targetIssue(const GoalDraft& draft, const pennrook::currency::MoneyDisplay& money);

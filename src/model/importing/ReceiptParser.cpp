@@ -148,7 +148,7 @@ QString receiptTrimmed(const QString& text, bool (*trims)(QChar))
 
 }  // namespace
 
-ReceiptSummary parse(const QStringList& rawLines)
+ReceiptSummary parseReceipt(const QStringList& rawLines)
 {
     const ReceiptPatterns& p = receiptPatterns();
     QStringList lines;

@@ -27,7 +27,7 @@ struct ReceiptSummary {
 };
 
 // The recognised lines in reading order.
-ReceiptSummary parse(const QStringList& lines);
+ReceiptSummary parseReceipt(const QStringList& lines);
 
 // A capture of what a receipt or payment screen showed, for review: its total as the amount
 // (absent when none was found), the merchant as description, the receipt's day (else today on

@@ -183,7 +183,7 @@ QStringList datesWithYear(const QString& text)
     return dates;
 }
 
-std::optional<QString> statementDate(const QStringList& lines)
+std::optional<QString> readStatementDate(const QStringList& lines)
 {
     static const QRegularExpression keyword = statementPattern(
         "(?i)tanggal\\s*(?:cetak|tagihan|penagihan|laporan)|statement\\s*(?:date|period)|billing\\s*(?:date|period)|"
@@ -217,7 +217,7 @@ std::optional<QString> statementDate(const QStringList& lines)
 
 int inferYear(const QStringList& lines)
 {
-    if (const auto date = statementDate(lines)) return date->left(4).toInt();
+    if (const auto date = readStatementDate(lines)) return date->left(4).toInt();
     static const QRegularExpression keyword = statementPattern(
         "(?i)tanggal\\s*(?:cetak|tagihan|penagihan|laporan)|statement\\s*(?:date|period)|billing\\s*(?:date|period)|"
         "periode|period\\s*(?:ending|end)|closing\\s*date|as\\s*of");

@@ -42,7 +42,7 @@ QStringList datesWithYear(const QString& text);
 
 // The statement's own date (its closing date, or the end of its period) from the keyword lines
 // near its top.
-std::optional<QString> statementDate(const QStringList& lines);
+std::optional<QString> readStatementDate(const QStringList& lines);
 
 // The statement's year: of its date, else of a keyword line, else of the first dated line, else
 // this year.

@@ -164,7 +164,7 @@ std::optional<ParsedStatementRow> parseRow(const QString& text, int year, std::o
 QList<ParsedStatementRow> parseRows(const QStringList& lines, int year)
 {
     std::optional<int> statementMonth;
-    if (const auto date = statementDate(lines)) statementMonth = date->mid(5, 2).toInt();
+    if (const auto date = readStatementDate(lines)) statementMonth = date->mid(5, 2).toInt();
 
     std::optional<QString> card;
     QStringList pending;

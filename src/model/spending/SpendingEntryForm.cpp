@@ -49,7 +49,7 @@ std::optional<double> SpendingFormContext::rate(const QString& code) const
     return r;
 }
 
-bool usesMultipleCurrencies(const std::optional<AppData>& document, const QString& displayCode)
+bool entryUsesMultipleCurrencies(const std::optional<AppData>& document, const QString& displayCode)
 {
     const QString display = displayCode.toUpper();
     if (display != locale::baseCurrencyCode()) return true;

@@ -31,7 +31,7 @@ struct SpendingFormContext {
 
 // Whether more than one currency is in play: a display currency other than IDR, a card kept in a
 // currency of its own, or an own rate of another currency than the display one.
-bool usesMultipleCurrencies(const std::optional<AppData>& document, const QString& displayCode);
+bool entryUsesMultipleCurrencies(const std::optional<AppData>& document, const QString& displayCode);
 
 // The state of the manual entry form and its rules: defaults of a new or an edited entry, the
 // reactions that keep it consistent, the currencies its amounts are typed in and their base
