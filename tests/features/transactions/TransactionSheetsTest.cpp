@@ -3,7 +3,6 @@
 
 #include "features/FeatureDocuments.h"
 #include "features/transactions/TxOwnerAvatar.h"
-#include "ui/page/TxNumberRow.h"
 #include "ui/page/TxCategoryChips.h"
 #include "features/FeaturesTestSupport.h"
 
@@ -167,7 +166,7 @@ TEST_F(Sheets, EditOpensTheRecordsFormOrSaysItIsGone)
     ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
 }
 
-TEST(FormParts, ChipsNumbersAndBadges)
+TEST(FormParts, ChipsAndBadges)
 {
     using features::transactions::TxCategoryChips;
     const QStringList six = {"a", "b", "c", "d", "e", "f"};
@@ -176,12 +175,6 @@ TEST(FormParts, ChipsNumbersAndBadges)
     EXPECT_EQ(TxCategoryChips::visibleCategories(nine, std::nullopt, false), six);
     EXPECT_EQ(TxCategoryChips::visibleCategories(nine, QStringLiteral("i"), false), six + QStringList{"i"});
     EXPECT_EQ(TxCategoryChips::visibleCategories(nine, QStringLiteral("i"), true), nine);
-
-    using features::transactions::filterNumberText;
-    EXPECT_EQ(filterNumberText(QStringLiteral("12,5")), QStringLiteral("12.5"));
-    EXPECT_EQ(filterNumberText(QStringLiteral("1.2.3")), QStringLiteral("1.23"));
-    EXPECT_EQ(filterNumberText(QStringLiteral("abc7")), QStringLiteral("7"));
-    EXPECT_EQ(filterNumberText(QStringLiteral("1234567890123")), QStringLiteral("123456789012"));
 
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
     using features::transactions::TxOwnerAvatar;
