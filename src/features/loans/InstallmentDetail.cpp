@@ -256,7 +256,7 @@ void InstallmentDetail::rebuild(bool force)
     column->setSpacing(T::spacing::block);
 
     auto* tiles = new QWidget(body);
-    auto* grid = new ui::EvenGrid(ui::geometry::EvenGridParams{250, 12, 2, false}, tiles);
+    auto* grid = new ui::EvenGrid(T::loans::detailTiles, tiles);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(statusTile(m_next));
     grid->addWidget(progressTile());

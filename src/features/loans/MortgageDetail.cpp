@@ -173,7 +173,7 @@ void MortgageDetail::rebuild()
     column->addWidget(buildHeader());
 
     auto* tiles = new QWidget(body);
-    auto* grid = new ui::EvenGrid(ui::geometry::EvenGridParams{250, 12, 2, false}, tiles);
+    auto* grid = new ui::EvenGrid(T::loans::detailTiles, tiles);
     grid->setContentsMargins(0, 0, 0, 0);
     const auto next = Figures::nextMortgageRow(m_rows);
     grid->addWidget(next ? buildNextTile(*next) : buildTermsTile());

@@ -69,6 +69,8 @@ inline constexpr double scheduleDaySize = 16;
 // side by side and 14 stacked.
 inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 320, 360, 0.35, 420,
                                                 spacing::xxl, spacing::block, false};
+// The tiles of a mortgage's and an installment's detail: two to a row while each has 250 points.
+inline constexpr geometry::EvenGridParams detailTiles{250, spacing::l, 2, false};
 }  // namespace loans
 
 }  // namespace pennrook::ui::DesignTokens
