@@ -88,17 +88,17 @@ void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& 
 {
     const QRectF box(rect());
     if (m_selected)
-        ui::paint::fillPath(painter, ui::paint::continuousRect(box, 9), ui::withOpacity(ctx.accentFill(), 0.18));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(box, T::settings::sidebarRowRadius), ui::withOpacity(ctx.accentFill(), 0.18));
     else if (isHovered())
-        ui::paint::fillPath(painter, ui::paint::continuousRect(box, 9), ctx.color(T::hoverFill()));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(box, T::settings::sidebarRowRadius), ctx.color(T::hoverFill()));
     const bool rtl = ctx.rightToLeft();
     constexpr double lead = T::settings::sidebarRowLeading;
     constexpr double side = T::settings::sidebarTileSide;
     constexpr double gap = T::settings::sidebarTitleGap;
     constexpr double trail = T::settings::sidebarRowTrailing;
     const QRectF tile(rtl ? box.right() - lead - side : box.left() + lead, box.center().y() - side / 2, side, side);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, 7), ctx.color(tileColor(m_section)));
-    ui::paintSymbol(painter, tile, settings::icon(m_section), ui::scaledSize(12.5), ui::FontWeight::semibold, Qt::white);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, T::settings::sidebarTileRadius), ctx.color(tileColor(m_section)));
+    ui::paintSymbol(painter, tile, settings::icon(m_section), ui::scaledSize(T::settings::sidebarSymbolSize), ui::FontWeight::semibold, Qt::white);
     const QRectF text = rtl ? QRectF(box.left() + trail, box.top(), tile.left() - gap - box.left() - trail, box.height())
                             : QRectF(tile.right() + gap, box.top(), box.right() - trail - tile.right() - gap, box.height());
     ui::paint::drawTextLine(painter, text, label(), sidebarRowFont(m_selected), ctx.color(T::inkPrimary()),

@@ -41,6 +41,9 @@ inline constexpr int sidebarRowMinWidth = 216;
 inline constexpr int sidebarRowHeight = 32;
 inline constexpr double sidebarRowLeading = 8;    // a sidebar row's edge to its tile
 inline constexpr double sidebarTileSide = 24;
+inline constexpr double sidebarRowRadius = 9;    // a selected or hovered row's highlight
+inline constexpr double sidebarTileRadius = 7;
+inline constexpr double sidebarSymbolSize = 12.5;  // the section's symbol on its tile
 inline constexpr double sidebarTitleGap = 10;     // the tile to the title
 inline constexpr double sidebarRowTrailing = 12;  // the title's room to the row's other edge
 // The room of a sidebar row besides its title, for the sidebar's width.
