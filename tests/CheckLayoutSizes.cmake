@@ -30,10 +30,6 @@ set(allowed
   "features/admin/AdminUserInspector.cpp|titleLabel->setMinimumWidth(1)"
   "ui/entry/SheetPlacement.cpp|sheet->setMaximumSize(placed.size().expandedTo(QSize(1, 1)).boundedTo(sheet->maximumSize()))"
 )
-# Rows of two cards still spelt in place, while their pages are being reworked.
-set(allowedRows
-  "features/assets/AssetPageParts.cpp"
-)
 
 set(calls "setContentsMargins|setSpacing|addSpacing|setHorizontalSpacing|setVerticalSpacing|setFixedHeight|setFixedWidth|setFixedSize|setMinimumHeight|setMinimumWidth|setMinimumSize|setMaximumHeight|setMaximumWidth|setMaximumSize")
 
@@ -96,7 +92,7 @@ foreach(folder IN LISTS FOLDERS)
     endforeach()
 
     # A row of two cards spelt in an area: its opening line carries a number.
-    if(NOT folder MATCHES "^ui(/|$)" AND NOT source IN_LIST allowedRows)
+    if(NOT folder MATCHES "^ui(/|$)")
       file(STRINGS ${SRC_DIR}/${source} lines REGEX "ColumnsParams *{")
       foreach(line IN LISTS lines)
         string(REGEX REPLACE "//.*" "" code "${line}")

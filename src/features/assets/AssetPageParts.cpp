@@ -54,8 +54,7 @@ AssetPageColumns makeAssetPageColumns(QWidget* parent)
 {
     AssetPageColumns parts;
     parts.view = new QWidget(parent);
-    auto* columns = new Columns(geometry::ColumnsParams{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340, 20, 18, false},
-                                parts.view);
+    auto* columns = new Columns(assetPagePartsMetrics::pageRow, parts.view);
     columns->setContentsMargins(0, 0, 0, 0);
     for (QWidget** slot : {&parts.side, &parts.main}) {
         *slot = new QWidget(parts.view);

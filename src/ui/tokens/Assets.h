@@ -2,6 +2,7 @@
 
 // The layout sizes of the assets area.
 
+#include "ui/layout/LayoutGeometry.h"
 #include "ui/tokens/Kit.h"
 
 #include <utility>
@@ -82,6 +83,10 @@ inline constexpr int navSpinnerHeight = 6;
 namespace assetPageParts {
 inline constexpr double shareBarHeight = 8;
 inline constexpr int legendGap = 9;
+// The assets and portfolio pages' row of two cards: the side cards leading, 20 apart side by side
+// and 18 stacked.
+inline constexpr geometry::ColumnsParams pageRow{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340,
+                                                spacing::xxl, 18, false};
 }  // namespace assetPageParts
 
 namespace assetsPage {
