@@ -48,10 +48,10 @@ public:
         setLabel(QStringLiteral("Load older notifications"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override { return {240, 40}; }
+    QSize sizeHint() const override { return {T::admin::loadOlderWidth, T::admin::loadOlderHeight}; }
 
 protected:
-    double shapeRadius() const override { return 10; }
+    double shapeRadius() const override { return T::admin::loadOlderRadius; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QColor ink = isEnabled() ? ctx.accentFill() : ui::withOpacity(ctx.accentFill(), 0.5);

@@ -122,14 +122,18 @@ void AdminChipButton::setTitle(const QString& title)
 
 QSize AdminChipButton::sizeHint() const
 {
-    return {ui::ceilInt(rowWidth(m_systemImage, 11.5, 5, m_title, ui::kitFont(T::typeSize::callout, FontWeight::semibold)) + 22), 28};
+    return {ui::ceilInt(rowWidth(m_systemImage, T::admin::chipButtonSymbolSize, T::admin::chipButtonGap, m_title,
+                                 ui::kitFont(T::typeSize::callout, FontWeight::semibold))
+                        + 2 * T::admin::chipButtonPadding),
+            T::admin::chipButtonHeight};
 }
 
 void AdminChipButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
-    const double symbol = ui::scaledSize(11.5);
-    const AdminChipFace face{ctx.color(T::controlFill()), 11, m_systemImage.isEmpty() ? 0 : ui::symbolBoxSize(symbol), 5,
+    const double symbol = ui::scaledSize(T::admin::chipButtonSymbolSize);
+    const AdminChipFace face{ctx.color(T::controlFill()), T::admin::chipButtonPadding,
+                             m_systemImage.isEmpty() ? 0 : ui::symbolBoxSize(symbol), T::admin::chipButtonGap,
                              m_title, ui::kitFont(T::typeSize::callout, FontWeight::semibold), ctx.color(T::inkPrimary())};
     paintAdminChip(painter, QRectF(rect()), face, ctx, [&](const QRectF& box) {
         ui::paintSymbolForDirection(painter, box, m_systemImage, symbol, FontWeight::semibold, face.ink, ctx.direction);
@@ -146,6 +150,8 @@ AdminChipIconButton::AdminChipIconButton(const QString& systemImage, const QStri
     if (!help.isEmpty()) setToolTip(help);
     setFixedSize(T::admin::iconButtonSide, T::admin::iconButtonSide);
 }
+
+QSize AdminChipIconButton::sizeHint() const { return {T::admin::iconButtonSide, T::admin::iconButtonSide}; }
 
 void AdminChipIconButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
@@ -170,7 +176,10 @@ AdminToolbarButton::AdminToolbarButton(const QString& title, const QString& syst
 
 QSize AdminToolbarButton::sizeHint() const
 {
-    return {ui::ceilInt(rowWidth(m_systemImage, 12.5, 6, m_title, ui::kitFont(T::typeSize::body, FontWeight::semibold)) + 26), 34};
+    return {ui::ceilInt(rowWidth(m_systemImage, T::admin::glassButtonSymbolSize, T::glassButton::symbolSpacing, m_title,
+                                 ui::kitFont(T::admin::glassButtonTextSize, FontWeight::semibold))
+                        + 2 * T::admin::glassButtonPadding),
+            int(T::glass::capsuleHeight)};
 }
 
 void AdminToolbarButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
@@ -189,7 +198,7 @@ void AdminToolbarButton::paintButton(QPainter& painter, const ui::PaintContext& 
 // ---- refresh
 
 AdminRefreshButton::AdminRefreshButton(app::AdminConsoleAccess& console, app::AdminPage page, QWidget* parent)
-    : GlassCircleButton(QStringLiteral("arrow.clockwise"), QStringLiteral("Refresh"), 34, parent), m_console(console),
+    : GlassCircleButton(QStringLiteral("arrow.clockwise"), QStringLiteral("Refresh"), T::glass::capsuleHeight, parent), m_console(console),
       m_page(page)
 {
     setObjectName(QStringLiteral("admin.refresh"));

@@ -79,7 +79,7 @@ class AdminChipIconButton : public ui::KitButton {
 public:
     AdminChipIconButton(const QString& systemImage, const QString& label, const QString& help = {},
                         QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {26, 26}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;

@@ -85,7 +85,7 @@ void AdminCountrySheet::build()
     m_loading = new QWidget(m_figures);
     m_loading->setObjectName(QStringLiteral("countrySheet.loading"));
     m_loading->setMinimumHeight(T::admin::countryLoadingMinHeight);
-    (new QHBoxLayout(m_loading))->addWidget(new ProgressSpinner(28, m_loading), 0, Qt::AlignCenter);
+    (new QHBoxLayout(m_loading))->addWidget(new ProgressSpinner(T::admin::spinnerSize, m_loading), 0, Qt::AlignCenter);
     figures->addWidget(m_loading);
     addContent(m_figures);
 

@@ -457,7 +457,7 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     m_state = new ui::ThemedLabel({}, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, this);
     m_state->setObjectName(QStringLiteral("admin.history.state"));
     // Until a first read ends, a spinner over "Loading history…", centred.
-    m_firstRead = new ProgressSpinner(16, this);
+    m_firstRead = new ProgressSpinner(T::admin::smallSpinnerSize, this);
     m_firstRead->setObjectName(QStringLiteral("admin.history.firstRead"));
     column->addWidget(m_firstRead, 0, Qt::AlignHCenter);
     column->addWidget(m_state);
@@ -493,7 +493,7 @@ AdminCustomerHistory::AdminCustomerHistory(app::AdminUsersAccess& users, AdminUs
     exportRow->addWidget(m_export, 0, Qt::AlignVCenter);
     exportRow->addStretch(1);
     exportRow->addSpacing(T::spacing::m);
-    m_reading = new ProgressSpinner(16, this);
+    m_reading = new ProgressSpinner(T::admin::smallSpinnerSize, this);
     m_reading->setObjectName(QStringLiteral("admin.history.reading"));
     exportRow->addWidget(m_reading, 0, Qt::AlignVCenter);
     column->addLayout(exportRow);

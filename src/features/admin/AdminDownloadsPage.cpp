@@ -181,7 +181,7 @@ AdminGrowthNotice::AdminGrowthNotice(QWidget* parent) : QWidget(parent)
     line->setSpacing(T::spacing::l);
     m_mark = new QStackedWidget(content);
     m_icon = new ui::IconTile(QStringLiteral("arrow.down.circle"), ui::AccentStore::shared().color(), 32, 9, m_mark);
-    m_spinner = new ProgressSpinner(32, m_mark);
+    m_spinner = new ProgressSpinner(T::admin::noticeSpinnerSize, m_mark);
     m_mark->addWidget(m_icon);
     m_mark->addWidget(m_spinner);
     m_mark->setFixedSize(T::admin::appMarkSide, T::admin::appMarkSide);
@@ -569,7 +569,7 @@ AdminDownloadsPage::AdminDownloadsPage(app::AdminConsoleAccess& console, QWidget
     m_spinner->setObjectName(QStringLiteral("downloads.loading"));
     m_spinner->setMinimumHeight(T::admin::downloadsLoadingMinHeight);
     auto* spinning = new QHBoxLayout(m_spinner);
-    spinning->addWidget(new ProgressSpinner(28, m_spinner), 0, Qt::AlignCenter);
+    spinning->addWidget(new ProgressSpinner(T::admin::spinnerSize, m_spinner), 0, Qt::AlignCenter);
     addContent(m_spinner);
     m_status = new AdminGrowthNotice(this);
     m_status->setObjectName(QStringLiteral("downloads.status"));

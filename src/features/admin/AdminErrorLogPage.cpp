@@ -135,7 +135,7 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     m_originMenu->setObjectName(QStringLiteral("admin.errorOrigin"));
     m_originMenu->setReservedTitles(titles);
     m_scaffold->addTrailing(m_originMenu);
-    auto* clear = new ui::GlassCircleButton(QStringLiteral("trash"), QStringLiteral("Clear the error log"), 34, m_scaffold);
+    auto* clear = new ui::GlassCircleButton(QStringLiteral("trash"), QStringLiteral("Clear the error log"), T::glass::capsuleHeight, m_scaffold);
     clear->setObjectName(QStringLiteral("admin.clearErrorLog"));
     connect(clear, &QAbstractButton::clicked, this, [this] { askToClear()->open(); });
     m_clear = clear;

@@ -49,7 +49,7 @@ QWidget* spinning(int height, const QString& name, QWidget* parent)
     frame->setObjectName(name);
     frame->setMinimumHeight(height);
     auto* layout = new QHBoxLayout(frame);
-    layout->addWidget(new ProgressSpinner(28, frame), 0, Qt::AlignCenter);
+    layout->addWidget(new ProgressSpinner(T::admin::spinnerSize, frame), 0, Qt::AlignCenter);
     return frame;
 }
 

@@ -146,7 +146,7 @@ QVBoxLayout* renewAdminPageBody(AdminScaffold& page, QPointer<QWidget>& body, co
 QString adminReportPending(app::AdminConsoleAccess& console, app::AdminPage page, QVBoxLayout* column)
 {
     if (console.pageFailure(page)) return QStringLiteral("failed");
-    auto* spinner = new ProgressSpinner(28);
+    auto* spinner = new ProgressSpinner(T::admin::spinnerSize);
     spinner->setObjectName(QStringLiteral("admin.loading"));
     spinner->setMinimumHeight(T::admin::revenueLoadingMinHeight);
     column->addWidget(spinner, 0, Qt::AlignCenter);

@@ -104,7 +104,7 @@ public:
         update();
     }
     QString detail() const { return m_detail; }
-    QSize sizeHint() const override { return {360, 50}; }
+    QSize sizeHint() const override { return {T::admin::settingsRowHintWidth, T::admin::settingsRowMinHeight}; }
 
 protected:
     double shapeRadius() const override { return 0; }
@@ -149,7 +149,7 @@ public:
         setMinimumHeight(T::admin::settingsRowMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override { return {360, 50}; }
+    QSize sizeHint() const override { return {T::admin::settingsRowHintWidth, T::admin::settingsRowMinHeight}; }
 
 protected:
     double shapeRadius() const override { return 0; }

@@ -63,7 +63,7 @@ void AdminSidebarRow::setBadge(std::optional<qint64> count, bool red)
 
 QString AdminSidebarRow::badgeText() const { return m_badge ? QString::number(*m_badge) : QString(); }
 
-QSize AdminSidebarRow::sizeHint() const { return {180, 30}; }
+QSize AdminSidebarRow::sizeHint() const { return {T::admin::sidebarRowHintWidth, T::admin::sidebarRowHeight}; }
 
 void AdminSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
@@ -109,6 +109,8 @@ AdminScopeMenu::AdminScopeMenu(app::AdminConsoleAccess& console, app::WindowNavi
     connect(&console, &app::AdminConsoleAccess::appsChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(buildMenu(this), this); });
 }
+
+QSize AdminScopeMenu::sizeHint() const { return {T::admin::scopeMenuHintWidth, T::admin::scopeMenuHeight}; }
 
 QString AdminScopeMenu::selectedValue() const
 {

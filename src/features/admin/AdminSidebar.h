@@ -62,7 +62,7 @@ public:
     // The value the menu marks: "all" while every app is shown, else the current app's id.
     QString selectedValue() const;
     void choose(const QString& value);
-    QSize sizeHint() const override { return {200, 34}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;

@@ -58,7 +58,7 @@ public:
         update();
     }
     QString title() const { return m_title; }
-    QSize sizeHint() const override { return {200, 36}; }
+    QSize sizeHint() const override { return {T::admin::loadMoreHintWidth, T::admin::loadMoreMinHeight}; }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override

@@ -134,7 +134,7 @@ QWidget* inspectorSpinner(const char* name, int height, QWidget* parent)
     holder->setMinimumHeight(height);
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(new ProgressSpinner(16, holder), 0, Qt::AlignCenter);
+    h->addWidget(new ProgressSpinner(T::admin::smallSpinnerSize, holder), 0, Qt::AlignCenter);
     return holder;
 }
 
@@ -391,7 +391,7 @@ void AdminUserInspector::refresh()
         subscription->column()->addWidget(inspectorText(QStringLiteral("Couldn't load the purchase history."), T::typeSize::subheadline,
                                                FontWeight::regular, T::inkTertiary(), subscription, ui::TextLines::wrapped));
     } else {
-        subscription->column()->addWidget(inspectorSpinner("admin.inspector.subscriptionLoading", 36, subscription));
+        subscription->column()->addWidget(inspectorSpinner("admin.inspector.subscriptionLoading", T::admin::subscriptionLoadingHeight, subscription));
     }
 
     // Facts for the kind of person, two columns at most.
@@ -474,7 +474,7 @@ void AdminUserInspector::refresh()
         body->setVisible(open);
     });
     if (!detail && !m_users.hasLoadedDetail(m_key)) {
-        lines->addWidget(inspectorSpinner("admin.inspector.syncedLoading", 24, body));
+        lines->addWidget(inspectorSpinner("admin.inspector.syncedLoading", T::admin::syncedLoadingHeight, body));
     } else if (!detail) {
         lines->addWidget(inspectorText(QStringLiteral("Couldn't load this account's data."), T::typeSize::subheadline, FontWeight::regular,
                               T::inkTertiary(), body));

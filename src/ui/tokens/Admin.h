@@ -13,6 +13,9 @@ inline constexpr int sidebarMinWidth = 210;
 inline constexpr int sidebarMaxWidth = 280;
 inline constexpr int sidebarRowSpacing = 1;
 inline constexpr int scopeMenuHeight = 34;                    // the apps a page shows, over the list
+inline constexpr int scopeMenuHintWidth = 200;
+inline constexpr int sidebarRowHeight = 30;
+inline constexpr int sidebarRowHintWidth = 180;               // the widths rows ask for; they grow with their column
 inline constexpr int accountBlockMargin = 9;    // around the account's panel
 inline constexpr int accountBlockPadding = 10;  // inside it, and between the avatar and the texts
 inline constexpr int avatarSide = 32;
@@ -32,6 +35,7 @@ inline constexpr int chartButtonWidth = 72;   // a chart's kind and range button
 inline constexpr int chartButtonHeight = 30;
 inline constexpr int menuCapsuleHeight = 34;
 inline constexpr int loadMoreMinHeight = 36;
+inline constexpr int loadMoreHintWidth = 200;
 inline constexpr int shortcutMinHeight = 64;  // the overview's way into a page
 inline constexpr int stackedTextSpacing = 1;  // a row's title over its caption
 inline constexpr int readoutSpacing = 3;      // a chart's readout of the hovered point
@@ -74,6 +78,7 @@ inline constexpr geometry::ColumnsParams revenueRow{geometry::ColumnsParams::Sid
 
 // Settings.
 inline constexpr int settingsRowMinHeight = 50;
+inline constexpr int settingsRowHintWidth = 360;
 inline constexpr int settingsMarkSide = 30;   // the showing mark and the more button
 
 // Error log.
@@ -303,6 +308,22 @@ inline constexpr double inboxDotGap = 5;                    // an unread message
 inline constexpr double inboxDotRadius = 3.5;
 inline constexpr double inboxDotRoom = 14;                  // the room the title leaves for the dot
 inline constexpr int chipMenuHeight = 28;
+// A titled chip button: its symbol, the gap to its title, its sides; as high as a chip menu.
+inline constexpr double chipButtonSymbolSize = 11.5;
+inline constexpr double chipButtonGap = 5;
+inline constexpr double chipButtonPadding = 11;
+inline constexpr int chipButtonHeight = chipMenuHeight;
+// The loading spinners: a page's or sheet's, a growth notice's mark, and a small one in a row or
+// the inspector, whose places keep their height while they spin.
+inline constexpr double spinnerSize = 28;
+inline constexpr double noticeSpinnerSize = 32;
+inline constexpr double smallSpinnerSize = 16;
+inline constexpr int subscriptionLoadingHeight = 36;
+inline constexpr int syncedLoadingHeight = 24;
+// The alerts' "Load older notifications" row.
+inline constexpr int loadOlderWidth = 240;
+inline constexpr int loadOlderHeight = 40;
+inline constexpr double loadOlderRadius = 10;
 inline constexpr double cohortLabelWidth = 110;             // the overview's cohort table: the month's column
 inline constexpr double cohortSizeWidth = 60;               // the users' column
 inline constexpr double cohortCellLeastWidth = 30;
