@@ -484,7 +484,8 @@ void commitToDurable(benchmark::State& state, bool editLast)
     PhaseTimes::take();
     Samples samples;
     int round = 0;
-    // What an edit puts on the disk: the journal's growth, or the whole file when it is rewritten.
+    // What an edit puts on the disk: the journal's record (the room written ahead of it is not the
+    // edit's), or the whole file when it is rewritten.
     const QString journal = store::journalPathFor(computer.cacheFile());
     const auto diskBytes = [&] { return QFileInfo(journal).size() + QFileInfo(computer.cacheFile()).size(); };
     for (auto _ : state) {
@@ -494,9 +495,13 @@ void commitToDurable(benchmark::State& state, bool editLast)
         const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++, editLast)));
         const qint64 committed = wallNs();
         const qint64 bytesAfter = diskBytes();
-        // A rewrite of the whole file writes all of it.
-        samples.add("bytes", double(bytesAfter >= bytesBefore ? bytesAfter - bytesBefore
-                                                              : QFileInfo(computer.cacheFile()).size()));
+        // A rewrite of the whole file writes all of it. The journal is the writer's, which is idle
+        // once the commit is acknowledged.
+        if (const auto& edits = store->journalForTesting())
+            samples.add("bytes", double(edits->lastWriteBytes()));
+        else
+            samples.add("bytes", double(bytesAfter >= bytesBefore ? bytesAfter - bytesBefore
+                                                                  : QFileInfo(computer.cacheFile()).size()));
         QCoro::waitFor(awaitTask(store->pushTask()));  // its push, failing offline, included
         const qint64 cpu = threadCpuNs() - cpu0;
         const PhaseTimes::Totals phases = PhaseTimes::take();
