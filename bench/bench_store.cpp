@@ -52,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -389,7 +390,8 @@ double& small4KiBWriteMs()
 // A write-ahead database's commit on the same disk: python3's sqlite3, one UPDATE of one row of a
 // 45,000-row table in its own transaction, with journal_mode=WAL and synchronous=FULL (the log is
 // synced on every commit). The script times its own commits and prints their median.
-void BM_DatabaseCommit(benchmark::State& state)
+// The script's median, or nothing when python3 with sqlite3 did not run.
+std::optional<double> databaseCommitMedianMs()
 {
     QTemporaryDir folder;
     static const char* script = R"py(
@@ -409,19 +411,26 @@ for r in range(int(sys.argv[2])):
     times.append((time.perf_counter() - t0) * 1000)
 print("%.4f" % statistics.median(times))
 )py";
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
+                                             folder.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("31")});
+    bool ok = python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    const double ms = ok ? python.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
+    if (!ok) return std::nullopt;
+    return ms;
+}
+
+void BM_DatabaseCommit(benchmark::State& state)
+{
     for (auto _ : state) {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
-                                                 folder.filePath(QStringLiteral("bench.sqlite")), QStringLiteral("31")});
-        bool ok = python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-        const double ms = ok ? python.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
-        if (!ok) {
+        const auto ms = databaseCommitMedianMs();
+        if (!ms) {
             state.SkipWithError("python3 with sqlite3 did not run");
             return;
         }
-        databaseCommitMs() = ms;
-        state.SetIterationTime(ms / 1e3);
+        databaseCommitMs() = *ms;
+        state.SetIterationTime(*ms / 1e3);
     }
     state.counters["median_ms"] = databaseCommitMs();
     state.counters["load_avg"] = loadAverage();
@@ -480,11 +489,16 @@ void commitToDurable(benchmark::State& state, bool editLast)
     QCoro::waitFor(store->commit(editOneTransaction(-1)));
     QCoro::waitFor(awaitTask(store->pushTask()));
 
+    // The disk's load moves within seconds: the database's commit is measured again just before
+    // these commits and just after them, and the ratio is also given against the mean of the two.
+    const auto databaseBefore = databaseCommitMedianMs();
+
     PhaseTimes::install();
     PhaseTimes::take();
     Samples samples;
     int round = 0;
-    // What an edit puts on the disk: the journal's growth, or the whole file when it is rewritten.
+    // What an edit puts on the disk: the journal's record (the room written ahead of it is not the
+    // edit's), or the whole file when it is rewritten.
     const QString journal = store::journalPathFor(computer.cacheFile());
     const auto diskBytes = [&] { return QFileInfo(journal).size() + QFileInfo(computer.cacheFile()).size(); };
     for (auto _ : state) {
@@ -494,9 +508,13 @@ void commitToDurable(benchmark::State& state, bool editLast)
         const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++, editLast)));
         const qint64 committed = wallNs();
         const qint64 bytesAfter = diskBytes();
-        // A rewrite of the whole file writes all of it.
-        samples.add("bytes", double(bytesAfter >= bytesBefore ? bytesAfter - bytesBefore
-                                                              : QFileInfo(computer.cacheFile()).size()));
+        // A rewrite of the whole file writes all of it. The journal is the writer's, which is idle
+        // once the commit is acknowledged.
+        if (const auto& edits = store->journalForTesting())
+            samples.add("bytes", double(edits->lastWriteBytes()));
+        else
+            samples.add("bytes", double(bytesAfter >= bytesBefore ? bytesAfter - bytesBefore
+                                                                  : QFileInfo(computer.cacheFile()).size()));
         QCoro::waitFor(awaitTask(store->pushTask()));  // its push, failing offline, included
         const qint64 cpu = threadCpuNs() - cpu0;
         const PhaseTimes::Totals phases = PhaseTimes::take();
@@ -523,6 +541,11 @@ void commitToDurable(benchmark::State& state, bool editLast)
         if (meter.longestMs() > 4) ++longBlocksAfter[meter.longestAfter()];
     }
     PhaseTimes::uninstall();
+    if (const auto databaseAfter = databaseCommitMedianMs(); databaseBefore && databaseAfter) {
+        const double beside = (*databaseBefore + *databaseAfter) / 2;
+        state.counters["database_beside_ms"] = beside;
+        state.counters["x_database_beside"] = samples.medianOf("committed") / beside;
+    }
     // The goal figures: the median latency to the push body, its ratio to the disk's own cost for the
     // same bytes (when that ran first), and the GUI thread's median CPU and longest block.
     state.counters["ready_median_ms"] = samples.medianOf("ready");

@@ -1,6 +1,7 @@
 // The edit journal read at start beside a cache file: the input follows the journal's first frame
 // (which names this very cache file, so that the records are read at all) as the rest of the file.
-// The replay must never crash, never take a record that does not fit, and always give the document.
+// The replay must never crash, never take a record that does not fit, and always give the document;
+// zeros after the input (the room a journal keeps at its end) change nothing.
 
 #include "FuzzSupport.h"
 
@@ -70,5 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PENNROOK_FUZZ_CHECK(restore.cache.has_value());
     // What the replay gave encodes, as every document must for the next write.
     PENNROOK_FUZZ_CHECK(store::encodeCache(*restore.cache).has_value());
+    // Room after the same bytes (zeros, as the journal writes ahead of its records) reads alike.
+    fuzz::writeFile(store::journalPathFor(cachePath), QByteArray(header + fuzz::bytesOf(data, size) + QByteArray(64, '\0')));
+    const store::CacheRestore withRoom = store::CacheJournal::peek(cachePath, account);
+    PENNROOK_FUZZ_CHECK(withRoom.cache.has_value() && withRoom.cache->state == restore.cache->state);
     return 0;
 }

@@ -59,7 +59,7 @@ AppDataStore::~AppDataStore()
 {
     // Handed over rather than shared, so that the writer lets go of them last, on its own thread.
     if (m_journal && m_cacheWriter && QCoreApplication::instance())
-        compactOnWriter(*m_cacheWriter, std::move(m_journal), std::move(m_encodedMemo), false);
+        compactOnWriter(*m_cacheWriter, std::move(m_journal), std::move(m_encodedMemo), false, true);
 }
 
 QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()

@@ -397,7 +397,8 @@ private:
     // After a journal write: compaction when the journal has grown, and a little later when idle.
     void journalWritten();
     static QCoro::Task<> compactOnWriter(platform::SerialWorker& writer, std::shared_ptr<CacheJournal> journal,
-                                         std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown);
+                                         std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown,
+                                         bool storeEnds = false);
     // Once no push is left to answer: the memo lets go of its spare storage, and after a pull (a
     // whole document received, read and checked beside the one in memory) the heaps hand what that
     // freed back to the system.

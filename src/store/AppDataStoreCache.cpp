@@ -102,14 +102,15 @@ QCoro::Task<> AppDataStore::compactJournal()
 
 // A free coroutine holding what it needs: it may be left to finish after the store is gone.
 QCoro::Task<> AppDataStore::compactOnWriter(platform::SerialWorker& writer, std::shared_ptr<CacheJournal> journal,
-                                            std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown)
+                                            std::shared_ptr<EncodedDocumentMemo> memo, bool onlyWhenGrown,
+                                            bool storeEnds)
 {
-    auto compact = [journal = std::move(journal), memo = std::move(memo), onlyWhenGrown]() mutable {
+    auto compact = [journal = std::move(journal), memo = std::move(memo), onlyWhenGrown, storeEnds]() mutable {
         // Behind the write that was just acknowledged.
         memo->releaseRetired();
         if (!onlyWhenGrown || journal->wantsCompaction()) {
             // A failure leaves the journal as it was, and the next write tries again.
-            if (auto done = journal->compact(*memo); !done)
+            if (auto done = journal->compact(*memo, !storeEnds); !done)
                 qWarning("the edit journal was not compacted: %s", qPrintable(done.error()));
         }
         // Let go here: after the store has gone these hold the last copy of a whole document,

@@ -11,8 +11,10 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QScopeGuard>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcCommit, "pennrook.store.commit")
 
@@ -31,12 +33,34 @@ namespace {
 // Whether a commit's result may still be written, as the GUI thread found at its first turn after
 // it handed the work to the writer: the writer writes in the same trip only once the GUI has said
 // yes, so that a lock engaged, a session ended or a household reset meanwhile stops the write as
-// before. Undecided when the writer gets there first: the GUI then decides when it resumes, and
-// the write takes a second trip.
+// before. When the writer gets there first it waits a moment for the GUI's word (the GUI's turn
+// usually comes within it, and a second trip would cost two hand-overs between the threads);
+// still undecided after it, the GUI decides when it resumes, and the write takes a second trip.
 struct CommitGate {
     enum State { undecided, open, closed };
-    std::atomic<int> state{undecided};
+
+    void decide(bool go)
+    {
+        {
+            std::lock_guard lock(mutex);
+            state = go ? open : closed;
+        }
+        decided.notify_all();
+    }
+    State awaitDecision(std::chrono::microseconds patience)
+    {
+        std::unique_lock lock(mutex);
+        decided.wait_for(lock, patience, [&] { return state != undecided; });
+        return state;
+    }
+
+    std::mutex mutex;
+    std::condition_variable decided;
+    State state = undecided;
 };
+// Long enough for the GUI's next turn when it is free, short enough not to hold the writer up
+// behind a GUI thread that is busy painting.
+constexpr std::chrono::microseconds kGatePatience{2000};
 
 // Lets go of what the stamping memo gave up, on the writer behind the commit that gave it up.
 QCoro::Task<> releaseOnWriter(platform::SerialWorker& writer, std::shared_ptr<model::spending::StampMemo> memo)
@@ -132,7 +156,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
             diff = diffStates(snapshot, stamped);
         }
         Prepared prepared{std::move(stamped), diff, std::nullopt};
-        if (!prepared.diff.any || gate->state.load(std::memory_order_acquire) != CommitGate::open) return prepared;
+        if (!prepared.diff.any || gate->awaitDecision(kGatePatience) != CommitGate::open) return prepared;
         rest.state = prepared.document;
         prepared.written = journal ? journal->write(rest, true, tooLarge, language, *memo)
                                    : writeCacheFile(path, rest, true, tooLarge, language, nullptr, memo.get());
@@ -142,7 +166,7 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     // At the GUI thread's next turn, while the writer works: the checks made before a write.
     auto decide = [this, gate, generation] {
         const bool go = isSessionCurrent() && m_mutationGeneration == generation && mayEditNow();
-        gate->state.store(go ? CommitGate::open : CommitGate::closed, std::memory_order_release);
+        gate->decide(go);
     };
     QMetaObject::invokeMethod(this, std::move(decide), Qt::QueuedConnection);
     Prepared prepared = co_await m_cacheWriter->run(std::move(work));

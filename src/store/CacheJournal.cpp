@@ -12,8 +12,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -194,24 +199,34 @@ bool replayRecord(Cache& cache, const platform::JsonReader& record, qint64 gener
     return true;
 }
 
-std::expected<void, QString> writeAll(int fd, const char* data, qsizetype size)
+// `size` bytes written at `at`; on a failure, how far they reached is in `reached`.
+std::expected<void, QString> writeAt(int fd, const char* data, qsizetype size, qint64 at, qint64* reached = nullptr)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
+        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(at));
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (reached) *reached = at;
             return std::unexpected(systemText(errno));
         }
         data += written;
         size -= written;
+        at += written;
     }
+    if (reached) *reached = at;
     return {};
+}
+
+// Where the frames of `data` end when a zero byte stands at `at`: the rest must be zeros too.
+bool onlyZerosFrom(const QByteArray& data, qsizetype at)
+{
+    return std::all_of(data.constData() + at, data.constData() + data.size(), [](char c) { return c == 0; });
 }
 
 // Whether a frame from `at` on seals the journal with the digest of `base`.
 bool sealedBy(const QByteArray& data, qsizetype at, const CacheFileDigest& base)
 {
-    while (at < data.size()) {
+    while (at < data.size() && data.at(at) != 0) {
         const auto frame = frameAt(data, at);
         if (!frame) return false;
         if (frame->payload.contains("\"sealedBy\"")) {
@@ -228,6 +243,106 @@ bool sealedBy(const QByteArray& data, qsizetype at, const CacheFileDigest& base)
 
 }  // namespace
 
+// Writes zeros after the journal's last written byte on a thread of its own, ahead of the records
+// that will overwrite them. The bytes it writes are never below `written`, and it moves `written`
+// past them under the lock while it writes them; a frame that reaches past `written` is written
+// under the lock too, so the two never meet.
+class CacheJournal::RoomWriter {
+public:
+    ~RoomWriter()
+    {
+        {
+            std::lock_guard lock(mutex);
+            quit = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    // Writes room for `fd`, which holds `size` bytes.
+    void follow(int fd, qint64 size)
+    {
+        std::lock_guard lock(mutex);
+        m_fd = fd;
+        written = size;
+        m_target = size;
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
+    }
+    // Stops writing room for the file, once the room in hand is written.
+    void stop()
+    {
+        std::unique_lock lock(mutex);
+        m_target = written;
+        settled.wait(lock, [&] { return !m_busy; });
+        m_fd = -1;
+    }
+    // More room when less than a quarter of it is left after `end`.
+    void askAfter(qint64 end)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (m_fd < 0 || m_target - end >= kJournalRoomBytes / 4) return;
+            m_target = std::max(written.load(), end) + kJournalRoomBytes;
+        }
+        wake.notify_all();
+    }
+    qint64 waitUntilWritten()
+    {
+        std::unique_lock lock(mutex);
+        settled.wait(lock, [&] { return !m_busy && written >= m_target; });
+        return written;
+    }
+    void setFailure(std::function<int()> failure)
+    {
+        std::lock_guard lock(mutex);
+        m_failure = std::move(failure);
+    }
+
+    std::mutex mutex;
+    // The file's bytes written so far: the frames, then the zeros.
+    std::atomic<qint64> written = 0;
+
+private:
+    void run()
+    {
+        static const QByteArray zeros(kJournalRoomBytes, '\0');
+        std::unique_lock lock(mutex);
+        while (true) {
+            wake.wait(lock, [&] { return quit || (m_fd >= 0 && written < m_target); });
+            if (quit) return;
+            m_busy = true;
+            const int fd = m_fd;
+            const qint64 from = written;
+            const qint64 size = std::min(m_target - from, kJournalRoomBytes);
+            qint64 reached = from;
+            const int error = m_failure ? m_failure() : 0;
+            const auto done = error ? std::expected<void, QString>(std::unexpected(systemText(error)))
+                                    : writeAt(fd, zeros.constData(), size, from, &reached);
+            const bool ok = done.has_value();
+            written = reached;
+            if (!ok) {
+                // A full disk: the records after it append, and the next record asks again.
+                qCWarning(lcJournal) << "room in the edit journal could not be written:" << done.error();
+                m_target = written;
+            }
+            lock.unlock();
+            if (ok && ::fdatasync(fd) != 0) qCWarning(lcJournal) << "room in the edit journal could not be synced";
+            lock.lock();
+            m_busy = false;
+            settled.notify_all();
+        }
+    }
+
+    std::condition_variable wake;
+    std::condition_variable settled;
+    std::thread thread;
+    std::function<int()> m_failure;
+    int m_fd = -1;
+    qint64 m_target = 0;  // how far room is to be written
+    bool m_busy = false;
+    bool quit = false;
+};
+
 QString journalPathFor(const QString& cachePath)
 {
     return QFileInfo(cachePath).dir().filePath(kJournalFileName);
@@ -242,7 +357,31 @@ CacheJournal::~CacheJournal() { closeJournal(); }
 
 void CacheJournal::closeJournal()
 {
-    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
+    if (m_fd < 0) return;
+    if (m_room) m_room->stop();
+    ::close(std::exchange(m_fd, -1));
+}
+
+void CacheJournal::setHooks(const JournalHooks* hooks)
+{
+    m_hooks = hooks;
+    if (m_room) m_room->setFailure(hooks ? hooks->failRoom : nullptr);
+}
+
+qint64 CacheJournal::waitForRoom()
+{
+    if (m_fd < 0 || !m_room) return 0;
+    return m_room->waitUntilWritten() - m_bytes;
+}
+
+void CacheJournal::followFile(qint64 size)
+{
+    if (!m_room) {
+        m_room = std::make_unique<RoomWriter>();
+        m_room->setFailure(m_hooks ? m_hooks->failRoom : nullptr);
+    }
+    m_room->follow(m_fd, size);
+    m_room->askAfter(m_bytes);
 }
 
 bool CacheJournal::wantsCompaction() const
@@ -349,7 +488,13 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     Cache& cache = *read.cache;
     qsizetype at = head->end;
     int replayed = 0;
+    // Where the frames end: the file's end, or the first zero byte where a frame would begin.
+    qsizetype framesEnd = data.size();
     while (at < data.size()) {
+        if (data.at(at) == 0) {
+            if (onlyZerosFrom(data, at)) framesEnd = at;
+            break;
+        }
         const auto frame = frameAt(data, at);
         if (!frame) break;
         auto parsed = platform::JsonDocument::parse(frame->payload);
@@ -366,10 +511,11 @@ CacheRestore CacheJournal::replay(CacheRestore read, const QDateTime& now, bool 
     m_records = replayed;
     m_nextRevision = replayed + 1;
     if (readOnly) return read;
-    if (at == data.size()) {
-        m_bytes = data.size();
-        m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (at == framesEnd) {
+        m_bytes = framesEnd;
+        m_fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (m_fd < 0) m_base.reset();  // the next write goes whole
+        else followFile(data.size());
         return read;
     }
 
@@ -436,7 +582,7 @@ std::expected<void, QString> CacheJournal::startJournal()
     // written through).
     if (auto written = platform::writeOwnerOnlyFile(m_path, frame); !written) return written;
     const QByteArray native = QFile::encodeName(m_path);
-    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    m_fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0) return std::unexpected(systemText(errno));
     struct stat opened{};
     if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size != frame.size()) {
@@ -444,6 +590,7 @@ std::expected<void, QString> CacheJournal::startJournal()
         return std::unexpected(systemText(EIO));
     }
     m_bytes = frame.size();
+    followFile(m_bytes);
     return {};
 }
 
@@ -454,8 +601,27 @@ std::expected<void, QString> CacheJournal::append(const QByteArray& payload)
     }
     const QByteArray frame = frameOf(payload);
     platform::PhaseProbe::Scope phase("writer.journalAppend");
-    auto written = writeAll(m_fd, frame.constData(), frame.size());
-    if (written && m_hooks && m_hooks->failAppend) {
+    if (auto written = writeFrame(frame, true); !written) return written;
+    m_lastWriteBytes = frame.size();
+    return {};
+}
+
+std::expected<void, QString> CacheJournal::writeFrame(const QByteArray& frame, bool failable)
+{
+    const qint64 at = m_bytes;
+    const qint64 end = at + frame.size();
+    RoomWriter& room = *m_room;
+    // Within the room no lock is needed: the room writer only writes past it.
+    const qint64 writtenBefore = room.written;
+    std::expected<void, QString> written;
+    if (end <= writtenBefore) {
+        written = writeAt(m_fd, frame.constData(), frame.size(), at);
+    } else {
+        std::lock_guard lock(room.mutex);
+        written = writeAt(m_fd, frame.constData(), frame.size(), at);
+        if (room.written < end) room.written = end;
+    }
+    if (written && failable && m_hooks && m_hooks->failAppend) {
         if (const int error = m_hooks->failAppend()) written = std::unexpected(systemText(error));
     }
     // Through to the disk before the edit counts as saved.
@@ -464,22 +630,35 @@ std::expected<void, QString> CacheJournal::append(const QByteArray& payload)
         if (::fdatasync(m_fd) != 0) written = std::unexpected(systemText(errno));
     }
     if (!written) {
-        // What reached the file of this record goes again, so that the next one follows the last
-        // whole record. Should that fail too, nothing more is appended after it: the next write goes
-        // whole, and a start before it finds the record torn and keeps what came before.
-        if (::ftruncate(m_fd, m_bytes) != 0 || ::fdatasync(m_fd) != 0) {
+        // What reached the file of this frame goes again, so that the next one follows the last
+        // whole frame: zeros over it when it lay in the room, else the file cut where it began.
+        // Should that fail too, nothing more is written after it: the next write goes whole, and a
+        // start before it finds the frame torn and keeps what came before.
+        bool undone = false;
+        {
+            std::lock_guard lock(room.mutex);
+            if (end <= writtenBefore) {
+                const QByteArray zeros(frame.size(), '\0');
+                undone = writeAt(m_fd, zeros.constData(), zeros.size(), at) && ::fdatasync(m_fd) == 0;
+            } else if (::ftruncate(m_fd, at) == 0 && ::fdatasync(m_fd) == 0) {
+                room.written = at;
+                undone = true;
+            }
+        }
+        if (!undone) {
             closeJournal();
             m_base.reset();
         }
         return written;
     }
-    m_bytes += frame.size();
-    m_lastWriteBytes = frame.size();
+    m_bytes = end;
+    room.askAfter(m_bytes);
     return {};
 }
 
 std::expected<void, QString> CacheJournal::writeWhole(const Cache& cache, bool validate, const QString& tooLargeText,
-                                                      locale::AppLanguage language, EncodedDocumentMemo& memo)
+                                                      locale::AppLanguage language, EncodedDocumentMemo& memo,
+                                                      bool editsFollow)
 {
     CacheFileDigest digest;
     // Once the new file's bytes are on the disk, and before it takes the old one's place, the
@@ -492,14 +671,19 @@ std::expected<void, QString> CacheJournal::writeWhole(const Cache& cache, bool v
         return written;
     }
     if (m_hooks && m_hooks->afterCompactedCache) m_hooks->afterCompactedCache();
-    // The cache file holds everything now. Until the journal is gone it no longer follows the file,
-    // which is how a start after a crash here knows to leave it out.
+    // The cache file holds everything now. Until the journal is replaced it no longer follows the
+    // file, which is how a start after a crash here knows to leave it out.
     closeJournal();
-    if (::unlink(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
-        qCWarning(lcJournal) << "the edit journal could not be removed:" << systemText(errno);
     m_onDisk = cache;
     followNewCacheFile(digest);
     m_lastWriteBytes = digest.length;
+    // The next journal in its place at once, with room written after it behind this write.
+    if (editsFollow) {
+        if (auto started = startJournal(); started) return {};
+        else qCWarning(lcJournal) << "the next edit journal could not be started:" << started.error();
+    }
+    if (::unlink(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
+        qCWarning(lcJournal) << "the edit journal could not be removed:" << systemText(errno);
     return {};
 }
 
@@ -527,26 +711,19 @@ void CacheJournal::appendSeal(const CacheFileDigest& digest)
     w.endObject();
     auto payload = w.finish();
     if (!payload) return;
-    const QByteArray frame = frameOf(*payload);
     // Without it a crash after the rename only costs a journal set aside for nothing.
-    if (writeAll(m_fd, frame.constData(), frame.size()) && ::fdatasync(m_fd) == 0) {
-        m_bytes += frame.size();
-        return;
-    }
-    if (::ftruncate(m_fd, m_bytes) != 0) {
-        closeJournal();
-        m_base.reset();
-    }
+    (void)writeFrame(frameOf(*payload), false);
 }
 
-std::expected<void, QString> CacheJournal::compact(EncodedDocumentMemo& memo)
+std::expected<void, QString> CacheJournal::compact(EncodedDocumentMemo& memo, bool editsFollow)
 {
     if (!m_onDisk || (m_records == 0 && m_base)) return {};
     // Only over the cache file this journal follows: a folder removed meanwhile (the account's data
     // deleted, the store about to go) stays removed, and a file someone else put there stays theirs.
     if (!QFileInfo::exists(m_cachePath) || (m_base && CacheFileStamp::of(m_cachePath) != m_baseStamp)) return {};
     platform::PhaseProbe::Scope phase("writer.compact");
-    return writeWhole(*m_onDisk, false, QStringLiteral("The cache file is too large."), locale::AppLanguage::en, memo);
+    return writeWhole(*m_onDisk, false, QStringLiteral("The cache file is too large."), locale::AppLanguage::en, memo,
+                      editsFollow);
 }
 
 }  // namespace pennrook::store

@@ -9,6 +9,7 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pennrook::store {
@@ -30,9 +31,16 @@ namespace pennrook::store {
 // were) and the cache file is written whole at once, so that the kept edits stand on their own. A
 // journal of another account, generation or cache file is set aside unread.
 //
-// Rewriting the cache file whole (compaction) writes it first and removes the journal after. Before
-// the new file takes the old one's place, the journal is sealed with the new file's digest: a start
-// that finds the journal beside that very file (the process was killed before the journal went)
+// The journal keeps written room at its end: zeros written and synced ahead of need, on a thread of
+// its own, so that a record overwrites bytes the file already holds and its data sync has no new
+// size to commit. A zero byte where a frame would begin (no frame begins with one) ends the
+// journal; when a byte after it is not zero, that tail is damaged like any other. A record that
+// meets the end of the room before more is ready is written past it, as an append.
+//
+// Rewriting the cache file whole (compaction) writes it first and then replaces the journal with an
+// empty one that follows the new file (its first frame, room written after it). Before the new file
+// takes the old one's place, the journal is sealed with the new file's digest: a start that finds
+// the journal beside that very file (the process was killed before the journal was replaced)
 // removes it, the file holding all of it; beside the old file, the seal is passed over.
 //
 // Used on the cache writer only.
@@ -42,6 +50,8 @@ inline constexpr qint64 kJournalCompactBytes = 1 << 20;
 inline constexpr int kJournalCompactRecords = 1000;
 // A journal larger than this is not read (it would have been compacted long before).
 inline constexpr qint64 kMaxJournalBytes = 64 << 20;
+// The room written ahead at a time; more is written when less than a quarter of it is left.
+inline constexpr qint64 kJournalRoomBytes = 256 << 10;
 
 QString journalPathFor(const QString& cachePath);
 
@@ -50,8 +60,10 @@ struct JournalHooks {
     // Once a record's bytes are written, before they are written through: an error number that the
     // append then fails with (ENOSPC for a full disk), or 0.
     std::function<int()> failAppend;
-    // After the cache file was rewritten whole, before the journal is removed.
+    // After the cache file was rewritten whole, before the journal is replaced.
     std::function<void()> afterCompactedCache;
+    // When room is about to be written: an error number that the writing then fails with, or 0.
+    std::function<int()> failRoom;
 };
 
 class CacheJournal {
@@ -76,8 +88,9 @@ public:
     // and failures as `writeCacheFile`; after a failure the disk holds what it held.
     std::expected<void, QString> write(const Cache& cache, bool validate, const QString& tooLargeText,
                                        locale::AppLanguage language, EncodedDocumentMemo& memo);
-    // Rewrites the cache file whole from what the disk holds and removes the journal.
-    std::expected<void, QString> compact(EncodedDocumentMemo& memo);
+    // Rewrites the cache file whole from what the disk holds and empties the journal: an empty one
+    // takes its place, or, when no edit is to follow (the store's end), none.
+    std::expected<void, QString> compact(EncodedDocumentMemo& memo, bool editsFollow = true);
     // Whether the journal has grown past its limits.
     bool wantsCompaction() const;
     int recordCount() const { return m_records; }
@@ -90,7 +103,9 @@ public:
     // The cache file and the journal were deleted (the household reset): nothing is on the disk.
     void forget();
 
-    void setHooks(const JournalHooks* hooks) { m_hooks = hooks; }
+    void setHooks(const JournalHooks* hooks);
+    // Waits until the room asked for is written (tests). The bytes of room after the last frame.
+    qint64 waitForRoom();
     // Other limits than kJournalCompactRecords and kJournalCompactBytes (tests).
     void setLimits(int records, qint64 bytes)
     {
@@ -98,12 +113,19 @@ public:
         m_maxBytes = bytes;
     }
 
+    class RoomWriter;
+
 private:
     std::expected<void, QString> writeWhole(const Cache& cache, bool validate, const QString& tooLargeText,
-                                            locale::AppLanguage language, EncodedDocumentMemo& memo);
+                                            locale::AppLanguage language, EncodedDocumentMemo& memo,
+                                            bool editsFollow = true);
     std::expected<void, QString> append(const QByteArray& payload);
+    // One frame written where the last one ends and synced; on a failure the disk holds what it held.
+    std::expected<void, QString> writeFrame(const QByteArray& frame, bool failable);
     std::expected<void, QString> startJournal();
     void closeJournal();
+    // `m_fd` was opened on a journal of `size` bytes whose frames end at `m_bytes`.
+    void followFile(qint64 size);
     void appendSeal(const CacheFileDigest& digest);
     // The cache file was just written whole with `digest`, and holds everything.
     void followNewCacheFile(const CacheFileDigest& digest);
@@ -127,7 +149,8 @@ private:
     qint64 m_lastWriteBytes = 0;
     int m_maxRecords = kJournalCompactRecords;
     qint64 m_maxBytes = kJournalCompactBytes;
-    int m_fd = -1;  // open for appending, after its first frame
+    int m_fd = -1;  // open for writing, after its first frame
+    std::unique_ptr<RoomWriter> m_room;  // writes room after `m_bytes` while `m_fd` is open
     bool m_readOnly = false;
     std::optional<QString> m_keptAside;
 };

@@ -175,6 +175,13 @@ protected:
         QFile f(journalPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The journal's frames, without the room after them (no frame holds a zero byte).
+    QByteArray journalFrames() const
+    {
+        const QByteArray bytes = journalBytes();
+        const qsizetype zero = bytes.indexOf('\0');
+        return zero < 0 ? bytes : bytes.left(zero);
+    }
     void writeJournal(const QByteArray& bytes) const
     {
         QFile f(journalPath());
@@ -198,6 +205,8 @@ protected:
         EXPECT_EQ(journal->restore().kind, CacheRestore::Kind::absent);
         EXPECT_TRUE(journal->write(cacheOf(base, false), true, QStringLiteral("too large"), {}, memo));
         for (const AppData& d : documents) EXPECT_TRUE(journal->write(cacheOf(d), true, QStringLiteral("too large"), {}, memo));
+        // The room after the frames written, as it is ahead of the next edit.
+        EXPECT_GT(journal->waitForRoom(), 0);
         return journal;
     }
     CacheRestore restoreFresh() { return CacheJournal(cachePath(), account).restore(); }
@@ -342,6 +351,10 @@ TEST_F(CacheJournalTest, ARestartReplaysEveryRecordInOrderWithTheSyncState)
     const AppData d = kChanges[std::size(kChanges) - 1].change(base);
     documents << d;
     auto journal = journalWith(base, documents);
+    // Each record went into the room written ahead of it: the file holds zeros after the frames.
+    const qint64 fileSize = QFileInfo(journalPath()).size();
+    EXPECT_EQ(journalFrames().size(), journal->journalBytes());
+    EXPECT_GE(fileSize - journal->journalBytes(), kJournalRoomBytes / 4);
     // The server confirms the last one: a small record makes it the baseline.
     const SyncRevisions confirmed{QStringLiteral("r2"), QStringLiteral("p1")};
     ASSERT_TRUE(journal->write(Cache{d, d, confirmed, false, pennrook::model::SyncPartnerRef{7, "bo"}}, false, {}, {}, memo));
@@ -352,9 +365,12 @@ TEST_F(CacheJournalTest, ARestartReplaysEveryRecordInOrderWithTheSyncState)
     ASSERT_TRUE(journal->write(Cache{later, d, confirmed, true, std::nullopt}, true, {}, {}, memo));
     ASSERT_TRUE(journal->write(Cache{latest, later, confirmed, true, std::nullopt}, true, {}, {}, memo));
     EXPECT_EQ(journal->recordCount(), int(documents.size()) + 3);
+    journal->waitForRoom();
+    EXPECT_EQ(QFileInfo(journalPath()).size(), fileSize);
     journal.reset();
 
-    const CacheRestore restored = restoreFresh();
+    CacheJournal reopened(cachePath(), account);
+    const CacheRestore restored = reopened.restore();
     ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
     EXPECT_TRUE(restored.cache->state == latest);
     EXPECT_TRUE(restored.cache->baseline == later);
@@ -362,6 +378,12 @@ TEST_F(CacheJournalTest, ARestartReplaysEveryRecordInOrderWithTheSyncState)
     EXPECT_TRUE(restored.cache->pending);
     EXPECT_EQ(restored.cache->partner, std::nullopt);
     EXPECT_EQ(asideJournals(), QStringList());
+    // A start over the room writes the next record where the last one ended.
+    EXPECT_EQ(reopened.recordCount(), int(documents.size()) + 3);
+    ASSERT_TRUE(reopened.write(Cache{d, latest, confirmed, false, std::nullopt}, false, {}, {}, memo));
+    reopened.waitForRoom();
+    EXPECT_EQ(QFileInfo(journalPath()).size(), fileSize);
+    EXPECT_TRUE(restoreFresh().cache->state == d);
 }
 
 TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAreKept)
@@ -369,23 +391,56 @@ TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAr
     const AppData first = storetest::withBills({"one"}, base);
     const AppData second = storetest::withBills({"one", "two"}, base);
     journalWith(base, {first, second});
-    const QByteArray whole = journalBytes();
+    const QByteArray frames = journalFrames();
+    ASSERT_GT(journalBytes().size(), frames.size());
+    // Room as a start meets it (any length reads alike).
+    const qsizetype room = 8192;
     // Where the last record begins: after the newline that ends the one before.
-    const qsizetype lastStart = whole.lastIndexOf('\n', whole.size() - 2) + 1;
+    const qsizetype lastStart = frames.lastIndexOf('\n', frames.size() - 2) + 1;
     const QByteArray cacheBefore = [&] {
         QFile f(cachePath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
+    const auto zeros = [](qsizetype n) { return QByteArray(n, '\0'); };
 
-    std::vector<QByteArray> damaged;
-    for (qsizetype cut = lastStart + 1; cut < whole.size(); ++cut) damaged.push_back(whole.left(cut));
-    for (qsizetype at = lastStart; at < whole.size(); at += 7) {
-        QByteArray flipped = whole;
-        flipped[at] = char(flipped[at] ^ 0x20);
-        damaged.push_back(flipped);
+    struct Case {
+        std::string name;
+        std::function<QByteArray()> bytes;  // made when the case runs: the room is large
+        const AppData* kept;
+        bool setAside;
+    };
+    std::vector<Case> cases;
+    for (qsizetype cut = lastStart + 1; cut < frames.size(); ++cut) {
+        // Torn where the file ended, and torn in the room (what the record did not reach is zeros).
+        cases.push_back({"cut at " + std::to_string(cut), [&, cut]() -> QByteArray { return frames.left(cut); }, &first, true});
+        cases.push_back({"cut at " + std::to_string(cut) + " before the room",
+                         [&, cut]() -> QByteArray { return frames.left(cut) + zeros(frames.size() - cut + room); }, &first, true});
     }
-    for (const QByteArray& bytes : damaged) {
-        SCOPED_TRACE(testing::Message() << bytes.size() << " bytes");
+    for (qsizetype at = lastStart; at < frames.size(); at += 7) {
+        cases.push_back({"flipped at " + std::to_string(at), [&, at]() -> QByteArray {
+                             QByteArray flipped = frames + zeros(room);
+                             flipped[at] = char(flipped[at] ^ 0x20);
+                             return flipped;
+                         }, &first, true});
+    }
+    // The last record's start lost while the rest of it reached the disk.
+    cases.push_back({"the last record's first bytes zero",
+                     [&]() -> QByteArray { return frames.left(lastStart) + zeros(8) + frames.mid(lastStart + 8) + zeros(room); }, &first, true});
+    // Anything but zeros in the room after whole records is a damaged tail too.
+    for (const qsizetype at : {qsizetype(0), qsizetype(1), qsizetype(4096), room - 1}) {
+        cases.push_back({"garbage at " + std::to_string(at) + " in the room", [&, at]() -> QByteArray {
+                             QByteArray bytes = frames + zeros(room);
+                             bytes[frames.size() + at] = 'x';
+                             return bytes;
+                         }, &second, true});
+    }
+    // Killed while room was written, or before the record that would have used it: all of it kept.
+    for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(512), room / 2, room})
+        cases.push_back({"room of " + std::to_string(length), [&, length]() -> QByteArray { return frames + zeros(length); }, &second, false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.bytes();
         // Each round from the same two files.
         for (const QString& aside : asideJournals()) QFile::remove(dir.filePath(aside));
         writeJournal(bytes);
@@ -397,19 +452,27 @@ TEST_F(CacheJournalTest, ATornOrDamagedLastRecordIsSetAsideAndTheEditsBeforeItAr
         CacheJournal journal(cachePath(), account);
         const CacheRestore restored = journal.restore();
         ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
-        EXPECT_TRUE(restored.cache->state == first);
-        // Set aside as it was, and the kept edits written whole.
-        ASSERT_EQ(asideJournals().size(), 1);
-        QFile aside(dir.filePath(asideJournals().first()));
-        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-        EXPECT_EQ(aside.readAll(), bytes);
-        EXPECT_FALSE(QFileInfo::exists(journalPath()));
-        const auto cache = readCache(cachePath());
-        ASSERT_EQ(cache.kind, CacheRestore::Kind::cached);
-        EXPECT_TRUE(cache.cache->state == first);
+        EXPECT_TRUE(restored.cache->state == *c.kept);
+        if (c.setAside) {
+            // Set aside as it was, and the kept edits written whole.
+            ASSERT_EQ(asideJournals().size(), 1);
+            QFile aside(dir.filePath(asideJournals().first()));
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(aside.readAll() == bytes);
+            EXPECT_FALSE(QFileInfo::exists(journalPath()));
+            const auto cache = readCache(cachePath());
+            ASSERT_EQ(cache.kind, CacheRestore::Kind::cached);
+            EXPECT_TRUE(cache.cache->state == *c.kept);
+        } else {
+            EXPECT_EQ(asideJournals(), QStringList());
+            EXPECT_EQ(journal.recordCount(), 2);
+        }
         // The next edit follows on.
-        ASSERT_TRUE(journal.write(cacheOf(second), true, {}, {}, memo));
-        EXPECT_TRUE(restoreFresh().cache->state == second);
+        const AppData next = storetest::withBills({"one", "two", "three"}, base);
+        ASSERT_TRUE(journal.write(cacheOf(next), true, {}, {}, memo));
+        journal.waitForRoom();
+        EXPECT_TRUE(restoreFresh().cache->state == next);
+        EXPECT_EQ(asideJournals().size(), c.setAside ? 1 : 0);
     }
 }
 
@@ -424,6 +487,9 @@ TEST_F(CacheJournalTest, AJournalOfAnotherAccountOrCacheFileIsSetAsideUnread)
     CacheJournal theirs(other.filePath(kCacheFileName), QStringLiteral("account-b"));
     theirs.restore();
     ASSERT_TRUE(theirs.write(cacheOf(base, false), true, {}, {}, memo));
+    // In place of the empty journal that account's whole write started.
+    theirs.waitForRoom();
+    ASSERT_TRUE(QFile::remove(other.filePath(kJournalFileName)));
     ASSERT_TRUE(QFile::copy(journalPath(), other.filePath(kJournalFileName)));
     const CacheRestore restored = CacheJournal(other.filePath(kCacheFileName), QStringLiteral("account-b")).restore();
     EXPECT_TRUE(restored.cache->state == base);
@@ -447,15 +513,40 @@ TEST_F(CacheJournalTest, ACompactionWritesTheCacheFileWholeAndACrashInItLosesNot
     auto journal = journalWith(base, {first, second});
     JournalHooks hooks;
     QByteArray journalAtCrash;
-    hooks.afterCompactedCache = [&] { journalAtCrash = journalBytes(); };
+    QByteArray cacheAtCrash;
+    hooks.afterCompactedCache = [&] {
+        journalAtCrash = journalBytes();
+        QFile f(cachePath());
+        if (f.open(QIODevice::ReadOnly)) cacheAtCrash = f.readAll();
+    };
     journal->setHooks(&hooks);
     ASSERT_TRUE(journal->compact(memo));
     EXPECT_EQ(journal->recordCount(), 0);
-    EXPECT_FALSE(QFileInfo::exists(journalPath()));
     EXPECT_TRUE(readCache(cachePath()).cache->state == second);
+    // In the journal's place an empty one that follows the new file, with room written after it.
+    EXPECT_GT(journal->waitForRoom(), 0);
+    {
+        CacheJournal reopened(cachePath(), account);
+        EXPECT_TRUE(reopened.restore().cache->state == second);
+        EXPECT_EQ(reopened.recordCount(), 0);
+        EXPECT_EQ(asideJournals(), QStringList());
+    }
+    // And the store's last compaction leaves none.
+    const AppData last = storetest::withBills({"one", "two", "last"}, base);
+    journal->setHooks(nullptr);
+    ASSERT_TRUE(journal->write(cacheOf(last), true, {}, {}, memo));
+    ASSERT_TRUE(journal->compact(memo, false));
+    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+    EXPECT_TRUE(readCache(cachePath()).cache->state == last);
+    journal.reset();
 
-    // Killed between the cache file and the removal of the journal: the journal's seal names the
-    // new file, so it goes without being replayed again or set aside.
+    // Killed between the cache file and the journal's replacement: the journal's seal names the new
+    // file, so it goes without being replayed again or set aside.
+    {
+        QFile f(cachePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cacheAtCrash);
+    }
     writeJournal(journalAtCrash);
     const CacheRestore restored = restoreFresh();
     EXPECT_TRUE(restored.cache->state == second);
@@ -472,6 +563,7 @@ TEST_F(CacheJournalTest, ACompactionWritesTheCacheFileWholeAndACrashInItLosesNot
     }();
     again->setHooks(&hooks);
     ASSERT_TRUE(again->compact(memo));
+    again->waitForRoom();
     {
         QFile f(cachePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -503,6 +595,57 @@ TEST_F(CacheJournalTest, AFullDiskRefusesTheEditWithTheSystemsWordsAndLosesNothi
     ASSERT_TRUE(journal->write(cacheOf(third), true, {}, {}, memo));
     journal.reset();
     EXPECT_TRUE(restoreFresh().cache->state == third);
+}
+
+TEST_F(CacheJournalTest, RecordsPastTheRoomAppendAndADiskTooFullForRoomLosesNothing)
+{
+    auto journal = journalWith(base, {});
+    journal->setLimits(10'000, 64 << 20);
+    const qint64 room = journal->waitForRoom();
+    // No more room can be written: the burst fills what there is, then appends.
+    int roomTries = 0;
+    JournalHooks hooks;
+    hooks.failRoom = [&] { return ++roomTries, ENOSPC; };
+    journal->setHooks(&hooks);
+    // Records of a little over 20 KiB each, so that a few fill the room.
+    QStringList names;
+    AppData d = base;
+    const QString longName(20'000, QLatin1Char('n'));
+    const int burst = int(room / 20'000) + 4;
+    for (int i = 0; i < burst; ++i) {
+        QList<Bill> bills = d.bills;
+        Bill bill = newBill(QStringLiteral("burst-%1").arg(i));
+        bill.name = longName + QString::number(i);
+        bills.append(bill);
+        d = d.withBills(bills);
+        ASSERT_TRUE(journal->write(cacheOf(d), true, {}, {}, memo)) << i;
+    }
+    journal->waitForRoom();
+    EXPECT_GT(roomTries, 0);
+    EXPECT_EQ(QFileInfo(journalPath()).size(), journal->journalBytes());
+    EXPECT_TRUE(restoreFresh().cache->state == d);
+
+    // With the disk full for the record as well, the edit is refused with the system's words and
+    // the journal holds what it held.
+    hooks.failAppend = [] { return ENOSPC; };
+    const QByteArray before = journalBytes();
+    auto refused = journal->write(cacheOf(storetest::withBills({"refused"}, d)), true, {}, {}, memo);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_TRUE(journalBytes() == before);
+
+    // Space again: the next record asks for room, and the ones after it overwrite it.
+    journal->setHooks(nullptr);
+    const AppData after = storetest::withBills({"after"}, d);
+    ASSERT_TRUE(journal->write(cacheOf(after), true, {}, {}, memo));
+    EXPECT_GT(journal->waitForRoom(), 0);
+    const qint64 size = QFileInfo(journalPath()).size();
+    const AppData last = storetest::withBills({"after", "last"}, d);
+    ASSERT_TRUE(journal->write(cacheOf(last), true, {}, {}, memo));
+    EXPECT_EQ(QFileInfo(journalPath()).size(), size);
+    journal.reset();
+    EXPECT_TRUE(restoreFresh().cache->state == last);
+    EXPECT_EQ(asideJournals(), QStringList());
 }
 
 TEST_F(CacheJournalTest, ALinkInPlaceOfTheJournalIsNeverFollowed)

@@ -75,6 +75,12 @@ protected:
         return FakeHttpServer::reply(200, QByteArray::fromStdString(text));
     }
     QString journalFile() const { return pennrook::store::journalPathFor(device.cacheFile()); }
+    // The journal's frames, without the room written after them.
+    QByteArray journalFrames() const
+    {
+        const QByteArray bytes = fileBytes(journalFile());
+        return bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
+    }
     bool settled() const { return !store->isSaving() && !store->pushTask().isRunning() && !store->isCommitLocked(); }
     // What a start of another store finds on the disk.
     CacheRestore onDisk() const
@@ -102,7 +108,7 @@ TEST_F(JournalStore, ACommitAppendsToTheJournalAndLeavesTheCacheFileAsItWas)
     ASSERT_TRUE(run(store->commit(addBill("b"))));
     EXPECT_EQ(fileBytes(device.cacheFile()), cacheBefore);
     EXPECT_TRUE(QFileInfo::exists(journalFile()));
-    EXPECT_LT(QFileInfo(journalFile()).size(), 2000);
+    EXPECT_LT(journalFrames().size(), 2000);
 
     // Killed now, a start finds the edit pending.
     const CacheRestore restored = onDisk();
@@ -125,7 +131,7 @@ TEST_F(JournalStore, ABurstOfCommitsIsPushedInOrderAndEachConfirmationIsKept)
     ASSERT_TRUE(eventually([&] { return settled() && !store->hasPendingChanges(); }));
     EXPECT_EQ(pushes, 5);
     EXPECT_FALSE(store->saveError());
-    EXPECT_LT(QFileInfo(journalFile()).size(), 8000);
+    EXPECT_LT(journalFrames().size(), 8000);
 
     const CacheRestore restored = onDisk();
     ASSERT_EQ(restored.kind, CacheRestore::Kind::cached);
@@ -140,7 +146,8 @@ TEST_F(JournalStore, AnIdleStoreWritesTheCacheFileWholeAndEmptiesTheJournal)
     http.setHolding(true);
     ASSERT_TRUE(run(store->commit(addBill("b"))));
     store->setIdleCompactionDelayForTesting(std::chrono::milliseconds(10));
-    ASSERT_TRUE(eventually([&] { return !QFileInfo::exists(journalFile()); }));
+    // An empty journal in its place: its first frame alone.
+    ASSERT_TRUE(eventually([&] { return journalFrames().count('\n') == 2; }));
     const auto cache = pennrook::store::readCache(device.cacheFile());
     ASSERT_EQ(cache.kind, CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(cache.cache->state), (QStringList{"a", "b"}));
