@@ -210,6 +210,16 @@ protected:
         return journal;
     }
     CacheRestore restoreFresh() { return CacheJournal(cachePath(), account).restore(); }
+    // The same from copies of the two files, for a check while the journal is still being written:
+    // a start writes room after the records it read, which in the live file would be a second writer.
+    CacheRestore restoreFromCopies() const
+    {
+        QTemporaryDir copies;
+        const QString copiedCache = copies.filePath(kCacheFileName);
+        QFile::copy(cachePath(), copiedCache);
+        QFile::copy(journalPath(), copies.filePath(kJournalFileName));
+        return CacheJournal(copiedCache, account).restore();
+    }
 
     QTemporaryDir dir;
     QString account = QStringLiteral("account-a");
@@ -623,7 +633,7 @@ TEST_F(CacheJournalTest, RecordsPastTheRoomAppendAndADiskTooFullForRoomLosesNoth
     journal->waitForRoom();
     EXPECT_GT(roomTries, 0);
     EXPECT_EQ(QFileInfo(journalPath()).size(), journal->journalBytes());
-    EXPECT_TRUE(restoreFresh().cache->state == d);
+    EXPECT_TRUE(restoreFromCopies().cache->state == d);
 
     // With the disk full for the record as well, the edit is refused with the system's words and
     // the journal holds what it held.
