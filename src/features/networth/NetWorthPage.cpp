@@ -42,6 +42,39 @@ using ui::FontWeight;
 
 namespace {
 
+// The same list, not merely an equal one: a shared list compares by its storage.
+template <typename T>
+bool sameList(const QList<T>& a, const QList<T>& b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
+}  // namespace
+
+const model::assets::NetWorthParts& KeptNetWorthParts::of(const model::AppData& data,
+                                                          const std::shared_ptr<const currency::FxRates>& rates)
+{
+    if (m_parts && m_rates == rates && sameList(m_assets, data.assets) && sameList(m_lines, data.creditLines) &&
+        sameList(m_installments, data.installments) && sameList(m_mortgages, data.mortgages))
+        return *m_parts;
+    m_parts = model::assets::netWorthParts(data, *rates);
+    ++m_builds;
+    m_assets = data.assets;
+    m_lines = data.creditLines;
+    m_installments = data.installments;
+    m_mortgages = data.mortgages;
+    m_rates = rates;
+    return *m_parts;
+}
+
+KeptNetWorthParts& KeptNetWorthParts::shared()
+{
+    static KeptNetWorthParts kept;
+    return kept;
+}
+
+namespace {
+
 // A widget around the columns whose height follows its width.
 class NetWorthColumnsHost : public QWidget {
 public:
@@ -227,7 +260,7 @@ void NetWorthPage::refresh()
     const model::AppData& data = *state;
     const auto rates = currency::FxContext::shared().snapshot();
     // The figure and the class totals are made of the same sums: each is worked out once.
-    const model::assets::NetWorthParts parts = model::assets::netWorthParts(data, *rates);
+    const model::assets::NetWorthParts& parts = KeptNetWorthParts::shared().of(data, rates);
     const double live = NetWorthOverview::liveNetWorth(parts);
     const QString current = model::assets::currentPeriodKey(m_period, m_store.dayClock());
     m_points = NetWorthOverview::points(data, m_period, current, live);

@@ -291,7 +291,7 @@ void StatisticsPage::buildContent()
 
 void StatisticsPage::refresh()
 {
-    m_figures = m_memo.figures(m_store, kind(), m_offset);
+    m_figures = StatsFiguresMemo::shared().figures(m_store, kind(), m_offset);
     ++m_builds;
     showFigures();
 }

@@ -88,7 +88,6 @@ private:
     app::DocumentView& m_store;
     qint64 m_offset = 0;
     model::statistics::StatsFigures m_figures;
-    StatsFiguresMemo m_memo;
     int m_builds = 0;
 
     ui::GlassSegmented* m_kindSwitch = nullptr;

@@ -57,9 +57,17 @@ model::statistics::StatsFigures StatsFiguresMemo::figures(app::DocumentView& sto
     }
     model::statistics::StatsFigures figures = model::statistics::StatsFigures::build(period, entries, previous, lines, context);
     ++m_builds;
+    // Periods of other cards can never be found again: they go, and hold no old lines.
+    m_kept.removeIf([&](const Kept& k) { return !statsSameList(k.lines, lines); });
     if (m_kept.size() >= kStatsKeptPeriods) m_kept.removeFirst();
     m_kept.append({period, context, std::move(entries), std::move(previous), std::move(lines), figures});
     return figures;
+}
+
+StatsFiguresMemo& StatsFiguresMemo::shared()
+{
+    static StatsFiguresMemo memo;
+    return memo;
 }
 
 model::statistics::StatsFigures statisticsFigures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset)

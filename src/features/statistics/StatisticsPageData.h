@@ -26,12 +26,15 @@ model::statistics::StatsFigures statisticsFigures(app::DocumentView& store, mode
 // its tens of thousands of entries. A kept period is used again only while everything its figures
 // come from is the very same: the store's slices of both periods and the credit lines (held here, so
 // their storage cannot be reused by other data), today, the week rule, the language and the renames.
-// Any change of the document, the rates or the language hands out new slices and so builds afresh.
+// A change of the records, the excluded categories or the rates hands out new slices, and one of the
+// cards new lines, and so builds afresh; any other change of the document finds the kept figures.
 class StatsFiguresMemo {
 public:
     model::statistics::StatsFigures figures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset);
     // How many times the figures were built rather than found.
     int builds() const { return m_builds; }
+    // The statistics pages' own, kept between one page and the next (main thread).
+    static StatsFiguresMemo& shared();
 
 private:
     struct Kept {

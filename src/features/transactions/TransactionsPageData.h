@@ -25,6 +25,7 @@ struct PageState {
     std::optional<QString> selectedPeriod;  // the app model's
     std::optional<QString> selectedDay;
     std::optional<QString> heatmapEnd;
+    bool operator==(const PageState&) const = default;
 };
 
 struct PageData {
@@ -54,5 +55,12 @@ struct PageData {
 };
 
 PageData pageData(app::DocumentView& store, const PageState& state);
+
+// How many times `pageData` added its figures up rather than finding them. The figures last worked
+// out are kept between one page and the next while the store's slices they come from (held, so
+// their storage cannot pass for other rows), the page's choices, today, the excluded categories and
+// the display currency are the same: a page made after a change that left the records alone shows
+// them without going over the period's entries again.
+int pageFigureBuilds();
 
 }  // namespace pennrook::features::transactions

@@ -105,6 +105,12 @@ HistoryRows::HistoryRows(const QList<spending::SpendingDisplayEntry>& entries, H
                          const std::function<QString(SpendingType, const QString&)>& label, QLocale locale)
     : m_sort(sort), m_locale(std::move(locale)), m_sorted(sortedEntries(entries, sort)), m_label(label)
 {
+}
+
+void HistoryRows::foldTexts() const
+{
+    m_folded.clear();
+    m_plainAscii.clear();
     QHash<QString, QString> labels;  // type digit + key → the label
     m_folded.reserve(m_sorted.size());
     m_plainAscii.reserve(m_sorted.size());
@@ -129,6 +135,10 @@ QString HistoryRows::foldedQuery(const QString& search) const { return m_locale.
 bool HistoryRows::matches(qsizetype i, const QString& query) const
 {
     if (query.isEmpty()) return true;
+    if (!m_textsFolded) {
+        foldTexts();
+        m_textsFolded = true;
+    }
     const bool plainQuery = !query.contains(kTextSeparator);
     if (plainQuery && m_folded[i].contains(query)) return true;
     // Lower-cased texts decide alone for plain ASCII; anything else also gets the original texts'

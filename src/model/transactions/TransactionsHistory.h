@@ -67,13 +67,17 @@ public:
     bool matches(qsizetype i, const QString& foldedQuery) const;
 
 private:
+    void foldTexts() const;
+
     HistorySort m_sort = HistorySort::dateDesc;
     QLocale m_locale;
     QList<spending::SpendingDisplayEntry> m_sorted;
     // Per row, its texts lower-cased and joined by a character no typed text holds; a row with a
-    // text outside ASCII also keeps the case-insensitive test of the original texts.
-    QList<QString> m_folded;
-    QList<bool> m_plainAscii;
+    // text outside ASCII also keeps the case-insensitive test of the original texts. Made at the
+    // first search, so rows that are only shown never pay for them.
+    mutable QList<QString> m_folded;
+    mutable QList<bool> m_plainAscii;
+    mutable bool m_textsFolded = false;
     std::function<QString(SpendingType, const QString&)> m_label;
 };
 

@@ -5,6 +5,7 @@
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
 
+#include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "features/networth/NetWorthPage.h"
 #include "features/networth/NetWorthSectionCard.h"
@@ -266,6 +267,87 @@ TEST(HistoryPeriodControls, PickingWhatIsChosenReportsNothing)
     EXPECT_TRUE(controls.keyMenu()->actions().at(0)->isChecked());
     controls.keyMenu()->actions().at(1)->trigger();
     EXPECT_EQ(reports, 1);
+}
+
+// The kept sums follow every list they are made of and the rates, and are read again, not worked
+// out, after a change of anything else; either way they are the sums worked out afresh.
+TEST(KeptNetWorthParts, FollowItsListsAndTheRatesAndNothingElse)
+{
+    model::AppData base;
+    base.assets = {holding("savings", "savings", 1'500'000), holding("house", "property", 90'000'000)};
+    base.creditLines = {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt,
+                                       {testlite::charge("t1", 250'000), testlite::charge("t2", 40'000)}),
+                        testlite::card("wallet", model::CreditLineType::debitCard, std::nullopt,
+                                       {testlite::charge("w1", -800'000)})};
+    model::Installment plan;
+    plan.id = QStringLiteral("plan");
+    plan.remainingBalance = 1'200'000;
+    base.installments = {plan};
+    model::Mortgage home;
+    home.id = QStringLiteral("home");
+    home.remainingBalance = 30'000'000;
+    base.mortgages = {home};
+    const auto rates = std::make_shared<const currency::FxRates>(testlite::rates({{"USD", 16'000}}));
+
+    struct Case {
+        const char* change;
+        std::function<void(model::AppData&)> edit;
+        bool newRates;
+        bool worksOut;
+    };
+    const Case cases[] = {
+        {"the featured goal", [](model::AppData& d) { d.featuredGoalId = QStringLiteral("goal"); }, false, false},
+        {"a spending entry", [](model::AppData& d) { d.spendingEntries.append(testlite::entry("e1", 5'000)); }, false, false},
+        {"a holding's value", [](model::AppData& d) { d.assets[0].value += 1; }, false, true},
+        {"a card's transactions",
+         [](model::AppData& d) { d.creditLines[0].transactions = model::TransactionList({testlite::charge("t3", 7'000)}); },
+         false, true},
+        {"a wallet's transactions",
+         [](model::AppData& d) { d.creditLines[1].transactions = model::TransactionList({testlite::charge("w2", -9'000)}); },
+         false, true},
+        {"a plan's balance", [](model::AppData& d) { d.installments[0].remainingBalance = 600'000; }, false, true},
+        {"a mortgage's balance", [](model::AppData& d) { d.mortgages[0].remainingBalance = 29'000'000; }, false, true},
+        {"the rates, equal but taken anew", [](model::AppData&) {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        features::networth::KeptNetWorthParts kept;
+        const double before = kept.of(base, rates).netWorth();
+        EXPECT_DOUBLE_EQ(before, model::assets::netWorthParts(base, *rates).netWorth());
+        model::AppData changed = base;
+        c.edit(changed);
+        const auto nowRates = c.newRates ? std::make_shared<const currency::FxRates>(*rates) : rates;
+        const model::assets::NetWorthParts& now = kept.of(changed, nowRates);
+        EXPECT_EQ(kept.builds(), c.worksOut ? 2 : 1);
+        const model::assets::NetWorthParts fresh = model::assets::netWorthParts(changed, *nowRates);
+        EXPECT_DOUBLE_EQ(now.netWorth(), fresh.netWorth());
+        EXPECT_DOUBLE_EQ(now.cards, fresh.cards);
+        EXPECT_DOUBLE_EQ(now.wallets, fresh.wallets);
+        EXPECT_EQ(now.walletBalances, fresh.walletBalances);
+        EXPECT_DOUBLE_EQ(now.installments, fresh.installments);
+        EXPECT_DOUBLE_EQ(now.mortgages, fresh.mortgages);
+        EXPECT_DOUBLE_EQ(now.holdings, fresh.holdings);
+    }
+}
+
+// A page made again after a change the sums do not read shows them without working them out.
+TEST_F(NetWorthPageTest, APageMadeAfterAnUnrelatedChangeReadsTheKeptSums)
+{
+    model::AppData d = withHistory({});
+    d.creditLines = {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt, {testlite::charge("t1", 250'000)})};
+    open(d);
+    const QString shown = page->figureText();
+    const int builds = features::networth::KeptNetWorthParts::shared().builds();
+    d.featuredGoalId = QStringLiteral("goal");
+    page.reset();
+    open(d);
+    EXPECT_EQ(features::networth::KeptNetWorthParts::shared().builds(), builds);
+    EXPECT_EQ(page->figureText(), shown);
+    d.creditLines[0].transactions = model::TransactionList({testlite::charge("t1", 250'000), testlite::charge("t2", 50'000)});
+    page.reset();
+    open(d);
+    EXPECT_EQ(features::networth::KeptNetWorthParts::shared().builds(), builds + 1);
+    EXPECT_EQ(page->figureText(), currency::formatMoney(1'500'000 - 300'000));
 }
 
 }  // namespace netWorthPageTest

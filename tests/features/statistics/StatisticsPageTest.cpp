@@ -295,6 +295,35 @@ TEST_F(StatisticsPageTest, KeptPeriodsServeOnlyWhileTheirSourcesStand)
     EXPECT_EQ(page->figures().netTitle, fresh.netTitle);
 }
 
+// A page made again finds the figures the page before it built while only something else of the
+// document changed; a change of the records or of a card builds them afresh.
+TEST_F(StatisticsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
+{
+    model::AppData d = document();
+    d.creditLines = {testlite::card("visa")};
+    open(d);
+    features::statistics::StatsFiguresMemo& memo = features::statistics::StatsFiguresMemo::shared();
+    const int built = memo.builds();
+    const auto reopen = [&](const model::AppData& next) {
+        page.reset();
+        open(next);
+        return page->figures().expense;
+    };
+    d.featuredGoalId = QStringLiteral("goal");
+    EXPECT_EQ(reopen(d), 250'000);
+    EXPECT_EQ(memo.builds(), built);
+
+    d.spendingEntries.append(on("tea", 5'000, "2025-03-12", "foods_groceries"));
+    EXPECT_EQ(reopen(d), 255'000);
+    EXPECT_EQ(memo.builds(), built + 1);
+
+    d.creditLines[0].productName = QStringLiteral("Visa Gold");
+    EXPECT_EQ(reopen(d), 255'000);
+    EXPECT_EQ(memo.builds(), built + 2);
+    EXPECT_EQ(page->figures().insights,
+              features::statistics::statisticsFigures(store(), StatsPeriodKind::month, 0).insights);
+}
+
 // A month on the 20th: past today's point the pointer reads today, before day 1 it reads day 1.
 TEST_F(StatisticsPageTest, MonthChartHoverAtItsEdgesAndThePin)
 {

@@ -115,6 +115,58 @@ protected:
 
 }  // namespace
 
+// A page made again finds the figures the page before it added up while nothing they come from
+// changed; a change of the records, the excluded categories or the day adds them up afresh.
+TEST_F(TransactionsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
+{
+    struct Case {
+        const char* change;
+        std::function<void(model::AppData&)> edit;
+        bool addsUp;
+        double total;
+        QStringList notCounted;
+    };
+    const Case cases[] = {
+        {"the featured goal", [](model::AppData& d) { d.featuredGoalId = QStringLiteral("goal"); }, false, 180'000, {}},
+        {"an entry", [](model::AppData& d) { d.spendingEntries.append(on("tea", 5'000, "2025-03-12", "transportation")); },
+         true, 185'000, {}},
+        {"a card's charge",
+         [](model::AppData& d) {
+             d.creditLines[0].transactions = model::TransactionList({testlite::charge("latte", 45'000, "2025-03-05")});
+         },
+         true, 195'000, {}},
+        {"the excluded categories",
+         [](model::AppData& d) { d.excludedCategories = model::ExcludedCategories{{QStringLiteral("transportation")}, {}}; },
+         true, 130'000, {QStringLiteral("transportation")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        model::AppData d = document();
+        open(d);
+        EXPECT_EQ(page->data().total, 180'000);
+        const int built = features::transactions::pageFigureBuilds();
+        c.edit(d);
+        page.reset();
+        open(d);
+        EXPECT_EQ(features::transactions::pageFigureBuilds(), built + (c.addsUp ? 1 : 0));
+        EXPECT_EQ(page->data().total, c.total);
+        EXPECT_EQ(page->data().notCounted.categories, c.notCounted);
+    }
+
+    // Another day reads today's figure anew.
+    model::AppData d = document();
+    d.spendingEntries.append(on("today", 7'000, "2025-03-21", "transportation"));
+    store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 20)));
+    open(d);
+    EXPECT_EQ(page->data().todayTotal, 0);
+    const int built = features::transactions::pageFigureBuilds();
+    store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 21)));
+    page.reset();
+    open(d);
+    EXPECT_EQ(features::transactions::pageFigureBuilds(), built + 1);
+    EXPECT_EQ(page->data().todayTotal, 7'000);
+}
+
 TEST_F(TransactionsPageTest, StepsThroughListedPeriodsAndBackToCurrent)
 {
     open();

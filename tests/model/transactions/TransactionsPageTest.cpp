@@ -471,6 +471,34 @@ TEST_F(TransactionsPageFigures, KeptRowsGiveTheHistoryOfAFreshBuild)
     }
 }
 
+// The rows' search texts are made at the first search, once: a history only shown never reads a
+// category label for them, and a search after a label changed finds the label of that moment.
+TEST_F(TransactionsPageFigures, KeptRowsFoldTheirTextsAtTheFirstSearchOnly)
+{
+    int labelReads = 0;
+    QString foodLabel = QStringLiteral("Food");
+    const auto counting = [&](SpendingType, const QString& key) {
+        ++labelReads;
+        return key == QStringLiteral("food") ? foodLabel : key;
+    };
+    const QList<spending::SpendingDisplayEntry> entries = {
+        row(QStringLiteral("a"), QStringLiteral("2025-03-01"), 10), row(QStringLiteral("b"), QStringLiteral("2025-03-02"), 20),
+        row(QStringLiteral("c"), QStringLiteral("2025-03-03"), 30, QStringLiteral("transport"))};
+    const HistoryRows rows(entries, HistorySort::dateDesc, counting, QLocale(QLocale::English));
+    HistoryInputs in;
+    in.total = 60;
+    EXPECT_EQ(buildHistory(rows, in).days.size(), 3);
+    EXPECT_EQ(labelReads, 0);
+    foodLabel = QStringLiteral("Meals");
+    in.search = QStringLiteral("meals");
+    const HistoryView found = buildHistory(rows, in);
+    ASSERT_EQ(found.days.size(), 2);
+    EXPECT_EQ(labelReads, 2);  // one per category
+    in.search = QStringLiteral("transport");
+    EXPECT_EQ(buildHistory(rows, in).days.size(), 1);
+    EXPECT_EQ(labelReads, 2);
+}
+
 TEST_F(TransactionsPageFigures, DayNetSignsByType)
 {
     EXPECT_EQ(dayNet({row(QStringLiteral("e"), QStringLiteral("2025-03-01"), 30),
