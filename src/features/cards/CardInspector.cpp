@@ -15,6 +15,7 @@
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/StatementImportSheet.h"
 #include "ui/page/WalletRows.h"
+#include "model/cards/KeptCardFigures.h"
 #include "model/document/CreditLineOperations.h"
 #include "model/calendar/DueDates.h"
 #include "model/rewards/HotelLoyaltyProgram.h"
@@ -188,12 +189,17 @@ std::optional<model::CreditLineFigures::Figure> CardInspector::figure() const
     return *it;
 }
 
-double CardInspector::unbilledAmount() const { return cards::unbilledAmount(m_line, m_context.rates()); }
+// Kept past this inspector: the page makes a new one after any change, most of which leave the card as it was.
+double CardInspector::unbilledAmount() const
+{
+    return cards::KeptCardFigures::shared().unbilledAmount(m_line, m_context.context().snapshot());
+}
 
 double CardInspector::statementBalance() const
 {
     const model::AppData* d = document();
-    return model::statementBalance(m_line, d ? d->creditLines : QList<model::CreditLine>{}, m_context.rates());
+    return cards::KeptCardFigures::shared().statementBalance(m_line, d ? d->creditLines : QList<model::CreditLine>{},
+                                                             m_context.context().snapshot());
 }
 
 cards::DueState CardInspector::dueState() const { return cards::dueState(m_line); }

@@ -125,6 +125,8 @@ private:
     void rebuild();
     void refreshHistory();
     void refreshHistoryHeader();
+    void fillPeriodMenu();
+    void fillOptionsMenu();
     void resetForAnotherLine();
     QWidget* buildHeader();
     QWidget* buildKindBlock();
@@ -167,8 +169,6 @@ private:
     QListView* m_list = nullptr;
     ui::KitLabel* m_empty = nullptr;
     CardHistoryModel* m_history = nullptr;
-    mutable std::optional<QStringList> m_months;
-    mutable model::TransactionList m_monthsOf;
 };
 
 }  // namespace pennrook::features

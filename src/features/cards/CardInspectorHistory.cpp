@@ -2,6 +2,7 @@
 // list is drawn from.
 
 #include "features/cards/CardInspector.h"
+#include "model/cards/KeptCardFigures.h"
 
 #include "interface/AreaContext.h"
 #include "interface/WindowNavigation.h"
@@ -86,6 +87,7 @@ QWidget* CardInspector::buildHistoryHeader()
     m_back->setObjectName(QStringLiteral("previousPeriod"));
     m_periodMenu = new QMenu(this);
     m_period = new ChipMenu(QString(), m_periodMenu, capsule);
+    connect(m_period, &QAbstractButton::pressed, this, &CardInspector::fillPeriodMenu);
     m_period->setObjectName(QStringLiteral("periodMenu"));
     m_forward = new CapsuleIconButton(QStringLiteral("chevron.right"), localize(u"mac.nextPeriod"), capsule);
     m_forward->setObjectName(QStringLiteral("nextPeriod"));
@@ -98,6 +100,7 @@ QWidget* CardInspector::buildHistoryHeader()
 
     m_optionsMenu = new QMenu(this);
     m_options = new ChipMenu(localize(u"spending.viewOptions"), m_optionsMenu, trailing);
+    connect(m_options, &QAbstractButton::pressed, this, &CardInspector::fillOptionsMenu);
     m_options->setObjectName(QStringLiteral("viewOptions"));
     h->addWidget(m_options);
     auto* add = new GlassCircleButton(QStringLiteral("plus"), localize(u"cards.addTransaction"), 34, trailing);
@@ -141,12 +144,8 @@ QWidget* CardInspector::buildHistoryHeader()
 QStringList CardInspector::historyMonths() const
 {
     // Read by the period text, the steps and the menu on every refresh: worked out once per list
-    // of transactions (a new or changed line brings a new list).
-    if (!m_months || !m_monthsOf.isSharedWith(m_line.transactions)) {
-        m_months = cards::historyMonths(m_line);
-        m_monthsOf = m_line.transactions;
-    }
-    return *m_months;
+    // of transactions (a new or changed line brings a new list), kept past this inspector.
+    return cards::KeptCardFigures::shared().historyMonths(m_line);
 }
 
 QString CardInspector::selectedHistoryMonth() const
@@ -259,12 +258,11 @@ void CardInspector::refreshHistory()
     refreshHistoryHeader();
 }
 
-void CardInspector::refreshHistoryHeader()
+// The choices are put in as the menu's button goes down (a click, a key or an assistive press),
+// before the menu is measured and opened: a menu holding actions measures every one of them when
+// the page is first drawn, and a card's months run to dozens.
+void CardInspector::fillPeriodMenu()
 {
-    if (!m_period) return;
-    m_period->setTitle(periodText());
-    m_back->setEnabled(canStepBack());
-    m_forward->setEnabled(canStepForward());
     m_periodMenu->clear();
     const QString period = selectedHistoryMonth();
     ui::addMenuChoice(m_periodMenu, localize(u"common.allTime"), period == cards::kAllTime,
@@ -272,6 +270,10 @@ void CardInspector::refreshHistoryHeader()
     m_periodMenu->addSeparator();
     for (const QString& m : historyMonths())
         ui::addMenuChoice(m_periodMenu, locale::monthYearLabel(m), m == period, [this, m] { setMonth(m); });
+}
+
+void CardInspector::fillOptionsMenu()
+{
     m_optionsMenu->clear();
     m_optionsMenu->addSection(localize(u"spending.groupByLabel"));
     for (const model::HistoryGrouping g : ui::allHistoryGroupings())
@@ -279,6 +281,16 @@ void CardInspector::refreshHistoryHeader()
     m_optionsMenu->addSection(localize(u"spending.sortByLabel"));
     for (const model::HistorySort s : ui::allHistorySorts())
         ui::addMenuChoice(m_optionsMenu, historySortTitle(s), s == m_sort, [this, s] { setSort(s); });
+}
+
+void CardInspector::refreshHistoryHeader()
+{
+    if (!m_period) return;
+    m_period->setTitle(periodText());
+    m_back->setEnabled(canStepBack());
+    m_forward->setEnabled(canStepForward());
+    m_periodMenu->clear();
+    m_optionsMenu->clear();
     m_options->setAccessibleDescription(historyGroupingTitle(m_grouping) + QStringLiteral(", ") +
                                         historySortTitle(m_sort));
     m_options->setProperty("marked", viewOptionsMarked());

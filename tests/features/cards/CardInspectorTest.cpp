@@ -16,6 +16,8 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/History.h"
 #include "ui/controls/KitButton.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
@@ -388,6 +390,44 @@ TEST_F(CardInspectorTest, AnotherLineStartsTheHistoryAfreshButKeepsOpenedGroups)
     EXPECT_EQ(inspector->grouping(), model::HistoryGrouping::byDate);
     EXPECT_FALSE(inspector->month());
     EXPECT_TRUE(inspector->expandedHistoryGroups().contains(QStringLiteral("g")));
+}
+
+// The period and view-options menus hold what the history shows at the moment their button goes
+// down (by mouse, key or an assistive press): all time and the card's months newest first, the
+// shown one ticked; a month the card gained and a sort chosen since are there the next time.
+TEST_F(CardInspectorTest, TheHistoryMenusListWhatTheHistoryShowsWhenTheirButtonGoesDown)
+{
+    put({line("a", CreditLineType::creditCard, 1'000, {charge("x", "2025-01-10", 10), charge("y", "2025-03-02", 20)})});
+    auto inspector = inspect(QStringLiteral("a"));
+    auto* period = inspector->findChild<ui::PullDownButton*>(QStringLiteral("periodMenu"));
+    auto* options = inspector->findChild<ui::PullDownButton*>(QStringLiteral("viewOptions"));
+    ASSERT_TRUE(period && options && period->menu() && options->menu());
+    // The entries once the button is down, a ticked one marked with "* ".
+    auto entries = [](ui::PullDownButton* button) {
+        Q_EMIT button->pressed();
+        QStringList out;
+        for (const QAction* a : button->menu()->actions())
+            if (!a->isSeparator()) out.append((a->isChecked() ? QStringLiteral("* ") : QString()) + a->text());
+        return out;
+    };
+    const QString byDate = ui::historySortTitle(model::HistorySort::dateDesc);
+    const QString byAmount = ui::historySortTitle(model::HistorySort::amountAsc);
+
+    inspector->setMonth(QStringLiteral("2025-01"));
+    EXPECT_EQ(entries(period), (QStringList{QStringLiteral("All time"), QStringLiteral("Mar 2025"), QStringLiteral("* Jan 2025")}));
+    QStringList view = entries(options);
+    EXPECT_TRUE(view.contains(QStringLiteral("* ") + byDate)) << view.join(u'|').toStdString();
+    EXPECT_TRUE(view.contains(byAmount));
+
+    CreditLine later = stored(QStringLiteral("a"));
+    later.transactions.append(charge("z", "2025-04-01", 5));
+    inspector->setLine(later);
+    inspector->setSort(model::HistorySort::amountAsc);
+    EXPECT_EQ(entries(period), (QStringList{QStringLiteral("All time"), QStringLiteral("Apr 2025"), QStringLiteral("Mar 2025"),
+                                            QStringLiteral("* Jan 2025")}));
+    view = entries(options);
+    EXPECT_TRUE(view.contains(QStringLiteral("* ") + byAmount)) << view.join(u'|').toStdString();
+    EXPECT_TRUE(view.contains(byDate));
 }
 
 TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindowsSheets)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/calendar/Clock.h"
+#include "model/document/CreditLine.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::model::cards {
+
+// The card inspector's figures of a line, kept past the inspector that asked for them: a page made
+// again after a change builds a new inspector, and for a card the change did not touch its figures
+// are what they were. Each figure is kept with everything it was worked out from — the card's
+// record (its transactions by identity before anything else), the other cards of a shared limit,
+// the rates snapshot, the day and the base currency — and worked out afresh when any of them
+// differs. One entry per card; past `kCards` cards the entries start over. GUI thread only.
+class KeptCardFigures {
+public:
+    static constexpr qsizetype kCards = 64;
+    using Rates = std::shared_ptr<const pennrook::currency::FxRates>;
+
+    static KeptCardFigures& shared();
+
+    // `unbilledAmount` of the line.
+    double unbilledAmount(const CreditLine& line, const Rates& rates, const calendar::Clock& clock = calendar::Clock::system());
+    // `statementBalance` of the line among `lines`.
+    double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const Rates& rates,
+                            const calendar::Clock& clock = calendar::Clock::system());
+    // `historyMonths` of the line.
+    QStringList historyMonths(const CreditLine& line);
+
+    // How many figures were worked out so far (a kept one counts nothing).
+    quint64 workedOut() const { return m_workedOut; }
+    qsizetype cardCount() const { return m_entries.size(); }
+    void clear() { m_entries.clear(); }
+
+private:
+    struct Amount {
+        QList<CreditLine> inputs;  // the line, then the other members of its limit
+        Rates rates;
+        QDate day;
+        QString baseCode;
+        double value = 0;
+    };
+    struct Entry {
+        std::optional<Amount> unbilled;
+        std::optional<Amount> statement;
+        std::optional<TransactionList> monthsOf;
+        QStringList months;
+    };
+    Entry& entry(const QString& id);
+    static bool holds(const Amount& kept, const QList<CreditLine>& inputs, const Rates& rates, QDate day);
+
+    QHash<QString, Entry> m_entries;
+    quint64 m_workedOut = 0;
+};
+
+}  // namespace pennrook::model::cards
