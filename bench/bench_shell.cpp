@@ -7,6 +7,7 @@
 // Budgets: a page switch with its repaint under 16 ms, a frame of the fade under 8 ms of CPU.
 
 #include "support/DocumentGenerator.h"
+#include "support/ProfilerControl.h"
 
 #include "app/AppModel.h"
 #include "currency/FxContext.h"
@@ -212,6 +213,7 @@ app::Page pageBefore(app::Page page)
 // `ready`: the page was left earlier and things were quiet since, so the page area made it ahead
 // (the usual switch). `afterAChange`: the document changed just before the switch, so the page
 // and its picture are made at the switch (the page before was shown without the change).
+// A profiler can be kept to the timed switches (bench::tellProfiler).
 enum class SwitchKind { ready, afterAChange };
 
 void PageSwitch(benchmark::State& state, app::Page page, SwitchKind kind)
@@ -239,10 +241,12 @@ void PageSwitch(benchmark::State& state, app::Page page, SwitchKind kind)
         }
         made += w.pages().hasReadyPage(page) ? 0 : 1;
         state.ResumeTiming();
+        bench::tellProfiler("enable");
         w.model->setPage(page);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         w.window->repaint();
         QCoreApplication::processEvents();
+        bench::tellProfiler("disable");
     }
     state.counters["madeAtSwitch"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
 }

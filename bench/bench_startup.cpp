@@ -11,6 +11,7 @@
 
 #include "support/ChildMode.h"
 #include "support/DocumentGenerator.h"
+#include "support/ProfilerControl.h"
 
 #include "app/AppModel.h"
 #include "interface/Page.h"
@@ -581,18 +582,6 @@ SwitchFigures switchOnce(QProcess& program, const QString& name, int quietMs = 6
     return f;
 }
 
-// A profiler started disabled with a control pipe (perf record --control fifo:PATH -D -1) records
-// only what the benchmark enables: PENNROOK_BENCH_PROFILER_CONTROL names that pipe.
-void tellProfiler(const char* command)
-{
-    const QByteArray path = qgetenv("PENNROOK_BENCH_PROFILER_CONTROL");
-    if (path.isEmpty()) return;
-    if (std::FILE* control = std::fopen(path.constData(), "w")) {
-        std::fprintf(control, "%s\n", command);
-        std::fclose(control);
-    }
-}
-
 // Switching pages in the running program on the 40,000-transaction document, each page's command
 // triggered as its shortcut (Ctrl+1…9) or the Go menu does: per switch the GUI thread's CPU until the
 // window is still (its last frame; and with the quiet after it), the frames painted and any frame
@@ -622,7 +611,7 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
             // The start settled: the first pull answered and the tray followed.
             QThread::msleep(3000);
             for (int pass = 0; pass < 2; ++pass) {
-                if (pass == 1) tellProfiler("enable");
+                if (pass == 1) bench::tellProfiler("enable");
                 for (app::Page page : round) {
                     const QString raw = app::Pages::rawValue(page);
                     const SwitchFigures f = switchOnce(program, QStringLiteral("command.page.") + raw);
@@ -647,7 +636,7 @@ void BM_RunningProgramPageSwitch(benchmark::State& state)
                     state.counters[key + ".again_cpu_ms"] = f.cpuMs;
                 }
             }
-            tellProfiler("disable");
+            bench::tellProfiler("disable");
         });
         if (!figures) {
             state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
