@@ -4,6 +4,28 @@
 
 namespace pennrook::model {
 
+namespace {
+
+[[gnu::always_inline]] inline void fetchCount(const QString& text)
+{
+    if (const auto* header = const_cast<QString::DataPointer&>(text.data_ptr()).d_ptr()) __builtin_prefetch(header);
+}
+
+}  // namespace
+
+void TransactionList::fetchForCopy(const Pointer& p)
+{
+    // The walk that picked the record read its first lines; the rest hold its rarer fields.
+    const char* record = reinterpret_cast<const char*>(p.data());
+    for (qsizetype line = 128; line < qsizetype(sizeof(Record)); line += 64) __builtin_prefetch(record + line);
+    const Transaction& t = p->value;
+    fetchCount(t.id);
+    fetchCount(t.date);
+    fetchCount(t.description);
+    if (t.createdAt) fetchCount(*t.createdAt);
+    if (t.subcategory) __builtin_prefetch(t.subcategory.operator->());
+}
+
 TransactionList::TransactionList(std::initializer_list<Transaction> transactions)
 {
     reserve(qsizetype(transactions.size()));
