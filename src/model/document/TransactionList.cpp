@@ -13,11 +13,15 @@ namespace {
 
 }  // namespace
 
-void TransactionList::fetchForCopy(const Pointer& p)
+void TransactionList::fetchRecord(const Pointer& p)
 {
-    // The walk that picked the record read its first lines; the rest hold its rarer fields.
     const char* record = reinterpret_cast<const char*>(p.data());
-    for (qsizetype line = 128; line < qsizetype(sizeof(Record)); line += 64) __builtin_prefetch(record + line);
+    for (qsizetype at = 0; at < qsizetype(sizeof(Record)); at += 64) __builtin_prefetch(record + at);
+    __builtin_prefetch(record + sizeof(Record) - 1);
+}
+
+void TransactionList::fetchTexts(const Pointer& p)
+{
     const Transaction& t = p->value;
     fetchCount(t.id);
     fetchCount(t.date);

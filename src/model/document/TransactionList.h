@@ -209,7 +209,8 @@ public:
             if (n == 0) continue;
             Pointer* own = ownBlock(b).data();
             for (qsizetype i = 0; i < n; ++i) {
-                if (i + copyAhead < n) fetchForCopy(own[places[i + copyAhead]]);
+                if (i + 2 * copyAhead < n) fetchRecord(own[places[i + 2 * copyAhead]]);
+                if (i + copyAhead < n) fetchTexts(own[places[i + copyAhead]]);
                 change(ownRecord(own[places[i]]));
             }
             taken += n;
@@ -367,9 +368,10 @@ private:
         }
         return taken;
     }
-    // Asks for what copying the record `p` reads: its lines and its texts' counts.
+    // Asks for what copying the record `p` reads: its lines, and once they are in, its texts' counts.
     static constexpr qsizetype copyAhead = 3;
-    static void fetchForCopy(const Pointer& p);
+    static void fetchRecord(const Pointer& p);
+    static void fetchTexts(const Pointer& p);
     void appendRecord(Pointer p);
     void insertRecord(qsizetype i, Pointer p);
     void replaceRecord(qsizetype i, Pointer p);
