@@ -132,6 +132,8 @@ private:
 public:
     // The GUI phase that began last, to say what a long block came after.
     static const char* lastGuiPhase() { return s_lastGuiPhase.load(std::memory_order_relaxed); }
+    // Until the next GUI phase begins, a block comes after none.
+    static void forgetLastGuiPhase() { s_lastGuiPhase.store("", std::memory_order_relaxed); }
 
 private:
     static void hook(const char* phase, bool begin)
@@ -214,6 +216,8 @@ public:
     double cpuMs() const { return m_cpuNs / 1e6; }
     double longestMs() const { return m_longestNs / 1e6; }
     double elapsedMs() const { return m_last / 1e6; }
+    // When the longest block ended, from the meter's start.
+    double longestEndedAtMs() const { return m_longestEndNs / 1e6; }
     // The GUI phase that had begun last when the longest block ended.
     const char* longestAfter() const { return m_longestAfter; }
 
@@ -229,6 +233,7 @@ private:
         if (now - m_last > m_longestNs) {
             m_longestNs = now - m_last;
             m_longestAfter = PhaseTimes::lastGuiPhase();
+            m_longestEndNs = now;
         }
         m_busiestCpuNs = std::max(m_busiestCpuNs, cpu - m_lastCpu);
         m_last = now;
@@ -239,6 +244,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestEndNs = 0;
     qint64 m_cpuStart = 0;
     qint64 m_cpuNs = 0;
     const char* m_longestAfter = "";
@@ -793,6 +799,10 @@ struct StartFigures {
     double ms = 0;
     double guiCpuMs = 0;
     double guiBlockMs = 0;
+    double guiBlockCpuMs = 0;
+    double guiBlockEndedAtMs = 0;
+    // The GUI phase that had begun last when the longest block ended.
+    std::string guiBlockAfter;
     PhaseTimes::Totals phases;
     bool restored = false;
 };
@@ -800,6 +810,7 @@ struct StartFigures {
 StartFigures startOnce(Computer& computer)
 {
     PhaseTimes::take();
+    PhaseTimes::forgetLastGuiPhase();
     StartFigures f;
     GuiBusyMeter meter;
     const qint64 t0 = wallNs();
@@ -808,6 +819,9 @@ StartFigures startOnce(Computer& computer)
     meter.finish();
     f.guiCpuMs = meter.cpuMs();
     f.guiBlockMs = meter.longestMs();
+    f.guiBlockAfter = meter.longestAfter();
+    f.guiBlockCpuMs = meter.busiestBlockCpuMs();
+    f.guiBlockEndedAtMs = meter.longestEndedAtMs();
     f.phases = PhaseTimes::take();
     f.restored = store->state().has_value();
     return f;
@@ -888,6 +902,7 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     startOnce(computer);  // the file in the page cache, the code paged in
     Samples warm;
     Samples cold;
+    std::map<std::string, int> longestAfter;
     for (auto _ : state) {
         const StartFigures f = startOnce(computer);
         if (!f.restored) {
@@ -897,6 +912,9 @@ void startFromCache(benchmark::State& state, const AppData& doc)
         warm.add("ms", f.ms);
         warm.add("gui_cpu", f.guiCpuMs);
         warm.add("gui_block", f.guiBlockMs);
+        warm.add("gui_block_cpu", f.guiBlockCpuMs);
+        warm.add("gui_block_ended_at", f.guiBlockEndedAtMs);
+        ++longestAfter[f.guiBlockAfter.empty() ? "none" : f.guiBlockAfter];
         warm.addPhases(f.phases);
         state.PauseTiming();  // the benchmark's own time is the warm one
         const auto figures = coldStart(computer.folder);
@@ -917,6 +935,13 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     state.counters["cold_page_faults"] = cold.medianOf("page_faults");
     state.counters["gui_cpu_median_ms"] = warm.medianOf("gui_cpu");
     state.counters["gui_longest_block_ms"] = warm.maxOf("gui_block");
+    state.counters["gui_block_median_ms"] = warm.medianOf("gui_block");
+    state.counters["gui_block_goal_ms"] = 8;
+    // The most CPU the thread spent in one block: its own work, apart from the scheduler's waits.
+    state.counters["gui_busiest_block_cpu_ms"] = warm.maxOf("gui_block_cpu");
+    state.counters["gui_block_ended_at_median_ms"] = warm.medianOf("gui_block_ended_at");
+    // Each start's longest block, by the GUI phase it came after.
+    for (const auto& [phase, count] : longestAfter) state.counters["longest_block_after:" + phase] = count;
     for (const char* phase : {"restore.read", "restore.decodeSynchronised", "restore.parse", "restore.decode",
                               "restore.validate", "gui.restoreInstall"})
         state.counters[std::string("cold:") + phase + "_ms"] = cold.medianOf(std::string("phase:") + phase + "_ms");

@@ -16,9 +16,29 @@
 #include <typeinfo>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
+
 namespace pennrook::platform {
 
 namespace json_detail {
+
+// How many threads a decode keeps busy at once at most: the cores this process may run on (which
+// may be fewer than the machine has), less one left to the GUI thread. A start decodes its document
+// while the window waits to draw; with every core taken, the GUI thread's wake-ups wait behind the
+// decoding threads for a whole time slice each.
+inline unsigned decodingThreads()
+{
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+#if defined(Q_OS_LINUX)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        cores = std::min(cores, unsigned(CPU_COUNT(&allowed)));
+#endif
+    return std::max(1u, cores - 1);
+}
 
 class InternTable;
 // While one lives, the texts its thread reads from the document of the value it was made with share
@@ -140,7 +160,7 @@ struct JsonListInParallel {
             if (auto values = static_cast<json_detail::EarlyList<T>*>(early)->take(r.size())) return std::move(*values);
         }
         const quint32 total = r.span();
-        const unsigned threads = std::min({maxThreads, std::max(1u, std::thread::hardware_concurrency()),
+        const unsigned threads = std::min({maxThreads, json_detail::decodingThreads(),
                                            unsigned(total / minSpanPerThread), unsigned(r.size())});
         if (threads < 2) return JsonCodec<QList<T>>::decode(r);
 

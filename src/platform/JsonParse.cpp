@@ -36,7 +36,7 @@ using json_detail::Tape;
 class EarlyDecoding {
 public:
     explicit EarlyDecoding(const Tape* tape)
-        : m_tape(tape), m_maxWorkers(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1)
+        : m_tape(tape), m_maxWorkers(std::clamp(json_detail::decodingThreads(), 2u, 5u) - 1)
     {
     }
     ~EarlyDecoding() { finish(); }

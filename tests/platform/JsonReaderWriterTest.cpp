@@ -491,6 +491,42 @@ TEST(JsonReader, ALargeListDecodedInParallelReadsAsInOrder)
     }
 }
 
+#if defined(Q_OS_LINUX)
+// A decode leaves one of the cores the process may run on to the GUI thread (the machine may have
+// more than the process is given), and still reads a large list as in order on however many it has.
+TEST(JsonReader, ADecodeLeavesACoreOfThoseAllowedToTheGuiThread)
+{
+    cpu_set_t was;
+    ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &was)) allowed.push_back(cpu);
+    QByteArray json = "[";
+    for (int row = 0; row < 8; ++row) {
+        json += row ? ",[" : "[";
+        for (int i = 0; i < 5000; ++i) json += (i ? ",\"t" : "\"t") + QByteArray::number((row + i) % 50) + '"';
+        json += ']';
+    }
+    json += ']';
+    const auto doc = JsonDocument::parse(json).value();
+    const auto inOrder = JsonCodec<QList<QList<QString>>>::decode(doc.root()).value();
+    for (const size_t cores : {size_t(1), size_t(2), size_t(3), allowed.size()}) {
+        if (cores > allowed.size()) continue;
+        SCOPED_TRACE(cores);
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t k = 0; k < cores; ++k) CPU_SET(allowed[k], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(json_detail::decodingThreads(), unsigned(std::max<size_t>(1, cores - 1)));
+        const auto decoded = JsonListInParallel<QList<QString>>::decode(doc.root());
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, inOrder);
+        EXPECT_EQ(decodeJson<QList<QList<QString>>>(json).value(), inOrder);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof was, &was), 0);
+}
+#endif
+
 // Lists of the top-level object decoded while the text is parsed read exactly as when decoded
 // afterwards: the same values (also when the parsed nodes outgrow their first block while threads
 // read them), the later of two lists under one key, the error and path of the first element that

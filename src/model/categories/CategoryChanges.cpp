@@ -75,8 +75,7 @@ bool lineNames(const CreditLine& line, const QString& category)
         return true;
     if (line.cashbackProgram && line.cashbackProgram->categories && line.cashbackProgram->categories->contains(category))
         return true;
-    return std::any_of(line.transactions.cbegin(), line.transactions.cend(),
-                       [&](const Transaction& t) { return t.category == category; });
+    return line.transactions.anyOf([&](const Transaction& t) { return t.category == category; });
 }
 
 }  // namespace

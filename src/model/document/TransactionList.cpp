@@ -4,6 +4,32 @@
 
 namespace pennrook::model {
 
+namespace {
+
+[[gnu::always_inline]] inline void fetchCount(const QString& text)
+{
+    if (const auto* header = const_cast<QString::DataPointer&>(text.data_ptr()).d_ptr()) __builtin_prefetch(header);
+}
+
+}  // namespace
+
+void TransactionList::fetchRecord(const Pointer& p)
+{
+    const char* record = reinterpret_cast<const char*>(p.data());
+    for (qsizetype at = 0; at < qsizetype(sizeof(Record)); at += 64) __builtin_prefetch(record + at);
+    __builtin_prefetch(record + sizeof(Record) - 1);
+}
+
+void TransactionList::fetchTexts(const Pointer& p)
+{
+    const Transaction& t = p->value;
+    fetchCount(t.id);
+    fetchCount(t.date);
+    fetchCount(t.description);
+    if (t.createdAt) fetchCount(*t.createdAt);
+    if (t.subcategory) __builtin_prefetch(t.subcategory.operator->());
+}
+
 TransactionList::TransactionList(std::initializer_list<Transaction> transactions)
 {
     reserve(qsizetype(transactions.size()));

@@ -178,6 +178,13 @@ public:
     // being compared. What lies between may still be equal.
     std::pair<qsizetype, qsizetype> sharedEnds(const TransactionList& other) const;
 
+    // Whether `pick` takes any transaction: the walk asks for the records ahead of reading them.
+    template <class Pick>
+    bool anyOf(Pick pick) const
+    {
+        return std::any_of(m_blocks.cbegin(), m_blocks.cend(), [&](const Block& block) { return findIn(block, 0, pick) >= 0; });
+    }
+
     // Changes the transaction at `i` with `change`, in a block and a record of the list's own (each
     // a copy first when another list shares it), so no other list sees the change. `change` must
     // not touch the list.
@@ -190,19 +197,23 @@ public:
     }
 
     // Changes every transaction that `pick` takes with `change`, copying only the records it changes
-    // and the handles of their blocks; returns how many it took.
+    // and the handles of their blocks; returns how many it took. A block is read whole before its
+    // handles are copied, so the copy finds every record's count already fetched.
     template <class Pick, class Change>
     qsizetype editEach(Pick pick, Change change)
     {
         qsizetype taken = 0;
+        qsizetype places[largestBlock];
         for (qsizetype b = 0; b < m_blocks.size(); ++b) {
-            const qsizetype from = findIn(m_blocks.at(b), 0, pick);
-            if (from < 0) continue;
+            const qsizetype n = takenIn(m_blocks.at(b), pick, places);
+            if (n == 0) continue;
             Pointer* own = ownBlock(b).data();
-            for (qsizetype k = from; k >= 0; k = findIn(m_blocks.at(b), k + 1, pick)) {
-                change(ownRecord(own[k]));
-                ++taken;
+            for (qsizetype i = 0; i < n; ++i) {
+                if (i + 2 * copyAhead < n) fetchRecord(own[places[i + 2 * copyAhead]]);
+                if (i + copyAhead < n) fetchTexts(own[places[i + copyAhead]]);
+                change(ownRecord(own[places[i]]));
             }
+            taken += n;
         }
         return taken;
     }
@@ -317,24 +328,50 @@ private:
         const qsizetype b = blockOf(i);
         return m_blocks.at(b).at(i - m_starts.at(b));
     }
-    // The first place from `k` in `block` whose transaction `pick` takes, or -1. The records a few
-    // places ahead are asked for while one is read: each sits apart on the heap.
+    // Records sit apart on the heap, so a walk asks for them ahead of reading them: the record a few
+    // places ahead, and the category text of the one half as far ahead (its holder read by then),
+    // since picking by category is the walk that reads most records.
+    static constexpr qsizetype recordAhead = 16;
+    static constexpr qsizetype textAhead = 8;
+    [[gnu::always_inline]] static void fetchAhead(const Pointer* records, qsizetype k, qsizetype n)
+    {
+        if (k + recordAhead < n) {
+            const Record* record = records[k + recordAhead].data();
+            __builtin_prefetch(record);
+            __builtin_prefetch(&record->value.category);
+        }
+        if (k + textAhead < n) {
+            const Transaction& t = records[k + textAhead]->value;
+            if (t.category) __builtin_prefetch(t.category.operator->());
+        }
+    }
+    // The first place from `k` in `block` whose transaction `pick` takes, or -1.
     template <class Pick>
     static qsizetype findIn(const Block& block, qsizetype k, Pick& pick)
     {
-        constexpr qsizetype ahead = 6;
         const Pointer* records = block.constData();
         for (const qsizetype n = block.size(); k < n; ++k) {
-            if (k + ahead < n) {
-                const char* record = reinterpret_cast<const char*>(records[k + ahead].data());
-                __builtin_prefetch(record);
-                __builtin_prefetch(record + 64);
-                __builtin_prefetch(record + 128);
-            }
+            fetchAhead(records, k, n);
             if (pick(std::as_const(records[k]->value))) return k;
         }
         return -1;
     }
+    // Writes the places in `block` whose transaction `pick` takes into `places`; returns how many.
+    template <class Pick>
+    static qsizetype takenIn(const Block& block, Pick& pick, qsizetype* places)
+    {
+        const Pointer* records = block.constData();
+        qsizetype taken = 0;
+        for (qsizetype k = 0, n = block.size(); k < n; ++k) {
+            fetchAhead(records, k, n);
+            if (pick(std::as_const(records[k]->value))) places[taken++] = k;
+        }
+        return taken;
+    }
+    // Asks for what copying the record `p` reads: its lines, and once they are in, its texts' counts.
+    static constexpr qsizetype copyAhead = 3;
+    static void fetchRecord(const Pointer& p);
+    static void fetchTexts(const Pointer& p);
     void appendRecord(Pointer p);
     void insertRecord(qsizetype i, Pointer p);
     void replaceRecord(qsizetype i, Pointer p);

@@ -229,6 +229,45 @@ TEST(TransactionList, WritesAtTheEdgesOfBlocksKeepEveryPlace)
     }
 }
 
+TEST(TransactionList, PickingWalksReachEveryPlaceOfBlocksOfEverySize)
+{
+    // A full block grown by inserts to the longest a block gets before it is split, between a full
+    // block and a short one; the walks that pick records by what they hold, against the plain list.
+    TransactionList grown = numbered(2 * B + 3);
+    QStringList plain = numberedIds(2 * B + 3);
+    for (qsizetype k = 0; k < B; ++k) {
+        grown.insert(B + 1, tx("g"));
+        plain.insert(B + 1, QStringLiteral("g"));
+    }
+    expectReadsAgree(grown, plain, "grown");
+    const TransactionList original = grown;
+    struct Case {
+        const char* name;
+        std::function<bool(const Transaction&)> pick;
+    };
+    const Case cases[] = {
+        {"none", [](const Transaction&) { return false; }},
+        {"every one", [](const Transaction&) { return true; }},
+        {"the grown ones", [](const Transaction& t) { return t.id == "g"; }},
+        {"the first", [](const Transaction& t) { return t.id == "0"; }},
+        {"the last", [&](const Transaction& t) { return t.id == plain.last(); }},
+        {"the first after the grown block", [&](const Transaction& t) { return t.id == QString::number(2 * B); }},
+        {"every seventh", [](const Transaction& t) { return qint64(t.amount) % 7 == 3; }},
+    };
+    for (const Case& c : cases) {
+        const qsizetype expected = std::count_if(original.begin(), original.end(), c.pick);
+        QStringList edited;
+        for (qsizetype i = 0; i < original.size(); ++i) edited.append(c.pick(original[i]) ? QStringLiteral("e") : plain[i]);
+        EXPECT_EQ(original.anyOf(c.pick), expected > 0) << c.name;
+        TransactionList list = original;
+        EXPECT_EQ(list.editEach(c.pick, [](Transaction& t) { t.id = "e"; }), expected) << c.name;
+        expectReadsAgree(list, edited, c.name);
+        expectReadsAgree(original, plain, c.name);
+        EXPECT_EQ(list.isSharedWith(original), expected == 0) << c.name;
+    }
+    EXPECT_FALSE(TransactionList().anyOf([](const Transaction&) { return true; }));
+}
+
 TEST(TransactionList, ALongRunOfMixedWritesReadsAsAPlainList)
 {
     // Splits and joins of blocks under inserts and removals all over the list, and copies taken
