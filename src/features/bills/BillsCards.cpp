@@ -407,9 +407,11 @@ void BillsPaymentCardStack::setCards(const QList<BillsPaymentCardEntry>& cards)
     }
     m_cards = next;
     // The new cards show into the stack as it will stand (the open card known), and only then
-    // does any card open or close.
+    // does any card open or close. A stack not shown yet shows its cards with it: shown now, each
+    // would lay itself out at a size it never has and again at its place in the stack.
     placeOpenCard();
-    for (BillsPaymentCard* card : made) card->show();
+    if (isVisible())
+        for (BillsPaymentCard* card : made) card->show();
     place();
 }
 

@@ -244,6 +244,13 @@ bool BillCalendarGrid::event(QEvent* event)
     return QWidget::event(event);
 }
 
+QColor billCalendarFadedFill(const QColor& color, double opacity)
+{
+    const QRgba64 c = color.rgba64();
+    const auto alpha = quint16((uint(c.alpha()) * uint(ui::paint::crossFadeLevel(opacity))) >> 8);
+    return QColor(QRgba64::fromRgba64(c.red(), c.green(), c.blue(), alpha));
+}
+
 void BillCalendarGrid::paintEvent(QPaintEvent* event)
 {
     // A payment marked repaints one day: only the cells (and their overflow counts, which may
@@ -290,10 +297,22 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
         bool anyUnpaid = false;
         for (const auto& e : entries) anyUnpaid = anyUnpaid || !e.isPaid;
         const bool dimmed = m_state.isCurrentMonth && m_state.todayDay && d < *m_state.todayDay && !isSelected && !anyUnpaid;
-        p.setOpacity(dimmed ? 0.5 : 1.0);
+        constexpr double kDimmedOpacity = 0.5;
+        p.setOpacity(dimmed ? kDimmedOpacity : 1.0);
+        // The cell's fills carry the dimming in their colour, as the faded painter would blend them,
+        // so that the kit's kept rounded fill serves them: a faded painter fills the shape afresh.
+        const auto fillCell = [&](const QColor& color) {
+            if (!dimmed) {
+                ui::paint::fillRounded(p, r, 11, color);
+                return;
+            }
+            p.setOpacity(1.0);
+            ui::paint::fillRounded(p, r, 11, billCalendarFadedFill(color, kDimmedOpacity));
+            p.setOpacity(kDimmedOpacity);
+        };
         const double chosen = selectedShare(d);
-        if (chosen < 1) ui::paint::fillRounded(p, r, 11, ui::withOpacity(ctx.color(T::hoverFill()), 1 - chosen));
-        if (chosen > 0) ui::paint::fillRounded(p, r, 11, ui::withOpacity(ctx.accentFill(), 0.18 * chosen));
+        if (chosen < 1) fillCell(ui::withOpacity(ctx.color(T::hoverFill()), 1 - chosen));
+        if (chosen > 0) fillCell(ui::withOpacity(ctx.accentFill(), 0.18 * chosen));
         ui::paint::drawTextLine(p, numberBox, QString::number(d), isToday || isSelected ? strongFont : numberFont,
                                 ctx.color(isToday || isSelected ? T::inkPrimary() : T::inkSecondary()), leading);
         if (!entries.isEmpty()) {

@@ -8,6 +8,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -54,6 +55,10 @@ bool billCalendarIsCompact(double gridWidth);
 
 // The lines of a day's tooltip: name, amount and status of each entry.
 QString billCalendarDayTooltip(const QList<model::bills::BillsCalendarEntry>& entries);
+
+// The colour that, filled at full opacity, blends as `color` filled with the painter at `opacity`
+// (the raster engine keeps the opacity in 256ths and scales the colour's 16-bit alpha by it).
+QColor billCalendarFadedFill(const QColor& color, double opacity);
 
 class BillCalendarGrid;
 

@@ -4,7 +4,11 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/bills/BillsOverview.h"
+#include "ui/KitPainter.h"
 #include "ui/controls/GlassControls.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <QtTest/QSignalSpy>
 
@@ -78,6 +82,40 @@ TEST(BillCalendarGeometry, TooltipListsEveryEntryAsPlainLines)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<b>Rent</b> \u00B7 ")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" \u00B7 Paid")));
+}
+
+// A past day's cell is filled at full opacity with its dimming carried in the colour; the pixels are
+// the ones the faded painter gives, for the cell fills' colours, at either pixel ratio, on an opaque
+// and a translucent target, at whole and part-pixel places.
+TEST(BillCalendarGeometry, ADimmedCellsFillIsTheFadedPaintersFill)
+{
+    const QColor colours[] = {QColor::fromRgbF(0.47, 0.47, 0.5, 0.06), QColor::fromRgbF(0.1, 0.45, 0.95, 0.18),
+                              QColor::fromRgbF(0.2, 0.6, 0.3, 1), QColor(255, 255, 255, 77)};
+    const double opacities[] = {0.5, 0.3, 0.85};
+    const QRectF places[] = {{4, 6, 48, 44}, {4.37, 6.5, 47.6, 43.3}};
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
+    for (const QImage::Format format : formats)
+        for (const qreal ratio : {1.0, 2.0})
+            for (const QRectF& place : places)
+                for (const QColor& colour : colours)
+                    for (const double opacity : opacities) {
+                        SCOPED_TRACE(testing::Message() << "format " << int(format) << ", ratio " << ratio << ", at "
+                                                        << place.x() << ", colour " << qPrintable(colour.name(QColor::HexArgb))
+                                                        << ", opacity " << opacity);
+                        const auto paint = [&](bool folded) {
+                            QImage image(QSize(60, 56) * ratio, format);
+                            image.setDevicePixelRatio(ratio);
+                            image.fill(format == QImage::Format_RGB32 ? QColor(242, 240, 236) : QColor(30, 60, 90, 140));
+                            QPainter p(&image);
+                            p.setRenderHint(QPainter::Antialiasing);
+                            p.setOpacity(folded ? 1.0 : opacity);
+                            ui::paint::fillRounded(p, place, 11,
+                                                   folded ? features::bills::billCalendarFadedFill(colour, opacity) : colour);
+                            p.end();
+                            return image;
+                        };
+                        EXPECT_EQ(paint(true), paint(false));
+                    }
 }
 
 class BillCalendarTest : public SheetTest {};

@@ -537,6 +537,36 @@ TEST_F(BillsPageTest, MarkPaidBuildsOnlyThePaidCardAndKeepsTheRest)
     EXPECT_EQ(page->otherMonthRows().value(0), domain);
 }
 
+// The cards of a page made hidden show with it, laid out at their places in the stack, and a card
+// made while the stack is on screen shows too.
+TEST_F(BillsPageTest, CardsShowWithTheStackAndACardMadeOnScreenShowsToo)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    settlePage(page.get());
+    const auto expectShownInPlace = [](BillsPaymentCard* card) {
+        SCOPED_TRACE(card->entry().id().toStdString());
+        EXPECT_TRUE(card->isVisible());
+        const auto* name = card->findChild<ui::KitLabel*>(QStringLiteral("billsCardName"));
+        const auto* amount = card->findChild<ui::KitLabel*>(QStringLiteral("billsCardAmount"));
+        ASSERT_TRUE(name && amount);
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_GT(name->width(), 0);
+        // The strip spans the card as the stack placed it, not the size the card was made at.
+        EXPECT_GT(amount->mapTo(card, QPoint()).x(), card->width() / 2);
+        EXPECT_LE(amount->mapTo(card, QPoint(amount->width(), 0)).x(), card->width());
+    };
+    ASSERT_NE(page->cardStack(), nullptr);
+    ASSERT_GE(page->cardStack()->cards().size(), 2);
+    for (BillsPaymentCard* card : page->cardStack()->cards()) expectShownInPlace(card);
+    run(page->toggleBill(d.bills[3]));  // the internet: its card is made again, paid
+    settlePage(page.get());
+    BillsPaymentCard* paid = page->cardStack()->card(QStringLiteral("bill-net"));
+    ASSERT_TRUE(paid && paid->entry().paid);
+    expectShownInPlace(paid);
+}
+
 TEST_F(BillsPageTest, MarkPaidMovesTheCardAmongThePaidAndCountsItInTheSummaryAndCalendar)
 {
     model::AppData d = model::AppData::empty();
