@@ -12,6 +12,8 @@
 #include "model/calendar/Clock.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -75,6 +77,19 @@ void DisplayListCold(benchmark::State& state)
     state.counters["rows"] = double(spending::displayEntries(doc, r).size());
 }
 BENCHMARK(DisplayListCold)->Unit(benchmark::kMillisecond);
+
+// The same document as the application holds it after reading its cache: each card's records lie
+// together in memory in their stored order, where the generated one interleaves the cards' records.
+void DisplayListColdAsRead(benchmark::State& state)
+{
+    static const AppData read = platform::decodeJson<AppData>(platform::encodeJson(document(), 1 << 20).value()).value();
+    const pennrook::currency::FxRates& r = rates();
+    for (auto _ : state) {
+        auto rows = spending::displayEntries(read, r);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(DisplayListColdAsRead)->Unit(benchmark::kMillisecond);
 
 // The second and later reads of an unchanged document: what every spending view pays after the first.
 void DisplayListFromTheCache(benchmark::State& state)

@@ -20,9 +20,13 @@
 #include "ui/Accent.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
 
 namespace pennrook::widgetexport {
 
@@ -334,6 +338,43 @@ QList<double> dailySpending(const QList<model::spending::SpendingDisplayEntry>& 
     return daily;
 }
 
+namespace {
+
+// The figures that read the merged spending list: the month's budget and spending.
+void fillEntryFigures(WidgetSnapshotDraft& draft, const model::AppData& document,
+                      const QList<model::spending::SpendingDisplayEntry>& entries, const currency::FxRates& rates,
+                      const model::calendar::Clock& clock)
+{
+    const QDate today = clock.today();
+    const model::budgets::BudgetPeriod month = model::budgets::BudgetPeriod::containing(today, model::budgets::BudgetCycle::monthly);
+    draft.snapshot.budget = monthBudget(document, entries, month, today, rates);
+    draft.snapshot.spending = monthSpending(document, entries, month, draft.topCategoryKey);
+}
+
+// Work run on a thread of the shared pool that is free when it is made, or, when none is, on the
+// thread that asks for its result. Either way the work runs once and `result` gives what it gave.
+template <typename R>
+class WorkBeside {
+public:
+    explicit WorkBeside(std::function<R()> work)
+        : m_task(std::make_shared<std::packaged_task<R()>>(std::move(work))), m_result(m_task->get_future())
+    {
+        m_started = QThreadPool::globalInstance()->tryStart([task = m_task] { (*task)(); });
+    }
+    R result()
+    {
+        if (!m_started) (*m_task)();
+        return m_result.get();
+    }
+
+private:
+    std::shared_ptr<std::packaged_task<R()>> m_task;  // shared with the pool's thread while it runs
+    std::future<R> m_result;
+    bool m_started = false;
+};
+
+}  // namespace
+
 WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
                                         const QList<model::spending::SpendingDisplayEntry>& entries,
                                         const currency::FxRates& rates, const model::calendar::Clock& clock)
@@ -344,10 +385,7 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
     snapshot.generatedAt = now.toUTC();
     fillCards(snapshot, document, rates, clock);
     fillDues(draft, document, rates, clock);
-    const QDate today = clock.today();
-    const model::budgets::BudgetPeriod month = model::budgets::BudgetPeriod::containing(today, model::budgets::BudgetCycle::monthly);
-    snapshot.budget = monthBudget(document, entries, month, today, rates);
-    snapshot.spending = monthSpending(document, entries, month, draft.topCategoryKey);
+    fillEntryFigures(draft, document, entries, rates, clock);
     snapshot.netWorth = netWorthFigures(document, rates, clock);
     return draft;
 }
@@ -357,7 +395,32 @@ WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
     const currency::FxRates& rates, const model::calendar::Clock& clock)
 {
     if (keptEntries) return draftWidgetSnapshot(document, *keptEntries, rates, clock);
-    return draftWidgetSnapshot(document, model::spending::displayEntries(document, rates), rates, clock);
+    // Without a kept list, the list and the figures that read it, and the dues, are worked out on
+    // other threads of the pool while the cards and net worth are worked out here. Each part reads
+    // the document and the rates alone and fills its own fields, so the draft is the one above.
+    WorkBeside<WidgetSnapshotDraft> spending([&] {
+        WidgetSnapshotDraft part;
+        fillEntryFigures(part, document, model::spending::displayEntries(document, rates), rates, clock);
+        return part;
+    });
+    WorkBeside<WidgetSnapshotDraft> dues([&] {
+        WidgetSnapshotDraft part;
+        fillDues(part, document, rates, clock);
+        return part;
+    });
+    WidgetSnapshotDraft draft;
+    WidgetSnapshot& snapshot = draft.snapshot;
+    snapshot.generatedAt = clock.now().toUTC();
+    fillCards(snapshot, document, rates, clock);
+    snapshot.netWorth = netWorthFigures(document, rates, clock);
+    WidgetSnapshotDraft withDues = dues.result();
+    snapshot.dues = std::move(withDues.snapshot.dues);
+    draft.decorate = std::move(withDues.decorate);
+    WidgetSnapshotDraft withSpending = spending.result();
+    snapshot.budget = std::move(withSpending.snapshot.budget);
+    snapshot.spending = std::move(withSpending.snapshot.spending);
+    draft.topCategoryKey = std::move(withSpending.topCategoryKey);
+    return draft;
 }
 
 bool cardPictureInMemory(const model::CreditLine& line) { return app::CardPictures::cachedImage(line).has_value(); }

@@ -9,6 +9,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 #include <cmath>
 #include <vector>
@@ -163,9 +164,10 @@ SpendingValuation entryValuation(const SpendingEntry& e, Valuer& valuer)
 
 bool qualifies(const Transaction& t)
 {
-    if (!t.category) return false;
-    if (*t.category == u"credit_card_payment" || *t.category == u"reward_redemption") return false;
-    return t.amount > 0;  // NaN fails too
+    static constexpr QStringView payment = u"credit_card_payment";
+    static constexpr QStringView redemption = u"reward_redemption";
+    if (!t.category || !(t.amount > 0)) return false;  // NaN fails too
+    return *t.category != payment && *t.category != redemption;
 }
 
 // What valuing a line's transactions needs of the line, worked out once per line.
@@ -208,11 +210,25 @@ std::optional<quint32> packedDay(QStringView date)
     return value;
 }
 
-// The Julian day of yyyyMMdd, or 0 for no such day.
+// The Julian day of yyyyMMdd, or 0 for no such day (QDate's calendar: proleptic Gregorian, no
+// year 0), by the arithmetic alone: the list works it out for every record it reads.
 qint32 dayNumberOf(quint32 packed)
 {
-    const QDate day(int(packed / 10000), int(packed / 100 % 100), int(packed % 100));
-    return day.isValid() ? qint32(day.toJulianDay()) : 0;
+    const int year = int(packed / 10000);
+    const int month = int(packed / 100 % 100);
+    const int day = int(packed % 100);
+    if (year < 1 || month < 1 || month > 12 || day < 1) return 0;
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return 0;
+    // Days since 1 March of year 0, counted in 400-year eras (March first, so a leap day ends a year).
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    constexpr qint32 julianDayOfMarchFirstYearZero = 1721120;
+    return julianDayOfMarchFirstYearZero + era * 146097 + dayOfEra;
 }
 
 }  // namespace
@@ -223,56 +239,145 @@ qint32 plainDayNumber(QStringView date)
     return packed ? dayNumberOf(*packed) : 0;
 }
 
+namespace {
+
+// What a row takes from its record, worked out where the record is read: every figure of the row
+// (an optional one as a flag beside a plain number), where the record lies, and its currency code
+// as a text the maker keeps. About a third of a row, so a list's rows can be made from these in
+// the list's order without going back to the records.
+struct RowFigures {
+    enum Has : quint8 { adminFee = 1, reimbursedAmount = 2, ownerAccountId = 4, recordedByAccountId = 8, nativeAmount = 16 };
+
+    double amount = 0;
+    double adminFeeValue = 0;
+    double reimbursedValue = 0;
+    double nativeValue = 0;
+    qint64 owner = 0;
+    qint64 recordedBy = 0;
+    const void* record = nullptr;           // the SpendingEntry, or the Transaction on line `line`
+    const QString* nativeCurrency = nullptr;  // none when the record is kept in the main currency
+    qint32 line = -1;                       // -1 for a manual entry
+    qint32 julianDay = 0;
+    quint8 has = 0;
+    bool reimbursedPending = false;
+    SpendingType type = SpendingType::expense;
+
+    void set(Has what, double& to, const std::optional<double>& value)
+    {
+        if (!value) return;
+        has |= what;
+        to = *value;
+    }
+    void set(Has what, qint64& to, const std::optional<qint64>& value)
+    {
+        if (!value) return;
+        has |= what;
+        to = *value;
+    }
+    std::optional<double> get(Has what, double value) const { return has & what ? std::optional(value) : std::nullopt; }
+    std::optional<qint64> get(Has what, qint64 value) const { return has & what ? std::optional(value) : std::nullopt; }
+
+    const QString& date() const
+    {
+        return line < 0 ? static_cast<const SpendingEntry*>(record)->date : static_cast<const Transaction*>(record)->date;
+    }
+    const std::optional<QString>& createdAt() const
+    {
+        return line < 0 ? static_cast<const SpendingEntry*>(record)->createdAt
+                        : static_cast<const Transaction*>(record)->createdAt;
+    }
+};
+
+// The currency codes the figures of manual entries point at, each kept once for as long as the
+// maker's rows are being made (entries typed in a currency mostly share a few codes).
+class CurrencyCodes {
+public:
+    const QString* keep(QString code)
+    {
+        if (m_last && *m_last == code) return m_last;
+        const auto it = std::find(m_codes.begin(), m_codes.end(), code);
+        m_last = it != m_codes.end() ? &*it : &m_codes.emplace_back(std::move(code));
+        return m_last;
+    }
+
+private:
+    std::deque<QString> m_codes;  // never moved once kept
+    const QString* m_last = nullptr;
+};
+
+}  // namespace
+
 // Makes rows over a set of records; the records must stay where they are while the maker lives.
-// A row is written where it is to stay (a list's new last element), its day number given when the
-// caller already knows it.
+// A record's figures are worked out first (`manual`, `charge`); its row is then made from them
+// where it is to stay (a list's new last element), with the day number the caller gave.
 struct SpendingRowMaker {
     using Records = SpendingDisplayEntry::Records;
     using Card = SpendingDisplayEntry::Card;
 
-    static void manual(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records,
-                       const SpendingEntry& e, qint32 julianDay, Valuer& valuer)
+    static RowFigures manual(const SpendingEntry& e, qint32 julianDay, Valuer& valuer, CurrencyCodes& codes)
     {
         SpendingValuation v = entryValuation(e, valuer);
-        row.m_records = records;
-        row.m_entry = &e;
-        row.m_julianDay = julianDay;
-        row.type = e.type;
-        row.amount = v.factor * e.amount;
-        row.adminFee = times(v.factor, e.adminFee);
-        row.reimbursedAmount = times(v.factor, e.reimbursedAmount);
-        row.ownerAccountId = e.ownerAccountId;
-        row.reimbursedPending = e.type == SpendingType::expense && e.reimbursedAmount && *e.reimbursedAmount > 0 &&
-                                e.reimbursedPending.value_or(false);
-        row.recordedByAccountId = e.recordedByAccountId;
-        row.nativeAmount = v.nativeAmount;
-        row.nativeCurrency = std::move(v.nativeCurrency);
+        RowFigures f;
+        f.record = &e;
+        f.julianDay = julianDay;
+        f.type = e.type;
+        f.amount = v.factor * e.amount;
+        f.set(RowFigures::adminFee, f.adminFeeValue, times(v.factor, e.adminFee));
+        f.set(RowFigures::reimbursedAmount, f.reimbursedValue, times(v.factor, e.reimbursedAmount));
+        f.set(RowFigures::ownerAccountId, f.owner, e.ownerAccountId);
+        f.reimbursedPending = e.type == SpendingType::expense && e.reimbursedAmount && *e.reimbursedAmount > 0 &&
+                              e.reimbursedPending.value_or(false);
+        f.set(RowFigures::recordedByAccountId, f.recordedBy, e.recordedByAccountId);
+        f.set(RowFigures::nativeAmount, f.nativeValue, v.nativeAmount);
+        if (v.nativeCurrency) f.nativeCurrency = codes.keep(std::move(*v.nativeCurrency));
+        return f;
     }
 
-    static void charge(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records, const Transaction& t,
-                       const Card& card, const LineCurrency& currency, qint32 julianDay, Valuer& valuer)
+    static RowFigures charge(const Transaction& t, qint32 line, const Card& card, const LineCurrency& currency,
+                             qint32 julianDay, Valuer& valuer)
     {
-        SpendingValuation v = cardValuation(t, currency, valuer);
+        const SpendingValuation v = cardValuation(t, currency, valuer);
         double net = t.amount;
         if (t.reimbursedAmount && *t.reimbursedAmount >= 0) net = std::max(0.0, t.amount - *t.reimbursedAmount);
         const double share = net / t.amount;
 
-        row.m_records = records;
-        row.m_entry = nullptr;
-        row.m_charge = &t;
-        row.m_card = &card;
-        row.m_julianDay = julianDay;
-        row.type = SpendingType::expense;
-        row.amount = v.factor * net;
-        row.adminFee = times(v.factor, t.adminFee);
+        RowFigures f;
+        f.record = &t;
+        f.line = line;
+        f.julianDay = julianDay;
+        f.amount = v.factor * net;
+        f.set(RowFigures::adminFee, f.adminFeeValue, times(v.factor, t.adminFee));
         if (t.reimbursedAmount && *t.reimbursedAmount > 0) {
-            row.reimbursedAmount = v.factor * *t.reimbursedAmount;
-            row.reimbursedPending = t.reimbursedPending.value_or(false);
+            f.set(RowFigures::reimbursedAmount, f.reimbursedValue, v.factor * *t.reimbursedAmount);
+            f.reimbursedPending = t.reimbursedPending.value_or(false);
         }
-        row.ownerAccountId = card.line->ownerAccountId;
-        row.recordedByAccountId = t.recordedByAccountId;
-        if (v.nativeAmount) row.nativeAmount = *v.nativeAmount * share;
-        row.nativeCurrency = std::move(v.nativeCurrency);
+        f.set(RowFigures::ownerAccountId, f.owner, card.line->ownerAccountId);
+        f.set(RowFigures::recordedByAccountId, f.recordedBy, t.recordedByAccountId);
+        if (v.nativeAmount) f.set(RowFigures::nativeAmount, f.nativeValue, *v.nativeAmount * share);
+        if (v.nativeCurrency) f.nativeCurrency = &*currency.code;  // the line's code, which the valuation names
+        return f;
+    }
+
+    static void make(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records, const RowFigures& f)
+    {
+        row.m_records = records;
+        if (f.line < 0) {
+            row.m_entry = static_cast<const SpendingEntry*>(f.record);
+        } else {
+            row.m_entry = nullptr;
+            row.m_charge = static_cast<const Transaction*>(f.record);
+            row.m_card = &records->cards[size_t(f.line)];
+        }
+        row.m_julianDay = f.julianDay;
+        row.type = f.type;
+        row.amount = f.amount;
+        row.adminFee = f.get(RowFigures::adminFee, f.adminFeeValue);
+        row.reimbursedAmount = f.get(RowFigures::reimbursedAmount, f.reimbursedValue);
+        row.ownerAccountId = f.get(RowFigures::ownerAccountId, f.owner);
+        row.reimbursedPending = f.reimbursedPending;
+        row.recordedByAccountId = f.get(RowFigures::recordedByAccountId, f.recordedBy);
+        row.nativeAmount = f.get(RowFigures::nativeAmount, f.nativeValue);
+        if (f.nativeCurrency) row.nativeCurrency = *f.nativeCurrency;
     }
 };
 
@@ -323,9 +428,10 @@ SpendingDisplayEntry entryRow(const SpendingEntry& entry, const FxRates& rates)
     auto records = std::make_shared<SpendingRowMaker::Records>();
     records->entries.append(entry);
     Valuer valuer(rates);
+    CurrencyCodes codes;
     SpendingDisplayEntry row;
     const SpendingEntry& kept = records->entries.constFirst();
-    SpendingRowMaker::manual(row, records, kept, plainDayNumber(kept.date), valuer);
+    SpendingRowMaker::make(row, records, SpendingRowMaker::manual(kept, plainDayNumber(kept.date), valuer, codes));
     return row;
 }
 
@@ -342,7 +448,9 @@ SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine&
     Valuer valuer(rates);
     SpendingDisplayEntry row;
     const Transaction& t = kept.transactions.constFirst();
-    SpendingRowMaker::charge(row, records, t, records->cards.front(), LineCurrency(kept), plainDayNumber(t.date), valuer);
+    const LineCurrency currency(kept);
+    SpendingRowMaker::make(row, records,
+                           SpendingRowMaker::charge(t, 0, records->cards.front(), currency, plainDayNumber(t.date), valuer));
     return row;
 }
 
@@ -358,78 +466,166 @@ namespace {
 
 // What ordering a row needs of its record, worked out once per record in stored order: the day and
 // the creation stamp as numbers when they have the stored form (they then order as their texts do),
-// and where the record lies.
+// and the place of the record's figures, where its texts are found when the numbers cannot decide.
+// Small, so that sorting tens of thousands of them stays in the processor's nearer caches.
 struct RowKey {
-    enum Stamp : quint8 { noStamp, numberStamp, textStamp };
+    // The kind of creation stamp, in the stamp's top two bits: none (or an empty one), one of the
+    // stored form (yyyyMMddHHmmss below), or any other text.
+    static constexpr quint64 numberStamp = quint64(1) << 62;
+    static constexpr quint64 textStamp = quint64(2) << 62;
 
-    quint64 stamp = 0;                   // yyyyMMddHHmmss, for a number stamp
-    const QString* createdAt = nullptr;  // none for no stamp or an empty one
-    const void* record = nullptr;        // the SpendingEntry, or the Transaction on line `line`
-    qint32 line = -1;                    // -1 for a manual entry
-    quint32 day = 0;                     // yyyyMMdd, when `plainDay`
-    bool plainDay = false;
-    Stamp stampKind = noStamp;
+    quint64 stamp = 0;
+    quint32 day = 0;  // yyyyMMdd, when `plainDay`
+    quint32 row : 30 = 0;  // the place of the record's figures
+    quint32 plainDay : 1 = 0;
+    quint32 made : 1 = 0;  // whether the record makes a row
 
-    const QString& date() const
+    quint64 stampKind() const { return stamp & (numberStamp | textStamp); }
+};
+static_assert(sizeof(RowKey) == 16);
+
+// The order of the keys of one list, whose texts its figures lead to.
+class RowOrder {
+public:
+    explicit RowOrder(const std::vector<RowFigures>& figures) : m_figures(figures) {}
+
+    // Later creation stamp first; none counts as "" (so goes after every other). The texts are
+    // compared only where the numbers cannot decide.
+    bool stampIsLater(const RowKey& a, const RowKey& b) const
     {
-        return line < 0 ? static_cast<const SpendingEntry*>(record)->date : static_cast<const Transaction*>(record)->date;
+        if (a.stampKind() == 0) return false;
+        if (b.stampKind() == 0) return true;
+        if (a.stampKind() == RowKey::numberStamp && b.stampKind() == RowKey::numberStamp && a.stamp != b.stamp)
+            return a.stamp > b.stamp;
+        return m_figures[a.row].createdAt()->compare(*m_figures[b.row].createdAt()) > 0;
     }
+
+    // Later day first, then later creation stamp, as `newestFirst` has it.
+    bool rowIsLater(const RowKey& a, const RowKey& b) const
+    {
+        if (a.plainDay && b.plainDay) {
+            if (a.day != b.day) return a.day > b.day;
+        } else if (const int c = m_figures[a.row].date().compare(m_figures[b.row].date()); c != 0) {
+            return c > 0;
+        }
+        return stampIsLater(a, b);
+    }
+
+private:
+    const std::vector<RowFigures>& m_figures;
 };
 
-// Later creation stamp first; none counts as "" (so goes after every other). The texts are compared
-// only where the numbers cannot decide.
-bool stampIsLater(const RowKey& a, const RowKey& b)
+// Sorts `items` stably by `offset(item)`, a number up to `range`, in passes of 16 bits: one pass
+// for a range below 65,536, two below 2^32. Linear in the items, however they were ordered.
+template <typename T, typename Offset>
+void radixSort(std::vector<T>& items, quint64 range, Offset offset)
 {
-    if (a.stampKind == RowKey::noStamp) return false;
-    if (b.stampKind == RowKey::noStamp) return true;
-    if (a.stampKind == RowKey::numberStamp && b.stampKind == RowKey::numberStamp && a.stamp != b.stamp) return a.stamp > b.stamp;
-    return a.createdAt->compare(*b.createdAt) > 0;
-}
-
-// Later day first, then later creation stamp, as `newestFirst` has it.
-bool rowIsLater(const RowKey& a, const RowKey& b)
-{
-    if (a.plainDay && b.plainDay) {
-        if (a.day != b.day) return a.day > b.day;
-    } else if (const int c = a.date().compare(b.date()); c != 0) {
-        return c > 0;
-    }
-    return stampIsLater(a, b);
-}
-
-// Keys whose days are all plain, later day first, equal days in the order they came: a radix sort
-// on the day number (below 2^27) in two passes of 14 bits, each stable. Linear in the rows, whether
-// they were stored in day order or not.
-void sortByDayDescending(std::vector<RowKey>& keys)
-{
-    constexpr int bits = 14;
-    constexpr quint32 mask = (1u << bits) - 1;
-    std::vector<quint32> start(size_t(mask) + 1);
-    std::vector<RowKey> spare(keys.size());
-    for (const int shift : {0, bits}) {
-        const auto bucket = [&](const RowKey& k) { return mask - ((k.day >> shift) & mask); };  // later first
+    constexpr int bits = 16;
+    constexpr quint64 mask = (quint64(1) << bits) - 1;
+    std::vector<quint32> start(size_t(std::min(range, mask)) + 1);
+    std::vector<T> spare(items.size());
+    for (int shift = 0; shift == 0 || (range >> shift) != 0; shift += bits) {
+        const auto bucket = [&](const T& item) { return size_t((offset(item) >> shift) & mask); };
         std::fill(start.begin(), start.end(), 0);
-        for (const RowKey& k : keys) ++start[bucket(k)];
+        for (const T& item : items) ++start[bucket(item)];
         quint32 at = 0;
         for (quint32& s : start) at += std::exchange(s, at);
-        for (const RowKey& k : keys) spare[start[bucket(k)]++] = k;
-        keys.swap(spare);
+        for (const T& item : items) spare[start[bucket(item)]++] = item;
+        items.swap(spare);
     }
 }
 
-// A run of keys of one day, later stamp first, stable: most days hold a few rows.
-void sortRunByStamp(std::vector<RowKey>::iterator first, std::vector<RowKey>::iterator last)
+// Keys whose days are all plain, later day first, equal days in the order they came. A long list
+// is sorted by a radix sort on how many day numbers each lies before the latest: one pass when the
+// days span less than 65,536 numbers (180 years of yyyyMMdd), two for any others.
+void sortByDayDescending(std::vector<RowKey>& keys)
 {
-    if (last - first > 24) {
-        std::stable_sort(first, last, stampIsLater);
+    const auto later = [](const RowKey& a, const RowKey& b) { return a.day > b.day; };
+    if (keys.size() < 2048) {
+        std::stable_sort(keys.begin(), keys.end(), later);
+        return;
+    }
+    const auto [earliest, latest] =
+        std::minmax_element(keys.begin(), keys.end(), [](const RowKey& a, const RowKey& b) { return a.day < b.day; });
+    const quint32 first = latest->day;
+    radixSort(keys, first - earliest->day, [first](const RowKey& k) { return first - k.day; });  // later first
+}
+
+// Keys in the order of `later`, stable: insertion for a short run, a merge sort for a long one.
+template <typename Later>
+void sortStably(std::vector<RowKey>::iterator first, std::vector<RowKey>::iterator last, Later later)
+{
+    if (last - first > 32) {
+        std::stable_sort(first, last, later);
         return;
     }
     for (auto it = first + 1; it < last; ++it) {
         const RowKey k = *it;
         auto to = it;
-        for (; to != first && stampIsLater(k, *(to - 1)); --to) *to = *(to - 1);
+        for (; to != first && later(k, *(to - 1)); --to) *to = *(to - 1);
         *to = k;
     }
+}
+
+// A run of keys of one day, later stamp first, stable: most days hold a few rows. Without a stamp
+// of another form, the run is sorted on the stamps' numbers alone (none, being 0, goes last) and
+// only stamps equal in their numbers are then put in the order of their texts.
+void sortRunByStamp(std::vector<RowKey>::iterator first, std::vector<RowKey>::iterator last, const RowOrder& order)
+{
+    const auto later = [&](const RowKey& a, const RowKey& b) { return order.stampIsLater(a, b); };
+    if (std::any_of(first, last, [](const RowKey& k) { return k.stampKind() == RowKey::textStamp; })) {
+        sortStably(first, last, later);
+        return;
+    }
+    sortStably(first, last, [](const RowKey& a, const RowKey& b) { return a.stamp > b.stamp; });
+    for (auto at = first; at != last;) {
+        if (at->stampKind() == 0) break;  // the unstamped ones, last, stay in the order they came
+        auto end = at + 1;
+        while (end != last && end->stamp == at->stamp) ++end;
+        if (end - at > 1) sortStably(at, end, later);
+        at = end;
+    }
+}
+
+// A card's transaction, with its line and its slot in the list's stored order.
+struct RecordPlace {
+    const Transaction* record = nullptr;
+    quint32 line = 0;
+    quint32 slot = 0;
+};
+
+// The lines' transactions in the order their records lie in memory, their slots counted from
+// `firstSlot`. A card's records mostly lie in its stored order (they were read one after the
+// other), and then the stored order is kept; when they are scattered (records of several cards
+// made in turn, records changed since), they are read by address, so that reading one brings its
+// neighbours' memory along: reading in any other order waits on memory at nearly every record.
+std::vector<RecordPlace> inMemoryOrder(const QList<CreditLine>& lines, quint32 firstSlot)
+{
+    std::vector<RecordPlace> places;
+    qsizetype count = 0;
+    for (const CreditLine& line : lines) count += line.transactions.size();
+    places.reserve(size_t(count));
+    quint32 slot = firstSlot;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (const Transaction& t : lines[i].transactions) places.push_back({&t, quint32(i), slot++});  // no record read
+    if (places.size() < 2) return places;
+    const auto address = [](const RecordPlace& p) { return quintptr(p.record); };
+    // Records close enough to share a page of memory with the one before them.
+    constexpr quintptr near = 4096;
+    size_t far = 0;
+    quintptr lowest = address(places.front());
+    quintptr highest = lowest;
+    for (size_t p = 1; p < places.size(); ++p) {
+        const quintptr at = address(places[p]);
+        const quintptr before = address(places[p - 1]);
+        far += (at > before ? at - before : before - at) >= near;
+        lowest = std::min(lowest, at);
+        highest = std::max(highest, at);
+    }
+    if (far * 8 <= places.size()) return places;
+    // Records are allocated on at least 16 bytes: the address's low bits say nothing.
+    radixSort(places, (highest - lowest) >> 4, [lowest](const RecordPlace& p) { return quint64(quintptr(p.record) - lowest) >> 4; });
+    return places;
 }
 
 // Asks for the memory of an object the pass will read a few records later. The records and their
@@ -457,9 +653,11 @@ constexpr qsizetype kAhead = 16;
 QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates)
 {
     // The rows point into a shared copy of the document's lists (the same storage, which a later
-    // change of the document leaves alone), so making a row copies no text. The order is found
-    // first, on small keys read from the records in stored order; each row is then made once, in
-    // its place in the list.
+    // change of the document leaves alone), so making a row copies no text. Each record is read
+    // once, in stored order, for the small key that orders it and the figures of its row; the keys
+    // are then sorted and each row made in its place in the list from its figures. The records lie
+    // wherever they were allocated, so a second walk over them in the list's order would wait on
+    // memory at most rows.
     const auto shared = std::make_shared<SpendingRowMaker::Records>();
     shared->entries = data.spendingEntries;
     shared->lines = data.creditLines;
@@ -468,15 +666,21 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& r
     for (const CreditLine& line : records.lines) shared->cards.push_back({&line, {}});
     const std::shared_ptr<const SpendingRowMaker::Records> keep = shared;
 
+    // Every record has a slot in stored order (the entries, then each line's transactions): its key
+    // is written there, whatever order the records are read in.
     qsizetype count = records.entries.size();
     for (const CreditLine& line : records.lines) count += line.transactions.size();
-    std::vector<RowKey> keys;
-    keys.reserve(size_t(count));
+    std::vector<RowKey> keys(static_cast<size_t>(count));
+    std::vector<RowFigures> figures;  // in the order the records were read
+    figures.reserve(size_t(count));
+    Valuer valuer(rates);
+    CurrencyCodes codes;
     bool allPlain = true;
-    const auto add = [&](const QString& date, const std::optional<QString>& createdAt, const void* record, qint32 line) {
-        RowKey k;
-        k.record = record;
-        k.line = line;
+    // Keys the record of `slot`, whose figures come next; returns the day number its row keeps.
+    const auto add = [&](size_t slot, const QString& date, const std::optional<QString>& createdAt) {
+        RowKey& k = keys[slot];
+        k.row = quint32(figures.size());
+        k.made = true;
         if (const auto day = packedDay(date)) {
             k.day = *day;
             k.plainDay = true;
@@ -484,12 +688,10 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& r
             allPlain = false;
         }
         if (createdAt && !createdAt->isEmpty()) {
-            k.createdAt = &*createdAt;
             const auto stamp = packedStamp(*createdAt);
-            k.stampKind = stamp ? RowKey::numberStamp : RowKey::textStamp;
-            k.stamp = stamp.value_or(0);
+            k.stamp = stamp ? RowKey::numberStamp | *stamp : RowKey::textStamp;
         }
-        keys.push_back(k);
+        return k.plainDay ? dayNumberOf(k.day) : 0;
     };
     for (qsizetype j = 0; j < records.entries.size(); ++j) {
         if (j + 2 * kAhead < records.entries.size()) fetchAhead(records.entries[j + 2 * kAhead]);
@@ -498,71 +700,47 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& r
             fetchTextsAhead(ahead.date, ahead.createdAt);
         }
         const SpendingEntry& e = records.entries[j];
-        add(e.date, e.createdAt, &e, -1);
+        const qint32 day = add(size_t(j), e.date, e.createdAt);
+        figures.push_back(SpendingRowMaker::manual(e, day, valuer, codes));
     }
     std::vector<std::optional<LineCurrency>> currencies(size_t(records.lines.size()));
-    for (qsizetype i = 0; i < records.lines.size(); ++i) {
-        const CreditLine& line = records.lines[i];
-        const qsizetype size = line.transactions.size();
-        for (qsizetype j = 0; j < size; ++j) {
-            if (j + 2 * kAhead < size) {
-                const Transaction& far = line.transactions[j + 2 * kAhead];  // only its fields read here
-                __builtin_prefetch(&far.date);
-                __builtin_prefetch(&far.category);
-            }
-            if (j + kAhead < size) {
-                const Transaction& ahead = line.transactions[j + kAhead];
-                fetchTextsAhead(ahead.date, ahead.createdAt);
-                if (ahead.category) __builtin_prefetch(ahead.category.operator->());  // a text of its own
-            }
-            const Transaction& t = line.transactions[j];
-            if (!qualifies(t)) continue;
-            if (!currencies[size_t(i)]) {
-                currencies[size_t(i)].emplace(line);
-                shared->cards[size_t(i)].name = displayName(line);
-            }
-            add(t.date, t.createdAt, &t, qint32(i));
+    const std::vector<RecordPlace> places = inMemoryOrder(records.lines, quint32(records.entries.size()));
+    for (size_t p = 0; p < places.size(); ++p) {
+        if (p + 2 * kAhead < places.size()) fetchAhead(*places[p + 2 * kAhead].record);
+        if (p + kAhead < places.size()) {
+            const Transaction& ahead = *places[p + kAhead].record;
+            fetchTextsAhead(ahead.date, ahead.createdAt);
+            if (ahead.category) __builtin_prefetch(ahead.category.operator->());  // a text of its own
         }
+        const Transaction& t = *places[p].record;
+        if (!qualifies(t)) continue;
+        const quint32 i = places[p].line;
+        if (!currencies[i]) {
+            currencies[i].emplace(records.lines[i]);
+            shared->cards[i].name = displayName(records.lines[i]);
+        }
+        const qint32 day = add(places[p].slot, t.date, t.createdAt);
+        figures.push_back(SpendingRowMaker::charge(t, qint32(i), records.cards[i], *currencies[i], day, valuer));
     }
+    std::erase_if(keys, [](const RowKey& k) { return !k.made; });  // the charges that make no row
 
+    const RowOrder order(figures);
     if (allPlain) {
         sortByDayDescending(keys);
         for (auto run = keys.begin(); run != keys.end();) {
             const auto end = std::find_if(run + 1, keys.end(), [&](const RowKey& k) { return k.day != run->day; });
-            sortRunByStamp(run, end);
+            sortRunByStamp(run, end, order);
             run = end;
         }
     } else {
-        std::stable_sort(keys.begin(), keys.end(), rowIsLater);
+        std::stable_sort(keys.begin(), keys.end(), [&](const RowKey& a, const RowKey& b) { return order.rowIsLater(a, b); });
     }
 
     QList<SpendingDisplayEntry> rows;
     rows.reserve(qsizetype(keys.size()));
-    Valuer valuer(rates);
-    std::optional<quint32> lastDay;
-    qint32 julianDay = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i + kAhead < keys.size()) {
-            const RowKey& ahead = keys[i + kAhead];
-            if (ahead.line < 0)
-                fetchAhead(*static_cast<const SpendingEntry*>(ahead.record));
-            else
-                fetchAhead(*static_cast<const Transaction*>(ahead.record));
-        }
-        const RowKey& k = keys[i];
-        if (k.plainDay && k.day != lastDay) {  // a day's rows mostly follow each other
-            lastDay = k.day;
-            julianDay = dayNumberOf(k.day);  // what plainDayNumber makes of the date, without reading it
-        }
-        SpendingDisplayEntry& row = rows.emplaceBack();
-        const qint32 day = k.plainDay ? julianDay : 0;
-        if (k.line < 0) {
-            SpendingRowMaker::manual(row, keep, *static_cast<const SpendingEntry*>(k.record), day, valuer);
-        } else {
-            const auto i = size_t(k.line);
-            SpendingRowMaker::charge(row, keep, *static_cast<const Transaction*>(k.record), records.cards[i],
-                                     *currencies[i], day, valuer);
-        }
+        if (i + kAhead < keys.size()) fetchAhead(figures[keys[i + kAhead].row]);
+        SpendingRowMaker::make(rows.emplaceBack(), keep, figures[keys[i].row]);
     }
     return rows;
 }

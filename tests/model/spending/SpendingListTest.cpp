@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace spendingListTest {
 
@@ -48,6 +49,24 @@ FxRates usdMain()
     FxRates r = rates({{"USD", 16'000}, {"EUR", 17'500}}, {{"USD", {{"2025-03-01", 15'500}}}, {"EUR", {{"2025-03-01", 17'000}}}});
     r.main = QStringLiteral("USD");
     return r;
+}
+
+// The list made the plain way: every record made into its own row, one stable sort by the rule
+// (later date text first, then later creation stamp with none as ""), manual rows before card
+// rows, each in stored order.
+QList<spending::SpendingDisplayEntry> plainList(const AppData& d, const FxRates& rates)
+{
+    QList<spending::SpendingDisplayEntry> expected;
+    for (const SpendingEntry& e : d.spendingEntries) expected.append(spending::entryRow(e, rates));
+    for (const CreditLine& l : d.creditLines)
+        for (const Transaction& t : l.transactions)
+            if (t.category && t.category != u"credit_card_payment" && t.category != u"reward_redemption" && t.amount > 0)
+                expected.append(spending::chargeRow(t, l, rates));
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        if (a.date() != b.date()) return a.date() > b.date();
+        return a.createdAt().value_or(QString()) > b.createdAt().value_or(QString());
+    });
+    return expected;
 }
 
 }  // namespace
@@ -249,6 +268,142 @@ TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
             EXPECT_EQ(rows[i].julianDay(), spending::plainDayNumber(rows[i].date())) << name;
         }
     }
+}
+
+// The list as one walk makes it (records read in the order they lie in memory, keys sorted, rows
+// made from the figures kept of each record) against the plain way, on small and long documents:
+// nothing, one row, many rows of one day, the edges of months and years, several currencies, a
+// card with no programme, and thousands of records of several cards made in turn, so that they lie
+// in memory in an order that is not the stored one.
+TEST(SpendingList, IsTheListMadeOneRowAtATimeWhereverTheRecordsLie)
+{
+    quint64 seed = 67;
+    const auto next = [&](int below) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((seed >> 33) % quint64(below));
+    };
+    const auto stampOf = [&](const QString& day) -> std::optional<QString> {
+        switch (next(7)) {
+        case 0: return std::nullopt;
+        case 1: return QString();
+        case 2: return day + QStringLiteral("T10:00:00Z");
+        case 3: return day + QStringLiteral("T10:00:00.250Z");  // equal to the one above in its seconds
+        case 4: return QStringLiteral("2024-12-31T23:59:59Z");
+        default: return day + QStringLiteral("T%1:%2:00Z").arg(next(24), 2, 10, QLatin1Char('0')).arg(next(60), 2, 10, QLatin1Char('0'));
+        }
+    };
+    const auto someEntry = [&](const QString& id, const QString& day) {
+        SpendingEntry e;
+        e.id = id;
+        e.type = next(5) == 0 ? SpendingType::income : SpendingType::expense;
+        e.category = QStringLiteral("foods_dining");
+        e.amount = 1000 + next(100000);
+        e.date = day;
+        e.createdAt = stampOf(day);
+        if (next(4) == 0) {
+            e.foreignCurrency = next(2) ? QStringLiteral("eur") : QStringLiteral("USD");
+            e.foreignAmount = next(200) - 50;
+        }
+        if (next(6) == 0) e.reimbursedAmount = next(500);
+        if (next(7) == 0) e.adminFee = next(100);
+        return e;
+    };
+    // `count` charges dealt to the lines in turn (each appended as it is made, so the cards'
+    // records lie interleaved in memory), and `entries` manual entries, on days from `dayOf`.
+    const auto document = [&](int count, int entries, const std::function<QString()>& dayOf) {
+        AppData d;
+        const char* currencies[] = {nullptr, "USD", "SGD", nullptr, "usd"};
+        for (int l = 0; l < 20; ++l) {
+            CreditLine card = line(QStringLiteral("L%1").arg(l), l % 5 == 3 ? CreditLineType::debitCard : CreditLineType::creditCard);
+            if (currencies[l % 5]) card.currency = QLatin1String(currencies[l % 5]);
+            card.ownerAccountId = l == 2 ? std::optional<qint64>(9) : std::nullopt;
+            d.creditLines.append(card);
+        }
+        for (int i = 0; i < count; ++i) {
+            CreditLine& card = d.creditLines[i % d.creditLines.size()];
+            Transaction t = tx(QStringLiteral("t%1").arg(i), dayOf(), 500 + next(50000), QStringLiteral("shopping"));
+            t.createdAt = stampOf(t.date);
+            if (next(12) == 0) t.category = QStringLiteral("credit_card_payment");
+            if (next(40) == 0) t.category = QStringLiteral("reward_redemption");
+            if (next(15) == 0) t.amount = -t.amount;
+            if (next(6) == 0) t.reimbursedAmount = next(1000);
+            if (next(8) == 0) t.adminFee = next(100);
+            if (next(5) == 0) t.recordedByAccountId = 41;
+            if (card.currency && next(2)) t.currencyAmount = t.amount / 16000;
+            card.transactions.append(t);
+        }
+        for (int i = 0; i < entries; ++i) d.spendingEntries.append(someEntry(QStringLiteral("m%1").arg(i), dayOf()));
+        return d;
+    };
+    const QStringList edges = {"2024-02-28", "2024-02-29", "2024-03-01", "2024-12-31", "2025-01-01",
+                               "2025-01-31", "2025-02-01", "2025-02-28", "2025-03-01", "2025-02-30"};
+    const auto anyDay = [&] {
+        return QStringLiteral("20%1-%2-%3").arg(20 + next(5)).arg(1 + next(12), 2, 10, QLatin1Char('0')).arg(1 + next(28), 2, 10, QLatin1Char('0'));
+    };
+
+    AppData oneEntry;
+    oneEntry.spendingEntries = {entry("only", "2025-03-01", 10)};
+    AppData oneCharge;  // a card with no programme of any kind
+    oneCharge.creditLines = {line("plain", CreditLineType::creditCard, 0, {charge("c", "2025-03-01", 10)})};
+    AppData oddDayAmongMany = document(3000, 300, anyDay);
+    oddDayAmongMany.spendingEntries.append(entry("odd", "2025-3-5", 1));
+    oddDayAmongMany.creditLines[1].transactions.append(charge("odd", "", 2));
+
+    const struct Case {
+        const char* name;
+        AppData document;
+    } cases[] = {
+        {"nothing", AppData{}},
+        {"one entry", oneEntry},
+        {"one charge", oneCharge},
+        {"sixty rows of one day", document(40, 20, [] { return QStringLiteral("2025-03-01"); })},
+        {"the edges of months and years", document(200, 50, [&] { return edges[next(int(edges.size()))]; })},
+        {"thousands of records of cards made in turn", document(6000, 800, anyDay)},
+        {"a day of another form among thousands", oddDayAmongMany},
+    };
+    FxRates usd = usdMain();
+    usd.today.insert(QStringLiteral("SGD"), 12'000);
+    for (const Case& c : cases)
+        for (const auto& [ratesName, rates] : {std::pair{"main IDR", FxRates{}}, std::pair{"main USD", usd}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + ratesName);
+            const auto rows = spending::displayEntries(c.document, rates);
+            const auto expected = plainList(c.document, rates);
+            QStringList ids, expectedIds;
+            for (const auto& r : rows) ids << r.id();
+            for (const auto& r : expected) expectedIds << r.id();
+            ASSERT_EQ(ids, expectedIds);
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                ASSERT_EQ(rows[i], expected[i]) << ids[i].toStdString();
+                EXPECT_EQ(rows[i].julianDay(), expected[i].julianDay()) << ids[i].toStdString();
+                EXPECT_EQ(rows[i].cardName(), expected[i].cardName()) << ids[i].toStdString();
+            }
+        }
+}
+
+// The day number a row keeps is the calendar's Julian day of its date, on every day of two
+// centuries and at the ends of the calendar; 0 for a date of the plain form that is no day.
+TEST(SpendingList, DayNumbersAreTheCalendarsJulianDays)
+{
+    for (QDate d(1899, 12, 1); d <= QDate(2101, 1, 31); d = d.addDays(1))
+        ASSERT_EQ(spending::plainDayNumber(d.toString(u"yyyy-MM-dd")), d.toJulianDay()) << d.toString(Qt::ISODate).toStdString();
+    const struct {
+        const char* date;
+        qint64 day;
+    } edges[] = {
+        {"0001-01-01", QDate(1, 1, 1).toJulianDay()},
+        {"0004-02-29", QDate(4, 2, 29).toJulianDay()},
+        {"9999-12-31", QDate(9999, 12, 31).toJulianDay()},
+        {"0000-01-01", 0},  // the calendar has no year 0
+        {"1900-02-29", 0},
+        {"2100-02-29", 0},
+        {"2000-02-30", 0},
+        {"2025-04-31", 0},
+        {"2025-00-10", 0},
+        {"2025-13-01", 0},
+        {"2025-01-00", 0},
+        {"2025-01-32", 0},
+    };
+    for (const auto& c : edges) EXPECT_EQ(spending::plainDayNumber(QString::fromLatin1(c.date)), c.day) << c.date;
 }
 
 TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)

@@ -5,6 +5,9 @@
 #include "model/spending/SpendingDisplay.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
 
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
+
 #include <gtest/gtest.h>
 
 namespace widgetSnapshotFiguresTest {
@@ -213,6 +216,71 @@ TEST(WidgetSnapshotFigures, SpendingOfTheMonthByDayAndNoneWithoutSpending)
     // Spending two months back only: nothing to compare, so no spending at all.
     d.spendingEntries = {earlier};
     EXPECT_FALSE(snapshotOf(d).spending);
+}
+
+// Without a kept list the pool's worker makes the list and its figures, and the dues, on other
+// threads of the pool (or on its own when none is free): the draft is the one made from the list,
+// on documents with nothing, with cards, bills and history, with entries on the edges of months in
+// several currencies, and with a card of no programme.
+TEST(WidgetSnapshotFigures, TheDraftWithoutAKeptListIsTheOneFromTheList)
+{
+    model::AppData entriesOnEdges = fixtureDocument();
+    const char* const days[] = {"2025-01-31", "2025-02-01", "2025-02-28", "2025-03-01", "2025-03-01", "2025-03-10"};
+    int n = 0;
+    for (const char* day : days) {
+        model::SpendingEntry e;
+        e.id = QStringLiteral("e%1").arg(++n);
+        e.category = n % 2 ? QStringLiteral("foods_dining") : QStringLiteral("shopping");
+        e.amount = 10'000 * n;
+        e.date = QLatin1String(day);
+        if (n == 3) {
+            e.foreignCurrency = QStringLiteral("usd");
+            e.foreignAmount = 2;
+        }
+        entriesOnEdges.spendingEntries.append(e);
+    }
+    model::AppData noProgramme = testlite::withCategories({testlite::card("plain", model::CreditLineType::creditCard, std::nullopt,
+                                                                          {testlite::charge("p1", 75'000, "2025-03-09")})});
+    currency::FxRates usd;
+    usd.main = QStringLiteral("USD");
+    usd.todayDate = QStringLiteral("2025-03-10");
+    usd.today = {{QStringLiteral("USD"), 16'000}, {QStringLiteral("EUR"), 17'500}};
+
+    const struct {
+        const char* name;
+        model::AppData document;
+    } cases[] = {{"nothing", model::AppData{}},
+                 {"cards, bills and history", fixtureDocument()},
+                 {"entries on the edges of months", entriesOnEdges},
+                 {"a card with no programme", noProgramme}};
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    for (const auto& c : cases)
+        for (const auto& [ratesName, rates] : {std::pair{"main IDR", currency::FxRates{}}, std::pair{"main USD", usd}})
+            for (const bool poolBusy : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + ratesName + (poolBusy ? ", no thread free" : ""));
+                const auto expected =
+                    draftWidgetSnapshot(c.document, model::spending::displayEntries(c.document, rates), rates, todayClock());
+                QSemaphore hold;
+                if (poolBusy) {  // every thread of the pool taken, so the parts are worked out in turn
+                    pool.setMaxThreadCount(1);
+                    pool.start([&hold] { hold.acquire(); });
+                }
+                const auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(c.document, std::nullopt, rates, todayClock());
+                if (poolBusy) {
+                    hold.release();
+                    pool.waitForDone();
+                    pool.setMaxThreadCount(threads);
+                }
+                EXPECT_EQ(draft.snapshot, expected.snapshot);
+                EXPECT_EQ(draft.topCategoryKey, expected.topCategoryKey);
+                ASSERT_EQ(draft.decorate.size(), expected.decorate.size());
+                for (qsizetype i = 0; i < draft.decorate.size(); ++i) {
+                    EXPECT_EQ(draft.decorate[i].index, expected.decorate[i].index);
+                    EXPECT_EQ(draft.decorate[i].kind, expected.decorate[i].kind);
+                    EXPECT_EQ(draft.decorate[i].billId, expected.decorate[i].billId);
+                }
+            }
 }
 
 TEST(WidgetSnapshotFigures, ShadesMoveEachComponentTowardsWhiteOrBlack)
