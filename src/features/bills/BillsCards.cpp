@@ -20,6 +20,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/tokens/Bills.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
@@ -173,12 +174,40 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
 {
     setObjectName(QStringLiteral("bills-card-") + entry.id());
     setAccessibleName(entry.name);
-    auto* column = new QVBoxLayout(this);
-    m_column = column;
-    column->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, T::spacing::xl);
-    column->setSpacing(0);
+}
 
+void BillsPaymentCard::build()
+{
+    if (m_strip) return;
+    makeStrip();
+    if (m_showsDetails) makeDetails();
+    placeContents();
+    // Made after the card showed, the parts show now: the next paint draws them in place.
+    if (isVisible()) {
+        m_strip->show();
+        if (m_details) m_details->show();
+    }
+}
+
+// The strip across the card's top and, below it, the details down to the card's bottom margin.
+// The card places them itself: a layout of its own would ask the stack and the page around it to
+// lay out again each time a card is built.
+void BillsPaymentCard::placeContents()
+{
+    const int side = T::spacing::xl;
+    const int width = std::max(0, this->width() - 2 * side);
+    if (m_strip) m_strip->setGeometry(side, 0, width, m_strip->height());
+    if (m_details)
+        m_details->setGeometry(side, m_strip->height(), width, std::max(0, height() - T::spacing::xl - m_strip->height()));
+}
+
+void BillsPaymentCard::resizeEvent(QResizeEvent*) { placeContents(); }
+
+void BillsPaymentCard::makeStrip()
+{
+    const BillsPaymentCardEntry& entry = m_entry;
     auto* strip = new QWidget(this);
+    m_strip = strip;
     strip->setFixedHeight(int(cardScaled(T::bills::cardStrip)));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
@@ -220,9 +249,6 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     figures->addWidget(amount);
     figures->addWidget(new CardStatusPill(entry.status, entry.overdue, strip), 0, Qt::AlignTrailing);
     row->addLayout(figures);
-    column->addWidget(strip);
-    // While the details are hidden the strip stays at the card's top, where the stack shows it.
-    column->addStretch(0);
 }
 
 // The details are made the first time the card shows them: a stack of forty cards shows two.
@@ -263,7 +289,6 @@ void BillsPaymentCard::makeDetails()
     connect(m_edit, &QAbstractButton::clicked, this, isBill ? &BillsPaymentCard::editRequested : &BillsPaymentCard::openRequested);
     actions->addWidget(m_edit, m_entry.canToggle ? 0 : 1);
     details->addLayout(actions);
-    m_column->insertWidget(1, m_details, 1);
 }
 
 bool BillsPaymentCard::setEntryInPlace(const BillsPaymentCardEntry& entry)
@@ -278,7 +303,15 @@ bool BillsPaymentCard::setEntryInPlace(const BillsPaymentCardEntry& entry)
 
 void BillsPaymentCard::setShowsDetails(bool shows)
 {
-    if (shows && !m_details) makeDetails();
+    m_showsDetails = shows;
+    // A card shown whole is built at once: its buttons keep their place in the tab order wherever
+    // the card lies.
+    if (shows) build();
+    if (!m_strip) return;
+    if (shows && !m_details) {
+        makeDetails();
+        placeContents();
+    }
     if (m_details) m_details->setVisible(shows);
 }
 
@@ -351,11 +384,91 @@ void BillsPaymentCard::contextMenuEvent(QContextMenuEvent* event)
 
 // ---- Stack
 
+// The stack's layout, telling the stack when it has placed the cards.
+class BillsPaymentCardStack::Layout final : public ui::CardStackLayout {
+public:
+    Layout(const ui::geometry::CardStackParams& params, BillsPaymentCardStack* stack)
+        : ui::CardStackLayout(params, stack), m_stack(stack)
+    {
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        ui::CardStackLayout::setGeometry(rect);
+        for (const BillsPaymentCard* card : m_stack->m_cards) m_stack->m_placed.insert(card);
+        m_stack->buildCardsInView();
+    }
+
+private:
+    BillsPaymentCardStack* m_stack;
+};
+
 BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>& cards, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("billsCardStack"));
-    m_layout = new ui::CardStackLayout({cardScaled(T::bills::cardStrip), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
+    m_layout = new Layout({cardScaled(T::bills::cardStrip), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
     setCards(cards);
+    watchAncestors();
+}
+
+void BillsPaymentCardStack::watchAncestors()
+{
+    for (QWidget* w : std::as_const(m_watched))
+        if (w) w->removeEventFilter(this);
+    m_watched.clear();
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+    }
+}
+
+bool BillsPaymentCardStack::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        watchAncestors();
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+        buildCardsInView();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool BillsPaymentCardStack::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize)
+        buildCardsInView();
+    else if (type == QEvent::ParentChange)
+        watchAncestors();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BillsPaymentCardStack::buildCardsInView()
+{
+    // An assistive client reads every card, in view or not.
+    if (QAccessible::isActive()) {
+        for (BillsPaymentCard* card : std::as_const(m_cards)) card->build();
+        return;
+    }
+    // The part of the stack inside every widget around it up to the window: the scroll area's
+    // view cuts it, so does the window.
+    QRect view = rect();
+    QPoint offset;
+    for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        view &= w->parentWidget()->rect().translated(-offset);
+    }
+    if (view.isEmpty()) return;
+    for (BillsPaymentCard* card : std::as_const(m_cards)) {
+        if (card->isBuilt() || !m_placed.contains(card)) continue;
+        QRect shown = card->geometry();
+        if (card->visibleHeight() >= 0) shown.setHeight(int(std::ceil(card->visibleHeight())));
+        if (shown.intersects(view)) card->build();
+    }
 }
 
 BillsPaymentCard* BillsPaymentCardStack::makeCard(const BillsPaymentCardEntry& entry)
@@ -387,6 +500,7 @@ void BillsPaymentCardStack::setCards(const QList<BillsPaymentCardEntry>& cards)
         if (card && !(card->entry() == entry) && !card->setEntryInPlace(entry)) {
             card->hide();
             card->deleteLater();
+            m_placed.remove(card);
             card = nullptr;
         }
         if (!card) {
@@ -398,6 +512,7 @@ void BillsPaymentCardStack::setCards(const QList<BillsPaymentCardEntry>& cards)
     for (BillsPaymentCard* gone : previous) {
         gone->hide();
         gone->deleteLater();
+        m_placed.remove(gone);
     }
     // The layout is refilled whole before any new card shows: showing a widget lays out its
     // parents at once, and a half-filled stack would shrink the page under it for that moment.

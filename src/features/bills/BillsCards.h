@@ -5,13 +5,14 @@
 #include "model/bills/BillsLoanPayment.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
 #include <optional>
 
 class QMenu;
-class QVBoxLayout;
 
 namespace pennrook::model {
 namespace bills { struct BillBrand; }
@@ -54,18 +55,24 @@ struct BillsPaymentCardEntry {
 QString billsCardStatusText(qint64 daysLeft, bool paid);
 
 // One dark card of the stack: the strip (icon, name, category, amount, status) and, when shown in
-// full, the due date, the payee line and the pay and edit buttons.
+// full, the due date, the payee line and the pay and edit buttons. The card paints its face from
+// its entry alone; its widgets are made by `build`, which the stack calls once the card comes on
+// screen (a stack of forty cards shows about fifteen).
 class BillsPaymentCard : public QWidget {
     Q_OBJECT
 public:
     BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* parent = nullptr);
     const BillsPaymentCardEntry& entry() const { return m_entry; }
+    // Makes the card's widgets, laid out at once at the card's size; nothing if they are made.
+    void build();
+    bool isBuilt() const { return m_strip != nullptr; }
     // Takes `entry` without being built again when it differs only in whether its payment is
     // being written; false (and unchanged) otherwise.
     bool setEntryInPlace(const BillsPaymentCardEntry& entry);
     void setShowsDetails(bool shows);
     // How much of the card shows from its top; the rest lies under the next card and is not painted.
     void setVisibleHeight(double height);
+    double visibleHeight() const { return m_visibleHeight; }
     // The details' buttons, once the card has shown its details (none before).
     ui::PNCapsuleButton* payButton() const { return m_pay; }
     ui::PNCapsuleButton* editButton() const { return m_edit; }
@@ -81,22 +88,29 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void makeStrip();
     void makeDetails();
+    void placeContents();
 
     BillsPaymentCardEntry m_entry;
     double m_visibleHeight = -1;
-    QVBoxLayout* m_column;
+    bool m_showsDetails = false;
+    QWidget* m_strip = nullptr;
     QWidget* m_details = nullptr;
     ui::PNCapsuleButton* m_pay = nullptr;
     ui::PNCapsuleButton* m_edit = nullptr;
 };
 
 // The stack of due-payment cards: each covers all but the strip of the one before, and the last
-// lies in front in full. Clicking a strip opens that card out of the stack.
+// lies in front in full. Clicking a strip opens that card out of the stack. A card is built when
+// the part of it the stack shows first lies inside the window's view (placed, scrolled or opened
+// into it); a card shown whole is built at once, so its buttons keep their place in the tab order,
+// and with an assistive client listening every card is built.
 class BillsPaymentCardStack : public QWidget {
     Q_OBJECT
 public:
@@ -110,6 +124,8 @@ public:
     BillsPaymentCard* card(const QString& rowId) const;
     std::optional<QString> selection() const { return m_selection; }
     void select(const QString& rowId);
+    // Builds the cards whose shown part lies in view of the window.
+    void buildCardsInView();
 
 Q_SIGNALS:
     void openRequested(const model::bills::BillsPayableRow& row);
@@ -117,13 +133,23 @@ Q_SIGNALS:
     void editRequested(const model::Bill& bill);
     void deleteRequested(const model::Bill& bill);
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    class Layout;
+    // Follows the moves and resizes of the widgets around the stack: a scroll moves one of them.
+    void watchAncestors();
     // Tells the layout which card lies open; its position, if any.
     std::optional<int> placeOpenCard();
     void place();
     BillsPaymentCard* makeCard(const BillsPaymentCardEntry& entry);
 
     QList<BillsPaymentCard*> m_cards;
+    // The cards the layout has placed; one made since lies where it was made, not where it shows.
+    QSet<const BillsPaymentCard*> m_placed;
+    QList<QPointer<QWidget>> m_watched;
     std::optional<QString> m_selection;
     ui::CardStackLayout* m_layout;
 };

@@ -18,6 +18,7 @@
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QScrollArea>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QResizeEvent>
 
@@ -658,6 +659,128 @@ TEST_F(BillsPageTest, MarkPaidNeitherCollapsesTheListNorRepaintsTheHeader)
     list->removeEventFilter(&sizes);
     for (const int h : sizes.heights) EXPECT_EQ(h, listHeight);
     EXPECT_FALSE(paints.painted.contains(page->findChild<QWidget*>(QStringLiteral("billsListHeader"))));
+}
+
+
+// Forty bills, one a day from the 11th on (none overdue), so that most of the stack lies below the
+// page's view.
+model::AppData fortyBills()
+{
+    model::AppData d = model::AppData::empty();
+    for (int i = 0; i < 40; ++i) {
+        Bill b = pageBill("bill", 11 + i % 18, i % 2 ? "subscriptions" : "housing_utilities");
+        b.id = QStringLiteral("b%1").arg(i, 2, 10, QLatin1Char('0'));
+        b.name = QStringLiteral("Bill %1").arg(i);
+        b.amount = 10'000 * (i + 1);
+        d.bills.append(b);
+    }
+    d.bills[7].autoDebit = true;
+    return d;
+}
+
+// The widgets inside a card as they stand: kind, name, text, place on the card and whether shown.
+QStringList cardContents(const BillsPaymentCard& card)
+{
+    QStringList out;
+    for (const QWidget* w : card.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const ui::KitLabel*>(w);
+        const QRect place(w->mapTo(&card, QPoint()), w->size());
+        out.append(QStringLiteral("%1 %2 '%3' %4,%5 %6x%7 %8")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), label ? label->text() : QString())
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(place.width())
+                       .arg(place.height())
+                       .arg(w->isVisibleTo(&card) ? "shown" : "hidden"));
+    }
+    return out;
+}
+
+// The cards whose strips lie below the page's view, in stack order.
+QList<BillsPaymentCard*> cardsBelowView(const BillsPage& page)
+{
+    QList<BillsPaymentCard*> out;
+    const QWidget* viewport = page.scrollArea()->viewport();
+    for (BillsPaymentCard* card : page.cardStack()->cards())
+        if (card->mapTo(viewport, QPoint()).y() >= viewport->height()) out.append(card);
+    return out;
+}
+
+// A card off screen has no widgets until it comes into view; scrolled into view, it shows what a
+// card built at once shows, and its strip and buttons answer as any card's.
+TEST_F(BillsPageTest, ACardOffScreenIsBuiltWhenScrolledIntoViewAsIfBuiltAtOnce)
+{
+    open(fortyBills());
+    settlePage(page.get());
+    ASSERT_EQ(page->cardStack()->cards().size(), 40);
+    // Every card can be found by name, built or not.
+    for (BillsPaymentCard* card : page->cardStack()->cards())
+        EXPECT_EQ(page->findChild<BillsPaymentCard*>(QStringLiteral("bills-card-") + card->entry().id()), card);
+    // The first card is in view; the last lies in front in full and is built for its buttons.
+    EXPECT_TRUE(page->cardStack()->cards().first()->isBuilt());
+    EXPECT_TRUE(page->cardStack()->cards().last()->isBuilt());
+    ASSERT_NE(page->cardStack()->cards().last()->payButton(), nullptr);
+    const QList<BillsPaymentCard*> below = cardsBelowView(*page);
+    ASSERT_GE(below.size(), 3);
+    BillsPaymentCard* card = below[below.size() / 2];
+    ASSERT_NE(card, page->cardStack()->cards().last());
+    for (BillsPaymentCard* c : below)
+        if (c != page->cardStack()->cards().last()) {
+            SCOPED_TRACE(c->entry().id().toStdString());
+            EXPECT_FALSE(c->isBuilt());
+            EXPECT_TRUE(c->findChildren<QWidget*>().isEmpty());
+        }
+
+    page->scrollArea()->ensureWidgetVisible(card);
+    ASSERT_TRUE(card->isBuilt());  // before the next paint, not after it
+    settlePage(page.get());
+    BillsPaymentCard eager(card->entry());
+    eager.build();
+    eager.resize(card->size());
+    eager.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cardContents(*card).isEmpty());
+    EXPECT_EQ(cardContents(*card), cardContents(eager));
+
+    // A click on its strip opens it; its pay button pays its bill.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 10));
+    EXPECT_EQ(page->cardStack()->selection(), card->entry().id());
+    ASSERT_NE(card->payButton(), nullptr);
+    ASSERT_TRUE(card->payButton()->isVisible());
+    const QString id = card->entry().id();
+    QTest::mouseClick(card->payButton(), Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return page->working().isEmpty() && page->cardStack()->card(id)->entry().paid; }));
+}
+
+// A redraw after a change builds a changed card off screen no sooner than the first build did, and
+// keeps the cards it keeps as they were.
+TEST_F(BillsPageTest, ARedrawAfterAChangeLeavesCardsOffScreenUnbuilt)
+{
+    open(fortyBills());
+    settlePage(page.get());
+    const QList<BillsPaymentCard*> below = cardsBelowView(*page);
+    ASSERT_GE(below.size(), 3);
+    BillsPaymentCard* changed = below[0];
+    BillsPaymentCard* kept = below[1];
+    ASSERT_FALSE(changed->isBuilt() || kept->isBuilt());
+    const QString changedId = changed->entry().id();
+    model::AppData synced = *store().state();
+    for (Bill& b : synced.bills)
+        if (QStringLiteral("bill-") + b.id == changedId) b.name = QStringLiteral("Renamed");
+    install(synced);
+    settlePage(page.get());
+    BillsPaymentCard* remade = page->cardStack()->card(changedId);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->entry().name, "Renamed");
+    EXPECT_FALSE(remade->isBuilt());
+    EXPECT_EQ(page->cardStack()->card(kept->entry().id()), kept);
+    EXPECT_FALSE(kept->isBuilt());
+    EXPECT_TRUE(page->cardStack()->cards().first()->isBuilt());
+    // Scrolled to, the remade card shows its new name.
+    page->scrollArea()->ensureWidgetVisible(remade);
+    settlePage(page.get());
+    ASSERT_TRUE(remade->isBuilt());
+    EXPECT_EQ(remade->findChild<ui::KitLabel*>(QStringLiteral("billsCardName"))->text(), "Renamed");
 }
 
 }  // namespace billsPageTest
