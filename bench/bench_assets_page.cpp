@@ -131,7 +131,8 @@ void AssetsPageRedrawToRepaint(benchmark::State& state)
 }
 BENCHMARK(AssetsPageRedrawToRepaint)->Unit(benchmark::kMillisecond);
 
-// Forty card faces in two columns on a window-sized picture, at pixel ratio 1 and 2.
+// Forty card faces in two columns on a window-sized picture, at pixel ratio 1 and 2, each drawn at
+// the painter's origin moved into place, as a card widget draws.
 void AssetCardFaces(benchmark::State& state, features::AssetCardFace::FaceDrawing drawing)
 {
     const double ratio = double(state.range(0));
@@ -141,9 +142,13 @@ void AssetCardFaces(benchmark::State& state, features::AssetCardFace::FaceDrawin
     const QColor colors[] = {QColor(0x2C, 0x69, 0xB3), QColor(0xB3, 0x40, 0x2C), QColor(0x1F, 0x8A, 0x4C)};
     for (auto _ : state) {
         QPainter painter(&target);
-        for (int i = 0; i < 40; ++i)
-            features::AssetCardFace::paintFace(painter, QRectF(10 + i % 2 * 360, 10 + i / 2 * 118, 340, 108), colors[i % 3],
-                                               features::AssetCardMark::rings(), 18, drawing);
+        for (int i = 0; i < 40; ++i) {
+            painter.save();
+            painter.translate(10 + i % 2 * 360, 10 + i / 2 * 118);
+            features::AssetCardFace::paintFace(painter, QRectF(0, 0, 340, 108), colors[i % 3], features::AssetCardMark::rings(), 18,
+                                               drawing);
+            painter.restore();
+        }
     }
 }
 BENCHMARK_CAPTURE(AssetCardFaces, kept, features::AssetCardFace::FaceDrawing::cached)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

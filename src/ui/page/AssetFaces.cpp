@@ -9,7 +9,9 @@
 #include <QtCore/QCache>
 #include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -74,6 +76,143 @@ bool assetRingsLayerFits(const QPainter& painter, const QRectF& rect, double rat
     const QSizeF size = rect.size() * ratio;
     const auto whole = [](double v) { return v == std::round(v); };
     return whole(origin.x()) && whole(origin.y()) && whole(size.width()) && whole(size.height()) && !size.isEmpty();
+}
+
+// The face's gradient covers the whole card, so filling it is the dearest fill of a card: a fill
+// that large is split across the painter's worker threads and waited for. It depends only on the
+// card's size, corner, pixel ratio and colour, so it too is drawn once into a picture (with the
+// same calls as on the card, onto transparency) and copied onto each card. Only the pixels the
+// shape covers whole are copied: those are the gradient's own colour either way. The ones it
+// covers in part blend with what is behind the card in a way a copy cannot repeat to the level,
+// and they all lie in the rounded corners (the straight sides run along whole pixels), so the
+// corners are still filled on the card, a few rows at a time so that each fill stays small.
+struct AssetFaceLayer {
+    QImage picture;  // the wholly covered pixels; the ones covered in part are left clear
+    // The part-covered pixels in groups of a few rows, in device pixels from the card's corner.
+    QList<QRegion> edges;
+};
+
+struct AssetFaceKey {
+    QSize devicePixels;
+    double radius = 0;
+    double pixelRatio = 1;
+    QRgb color = 0;
+    bool operator==(const AssetFaceKey&) const = default;
+};
+
+size_t qHash(const AssetFaceKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.devicePixels.width(), key.devicePixels.height(), key.radius, key.pixelRatio, key.color);
+}
+
+// A page of cards in a dozen colours at the largest pixel ratio; the least recently copied go.
+constexpr qsizetype kAssetFacesCacheBytes = 16 * 1024 * 1024;
+
+QCache<AssetFaceKey, AssetFaceLayer>& assetFaces()
+{
+    static QCache<AssetFaceKey, AssetFaceLayer> faces(kAssetFacesCacheBytes);
+    return faces;
+}
+
+// Copies a kept picture whose top-left corner sits `offset` device pixels into the card.
+void copyKept(QPainter& painter, const QRectF& rect, QPoint offset, const QImage& picture, double ratio)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(rect.topLeft() + QPointF(offset) / ratio, picture);
+    painter.restore();
+}
+
+// The diagonal gradient, filling the card's shape.
+void paintGradient(QPainter& painter, const QRectF& rect, const QColor& color, double radius)
+{
+    using namespace assetFacesMetrics;
+    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+    gradient.setColorAt(0, AssetCardFace::mixed(color, faceLightMix));
+    gradient.setColorAt(0.5, color);
+    gradient.setColorAt(1, AssetCardFace::mixed(color, faceDarkMix));
+    painter.fillPath(paint::continuousRect(rect, radius), gradient);
+}
+
+// The gradient of a card of this size drawn once onto transparency, its part-covered pixels taken
+// out of the picture and listed.
+AssetFaceLayer keptFace(const QSizeF& size, const QColor& color, double radius, double ratio)
+{
+    const QSize devicePixels = (size * ratio).toSize();
+    const AssetFaceKey key{devicePixels, radius, ratio, color.rgba()};
+    if (const AssetFaceLayer* kept = assetFaces().object(key)) return *kept;  // the picture is shared, not copied
+    auto* layer = new AssetFaceLayer{QImage(devicePixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied), {}};
+    QImage& picture = layer->picture;
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintGradient(p, QRectF(QPointF(0, 0), size), color, radius);
+    }
+    // Each row's part-covered pixels, left and right, as runs; a group is closed before its fill
+    // would pass kEdgeSpans spans (a part-covered pixel is usually a span of its own).
+    constexpr int kEdgeSpans = 64;
+    QRegion group;
+    int spans = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        int runStart = -1;
+        for (int x = 0; x <= picture.width(); ++x) {
+            const bool part = x < picture.width() && qAlpha(line[x]) != 0 && qAlpha(line[x]) != 255;
+            if (part) {
+                line[x] = 0;
+                if (runStart < 0) runStart = x;
+                if (++spans > kEdgeSpans) {
+                    if (x > runStart) group += QRect(runStart, y, x - runStart, 1);
+                    layer->edges.append(group);
+                    group = {};
+                    spans = 1;
+                    runStart = x;
+                }
+            } else if (runStart >= 0) {
+                group += QRect(runStart, y, x - runStart, 1);
+                runStart = -1;
+            }
+        }
+    }
+    if (!group.isEmpty()) layer->edges.append(group);
+    const AssetFaceLayer made = *layer;
+    assetFaces().insert(key, layer, qMax<qsizetype>(1, picture.sizeInBytes()));
+    return made;
+}
+
+// The card's gradient: the wholly covered pixels copied from the kept picture, the rest filled as
+// before but only where they are, a group at a time.
+void paintKeptGradient(QPainter& painter, const QRectF& rect, const QColor& color, double radius, double ratio)
+{
+    // The gradient's colour at a pixel is worked out from where the pixel lies, and the picture's
+    // pixels lie elsewhere than the card's; the sums come out the same to the last bit only for a
+    // card drawn at its painter's origin (as every card widget is) at a ratio of 1 or 2, so any
+    // other card is drawn. So is a card under a repaint's clip that cuts across it: the gradient's
+    // runs then start where the clip cuts, which moves a level here and there; without one, the
+    // edge of the picture being drawn on cuts the same way.
+    const QRect onDevice = painter.deviceTransform().mapRect(rect).toAlignedRect();
+    QRegion repaint = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
+    if (repaint.isEmpty() && painter.device())
+        repaint = QRect(QPoint(0, 0), QSizeF(QSizeF(painter.device()->width(), painter.device()->height()) * ratio).toSize());
+    if (rect.topLeft() != QPointF(0, 0) || (ratio != 1 && ratio != 2) || !(QRegion(onDevice) - repaint).isEmpty()) {
+        paintGradient(painter, rect, color, radius);
+        return;
+    }
+    const AssetFaceLayer layer = keptFace(rect.size(), color, radius, ratio);
+    copyKept(painter, rect, {}, layer.picture, ratio);
+    // The groups are in device pixels: clip with nothing but the move to the card in between.
+    const QPoint origin = painter.deviceTransform().map(rect.topLeft()).toPoint();
+    for (const QRegion& edge : layer.edges) {
+        painter.save();
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.setClipRegion(edge.translated(origin), Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        paintGradient(painter, rect, color, radius);
+        painter.restore();
+    }
 }
 
 }  // namespace
@@ -186,10 +325,7 @@ void AssetCardFace::paintCardRings(QPainter& painter, const QRectF& rect, double
         return;
     }
     const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio, AssetCardMark::Kind::rings);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(rect.topLeft() + QPointF(layer.offset) / ratio, layer.picture);
-    painter.restore();
+    copyKept(painter, rect, layer.offset, layer.picture, ratio);
 }
 
 void AssetCardFace::paintBanknote(QPainter& painter, const QRectF& rect, const QString& currencyCode)
@@ -215,32 +351,30 @@ void AssetCardFace::paintBanknoteSymbol(QPainter& painter, const QRectF& rect, c
     painter.restore();
 }
 
+qsizetype AssetCardFace::keptFacesBytes() { return assetFaces().totalCost(); }
+
+qsizetype AssetCardFace::keptFacesBudget() { return assetFaces().maxCost(); }
+
 void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
                               double radius, FaceDrawing drawing)
 {
-    using namespace assetFacesMetrics;
+    const QPaintDevice* target = painter.device();
+    const double ratio = target ? target->devicePixelRatio() : 1.0;
+    const bool kept = drawing == FaceDrawing::cached && assetRingsLayerFits(painter, rect, ratio);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = paint::continuousRect(rect, radius);
-    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-    gradient.setColorAt(0, mixed(color, faceLightMix));
-    gradient.setColorAt(0.5, color);
-    gradient.setColorAt(1, mixed(color, faceDarkMix));
-    painter.fillPath(shape, gradient);
+    if (kept) paintKeptGradient(painter, rect, color, radius, ratio);
+    else paintGradient(painter, rect, color, radius);
     if (mark.kind == AssetCardMark::Kind::rings) {
         painter.restore();
         paintCardRings(painter, rect, radius, drawing);
         return;
     }
     if (mark.kind == AssetCardMark::Kind::banknote) {
-        const QPaintDevice* target = painter.device();
-        const double ratio = target ? target->devicePixelRatio() : 1.0;
-        if (drawing == FaceDrawing::cached && assetRingsLayerFits(painter, rect, ratio)) {
+        if (kept) {
             const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio, AssetCardMark::Kind::banknote);
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.drawImage(rect.topLeft() + QPointF(layer.offset) / ratio, layer.picture);
-            painter.restore();
+            copyKept(painter, rect, layer.offset, layer.picture, ratio);
             painter.setClipPath(shape, Qt::IntersectClip);
             paintBanknoteSymbol(painter, rect, mark.text);
         } else {

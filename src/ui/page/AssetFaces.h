@@ -26,12 +26,16 @@ class AssetCardFace : public QWidget {
     Q_OBJECT
 public:
     AssetCardFace(const QString& hex, AssetCardMark mark, QWidget* parent = nullptr);
-    // `cached` copies the rings (or a banknote's lines) from a picture kept per card size where the
-    // picture lands on whole device pixels, with the same pixels as drawing them (a banknote's
-    // crossing lines within two levels of a channel); `direct` always draws them.
+    // `cached` copies the gradient and the rings (or a banknote's lines) from pictures kept per card
+    // size (and the gradient's colour) where they land on whole device pixels, with the same pixels
+    // as drawing them (a banknote's crossing lines within two levels of a channel); `direct` always
+    // draws them.
     enum class FaceDrawing { cached, direct };
     static void paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
                           double radius, FaceDrawing drawing = FaceDrawing::cached);
+    // The bytes of the kept gradients, which stay within a budget (the least recently used go).
+    static qsizetype keptFacesBytes();
+    static qsizetype keptFacesBudget();
     // A colour moved toward white (amount above 0) or black (below 0) by the amount's share.
     static QColor mixed(const QColor& color, double amount);
     // The concentric rings, centred 70 across from the right and 40 up from the bottom.

@@ -220,11 +220,12 @@ int largestChannelDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-// The rings and a banknote's lines come from a picture kept per card size; the card must look as
-// if they were drawn, whatever size came before it, wherever it sits, and under a partial
-// repaint's clip: the rings to the pixel, the banknote's crossing lines within two levels of a
-// channel (where they cross they blend in another order).
-TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
+// The gradient, the rings and a banknote's lines come from pictures kept per card size; the card
+// must look as if they were drawn, whatever size came before it, wherever it sits, and under a
+// partial repaint's clip: the gradient and the rings to the pixel (edges over the background
+// included), the banknote's crossing lines within two levels of a channel (where they cross they
+// blend in another order).
+TEST(AssetCards, KeptFacesDrawTheSamePixelsAsDrawingThem)
 {
     struct Case {
         double ratio;
@@ -232,6 +233,7 @@ TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
         const char* hex;
         bool partialRepaint;  // the window repaints two separate areas
         double opacity;       // a pressed card is drawn translucent
+        bool atOrigin = true;  // drawn at the painter's origin, moved into place
     } cases[] = {
         {1, {37, 51, 340, 56}, "#2C69B3", false, 1},
         {1, {37, 51, 340, 200}, "#2C69B3", false, 1},   // the same card opened: another size
@@ -242,8 +244,14 @@ TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
         {1, {20.5, 30, 300, 96}, "#2C69B3", false, 1},  // off whole pixels
         {2, {10, 20, 340, 200}, "#1F8A4C", false, 0.86},
         {1, {0, 0, 60, 40}, "#2C69B3", false, 1},       // smaller than the rings
+        {2, {3, 7, 300, 96}, "#F4F4F2", false, 1},      // the light end of the gradient at white
+        {1, {141, 3, 250, 125}, "#101010", false, 1},   // the dark end at black
+        {1, {20, 30, 300, 96}, "#2C69B4", false, 1},
+        {1, {-12, 230, 340, 96}, "#2C69B3", false, 1},  // partly off the picture drawn on
+        {1, {20, 30, 300, 96}, "#2C69B4", false, 1, false},  // drawn where it sits
+        {2, {20, 30, 300, 96}, "#2C69B4", false, 1, false},
     };
-    for (const AssetCardMark& mark : {AssetCardMark::rings(), AssetCardMark::banknote(QStringLiteral("USD"))}) {
+    for (const AssetCardMark& mark : {AssetCardMark{}, AssetCardMark::rings(), AssetCardMark::banknote(QStringLiteral("USD"))}) {
         for (const Case& c : cases) {
             const QColor color = QColor::fromString(QLatin1String(c.hex));
             const auto draw = [&](features::AssetCardFace::FaceDrawing drawing) {
@@ -254,7 +262,10 @@ TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
                         QTransform::fromScale(c.ratio, c.ratio).map(QRegion(0, 0, 200, 280) + QRegion(230, 40, 190, 120)));
                 QPainter painter(&image);
                 painter.setOpacity(c.opacity);
-                features::AssetCardFace::paintFace(painter, c.card, color, mark, 18, drawing);
+                // A card widget draws at its own origin, moved to where it sits in the window.
+                if (c.atOrigin) painter.translate(c.card.topLeft());
+                features::AssetCardFace::paintFace(painter, c.atOrigin ? QRectF(QPointF(0, 0), c.card.size()) : c.card, color,
+                                                   mark, 18, drawing);
                 painter.end();
                 return image;
             };
@@ -263,10 +274,76 @@ TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
             for (int round = 0; round < 2; ++round)
                 EXPECT_LE(largestChannelDifference(draw(features::AssetCardFace::FaceDrawing::cached), drawn),
                           mark.kind == AssetCardMark::Kind::banknote ? 2 : 0)
-                    << (mark.kind == AssetCardMark::Kind::banknote ? "banknote, " : "rings, ") << "ratio " << c.ratio
+                    << (mark.kind == AssetCardMark::Kind::banknote ? "banknote, "
+                        : mark.kind == AssetCardMark::Kind::rings  ? "rings, "
+                                                                   : "no mark, ")
+                    << "ratio " << c.ratio
                     << ", " << c.card.width() << "x" << c.card.height() << " at " << c.card.x() << "," << c.card.y() << (c.partialRepaint ? ", partial repaint" : "") << ", round " << round;
         }
     }
+}
+
+// A kept gradient stands only for a card of the same size, corner, pixel ratio and colour: after
+// one card, a card that differs in any of them draws its own.
+TEST(AssetCards, AKeptFaceIsNotReusedForACardThatDiffers)
+{
+    struct Card {
+        double ratio;
+        QSizeF size;
+        const char* hex;
+        double radius;
+    };
+    const Card first{1, {300, 96}, "#2C69B3", 18};
+    const struct {
+        const char* differs;
+        Card card;
+    } cases[] = {
+        {"colour", {1, {300, 96}, "#2C69B4", 18}},
+        {"width", {1, {301, 96}, "#2C69B3", 18}},
+        {"height", {1, {300, 97}, "#2C69B3", 18}},
+        {"corner", {1, {300, 96}, "#2C69B3", 13}},
+        {"pixel ratio", {2, {300, 96}, "#2C69B3", 18}},
+    };
+    const auto draw = [](const Card& card, features::AssetCardFace::FaceDrawing drawing) {
+        QImage image = assetCardsNoise(QSize(420, 280), card.ratio);
+        QPainter painter(&image);
+        painter.translate(20, 30);
+        features::AssetCardFace::paintFace(painter, QRectF(QPointF(0, 0), card.size), QColor::fromString(QLatin1String(card.hex)),
+                                           AssetCardMark{}, card.radius, drawing);
+        painter.end();
+        return image;
+    };
+    for (const auto& c : cases) {
+        draw(first, features::AssetCardFace::FaceDrawing::cached);
+        const QImage drawn = draw(c.card, features::AssetCardFace::FaceDrawing::direct);
+        if (c.card.ratio == first.ratio)  // the two cards must not look alike, or the case shows nothing
+            ASSERT_GT(largestChannelDifference(drawn, draw(first, features::AssetCardFace::FaceDrawing::direct)), 0) << c.differs;
+        EXPECT_EQ(largestChannelDifference(draw(c.card, features::AssetCardFace::FaceDrawing::cached), drawn), 0) << c.differs;
+    }
+}
+
+// However many cards of different colours are drawn, the kept gradients stay within their budget,
+// and the newest card still looks as drawn.
+TEST(AssetCards, KeptFacesStayWithinTheirBudget)
+{
+    const QRectF card(0, 0, 340, 200);
+    for (int i = 0; i < 80; ++i) {
+        const QColor color = QColor::fromHsv(i * 4, 180, 170);
+        const auto draw = [&](features::AssetCardFace::FaceDrawing drawing) {
+            QImage image(QSize(360, 220) * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            features::AssetCardFace::paintFace(painter, card, color, AssetCardMark::rings(), 18, drawing);
+            painter.end();
+            return image;
+        };
+        const QImage kept = draw(features::AssetCardFace::FaceDrawing::cached);
+        ASSERT_LE(features::AssetCardFace::keptFacesBytes(), features::AssetCardFace::keptFacesBudget()) << "after card " << i;
+        if (i == 79) EXPECT_EQ(largestChannelDifference(kept, draw(features::AssetCardFace::FaceDrawing::direct)), 0);
+    }
+    // Eighty cards at twice the pixels are more than the budget holds, so the bound was reached.
+    EXPECT_GT(features::AssetCardFace::keptFacesBytes(), features::AssetCardFace::keptFacesBudget() / 2);
 }
 
 }  // namespace assetCardsTest
