@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 class QWidget;
 
@@ -18,11 +19,15 @@ namespace pennrook::features::assets {
 // the change.
 QWidget* freshAssetSlot(QWidget* slot);
 
+// What an open card shows under its header: figures, a note, or nothing. The column makes the
+// widget only when a card's details change.
+using AssetColumnDetails = std::variant<std::monostate, QList<AssetCardStats::Item>, QString>;
+
 // One card of a column of holdings.
 struct AssetColumnCard {
     QString id;
     AssetValueCard::Fields fields;  // showsDetails is set by the column
-    QWidget* details = nullptr;     // taken over by the card
+    AssetColumnDetails details;
     std::function<void()> tapped;
     std::function<void(const QPoint& globalPos)> menu;  // none: no context menu
 };
@@ -44,7 +49,10 @@ struct AssetCardColumn {
     std::function<void()> add;
 };
 
-// Fills `slot` with the column (see freshAssetSlot) and shows it.
+// Shows the column in `slot`. A column already shown there is brought up to date in place: its
+// cards are kept by id (the same widgets, taking only what changed), cards whose id went leave, new
+// ones come in, and the stack follows the new order; anything else in the slot gives way to a fresh
+// column (see freshAssetSlot).
 void showAssetCardColumn(QWidget* slot, AssetCardColumn column);
 
 }  // namespace pennrook::features::assets

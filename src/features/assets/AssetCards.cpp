@@ -201,31 +201,111 @@ void AssetCardBase::paintEvent(QPaintEvent*)
 AssetValueCard::AssetValueCard(Fields fields, QWidget* details, QWidget* parent)
     : AssetCardBase(parent), m_fields(std::move(fields)), m_details(details)
 {
-    using namespace assetCardsMetrics;
     setObjectName(QStringLiteral("assetValueCard"));
     setAccessibleName(m_fields.name);
+    if (m_details) m_details->setParent(this);
+    arrange();
+}
+
+namespace {
+
+bool sameAction(const std::optional<AssetCardAction>& a, const std::optional<AssetCardAction>& b)
+{
+    return a.has_value() == b.has_value() && (!a || a->title == b->title);
+}
+
+// Whether two details widgets show the same.
+bool sameDetails(const QWidget* a, const QWidget* b)
+{
+    if (a == b) return true;
+    if (!a || !b) return false;
+    if (const auto* stats = qobject_cast<const AssetCardStats*>(a)) {
+        const auto* other = qobject_cast<const AssetCardStats*>(b);
+        return other && other->items() == stats->items();
+    }
+    if (const auto* note = qobject_cast<const AssetCardNote*>(a)) {
+        const auto* other = qobject_cast<const AssetCardNote*>(b);
+        return other && other->text() == note->text();
+    }
+    return false;
+}
+
+// Whether the face and header texts are the same (the painters are the page's and kept as given).
+bool sameLook(const AssetValueCard::Fields& a, const AssetValueCard::Fields& b)
+{
+    const auto sameChange = [](const std::optional<AssetValueCard::Change>& x, const std::optional<AssetValueCard::Change>& y) {
+        return x.has_value() == y.has_value() && (!x || (x->text == y->text && x->up == y->up));
+    };
+    return a.face.hex == b.face.hex && a.face.mark.kind == b.face.mark.kind && a.face.mark.text == b.face.mark.text
+           && a.face.wallet == b.face.wallet && bool(a.face.walletPainter) == bool(b.face.walletPainter)
+           && a.tile.systemImage == b.tile.systemImage && a.tile.sign == b.tile.sign && a.tile.ticker == b.tile.ticker
+           && a.name == b.name && a.subtitle == b.subtitle && a.amount == b.amount && a.badge == b.badge
+           && sameChange(a.change, b.change);
+}
+
+// A widget that leaves its card now and goes once its own events are done: it may be the one
+// whose click asked for the change.
+void retire(QWidget* widget)
+{
+    widget->hide();
+    widget->setObjectName(QString());
+    widget->deleteLater();
+}
+
+}  // namespace
+
+void AssetValueCard::setFields(Fields fields, QWidget* details)
+{
+    const bool relayout = fields.showsDetails != m_fields.showsDetails || !sameAction(fields.primary, m_fields.primary)
+                          || !sameAction(fields.secondary, m_fields.secondary) || !sameDetails(details, m_details);
+    const bool repaint = !sameLook(fields, m_fields);
+    if (details && details != m_details && sameDetails(details, m_details)) {
+        delete details;
+        details = m_details;
+    }
+    if (details != m_details) {
+        if (m_details) retire(m_details);
+        m_details = details;
+        if (m_details) m_details->setParent(this);
+    }
+    m_fields = std::move(fields);
+    if (m_fields.name != accessibleName()) setAccessibleName(m_fields.name);
+    if (relayout) {
+        arrange();
+        updateGeometry();
+    }
+    if (repaint || relayout) update();
+}
+
+void AssetValueCard::arrange()
+{
+    using namespace assetCardsMetrics;
+    delete layout();
+    for (QWidget* old : std::exchange(m_actions, {})) retire(old);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(int(valueSide), int(valueHeader), int(valueSide), m_fields.showsDetails ? int(valueBottom) : 0);
     column->setSpacing(0);
     column->addStretch(1);
     if (m_details) {
-        m_details->setParent(this);
         column->addWidget(m_details);
         m_details->setVisible(m_fields.showsDetails);
     }
     if (m_fields.showsDetails && (m_fields.primary || m_fields.secondary)) {
         auto* actions = new QHBoxLayout;
         actions->setSpacing(int(valueActionSpacing));
-        const auto add = [&](const AssetCardAction& action, PNCapsuleButtonStyle::Kind kind, const char* name) {
-            auto* button = new PNCapsuleButton(action.title, PNCapsuleButtonStyle{kind, true, false}, this);
+        const auto add = [&](std::optional<AssetCardAction> Fields::*action, PNCapsuleButtonStyle::Kind kind, const char* name) {
+            auto* button = new PNCapsuleButton((m_fields.*action)->title, PNCapsuleButtonStyle{kind, true, false}, this);
             button->setObjectName(QString::fromLatin1(name));
-            connect(button, &QAbstractButton::clicked, this, [perform = action.perform] {
-                if (perform) perform();
+            // The action as the card holds it now, copied: it may give the card new fields.
+            connect(button, &QAbstractButton::clicked, this, [this, action] {
+                if (const auto perform = (m_fields.*action) ? (m_fields.*action)->perform : nullptr) perform();
             });
             actions->addWidget(button);
+            if (isVisible()) button->show();
+            m_actions.append(button);
         };
-        if (m_fields.primary) add(*m_fields.primary, PNCapsuleButtonStyle::Kind::onCard, "cardPrimaryAction");
-        if (m_fields.secondary) add(*m_fields.secondary, PNCapsuleButtonStyle::Kind::onCardDim, "cardSecondaryAction");
+        if (m_fields.primary) add(&Fields::primary, PNCapsuleButtonStyle::Kind::onCard, "cardPrimaryAction");
+        if (m_fields.secondary) add(&Fields::secondary, PNCapsuleButtonStyle::Kind::onCardDim, "cardSecondaryAction");
         actions->addStretch(1);
         column->addSpacing(int(valueActionsGap));
         column->addLayout(actions);

@@ -143,6 +143,10 @@ public:
     AssetValueCard(Fields fields, QWidget* details, QWidget* parent = nullptr);
     const Fields& fields() const { return m_fields; }
     QWidget* details() const { return m_details; }
+    // Takes new fields and details in place, touching only what changed: the actions and the
+    // details are laid out again only when they differ, and `details` (taken over, may be null)
+    // is dropped for the shown ones when it shows the same.
+    void setFields(Fields fields, QWidget* details);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -151,8 +155,10 @@ protected:
 
 private:
     bool hasPicture() const;
+    void arrange();
     Fields m_fields;
     QWidget* m_details = nullptr;
+    QList<QWidget*> m_actions;
 };
 
 // A category (or a kind of holding) as a coloured card to pick: a 96-point header (tile, name,

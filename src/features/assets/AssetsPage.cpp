@@ -417,7 +417,8 @@ void AssetsPage::refresh()
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
     m_figures = model::assets::assetFigures(doc ? &*doc : nullptr, *rates,
-                                            {locale::assetPhrases(), currency::MoneyDisplay::current()}, m_store.dayClock());
+                                            {locale::assetPhrases(), currency::MoneyDisplay::current()}, m_store.dayClock(),
+                                            &m_walletBalances);
     const bool empty = m_figures.items.isEmpty();
     m_empty->setVisible(empty);
     m_columns->setVisible(!empty);
@@ -431,6 +432,19 @@ void AssetsPage::refresh()
     else freshAssetSlot(m_main)->show();
 }
 
+const QStringList& AssetsPage::periodKeys(const model::AppData* document, const QString& current)
+{
+    static const QList<model::AssetCategorySnapshot> none;
+    const QList<model::AssetCategorySnapshot>& history = document ? document->assetCategoryHistory : none;
+    PeriodKeys& kept = m_periodKeys;
+    if (kept.known && kept.period == m_period && kept.current == current && kept.history == history) return kept.keys;
+    QStringList dates;
+    dates.reserve(history.size());
+    for (const model::AssetCategorySnapshot& s : history) dates.append(s.date);
+    kept = {history, m_period, current, model::assets::historyPeriodKeys(dates, m_period, current), true};
+    return kept.keys;
+}
+
 void AssetsPage::refreshSummary()
 {
     using namespace assetsPageMetrics;
@@ -439,10 +453,7 @@ void AssetsPage::refreshSummary()
     const model::calendar::Clock& clock = m_store.dayClock();
     const QString current = model::assets::currentPeriodKey(m_period, clock);
     const QString active = activeKey();
-    QStringList dates;
-    if (document)
-        for (const model::AssetCategorySnapshot& s : document->assetCategoryHistory) dates.append(s.date);
-    m_controls->setState(model::assets::historyPeriodKeys(dates, m_period, current), active, m_period);
+    m_controls->setState(periodKeys(document, current), active, m_period);
 
     m_summary = model::assets::assetPeriodSummary(m_figures, document, active, m_period, current);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
@@ -624,11 +635,11 @@ void AssetsPage::rebuildMain(const QString& key)
                                             [this, id = asset.id] { m_app.navigation().setSheet(app::SheetRoute::asset(id)); }};
                 QList<AssetCardStats::Item> stats;
                 for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
-                card.details = new AssetCardStats(stats);
+                card.details = std::move(stats);
             } else {
                 f.subtitle = model::assets::assetNoteLine(asset);
                 f.primary = AssetCardAction{localize(u"mac.assetsUpdateValue"), [this, asset] { updateValue(asset); }};
-                card.details = new AssetCardNote(model::assets::assetManualNote(asset, clock));
+                card.details = model::assets::assetManualNote(asset, clock);
             }
             card.menu = [this, asset](const QPoint& at) { showAssetMenu(asset, at); };
         } else {
@@ -648,7 +659,7 @@ void AssetsPage::rebuildMain(const QString& key)
             f.amount = currency::CardCurrency{line->currency}.formatAmount(item.value);
             f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, item] { openItem(item); }};
             if (line->currency && line->currency->toUpper() != display)
-                card.details = new AssetCardNote(QStringLiteral("≈ ") + currency::formatMoney(item.value, money));
+                card.details = QStringLiteral("≈ ") + currency::formatMoney(item.value, money);
         }
         card.tapped = [this, item] { tapCard(item); };
         column.cards.append(std::move(card));

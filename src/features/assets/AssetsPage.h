@@ -85,6 +85,9 @@ private:
     void buildFrame();
     void refresh();
     void refreshSummary();
+    // The periods the category history has, kept while the history, the period and today's period
+    // stay as they were.
+    const QStringList& periodKeys(const model::AppData* document, const QString& current);
     void refreshReview();
     void stepSummaryMotion();
     void rebuildSide(const std::optional<QString>& selected);
@@ -95,6 +98,15 @@ private:
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     model::assets::AssetFigures m_figures;
+    model::assets::WalletBalanceMemo m_walletBalances;
+    struct PeriodKeys {
+        QList<model::AssetCategorySnapshot> history;
+        model::assets::HistoryPeriod period = model::assets::HistoryPeriod::monthly;
+        QString current;
+        QStringList keys;
+        bool known = false;
+    };
+    PeriodKeys m_periodKeys;
     model::assets::HistoryPeriod m_period = model::assets::HistoryPeriod::monthly;
     std::optional<QString> m_selectedMonth;
     std::optional<QString> m_selectedYear;

@@ -344,7 +344,7 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
         f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_app.navigation().setEditingAsset(asset); }};
         QList<AssetCardStats::Item> stats;
         for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
-        card.details = new AssetCardStats(stats);
+        card.details = std::move(stats);
         card.tapped = [this, asset] { tapHolding(asset); };
         card.menu = [this, asset](const QPoint& at) { showHoldingMenu(asset, at); };
         column.cards.append(std::move(card));

@@ -29,13 +29,35 @@ QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& r
 
 }  // namespace
 
-AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates)
+double WalletBalanceMemo::balance(const CreditLine& line, const pennrook::currency::FxRates& rates)
+{
+    if (!(rates == m_rates)) {
+        m_last.clear();
+        m_next.clear();
+        m_rates = rates;
+    }
+    if (const auto it = m_next.constFind(line.id); it != m_next.cend() && it->line == line) return it->value;
+    if (const auto it = m_last.constFind(line.id); it != m_last.cend() && it->line == line) {
+        m_next.insert(line.id, *it);
+        return it->value;
+    }
+    const double value = walletBalance(line, rates);
+    m_next.insert(line.id, {line, value});
+    return value;
+}
+
+void WalletBalanceMemo::settle()
+{
+    m_last = std::exchange(m_next, {});
+}
+
+AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, WalletBalanceMemo* memo)
 {
     AssetItem item;
     item.id = QStringLiteral("debit-") + line.id;
     item.name = displayName(line);
     item.category = QStringLiteral("cash");
-    item.value = walletBalance(line, rates);
+    item.value = memo ? memo->balance(line, rates) : walletBalance(line, rates);
     item.lineID = line.id;
     if (isCashWallet(line)) item.detail = categories::typeLabel(line);
     else if (line.last4) item.detail = locale::localize(u"mac.debitCardLast4", {{u"last4", *line.last4}});
@@ -44,7 +66,7 @@ AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRate
 }
 
 AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxRates& rates, const AssetFigureWords& words,
-                          const calendar::Clock& clock)
+                          const calendar::Clock& clock, WalletBalanceMemo* memo)
 {
     AssetFigures out;
     if (!document) return out;
@@ -61,7 +83,8 @@ AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxR
         if (asset.isAutoPriced()) ++out.autoPriced;
     }
     for (const CreditLine& line : document->creditLines)
-        if (line.type == CreditLineType::debitCard) out.items.append(debitCardItem(line, rates));
+        if (line.type == CreditLineType::debitCard) out.items.append(debitCardItem(line, rates, memo));
+    if (memo) memo->settle();
 
     QHash<QString, qsizetype> at;
     for (const AssetItem& item : std::as_const(out.items)) {

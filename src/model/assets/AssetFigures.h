@@ -1,11 +1,13 @@
 #pragma once
 
+#include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "model/document/AppData.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/HistoryPeriod.h"
 #include "model/assets/PriceTexts.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -54,11 +56,30 @@ struct AssetFigureWords {
     pennrook::currency::MoneyDisplay display;
 };
 
+// The wallets' balances of the last figures, kept for the next ones: a wallet whose line (its
+// history compares at once while it is shared) and rates are as they were is not summed again.
+class WalletBalanceMemo {
+public:
+    double balance(const CreditLine& line, const pennrook::currency::FxRates& rates);
+    // Forgets the wallets not asked for since the last call.
+    void settle();
+
+private:
+    struct Entry {
+        CreditLine line;
+        double value = 0;
+    };
+    pennrook::currency::FxRates m_rates;
+    QHash<QString, Entry> m_last;
+    QHash<QString, Entry> m_next;
+};
+
+// With a memo, the wallets' balances are taken from it where they did not change.
 AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxRates& rates, const AssetFigureWords& words,
-                          const calendar::Clock& clock = calendar::Clock::system());
+                          const calendar::Clock& clock = calendar::Clock::system(), WalletBalanceMemo* memo = nullptr);
 
 // A debit line as a cash item, valued at today's rates.
-AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates);
+AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, WalletBalanceMemo* memo = nullptr);
 
 // The items of one category, largest first; equal values keep their order among the items.
 QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);

@@ -452,4 +452,71 @@ TEST_F(AssetsViews, UpdateValueOpensTheFormWithItsValueFocused)
     EXPECT_EQ(model->editingAsset()->id, QStringLiteral("Car"));
 }
 
+// A redraw after the document changes keeps the cards of the assets that stay (the same widgets,
+// showing the new figures and acting on the new asset), lets a removed asset's card go, brings a
+// new one in at its place in the stack, and keeps the open card open.
+TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)
+{
+    install(AppData::empty().withAssets(
+        {owned("Gold bar", "jewellery", 5'000'000), owned("Watch", "jewellery", 3'000'000), owned("Ring", "jewellery", 2'000'000)}));
+    AssetsPage page(areaContext(), store());
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto cardOf = [&](const char* id) { return page.findChild<AssetValueCard*>(QStringLiteral("assetCard-") + QLatin1String(id)); };
+    click(cardOf("Watch"));
+    ASSERT_EQ(page.openCardId(), QStringLiteral("Watch"));
+    AssetValueCard* const gold = cardOf("Gold bar");
+    AssetValueCard* const watch = cardOf("Watch");
+    AssetValueCard* const ring = cardOf("Ring");
+    ASSERT_TRUE(gold && watch && ring);
+    QWidget* const watchDetails = watch->details();
+
+    // One asset's value changes: every card stays, the changed one shows its new amount.
+    AppData doc = *store().state();
+    doc.assets[2].value = 2'500'000;
+    install(doc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.assetCards(), (QList<AssetValueCard*>{gold, watch, ring}));
+    EXPECT_EQ(ring->fields().amount, currency::formatMoney(2'500'000));
+    EXPECT_EQ(watch->details(), watchDetails);  // unchanged details are not made again
+    EXPECT_TRUE(watch->fields().showsDetails);
+
+    // One asset goes and another comes in between the two that stay.
+    doc.assets.removeIf([](const Asset& a) { return a.id == u"Gold bar"; });
+    doc.assets.append(owned("Brooch", "jewellery", 2'800'000));
+    install(doc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_FALSE(cardOf("Gold bar"));
+    AssetValueCard* const brooch = cardOf("Brooch");
+    ASSERT_TRUE(brooch);
+    EXPECT_EQ(page.assetCards(), (QList<AssetValueCard*>{watch, brooch, ring}));
+    EXPECT_EQ(page.openCardId(), QStringLiteral("Watch"));
+    EXPECT_TRUE(watch->fields().showsDetails);
+    EXPECT_FALSE(brooch->fields().showsDetails);
+    EXPECT_TRUE(brooch->isVisible());
+    // Down the stack in order, each card over the one before it.
+    EXPECT_LT(watch->y(), brooch->y());
+    EXPECT_LT(brooch->y(), ring->y());
+    const QObjectList& layers = brooch->parentWidget()->children();
+    EXPECT_LT(layers.indexOf(watch), layers.indexOf(brooch));
+    EXPECT_LT(layers.indexOf(brooch), layers.indexOf(ring));
+
+    // A kept card's clicks and actions reach the asset as it is now.
+    click(ring);
+    EXPECT_EQ(page.openCardId(), QStringLiteral("Ring"));
+    EXPECT_FALSE(watch->fields().showsDetails);
+    click(ring);
+    ASSERT_TRUE(model->editingAsset());
+    EXPECT_EQ(model->editingAsset()->id, QStringLiteral("Ring"));
+    EXPECT_EQ(model->editingAsset()->value, 2'500'000);
+    auto* update = ring->findChild<QAbstractButton*>(QStringLiteral("cardPrimaryAction"));
+    ASSERT_TRUE(update);
+    update->click();
+    ASSERT_TRUE(page.updateForm());
+    EXPECT_EQ(page.updateForm()->draft().name, QStringLiteral("Ring"));
+    page.updateForm()->reject();
+}
+
 }  // namespace assetsPageTest

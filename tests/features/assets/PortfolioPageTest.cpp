@@ -157,6 +157,37 @@ TEST_F(PortfolioViews, HoldingsOfTwoKindsFollowTheKindPickedAndTheCardOpened)
     EXPECT_TRUE(eventually([&] { return store().state()->assets.size() == 1; }));
 }
 
+// A price change redraws the column in place: the holdings' cards stay the same widgets, show the
+// new value and act on the holding as it is now; opening another card keeps them too.
+TEST_F(PortfolioViews, ARedrawKeepsTheHoldingsCards)
+{
+    install(AppData::empty().withAssets({followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000),
+                                         followed("BBRI", InstrumentKind::stockId, "stock:BBRI.JK", 1'000'000)}));
+    PortfolioPage page(areaContext(), store(), prices);
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    const QList<AssetValueCard*> before = page.holdingCards();
+    ASSERT_EQ(names(before), (QStringList{"BBCA", "BBRI"}));
+
+    AppData doc = *store().state();
+    doc.assets[1].value = 1'500'000;
+    install(doc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.holdingCards(), before);
+    EXPECT_EQ(before[1]->fields().amount, currency::formatMoney(1'500'000));
+
+    click(before[1]);
+    EXPECT_EQ(page.openCardId(), QStringLiteral("BBRI"));
+    EXPECT_EQ(page.holdingCards(), before);
+    before[1]->fields().secondary->perform();
+    ASSERT_TRUE(model->editingAsset());
+    EXPECT_EQ(model->editingAsset()->value, 1'500'000);
+    click(before[1]);
+    ASSERT_TRUE(model->sheet());
+    EXPECT_EQ(model->sheet()->key, QStringLiteral("BBRI"));
+}
+
 TEST_F(PortfolioViews, TheRefreshButtonAndAFailedRefresh)
 {
     install(AppData::empty().withAssets({followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000)}));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace assetFiguresTest {
 
 using namespace pennrook::model;
@@ -87,6 +89,50 @@ TEST(AssetFigures, ItemsCategoriesAndTotals)
                                                            {QStringLiteral("stock"), 900, 1},
                                                            {QStringLiteral("savings"), 500, 2},
                                                            {QStringLiteral("jewellery"), 0, 1}}));
+}
+
+// Figures taken with a memo of the wallets' balances match fresh ones through a run of documents,
+// each changed from the one before as an edit would change it.
+TEST(AssetFigures, RememberedWalletBalancesFollowEveryChange)
+{
+    const auto words = figureWords();
+    const calendar::Clock clock = figuresClock();
+    Transaction dollarSpend = testdocs::tx(QStringLiteral("d"), QStringLiteral("2025-03-01"), 160'000);
+    dollarSpend.currencyAmount = 10;
+    CreditLine dollars = debit("usd", 0, {dollarSpend}, QStringLiteral("USD"));
+    dollars.currencyLimit = 100;
+    AppData doc = AppData::empty().withCreditLines(
+        {debit("a", 500, {testdocs::tx(QStringLiteral("t1"), QStringLiteral("2025-03-01"), 80)}), debit("b", 1'000), dollars});
+    auto rates = testdocs::rates({{"USD", 16'000}});
+
+    struct Step {
+        const char* what;
+        std::function<void(AppData&, pennrook::currency::FxRates&)> change;
+    };
+    const Step steps[] = {
+        {"first figures", [](AppData&, pennrook::currency::FxRates&) {}},
+        {"the same document again", [](AppData&, pennrook::currency::FxRates&) {}},
+        {"a spend's amount edited", [](AppData& d, pennrook::currency::FxRates&) {
+             d.creditLines[0].transactions.edit(0, [](Transaction& t) { t.amount = 120; });
+         }},
+        {"a spend added", [](AppData& d, pennrook::currency::FxRates&) {
+             d.creditLines[1].transactions.append(testdocs::tx(QStringLiteral("t2"), QStringLiteral("2025-03-02"), 40));
+         }},
+        {"a limit changed", [](AppData& d, pennrook::currency::FxRates&) { d.creditLines[1].totalLimit = 2'000; }},
+        {"today's dollar rate moved", [](AppData&, pennrook::currency::FxRates& r) { r = testdocs::rates({{"USD", 17'000}}); }},
+        {"a wallet gone", [](AppData& d, pennrook::currency::FxRates&) { d.creditLines.removeAt(0); }},
+        {"it comes back with another history", [](AppData& d, pennrook::currency::FxRates&) {
+             d.creditLines.prepend(debit("a", 500, {testdocs::tx(QStringLiteral("t9"), QStringLiteral("2025-03-05"), 7)}));
+         }},
+    };
+    WalletBalanceMemo memo;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        AppData next = doc;
+        step.change(next, rates);
+        doc = next;
+        EXPECT_EQ(assetFigures(&doc, rates, words, clock, &memo), assetFigures(&doc, rates, words, clock));
+    }
 }
 
 TEST(AssetFigures, DetailLines)
