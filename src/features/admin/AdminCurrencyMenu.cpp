@@ -94,7 +94,7 @@ QMenu* AdminCurrencyMenu::buildMenu(QWidget* parent)
 QSize AdminCurrencyMenu::sizeHint() const
 {
     const double w = kPadding + ui::paint::textWidth(menuTitleFont(), title()) + kMenuGap + ui::symbolBoxSize(ui::scaledSize(kChevron)) + kPadding;
-    return {ui::ceilInt(w), 28};
+    return {ui::ceilInt(w), T::admin::chipMenuHeight};
 }
 
 void AdminCurrencyMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)

@@ -235,7 +235,7 @@ std::optional<int> AdminDownloadsTable::pinnedRow() const
     return day < 0 ? std::nullopt : std::optional(int(rowCount() - 1 - day));
 }
 
-QSize AdminDownloadsTable::sizeHint() const { return {480, rowCount() * kTableRow}; }
+QSize AdminDownloadsTable::sizeHint() const { return {T::admin::downloadsTableWidth, rowCount() * kTableRow}; }
 
 void AdminDownloadsTable::mousePressEvent(QMouseEvent* event)
 {

@@ -3,6 +3,7 @@
 #include "features/admin/AdminPaintedItems.h"
 #include "model/admin/AdminDownloadsScope.h"
 #include "ui/charts/ChartView.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtWidgets/QWidget>
 
@@ -42,7 +43,7 @@ public:
     int layoutBuilds() const { return m_builds; }
     // False when every bar is 0: the chart then says there were no downloads.
     bool hasBars() const { return m_top > 0; }
-    QSize sizeHint() const override { return {640, m_plotHeight + 22}; }
+    QSize sizeHint() const override { return {ui::DesignTokens::admin::downloadsChartWidth, m_plotHeight + ui::DesignTokens::admin::downloadsAxisRoom}; }
 
 private:
     void build();

@@ -238,9 +238,9 @@ void AdminCountryFocusLine::setCountry(const AdminDownloadsScope* scope, const A
 
 QStringList AdminCountryFocusLine::texts() const { return {m_name->text(), m_count->text(), m_detail->text()}; }
 
-QSize AdminCountryFocusLine::sizeHint() const { return QWidget::sizeHint().expandedTo({0, 22}); }
+QSize AdminCountryFocusLine::sizeHint() const { return QWidget::sizeHint().expandedTo({0, T::admin::countryFocusLineHeight}); }
 
-QSize AdminCountryFocusLine::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo({0, 22}); }
+QSize AdminCountryFocusLine::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo({0, T::admin::countryFocusLineHeight}); }
 
 // ---- map legend --------------------------------------------------------------------------------
 
@@ -388,7 +388,7 @@ public:
     }
     QString title() const { return m_title; }
     QString hiddenTotal() const { return m_hidden; }
-    QSize sizeHint() const override { return {200, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(T::typeSize::callout)) + 20)}; }
+    QSize sizeHint() const override { return {T::admin::countryHeadingWidth, ui::ceilInt(ui::paint::lineHeight(ui::kitFont(T::typeSize::callout)) + T::admin::countryHeadingRoom)}; }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
@@ -469,7 +469,7 @@ bool AdminCountryRows::event(QEvent* event)
 
 QRect AdminCountryRows::rowRect(int row) const { return QRect(0, row * kCountryRow, width(), kCountryRow); }
 
-QSize AdminCountryRows::sizeHint() const { return {320, int(m_rows.size()) * kCountryRow}; }
+QSize AdminCountryRows::sizeHint() const { return {T::admin::countryRowsWidth, int(m_rows.size()) * kCountryRow}; }
 
 std::optional<int> AdminCountryRows::rowAt(QPointF position) const
 {

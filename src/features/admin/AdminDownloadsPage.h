@@ -6,6 +6,7 @@
 #include "features/admin/AdminScaffold.h"
 #include "model/admin/AdminDownloadsPage.h"
 #include "model/admin/AdminDownloadsScope.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QPointer>
 
@@ -49,7 +50,7 @@ public:
     QStringList codes() const { return m_codes; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override { return {640, heightForWidth(640)}; }
+    QSize sizeHint() const override { return {ui::DesignTokens::admin::downloadsChartWidth, heightForWidth(ui::DesignTokens::admin::downloadsChartWidth)}; }
     // The region the last hover change asked to repaint.
     QRegion lastRepaint() const { return m_lastRepaint; }
 

@@ -189,7 +189,7 @@ AdminErrorLogPage::AdminErrorLogPage(app::AdminConsoleAccess& console, QWidget* 
     m_emptyText = card.emptyText;
     m_list = card.list;
     m_loadMore = card.loadMore;
-    m_frame = new AdminListDetail(360, 460, 0.38, card.card, content);
+    m_frame = new AdminListDetail(T::admin::errorLogList, card.card, content);
     column->addWidget(m_frame, 1);
     m_scaffold->addContent(content, 1);
 

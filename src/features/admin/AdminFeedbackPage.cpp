@@ -102,7 +102,7 @@ AdminFeedbackPage::AdminFeedbackPage(app::AdminConsoleAccess& console, QWidget* 
     m_list = card.list;
     m_loadMore = card.loadMore;
     QWidget* listCard = card.card;
-    m_frame = new AdminListDetail(340, 420, 0.36, listCard, content);
+    m_frame = new AdminListDetail(T::admin::feedbackList, listCard, content);
     column->addWidget(m_frame, 1);
     m_scaffold->addContent(content, 1);
 

@@ -371,7 +371,7 @@ void GrowthBars::mousePressEvent(QMouseEvent* event)
     if (row >= 0 && row < m_rows.size()) Q_EMIT rowClicked(row);
 }
 
-QSize GrowthBars::sizeHint() const { return {320, std::max(1, int(m_rows.size())) * kRowHeight}; }
+QSize GrowthBars::sizeHint() const { return {T::admin::growthBarsWidth, std::max(1, int(m_rows.size())) * kRowHeight}; }
 
 void GrowthBars::paintEvent(QPaintEvent*)
 {

@@ -158,7 +158,7 @@ public:
     void setRows(QList<GrowthBarRow> rows);
     const QList<GrowthBarRow>& rows() const { return m_rows; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {160, sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {ui::DesignTokens::admin::growthBarsLeastWidth, sizeHint().height()}; }
     static constexpr int kRowHeight = ui::DesignTokens::admin::growthRowHeight;
 
 Q_SIGNALS:

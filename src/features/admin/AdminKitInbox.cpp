@@ -560,7 +560,7 @@ void AdminLoadMoreButton::follow()
 
 QSize AdminLoadMoreButton::sizeHint() const
 {
-    return {ui::ceilInt(ui::paint::textWidth(ui::kitFont(T::typeSize::callout, FontWeight::semibold), shownTitle())) + 24, 40};
+    return {ui::ceilInt(ui::paint::textWidth(ui::kitFont(T::typeSize::callout, FontWeight::semibold), shownTitle())) + 2 * T::admin::loadMorePadding, T::admin::loadMoreHeight};
 }
 
 void AdminLoadMoreButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
@@ -577,8 +577,8 @@ double adminDetailPaneWidth(double width, double lowest, double highest, double 
     return std::min(std::max((width - AdminListDetail::kGap) * share, lowest), highest);
 }
 
-AdminListDetail::AdminListDetail(double lowest, double highest, double share, QWidget* list, QWidget* parent)
-    : QWidget(parent), m_lowest(lowest), m_highest(highest), m_share(share)
+AdminListDetail::AdminListDetail(const T::admin::ListDetail& widths, QWidget* list, QWidget* parent)
+    : QWidget(parent), m_lowest(widths.lowest), m_highest(widths.highest), m_share(widths.share)
 {
     setMinimumHeight(T::admin::inboxMinHeight);
     m_row = new QHBoxLayout(this);

@@ -194,7 +194,7 @@ double adminDetailPaneWidth(double width, double lowest, double highest, double 
 class AdminListDetail : public QWidget {
     Q_OBJECT
 public:
-    AdminListDetail(double lowest, double highest, double share, QWidget* list, QWidget* parent = nullptr);
+    AdminListDetail(const ui::DesignTokens::admin::ListDetail& widths, QWidget* list, QWidget* parent = nullptr);
     // Replaces the pane's content (none hides the pane).
     void setDetail(QWidget* detail);
     QWidget* detail() const { return m_detail; }

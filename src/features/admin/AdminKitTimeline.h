@@ -48,7 +48,7 @@ public:
     QRectF barRect(int day) const;
     ui::charts::ChartView* chart() const { return m_chart; }
     ui::charts::ChartCursor* cursor() const { return m_cursor; }
-    QSize sizeHint() const override { return {480, kPlotHeight + kAxisHeight}; }
+    QSize sizeHint() const override { return {ui::DesignTokens::admin::timelineWidth, kPlotHeight + kAxisHeight}; }
 
     static constexpr int kPlotHeight = ui::DesignTokens::admin::timelinePlotHeight;
     static constexpr int kAxisHeight = ui::DesignTokens::admin::timelineAxisHeight;

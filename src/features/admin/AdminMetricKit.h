@@ -4,6 +4,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitButton.h"
+#include "ui/tokens/Admin.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -78,7 +79,7 @@ public:
     // Where the points lie in a frame of `size`: across the whole width, the largest value 1 point
     // below the top and the smallest at 0.9 of the height plus 1.
     static QList<QPointF> points(const QList<double>& values, QSizeF size);
-    QSize sizeHint() const override { return {72, 30}; }
+    QSize sizeHint() const override { return {ui::DesignTokens::admin::sparklineWidth, ui::DesignTokens::admin::sparklineHeight}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

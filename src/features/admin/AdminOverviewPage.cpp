@@ -78,7 +78,7 @@ public:
         update();
     }
     QString value() const { return m_value; }
-    QSize sizeHint() const override { return {240, 64}; }
+    QSize sizeHint() const override { return {T::admin::overviewShortcutWidth, T::admin::overviewShortcutHeight}; }
 
 protected:
     double shapeRadius() const override { return T::surfaceCard::radius; }
@@ -126,7 +126,7 @@ public:
     QSize sizeHint() const override
     {
         const int rows = m_cohorts && !m_cohorts->cohorts.isEmpty() ? int(std::min<qsizetype>(m_cohorts->cohorts.size(), 12)) + 1 : 1;
-        return {600, rows * T::admin::cohortRowPitch + T::admin::cohortBottomRoom};
+        return {T::admin::cohortTableWidth, rows * T::admin::cohortRowPitch + T::admin::cohortBottomRoom};
     }
 
 protected:

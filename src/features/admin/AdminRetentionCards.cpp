@@ -207,9 +207,9 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetricsF figure(figureFont()), name(nameFont());
-        return QSize(190, int(std::ceil(figure.height() + 1 + name.height())));
+        return QSize(T::admin::retentionLegendWidth, int(std::ceil(figure.height() + 1 + name.height())));
     }
-    QSize minimumSizeHint() const override { return {120, sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {T::admin::retentionLegendLeastWidth, sizeHint().height()}; }
     QString figureText() const
     {
         const auto& b = m_chart->buckets()[m_bucket];

@@ -322,7 +322,7 @@ QWidget* AdminRevenuePage::sourcesCard()
     // Conversion, trials and churn as the server states them.
     auto* cellsBox = new QWidget;
     cellsBox->setObjectName(QStringLiteral("admin.revenueFigures"));
-    auto* cells = new ui::EvenGrid({120, 8, 2, false}, cellsBox);
+    auto* cells = new ui::EvenGrid(T::admin::revenueFigureCells, cellsBox);
     const QString dash = QStringLiteral("\u2014");
     const auto percent = [&](std::optional<qint64> v, bool approx) {
         return v ? (approx ? QStringLiteral("~") : QString()) + QString::number(*v) + u'%' : dash;

@@ -46,8 +46,8 @@ public:
         update();
     }
     const AdminMixPlan& plan() const { return m_plan; }
-    QSize sizeHint() const override { return {240, int(std::ceil(ui::paint::lineHeight(ui::kitFont(T::typeSize::callout)))) + 8}; }
-    QSize minimumSizeHint() const override { return {120, sizeHint().height()}; }
+    QSize sizeHint() const override { return {T::admin::mixLegendWidth, int(std::ceil(ui::paint::lineHeight(ui::kitFont(T::typeSize::callout)))) + T::admin::mixLegendRoom}; }
+    QSize minimumSizeHint() const override { return {T::admin::mixLegendLeastWidth, sizeHint().height()}; }
 
 protected:
     double shapeRadius() const override { return 8; }

@@ -210,7 +210,7 @@ QStringList AdminTesterRow::menuTitles(AdminTesterStatus status)
     return {first, QStringLiteral("Copy Email"), QString(), QStringLiteral("Delete\u2026")};
 }
 
-QSize AdminTesterRow::sizeHint() const { return {360, int(ui::scaledSize(kTesterRow))}; }
+QSize AdminTesterRow::sizeHint() const { return {T::admin::testerRowWidth, int(ui::scaledSize(kTesterRow))}; }
 
 void AdminTesterRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {

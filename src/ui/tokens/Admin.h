@@ -352,6 +352,39 @@ struct HistoryRow {
 inline constexpr HistoryRow historyRowCompact{24, 26, 19, 10, typeSize::callout, 11.5, 28, 8, 10, 8};
 inline constexpr HistoryRow historyRowRegular{30, 30, 22, 14, typeSize::body, 14.5, 32, 12, 12, 10};
 inline constexpr double historyLineOverlap = 5;             // the timeline runs on into the next row's icon
+// The widths the console's views ask for before their layouts give them room (a layout stretches
+// or narrows each), and the heights that do not follow from their rows.
+inline constexpr int downloadsChartWidth = 640;
+inline constexpr int downloadsAxisRoom = 22;                // the day labels under the bars
+inline constexpr int downloadsTableWidth = 480;
+inline constexpr int timelineWidth = 480;
+inline constexpr int countryRowsWidth = 320;
+inline constexpr int countryHeadingWidth = 200;
+inline constexpr int countryHeadingRoom = 20;               // above and under the heading's line
+inline constexpr int countryFocusLineHeight = 22;
+inline constexpr int growthBarsWidth = 320;
+inline constexpr int growthBarsLeastWidth = 160;
+inline constexpr int testerRowWidth = 360;
+inline constexpr int cohortTableWidth = 600;
+inline constexpr int overviewShortcutWidth = 240;
+inline constexpr int overviewShortcutHeight = 64;
+inline constexpr int mixLegendWidth = 240;
+inline constexpr int mixLegendLeastWidth = 120;
+inline constexpr int mixLegendRoom = 8;                     // under the legend line's text
+inline constexpr int retentionLegendWidth = 190;
+inline constexpr int retentionLegendLeastWidth = 120;
+inline constexpr int sparklineWidth = 72;
+inline constexpr int sparklineHeight = 30;
+inline constexpr int loadMorePadding = 12;                  // either side of "Load more"'s title
+inline constexpr int loadMoreHeight = 40;
+// The inbox pages' list beside its detail: the list's least and most width and its share between.
+struct ListDetail {
+    double lowest, highest, share;
+};
+inline constexpr ListDetail errorLogList{360, 460, 0.38};
+inline constexpr ListDetail feedbackList{340, 420, 0.36};
+// The revenue page's figure cells.
+inline constexpr geometry::EvenGridParams revenueFigureCells{120, 8, 2, false};
 }  // namespace admin
 
 }  // namespace pennrook::ui::DesignTokens
