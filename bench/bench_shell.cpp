@@ -38,6 +38,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace pennrook;
 
 namespace {
@@ -349,10 +353,22 @@ double residentMegabytes()
     return 0;
 }
 
+// The heap's bytes in use in MB (what the program holds, whatever the system keeps resident).
+double heapInUseMegabytes()
+{
+#if defined(__GLIBC__)
+    return double(mallinfo2().uordblks) / (1024 * 1024);
+#else
+    return 0;
+#endif
+}
+
 // What the window on the heavy document holds: after its start, after every page of the sidebar
 // was shown once, and after a second round (which should hold no more). `+<page>` is what the
-// page's first visit added, `grownMB` the largest of these. Goal: under 200 MB after every page, no growth on the
-// second round.
+// page's first visit added, `grownMB` the largest of these; `heapAgain+<page>` is what a visit of the
+// second round added to the heap's bytes in use (resident growth with none there is the heap
+// reaching for fresh memory rather than the page holding more). Goal: under 200 MB after every
+// page, no growth on the second round.
 void ResidentAfterEveryPage(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -364,9 +380,11 @@ void ResidentAfterEveryPage(benchmark::State& state)
             std::pair<double, std::string> largest{0, {}};
             for (const app::Page page : app::Pages::sidebarOrder()) {
                 const double before = residentMegabytes();
+                const double heapBefore = heapInUseMegabytes();
                 w.settleOn(page);
                 const double added = residentMegabytes() - before;
                 const std::string name = app::Pages::rawValue(page).toStdString();
+                if (prefix.empty()) state.counters["heapAgain+" + name] = heapInUseMegabytes() - heapBefore;
                 if (!prefix.empty()) state.counters[prefix + name] = added;
                 if (added > largest.first) largest = {added, name};
             }

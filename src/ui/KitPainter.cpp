@@ -171,8 +171,11 @@ size_t qHash(const RoundedKey& k, size_t seed = 0)
 // shape is filled directly rather than pushing everything else out.
 constexpr double kKeptFromHeight = 24;
 constexpr qint64 kLargestKeptPixels = 1024 * 1024;
-// The pictures kept, in KiB: a handful of pages' cards and panels at a pixel ratio of 2.
-constexpr qsizetype kKeptKiB = 12 * 1024;
+// The pictures kept, in KiB: the cards and panels of every page of the sidebar at a pixel ratio of
+// 1 (about 24 MiB on a heavy document). Pages shown one after another use them in turn, so a cache
+// smaller than a whole round drops each page's pictures before the page comes back and makes them
+// all again; a large panel made again then seldom fits where the old one was, and the heap grows.
+constexpr qsizetype kKeptKiB = 32 * 1024;
 
 struct RoundedPictures {
     QMutex mutex;

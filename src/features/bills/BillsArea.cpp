@@ -3,6 +3,7 @@
 #include "interface/AreaContext.h"
 #include "features/bills/BillFormSheet.h"
 #include "features/bills/BillsPage.h"
+#include "model/bills/BillBrand.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::bills {
@@ -10,6 +11,7 @@ namespace pennrook::areas::bills {
 void registerArea(features::Registry& registry)
 {
     namespace fb = features::bills;
+    registry.addSessionEnd([] { model::bills::BillBrand::forgetNames(); });
     registry.addPage(app::Page::bills, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new fb::BillsPage(context.bills(), context.loans(), context.navigation(), context.events(), store, parent);
     });

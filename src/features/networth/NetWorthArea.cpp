@@ -11,6 +11,7 @@ void registerArea(features::Registry& registry)
     registry.addPage(app::Page::netWorth, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::networth::NetWorthPage(context.navigation(), context.events(), store, parent);
     });
+    registry.addSessionEnd([] { features::networth::KeptNetWorthParts::shared().clear(); });
 }
 
 }  // namespace pennrook::areas::networth

@@ -67,6 +67,16 @@ const model::assets::NetWorthParts& KeptNetWorthParts::of(const model::AppData& 
     return *m_parts;
 }
 
+void KeptNetWorthParts::clear()
+{
+    m_parts.reset();
+    m_assets = {};
+    m_lines = {};
+    m_installments = {};
+    m_mortgages = {};
+    m_rates.reset();
+}
+
 KeptNetWorthParts& KeptNetWorthParts::shared()
 {
     static KeptNetWorthParts kept;

@@ -45,6 +45,9 @@ public:
                                            const std::shared_ptr<const currency::FxRates>& rates);
     // How many times the sums were worked out.
     int builds() const { return m_builds; }
+    // Whether sums are kept, and letting go of them and of the lists they were worked out from.
+    bool holds() const { return m_parts.has_value(); }
+    void clear();
     // The net worth pages' own (main thread).
     static KeptNetWorthParts& shared();
 

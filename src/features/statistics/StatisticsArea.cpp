@@ -2,6 +2,7 @@
 
 #include "interface/AreaContext.h"
 #include "features/statistics/StatisticsPage.h"
+#include "features/statistics/StatisticsPageData.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::statistics {
@@ -11,6 +12,7 @@ void registerArea(features::Registry& registry)
     registry.addPage(app::Page::statistics, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::statistics::StatisticsPage(context.navigation(), context.events(), store, parent);
     });
+    registry.addSessionEnd([] { features::statistics::StatsFiguresMemo::shared().clear(); });
 }
 
 }  // namespace pennrook::areas::statistics

@@ -33,6 +33,9 @@ public:
     model::statistics::StatsFigures figures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset);
     // How many times the figures were built rather than found.
     int builds() const { return m_builds; }
+    // How many periods are kept, and letting go of them all.
+    qsizetype keptPeriods() const { return m_kept.size(); }
+    void clear() { m_kept.clear(); }
     // The statistics pages' own, kept between one page and the next (main thread).
     static StatsFiguresMemo& shared();
 

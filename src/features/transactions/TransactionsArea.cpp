@@ -4,6 +4,7 @@
 #include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionSheets.h"
 #include "features/transactions/TransactionsPage.h"
+#include "features/transactions/TransactionsPageData.h"
 #include "model/document/BackupArchive.h"
 #include "interface/LocalAccountData.h"
 #include "ui/page/Registry.h"
@@ -50,6 +51,7 @@ public:
 void registerArea(Registry& registry)
 {
     namespace tx = features::transactions;
+    registry.addSessionEnd([] { tx::forgetPageFigures(); });
     registry.addPage(app::Page::transactions, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new tx::TransactionsPage(context, store, parent);
     });

@@ -54,6 +54,10 @@ int figureBuilds = 0;
 
 int pageFigureBuilds() { return figureBuilds; }
 
+bool holdsPageFigures() { return keptFigures().has_value(); }
+
+void forgetPageFigures() { keptFigures().reset(); }
+
 PageData pageData(app::DocumentView& store, const PageState& state)
 {
     PageData d;

@@ -62,5 +62,8 @@ PageData pageData(app::DocumentView& store, const PageState& state);
 // the display currency are the same: a page made after a change that left the records alone shows
 // them without going over the period's entries again.
 int pageFigureBuilds();
+// Whether figures are kept, and letting go of them with the slices they were added up from.
+bool holdsPageFigures();
+void forgetPageFigures();
 
 }  // namespace pennrook::features::transactions

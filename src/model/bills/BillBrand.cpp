@@ -234,11 +234,34 @@ const BillBrand* BillBrandMemo::forName(const QString& billName)
     return found;
 }
 
-const BillBrand* BillBrand::forName(const QString& billName)
+qsizetype BillBrandMemo::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_found.size() + m_unmatched.size();
+}
+
+void BillBrandMemo::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_found.clear();
+    m_unmatched.clear();
+}
+
+namespace {
+
+BillBrandMemo& namesMemo()
 {
     static BillBrandMemo memo;
-    return memo.forName(billName);
+    return memo;
 }
+
+}  // namespace
+
+const BillBrand* BillBrand::forName(const QString& billName) { return namesMemo().forName(billName); }
+
+qsizetype BillBrand::namesKept() { return namesMemo().size(); }
+
+void BillBrand::forgetNames() { namesMemo().clear(); }
 
 BrandMatchingSwitch::BrandMatchingSwitch(const platform::UserDefaults& defaults) : m_defaults(defaults) {}
 

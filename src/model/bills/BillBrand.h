@@ -61,6 +61,9 @@ struct BillBrand {
     // `match`, remembered per name for the rest of the run (the bill lists ask for every bill on
     // every redraw).
     static const BillBrand* forName(const QString& billName);
+    // How many names `forName` remembers, and letting go of them (they are the account's bills').
+    static qsizetype namesKept();
+    static void forgetNames();
     // Whether the user switched brand recognition off for this bill (`Bill.id`), read once per run
     // from the preference "bills.brandOffIds".
     static bool isMatchingOff(const QString& billId);
@@ -74,10 +77,12 @@ public:
     explicit BillBrandMemo(Matcher matcher = &BillBrand::match);
 
     const BillBrand* forName(const QString& billName);
+    qsizetype size() const;
+    void clear();
 
 private:
     Matcher m_matcher;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     QHash<QString, const BillBrand*> m_found;
     QSet<QString> m_unmatched;
 };
