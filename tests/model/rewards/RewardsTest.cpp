@@ -40,6 +40,17 @@ CashbackProgram cashback(double rate)
 
 const QDate asOf(2025, 3, 16);
 
+// The four figures at once, checked against each figure worked out alone.
+rewards::RewardFigures expectEachFigureAlone(const CreditLine& line)
+{
+    const rewards::RewardFigures f = rewards::rewardFigures(line, asOf);
+    EXPECT_EQ(f.totalPoints, rewards::earnedPoints(line, asOf));
+    EXPECT_EQ(f.pendingPoints, rewards::pendingPoints(line, asOf));
+    EXPECT_EQ(f.totalCashback, rewards::earnedCashback(line, asOf));
+    EXPECT_EQ(f.pendingCashback, rewards::pendingCashback(line, asOf));
+    return f;
+}
+
 }  // namespace
 
 TEST(Rewards, PointsOfOnePurchase)
@@ -221,11 +232,7 @@ TEST(Rewards, FiguresAtOnceAreEachFigureAlone)
         line.cashbackProgram = c.cashback;
         for (const std::optional<qint64> afterDays : {std::optional<qint64>{}, std::optional<qint64>{40}}) {
             line.billedAfterDays = afterDays;
-            const rewards::RewardFigures f = rewards::rewardFigures(line, asOf);
-            EXPECT_EQ(f.totalPoints, rewards::earnedPoints(line, asOf));
-            EXPECT_EQ(f.pendingPoints, rewards::pendingPoints(line, asOf));
-            EXPECT_EQ(f.totalCashback, rewards::earnedCashback(line, asOf));
-            EXPECT_EQ(f.pendingCashback, rewards::pendingCashback(line, asOf));
+            expectEachFigureAlone(line);
         }
     }
 }
@@ -297,11 +304,7 @@ TEST(Rewards, FiguresAtOnceOnCardsOutOfTheWay)
             line.billedAfterDays = c.billedAfterDays;
             line.pointsProgram = doubled;
             line.cashbackProgram = cb;
-            const rewards::RewardFigures f = rewards::rewardFigures(line, asOf);
-            EXPECT_EQ(f.totalPoints, rewards::earnedPoints(line, asOf));
-            EXPECT_EQ(f.pendingPoints, rewards::pendingPoints(line, asOf));
-            EXPECT_EQ(f.totalCashback, rewards::earnedCashback(line, asOf));
-            EXPECT_EQ(f.pendingCashback, rewards::pendingCashback(line, asOf));
+            const rewards::RewardFigures f = expectEachFigureAlone(line);
             // The monthly spend toward the minimum: every qualifying purchase, billed or pending.
             QMap<QString, double> spend;
             if (cb->minMonthlySpend)
