@@ -104,8 +104,8 @@ bool isUnbilled(const Transaction& transaction, const CreditLine& line, const st
     if (!isBillableCharge(transaction, line)) return false;
     if (transaction.billed) return !*transaction.billed;
     if (!cutoff) return false;
-    const QStringView day = QStringView(transaction.date).left(10);
-    return day != *cutoff && QStringView(*cutoff) < day;
+    // Strictly after the cutoff (a strictly later key is never the same key).
+    return QStringView(*cutoff) < QStringView(transaction.date).left(10);
 }
 
 QList<const CreditLine*> groupMembers(const CreditLine& line, const QList<CreditLine>& lines)

@@ -5,7 +5,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -58,6 +60,12 @@ double cashbackOfMonth(const RewardTransactionRefs& transactions, const Cashback
 // Months in ascending order, as the sums have always been added.
 using RewardMonthGroups = std::map<QStringView, RewardTransactionRefs>;
 
+// Month keys are seven characters: compared in place rather than through the general text compare.
+bool sameMonth(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+}
+
 // The slot of a month in `groups`. Purchases mostly come in date order, so the month asked for last
 // is tried before the map is searched.
 template <typename Slot>
@@ -66,7 +74,7 @@ public:
     explicit RewardMonthSlots(std::map<QStringView, Slot>& groups) : m_groups(groups) {}
     Slot& operator[](QStringView month)
     {
-        if (!m_last || month != m_lastMonth) {
+        if (!m_last || !sameMonth(month, m_lastMonth)) {
             m_last = &m_groups[month];
             m_lastMonth = month;
         }
@@ -141,25 +149,101 @@ double pendingCashbackOf(const CreditLine& line, const RewardTransactionRefs& pe
     return result < 0 ? 0 : result;
 }
 
-double cashbackOfMonth(const RewardTransactionRefs& transactions, const CashbackProgram& p)
-{
-    // One look at each purchase: the cashback is summed before the month is known to qualify, in
-    // the same order, and dropped when it does not.
+// A month's cashback as its purchases are met, in the order they are met: the cashback is summed
+// before the month is known to qualify, and dropped when it does not.
+struct MonthCashback {
     double spend = 0;
     double overrides = 0;
     double computed = 0;
-    for (const Transaction* t : transactions) {
-        const bool eligible = qualifiesForProgram(*t, p);
-        if (eligible) spend += t->amount;
-        if (t->cashbackOverride) overrides += *t->cashbackOverride > 0 ? *t->cashbackOverride : 0;
-        else if (eligible && t->earnsCashback.value_or(true))
-            computed += std::round(t->amount * p.ratePercent / 100 * 100) / 100;
+
+    void add(const Transaction& t, const CashbackProgram& p, bool eligible)
+    {
+        if (eligible) spend += t.amount;
+        if (t.cashbackOverride) overrides += *t.cashbackOverride > 0 ? *t.cashbackOverride : 0;
+        else if (eligible && t.earnsCashback.value_or(true))
+            computed += std::round(t.amount * p.ratePercent / 100 * 100) / 100;
     }
-    const bool qualifies = !p.minMonthlySpend || spend >= *p.minMonthlySpend;
-    if (!qualifies) computed = 0;
-    const double total = toCents(overrides + computed);
-    if (p.monthlyCap && *p.monthlyCap < total) return *p.monthlyCap;
-    return total;
+
+    double total(const CashbackProgram& p) const
+    {
+        const bool qualifies = !p.minMonthlySpend || spend >= *p.minMonthlySpend;
+        const double sum = toCents(overrides + (qualifies ? computed : 0));
+        if (p.monthlyCap && *p.monthlyCap < sum) return *p.monthlyCap;
+        return sum;
+    }
+};
+
+double cashbackOfMonth(const RewardTransactionRefs& transactions, const CashbackProgram& p)
+{
+    MonthCashback month;
+    for (const Transaction* t : transactions) month.add(*t, p, qualifiesForProgram(*t, p));
+    return month.total(p);
+}
+
+// What one pass over a card's purchases keeps of a month: the billed purchases' cashback as they
+// come, the qualifying spend of all its purchases, and the places of its purchases, billed and
+// pending, for the months with pending ones.
+struct RewardMonth {
+    MonthCashback earned;
+    bool hasEarned = false;
+    double spend = 0;
+    bool hasSpend = false;
+    std::vector<qsizetype> earnedPlaces;
+    std::vector<qsizetype> pendingPlaces;
+};
+
+// The pending cashback from the months of one pass: the same sums as `pendingCashbackOf` without a
+// second look at every purchase of the card. A month's purchases with its pending ones are the two
+// lists of places merged back into the card's order, and without them the billed list less any
+// purchase sharing an id with a pending one.
+double pendingCashbackOfMonths(const CashbackProgram& program, const std::map<QStringView, RewardMonth>& months,
+                               const RewardTransactionRefs& records, const RewardTransactionRefs& pending)
+{
+    if (pending.empty()) return 0;
+    QSet<QString> pendingIds;
+    for (const Transaction* t : pending) pendingIds.insert(t->id);
+    RewardMonthGroups with, without;
+    std::vector<qsizetype> places;
+    for (const auto& [month, m] : months) {
+        if (m.pendingPlaces.empty()) continue;
+        places.clear();
+        std::merge(m.earnedPlaces.begin(), m.earnedPlaces.end(), m.pendingPlaces.begin(), m.pendingPlaces.end(),
+                   std::back_inserter(places));
+        RewardTransactionRefs& all = with[month];
+        all.reserve(places.size());
+        for (const qsizetype i : places) all.push_back(records[i]);
+        RewardTransactionRefs billed;
+        billed.reserve(m.earnedPlaces.size());
+        for (const qsizetype i : m.earnedPlaces)
+            if (!pendingIds.contains(records[i]->id)) billed.push_back(records[i]);
+        if (!billed.empty()) without.emplace(month, std::move(billed));
+    }
+    double difference = 0;
+    for (const auto& [month, group] : with) difference += cashbackOfMonth(group, program);
+    for (const auto& [month, group] : without) difference -= cashbackOfMonth(group, program);
+    const double result = toCents(difference);
+    return result < 0 ? 0 : result;
+}
+
+// A card's records lie apart on the heap and the figures read most of each: the walk asks for a
+// record's lines some places ahead, and for its date and category, whose holders are in by then,
+// half as far ahead.
+constexpr qsizetype kRecordAhead = 16;
+constexpr qsizetype kTextAhead = 8;
+
+[[gnu::always_inline]] inline void fetchAhead(const RewardTransactionRefs& records, qsizetype i)
+{
+    const qsizetype n = qsizetype(records.size());
+    if (i + kRecordAhead < n) {
+        const char* at = reinterpret_cast<const char*>(records[i + kRecordAhead]);
+        for (size_t offset = 0; offset < sizeof(Transaction); offset += 64) __builtin_prefetch(at + offset);
+        __builtin_prefetch(at + sizeof(Transaction) - 1);
+    }
+    if (i + kTextAhead < n) {
+        const Transaction& t = *records[i + kTextAhead];
+        __builtin_prefetch(t.date.constData());
+        if (t.category) __builtin_prefetch(t.category.operator->());
+    }
 }
 
 }  // namespace
@@ -222,31 +306,46 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
     RewardFigures f;
     double earnedPoints = points ? points->adjustment.value_or(0) : 0;
     double pendingPoints = 0;
-    RewardMonthGroups earnedByMonth;
-    RewardMonthSlots earnedSlots(earnedByMonth);
+    std::map<QStringView, RewardMonth> months;
+    RewardMonthSlots monthSlots(months);
     RewardTransactionRefs pending;
-    std::map<QStringView, double> spend;
-    RewardMonthSlots spendSlots(spend);
-    for (const Transaction& t : line.transactions) {
+    RewardTransactionRefs records;
+    records.reserve(line.transactions.size());
+    for (const Transaction& t : line.transactions) records.push_back(&t);
+    for (qsizetype i = 0, n = qsizetype(records.size()); i < n; ++i) {
+        fetchAhead(records, i);
+        const Transaction& t = *records[i];
         const bool isPendingPurchase = isPending(t, line, cutoff);
         if (pointsOn) (isPendingPurchase ? pendingPoints : earnedPoints) += transactionPoints(t, points).points;
-        if (cashbackOn) {
-            if (isPendingPurchase) pending.push_back(&t);
-            else earnedSlots[monthOf(t)].push_back(&t);
+        if (!cashbackOn) continue;
+        const bool eligible = qualifiesForProgram(t, *cashback);
+        RewardMonth& month = monthSlots[monthOf(t)];
+        if (isPendingPurchase) {
+            pending.push_back(&t);
+            month.pendingPlaces.push_back(i);
+        } else {
+            month.earned.add(t, *cashback, eligible);
+            month.hasEarned = true;
+            month.earnedPlaces.push_back(i);
         }
-        if (tracksSpend && qualifiesForProgram(t, *cashback)) spendSlots[monthOf(t)] += t.amount;
+        if (tracksSpend && eligible) {
+            month.spend += t.amount;
+            month.hasSpend = true;
+        }
     }
     f.totalPoints = earnedPoints;
     f.pendingPoints = pendingPoints;
     if (cashbackOn) {
         double earnedCashback = 0;
-        for (const auto& [month, group] : earnedByMonth) earnedCashback += cashbackOfMonth(group, *cashback);
+        for (const auto& [key, month] : months)
+            if (month.hasEarned) earnedCashback += month.earned.total(*cashback);
         f.totalCashback = earnedCashback + cashback->adjustment.value_or(0);
-        f.pendingCashback = pendingCashbackOf(line, pending);
+        f.pendingCashback = pendingCashbackOfMonths(*cashback, months, records, pending);
     }
     if (tracksSpend) {
         f.threshold = *cashback->minMonthlySpend;
-        for (const auto& [month, amount] : spend) f.monthlySpend.insert(month.toString(), amount);
+        for (const auto& [key, month] : months)
+            if (month.hasSpend) f.monthlySpend.insert(key.toString(), month.spend);
     }
     return f;
 }

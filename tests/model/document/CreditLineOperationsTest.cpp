@@ -142,7 +142,11 @@ TEST(CreditLineOperations, Unbilled)
     EXPECT_TRUE(isUnbilled(tx("a", "2025-03-14T09:00:00Z", 10), card, cutoff));
     EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", 10), card, std::nullopt));
     EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", -10), card, cutoff));
+    EXPECT_FALSE(isUnbilled(tx("a", "2025-03-12", 10), card, cutoff));
     EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", 10, QStringLiteral("installment_payment")), card, cutoff));
+    // Only that very category is left out: not another of its length, nor another case, nor a longer one.
+    for (const char* category : {"installment_paymenu", "Installment_payment", "installment_payments", "installment", ""})
+        EXPECT_TRUE(isUnbilled(tx("a", "2025-03-14", 10, QString::fromLatin1(category)), card, cutoff)) << category;
     EXPECT_FALSE(isUnbilled(tx("a", "2025-03-14", 10), line(CreditLineType::debitCard), cutoff));
     Transaction billed = tx("a", "2025-03-14", 10);
     billed.billed = true;

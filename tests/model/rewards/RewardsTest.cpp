@@ -40,6 +40,17 @@ CashbackProgram cashback(double rate)
 
 const QDate asOf(2025, 3, 16);
 
+// The four figures at once, checked against each figure worked out alone.
+rewards::RewardFigures expectEachFigureAlone(const CreditLine& line)
+{
+    const rewards::RewardFigures f = rewards::rewardFigures(line, asOf);
+    EXPECT_EQ(f.totalPoints, rewards::earnedPoints(line, asOf));
+    EXPECT_EQ(f.pendingPoints, rewards::pendingPoints(line, asOf));
+    EXPECT_EQ(f.totalCashback, rewards::earnedCashback(line, asOf));
+    EXPECT_EQ(f.pendingCashback, rewards::pendingCashback(line, asOf));
+    return f;
+}
+
 }  // namespace
 
 TEST(Rewards, PointsOfOnePurchase)
@@ -221,11 +232,85 @@ TEST(Rewards, FiguresAtOnceAreEachFigureAlone)
         line.cashbackProgram = c.cashback;
         for (const std::optional<qint64> afterDays : {std::optional<qint64>{}, std::optional<qint64>{40}}) {
             line.billedAfterDays = afterDays;
-            const rewards::RewardFigures f = rewards::rewardFigures(line, asOf);
-            EXPECT_EQ(f.totalPoints, rewards::earnedPoints(line, asOf));
-            EXPECT_EQ(f.pendingPoints, rewards::pendingPoints(line, asOf));
-            EXPECT_EQ(f.totalCashback, rewards::earnedCashback(line, asOf));
-            EXPECT_EQ(f.pendingCashback, rewards::pendingCashback(line, asOf));
+            expectEachFigureAlone(line);
+        }
+    }
+}
+
+// The same on the cards where the one pass takes a shortcut: no purchases, a month's purchases out
+// of date order or apart in the list, a billed purchase sharing its id with a pending one, months
+// that only have pending purchases, a negative cap, a minimum met only with the pending ones, and
+// categories shared by every purchase or each a text of its own.
+TEST(Rewards, FiguresAtOnceOnCardsOutOfTheWay)
+{
+    PointsProgram doubled = points(1'000, 2);
+    doubled.doubleCategories = QList<QString>{QStringLiteral("travel")};
+    CashbackProgram capped = cashback(2.5);
+    capped.minMonthlySpend = 2'000;
+    capped.monthlyCap = 60;
+    capped.categories = QList<QString>{QStringLiteral("travel"), QStringLiteral("shopping")};
+    CashbackProgram negativeCap = cashback(1.1);
+    negativeCap.monthlyCap = -3;
+    const QString shared = QStringLiteral("travel");
+    auto bought = [](const char* id, const char* date, double amount, const QString& category) {
+        return purchase(id, date, amount, category);
+    };
+    struct Case {
+        const char* name;
+        QList<Transaction> purchases;
+        std::optional<qint64> billedAfterDays;
+    };
+    Transaction duplicateBilled = bought("dup", "2025-03-02", 1'234.56, shared);
+    duplicateBilled.billed = true;
+    Transaction unbilledOld = bought("old", "2025-01-31", 777.77, QStringLiteral("shopping"));
+    unbilledOld.billed = false;
+    // A minimum that the month's spend meets only when added in the card's order: 0.1 + 1.4 + 0.7
+    // + 0.2 is a little more than the same added in any order but the first two swapped.
+    CashbackProgram knifeEdge = cashback(100);
+    knifeEdge.minMonthlySpend = 0.1 + 1.4 + 0.7 + 0.2;
+    knifeEdge.categories = QList<QString>{QStringLiteral("travel"), QStringLiteral("shopping")};
+    const Case knife{"a minimum met only in the card's order",
+                     {bought("a", "2025-03-01", 0.1, shared), bought("b", "2025-03-02", 1.4, shared),
+                      bought("c", "2025-03-03", 0.7, shared), bought("d", "2025-03-16", 0.2, shared)},
+                     std::nullopt};
+    const Case cases[] = {
+        knife,
+        {"no purchases", {}, std::nullopt},
+        {"out of date order across month edges",
+         {bought("a", "2025-03-15", 1'000.1, shared), bought("b", "2025-02-28", 2'000.3, shared),
+          bought("c", "2025-03-01", 333.33, shared), bought("d", "2025-03-16", 987.65, QStringLiteral("shopping")),
+          bought("e", "2025-02-01", 1'500.07, shared), bought("f", "2025-03-14", 55.55, QStringLiteral("travel"))},
+         std::nullopt},
+        {"a billed purchase with a pending one's id",
+         {bought("dup", "2025-03-15", 2'222.22, shared), duplicateBilled, bought("x", "2025-03-03", 999.99, shared)},
+         std::nullopt},
+        {"pending purchases alone in their months",
+         {bought("p", "2025-03-16", 3'000, shared), unbilledOld, bought("q", "2024-12-31", 1'111.11, shared)},
+         std::nullopt},
+        {"everything pending", {bought("a", "2025-02-10", 2'500.5, shared), bought("b", "2025-03-10", 10.01, shared)}, 60},
+        {"refunds and installments among them",
+         {bought("r", "2025-03-15", -400.4, shared), bought("i", "2025-03-15", 5'000, QStringLiteral("installment_payment")),
+          bought("s", "2025-03-15", 1'900.9, QStringLiteral("shopping")), bought("t", "2025-03-01", 150.15, shared)},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [programme, cb] :
+             {std::pair{"capped", std::optional(capped)}, std::pair{"negative cap", std::optional(negativeCap)},
+              std::pair{"knife edge", std::optional(knifeEdge)}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + programme);
+            // Built by inserts at the front as well, so the records do not lie on the heap in list order.
+            CreditLine line = card({});
+            for (qsizetype i = c.purchases.size() - 1; i >= 0; --i) line.transactions.prepend(c.purchases.at(i));
+            line.billedAfterDays = c.billedAfterDays;
+            line.pointsProgram = doubled;
+            line.cashbackProgram = cb;
+            const rewards::RewardFigures f = expectEachFigureAlone(line);
+            // The monthly spend toward the minimum: every qualifying purchase, billed or pending.
+            QMap<QString, double> spend;
+            if (cb->minMonthlySpend)
+                for (const Transaction& t : c.purchases)
+                    if (t.amount > 0 && cb->categories->contains(*t.category)) spend[t.date.left(7)] += t.amount;
+            EXPECT_EQ(f.monthlySpend, spend);
         }
     }
 }
