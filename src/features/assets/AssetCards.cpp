@@ -198,6 +198,13 @@ void AssetCardBase::paintEvent(QPaintEvent*)
 
 // ---- Value card ----------------------------------------------------------------------------------
 
+void AssetCardBase::settleChange(const QString& name, bool relayout, bool repaint)
+{
+    if (name != accessibleName()) setAccessibleName(name);
+    if (relayout) updateGeometry();
+    if (repaint || relayout) update();
+}
+
 AssetValueCard::AssetValueCard(Fields fields, QWidget* details, QWidget* parent)
     : AssetCardBase(parent), m_fields(std::move(fields)), m_details(details)
 {
@@ -269,12 +276,8 @@ void AssetValueCard::setFields(Fields fields, QWidget* details)
         if (m_details) m_details->setParent(this);
     }
     m_fields = std::move(fields);
-    if (m_fields.name != accessibleName()) setAccessibleName(m_fields.name);
-    if (relayout) {
-        arrange();
-        updateGeometry();
-    }
-    if (repaint || relayout) update();
+    if (relayout) arrange();
+    settleChange(m_fields.name, relayout, repaint);
 }
 
 void AssetValueCard::arrange()
@@ -431,12 +434,8 @@ void AssetPickCard::setFields(Fields fields)
                          || a.sign != b.sign || a.name != b.name || a.subtitle != b.subtitle || a.amount != b.amount
                          || a.badge != b.badge;
     m_fields = std::move(fields);
-    if (m_fields.name != accessibleName()) setAccessibleName(m_fields.name);
-    if (relayout) {
-        arrange();
-        updateGeometry();
-    }
-    if (repaint || relayout) update();
+    if (relayout) arrange();
+    settleChange(m_fields.name, relayout, repaint);
 }
 
 QSize AssetPickCard::sizeHint() const

@@ -104,6 +104,9 @@ protected:
     virtual void paintCard(QPainter& painter, const ui::PaintContext& ctx) = 0;
     void paintEvent(QPaintEvent* event) override;
     bool insideCard(const QPoint& pos) const;
+    // After new fields (laid out again already when `relayout`): the name read out, the size asked
+    // again when laid out, and a repaint when anything changed.
+    void settleChange(const QString& name, bool relayout, bool repaint);
 
 private:
     bool m_hovering = false;

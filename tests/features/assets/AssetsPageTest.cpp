@@ -109,6 +109,12 @@ protected:
         return out;
     }
     static void click(QWidget* card) { QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 28)); }
+    // Installs the document and lets the widgets that left the page go.
+    void redraw(const AppData& doc)
+    {
+        install(doc);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 }  // namespace
@@ -476,8 +482,7 @@ TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)
     // One asset's value changes: every card stays, the changed one shows its new amount.
     AppData doc = *store().state();
     doc.assets[2].value = 2'500'000;
-    install(doc);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    redraw(doc);
     EXPECT_EQ(page.assetCards(), (QList<AssetValueCard*>{gold, watch, ring}));
     EXPECT_EQ(ring->fields().amount, currency::formatMoney(2'500'000));
     EXPECT_EQ(watch->details(), watchDetails);  // unchanged details are not made again
@@ -486,8 +491,7 @@ TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)
     // One asset goes and another comes in between the two that stay.
     doc.assets.removeIf([](const Asset& a) { return a.id == u"Gold bar"; });
     doc.assets.append(owned("Brooch", "jewellery", 2'800'000));
-    install(doc);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    redraw(doc);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_FALSE(cardOf("Gold bar"));
     AssetValueCard* const brooch = cardOf("Brooch");
@@ -546,8 +550,7 @@ TEST_F(AssetsViews, ARedrawKeepsTheCategoryCardsThatStay)
     // One asset's value changes: every card stays, its category shows the new sum and rows.
     AppData doc = *store().state();
     doc.assets[3].value = 4'000'000;
-    install(doc);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    redraw(doc);
     EXPECT_EQ(page.categoryCards(), (QList<AssetPickCard*>{property, vehicle, jewellery}));
     EXPECT_EQ(jewellery->fields().amount, currency::formatMoney(9'000'000));
     EXPECT_EQ(jewellery->accessibleDescription(), jewellery->fields().amount + QStringLiteral(", ") + jewellery->fields().subtitle);
@@ -559,8 +562,7 @@ TEST_F(AssetsViews, ARedrawKeepsTheCategoryCardsThatStay)
     // One category goes and a smaller one comes in last: it takes the whole card.
     doc.assets.removeIf([](const Asset& a) { return a.id == u"Car"; });
     doc.assets.append(owned("Savings", "savings", 1'000'000));
-    install(doc);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    redraw(doc);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_FALSE(cardOf("vehicle"));
     AssetPickCard* const savings = cardOf("savings");
