@@ -16,21 +16,19 @@ namespace {
 
 namespace assetCardColumnMetrics = ui::DesignTokens::assetCardColumn;
 
-// Takes a widget out of the page now and deletes it once its own events are done: it may be the
-// one that asked for the change.
-void retire(QWidget* old)
+void emptySlot(QWidget* slot)
+{
+    for (QWidget* old : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) retireAssetWidget(old);
+}
+
+}  // namespace
+
+void retireAssetWidget(QWidget* old)
 {
     old->hide();
     old->setObjectName(QString());
     old->deleteLater();
 }
-
-void emptySlot(QWidget* slot)
-{
-    for (QWidget* old : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) retire(old);
-}
-
-}  // namespace
 
 QWidget* freshAssetSlot(QWidget* slot)
 {
@@ -101,7 +99,7 @@ public:
         }
         for (const Card& gone : std::as_const(m_cards)) {
             m_stack->removeWidget(gone.card);
-            retire(gone.card);
+            retireAssetWidget(gone.card);
         }
         m_cards = std::move(kept);
         if (order != m_order) restack(order);
@@ -138,7 +136,7 @@ private:
         m_layout->insertWidget(0, heading);
         if (m_header) {
             m_layout->removeWidget(m_header);
-            retire(m_header);
+            retireAssetWidget(m_header);
         }
         if (isVisible()) heading->show();
         m_header = heading;

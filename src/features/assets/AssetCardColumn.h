@@ -19,6 +19,10 @@ namespace pennrook::features::assets {
 // the change.
 QWidget* freshAssetSlot(QWidget* slot);
 
+// Takes a widget out of the page now and deletes it once its own events are done: it may be the one
+// that asked for the change.
+void retireAssetWidget(QWidget* old);
+
 // What an open card shows under its header: figures, a note, or nothing. The column makes the
 // widget only when a card's details change.
 using AssetColumnDetails = std::variant<std::monostate, QList<AssetCardStats::Item>, QString>;

@@ -198,6 +198,13 @@ void AssetCardBase::paintEvent(QPaintEvent*)
 
 // ---- Value card ----------------------------------------------------------------------------------
 
+void AssetCardBase::settleChange(const QString& name, bool relayout, bool repaint)
+{
+    if (name != accessibleName()) setAccessibleName(name);
+    if (relayout) updateGeometry();
+    if (repaint || relayout) update();
+}
+
 AssetValueCard::AssetValueCard(Fields fields, QWidget* details, QWidget* parent)
     : AssetCardBase(parent), m_fields(std::move(fields)), m_details(details)
 {
@@ -269,12 +276,8 @@ void AssetValueCard::setFields(Fields fields, QWidget* details)
         if (m_details) m_details->setParent(this);
     }
     m_fields = std::move(fields);
-    if (m_fields.name != accessibleName()) setAccessibleName(m_fields.name);
-    if (relayout) {
-        arrange();
-        updateGeometry();
-    }
-    if (repaint || relayout) update();
+    if (relayout) arrange();
+    settleChange(m_fields.name, relayout, repaint);
 }
 
 void AssetValueCard::arrange()
@@ -406,14 +409,33 @@ AssetPickCard::AssetPickCard(Fields fields, QWidget* footer, QWidget* parent)
     setObjectName(QStringLiteral("assetPickCard"));
     setAccessibleName(m_fields.name);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(int(pickSide), int(pickHeader), int(pickSide), m_fields.isWhole ? int(pickBottom) : 0);
     column->setSpacing(0);
     column->addStretch(1);
     if (m_footer) {
         m_footer->setParent(this);
         column->addWidget(m_footer);
-        m_footer->setVisible(m_fields.isWhole);
     }
+    arrange();
+}
+
+void AssetPickCard::arrange()
+{
+    using namespace assetCardsMetrics;
+    layout()->setContentsMargins(int(pickSide), int(pickHeader), int(pickSide), m_fields.isWhole ? int(pickBottom) : 0);
+    if (m_footer) m_footer->setVisible(m_fields.isWhole);
+}
+
+void AssetPickCard::setFields(Fields fields)
+{
+    const Fields& a = fields;
+    const Fields& b = m_fields;
+    const bool relayout = a.isWhole != b.isWhole;
+    const bool repaint = a.hex != b.hex || a.mark.kind != b.mark.kind || a.mark.text != b.mark.text || a.systemImage != b.systemImage
+                         || a.sign != b.sign || a.name != b.name || a.subtitle != b.subtitle || a.amount != b.amount
+                         || a.badge != b.badge;
+    m_fields = std::move(fields);
+    if (relayout) arrange();
+    settleChange(m_fields.name, relayout, repaint);
 }
 
 QSize AssetPickCard::sizeHint() const
@@ -478,6 +500,15 @@ QSize AssetPickRows::sizeHint() const
     if (m_rows.isEmpty()) return {0, 0};
     const double line = paint::lineHeight(kitFont(rowsSize));
     return {0, ceilInt(m_rows.size() * line + (m_rows.size() - 1) * rowsSpacing)};
+}
+
+void AssetPickRows::setRows(QList<Row> rows)
+{
+    if (rows == m_rows) return;
+    const bool resized = rows.size() != m_rows.size();
+    m_rows = std::move(rows);
+    if (resized) updateGeometry();
+    update();
 }
 
 void AssetPickRows::paintEvent(QPaintEvent*)

@@ -104,6 +104,9 @@ protected:
     virtual void paintCard(QPainter& painter, const ui::PaintContext& ctx) = 0;
     void paintEvent(QPaintEvent* event) override;
     bool insideCard(const QPoint& pos) const;
+    // After new fields (laid out again already when `relayout`): the name read out, the size asked
+    // again when laid out, and a repaint when anything changed.
+    void settleChange(const QString& name, bool relayout, bool repaint);
 
 private:
     bool m_hovering = false;
@@ -181,6 +184,9 @@ public:
     AssetPickCard(Fields fields, QWidget* footer, QWidget* parent = nullptr);
     const Fields& fields() const { return m_fields; }
     QWidget* footer() const { return m_footer; }
+    // Takes new fields in place, keeping the footer: lays out again only when the card turns whole
+    // or not, and repaints only when what it shows changed.
+    void setFields(Fields fields);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -188,6 +194,7 @@ protected:
     void paintCard(QPainter& painter, const ui::PaintContext& ctx) override;
 
 private:
+    void arrange();
     Fields m_fields;
     QWidget* m_footer = nullptr;
 };
@@ -199,6 +206,8 @@ public:
     using Row = std::pair<QString, QString>;  // name, value
     explicit AssetPickRows(QList<Row> rows, QWidget* parent = nullptr);
     const QList<Row>& rows() const { return m_rows; }
+    // Shows other rows, laying out and repainting only when they differ.
+    void setRows(QList<Row> rows);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -165,6 +165,13 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override { return {0, ceilInt(paint::lineHeight(codesFont()))}; }
+    void setText(QString text)
+    {
+        if (text == m_text) return;
+        m_text = std::move(text);
+        setAccessibleName(m_text);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -501,9 +508,21 @@ void AssetsPage::refreshSummary()
 void AssetsPage::rebuildSide(const std::optional<QString>& selected)
 {
     using namespace assetsPageMetrics;
-    QWidget* content = freshAssetSlot(m_side);
-    auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, kCardAspect, std::nullopt, sideCardHeight}, content);
-    stack->setContentsMargins(0, 0, 0, 0);
+    // The column stays in its slot across redraws; its cards are kept by key and take the new figures.
+    if (!m_sideContent) {
+        m_categoryCards.clear();
+        m_sideOrder.clear();
+        m_currenciesCard = nullptr;
+        m_sideContent = freshAssetSlot(m_side);
+        m_sideStack = new CardStackLayout(geometry::CardStackParams{sideStrip, kCardAspect, std::nullopt, sideCardHeight}, m_sideContent);
+        m_sideStack->setContentsMargins(0, 0, 0, 0);
+    }
+    QWidget* const content = m_sideContent;
+    const bool shown = content->isVisible();
+    QHash<QString, AssetPickCard*> kept;
+    kept.reserve(m_figures.categories.size());
+    QList<AssetPickCard*> order;
+    order.reserve(m_figures.categories.size() + 1);
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString display = currency::displayCurrencyCode().toUpper();
@@ -527,15 +546,34 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         f.amount = currency::formatMoney(category.value, money);
         f.badge = model::assets::sharePercentText(category.value, m_figures.total);
         f.isWhole = category.key == lastKey;
-        auto* card = new AssetPickCard(f, new AssetPickRows(rows), content);
-        card->setObjectName(QStringLiteral("categoryCard-") + category.key);
-        card->setAccessibleDescription(f.amount + QStringLiteral(", ") + f.subtitle);
-        if (selected == category.key) card->setProperty("selected", true);
-        connect(card, &AssetCardBase::clicked, this, [this, key = category.key] { selectCategory(key); });
-        stack->addWidget(card);
+        const QString description = f.amount + QStringLiteral(", ") + f.subtitle;
+        AssetPickCard* card = m_categoryCards.take(category.key);
+        if (card) {
+            static_cast<AssetPickRows*>(card->footer())->setRows(std::move(rows));
+            card->setFields(std::move(f));
+        } else {
+            card = new AssetPickCard(std::move(f), new AssetPickRows(std::move(rows)), content);
+            card->setObjectName(QStringLiteral("categoryCard-") + category.key);
+            connect(card, &AssetCardBase::clicked, this, [this, key = category.key] { selectCategory(key); });
+            if (shown) card->show();
+        }
+        if (card->accessibleDescription() != description) card->setAccessibleDescription(description);
+        const bool picked = selected == category.key;
+        if (card->property("selected").toBool() != picked) card->setProperty("selected", picked);
+        kept.insert(category.key, card);
+        order.append(card);
     }
+    for (AssetPickCard* gone : std::as_const(m_categoryCards)) {
+        m_sideStack->removeWidget(gone);
+        retireAssetWidget(gone);
+    }
+    m_categoryCards = std::move(kept);
 
-    m_currenciesCard = nullptr;
+    if (heldCount < 2 && m_currenciesCard) {
+        m_sideStack->removeWidget(m_currenciesCard);
+        retireAssetWidget(m_currenciesCard);
+        m_currenciesCard = nullptr;
+    }
     if (heldCount >= 2) {
         const auto held = model::currency::holdingTotals(doc, *rates, display);
         double positive = 0;
@@ -568,16 +606,31 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         const model::calendar::Clock& clock = m_store.dayClock();
         f.badge = latest ? model::assets::priceUpdatedText(latest, locale::assetPhrases(), clock.now(), clock.timeZone()) : QString();
         f.isWhole = true;
-        auto* codesLine = new AssetsCodesLine(codes.join(QStringLiteral(" · ")));
-        m_currenciesCard = new AssetPickCard(f, codesLine, content);
-        m_currenciesCard->setAccessibleName(f.name);
-        connect(m_currenciesCard, &AssetCardBase::clicked, this, [this] {
-            if (const CurrencyServices* currencies = m_app.services().currency())
-                currencies->openHoldings(m_app, m_store, this);
-        });
-        stack->addWidget(m_currenciesCard);
+        if (m_currenciesCard) {
+            static_cast<AssetsCodesLine*>(m_currenciesCard->footer())->setText(codes.join(QStringLiteral(" · ")));
+            m_currenciesCard->setFields(std::move(f));
+        } else {
+            auto* codesLine = new AssetsCodesLine(codes.join(QStringLiteral(" · ")));
+            m_currenciesCard = new AssetPickCard(std::move(f), codesLine, content);
+            connect(m_currenciesCard, &AssetCardBase::clicked, this, [this] {
+                if (const CurrencyServices* currencies = m_app.services().currency())
+                    currencies->openHoldings(m_app, m_store, this);
+            });
+            if (shown) m_currenciesCard->show();
+        }
+        order.append(m_currenciesCard);
     }
-    content->show();  // after its cards, which then show with it
+
+    // The stack follows the new order, the later cards over the earlier ones.
+    if (order != m_sideOrder) {
+        while (QLayoutItem* item = m_sideStack->takeAt(0)) delete item;
+        for (AssetPickCard* card : std::as_const(order)) {
+            m_sideStack->addWidget(card);
+            card->raise();
+        }
+        m_sideOrder = std::move(order);
+    }
+    content->show();  // after its first cards, which then show with it
 }
 
 void AssetsPage::rebuildMain(const QString& key)

@@ -5,6 +5,7 @@
 #include "features/assets/AssetCards.h"
 #include "ui/page/PageFrame.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 
 #include <optional>
@@ -23,6 +24,7 @@ class PriceReviewSheet;
 }
 
 namespace pennrook::ui {
+class CardStackLayout;
 class Motion;
 class Figure;
 class HistoryPeriodControls;
@@ -126,6 +128,11 @@ private:
     QWidget* m_side = nullptr;
     QWidget* m_main = nullptr;
     QPointer<AssetPickCard> m_currenciesCard;
+    // The side column kept across redraws: its stack, the category cards by key and the stack's order.
+    QPointer<QWidget> m_sideContent;
+    ui::CardStackLayout* m_sideStack = nullptr;
+    QHash<QString, AssetPickCard*> m_categoryCards;
+    QList<AssetPickCard*> m_sideOrder;
     QPointer<QMessageBox> m_deleteConfirmation;
     PriceReviewBanner* m_reviewBanner = nullptr;
     QPointer<PriceReviewSheet> m_reviewSheet;

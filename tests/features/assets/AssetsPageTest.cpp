@@ -33,6 +33,7 @@ namespace assetsPageTest {
 
 using namespace featuretest;
 using features::AssetPickCard;
+using features::AssetPickRows;
 using features::AssetValueCard;
 using features::assets::AssetsPage;
 using model::AppData;
@@ -108,6 +109,12 @@ protected:
         return out;
     }
     static void click(QWidget* card) { QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 28)); }
+    // Installs the document and lets the widgets that left the page go.
+    void redraw(const AppData& doc)
+    {
+        install(doc);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 }  // namespace
@@ -475,8 +482,7 @@ TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)
     // One asset's value changes: every card stays, the changed one shows its new amount.
     AppData doc = *store().state();
     doc.assets[2].value = 2'500'000;
-    install(doc);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    redraw(doc);
     EXPECT_EQ(page.assetCards(), (QList<AssetValueCard*>{gold, watch, ring}));
     EXPECT_EQ(ring->fields().amount, currency::formatMoney(2'500'000));
     EXPECT_EQ(watch->details(), watchDetails);  // unchanged details are not made again
@@ -485,8 +491,7 @@ TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)
     // One asset goes and another comes in between the two that stay.
     doc.assets.removeIf([](const Asset& a) { return a.id == u"Gold bar"; });
     doc.assets.append(owned("Brooch", "jewellery", 2'800'000));
-    install(doc);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    redraw(doc);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_FALSE(cardOf("Gold bar"));
     AssetValueCard* const brooch = cardOf("Brooch");
@@ -517,6 +522,67 @@ TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)
     ASSERT_TRUE(page.updateForm());
     EXPECT_EQ(page.updateForm()->draft().name, QStringLiteral("Ring"));
     page.updateForm()->reject();
+}
+
+// A redraw keeps the side column's category cards that stay (the same widgets, showing the new
+// figures), lets a category that went leave and brings a new one in at its place, keeps the picked
+// category, and a kept card's click still picks its category.
+TEST_F(AssetsViews, ARedrawKeepsTheCategoryCardsThatStay)
+{
+    install(AppData::empty().withAssets({owned("House", "property", 900'000'000), owned("Car", "vehicle", 150'000'000),
+                                         owned("Gold bar", "jewellery", 5'000'000), owned("Watch", "jewellery", 3'000'000)}));
+    AssetsPage page(areaContext(), store());
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto cardOf = [&](const char* key) { return page.findChild<AssetPickCard*>(QStringLiteral("categoryCard-") + QLatin1String(key)); };
+    AssetPickCard* const property = cardOf("property");
+    AssetPickCard* const vehicle = cardOf("vehicle");
+    AssetPickCard* const jewellery = cardOf("jewellery");
+    ASSERT_TRUE(property && vehicle && jewellery);
+    click(jewellery);
+    ASSERT_EQ(page.selectedCategory(), QStringLiteral("jewellery"));
+    EXPECT_EQ(page.categoryCards(), (QList<AssetPickCard*>{property, vehicle, jewellery}));
+    EXPECT_TRUE(jewellery->property("selected").toBool());
+    const auto rowsOf = [](AssetPickCard* card) { return qobject_cast<AssetPickRows*>(card->footer())->rows(); };
+    QWidget* const jewelleryRows = jewellery->footer();
+
+    // One asset's value changes: every card stays, its category shows the new sum and rows.
+    AppData doc = *store().state();
+    doc.assets[3].value = 4'000'000;
+    redraw(doc);
+    EXPECT_EQ(page.categoryCards(), (QList<AssetPickCard*>{property, vehicle, jewellery}));
+    EXPECT_EQ(jewellery->fields().amount, currency::formatMoney(9'000'000));
+    EXPECT_EQ(jewellery->accessibleDescription(), jewellery->fields().amount + QStringLiteral(", ") + jewellery->fields().subtitle);
+    EXPECT_EQ(jewellery->footer(), jewelleryRows);
+    EXPECT_EQ(rowsOf(jewellery).last(), (AssetPickRows::Row{QStringLiteral("Watch"), currency::formatMoney(4'000'000)}));
+    EXPECT_TRUE(jewellery->fields().isWhole);
+    EXPECT_EQ(page.selectedCategory(), QStringLiteral("jewellery"));
+
+    // One category goes and a smaller one comes in last: it takes the whole card.
+    doc.assets.removeIf([](const Asset& a) { return a.id == u"Car"; });
+    doc.assets.append(owned("Savings", "savings", 1'000'000));
+    redraw(doc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_FALSE(cardOf("vehicle"));
+    AssetPickCard* const savings = cardOf("savings");
+    ASSERT_TRUE(savings);
+    EXPECT_EQ(page.categoryCards(), (QList<AssetPickCard*>{property, jewellery, savings}));
+    EXPECT_TRUE(savings->isVisible());
+    EXPECT_FALSE(jewellery->fields().isWhole);
+    EXPECT_FALSE(jewellery->footer()->isVisibleTo(jewellery));
+    EXPECT_TRUE(savings->fields().isWhole);
+    EXPECT_EQ(page.selectedCategory(), QStringLiteral("jewellery"));
+    EXPECT_TRUE(jewellery->property("selected").toBool());
+    EXPECT_LT(property->y(), jewellery->y());
+    EXPECT_LT(jewellery->y(), savings->y());
+
+    // A kept card's click picks its category.
+    click(property);
+    EXPECT_EQ(page.selectedCategory(), QStringLiteral("property"));
+    EXPECT_TRUE(property->property("selected").toBool());
+    EXPECT_FALSE(jewellery->property("selected").toBool());
+    EXPECT_EQ(names(page.assetCards()), QStringList{"House"});
 }
 
 }  // namespace assetsPageTest
