@@ -610,24 +610,53 @@ struct DevServer {
         process.waitForFinished(5000);
     }
 
-    // The server process's CPU time (user and system, in ms) and its minor page faults so far: on a
-    // shared machine its wall-clock time also holds the waits for a core.
+    // The server process's CPU time so far (every thread's time on a core, in ms, to the
+    // nanosecond, which the clock ticks of /proc/<pid>/stat are too coarse for: a push at 1,000
+    // transactions takes about one tick) and its minor page faults. On a shared machine its
+    // wall-clock time also holds the waits for a core.
     struct Usage {
         double cpuMs = 0;
         double faults = 0;
     };
     Usage usage() const
     {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
-        if (!stat.open(QIODevice::ReadOnly)) return {};
+        Usage u;
+        const QString process = QStringLiteral("/proc/%1").arg(this->process.processId());
+        const QStringList threads = QDir(process + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& thread : threads) {
+            QFile schedstat(process + QStringLiteral("/task/") + thread + QStringLiteral("/schedstat"));
+            if (schedstat.open(QIODevice::ReadOnly)) u.cpuMs += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+        }
+        QFile stat(process + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) return u;
         const QByteArray text = stat.readAll();
         // The fields after the command name, which is in parentheses and may hold spaces.
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13) return {};
-        const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
-        return {(fields[11].toDouble() + fields[12].toDouble()) * tick, fields[7].toDouble()};
+        if (fields.size() > 7) u.faults = fields[7].toDouble();
+        return u;
+    }
+    // What one push cost the server: `work` runs between two readings of its usage.
+    template <class Work>
+    Usage usageOf(Work&& work) const
+    {
+        const Usage before = usage();
+        work();
+        const Usage after = usage();
+        return {after.cpuMs - before.cpuMs, after.faults - before.faults};
     }
 };
+
+// Pushes `doc` through a store of `computer`'s and gives the document the store then holds (and the
+// server stored); nullopt when the push did not settle.
+std::optional<AppData> storedOnServer(Computer& computer, const AppData& doc)
+{
+    auto store = computer.open();
+    QCoro::waitFor(store->load());
+    QCoro::waitFor(store->commit([&doc](const AppData&) { return doc; }));
+    waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
+    if (store->saveError()) return std::nullopt;
+    return store->state();
+}
 
 // Pushes made before a push benchmark's figures are taken.
 constexpr int kWarmUpPushes = 3;
@@ -657,7 +686,6 @@ void BM_PushRoundTrip(benchmark::State& state)
     }
     double commitMs = 0;
     double roundTripMs = 0;
-    const DevServer::Usage before = server.usage();
     // The writer's share of building each push body: after an accepted push the store settles, and
     // the next body is written into the storage kept from the last one, or into new storage.
     PhaseTimes::install();
@@ -665,6 +693,7 @@ void BM_PushRoundTrip(benchmark::State& state)
     Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
+        const DevServer::Usage before = server.usage();
         QElapsedTimer clock;
         clock.start();
         QCoro::waitFor(store->commit(editOneTransaction(round++)));
@@ -672,8 +701,15 @@ void BM_PushRoundTrip(benchmark::State& state)
         state.ResumeTiming();
         clock.restart();
         waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
-        roundTripMs += clock.nsecsElapsed() / 1e6;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        roundTripMs += ms;
+        state.PauseTiming();
+        const DevServer::Usage after = server.usage();
+        samples.add("roundTrip", ms);
+        samples.add("serverCpu", after.cpuMs - before.cpuMs);
+        samples.add("serverFaults", after.faults - before.faults);
         samples.add("pushBody", PhaseTimes::take().ms["writer.pushBody"]);
+        state.ResumeTiming();
         if (store->saveError()) {
             state.SkipWithError(qPrintable(*store->saveError()));
             break;
@@ -681,17 +717,23 @@ void BM_PushRoundTrip(benchmark::State& state)
     }
     PhaseTimes::uninstall();
     state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
-    const DevServer::Usage after = server.usage();
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["commit_ms"] = commitMs / n;
-    state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
-    state.counters["server_faults"] = (after.faults - before.faults) / n;
-    const double bytes = double(platform::encodeJson(doc).value().size());
-    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, roundTripMs / n / 1e3);
-    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, (after.cpuMs - before.cpuMs) / n / 1e3,
+    state.counters["round_trip_median_ms"] = samples.medianOf("roundTrip");
+    state.counters["server_cpu_ms"] = samples.medianOf("serverCpu");
+    state.counters["server_faults"] = samples.medianOf("serverFaults");
+    state.counters["load_avg"] = loadAverage();
+    // Against the bytes of the document pushed, which is the store's (see BM_DevServerPut), not the
+    // generated one.
+    const double bytes = double(platform::encodeJson(store->state().value_or(doc)).value().size());
+    state.counters["state_MB"] = bytes / 1e6;
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, samples.medianOf("roundTrip") / 1e3);
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, samples.medianOf("serverCpu") / 1e3,
                         "server_cpu_growth_exponent");
 }
-BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each size's figures are medians of a fixed number of pushes, so that the largest does not rest
+// on the one or two iterations its time alone would give.
+BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The development server's own share of a push: the request body is put together beforehand, and
 // each iteration sends it and reads the raw reply (nothing decoded), so the figure is the server's
@@ -706,9 +748,24 @@ void BM_DevServerPut(benchmark::State& state)
         return;
     }
     Computer computer(server.url, server.token);
-    const QByteArray versions[2] = {platform::encodeJson(editOneTransaction(1)(doc).value()).value(),
-                                    platform::encodeJson(editOneTransaction(2)(doc).value()).value()};
+    // The document as the app pushes it: what its store holds once it has taken the document in
+    // (the day's snapshot recorded, the histories as the app keeps them: some 0.6 MB smaller than
+    // the generated document at every size), so that both push benches send the same bodies and
+    // measure their growth against the same bytes.
+    std::optional<AppData> held = storedOnServer(computer, doc);
+    if (!held) {
+        state.SkipWithError("the first push did not settle");
+        return;
+    }
+    const QByteArray versions[2] = {platform::encodeJson(editOneTransaction(1)(*held).value()).value(),
+                                    platform::encodeJson(editOneTransaction(2)(*held).value()).value()};
+    static const QRegularExpression ownRevision(QStringLiteral(R"re("revisions":\{[^}]*"own":"([0-9a-f]+)")re"));
+    // The revision the store's push left on the server, which the first put builds on.
     QString revision;
+    if (auto pulled = QCoro::waitFor(computer.client.send(server::APIRequest::get(QStringLiteral("/api/sync"))))) {
+        const auto m = ownRevision.match(QString::fromLatin1(pulled->body.left(400)));
+        if (m.hasMatch()) revision = m.captured(1);
+    }
     const auto bodyFor = [&](int push) {
         const QByteArray& mine = versions[push % 2];
         const QByteArray& base = versions[(push + 1) % 2];
@@ -724,16 +781,8 @@ void BM_DevServerPut(benchmark::State& state)
         request.body = std::move(body);
         return QCoro::waitFor(computer.client.send(std::move(request)));
     };
-    static const QRegularExpression ownRevision(QStringLiteral(R"re("revisions":\{[^}]*"own":"([0-9a-f]+)")re"));
     int pushes = 0;
     qint64 bytes = 0;
-    // The first push of a fresh server stores a document where none was; the figures are of the
-    // pushes that replace one.
-    if (auto first = put(bodyFor(pushes)); first) {
-        const auto m = ownRevision.match(QString::fromLatin1(first->body.left(400)));
-        if (m.hasMatch()) revision = m.captured(1);
-        ++pushes;
-    }
     // As in BM_PushRoundTrip: the pushes that fault in a fresh server's heap are not counted.
     for (int i = 0; i < kWarmUpPushes && !revision.isEmpty(); ++i) {
         auto reply = put(bodyFor(pushes));
@@ -742,14 +791,19 @@ void BM_DevServerPut(benchmark::State& state)
         revision = m.captured(1);
         ++pushes;
     }
-    const DevServer::Usage before = server.usage();
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         QByteArray body = bodyFor(pushes);
         bytes += body.size();
-        state.ResumeTiming();
-        auto reply = put(std::move(body));
-        state.PauseTiming();
+        std::expected<server::RawReply, server::APIError> reply;
+        const DevServer::Usage cost = server.usageOf([&] {
+            state.ResumeTiming();
+            reply = put(std::move(body));
+            state.PauseTiming();
+        });
+        samples.add("serverCpu", cost.cpuMs);
+        samples.add("serverFaults", cost.faults);
         if (!reply) {
             state.SkipWithError(qPrintable(reply.error().message()));
             break;
@@ -763,16 +817,16 @@ void BM_DevServerPut(benchmark::State& state)
         ++pushes;
         state.ResumeTiming();
     }
-    const DevServer::Usage after = server.usage();
-    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetBytesProcessed(bytes);
     state.counters["body_MB"] = double(versions[0].size()) * 2 / 1e6;
-    state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
-    state.counters["server_faults"] = (after.faults - before.faults) / n;
+    state.counters["server_cpu_ms"] = samples.medianOf("serverCpu");
+    state.counters["server_faults"] = samples.medianOf("serverFaults");
+    state.counters["load_avg"] = loadAverage();
+    state.counters["state_MB"] = double(versions[0].size()) / 1e6;
     bench::reportGrowth(state, "BM_DevServerPut", state.range(0), double(versions[0].size()),
-                        (after.cpuMs - before.cpuMs) / n / 1e3, "server_cpu_growth_exponent");
+                        samples.medianOf("serverCpu") / 1e3, "server_cpu_growth_exponent");
 }
-BENCHMARK(BM_DevServerPut)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DevServerPut)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 40,000-transaction document with longer descriptions, so that its cache file (document and
 // baseline) comes close to the 40,000,000-byte limit.
