@@ -103,7 +103,7 @@ double measure(benchmark::State& state, Work&& work)
 // "growth_exponent_apart").
 template <class Work>
 void reportGrowthInTurns(benchmark::State& state, const AppData& smaller, const AppData& larger, Work&& work,
-                         int rounds = 21)
+                         int rounds = 41)
 {
     if (state.range(0) != 40000) return;
     const auto once = [&](const AppData& document) {
