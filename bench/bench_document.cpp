@@ -17,6 +17,7 @@
 #include <simdjson.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,42 @@ double measure(benchmark::State& state, Work&& work)
     if (times.empty()) return 0;
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The growth exponent from 10,000 to 40,000 transactions timed in turns: each round runs `work` once
+// on each size's document, so that a shared machine whose load changes over the seconds between two
+// sizes' runs moves both figures alike, and the exponent is that of the two sizes' medians over
+// `rounds` rounds against the documents' bytes. Reported at the larger size as "growth_exponent"
+// (the exponent of the two sizes' own runs, which such a change moves, stays as
+// "growth_exponent_apart").
+template <class Work>
+void reportGrowthInTurns(benchmark::State& state, const AppData& smaller, const AppData& larger, Work&& work,
+                         int rounds = 41)
+{
+    if (state.range(0) != 40000) return;
+    const auto once = [&](const AppData& document) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto result = work(document);
+        benchmark::DoNotOptimize(result);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<double> small;
+    std::vector<double> large;
+    for (int i = 0; i < rounds; ++i) {
+        small.push_back(once(smaller));
+        large.push_back(once(larger));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double bytesRatio = double(fixture(40000).json.size()) / double(fixture(10000).json.size());
+    if (const auto apart = state.counters.find("growth_exponent"); apart != state.counters.end())
+        state.counters["growth_exponent_apart"] = apart->second;
+    state.counters["growth_exponent"] = std::log(median(large) / median(small)) / std::log(bytesRatio);
+    state.counters["goal_growth_exponent"] = 1;
+    state.counters["turns_ms_10000"] = median(small) * 1e3;
+    state.counters["turns_ms_40000"] = median(large) * 1e3;
 }
 
 template <class Work>
@@ -285,24 +322,50 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
     if (joined != model::StateValidation::encodeValidated(current).value()) state.SkipWithError("the joined text differs");
 }
 
-// Records to JSON text: every cache write and push.
+// The document as the app holds it once it has read its cache: the cache reader's parse (the cards
+// decoded on other threads as their records are parsed), then the decode. Built once per size.
+const AppData& heldAfterReadingTheCache(int transactions)
+{
+    static std::map<int, AppData> held;
+    if (const auto it = held.find(transactions); it != held.end()) return it->second;
+    const auto parsed = platform::JsonDocument::parse(fixture(transactions).json, platform::JsonDocument::maxDepth - 1,
+                                                      AppData::earlyLists());
+    return held.emplace(transactions, parsed.value().decode<AppData>().value()).first->second;
+}
+
+const auto encodeDocument = [](const AppData& document) { return platform::encodeJson(document, 1 << 16); };
+
+// Records to JSON text: every cache write and push, of the document as the app holds it.
 void BM_Encode(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
-    const double s = measure(state, [&] { return platform::encodeJson(f.document, 1 << 16); });
+    const AppData& document = heldAfterReadingTheCache(int(state.range(0)));
+    const double s = measure(state, [&] { return encodeDocument(document); });
     reportRate(state, "BM_Encode", f, s);
-    reportPeak(state, [&] { benchmark::DoNotOptimize(platform::encodeJson(f.document, 1 << 16)); });
+    reportGrowthInTurns(state, heldAfterReadingTheCache(10000), document, encodeDocument);
+    reportPeak(state, [&] { benchmark::DoNotOptimize(encodeDocument(document)); });
 }
 
-// The same, of the document as the app holds it: read from its JSON, so every text lies in memory
-// in the order the writer reaches it (the generator appends each card's transactions in turns, and
-// so scatters each card's texts across the heap).
+// The same, of the document as the generator builds it: each card's transactions appended in turns,
+// so each card's records and texts lie scattered across the heap, as no document the app reads does.
+void BM_EncodeAsGenerated(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const double s = measure(state, [&] { return encodeDocument(f.document); });
+    reportRate(state, "BM_EncodeAsGenerated", f, s);
+    reportGrowthInTurns(state, fixture(10000).document, f.document, encodeDocument);
+}
+
+// The same, of the document read from its JSON on this thread alone, so every text lies in memory in
+// the order the writer reaches it (see BM_EncodeAsGenerated for the generator's own layout).
 void BM_EncodeDecoded(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     const AppData decoded = platform::decodeJson<AppData>(f.json).value();
-    const double s = measure(state, [&] { return platform::encodeJson(decoded, 1 << 16); });
+    const double s = measure(state, [&] { return encodeDocument(decoded); });
     reportRate(state, "BM_EncodeDecoded", f, s);
+    if (state.range(0) == 40000)
+        reportGrowthInTurns(state, platform::decodeJson<AppData>(fixture(10000).json).value(), decoded, encodeDocument);
 }
 
 // Writing k times the bytes over the same texts: the 10,000-transaction document read from its JSON,
@@ -435,6 +498,7 @@ BENCHMARK(BM_EncodeValidated) PENNROOK_SIZES;
 BENCHMARK(BM_EncodeValidatedAfterOneEdit) PENNROOK_SIZES;
 BENCHMARK(BM_Encode) PENNROOK_SIZES;
 BENCHMARK(BM_EncodeDecoded) PENNROOK_SIZES;
+BENCHMARK(BM_EncodeAsGenerated) PENNROOK_SIZES;
 BENCHMARK(BM_EncodeSameTextsRepeated)->ArgName("times")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EqualShared)->Arg(40000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EqualSeparate)->Arg(40000)->Unit(benchmark::kMillisecond);

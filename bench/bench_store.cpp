@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -610,54 +611,158 @@ struct DevServer {
         process.waitForFinished(5000);
     }
 
-    // The server process's CPU time (user and system, in ms) and its minor page faults so far: on a
-    // shared machine its wall-clock time also holds the waits for a core.
+    // The server process's CPU time so far (every thread's time on a core, in ms, to the
+    // nanosecond, which the clock ticks of /proc/<pid>/stat are too coarse for: a push at 1,000
+    // transactions takes about one tick) and its minor page faults. On a shared machine its
+    // wall-clock time also holds the waits for a core.
     struct Usage {
         double cpuMs = 0;
         double faults = 0;
     };
     Usage usage() const
     {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
-        if (!stat.open(QIODevice::ReadOnly)) return {};
+        Usage u;
+        const QString process = QStringLiteral("/proc/%1").arg(this->process.processId());
+        const QStringList threads = QDir(process + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& thread : threads) {
+            QFile schedstat(process + QStringLiteral("/task/") + thread + QStringLiteral("/schedstat"));
+            if (schedstat.open(QIODevice::ReadOnly)) u.cpuMs += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+        }
+        QFile stat(process + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) return u;
         const QByteArray text = stat.readAll();
         // The fields after the command name, which is in parentheses and may hold spaces.
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13) return {};
-        const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
-        return {(fields[11].toDouble() + fields[12].toDouble()) * tick, fields[7].toDouble()};
+        if (fields.size() > 7) u.faults = fields[7].toDouble();
+        return u;
+    }
+    // What one push cost the server: `work` runs between two readings of its usage.
+    template <class Work>
+    Usage usageOf(Work&& work) const
+    {
+        const Usage before = usage();
+        work();
+        const Usage after = usage();
+        return {after.cpuMs - before.cpuMs, after.faults - before.faults};
     }
 };
 
+// Pushes `doc` through a store of `computer`'s and gives the document the store then holds (and the
+// server stored); nullopt when the push did not settle.
+std::optional<AppData> storedOnServer(Computer& computer, const AppData& doc)
+{
+    auto store = computer.open();
+    QCoro::waitFor(store->load());
+    QCoro::waitFor(store->commit([&doc](const AppData&) { return doc; }));
+    waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
+    if (store->saveError()) return std::nullopt;
+    return store->state();
+}
+
 // Pushes made before a push benchmark's figures are taken.
 constexpr int kWarmUpPushes = 3;
+
+// The growth exponent of a figure between two medians, against the bytes they were taken at.
+double exponentBetween(double smaller, double larger, double smallerBytes, double largerBytes)
+{
+    return std::log(larger / smaller) / std::log(largerBytes / smallerBytes);
+}
+
+// The sizes a push bench times in turns at its largest size (see reportInTurns), and how many rounds.
+constexpr int kTurnsFrom = 10000;
+constexpr int kTurnsTo = 40000;
+constexpr int kTurnRounds = 15;
+
+// A push bench's growth exponents at 40,000 transactions taken in turns: each round makes one push
+// at 10,000 transactions and one at 40,000, each to a server of its own, so that a shared machine
+// whose load changes over the seconds between two sizes' runs moves both alike; each exponent is
+// that of the two sizes' medians over the rounds. `push` makes one push on a rig and gives its
+// figures by name; each named figure `f` is reported as "<f>_growth_exponent", beside its goal (the
+// exponents of the sizes' own runs, which such a change moves, stay as "<f>_growth_exponent_apart").
+template <class Rig, class Push>
+void reportInTurns(benchmark::State& state, Rig& smaller, Rig& larger, Push&& push)
+{
+    std::map<std::string, std::vector<double>> small;
+    std::map<std::string, std::vector<double>> large;
+    for (int i = 0; i < kTurnRounds; ++i) {
+        for (const auto& [name, value] : push(smaller)) small[name].push_back(value);
+        for (const auto& [name, value] : push(larger)) large[name].push_back(value);
+    }
+    for (const auto& [name, values] : large) {
+        const std::string counter = name + "_growth_exponent";
+        if (const auto apart = state.counters.find(counter); apart != state.counters.end())
+            state.counters[counter + "_apart"] = apart->second;
+        state.counters[counter] = exponentBetween(median(small[name]), median(values), smaller.bytes(), larger.bytes());
+        state.counters["goal_" + counter] = 1;
+        state.counters["turns_" + name + "_ms_" + std::to_string(kTurnsFrom)] = median(small[name]);
+        state.counters["turns_" + name + "_ms_" + std::to_string(kTurnsTo)] = median(values);
+    }
+}
+
+// One account's app pushing its document to a development server of its own. The store takes the
+// document in and pushes it; then a few pushes warm the server up (a fresh server process faults in
+// its heap over its first pushes, which at the largest size made the figures grow faster than the
+// document).
+struct PushRig {
+    DevServer server;
+    std::optional<Computer> computer;
+    std::unique_ptr<AppDataStore> store;
+    int round = 0;
+
+    explicit PushRig(const AppData& doc)
+    {
+        if (server.token.isEmpty()) return;
+        computer.emplace(server.url, server.token);
+        store = computer->open();
+        QCoro::waitFor(store->load());
+        QCoro::waitFor(store->commit([&doc](const AppData&) { return doc; }));
+        settle();
+        for (int i = 0; i < kWarmUpPushes && ready(); ++i) push();
+    }
+    bool ready() const { return store && !store->saveError(); }
+    void settle() const
+    {
+        waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
+    }
+    // The bytes of the document pushed: the store's, not the generated one (see BM_DevServerPut).
+    double bytes() const { return double(platform::encodeJson(store->state().value()).value().size()); }
+
+    struct Push {
+        double commitMs = 0;
+        double roundTripMs = 0;
+        DevServer::Usage server;
+    };
+    // One edit committed, then its push's round trip; the bench's clock, when given, runs only
+    // over the round trip.
+    Push push(benchmark::State* state = nullptr)
+    {
+        Push p;
+        const DevServer::Usage before = server.usage();
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(store->commit(editOneTransaction(round++)));
+        p.commitMs = clock.nsecsElapsed() / 1e6;
+        if (state) state->ResumeTiming();
+        clock.restart();
+        settle();
+        p.roundTripMs = clock.nsecsElapsed() / 1e6;
+        if (state) state->PauseTiming();
+        const DevServer::Usage after = server.usage();
+        p.server = {after.cpuMs - before.cpuMs, after.faults - before.faults};
+        return p;
+    }
+};
 
 // From a committed edit to the server's answer installed: the push's round trip, the server's own
 // work included.
 void BM_PushRoundTrip(benchmark::State& state)
 {
-    const AppData& doc = document(int(state.range(0)));
-    DevServer server;
-    if (server.token.isEmpty()) {
-        state.SkipWithError("the development server did not start");
+    PushRig rig(document(int(state.range(0))));
+    if (!rig.ready()) {
+        state.SkipWithError("the development server did not start, or its first push did not settle");
         return;
     }
-    Computer computer(server.url, server.token);
-    auto store = computer.open();
-    QCoro::waitFor(store->load());
-    QCoro::waitFor(store->commit([&doc](const AppData&) { return doc; }));
-    waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
-
-    int round = 0;
-    // A fresh server process faults in its heap over its first pushes; at the largest size the
-    // figures hold only an iteration or two, which that warm-up alone made grow faster than the document.
-    for (int i = 0; i < kWarmUpPushes; ++i) {
-        QCoro::waitFor(store->commit(editOneTransaction(round++)));
-        waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
-    }
     double commitMs = 0;
-    double roundTripMs = 0;
-    const DevServer::Usage before = server.usage();
     // The writer's share of building each push body: after an accepted push the store settles, and
     // the next body is written into the storage kept from the last one, or into new storage.
     PhaseTimes::install();
@@ -665,114 +770,171 @@ void BM_PushRoundTrip(benchmark::State& state)
     Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
-        QElapsedTimer clock;
-        clock.start();
-        QCoro::waitFor(store->commit(editOneTransaction(round++)));
-        commitMs += clock.nsecsElapsed() / 1e6;
-        state.ResumeTiming();
-        clock.restart();
-        waitUntil([&] { return !store->hasPendingChanges() && !store->isSaving(); });
-        roundTripMs += clock.nsecsElapsed() / 1e6;
+        const PushRig::Push p = rig.push(&state);
+        commitMs += p.commitMs;
+        samples.add("roundTrip", p.roundTripMs);
+        samples.add("serverCpu", p.server.cpuMs);
+        samples.add("serverFaults", p.server.faults);
         samples.add("pushBody", PhaseTimes::take().ms["writer.pushBody"]);
-        if (store->saveError()) {
-            state.SkipWithError(qPrintable(*store->saveError()));
+        state.ResumeTiming();
+        if (rig.store->saveError()) {
+            state.SkipWithError(qPrintable(*rig.store->saveError()));
             break;
         }
     }
     PhaseTimes::uninstall();
     state.counters["writer_push_body_median_ms"] = samples.medianOf("pushBody");
-    const DevServer::Usage after = server.usage();
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["commit_ms"] = commitMs / n;
-    state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
-    state.counters["server_faults"] = (after.faults - before.faults) / n;
-    const double bytes = double(platform::encodeJson(doc).value().size());
-    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, roundTripMs / n / 1e3);
-    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, (after.cpuMs - before.cpuMs) / n / 1e3,
+    state.counters["round_trip_median_ms"] = samples.medianOf("roundTrip");
+    state.counters["server_cpu_ms"] = samples.medianOf("serverCpu");
+    state.counters["server_faults"] = samples.medianOf("serverFaults");
+    state.counters["load_avg"] = loadAverage();
+    const double bytes = rig.bytes();
+    state.counters["state_MB"] = bytes / 1e6;
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, samples.medianOf("roundTrip") / 1e3);
+    bench::reportGrowth(state, "BM_PushRoundTrip", state.range(0), bytes, samples.medianOf("serverCpu") / 1e3,
                         "server_cpu_growth_exponent");
-}
-BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The development server's own share of a push: the request body is put together beforehand, and
-// each iteration sends it and reads the raw reply (nothing decoded), so the figure is the server's
-// work and the transfer. Pushes alternate between two versions of the document, each naming the
-// revision the one before it was stored under, so every push is stored.
-void BM_DevServerPut(benchmark::State& state)
-{
-    const AppData& doc = document(int(state.range(0)));
-    DevServer server;
-    if (server.token.isEmpty()) {
-        state.SkipWithError("the development server did not start");
-        return;
+    if (state.range(0) == kTurnsTo) {
+        // The round trip's exponent is "growth_exponent", as every bench's.
+        if (const auto apart = state.counters.find("growth_exponent"); apart != state.counters.end())
+            state.counters["round_trip_growth_exponent"] = apart->second;
+        PushRig smaller(document(kTurnsFrom));
+        if (!smaller.ready()) return;
+        reportInTurns(state, smaller, rig, [](PushRig& r) {
+            const PushRig::Push p = r.push();
+            return std::map<std::string, double>{{"round_trip", p.roundTripMs}, {"server_cpu", p.server.cpuMs}};
+        });
+        state.counters["growth_exponent_apart"] = state.counters["round_trip_growth_exponent_apart"];
+        state.counters["growth_exponent"] = state.counters["round_trip_growth_exponent"];
     }
-    Computer computer(server.url, server.token);
-    const QByteArray versions[2] = {platform::encodeJson(editOneTransaction(1)(doc).value()).value(),
-                                    platform::encodeJson(editOneTransaction(2)(doc).value()).value()};
+}
+// Each size's figures are medians of a fixed number of pushes, so that the largest does not rest
+// on the one or two iterations its time alone would give.
+BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A development server of its own taking puts of one account's document, put together beforehand.
+// Puts alternate between two versions of the document, each naming the revision the one before it
+// was stored under, so every put is stored.
+struct PutRig {
+    DevServer server;
+    std::optional<Computer> computer;
+    QByteArray versions[2];
     QString revision;
-    const auto bodyFor = [&](int push) {
+    int pushes = 0;
+
+    explicit PutRig(const AppData& doc)
+    {
+        if (server.token.isEmpty()) return;
+        computer.emplace(server.url, server.token);
+        // The document as the app pushes it: what its store holds once it has taken the document in
+        // (the day's snapshot recorded, the histories as the app keeps them: some 0.6 MB smaller
+        // than the generated document at every size), so that both push benches send the same
+        // bodies and measure their growth against the same bytes.
+        const std::optional<AppData> held = storedOnServer(*computer, doc);
+        if (!held) return;
+        versions[0] = platform::encodeJson(editOneTransaction(1)(*held).value()).value();
+        versions[1] = platform::encodeJson(editOneTransaction(2)(*held).value()).value();
+        // The revision the store's push left on the server, which the first put builds on.
+        if (auto pulled = QCoro::waitFor(computer->client.send(server::APIRequest::get(QStringLiteral("/api/sync"))))) {
+            if (auto r = revisionIn(*pulled)) revision = *r;
+        }
+        // As in BM_PushRoundTrip: the pushes that fault in a fresh server's heap are not counted.
+        for (int i = 0; i < kWarmUpPushes && ready(); ++i)
+            if (!put()) revision.clear();
+    }
+    bool ready() const { return !revision.isEmpty(); }
+    double bytes() const { return double(versions[0].size()); }
+
+    QByteArray bodyFor(int push) const
+    {
         const QByteArray& mine = versions[push % 2];
         const QByteArray& base = versions[(push + 1) % 2];
-        QByteArray body = "{\"state\":" + mine + ",\"baseRevisions\":{";
-        if (!revision.isEmpty()) body += "\"own\":\"" + revision.toLatin1() + "\"";
-        body += "}";
+        QByteArray body = "{\"state\":" + mine + ",\"baseRevisions\":{\"own\":\"" + revision.toLatin1() + "\"}";
         if (push > 0) body += ",\"baseState\":" + base;
         body += "}";
         return body;
+    }
+    static std::optional<QString> revisionIn(const server::RawReply& reply)
+    {
+        static const QRegularExpression own(QStringLiteral(R"re("revisions":\{[^}]*"own":"([0-9a-f]+)")re"));
+        const auto m = own.match(QString::fromLatin1(reply.body.left(400)));
+        return m.hasMatch() ? std::optional(m.captured(1)) : std::nullopt;
+    }
+
+    struct Put {
+        double wallMs = 0;
+        qint64 bodyBytes = 0;
+        DevServer::Usage server;
     };
-    const auto put = [&](QByteArray body) {
+    // One put and its raw reply (nothing decoded); the bench's clock, when given, runs only over
+    // the request.
+    std::expected<Put, QString> put(benchmark::State* state = nullptr)
+    {
         server::APIRequest request = server::APIRequest::put(QStringLiteral("/api/sync"));
-        request.body = std::move(body);
-        return QCoro::waitFor(computer.client.send(std::move(request)));
-    };
-    static const QRegularExpression ownRevision(QStringLiteral(R"re("revisions":\{[^}]*"own":"([0-9a-f]+)")re"));
-    int pushes = 0;
+        request.body = bodyFor(pushes);
+        Put p;
+        p.bodyBytes = request.body->size();
+        std::expected<server::RawReply, server::APIError> reply;
+        QElapsedTimer clock;
+        p.server = server.usageOf([&] {
+            if (state) state->ResumeTiming();
+            clock.start();
+            reply = QCoro::waitFor(computer->client.send(std::move(request)));
+            p.wallMs = clock.nsecsElapsed() / 1e6;
+            if (state) state->PauseTiming();
+        });
+        if (!reply) return std::unexpected(reply.error().message());
+        const auto r = revisionIn(*reply);
+        if (!r) return std::unexpected(QStringLiteral("the reply names no revision"));
+        revision = *r;
+        ++pushes;
+        return p;
+    }
+};
+
+// The development server's own share of a push: each iteration sends a body put together
+// beforehand and reads the raw reply (nothing decoded), so the figure is the server's work and the
+// transfer.
+void BM_DevServerPut(benchmark::State& state)
+{
+    PutRig rig(document(int(state.range(0))));
+    if (!rig.ready()) {
+        state.SkipWithError("the development server did not start, or its first pushes were not stored");
+        return;
+    }
     qint64 bytes = 0;
-    // The first push of a fresh server stores a document where none was; the figures are of the
-    // pushes that replace one.
-    if (auto first = put(bodyFor(pushes)); first) {
-        const auto m = ownRevision.match(QString::fromLatin1(first->body.left(400)));
-        if (m.hasMatch()) revision = m.captured(1);
-        ++pushes;
-    }
-    // As in BM_PushRoundTrip: the pushes that fault in a fresh server's heap are not counted.
-    for (int i = 0; i < kWarmUpPushes && !revision.isEmpty(); ++i) {
-        auto reply = put(bodyFor(pushes));
-        const auto m = reply ? ownRevision.match(QString::fromLatin1(reply->body.left(400))) : QRegularExpressionMatch();
-        if (!m.hasMatch()) break;
-        revision = m.captured(1);
-        ++pushes;
-    }
-    const DevServer::Usage before = server.usage();
+    Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
-        QByteArray body = bodyFor(pushes);
-        bytes += body.size();
-        state.ResumeTiming();
-        auto reply = put(std::move(body));
-        state.PauseTiming();
-        if (!reply) {
-            state.SkipWithError(qPrintable(reply.error().message()));
+        const auto p = rig.put(&state);
+        if (!p) {
+            state.SkipWithError(qPrintable(p.error()));
             break;
         }
-        const auto m = ownRevision.match(QString::fromLatin1(reply->body.left(400)));
-        if (!m.hasMatch()) {
-            state.SkipWithError("the reply names no revision");
-            break;
-        }
-        revision = m.captured(1);
-        ++pushes;
+        bytes += p->bodyBytes;
+        samples.add("serverCpu", p->server.cpuMs);
+        samples.add("serverFaults", p->server.faults);
         state.ResumeTiming();
     }
-    const DevServer::Usage after = server.usage();
-    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetBytesProcessed(bytes);
-    state.counters["body_MB"] = double(versions[0].size()) * 2 / 1e6;
-    state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
-    state.counters["server_faults"] = (after.faults - before.faults) / n;
-    bench::reportGrowth(state, "BM_DevServerPut", state.range(0), double(versions[0].size()),
-                        (after.cpuMs - before.cpuMs) / n / 1e3, "server_cpu_growth_exponent");
+    state.counters["body_MB"] = rig.bytes() * 2 / 1e6;
+    state.counters["state_MB"] = rig.bytes() / 1e6;
+    state.counters["server_cpu_ms"] = samples.medianOf("serverCpu");
+    state.counters["server_faults"] = samples.medianOf("serverFaults");
+    state.counters["load_avg"] = loadAverage();
+    bench::reportGrowth(state, "BM_DevServerPut", state.range(0), rig.bytes(), samples.medianOf("serverCpu") / 1e3,
+                        "server_cpu_growth_exponent");
+    if (state.range(0) == kTurnsTo) {
+        PutRig smaller(document(kTurnsFrom));
+        if (!smaller.ready()) return;
+        reportInTurns(state, smaller, rig, [](PutRig& r) {
+            const auto p = r.put();
+            return p ? std::map<std::string, double>{{"server_cpu", p->server.cpuMs}} : std::map<std::string, double>{};
+        });
+    }
 }
-BENCHMARK(BM_DevServerPut)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DevServerPut)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 40,000-transaction document with longer descriptions, so that its cache file (document and
 // baseline) comes close to the 40,000,000-byte limit.

@@ -121,7 +121,11 @@ std::expected<void, QString> DevServer::open(const QString& dataDir)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(file);
     if (!m_db.open()) return std::unexpected(m_db.lastError().text());
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA busy_timeout=5000"})
+    // A stored document is one row of up to tens of megabytes: replacing it reads the old row's
+    // pages to free them, which a page cache smaller than the document reads from the file again
+    // on every push. Up to 64 MiB of pages are kept (SQLite's own default keeps 2 MiB).
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA busy_timeout=5000", "PRAGMA cache_size=-65536"})
         if (auto r = exec(QString::fromLatin1(pragma)); !r) return r;
 
     // Accounts and their sessions are what every authenticated route needs. An account's e-mail

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <concepts>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -193,8 +194,11 @@ std::optional<Partner> partnerOf(DevServer& server, qint64 accountId)
 }
 
 // JSON text written straight into the bytes that are stored or sent (no second copy of a document
-// that may be tens of megabytes).
-QByteArray syncJsonText(const json::value& value)
+// that may be tens of megabytes). Objects are written as they are: taken as a json::value, an object
+// would first be copied whole into a temporary value, block by block from the heap.
+template <class Json>
+    requires std::same_as<Json, json::value> || std::same_as<Json, json::object>
+QByteArray syncJsonText(const Json& value)
 {
     json::serializer writer;
     writer.reset(&value);
