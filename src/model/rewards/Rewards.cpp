@@ -1,13 +1,16 @@
 #include "model/rewards/Rewards.h"
 
 #include "model/document/CreditLineOperations.h"
+#include "platform/FreeThreads.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 #include <map>
 #include <vector>
 
@@ -225,20 +228,31 @@ double pendingCashbackOfMonths(const CashbackProgram& program, const std::map<QS
     return result < 0 ? 0 : result;
 }
 
-// A card's records lie apart on the heap and the figures read most of each: the walk asks for a
-// record's lines some places ahead, and for its date and category, whose holders are in by then,
-// half as far ahead.
+// A card's records lie apart on the heap. The walk asks for what it reads of a record some places
+// ahead (its date and the run of fields from the amount to the cashback override, and its flags:
+// not the whole record, so that the requests in flight stay within what the core keeps track of),
+// and for the date's text and the category's holder, which the record points to, half as far ahead.
 constexpr qsizetype kRecordAhead = 16;
 constexpr qsizetype kTextAhead = 8;
+
+[[gnu::always_inline]] inline void fetchRead(const Transaction& t)
+{
+    const auto lineOf = [](const auto& field) { __builtin_prefetch(&field); };
+    const auto lastLineOf = [](const auto& field) {
+        __builtin_prefetch(reinterpret_cast<const char*>(&field) + sizeof(field) - 1);
+    };
+    lineOf(t.date);
+    lastLineOf(t.date);
+    lineOf(t.amount);
+    lastLineOf(t.cashbackOverride);
+    lineOf(t.earnsPoints);
+    lastLineOf(t.billed);
+}
 
 [[gnu::always_inline]] inline void fetchAhead(const RewardTransactionRefs& records, qsizetype i)
 {
     const qsizetype n = qsizetype(records.size());
-    if (i + kRecordAhead < n) {
-        const char* at = reinterpret_cast<const char*>(records[i + kRecordAhead]);
-        for (size_t offset = 0; offset < sizeof(Transaction); offset += 64) __builtin_prefetch(at + offset);
-        __builtin_prefetch(at + sizeof(Transaction) - 1);
-    }
+    if (i + kRecordAhead < n) fetchRead(*records[i + kRecordAhead]);
     if (i + kTextAhead < n) {
         const Transaction& t = *records[i + kTextAhead];
         __builtin_prefetch(t.date.constData());
@@ -348,6 +362,38 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
             if (month.hasSpend) f.monthlySpend.insert(key.toString(), month.spend);
     }
     return f;
+}
+
+QList<RewardFigures> rewardFiguresOfCards(const QList<const CreditLine*>& lines, QDate asOf)
+{
+    QList<RewardFigures> figures(lines.size());
+    RewardFigures* out = figures.data();
+    qsizetype purchases = 0;
+    for (const CreditLine* line : lines) purchases += line->transactions.size();
+    // Waking a thread costs more than a few hundred purchases take.
+    constexpr qsizetype kPurchasesToShare = 2'048;
+    const int helpers = purchases < kPurchasesToShare
+                            ? 0
+                            : int(std::min<qsizetype>(lines.size(), qsizetype(platform::coresAllowed())) - 1);
+    if (helpers <= 0) {
+        for (qsizetype i = 0; i < lines.size(); ++i) out[i] = rewardFigures(*lines[i], asOf);
+        return figures;
+    }
+    // The cards with most purchases are taken first, so that no thread is left with a long one
+    // when the others are done. Each card is worked out whole by one thread, so the figures are
+    // those of the one-card path to the last bit.
+    std::vector<qsizetype> order(size_t(lines.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&lines](qsizetype a, qsizetype b) {
+        return lines[a]->transactions.size() > lines[b]->transactions.size();
+    });
+    std::atomic<size_t> next{0};
+    platform::workOnFreeThreads(*QThreadPool::globalInstance(), helpers, [&] {
+        for (size_t k = next.fetch_add(1, std::memory_order_relaxed); k < order.size();
+             k = next.fetch_add(1, std::memory_order_relaxed))
+            out[order[k]] = rewardFigures(*lines[order[k]], asOf);
+    });
+    return figures;
 }
 
 }  // namespace pennrook::model::rewards
