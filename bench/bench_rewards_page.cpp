@@ -6,6 +6,8 @@
 #include "model/calendar/Clock.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardsOverview.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,9 +78,8 @@ QList<const CreditLine*> cardsOf(const QList<CreditLine>& perks)
 // Everything the page derives from the document on a redraw, with every card's figures computed
 // afresh (the store's per-card cache empty, as after a change to every card or a new day): the
 // store works the cards out at once, on the pool's free threads and the GUI thread.
-void BM_RewardsPageFiguresCold(benchmark::State& state)
+void pageFiguresCold(benchmark::State& state, const AppData& d)
 {
-    const AppData d = rewardsHousehold(20, int(state.range(0)));
     for (auto _ : state) {
         const QList<CreditLine> perks = rewards::perkCards(&d);
         const QList<rewards::RewardCard> cards =
@@ -89,7 +90,23 @@ void BM_RewardsPageFiguresCold(benchmark::State& state)
     }
     state.SetLabel("20 cards, goal < 8 ms");
 }
+
+// The document as the application holds it after reading its cache (each card's records together
+// in their stored order, the texts that recur, such as the days, shared): what the page reads.
+void BM_RewardsPageFiguresCold(benchmark::State& state)
+{
+    const AppData d =
+        platform::decodeJson<AppData>(platform::encodeJson(rewardsHousehold(20, int(state.range(0))), 1 << 24).value()).value();
+    pageFiguresCold(state, d);
+}
 BENCHMARK(BM_RewardsPageFiguresCold)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on the generated document, whose every record has texts of its own.
+void BM_RewardsPageFiguresColdGenerated(benchmark::State& state)
+{
+    pageFiguresCold(state, rewardsHousehold(20, int(state.range(0))));
+}
+BENCHMARK(BM_RewardsPageFiguresColdGenerated)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with the cards worked out one after another on one thread: what each card costs alone.
 void BM_RewardsPageFiguresColdOneCardAtATime(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "model/rewards/Rewards.h"
 
+#include "model/document/BillingChecks.h"
 #include "model/document/CreditLineOperations.h"
 #include "platform/FreeThreads.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <numeric>
 #include <map>
@@ -184,42 +186,53 @@ double cashbackOfMonth(const RewardTransactionRefs& transactions, const Cashback
 }
 
 // What one pass over a card's purchases keeps of a month: the billed purchases' cashback as they
-// come, the qualifying spend of all its purchases, and the places of its purchases, billed and
-// pending, for the months with pending ones.
+// come, the qualifying spend of all its purchases, and whether it has pending ones.
 struct RewardMonth {
+    QStringView key;
     MonthCashback earned;
     bool hasEarned = false;
     double spend = 0;
     bool hasSpend = false;
-    std::vector<qsizetype> earnedPlaces;
-    std::vector<qsizetype> pendingPlaces;
+    bool hasPending = false;
+};
+
+// Each purchase's month and whether it is pending, one word a place in the card's order, so that
+// the months with pending purchases are gathered again without reading the records of the others.
+class RewardPlaces {
+public:
+    void reserve(qsizetype n) { m_places.reserve(size_t(n)); }
+    void add(const RewardMonth* month, bool pending)
+    {
+        m_places.push_back(reinterpret_cast<std::uintptr_t>(month) | std::uintptr_t(pending));
+    }
+    qsizetype size() const { return qsizetype(m_places.size()); }
+    const RewardMonth& month(qsizetype i) const { return *reinterpret_cast<const RewardMonth*>(m_places[size_t(i)] & ~kPending); }
+    bool pending(qsizetype i) const { return m_places[size_t(i)] & kPending; }
+
+private:
+    static_assert(alignof(RewardMonth) > 1);
+    static constexpr std::uintptr_t kPending = 1;
+    std::vector<std::uintptr_t> m_places;
 };
 
 // The pending cashback from the months of one pass: the same sums as `pendingCashbackOf` without a
-// second look at every purchase of the card. A month's purchases with its pending ones are the two
-// lists of places merged back into the card's order, and without them the billed list less any
-// purchase sharing an id with a pending one.
-double pendingCashbackOfMonths(const CashbackProgram& program, const std::map<QStringView, RewardMonth>& months,
+// second look at every purchase of the card. A month's purchases with its pending ones are its
+// places in the card's order, and without them its billed places less any purchase sharing an id
+// with a pending one.
+double pendingCashbackOfMonths(const CashbackProgram& program, const RewardPlaces& places,
                                const RewardTransactionRefs& records, const RewardTransactionRefs& pending)
 {
     if (pending.empty()) return 0;
     QSet<QString> pendingIds;
     for (const Transaction* t : pending) pendingIds.insert(t->id);
     RewardMonthGroups with, without;
-    std::vector<qsizetype> places;
-    for (const auto& [month, m] : months) {
-        if (m.pendingPlaces.empty()) continue;
-        places.clear();
-        std::merge(m.earnedPlaces.begin(), m.earnedPlaces.end(), m.pendingPlaces.begin(), m.pendingPlaces.end(),
-                   std::back_inserter(places));
-        RewardTransactionRefs& all = with[month];
-        all.reserve(places.size());
-        for (const qsizetype i : places) all.push_back(records[i]);
-        RewardTransactionRefs billed;
-        billed.reserve(m.earnedPlaces.size());
-        for (const qsizetype i : m.earnedPlaces)
-            if (!pendingIds.contains(records[i]->id)) billed.push_back(records[i]);
-        if (!billed.empty()) without.emplace(month, std::move(billed));
+    RewardMonthSlots withSlots(with), withoutSlots(without);
+    for (qsizetype i = 0, n = places.size(); i < n; ++i) {
+        const RewardMonth& m = places.month(i);
+        if (!m.hasPending) continue;
+        const Transaction* t = records[size_t(i)];
+        withSlots[m.key].push_back(t);
+        if (!places.pending(i) && !pendingIds.contains(t->id)) withoutSlots[m.key].push_back(t);
     }
     double difference = 0;
     for (const auto& [month, group] : with) difference += cashbackOfMonth(group, program);
@@ -322,25 +335,29 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
     double pendingPoints = 0;
     std::map<QStringView, RewardMonth> months;
     RewardMonthSlots monthSlots(months);
+    RewardPlaces places;
     RewardTransactionRefs pending;
     RewardTransactionRefs records;
     records.reserve(line.transactions.size());
     for (const Transaction& t : line.transactions) records.push_back(&t);
+    if (cashbackOn) places.reserve(qsizetype(records.size()));
     for (qsizetype i = 0, n = qsizetype(records.size()); i < n; ++i) {
         fetchAhead(records, i);
         const Transaction& t = *records[i];
-        const bool isPendingPurchase = isPending(t, line, cutoff);
+        const bool isPendingPurchase = billing::unbilled(t, line, cutoff);
         if (pointsOn) (isPendingPurchase ? pendingPoints : earnedPoints) += transactionPoints(t, points).points;
         if (!cashbackOn) continue;
         const bool eligible = qualifiesForProgram(t, *cashback);
-        RewardMonth& month = monthSlots[monthOf(t)];
+        const QStringView key = monthOf(t);
+        RewardMonth& month = monthSlots[key];
+        month.key = key;
+        places.add(&month, isPendingPurchase);
         if (isPendingPurchase) {
             pending.push_back(&t);
-            month.pendingPlaces.push_back(i);
+            month.hasPending = true;
         } else {
             month.earned.add(t, *cashback, eligible);
             month.hasEarned = true;
-            month.earnedPlaces.push_back(i);
         }
         if (tracksSpend && eligible) {
             month.spend += t.amount;
@@ -354,7 +371,7 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
         for (const auto& [key, month] : months)
             if (month.hasEarned) earnedCashback += month.earned.total(*cashback);
         f.totalCashback = earnedCashback + cashback->adjustment.value_or(0);
-        f.pendingCashback = pendingCashbackOfMonths(*cashback, months, records, pending);
+        f.pendingCashback = pendingCashbackOfMonths(*cashback, places, records, pending);
     }
     if (tracksSpend) {
         f.threshold = *cashback->minMonthlySpend;
