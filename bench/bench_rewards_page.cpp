@@ -6,6 +6,8 @@
 #include "model/calendar/Clock.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardsOverview.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,9 +67,49 @@ AppData rewardsHousehold(int cards, int purchases)
     return d;
 }
 
+// The cards of the page and what it asks of the store for them: every card's figures at once.
+QList<const CreditLine*> cardsOf(const QList<CreditLine>& perks)
+{
+    QList<const CreditLine*> lines;
+    for (const CreditLine& line : perks) lines.append(&line);
+    return lines;
+}
+
 // Everything the page derives from the document on a redraw, with every card's figures computed
-// afresh (the store's per-card cache empty, as after a change to every card or a new day).
+// afresh (the store's per-card cache empty, as after a change to every card or a new day): the
+// store works the cards out at once, on the pool's free threads and the GUI thread.
+void pageFiguresCold(benchmark::State& state, const AppData& d)
+{
+    for (auto _ : state) {
+        const QList<CreditLine> perks = rewards::perkCards(&d);
+        const QList<rewards::RewardCard> cards =
+            rewards::rewardCards(perks, rewards::rewardFiguresOfCards(cardsOf(perks), kRewardsBenchToday), kRewardsBenchClock);
+        benchmark::DoNotOptimize(rewards::orderedRewardCards(cards));
+        benchmark::DoNotOptimize(rewards::rewardsSummary(cards));
+        benchmark::DoNotOptimize(rewards::loyaltyTotals(&d));
+    }
+    state.SetLabel("20 cards, goal < 8 ms");
+}
+
+// The document as the application holds it after reading its cache (each card's records together
+// in their stored order, the texts that recur, such as the days, shared): what the page reads.
 void BM_RewardsPageFiguresCold(benchmark::State& state)
+{
+    const AppData d =
+        platform::decodeJson<AppData>(platform::encodeJson(rewardsHousehold(20, int(state.range(0))), 1 << 24).value()).value();
+    pageFiguresCold(state, d);
+}
+BENCHMARK(BM_RewardsPageFiguresCold)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on the generated document, whose every record has texts of its own.
+void BM_RewardsPageFiguresColdGenerated(benchmark::State& state)
+{
+    pageFiguresCold(state, rewardsHousehold(20, int(state.range(0))));
+}
+BENCHMARK(BM_RewardsPageFiguresColdGenerated)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the cards worked out one after another on one thread: what each card costs alone.
+void BM_RewardsPageFiguresColdOneCardAtATime(benchmark::State& state)
 {
     const AppData d = rewardsHousehold(20, int(state.range(0)));
     for (auto _ : state) {
@@ -80,7 +122,7 @@ void BM_RewardsPageFiguresCold(benchmark::State& state)
     }
     state.SetLabel("20 cards");
 }
-BENCHMARK(BM_RewardsPageFiguresCold)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewardsPageFiguresColdOneCardAtATime)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // The same redraw with the figures already kept: what the order and the tiles cost on their own.
 void BM_RewardsPageFiguresCached(benchmark::State& state)

@@ -4,6 +4,7 @@
 // is (`JsonListInParallel`). The only JSON header with threads in it: a record header includes
 // JsonReader.h, and only the few places that decode a whole document's lists include this one.
 
+#include "platform/FreeThreads.h"
 #include "platform/HeapTuning.h"
 #include "platform/JsonReader.h"
 
@@ -16,10 +17,6 @@
 #include <typeinfo>
 #include <vector>
 
-#if defined(Q_OS_LINUX)
-#include <sched.h>
-#endif
-
 namespace pennrook::platform {
 
 namespace json_detail {
@@ -30,14 +27,7 @@ namespace json_detail {
 // decoding threads for a whole time slice each.
 inline unsigned decodingThreads()
 {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-#if defined(Q_OS_LINUX)
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-        cores = std::min(cores, unsigned(CPU_COUNT(&allowed)));
-#endif
-    return std::max(1u, cores - 1);
+    return std::max(1u, coresAllowed() - 1);
 }
 
 class InternTable;

@@ -208,6 +208,10 @@ public:
     // ---- Derived figures, computed on first use and kept until their inputs change ------------
     model::CreditLineFigures creditLineFigures() override { return m_caches.creditLineFigures(m_state, m_dayClock); }
     model::rewards::RewardFigures rewardFigures(const model::CreditLine& line) override { return m_caches.rewardFigures(line, m_dayClock); }
+    QList<model::rewards::RewardFigures> rewardFigures(const QList<model::CreditLine>& lines) override
+    {
+        return m_caches.rewardFigures(lines, m_dayClock);
+    }
     bool isUnbilled(const QString& lineId, const QString& transactionId) override
     {
         return m_caches.isUnbilled(m_state, lineId, transactionId, m_dayClock);

@@ -168,6 +168,32 @@ model::rewards::RewardFigures DerivedCaches::rewardFigures(const model::CreditLi
     return figures;
 }
 
+QList<model::rewards::RewardFigures> DerivedCaches::rewardFigures(const QList<model::CreditLine>& lines,
+                                                                  const model::calendar::Clock& clock)
+{
+    const QDate today = clock.today();
+    const QString day = model::calendar::dayKey(today);
+    QList<model::rewards::RewardFigures> figures(lines.size());
+    QList<qsizetype> missing;
+    QList<const model::CreditLine*> missingLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const model::CreditLine& line = lines[i];
+        const auto it = m_rewardFigures.constFind(line.id);
+        if (it != m_rewardFigures.cend() && it->day == day && it->line == line) {
+            figures[i] = it->figures;
+            continue;
+        }
+        missing.append(i);
+        missingLines.append(&line);
+    }
+    const QList<model::rewards::RewardFigures> worked = model::rewards::rewardFiguresOfCards(missingLines, today);
+    for (qsizetype k = 0; k < missing.size(); ++k) {
+        figures[missing[k]] = worked[k];
+        m_rewardFigures.insert(missingLines[k]->id, RewardEntry{*missingLines[k], day, worked[k]});
+    }
+    return figures;
+}
+
 bool DerivedCaches::isUnbilled(const std::optional<model::AppData>& document, const QString& lineId,
                                const QString& transactionId, const model::calendar::Clock& clock)
 {

@@ -42,6 +42,8 @@ public:
     model::CreditLineFigures creditLineFigures(const std::optional<model::AppData>& document, const model::calendar::Clock& clock);
     // One card's points and cashback, for today.
     model::rewards::RewardFigures rewardFigures(const model::CreditLine& line, const model::calendar::Clock& clock);
+    // The figures of each of `lines`, in their order; the cards not kept are worked out at once.
+    QList<model::rewards::RewardFigures> rewardFigures(const QList<model::CreditLine>& lines, const model::calendar::Clock& clock);
     // Whether a charge of a credit card is not billed yet (after the last statement cut-off).
     bool isUnbilled(const std::optional<model::AppData>& document, const QString& lineId, const QString& transactionId,
                     const model::calendar::Clock& clock);

@@ -126,6 +126,59 @@ TEST_F(DerivedFigures, CardFiguresFollowEditsOfTheCardsButNotOfOtherRecords)
     EXPECT_TRUE(store->creditLineFigures().byID.isEmpty());
 }
 
+// The rewards page asks for every card's figures at once: the kept ones are handed back, the rest
+// worked out (side by side when there are many purchases), and each is the card's own figures for
+// the store's day, in the order asked, through edits of one card and a new day.
+TEST_F(DerivedFigures, RewardFiguresOfAllCardsAtOnceAreEachCardsFiguresOfTheDay)
+{
+    QList<CreditLine> cards;
+    for (int c = 0; c < 6; ++c) {
+        QList<Transaction> purchases;
+        for (int i = 0; i < 700; ++i)
+            purchases.append(charge(qPrintable(QStringLiteral("t%1").arg(i)),
+                                    pennrook::model::calendar::dayKey(QDate(2025, 3, 10).addDays(-i / 4)), 10.07 + i % 113));
+        CreditLine line = card(qPrintable(QStringLiteral("cc%1").arg(c)), CreditLineType::creditCard, purchases);
+        line.pointsProgram = pennrook::model::PointsProgram{};
+        line.pointsProgram->enabled = true;
+        line.pointsProgram->pointsPerAmount = 7 + c;
+        line.cashbackProgram = pennrook::model::CashbackProgram{};
+        line.cashbackProgram->enabled = c % 2 == 0;
+        line.cashbackProgram->ratePercent = 1.25;
+        line.cashbackProgram->monthlyCap = 30 + c;
+        cards.append(line);
+    }
+    auto expectEachCardsOwn = [&](const QList<CreditLine>& asked, QDate day) {
+        const QList<pennrook::model::rewards::RewardFigures> figures = store->rewardFigures(asked);
+        ASSERT_EQ(figures.size(), asked.size());
+        for (qsizetype i = 0; i < asked.size(); ++i) {
+            SCOPED_TRACE(asked[i].id.toStdString());
+            EXPECT_EQ(figures[i], pennrook::model::rewards::rewardFigures(asked[i], day));
+            EXPECT_EQ(store->rewardFigures(asked[i]), figures[i]);
+        }
+    };
+    store->replaceState(AppData::empty().withCreditLines(cards));
+    {
+        SCOPED_TRACE("nothing kept");
+        expectEachCardsOwn(cards, QDate(2025, 3, 10));
+    }
+    {
+        SCOPED_TRACE("all kept, asked in another order");
+        expectEachCardsOwn({cards[4], cards[1], cards[5], cards[0]}, QDate(2025, 3, 10));
+    }
+    cards[2].transactions.append(charge("late", QStringLiteral("2025-03-10"), 999.99));
+    cards[3].cashbackProgram->enabled = true;
+    store->replaceState(AppData::empty().withCreditLines(cards));
+    {
+        SCOPED_TRACE("two cards changed");
+        expectEachCardsOwn(cards, QDate(2025, 3, 10));
+    }
+    store->setDayClockForTesting(Clock::atDay(QDate(2025, 3, 20)));
+    {
+        SCOPED_TRACE("a later day");
+        expectEachCardsOwn(cards, QDate(2025, 3, 20));
+    }
+}
+
 TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
 {
     int& scheduled = device.effects->widgetSnapshots;

@@ -89,10 +89,9 @@ void RewardsPage::refresh()
     const bool earning = overview::hasEarningCards(perks);
     m_redeem->setVisible(earning && bool(m_openers.redeemMiles));
 
-    // Each card's figures are asked for once here; the order, the totals and the rows share them.
-    app::DocumentView* store = &m_store;
-    const QList<overview::RewardCard> cards =
-        overview::rewardCards(perks, [store](const model::CreditLine& line) { return store->rewardFigures(line); }, m_store.dayClock());
+    // Every card's figures are asked for at once here (the ones not kept are worked out side by
+    // side); the order, the totals and the rows share them.
+    const QList<overview::RewardCard> cards = overview::rewardCards(perks, m_store.rewardFigures(perks), m_store.dayClock());
 
     if (m_body) {
         // Out of sight at once: it goes with the next turn of the event loop.

@@ -1,6 +1,7 @@
 #include "model/document/CreditLineOperations.h"
 
 #include "model/calendar/DueDates.h"
+#include "model/document/BillingChecks.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QSet>
@@ -101,11 +102,7 @@ std::optional<QString> statementCutoff(const CreditLine& line, QDate today)
 
 bool isUnbilled(const Transaction& transaction, const CreditLine& line, const std::optional<QString>& cutoff)
 {
-    if (!isBillableCharge(transaction, line)) return false;
-    if (transaction.billed) return !*transaction.billed;
-    if (!cutoff) return false;
-    // Strictly after the cutoff (a strictly later key is never the same key).
-    return QStringView(*cutoff) < QStringView(transaction.date).left(10);
+    return billing::unbilled(transaction, line, cutoff);
 }
 
 QList<const CreditLine*> groupMembers(const CreditLine& line, const QList<CreditLine>& lines)

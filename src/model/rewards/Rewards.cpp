@@ -1,13 +1,18 @@
 #include "model/rewards/Rewards.h"
 
+#include "model/document/BillingChecks.h"
 #include "model/document/CreditLineOperations.h"
+#include "platform/FreeThreads.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <map>
 #include <vector>
 
@@ -181,42 +186,53 @@ double cashbackOfMonth(const RewardTransactionRefs& transactions, const Cashback
 }
 
 // What one pass over a card's purchases keeps of a month: the billed purchases' cashback as they
-// come, the qualifying spend of all its purchases, and the places of its purchases, billed and
-// pending, for the months with pending ones.
+// come, the qualifying spend of all its purchases, and whether it has pending ones.
 struct RewardMonth {
+    QStringView key;
     MonthCashback earned;
     bool hasEarned = false;
     double spend = 0;
     bool hasSpend = false;
-    std::vector<qsizetype> earnedPlaces;
-    std::vector<qsizetype> pendingPlaces;
+    bool hasPending = false;
+};
+
+// Each purchase's month and whether it is pending, one word a place in the card's order, so that
+// the months with pending purchases are gathered again without reading the records of the others.
+class RewardPlaces {
+public:
+    void reserve(qsizetype n) { m_places.reserve(size_t(n)); }
+    void add(const RewardMonth* month, bool pending)
+    {
+        m_places.push_back(reinterpret_cast<std::uintptr_t>(month) | std::uintptr_t(pending));
+    }
+    qsizetype size() const { return qsizetype(m_places.size()); }
+    const RewardMonth& month(qsizetype i) const { return *reinterpret_cast<const RewardMonth*>(m_places[size_t(i)] & ~kPending); }
+    bool pending(qsizetype i) const { return m_places[size_t(i)] & kPending; }
+
+private:
+    static_assert(alignof(RewardMonth) > 1);
+    static constexpr std::uintptr_t kPending = 1;
+    std::vector<std::uintptr_t> m_places;
 };
 
 // The pending cashback from the months of one pass: the same sums as `pendingCashbackOf` without a
-// second look at every purchase of the card. A month's purchases with its pending ones are the two
-// lists of places merged back into the card's order, and without them the billed list less any
-// purchase sharing an id with a pending one.
-double pendingCashbackOfMonths(const CashbackProgram& program, const std::map<QStringView, RewardMonth>& months,
+// second look at every purchase of the card. A month's purchases with its pending ones are its
+// places in the card's order, and without them its billed places less any purchase sharing an id
+// with a pending one.
+double pendingCashbackOfMonths(const CashbackProgram& program, const RewardPlaces& places,
                                const RewardTransactionRefs& records, const RewardTransactionRefs& pending)
 {
     if (pending.empty()) return 0;
     QSet<QString> pendingIds;
     for (const Transaction* t : pending) pendingIds.insert(t->id);
     RewardMonthGroups with, without;
-    std::vector<qsizetype> places;
-    for (const auto& [month, m] : months) {
-        if (m.pendingPlaces.empty()) continue;
-        places.clear();
-        std::merge(m.earnedPlaces.begin(), m.earnedPlaces.end(), m.pendingPlaces.begin(), m.pendingPlaces.end(),
-                   std::back_inserter(places));
-        RewardTransactionRefs& all = with[month];
-        all.reserve(places.size());
-        for (const qsizetype i : places) all.push_back(records[i]);
-        RewardTransactionRefs billed;
-        billed.reserve(m.earnedPlaces.size());
-        for (const qsizetype i : m.earnedPlaces)
-            if (!pendingIds.contains(records[i]->id)) billed.push_back(records[i]);
-        if (!billed.empty()) without.emplace(month, std::move(billed));
+    RewardMonthSlots withSlots(with), withoutSlots(without);
+    for (qsizetype i = 0, n = places.size(); i < n; ++i) {
+        const RewardMonth& m = places.month(i);
+        if (!m.hasPending) continue;
+        const Transaction* t = records[size_t(i)];
+        withSlots[m.key].push_back(t);
+        if (!places.pending(i) && !pendingIds.contains(t->id)) withoutSlots[m.key].push_back(t);
     }
     double difference = 0;
     for (const auto& [month, group] : with) difference += cashbackOfMonth(group, program);
@@ -225,20 +241,31 @@ double pendingCashbackOfMonths(const CashbackProgram& program, const std::map<QS
     return result < 0 ? 0 : result;
 }
 
-// A card's records lie apart on the heap and the figures read most of each: the walk asks for a
-// record's lines some places ahead, and for its date and category, whose holders are in by then,
-// half as far ahead.
+// A card's records lie apart on the heap. The walk asks for what it reads of a record some places
+// ahead (its date and the run of fields from the amount to the cashback override, and its flags:
+// not the whole record, so that the requests in flight stay within what the core keeps track of),
+// and for the date's text and the category's holder, which the record points to, half as far ahead.
 constexpr qsizetype kRecordAhead = 16;
 constexpr qsizetype kTextAhead = 8;
+
+[[gnu::always_inline]] inline void fetchRead(const Transaction& t)
+{
+    const auto lineOf = [](const auto& field) { __builtin_prefetch(&field); };
+    const auto lastLineOf = [](const auto& field) {
+        __builtin_prefetch(reinterpret_cast<const char*>(&field) + sizeof(field) - 1);
+    };
+    lineOf(t.date);
+    lastLineOf(t.date);
+    lineOf(t.amount);
+    lastLineOf(t.cashbackOverride);
+    lineOf(t.earnsPoints);
+    lastLineOf(t.billed);
+}
 
 [[gnu::always_inline]] inline void fetchAhead(const RewardTransactionRefs& records, qsizetype i)
 {
     const qsizetype n = qsizetype(records.size());
-    if (i + kRecordAhead < n) {
-        const char* at = reinterpret_cast<const char*>(records[i + kRecordAhead]);
-        for (size_t offset = 0; offset < sizeof(Transaction); offset += 64) __builtin_prefetch(at + offset);
-        __builtin_prefetch(at + sizeof(Transaction) - 1);
-    }
+    if (i + kRecordAhead < n) fetchRead(*records[i + kRecordAhead]);
     if (i + kTextAhead < n) {
         const Transaction& t = *records[i + kTextAhead];
         __builtin_prefetch(t.date.constData());
@@ -308,25 +335,29 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
     double pendingPoints = 0;
     std::map<QStringView, RewardMonth> months;
     RewardMonthSlots monthSlots(months);
+    RewardPlaces places;
     RewardTransactionRefs pending;
     RewardTransactionRefs records;
     records.reserve(line.transactions.size());
     for (const Transaction& t : line.transactions) records.push_back(&t);
+    if (cashbackOn) places.reserve(qsizetype(records.size()));
     for (qsizetype i = 0, n = qsizetype(records.size()); i < n; ++i) {
         fetchAhead(records, i);
         const Transaction& t = *records[i];
-        const bool isPendingPurchase = isPending(t, line, cutoff);
+        const bool isPendingPurchase = billing::unbilled(t, line, cutoff);
         if (pointsOn) (isPendingPurchase ? pendingPoints : earnedPoints) += transactionPoints(t, points).points;
         if (!cashbackOn) continue;
         const bool eligible = qualifiesForProgram(t, *cashback);
-        RewardMonth& month = monthSlots[monthOf(t)];
+        const QStringView key = monthOf(t);
+        RewardMonth& month = monthSlots[key];
+        month.key = key;
+        places.add(&month, isPendingPurchase);
         if (isPendingPurchase) {
             pending.push_back(&t);
-            month.pendingPlaces.push_back(i);
+            month.hasPending = true;
         } else {
             month.earned.add(t, *cashback, eligible);
             month.hasEarned = true;
-            month.earnedPlaces.push_back(i);
         }
         if (tracksSpend && eligible) {
             month.spend += t.amount;
@@ -340,7 +371,7 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
         for (const auto& [key, month] : months)
             if (month.hasEarned) earnedCashback += month.earned.total(*cashback);
         f.totalCashback = earnedCashback + cashback->adjustment.value_or(0);
-        f.pendingCashback = pendingCashbackOfMonths(*cashback, months, records, pending);
+        f.pendingCashback = pendingCashbackOfMonths(*cashback, places, records, pending);
     }
     if (tracksSpend) {
         f.threshold = *cashback->minMonthlySpend;
@@ -348,6 +379,38 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
             if (month.hasSpend) f.monthlySpend.insert(key.toString(), month.spend);
     }
     return f;
+}
+
+QList<RewardFigures> rewardFiguresOfCards(const QList<const CreditLine*>& lines, QDate asOf)
+{
+    QList<RewardFigures> figures(lines.size());
+    RewardFigures* out = figures.data();
+    qsizetype purchases = 0;
+    for (const CreditLine* line : lines) purchases += line->transactions.size();
+    // Waking a thread costs more than a few hundred purchases take.
+    constexpr qsizetype kPurchasesToShare = 2'048;
+    const int helpers = purchases < kPurchasesToShare
+                            ? 0
+                            : int(std::min<qsizetype>(lines.size(), qsizetype(platform::coresAllowed())) - 1);
+    if (helpers <= 0) {
+        for (qsizetype i = 0; i < lines.size(); ++i) out[i] = rewardFigures(*lines[i], asOf);
+        return figures;
+    }
+    // The cards with most purchases are taken first, so that no thread is left with a long one
+    // when the others are done. Each card is worked out whole by one thread, so the figures are
+    // those of the one-card path to the last bit.
+    std::vector<qsizetype> order(size_t(lines.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&lines](qsizetype a, qsizetype b) {
+        return lines[a]->transactions.size() > lines[b]->transactions.size();
+    });
+    std::atomic<size_t> next{0};
+    platform::workOnFreeThreads(*QThreadPool::globalInstance(), helpers, [&] {
+        for (size_t k = next.fetch_add(1, std::memory_order_relaxed); k < order.size();
+             k = next.fetch_add(1, std::memory_order_relaxed))
+            out[order[k]] = rewardFigures(*lines[order[k]], asOf);
+    });
+    return figures;
 }
 
 }  // namespace pennrook::model::rewards

@@ -47,5 +47,8 @@ double pendingPoints(const CreditLine& line, QDate asOf);
 double earnedCashback(const CreditLine& line, QDate asOf);
 double pendingCashback(const CreditLine& line, QDate asOf);
 RewardFigures rewardFigures(const CreditLine& line, QDate asOf);
+// The figures of each of `lines`, in their order, each exactly as `rewardFigures` gives it: the
+// cards are worked out at once, on the threads of the shared pool that are free and on this one.
+QList<RewardFigures> rewardFiguresOfCards(const QList<const CreditLine*>& lines, QDate asOf);
 
 }  // namespace pennrook::model::rewards

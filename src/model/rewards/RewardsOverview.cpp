@@ -47,6 +47,16 @@ QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresO
     return list;
 }
 
+QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const QList<RewardFigures>& figures,
+                              const calendar::Clock& clock)
+{
+    Q_ASSERT(figures.size() == perkCards.size());
+    QList<RewardCard> list;
+    list.reserve(perkCards.size());
+    for (qsizetype i = 0; i < perkCards.size(); ++i) list.append({perkCards[i], figures[i], daysUntilFee(perkCards[i], clock)});
+    return list;
+}
+
 QList<RewardCard> orderedRewardCards(QList<RewardCard> cards)
 {
     // The figures travel with the cards, so a comparison reads them instead of working them out:

@@ -43,6 +43,9 @@ struct RewardCard {
 using FiguresOf = std::function<RewardFigures(const CreditLine&)>;
 // The cards in document order, each card's figures asked of `figuresOf` exactly once.
 QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const FiguresOf& figuresOf, const calendar::Clock& clock);
+// The same with every card's figures given at once, in the cards' order.
+QList<RewardCard> rewardCards(const QList<CreditLine>& perkCards, const QList<RewardFigures>& figures,
+                              const calendar::Clock& clock);
 // The list order: nearer fee first; then cashback cards; then more cashback; then more points.
 // Cards that compare equal keep their order.
 QList<RewardCard> orderedRewardCards(QList<RewardCard> cards);

@@ -156,4 +156,26 @@ TEST(CreditLineOperations, Unbilled)
     EXPECT_TRUE(isUnbilled(billed, card, cutoff));
 }
 
+// A charge is unbilled when its day (the first ten characters of its date) comes after the cut-off
+// in the order of texts, whatever the date holds: shorter, longer, or characters past ASCII,
+// including ones written as two code units.
+TEST(CreditLineOperations, UnbilledFollowsTheOrderOfTextsForAnyDate)
+{
+    const CreditLine card = line();
+    const QString cutoff = QStringLiteral("2025-03-13");
+    const QString dates[] = {
+        QString(), QStringLiteral("2"), QStringLiteral("2025-03-1"), QStringLiteral("2025-03-13"),
+        QStringLiteral("2025-03-130"), QStringLiteral("2025-03-13T23:59:59Z"), QStringLiteral("2025-03-2"),
+        QStringLiteral("2025-03-12T23:59:59Z"), QStringLiteral("2025-10-01"), QStringLiteral("2026"),
+        QStringLiteral("1999-12-31"), QStringLiteral("2025-03-1\u00e9"), QStringLiteral("2025-03-1\U0001F600"),
+        QStringLiteral("\uFF12\uFF10\uFF12\uFF15"), QStringLiteral("2025-03-13\u200b"), QStringLiteral("2025-03-0\U0001F600"),
+    };
+    for (const QString& date : dates) {
+        SCOPED_TRACE(date.toStdString());
+        Transaction t = tx("a", "", 10);
+        t.date = date;
+        EXPECT_EQ(isUnbilled(t, card, cutoff), QStringView(cutoff) < QStringView(date).left(10));
+    }
+}
+
 }  // namespace creditLineOperationsTest

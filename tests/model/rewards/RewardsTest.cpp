@@ -1,8 +1,13 @@
 #include "model/rewards/Rewards.h"
 #include "model/TestDocuments.h"
+#include "model/calendar/Clock.h"
+
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 namespace rewardsTest {
@@ -311,6 +316,128 @@ TEST(Rewards, FiguresAtOnceOnCardsOutOfTheWay)
                 for (const Transaction& t : c.purchases)
                     if (t.amount > 0 && cb->categories->contains(*t.category)) spend[t.date.left(7)] += t.amount;
             EXPECT_EQ(f.monthlySpend, spend);
+        }
+    }
+}
+
+namespace {
+
+// Equal to the last bit: a sum added in another order can differ in its last place only.
+void expectSameBits(const rewards::RewardFigures& got, const rewards::RewardFigures& expected)
+{
+    EXPECT_EQ(std::bit_cast<quint64>(got.totalPoints), std::bit_cast<quint64>(expected.totalPoints));
+    EXPECT_EQ(std::bit_cast<quint64>(got.totalCashback), std::bit_cast<quint64>(expected.totalCashback));
+    EXPECT_EQ(std::bit_cast<quint64>(got.pendingPoints), std::bit_cast<quint64>(expected.pendingPoints));
+    EXPECT_EQ(std::bit_cast<quint64>(got.pendingCashback), std::bit_cast<quint64>(expected.pendingCashback));
+    EXPECT_EQ(got.threshold, expected.threshold);
+    ASSERT_EQ(got.monthlySpend.keys(), expected.monthlySpend.keys());
+    for (auto it = got.monthlySpend.cbegin(); it != got.monthlySpend.cend(); ++it)
+        EXPECT_EQ(std::bit_cast<quint64>(it.value()), std::bit_cast<quint64>(expected.monthlySpend.value(it.key()))) << it.key().toStdString();
+}
+
+// A card of `count` purchases over the months before `asOf`, amounts that do not add up exactly,
+// every fifth in the doubled category and every seventh a refund.
+CreditLine busyCard(int index, int count)
+{
+    CreditLine line = card({});
+    line.id = QStringLiteral("busy%1").arg(index);
+    for (int i = 0; i < count; ++i) {
+        const QString day = calendar::dayKey(asOf.addDays(-(i * 400 / count)));
+        Transaction t = purchase("", "", (i % 7 == 3 ? -1 : 1) * (10.01 + (i * 7'919 % 90'000) / 100.0),
+                                 i % 5 == 0 ? QStringLiteral("travel") : QStringLiteral("shopping"));
+        t.id = QStringLiteral("b%1-%2").arg(index).arg(i);
+        t.date = day;
+        line.transactions.append(t);
+    }
+    PointsProgram p = points(25, 2);
+    p.doubleCategories = QList<QString>{QStringLiteral("travel")};
+    if (index % 3 != 1) line.pointsProgram = p;
+    CashbackProgram cb = cashback(1.5);
+    cb.minMonthlySpend = 5'000 + 2'000 * index;
+    cb.monthlyCap = 40 + index;
+    if (index % 3 != 0) line.cashbackProgram = cb;
+    return line;
+}
+
+}  // namespace
+
+// The page asks for every card's figures at once, and the cards are shared out between the pool's
+// free threads and the caller: each card's figures must be those it has alone, whichever thread
+// took it, in the cards' order, whether the pool has every thread free, some or none.
+TEST(Rewards, FiguresOfManyCardsAtOnceAreEachCardsOwn)
+{
+    CashbackProgram capped = cashback(5);
+    capped.monthlyCap = 12.5;
+    CashbackProgram minimum = cashback(2);
+    minimum.minMonthlySpend = 1'000;
+    auto withPrograms = [](QList<Transaction> purchases, std::optional<PointsProgram> p, std::optional<CashbackProgram> cb) {
+        CreditLine line = card(std::move(purchases));
+        line.pointsProgram = std::move(p);
+        line.cashbackProgram = std::move(cb);
+        return line;
+    };
+    const QString shop = QStringLiteral("shopping");
+    const struct {
+        const char* name;
+        CreditLine line;
+    } odd[] = {
+        {"no purchases", withPrograms({}, points(10), cashback(1))},
+        {"no programme", withPrograms({purchase("a", "2025-03-01", 500, shop)}, std::nullopt, std::nullopt)},
+        {"a capped month", withPrograms({purchase("a", "2025-02-03", 400, shop), purchase("b", "2025-02-20", 300, shop)},
+                                        std::nullopt, capped)},
+        {"the minimum met", withPrograms({purchase("a", "2025-02-03", 600, shop), purchase("b", "2025-02-27", 400.01, shop)},
+                                         std::nullopt, minimum)},
+        {"the minimum missed", withPrograms({purchase("a", "2025-02-03", 600, shop), purchase("b", "2025-03-01", 400.01, shop)},
+                                            std::nullopt, minimum)},
+        {"month edges and pending", withPrograms({purchase("a", "2025-01-31", 999.99, shop), purchase("b", "2025-02-01", 1.01, shop),
+                                                  purchase("c", "2025-02-28", 333.33, shop), purchase("d", "2025-03-16", 777.7, shop)},
+                                                 points(100), minimum)},
+        {"refunds", withPrograms({purchase("a", "2025-02-10", 1'200, shop), purchase("r", "2025-02-11", -1'200, shop),
+                                  purchase("b", "2025-03-15", 50.05, shop)},
+                                 points(10), capped)},
+    };
+    struct Document {
+        std::string name;
+        QList<CreditLine> lines;
+    };
+    std::vector<Document> documents;
+    for (const auto& c : odd) documents.push_back({c.name, {c.line}});
+    QList<CreditLine> all;
+    for (const auto& c : odd) all.append(c.line);
+    documents.push_back({"the odd cards together", all});
+    // Enough purchases that the cards are shared out, with the odd ones among cards of every size.
+    QList<CreditLine> many;
+    for (int i = 0; i < 18; ++i) {
+        many.append(busyCard(i, 150 + 97 * i));
+        if (i < qsizetype(std::size(odd))) many.append(odd[i].line);
+    }
+    documents.push_back({"many cards", many});
+    documents.push_back({"one card of many purchases and small ones", {busyCard(1, 6'000), odd[3].line, odd[0].line}});
+
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    for (const Document& d : documents) {
+        QList<const CreditLine*> lines;
+        for (const CreditLine& line : d.lines) lines.append(&line);
+        // Taken by other work: none of the pool's threads, all but one, every one.
+        for (const int taken : {0, std::max(threads - 1, 0), threads}) {
+            SCOPED_TRACE(d.name + ", " + std::to_string(taken) + " of the pool's threads taken");
+            QSemaphore hold;
+            QSemaphore holding;
+            for (int k = 0; k < taken; ++k)
+                pool.start([&] {
+                    holding.release();
+                    hold.acquire();
+                });
+            holding.acquire(taken);
+            const QList<rewards::RewardFigures> figures = rewards::rewardFiguresOfCards(lines, asOf);
+            hold.release(taken);
+            pool.waitForDone();
+            ASSERT_EQ(figures.size(), d.lines.size());
+            for (qsizetype i = 0; i < figures.size(); ++i) {
+                SCOPED_TRACE(d.lines[i].id.toStdString());
+                expectSameBits(figures[i], rewards::rewardFigures(d.lines[i], asOf));
+            }
         }
     }
 }
