@@ -521,16 +521,19 @@ void BillsPaymentCard::paintFace(QPainter& p, const QSizeF& size, const BillsPay
     const double shown = visibleHeight >= 0 ? std::min(visibleHeight, size.height()) : size.height();
     const QPaintDevice* target = p.device();
     const double ratio = target ? target->devicePixelRatio() : 1.0;
-    const std::optional<QPoint> origin =
-        drawing == FaceDrawing::kept ? keptFaceOrigin(p, size, shown, ratio, colours) : std::nullopt;
+    // A row more than the clip could reach, however it rounds.
+    const int rows = std::min(int(std::round(size.height() * ratio)), int(std::ceil(shown * ratio)) + 1);
+    // A picture too large to keep beside a few others would be made again on every paint.
+    const bool fitsBudget = qint64(std::round(size.width() * ratio)) * rows * 4 <= keptCardFaces().maxCost() / 2;
+    const std::optional<QPoint> origin = drawing == FaceDrawing::kept && fitsBudget
+                                             ? keptFaceOrigin(p, size, shown, ratio, colours)
+                                             : std::nullopt;
     if (!origin) {
         fillCardShadow(p, r);
         fillCardGradient(p, r, colours);
         p.restore();
         return;
     }
-    // A row more than the clip could reach, however it rounds.
-    const int rows = std::min(int(std::round(size.height() * ratio)), int(std::ceil(shown * ratio)) + 1);
     const KeptCardFace face = keptCardFace(size, rows, ratio, colours);
     const int width = face.picture.width();
     for (const auto& [first, end] : face.shadowRows)

@@ -861,6 +861,21 @@ TEST(BillsCardFaces, KeptFacesStayWithinTheirBudget)
         p.end();
         EXPECT_LE(BillsPaymentCard::keptFacesBytes(), BillsPaymentCard::keptFacesBudget());
     }
+    // A card far larger than any column is filled as it is, its picture not kept.
+    const qsizetype before = BillsPaymentCard::keptFacesBytes();
+    BillsPaymentCardEntry large;
+    large.brand = &brands[0];
+    const auto paintLarge = [&](BillsPaymentCard::FaceDrawing drawing) {
+        QImage big(QSize(2100, 1330) * 2, QImage::Format_ARGB32_Premultiplied);
+        big.setDevicePixelRatio(2);
+        big.fill(QColor(242, 240, 236));
+        QPainter p(&big);
+        BillsPaymentCard::paintFace(p, QSizeF(2080, 1312), large, -1, drawing);
+        p.end();
+        return big;
+    };
+    EXPECT_TRUE(paintLarge(BillsPaymentCard::FaceDrawing::kept) == paintLarge(BillsPaymentCard::FaceDrawing::direct));
+    EXPECT_EQ(BillsPaymentCard::keptFacesBytes(), before);
 }
 
 }  // namespace billsPageTest
