@@ -376,11 +376,11 @@ void fillCardShadow(QPainter& p, const QRectF& r)
 // listed, to be filled on the card, a few rows at a time so that each fill stays under the count
 // of runs from which Qt hands a fill to its worker threads (rows are never split: a run started
 // part-way would work the gradient out from another first pixel). The shadow lies under the card's
-// shape and shows only on rows the gradient does not cover whole.
+// shape and shows only where the gradient does not cover a pixel whole.
 struct KeptCardFace {
     QImage picture;
     QList<QRegion> edges;  // in device pixels from the card's top left
-    QList<QPair<int, int>> shadowRows;  // [first, end) device rows where the shadow shows
+    QRegion shadow;        // where the shadow shows: the pixels the gradient does not cover whole
 };
 
 struct KeptCardFaceKey {
@@ -428,11 +428,16 @@ KeptCardFace keptCardFace(const QSizeF& size, int rows, double ratio, const Card
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         QRegion row;
         int rowPixels = 0;
-        bool whole = true;
         int runStart = -1;
+        int openStart = -1;
         for (int x = 0; x <= picture.width(); ++x) {
-            const int alpha = x < picture.width() ? qAlpha(line[x]) : 0;
-            if (x < picture.width() && alpha != 255) whole = false;
+            const int alpha = x < picture.width() ? qAlpha(line[x]) : 255;
+            const bool open = alpha != 255;
+            if (open && openStart < 0) openStart = x;
+            if (!open && openStart >= 0) {
+                face->shadow += QRect(openStart, y, x - openStart, 1);
+                openStart = -1;
+            }
             const bool part = alpha != 0 && alpha != 255;
             if (part) {
                 line[x] = 0;
@@ -442,10 +447,6 @@ KeptCardFace keptCardFace(const QSizeF& size, int rows, double ratio, const Card
                 row += QRect(runStart, y, x - runStart, 1);
                 runStart = -1;
             }
-        }
-        if (!whole) {
-            if (!face->shadowRows.isEmpty() && face->shadowRows.last().second == y) face->shadowRows.last().second = y + 1;
-            else face->shadowRows.append({y, y + 1});
         }
         if (row.isEmpty()) continue;
         if (!group.isEmpty() && groupPixels + rowPixels > kEdgePixels) {
@@ -535,9 +536,7 @@ void BillsPaymentCard::paintFace(QPainter& p, const QSizeF& size, const BillsPay
         return;
     }
     const KeptCardFace face = keptCardFace(size, rows, ratio, colours);
-    const int width = face.picture.width();
-    for (const auto& [first, end] : face.shadowRows)
-        inDeviceRegion(p, *origin, QRegion(-1, first, width + 2, end - first), [&] { fillCardShadow(p, r); });
+    if (!face.shadow.isEmpty()) inDeviceRegion(p, *origin, face.shadow, [&] { fillCardShadow(p, r); });
     p.setRenderHint(QPainter::Antialiasing, false);
     ui::paint::drawPictureInBands(p, QPointF(0, 0), face.picture);
     p.setRenderHint(QPainter::Antialiasing);
