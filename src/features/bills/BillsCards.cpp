@@ -355,13 +355,34 @@ CardFaceColours cardFaceColours(const BillsPaymentCardEntry& entry)
 
 QRectF cardShapeRect(const QSizeF& size) { return QRectF(QPointF(0, 0), size).adjusted(0, kCardShadowLift, 0, 0); }
 
-void fillCardGradient(QPainter& p, const QRectF& r, const CardFaceColours& colours)
+// The gradient over the card `r`, filling `shape`.
+void fillCardGradient(QPainter& p, const QRectF& r, const QRectF& shape, const CardFaceColours& colours)
 {
     QLinearGradient gradient(r.topLeft(), r.bottomRight());
     gradient.setColorAt(0, colours[0]);
     gradient.setColorAt(0.5, colours[1]);
     gradient.setColorAt(1, colours[2]);
-    p.fillPath(ui::paint::continuousRect(r, kCardFaceRadius), gradient);
+    p.fillPath(ui::paint::continuousRect(shape, kCardFaceRadius), gradient);
+}
+
+void fillCardGradient(QPainter& p, const QRectF& r, const CardFaceColours& colours) { fillCardGradient(p, r, r, colours); }
+
+// A card shape as short as it can be that runs through the device rows of `rows` (from the card's
+// top left) exactly as the card `r` does: the same corners and sides at the card's top or bottom
+// end, and its other end far enough away. A pixel's coverage comes only from the edges crossing
+// its row, so filling it gives those rows' pixels as filling the card does, for far less outline
+// to work through.
+QRectF cardShapeAround(const QRectF& r, const QRect& rows, double ratio)
+{
+    const double reach = kCardFaceRadius * 1.528 + 2;  // a corner's run along an edge, and room
+    const double first = rows.top() / ratio, end = (rows.bottom() + 1) / ratio;
+    const double least = 2 * reach;  // a shorter shape would round its corners otherwise
+    if (end + reach - r.top() < r.height() - least) return QRectF(r.left(), r.top(), r.width(), std::max(least, end + reach - r.top()));
+    if (r.bottom() - (first - reach) < r.height() - least) {
+        const double top = std::min(first - reach, r.bottom() - least);
+        return QRectF(r.left(), top, r.width(), r.bottom() - top);
+    }
+    return r;
 }
 
 // A soft shadow cast upward onto the card behind.
@@ -540,7 +561,8 @@ void BillsPaymentCard::paintFace(QPainter& p, const QSizeF& size, const BillsPay
     p.setRenderHint(QPainter::Antialiasing, false);
     ui::paint::drawPictureInBands(p, QPointF(0, 0), face.picture);
     p.setRenderHint(QPainter::Antialiasing);
-    for (const QRegion& edge : face.edges) inDeviceRegion(p, *origin, edge, [&] { fillCardGradient(p, r, colours); });
+    for (const QRegion& edge : face.edges)
+        inDeviceRegion(p, *origin, edge, [&] { fillCardGradient(p, r, cardShapeAround(r, edge.boundingRect(), ratio), colours); });
     p.restore();
 }
 
