@@ -12,7 +12,9 @@ void DerivedCaches::documentChanged(const Changes& changes, const std::optional<
         m_rewardFigures.clear();
         m_unbilled.reset();
     }
-    if (!document || changes.creditLines || changes.spendingEntries || changes.installments) m_billsRecords.reset();
+    if (!document) m_billsRecords.reset();
+    else if (m_billsRecords && (changes.creditLines || changes.spendingEntries || changes.installments))
+        m_billsRecords->followDocument(*document);
     // The spending list follows the records it is made of; what is derived from it follows the
     // list and the user's excluded categories.
     if (!document || changes.creditLines || changes.spendingEntries) dropSpendingList();

@@ -119,9 +119,9 @@ private:
     QHash<QString, MortgageEntry> m_mortgageRows;
     QHash<QString, InstallmentEntry> m_installmentRows;
     QString m_installmentRowsDay;
-    // Compares what the records are made of on every call; let go with the card lines and manual
-    // entries it holds as soon as they change, so that it never keeps an old document's
-    // transactions alive.
+    // Compares what the records are made of on every call; follows the document as soon as its card
+    // lines or manual entries change, so that it never keeps an old document's transactions alive
+    // (only what it found in the lists the new document still holds).
     std::optional<model::bills::BillsHistoryMemo> m_billsRecords;
 
     void clearSpendingDerivatives();

@@ -242,6 +242,14 @@ TEST_F(DerivedFigures, BillsPaidRecordsAreKeptUntilWhatTheyAreMadeOfChanges)
          },
          {{"2025-02-05", 80}, {"2025-03-05", 100}}},
         {"the bill gone", [](AppData d) { return d.withBills({}); }, {}},
+        {"a period paid on a card",
+         [](AppData d) {
+             QList<pennrook::model::Bill> bills = d.bills;
+             bills[0].paidPeriods->append(QStringLiteral("2025-03-05"));
+             return d.withBills(bills).withCreditLines(
+                 {card("cc", CreditLineType::creditCard, {charge("bill-power-2025-03-05", QStringLiteral("2025-03-05"), 70)})});
+         },
+         {{"2025-02-05", 80}, {"2025-03-05", 70}}},
     };
     for (const auto& c : cases) {
         store->replaceState(data);
@@ -249,6 +257,18 @@ TEST_F(DerivedFigures, BillsPaidRecordsAreKeptUntilWhatTheyAreMadeOfChanges)
         store->replaceState(c.edit(data));
         EXPECT_EQ(amounts(store->billsPaidRecords(false)), c.expected) << c.change;
     }
+
+    // From a card's charge to the charge changed, to the card gone: each list a change replaces is
+    // read again.
+    AppData charged = cases[3].edit(data);
+    store->replaceState(charged);
+    EXPECT_EQ(amounts(store->billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 70}}));
+    QList<CreditLine> lines = charged.creditLines;
+    lines[0].transactions.edit(0, [](pennrook::model::Transaction& t) { t.amount = 75; });
+    store->replaceState(charged.withCreditLines(lines));
+    EXPECT_EQ(amounts(store->billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 75}}));
+    store->replaceState(charged.withCreditLines({}));
+    EXPECT_EQ(amounts(store->billsPaidRecords(false)), (Amounts{{"2025-02-05", 80}, {"2025-03-05", 100}}));
 
     store->replaceState(std::nullopt);
     EXPECT_TRUE(store->billsPaidRecords(false).isEmpty());

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QMenu;
+class QPainter;
 
 namespace pennrook::model {
 namespace bills { struct BillBrand; }
@@ -78,6 +79,20 @@ public:
     ui::PNCapsuleButton* editButton() const { return m_edit; }
     // The card's context menu, built when asked.
     QMenu* makeContextMenu(QWidget* parent);
+
+    // How a face is painted: `kept` copies the gradient's wholly covered pixels from a picture kept
+    // per card size, visible rows, pixel ratio and colours, and paints only the rest (the rounded
+    // corners, and the shadow where it shows); `direct` fills the shadow and the gradient whole.
+    // Both give the same pixels; anywhere the copy could not (a painter that is scaled otherwise,
+    // faded, off the pixel grid, or a repaint that cuts across the card) the face is painted direct.
+    enum class FaceDrawing { kept, direct };
+    // The face of a card of `size` showing `entry`, cut `visibleHeight` from its top when that is
+    // not negative, painted at the painter's origin.
+    static void paintFace(QPainter& painter, const QSizeF& size, const BillsPaymentCardEntry& entry, double visibleHeight,
+                          FaceDrawing drawing = FaceDrawing::kept);
+    // The bytes of the kept pictures, which stay within a budget (the least recently used go).
+    static qsizetype keptFacesBytes();
+    static qsizetype keptFacesBudget();
 
 Q_SIGNALS:
     void selectRequested();

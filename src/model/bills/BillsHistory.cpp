@@ -90,6 +90,55 @@ private:
     size_t m_mask = 0;
 };
 
+// "bill-", "-" and the ten characters of a day key around the bill id.
+constexpr qsizetype kBillRecordIdExtra = 16;
+
+// The ids a bill's payment record can have, "bill-<bill id>-<period>", told apart from others on
+// their length alone (a record's length is read without its text) and then on their shape.
+class BillRecordShape {
+public:
+    explicit BillRecordShape(const QList<qsizetype>& lengths) : m_lengths(lengths)
+    {
+        for (const qsizetype n : lengths)
+            if (n < kShortLengths) m_short[size_t(n)] = true;
+    }
+
+    bool fits(const QString& id) const
+    {
+        const qsizetype n = id.size();
+        if (n < kShortLengths ? !m_short[size_t(n)] : !std::binary_search(m_lengths.cbegin(), m_lengths.cend(), n))
+            return false;
+        const QChar* c = id.constData();
+        return c[0] == u'b' && c[1] == u'i' && c[2] == u'l' && c[3] == u'l' && c[4] == u'-' && c[n - 11] == u'-';
+    }
+
+private:
+    static constexpr qsizetype kShortLengths = 256;
+    const QList<qsizetype>& m_lengths;
+    std::array<bool, size_t(kShortLengths)> m_short{};
+};
+
+QList<qsizetype> billRecordIdLengths(const QList<Bill>& bills)
+{
+    QList<qsizetype> lengths;
+    lengths.reserve(bills.size());
+    // At least one character of bill id.
+    for (const Bill& b : bills)
+        if (!b.id.isEmpty()) lengths.append(kBillRecordIdExtra + b.id.size());
+    std::sort(lengths.begin(), lengths.end());
+    lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+    return lengths;
+}
+
+template <class List>
+QList<BillRecordCandidate> billRecordCandidatesIn(const List& records, const BillRecordShape& shape)
+{
+    QList<BillRecordCandidate> found;
+    for (const auto& record : records)
+        if (shape.fits(record.id)) found.append({record.id, record.amount});
+    return found;
+}
+
 // The amounts of the bills' payment records, "bill-<bill id>-<period>". A redraw after any change of
 // the document asks for one per paid period, tens of thousands, among as many other records: so the
 // records are sorted out once per call by bill and by the period as a number, never by building or
@@ -103,7 +152,7 @@ class BillPaymentAmounts {
     };
 
 public:
-    explicit BillPaymentAmounts(const AppData& data) : m_billIndex(data.bills)
+    BillPaymentAmounts(const AppData& data, const BillRecordCandidates& candidates) : m_billIndex(data.bills)
     {
         if (data.bills.isEmpty()) return;
         for (qsizetype i = 0; i < data.bills.size(); ++i) {
@@ -119,8 +168,8 @@ public:
             if (const auto& periods = data.bills[i].paidPeriods)
                 m_byBill[size_t(m_billIndex.find(data.bills[i].id))].reserve(size_t(periods->size()));
         // Card charges first, so that a manual entry of the same id, met later, wins.
-        for (const CreditLine& line : data.creditLines) noteAll(line.transactions);
-        noteAll(data.spendingEntries);
+        for (const QList<BillRecordCandidate>& found : candidates.ofLines) noteAll(found);
+        noteAll(candidates.ofEntries);
         // Records are nearly always made in period order; only a list out of order is sorted.
         const auto earlier = [](const DayAmount& a, const DayAmount& b) { return a.day < b.day; };
         for (auto& days : m_byBill)
@@ -177,8 +226,6 @@ public:
     }
 
 private:
-    // "bill-", "-" and the ten characters of a day key around the bill id.
-    static constexpr qsizetype kBillRecordIdExtra = 16;
     static constexpr qsizetype kBillRecordLengthLimit = 256;
 
     template <class List>
@@ -215,13 +262,13 @@ private:
 namespace {
 
 // The records from inputs already looked up: each bill's brand and icon, each loan's rows.
-QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const QList<const BillBrand*>& brands,
-                                         const QList<QString>& icons,
+QList<BillsHistoryRecord> billsRecordsOf(const AppData& data, const BillRecordCandidates& candidates,
+                                         const QList<const BillBrand*>& brands, const QList<QString>& icons,
                                          const QList<QList<loans::MortgageMonthlyRow>>* mortgageRows,
                                          const QList<QList<loans::InstallmentMonthlyRow>>* installmentRows)
 {
     QList<BillsHistoryRecord> records;
-    const BillPaymentAmounts recorded(data);
+    const BillPaymentAmounts recorded(data, candidates);
     qsizetype count = 0;
     for (const Bill& bill : data.bills) count += bill.paidPeriods ? bill.paidPeriods->size() : 0;
     // Room for every loan row too (an upper bound): growing a list of tens of thousands of records
@@ -285,18 +332,43 @@ bool sameRecordInput(const QList<T>& a, const QList<T>& b)
 
 }  // namespace
 
+BillRecordCandidates BillRecordCandidates::of(const AppData& data, const QList<TransactionList>* linesBefore,
+                                              const QList<SpendingEntry>* entriesBefore,
+                                              const BillRecordCandidates* foundBefore)
+{
+    BillRecordCandidates found;
+    found.idLengths = billRecordIdLengths(data.bills);
+    const BillRecordShape shape(found.idLengths);
+    const bool before = foundBefore && foundBefore->idLengths == found.idLengths;
+    const bool linesKnown = before && linesBefore && foundBefore->ofLines.size() == linesBefore->size();
+    found.ofLines.reserve(data.creditLines.size());
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+        const TransactionList& transactions = data.creditLines[i].transactions;
+        if (linesKnown && i < linesBefore->size() && (*linesBefore)[i].isSharedWith(transactions))
+            found.ofLines.append(foundBefore->ofLines[i]);
+        else
+            found.ofLines.append(billRecordCandidatesIn(transactions, shape));
+    }
+    if (before && entriesBefore && entriesBefore->isSharedWith(data.spendingEntries))
+        found.ofEntries = foundBefore->ofEntries;
+    else
+        found.ofEntries = billRecordCandidatesIn(data.spendingEntries, shape);
+    return found;
+}
+
 QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeLoans,
                                               const loans::LoanRowSources& rows, const BillBrandLookup& brands)
 {
     QList<const BillBrand*> looks;
     QList<QString> icons;
     lookUpBillLooks(data, brands, looks, icons);
-    if (!includeLoans) return billsRecordsOf(data, looks, icons, nullptr, nullptr);
+    const BillRecordCandidates candidates = BillRecordCandidates::of(data);
+    if (!includeLoans) return billsRecordsOf(data, candidates, looks, icons, nullptr, nullptr);
     QList<QList<loans::MortgageMonthlyRow>> mortgageRows;
     for (const Mortgage& m : data.mortgages) mortgageRows.append(rows.mortgageRows(m));
     QList<QList<loans::InstallmentMonthlyRow>> installmentRows;
     for (const Installment& plan : data.installments) installmentRows.append(rows.installmentRows(plan));
-    return billsRecordsOf(data, looks, icons, &mortgageRows, &installmentRows);
+    return billsRecordsOf(data, candidates, looks, icons, &mortgageRows, &installmentRows);
 }
 
 QList<BillsHistoryRecord> BillsHistoryMemo::records(const AppData& data, bool includeLoans,
@@ -330,10 +402,41 @@ QList<BillsHistoryRecord> BillsHistoryMemo::records(const AppData& data, bool in
         m_inputs = std::move(now);
         return m_records;
     }
-    m_records = billsRecordsOf(data, now.brands, now.icons, includeLoans ? &now.mortgageRows : nullptr,
-                          includeLoans ? &now.installmentRows : nullptr);
+    // The payment records are looked for again only in the lists that changed: a payment marked
+    // changes the bills and one list of records, not the tens of thousands of others.
+    m_candidates = m_candidates ? BillRecordCandidates::of(data, &m_seenLines, &m_seenEntries, &*m_candidates)
+                                : BillRecordCandidates::of(data);
+    m_seenLines.clear();
+    m_seenLines.reserve(data.creditLines.size());
+    for (const CreditLine& line : data.creditLines) m_seenLines.append(line.transactions);
+    m_seenEntries = data.spendingEntries;
+    m_records = billsRecordsOf(data, *m_candidates, now.brands, now.icons, includeLoans ? &now.mortgageRows : nullptr,
+                               includeLoans ? &now.installmentRows : nullptr);
     m_inputs = std::move(now);
     return m_records;
+}
+
+void BillsHistoryMemo::followDocument(const AppData& now)
+{
+    m_inputs.reset();
+    m_records = {};
+    if (!m_candidates) return;
+    // A list `now` no longer holds is let go, with what was found in it (an empty list shares
+    // with any other empty list, and nothing was found in either).
+    QList<TransactionList> lines;
+    lines.reserve(now.creditLines.size());
+    QList<QList<BillRecordCandidate>> found;
+    found.reserve(now.creditLines.size());
+    for (qsizetype i = 0; i < now.creditLines.size(); ++i) {
+        const bool kept = i < m_seenLines.size() && m_seenLines[i].isSharedWith(now.creditLines[i].transactions);
+        lines.append(kept ? now.creditLines[i].transactions : TransactionList());
+        found.append(kept ? m_candidates->ofLines[i] : QList<BillRecordCandidate>());
+    }
+    m_seenLines = std::move(lines);
+    m_candidates->ofLines = std::move(found);
+    const bool entriesKept = m_seenEntries.isSharedWith(now.spendingEntries);
+    m_seenEntries = entriesKept ? now.spendingEntries : QList<SpendingEntry>();
+    if (!entriesKept) m_candidates->ofEntries.clear();
 }
 
 namespace {

@@ -70,6 +70,28 @@ QList<BillsHistoryRecord> billsHistoryRecords(const AppData& data, bool includeL
                                               const loans::LoanRowSources& rows,
                                               const BillBrandLookup& brands = BillBrandLookup::standard());
 
+// A record whose id is shaped as a bill's payment record ("bill-<bill id>-<period>"), and its amount.
+struct BillRecordCandidate {
+    QString id;
+    double amount = 0;
+};
+
+// The records shaped as payment records of the document's bills (as long as one of theirs can be),
+// per card line and among the manual entries, each in its list's order: the few a history is made
+// of, among tens of thousands of records.
+struct BillRecordCandidates {
+    QList<qsizetype> idLengths;  // the lengths of the bills' payment record ids, ascending, each once
+    QList<QList<BillRecordCandidate>> ofLines;
+    QList<BillRecordCandidate> ofEntries;
+
+    // Looked for in `data`'s lists. Given the lists of an earlier document and what was found in
+    // them, a list that is still the very same (shared, not only equal) is not read again while the
+    // bills' record ids have the same lengths.
+    static BillRecordCandidates of(const AppData& data, const QList<TransactionList>* linesBefore = nullptr,
+                                   const QList<SpendingEntry>* entriesBefore = nullptr,
+                                   const BillRecordCandidates* foundBefore = nullptr);
+};
+
 // The paid records of the last call, handed back while nothing they are made of has changed: the
 // document's bills, card lines, manual entries and loans (the same shared lists, or equal ones),
 // the loans switch, the schedule rows, and each bill's brand and category icon. The data store
@@ -79,6 +101,10 @@ class BillsHistoryMemo {
 public:
     QList<BillsHistoryRecord> records(const AppData& data, bool includeLoans, const loans::LoanRowSources& rows,
                                       const BillBrandLookup& brands = BillBrandLookup::standard());
+    // Lets go of everything an older document than `now` holds: the records and what they were made
+    // of go, and the payment records found in a card line or the manual entries stay only while
+    // `now` holds that very list, so the next call reads only the lists the change replaced.
+    void followDocument(const AppData& now);
 
 private:
     struct Inputs {
@@ -94,6 +120,10 @@ private:
         QList<QList<loans::InstallmentMonthlyRow>> installmentRows;
     };
     std::optional<Inputs> m_inputs;
+    // The payment records found in these lists (the card lines' transactions and the manual entries).
+    QList<TransactionList> m_seenLines;
+    QList<SpendingEntry> m_seenEntries;
+    std::optional<BillRecordCandidates> m_candidates;
     QList<BillsHistoryRecord> m_records;
 };
 

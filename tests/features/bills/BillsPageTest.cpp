@@ -10,6 +10,7 @@
 #include "features/bills/BillsOverview.h"
 #include "features/bills/BillsPage.h"
 #include "features/bills/BillsRows.h"
+#include "model/bills/BillBrand.h"
 #include "model/bills/BillsSections.h"
 #include "platform/UserDefaults.h"
 #include "ui/Motion.h"
@@ -19,7 +20,9 @@
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QScrollArea>
+#include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 
 namespace billsPageTest {
@@ -781,6 +784,98 @@ TEST_F(BillsPageTest, ARedrawAfterAChangeLeavesCardsOffScreenUnbuilt)
     settlePage(page.get());
     ASSERT_TRUE(remade->isBuilt());
     EXPECT_EQ(remade->findChild<ui::KitLabel*>(QStringLiteral("billsCardName"))->text(), "Renamed");
+}
+
+using features::bills::BillsPaymentCardEntry;
+
+// A card's face copied from its kept picture has the pixels of the face filled whole: for the
+// graphite face and brand colours, whole cards and covered ones cut at a whole or a part-pixel
+// height, at either pixel ratio, placed anywhere on an opaque or a translucent target, and drawn
+// by the widget itself into a window's worth of picture.
+TEST(BillsCardFaces, AKeptFaceDrawsTheSamePixelsAsFillingIt)
+{
+    const QList<model::bills::BillBrand>& brands = model::bills::BillBrand::all();
+    ASSERT_GE(brands.size(), 2);
+    QList<BillsPaymentCardEntry> entries(3);
+    entries[1].brand = &brands[0];
+    entries[2].brand = &brands[brands.size() - 1];
+    const QSizeF sizes[] = {{520, 328}, {733, 462}};
+    const double visibleHeights[] = {-1, 80, 96.8};
+    const QPoint places[] = {{0, 0}, {17, 93}};
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
+    for (const QImage::Format format : formats)
+        for (const qreal ratio : {1.0, 2.0})
+            for (const QSizeF& size : sizes)
+                for (const double visible : visibleHeights)
+                    for (const QPoint& place : places)
+                        for (qsizetype e = 0; e < entries.size(); ++e) {
+                            SCOPED_TRACE(testing::Message() << "format " << int(format) << ", ratio " << ratio << ", width "
+                                                            << size.width() << ", visible " << visible << ", at "
+                                                            << place.x() << ", entry " << e);
+                            const auto paint = [&](BillsPaymentCard::FaceDrawing drawing) {
+                                QImage image(QSize(780, 600) * ratio, format);
+                                image.setDevicePixelRatio(ratio);
+                                image.fill(format == QImage::Format_RGB32 ? QColor(242, 240, 236) : QColor(30, 60, 90, 140));
+                                QPainter p(&image);
+                                p.translate(place);
+                                BillsPaymentCard::paintFace(p, size, entries[e], visible, drawing);
+                                p.end();
+                                return image;
+                            };
+                            EXPECT_TRUE(paint(BillsPaymentCard::FaceDrawing::kept) ==
+                                        paint(BillsPaymentCard::FaceDrawing::direct));
+                        }
+    EXPECT_GT(BillsPaymentCard::keptFacesBytes(), 0);  // the pictures were used, not passed over
+    EXPECT_LE(BillsPaymentCard::keptFacesBytes(), BillsPaymentCard::keptFacesBudget());
+
+    // The widget painting itself, as a window repaint does, at a place in a larger picture.
+    for (const double visible : visibleHeights) {
+        SCOPED_TRACE(visible);
+        BillsPaymentCard card(entries[1]);
+        card.resize(611, 385);
+        card.setVisibleHeight(visible);
+        QImage drawn(700, 500, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(QColor(242, 240, 236));
+        card.render(&drawn, QPoint(31, 47), QRegion(), QWidget::DrawChildren);
+        QImage filled(700, 500, QImage::Format_ARGB32_Premultiplied);
+        filled.fill(QColor(242, 240, 236));
+        QPainter p(&filled);
+        p.translate(31, 47);
+        BillsPaymentCard::paintFace(p, QSizeF(611, 385), entries[1], visible, BillsPaymentCard::FaceDrawing::direct);
+        p.end();
+        EXPECT_TRUE(drawn == filled);
+    }
+}
+
+// However many colours the cards come in, the kept pictures stay within their budget.
+TEST(BillsCardFaces, KeptFacesStayWithinTheirBudget)
+{
+    const QList<model::bills::BillBrand>& brands = model::bills::BillBrand::all();
+    QImage image(QSize(760, 500) * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    for (qsizetype i = 0; i < std::min<qsizetype>(brands.size(), 60); ++i) {
+        BillsPaymentCardEntry entry;
+        entry.brand = &brands[i];
+        QPainter p(&image);
+        BillsPaymentCard::paintFace(p, QSizeF(733, 462), entry, -1);
+        p.end();
+        EXPECT_LE(BillsPaymentCard::keptFacesBytes(), BillsPaymentCard::keptFacesBudget());
+    }
+    // A card far larger than any column is filled as it is, its picture not kept.
+    const qsizetype before = BillsPaymentCard::keptFacesBytes();
+    BillsPaymentCardEntry large;
+    large.brand = &brands[0];
+    const auto paintLarge = [&](BillsPaymentCard::FaceDrawing drawing) {
+        QImage big(QSize(2100, 1330) * 2, QImage::Format_ARGB32_Premultiplied);
+        big.setDevicePixelRatio(2);
+        big.fill(QColor(242, 240, 236));
+        QPainter p(&big);
+        BillsPaymentCard::paintFace(p, QSizeF(2080, 1312), large, -1, drawing);
+        p.end();
+        return big;
+    };
+    EXPECT_TRUE(paintLarge(BillsPaymentCard::FaceDrawing::kept) == paintLarge(BillsPaymentCard::FaceDrawing::direct));
+    EXPECT_EQ(BillsPaymentCard::keptFacesBytes(), before);
 }
 
 }  // namespace billsPageTest

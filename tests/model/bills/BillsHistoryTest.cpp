@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace billsHistoryTest {
 
 using namespace pennrook::model;
@@ -145,6 +147,76 @@ TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
 
     const bills::BillBrandLookup catalogue{&bills::BillBrand::match, [](const QString&) { return false; }};
     EXPECT_NE(memo.records(withLoan, true, rows, catalogue)[0].brand, nullptr) << "brand switched back on";
+}
+
+// The memo looks for payment records again only in the lists a change replaced; through a run of
+// changes (to a card's charges, its line, the manual entries, the bills and their ids' lengths, the
+// lines' order) each answer is the one worked out afresh.
+TEST(BillsHistory, RecordsMemoFindsThePaymentsOfEveryChangedList)
+{
+    const auto charge = [](const char* id, double amount) {
+        Transaction t;
+        t.id = QString::fromLatin1(id);
+        t.amount = amount;
+        return t;
+    };
+    AppData d;
+    d.bills = {historyBill("B", 150'000, {"2026-01-05", "2026-02-05", "2026-03-05"}),
+               historyBill("Long", 40'000, {"2026-02-05"})};
+    d.creditLines = {CreditLine{}, CreditLine{}};
+    d.creditLines[0].transactions = {charge("plain-record-id-of-eighteen", 1), charge("bill-B-2026-01-05", 110'000)};
+    d.creditLines[1].transactions = {charge("bill-Long-2026-02-05", 41'000)};
+    d.spendingEntries = {SpendingEntry{}};
+    d.spendingEntries[0].id = QStringLiteral("bill-B-2026-02-05");
+    d.spendingEntries[0].amount = 120'000;
+    const AppData start = d;
+
+    struct Change {
+        const char* what;
+        std::function<void(AppData&)> apply;
+    };
+    const QList<Change> changes = {
+        {"a charge's amount on one card",
+         [&](AppData& a) { a.creditLines[0].transactions.edit(1, [](Transaction& t) { t.amount = 111'000; }); }},
+        {"a payment charged to the other card",
+         [&](AppData& a) { a.creditLines[1].transactions.append(charge("bill-B-2026-03-05", 130'000)); }},
+        {"a manual entry's amount",
+         [&](AppData& a) {
+             QList<SpendingEntry> entries = a.spendingEntries;
+             entries[0].amount = 121'000;
+             a = a.withSpendingEntries(entries);
+         }},
+        {"a bill paid for one more period", [&](AppData& a) { a.bills[1].paidPeriods->append(QStringLiteral("2026-03-05")); }},
+        {"a bill whose id is of a new length",
+         [&](AppData& a) {
+             a.bills.append(historyBill("Eighteen", 9, {"2026-03-05"}));
+             a.creditLines[0].transactions.append(charge("bill-Eighteen-2026-03-05", 8));
+         }},
+        {"a bill of that length whose record was there before",
+         [&](AppData& a) { a.bills.append(historyBill("plain-reco", 7, {"2026-03-05"})); }},
+        {"the lines in the other order", [&](AppData& a) { std::swap(a.creditLines[0], a.creditLines[1]); }},
+        {"a line gone", [&](AppData& a) { a.creditLines.removeFirst(); }},
+        {"a line's record renamed to another period",
+         [&](AppData& a) { a.creditLines[0].transactions.edit(1, [](Transaction& t) { t.id = QStringLiteral("bill-B-2026-03-05"); }); }},
+    };
+    // As the store keeps it, told of each change as it is made (and letting go of the lists the
+    // change replaced), and asked only.
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told of each change" : "asked only");
+        d = start;
+        bills::BillsHistoryMemo memo;
+        EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            change.apply(d);
+            if (told) memo.followDocument(d);
+            EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), bills::billsHistoryRecords(d, false, kNoLoanRows, kNoBrands));
+        }
+        // The last change shows: the renamed record now pays March.
+        const QList<BillsHistoryRecord> last = memo.records(d, false, kNoLoanRows, kNoBrands);
+        ASSERT_EQ(last.size(), 7);
+        EXPECT_EQ(last[2].amount, 111'000);
+    }
 }
 
 TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
