@@ -65,7 +65,8 @@ const QList<Kept>& everyKeptResult()
          [] { return model::assets::KeptNetWorthParts::shared().holds(); }},
         {"statistics figures",
          [](app::DocumentView& d) {
-             st::statisticsFigures(model::statistics::StatsFiguresMemo::shared(), d, model::statistics::StatsPeriodKind::month, 0);
+             st::statisticsFigures(model::statistics::StatsFiguresMemo::shared(), d, model::statistics::StatsPeriodKind::month,
+                                   0);
          },
          [] { return model::statistics::StatsFiguresMemo::shared().keptPeriods() > 0; }},
         {"transactions page figures", [](app::DocumentView& d) { tx::pageData(d, tx::PageState{}); },

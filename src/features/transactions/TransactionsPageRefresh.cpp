@@ -106,16 +106,16 @@ void TransactionsPage::refresh()
     refreshChart();
 
     // Not-counted notice.
-    if (m_data.figures.notCounted.categories.isEmpty()) {
+    const TP::NotCounted& notCounted = m_data.figures.notCounted;
+    if (notCounted.categories.isEmpty()) {
         m_notice->hide();
     } else {
         const QString title =
-            m_data.figures.notCounted.categories.size() == 1
+            notCounted.categories.size() == 1
                 ? localize(u"spending.categoryNotCountedOne",
-                           {{u"category", model::categories::categoryStyle(m_type, m_data.figures.notCounted.categories.first()).label}})
-                : localize(u"spending.categoryNotCountedOther",
-                           {{u"count", QString::number(m_data.figures.notCounted.categories.size())}});
-        m_notice->setNotice(title, currency::formatMoney(m_data.figures.notCounted.total));
+                           {{u"category", model::categories::categoryStyle(m_type, notCounted.categories.first()).label}})
+                : localize(u"spending.categoryNotCountedOther", {{u"count", QString::number(notCounted.categories.size())}});
+        m_notice->setNotice(title, currency::formatMoney(notCounted.total));
         m_notice->show();
     }
 
@@ -206,7 +206,10 @@ void TransactionsPage::refreshChart()
                                                       {{u"value", TP::periodLabel(periodType(), m_data.periodKey)}}));
     }
     m_biggest->setVisible(hasTotals);
-    if (hasTotals) m_biggest->setCategory(m_type, m_data.figures.categoryTotals.first().category, m_data.figures.categoryTotals.first().value);
+    if (hasTotals) {
+        const auto& biggest = m_data.figures.categoryTotals.first();
+        m_biggest->setCategory(m_type, biggest.category, biggest.value);
+    }
 }
 
 void TransactionsPage::refreshCurrency()
