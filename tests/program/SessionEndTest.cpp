@@ -7,13 +7,15 @@
 
 #include "currency/FxContext.h"
 #include "features/cards/WalletFaceCache.h"
-#include "features/networth/NetWorthPage.h"
 #include "features/statistics/StatisticsPageData.h"
 #include "features/transactions/TransactionsPageData.h"
+#include "model/assets/KeptNetWorthParts.h"
 #include "model/assets/NetWorth.h"
 #include "model/bills/BillBrand.h"
 #include "model/cards/CardInspection.h"
 #include "model/cards/KeptCardFigures.h"
+#include "model/statistics/StatsFiguresMemo.h"
+#include "model/transactions/TransactionsPageFigures.h"
 #include "program/Composition.h"
 
 #include <QtGui/QImage>
@@ -24,7 +26,6 @@
 namespace sessionEndTest {
 
 using namespace pennrook;
-namespace nw = features::networth;
 namespace st = features::statistics;
 namespace tx = features::transactions;
 
@@ -60,13 +61,16 @@ struct Kept {
 const QList<Kept>& everyKeptResult()
 {
     static const QList<Kept> kept = {
-        {"net worth parts", [](app::DocumentView& d) { nw::KeptNetWorthParts::shared().of(*d.state(), rates()); },
-         [] { return nw::KeptNetWorthParts::shared().holds(); }},
+        {"net worth parts", [](app::DocumentView& d) { model::assets::KeptNetWorthParts::shared().of(*d.state(), rates()); },
+         [] { return model::assets::KeptNetWorthParts::shared().holds(); }},
         {"statistics figures",
-         [](app::DocumentView& d) { st::StatsFiguresMemo::shared().figures(d, model::statistics::StatsPeriodKind::month, 0); },
-         [] { return st::StatsFiguresMemo::shared().keptPeriods() > 0; }},
+         [](app::DocumentView& d) {
+             st::statisticsFigures(model::statistics::StatsFiguresMemo::shared(), d, model::statistics::StatsPeriodKind::month,
+                                   0);
+         },
+         [] { return model::statistics::StatsFiguresMemo::shared().keptPeriods() > 0; }},
         {"transactions page figures", [](app::DocumentView& d) { tx::pageData(d, tx::PageState{}); },
-         [] { return tx::holdsPageFigures(); }},
+         [] { return model::transactions::KeptPageFigures::shared().holds(); }},
         {"card inspector figures",
          [](app::DocumentView& d) {
              model::cards::KeptCardFigures::shared().unbilledAmount(d.state()->creditLines.first(), rates(), kMarch);
@@ -138,14 +142,14 @@ TEST_F(SessionEnd, EveryKeptResultIsEmptyOnceTheDocumentIsLetGoOf)
 TEST_F(SessionEnd, APageMadeForAnotherAccountShowsThatAccountsFigures)
 {
     fillEveryKeptResult();
-    const double firstDebt = nw::KeptNetWorthParts::shared().of(*document().state(), rates()).cards;
+    const double firstDebt = model::assets::KeptNetWorthParts::shared().of(*document().state(), rates()).cards;
 
     model->showDemo(anotherDocument());
     install(account(7'000, "Spotify"));
     const model::AppData& second = *document().state();
     const model::CreditLine& card = second.creditLines.first();
 
-    const model::assets::NetWorthParts& parts = nw::KeptNetWorthParts::shared().of(second, rates());
+    const model::assets::NetWorthParts& parts = model::assets::KeptNetWorthParts::shared().of(second, rates());
     EXPECT_EQ(parts.cards, model::assets::netWorthParts(second, *rates()).cards);
     EXPECT_NE(parts.cards, firstDebt);
     // The same card id as the first account's, with other transactions.
@@ -153,12 +157,13 @@ TEST_F(SessionEnd, APageMadeForAnotherAccountShowsThatAccountsFigures)
               model::cards::unbilledAmount(card, *rates(), kMarch));
     EXPECT_EQ(model::cards::KeptCardFigures::shared().unbilledAmount(card, rates(), kMarch), 7'000);
 
-    const int statsBuilds = st::StatsFiguresMemo::shared().builds();
-    st::StatsFiguresMemo::shared().figures(document(), model::statistics::StatsPeriodKind::month, 0);
-    EXPECT_EQ(st::StatsFiguresMemo::shared().builds(), statsBuilds + 1);
-    const int pageBuilds = tx::pageFigureBuilds();
+    model::statistics::StatsFiguresMemo& stats = model::statistics::StatsFiguresMemo::shared();
+    const int statsBuilds = stats.builds();
+    st::statisticsFigures(stats, document(), model::statistics::StatsPeriodKind::month, 0);
+    EXPECT_EQ(stats.builds(), statsBuilds + 1);
+    const int pageBuilds = model::transactions::KeptPageFigures::shared().builds();
     tx::pageData(document(), tx::PageState{});
-    EXPECT_EQ(tx::pageFigureBuilds(), pageBuilds + 1);
+    EXPECT_EQ(model::transactions::KeptPageFigures::shared().builds(), pageBuilds + 1);
 }
 
 }  // namespace sessionEndTest

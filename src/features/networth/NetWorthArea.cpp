@@ -2,6 +2,7 @@
 
 #include "interface/AreaContext.h"
 #include "features/networth/NetWorthPage.h"
+#include "model/assets/KeptNetWorthParts.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::networth {
@@ -11,7 +12,7 @@ void registerArea(features::Registry& registry)
     registry.addPage(app::Page::netWorth, [](app::AreaContext& context, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::networth::NetWorthPage(context.navigation(), context.events(), store, parent);
     });
-    registry.addSessionEnd([] { features::networth::KeptNetWorthParts::shared().clear(); });
+    registry.addSessionEnd([] { model::assets::KeptNetWorthParts::shared().clear(); });
 }
 
 }  // namespace pennrook::areas::networth

@@ -8,6 +8,7 @@
 #include "features/networth/NetWorthTrendChart.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/assets/KeptNetWorthParts.h"
 #include "model/assets/NetWorth.h"
 #include "model/document/CreditLineFigures.h"
 #include "ui/Accent.h"
@@ -39,49 +40,6 @@ using locale::localize;
 using model::assets::HistoryPeriod;
 using model::assets::NetWorthOverview;
 using ui::FontWeight;
-
-namespace {
-
-// The same list, not merely an equal one: a shared list compares by its storage.
-template <typename T>
-bool sameList(const QList<T>& a, const QList<T>& b)
-{
-    return a.size() == b.size() && a.constData() == b.constData();
-}
-
-}  // namespace
-
-const model::assets::NetWorthParts& KeptNetWorthParts::of(const model::AppData& data,
-                                                          const std::shared_ptr<const currency::FxRates>& rates)
-{
-    if (m_parts && m_rates == rates && sameList(m_assets, data.assets) && sameList(m_lines, data.creditLines) &&
-        sameList(m_installments, data.installments) && sameList(m_mortgages, data.mortgages))
-        return *m_parts;
-    m_parts = model::assets::netWorthParts(data, *rates);
-    ++m_builds;
-    m_assets = data.assets;
-    m_lines = data.creditLines;
-    m_installments = data.installments;
-    m_mortgages = data.mortgages;
-    m_rates = rates;
-    return *m_parts;
-}
-
-void KeptNetWorthParts::clear()
-{
-    m_parts.reset();
-    m_assets = {};
-    m_lines = {};
-    m_installments = {};
-    m_mortgages = {};
-    m_rates.reset();
-}
-
-KeptNetWorthParts& KeptNetWorthParts::shared()
-{
-    static KeptNetWorthParts kept;
-    return kept;
-}
 
 namespace {
 
@@ -270,7 +228,7 @@ void NetWorthPage::refresh()
     const model::AppData& data = *state;
     const auto rates = currency::FxContext::shared().snapshot();
     // The figure and the class totals are made of the same sums: each is worked out once.
-    const model::assets::NetWorthParts& parts = KeptNetWorthParts::shared().of(data, rates);
+    const model::assets::NetWorthParts& parts = model::assets::KeptNetWorthParts::shared().of(data, rates);
     const double live = NetWorthOverview::liveNetWorth(parts);
     const QString current = model::assets::currentPeriodKey(m_period, m_store.dayClock());
     m_points = NetWorthOverview::points(data, m_period, current, live);

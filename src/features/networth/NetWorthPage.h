@@ -6,7 +6,6 @@
 
 #include <QtCore/QSet>
 
-#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -33,33 +32,6 @@ namespace pennrook::features::networth {
 
 class NetWorthSectionCard;
 class NetWorthTrendChart;
-
-// The sums net worth is made of (`netWorthParts`), kept while the document's holdings, card lines,
-// plans and mortgages and the exchange rates are the very lists and snapshot they were worked out
-// from: a page made after a change elsewhere in the document reads them instead of going through
-// every card's transactions again. The kept lists hold their storage, so a list compares by it in
-// constant time and a new list never passes for an old one.
-class KeptNetWorthParts {
-public:
-    const model::assets::NetWorthParts& of(const model::AppData& data,
-                                           const std::shared_ptr<const currency::FxRates>& rates);
-    // How many times the sums were worked out.
-    int builds() const { return m_builds; }
-    // Whether sums are kept, and letting go of them and of the lists they were worked out from.
-    bool holds() const { return m_parts.has_value(); }
-    void clear();
-    // The net worth pages' own (main thread).
-    static KeptNetWorthParts& shared();
-
-private:
-    QList<model::Asset> m_assets;
-    QList<model::CreditLine> m_lines;
-    QList<model::Installment> m_installments;
-    QList<model::Mortgage> m_mortgages;
-    std::shared_ptr<const currency::FxRates> m_rates;
-    std::optional<model::assets::NetWorthParts> m_parts;
-    int m_builds = 0;
-};
 
 // The net worth page: the figure of the chosen month or year with its change against the period
 // before, the trend of all periods, and the present composition in liquid assets, other assets and

@@ -19,67 +19,39 @@ void rememberStatsKind(model::statistics::StatsPeriodKind kind)
 
 namespace {
 
-// A switch back and forth, and a step or two further, stay among the kept periods.
-constexpr qsizetype kStatsKeptPeriods = 4;
+// What the figures of one period are made of, as the store and the person's settings give it now.
+struct StatsSources {
+    model::statistics::StatsContext context;
+    model::statistics::StatsPeriod period;
+    QList<model::spending::SpendingDisplayEntry> entries;
+    QList<model::spending::SpendingDisplayEntry> previous;
+    QList<model::CreditLine> lines;
+};
 
-// The same list, not merely an equal one: a shared list compares by its storage in constant time.
-template <typename T>
-bool statsSameList(const QList<T>& a, const QList<T>& b)
+StatsSources statsSources(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset)
 {
-    return a.size() == b.size() && a.constData() == b.constData();
-}
-
-bool statsSameContext(const model::statistics::StatsContext& a, const model::statistics::StatsContext& b)
-{
-    return a.today == b.today && a.weekRule == b.weekRule && a.language == b.language && a.renames == b.renames;
+    StatsSources s;
+    s.context = model::statistics::StatsContext::current(store.dayClock());
+    s.period = model::statistics::StatsPeriod::make(kind, offset, s.context.today);
+    s.entries = store.spendingSlice(s.period.monthKeys, std::nullopt, std::nullopt, true);
+    s.previous = store.spendingSlice(s.period.previousMonthKeys, std::nullopt, std::nullopt, true);
+    if (const auto& document = store.state()) s.lines = document->creditLines;
+    return s;
 }
 
 }  // namespace
 
-model::statistics::StatsFigures StatsFiguresMemo::figures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset)
-{
-    const model::statistics::StatsContext context = model::statistics::StatsContext::current(store.dayClock());
-    const model::statistics::StatsPeriod period = model::statistics::StatsPeriod::make(kind, offset, context.today);
-    QList<model::spending::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
-    QList<model::spending::SpendingDisplayEntry> previous =
-        store.spendingSlice(period.previousMonthKeys, std::nullopt, std::nullopt, true);
-    const auto& document = store.state();
-    QList<model::CreditLine> lines = document ? document->creditLines : QList<model::CreditLine>();
-    for (qsizetype i = 0; i < m_kept.size(); ++i) {
-        const Kept& k = m_kept[i];
-        if (k.period.kind == period.kind && k.period.monthKeys == period.monthKeys &&
-            k.period.previousMonthKeys == period.previousMonthKeys && k.period.offset == period.offset &&
-            statsSameContext(k.context, context) && statsSameList(k.entries, entries) &&
-            statsSameList(k.previous, previous) && statsSameList(k.lines, lines)) {
-            m_kept.move(i, m_kept.size() - 1);
-            return m_kept.constLast().figures;
-        }
-    }
-    model::statistics::StatsFigures figures = model::statistics::StatsFigures::build(period, entries, previous, lines, context);
-    ++m_builds;
-    // Periods of other cards can never be found again: they go, and hold no old lines.
-    m_kept.removeIf([&](const Kept& k) { return !statsSameList(k.lines, lines); });
-    if (m_kept.size() >= kStatsKeptPeriods) m_kept.removeFirst();
-    m_kept.append({period, context, std::move(entries), std::move(previous), std::move(lines), figures});
-    return figures;
-}
-
-StatsFiguresMemo& StatsFiguresMemo::shared()
-{
-    static StatsFiguresMemo memo;
-    return memo;
-}
-
 model::statistics::StatsFigures statisticsFigures(app::DocumentView& store, model::statistics::StatsPeriodKind kind, qint64 offset)
 {
-    const model::statistics::StatsContext context = model::statistics::StatsContext::current(store.dayClock());
-    const model::statistics::StatsPeriod period = model::statistics::StatsPeriod::make(kind, offset, context.today);
-    const QList<model::spending::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
-    const QList<model::spending::SpendingDisplayEntry> previous =
-        store.spendingSlice(period.previousMonthKeys, std::nullopt, std::nullopt, true);
-    const auto& document = store.state();
-    return model::statistics::StatsFigures::build(period, entries, previous,
-                                      document ? document->creditLines : QList<model::CreditLine>(), context);
+    const StatsSources s = statsSources(store, kind, offset);
+    return model::statistics::StatsFigures::build(s.period, s.entries, s.previous, s.lines, s.context);
+}
+
+model::statistics::StatsFigures statisticsFigures(model::statistics::StatsFiguresMemo& memo, app::DocumentView& store,
+                                                  model::statistics::StatsPeriodKind kind, qint64 offset)
+{
+    StatsSources s = statsSources(store, kind, offset);
+    return memo.figures(s.period, s.context, std::move(s.entries), std::move(s.previous), std::move(s.lines));
 }
 
 int statsMenuPeriodCount(model::statistics::StatsPeriodKind kind)

@@ -309,8 +309,8 @@ void TransactionsPage::setGroupCounted(const QString& key, bool counted) { runSe
 
 void TransactionsPage::countAgain()
 {
-    if (m_data.notCounted.categories.isEmpty()) return;
-    runCountAgain(m_data.notCounted.categories, m_type);
+    if (m_data.figures.notCounted.categories.isEmpty()) return;
+    runCountAgain(m_data.figures.notCounted.categories, m_type);
 }
 
 QCoro::Task<> TransactionsPage::runSetCounted(QString category, SpendingType type, bool counted)
@@ -368,7 +368,7 @@ QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 void TransactionsPage::openCategoryFilter()
 {
     QList<model::categories::CategoryFilterEntry> period;
-    for (const SpendingDisplayEntry& e : m_data.periodAll) period.append({e.type, e.category(), e.amount});
+    for (const SpendingDisplayEntry& e : m_data.figures.periodAll) period.append({e.type, e.category(), e.amount});
     QPointer<app::DocumentView> store(&m_store);
     auto all = [store] {
         QList<model::categories::CategoryFilterEntry> out;
@@ -396,7 +396,7 @@ void TransactionsPage::openComparison()
                                                : std::nullopt};
     const SpendingServices* spending = m_app.services().spending();
     PENNROOK_ASSERT(spending, return);
-    spending->openComparison(m_app, m_data.countedEntries, previousEntries, m_type, std::move(labels), this);
+    spending->openComparison(m_app, m_data.figures.countedEntries, previousEntries, m_type, std::move(labels), this);
 }
 
 }  // namespace pennrook::features::transactions

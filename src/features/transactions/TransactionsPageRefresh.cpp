@@ -106,22 +106,22 @@ void TransactionsPage::refresh()
     refreshChart();
 
     // Not-counted notice.
-    if (m_data.notCounted.categories.isEmpty()) {
+    const TP::NotCounted& notCounted = m_data.figures.notCounted;
+    if (notCounted.categories.isEmpty()) {
         m_notice->hide();
     } else {
         const QString title =
-            m_data.notCounted.categories.size() == 1
+            notCounted.categories.size() == 1
                 ? localize(u"spending.categoryNotCountedOne",
-                           {{u"category", model::categories::categoryStyle(m_type, m_data.notCounted.categories.first()).label}})
-                : localize(u"spending.categoryNotCountedOther",
-                           {{u"count", QString::number(m_data.notCounted.categories.size())}});
-        m_notice->setNotice(title, currency::formatMoney(m_data.notCounted.total));
+                           {{u"category", model::categories::categoryStyle(m_type, notCounted.categories.first()).label}})
+                : localize(u"spending.categoryNotCountedOther", {{u"count", QString::number(notCounted.categories.size())}});
+        m_notice->setNotice(title, currency::formatMoney(notCounted.total));
         m_notice->show();
     }
 
-    m_summary->setFigures(m_data.todayTotal, m_data.average, m_data.change, versusTitle(periodType()));
+    m_summary->setFigures(m_data.figures.todayTotal, m_data.figures.average, m_data.figures.change, versusTitle(periodType()));
     refreshCurrency();
-    m_bars->setBars(m_data.bars);
+    m_bars->setBars(m_data.figures.bars);
     refreshHistory();
 }
 
@@ -171,14 +171,14 @@ void TransactionsPage::refreshHeader()
 void TransactionsPage::refreshChart()
 {
     const bool heat = chartMode() == TP::kChartHeatmap;
-    const bool hasTotals = !m_data.categoryTotals.isEmpty();
+    const bool hasTotals = !m_data.figures.categoryTotals.isEmpty();
     m_headline->setVisible(heat);
     m_heatmap->setVisible(heat);
     m_donut->setVisible(!heat && hasTotals);
     m_chartEmpty->setVisible(!heat && !hasTotals);
     if (heat) {
         m_headline->setTexts(localize(m_type == SpendingType::income ? u"spending.totalIncome" : u"spending.totalExpenses"),
-                             currency::formatMoney(m_data.total));
+                             currency::formatMoney(m_data.figures.total));
         m_heatmap->setHeatmap(m_store.spendingHeatmap(m_type, m_data.heatmapEnd, m_data.today), m_type);
         m_heatmap->setSelectedDay(m_selectedDay);
         m_heatmap->setHighlighted(QSet<QString>(m_data.periodMonths.cbegin(), m_data.periodMonths.cend()));
@@ -190,7 +190,7 @@ void TransactionsPage::refreshChart()
                 [this, windowEnd](const QString& month) { selectHeatmapMonth(month, windowEnd); });
     } else if (hasTotals) {
         QList<categories::DonutSlice> slices;
-        for (const auto& t : m_data.categoryTotals) {
+        for (const auto& t : m_data.figures.categoryTotals) {
             const model::categories::CategoryStyle style = model::categories::categoryStyle(m_type, t.category);
             slices.append({t.category, style.label, t.value, adaptive(model::categories::categoryColor(t.category))});
         }
@@ -206,18 +206,21 @@ void TransactionsPage::refreshChart()
                                                       {{u"value", TP::periodLabel(periodType(), m_data.periodKey)}}));
     }
     m_biggest->setVisible(hasTotals);
-    if (hasTotals) m_biggest->setCategory(m_type, m_data.categoryTotals.first().category, m_data.categoryTotals.first().value);
+    if (hasTotals) {
+        const auto& biggest = m_data.figures.categoryTotals.first();
+        m_biggest->setCategory(m_type, biggest.category, biggest.value);
+    }
 }
 
 void TransactionsPage::refreshCurrency()
 {
-    m_currencyTile->setVisible(!m_data.currencies.isEmpty());
+    m_currencyTile->setVisible(!m_data.figures.currencies.isEmpty());
     QList<ui::CurrencyPart> parts;
     QList<ui::AdaptiveColor> colors;
-    if (!m_data.currencies.isEmpty()) {
+    if (!m_data.figures.currencies.isEmpty()) {
         const QString display = currency::displayCurrencyCode().toUpper();
         QStringList codes;
-        for (const TP::CurrencySum& s : m_data.currencies) {
+        for (const TP::CurrencySum& s : m_data.figures.currencies) {
             ui::CurrencyPart part{s.code, {}, std::nullopt, s.base};
             if (s.code == display) {
                 part.shown = currency::formatMoney(s.base);
@@ -291,7 +294,7 @@ void TransactionsPage::refreshHistory()
 
     const QStringList excluded = TP::excludedList(m_store.state() ? m_store.state()->excludedCategories : std::nullopt, m_type);
     TP::HistoryInputs in;
-    in.total = m_data.total;
+    in.total = m_data.figures.total;
     in.search = m_search;
     in.selectedCategory = m_selectedCategory;
     in.grouping = m_grouping;
@@ -302,14 +305,14 @@ void TransactionsPage::refreshHistory()
     in.dayLimit = m_dayLimit;
     if (!m_historyRows || m_historyRows->sort() != m_sort)
         m_historyRows.emplace(
-            m_data.periodEntries, m_sort,
+            m_data.figures.periodEntries, m_sort,
             [](SpendingType type, const QString& key) { return model::categories::categoryStyle(type, key).label; },
             QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
     m_historyInputs = in;
 
     TransactionsHistoryModel::Context c;
     c.type = m_type;
-    c.total = m_data.total;
+    c.total = m_data.figures.total;
     c.uncounted = in.uncounted;
     c.excluded = m_store.state() ? m_store.state()->excludedCategories : std::nullopt;
     c.selectedCategory = m_selectedCategory;

@@ -19,48 +19,33 @@ KeptCardFigures::Entry& KeptCardFigures::entry(const QString& id)
     return m_entries[id];
 }
 
-bool KeptCardFigures::holds(const Amount& kept, const QList<CreditLine>& inputs, const Rates& rates, QDate day)
-{
-    // The cheap comparisons first; a line's transactions compare by identity before their records.
-    return kept.rates == rates && kept.day == day && kept.baseCode == locale::baseCurrencyCode() && kept.inputs == inputs;
-}
-
 double KeptCardFigures::unbilledAmount(const CreditLine& line, const Rates& rates, const calendar::Clock& clock)
 {
-    const QDate day = clock.today();
-    const QList<CreditLine> inputs{line};
-    Entry& e = entry(line.id);
-    if (!e.unbilled || !holds(*e.unbilled, inputs, rates, day)) {
-        ++m_workedOut;
-        e.unbilled = Amount{inputs, rates, day, locale::baseCurrencyCode(), cards::unbilledAmount(line, *rates, clock)};
-    }
-    return e.unbilled->value;
+    return entry(line.id).unbilled.get(AmountSources{rates, clock.today(), locale::baseCurrencyCode(), {line}},
+                                       [&](const AmountSources&) {
+                                           ++m_workedOut;
+                                           return cards::unbilledAmount(line, *rates, clock);
+                                       });
 }
 
 double KeptCardFigures::statementBalance(const CreditLine& line, const QList<CreditLine>& lines, const Rates& rates,
                                          const calendar::Clock& clock)
 {
-    const QDate day = clock.today();
     QList<CreditLine> inputs{line};
     for (const CreditLine* member : groupMembers(line, lines)) inputs.append(*member);
-    Entry& e = entry(line.id);
-    if (!e.statement || !holds(*e.statement, inputs, rates, day)) {
-        ++m_workedOut;
-        e.statement = Amount{inputs, rates, day, locale::baseCurrencyCode(), model::statementBalance(line, lines, *rates, clock)};
-    }
-    return e.statement->value;
+    return entry(line.id).statement.get(AmountSources{rates, clock.today(), locale::baseCurrencyCode(), std::move(inputs)},
+                                        [&](const AmountSources&) {
+                                            ++m_workedOut;
+                                            return model::statementBalance(line, lines, *rates, clock);
+                                        });
 }
 
 QStringList KeptCardFigures::historyMonths(const CreditLine& line)
 {
-    Entry& e = entry(line.id);
-    // The months read the transactions' dates alone.
-    if (!e.monthsOf || !e.monthsOf->isSharedWith(line.transactions)) {
+    return entry(line.id).months.get({line.transactions}, [&](const SameList<TransactionList>&) {
         ++m_workedOut;
-        e.months = cards::historyMonths(line);
-        e.monthsOf = line.transactions;
-    }
-    return e.months;
+        return cards::historyMonths(line);
+    });
 }
 
 }  // namespace pennrook::model::cards

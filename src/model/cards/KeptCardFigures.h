@@ -2,6 +2,7 @@
 
 #include "model/calendar/Clock.h"
 #include "model/document/CreditLine.h"
+#include "model/document/KeptResults.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -10,7 +11,6 @@
 #include <QtCore/QStringList>
 
 #include <memory>
-#include <optional>
 
 namespace pennrook::currency {
 struct FxRates;
@@ -45,21 +45,21 @@ public:
     void clear() { m_entries.clear(); }
 
 private:
-    struct Amount {
-        QList<CreditLine> inputs;  // the line, then the other members of its limit
+    // What an amount is worked out from, the cheap parts first.
+    struct AmountSources {
         Rates rates;
         QDate day;
         QString baseCode;
-        double value = 0;
+        QList<CreditLine> inputs;  // the line, then the other members of its limit
+        bool operator==(const AmountSources&) const = default;
     };
     struct Entry {
-        std::optional<Amount> unbilled;
-        std::optional<Amount> statement;
-        std::optional<TransactionList> monthsOf;
-        QStringList months;
+        KeptResults<AmountSources, double> unbilled;
+        KeptResults<AmountSources, double> statement;
+        // The months read the transactions' dates alone.
+        KeptResults<SameList<TransactionList>, QStringList> months;
     };
     Entry& entry(const QString& id);
-    static bool holds(const Amount& kept, const QList<CreditLine>& inputs, const Rates& rates, QDate day);
 
     QHash<QString, Entry> m_entries;
     quint64 m_workedOut = 0;

@@ -10,6 +10,7 @@
 #include "features/networth/NetWorthPage.h"
 #include "features/networth/NetWorthSectionCard.h"
 #include "features/networth/NetWorthTrendChart.h"
+#include "model/assets/KeptNetWorthParts.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/PeriodNavigator.h"
@@ -311,7 +312,7 @@ TEST(KeptNetWorthParts, FollowItsListsAndTheRatesAndNothingElse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
-        features::networth::KeptNetWorthParts kept;
+        model::assets::KeptNetWorthParts kept;
         const double before = kept.of(base, rates).netWorth();
         EXPECT_DOUBLE_EQ(before, model::assets::netWorthParts(base, *rates).netWorth());
         model::AppData changed = base;
@@ -337,16 +338,16 @@ TEST_F(NetWorthPageTest, APageMadeAfterAnUnrelatedChangeReadsTheKeptSums)
     d.creditLines = {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt, {testlite::charge("t1", 250'000)})};
     open(d);
     const QString shown = page->figureText();
-    const int builds = features::networth::KeptNetWorthParts::shared().builds();
+    const int builds = model::assets::KeptNetWorthParts::shared().builds();
     d.featuredGoalId = QStringLiteral("goal");
     page.reset();
     open(d);
-    EXPECT_EQ(features::networth::KeptNetWorthParts::shared().builds(), builds);
+    EXPECT_EQ(model::assets::KeptNetWorthParts::shared().builds(), builds);
     EXPECT_EQ(page->figureText(), shown);
     d.creditLines[0].transactions = model::TransactionList({testlite::charge("t1", 250'000), testlite::charge("t2", 50'000)});
     page.reset();
     open(d);
-    EXPECT_EQ(features::networth::KeptNetWorthParts::shared().builds(), builds + 1);
+    EXPECT_EQ(model::assets::KeptNetWorthParts::shared().builds(), builds + 1);
     EXPECT_EQ(page->figureText(), currency::formatMoney(1'500'000 - 300'000));
 }
 

@@ -266,10 +266,10 @@ TEST_F(StatisticsPageTest, FiguresAreBuiltOncePerChangeNotPerPaint)
 TEST_F(StatisticsPageTest, KeptPeriodsServeOnlyWhileTheirSourcesStand)
 {
     open();
-    features::statistics::StatsFiguresMemo memo;
-    const auto march = [&] { return memo.figures(store(), StatsPeriodKind::month, 0); };
+    model::statistics::StatsFiguresMemo memo;
+    const auto march = [&] { return features::statistics::statisticsFigures(memo, store(), StatsPeriodKind::month, 0); };
     EXPECT_EQ(march().expense, 250'000);
-    EXPECT_EQ(memo.figures(store(), StatsPeriodKind::month, -1).expense, 80'000);
+    EXPECT_EQ(features::statistics::statisticsFigures(memo, store(), StatsPeriodKind::month, -1).expense, 80'000);
     EXPECT_EQ(march().expense, 250'000);
     EXPECT_EQ(memo.builds(), 2);
 
@@ -302,7 +302,7 @@ TEST_F(StatisticsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
     model::AppData d = document();
     d.creditLines = {testlite::card("visa")};
     open(d);
-    features::statistics::StatsFiguresMemo& memo = features::statistics::StatsFiguresMemo::shared();
+    model::statistics::StatsFiguresMemo& memo = model::statistics::StatsFiguresMemo::shared();
     const int built = memo.builds();
     const auto reopen = [&](const model::AppData& next) {
         page.reset();

@@ -10,6 +10,7 @@
 #include "features/transactions/TransactionsPage.h"
 #include "features/transactions/TransactionsPageParts.h"
 #include "model/categories/CategoryStyle.h"
+#include "model/transactions/TransactionsPageFigures.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/FilterChip.h"
@@ -143,14 +144,14 @@ TEST_F(TransactionsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
         SCOPED_TRACE(c.change);
         model::AppData d = document();
         open(d);
-        EXPECT_EQ(page->data().total, 180'000);
-        const int built = features::transactions::pageFigureBuilds();
+        EXPECT_EQ(page->data().figures.total, 180'000);
+        const int built = model::transactions::KeptPageFigures::shared().builds();
         c.edit(d);
         page.reset();
         open(d);
-        EXPECT_EQ(features::transactions::pageFigureBuilds(), built + (c.addsUp ? 1 : 0));
-        EXPECT_EQ(page->data().total, c.total);
-        EXPECT_EQ(page->data().notCounted.categories, c.notCounted);
+        EXPECT_EQ(model::transactions::KeptPageFigures::shared().builds(), built + (c.addsUp ? 1 : 0));
+        EXPECT_EQ(page->data().figures.total, c.total);
+        EXPECT_EQ(page->data().figures.notCounted.categories, c.notCounted);
     }
 
     // Another day reads today's figure anew.
@@ -158,13 +159,13 @@ TEST_F(TransactionsPageTest, APageMadeAfreshFindsTheFiguresThatStillStand)
     d.spendingEntries.append(on("today", 7'000, "2025-03-21", "transportation"));
     store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 20)));
     open(d);
-    EXPECT_EQ(page->data().todayTotal, 0);
-    const int built = features::transactions::pageFigureBuilds();
+    EXPECT_EQ(page->data().figures.todayTotal, 0);
+    const int built = model::transactions::KeptPageFigures::shared().builds();
     store().setDayClockForTesting(model::calendar::Clock::atDay(QDate(2025, 3, 21)));
     page.reset();
     open(d);
-    EXPECT_EQ(features::transactions::pageFigureBuilds(), built + 1);
-    EXPECT_EQ(page->data().todayTotal, 7'000);
+    EXPECT_EQ(model::transactions::KeptPageFigures::shared().builds(), built + 1);
+    EXPECT_EQ(page->data().figures.todayTotal, 7'000);
 }
 
 TEST_F(TransactionsPageTest, StepsThroughListedPeriodsAndBackToCurrent)
@@ -257,7 +258,7 @@ TEST_F(TransactionsPageTest, TypeSwitchKeepsPeriodAndLimitClearsSelections)
 TEST_F(TransactionsPageTest, ExcludingACategoryFromARowAndCountingItAgain)
 {
     open();
-    EXPECT_EQ(page->data().total, 180'000);
+    EXPECT_EQ(page->data().figures.total, 180'000);
     EXPECT_FALSE(page->filterDotShown());
     EXPECT_TRUE(page->notice()->isHidden());
 
@@ -266,7 +267,7 @@ TEST_F(TransactionsPageTest, ExcludingACategoryFromARowAndCountingItAgain)
     ASSERT_TRUE(dontCount);
     EXPECT_TRUE(dontCount->text().contains(QStringLiteral("Transport")));
     dontCount->trigger();
-    ASSERT_TRUE(eventually([&] { return page->data().total == 130'000; }));
+    ASSERT_TRUE(eventually([&] { return page->data().figures.total == 130'000; }));
 
     const auto& excluded = store().state()->excludedCategories;
     ASSERT_TRUE(excluded);
@@ -287,7 +288,7 @@ TEST_F(TransactionsPageTest, ExcludingACategoryFromARowAndCountingItAgain)
     EXPECT_DOUBLE_EQ(page->history().categories.maxShare, 1.0);  // food is all of the counted total
 
     page->notice()->countAgainButton()->click();
-    ASSERT_TRUE(eventually([&] { return page->data().total == 180'000; }));
+    ASSERT_TRUE(eventually([&] { return page->data().figures.total == 180'000; }));
     EXPECT_TRUE(page->notice()->isHidden());
     EXPECT_FALSE(page->filterDotShown());
 }
@@ -496,7 +497,7 @@ TEST_F(TransactionsPageTest, SummaryComparesWithTheOlderListedPeriod)
     page->selectPeriod(QStringLiteral("2025-01"));
     EXPECT_TRUE(page->summary()->change().noComparison);
     // Today's figure is always today's: nothing on 20 March.
-    EXPECT_EQ(page->data().todayTotal, 0);
+    EXPECT_EQ(page->data().figures.todayTotal, 0);
 }
 
 TEST_F(TransactionsPageTest, HeatmapPicksADayAndPinsTheWindow)
