@@ -132,8 +132,10 @@ void AppDataStore::installState(std::optional<model::AppData> next, const StateD
     std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
     ++m_installs;
     // Every installed document, the demonstration document's edits included, names the categories
-    // that labels show.
+    // that labels show; with no document (signed out) the built-in names show again, never the last
+    // account's.
     if (m_state) setCategoryOverrides(*m_state);
+    else if (old) m_effects->setCategoryOverrides(model::BuiltInCategoryOverrides{});
     // The derived figures follow the new document before anyone hears of it: an observer of
     // stateChanged reads the spending lists and slices at once.
     if (diff.any) m_caches.documentChanged(diff.changes, m_state);

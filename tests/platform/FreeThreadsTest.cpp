@@ -1,6 +1,6 @@
 #include "platform/FreeThreads.h"
+#include "support/PoolThreadsTaken.h"
 
-#include <QtCore/QSemaphore>
 #include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
@@ -27,14 +27,7 @@ TEST(FreeThreads, EveryPieceIsDoneOnceWhateverThePoolHasFree)
     for (const int taken : {0, 2, 3})
         for (const int helpers : {0, 1, 2, 5}) {
             SCOPED_TRACE(std::to_string(taken) + " threads taken, " + std::to_string(helpers) + " helpers");
-            QSemaphore hold;
-            QSemaphore holding;
-            for (int k = 0; k < taken; ++k)
-                pool.start([&] {
-                    holding.release();
-                    hold.acquire();
-                });
-            holding.acquire(taken);
+            const testsupport::PoolThreadsTaken busy(pool, taken);
             constexpr int kPieces = 200;
             std::vector<std::atomic<int>> done(kPieces);
             std::atomic<int> next{0};
@@ -53,8 +46,6 @@ TEST(FreeThreads, EveryPieceIsDoneOnceWhateverThePoolHasFree)
             for (int i = 0; i < kPieces; ++i) EXPECT_EQ(done[size_t(i)].load(), 1) << i;
             EXPECT_TRUE(threads.contains(QThread::currentThread()));
             EXPECT_LE(threads.size(), 1 + std::min(helpers, 3 - taken));
-            hold.release(taken);
-            pool.waitForDone();
         }
 }
 

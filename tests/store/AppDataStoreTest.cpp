@@ -84,6 +84,10 @@ TEST_F(OfflineStore, EveryInstalledDocumentHandsOnItsCategoryRenames)
         return d.withBuiltInCategoryOverrides(overrides);
     })));
     EXPECT_EQ(device.effects->categoryOverrides.last().expense.value(QStringLiteral("transport")), QStringLiteral("Trips"));
+
+    // Letting the document go (signing out) leaves no account's names in the labels.
+    store->replaceState(std::nullopt);
+    EXPECT_EQ(device.effects->categoryOverrides.last(), pennrook::model::BuiltInCategoryOverrides{});
 }
 
 TEST_F(OfflineStore, TheSessionGuardFollowsTheKeychainAndTheAccountGeneration)

@@ -5,6 +5,7 @@
 #include "locale/AppAppearance.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QCoreApplication>
@@ -256,6 +257,9 @@ QStringList mnemonicTexts(const QWidget* root)
 Stage::Stage(const Shot& shot, Appearance appearance)
 {
     beginCollecting();
+    // A shot shows only what it sets up itself: category names an earlier shot's document renamed
+    // would otherwise show on every later one.
+    model::categories::CategoryOverridesStore::shared().setOverrides({});
     locale::AppAppearanceStore::shared().setAppearance(appearance == Appearance::dark ? locale::AppAppearance::dark
                                                                                       : locale::AppAppearance::light);
     m_widget = shot.make();

@@ -1,8 +1,8 @@
 #include "model/rewards/Rewards.h"
 #include "model/TestDocuments.h"
 #include "model/calendar/Clock.h"
+#include "support/PoolThreadsTaken.h"
 
-#include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 
 #include <gtest/gtest.h>
@@ -422,17 +422,10 @@ TEST(Rewards, FiguresOfManyCardsAtOnceAreEachCardsOwn)
         // Taken by other work: none of the pool's threads, all but one, every one.
         for (const int taken : {0, std::max(threads - 1, 0), threads}) {
             SCOPED_TRACE(d.name + ", " + std::to_string(taken) + " of the pool's threads taken");
-            QSemaphore hold;
-            QSemaphore holding;
-            for (int k = 0; k < taken; ++k)
-                pool.start([&] {
-                    holding.release();
-                    hold.acquire();
-                });
-            holding.acquire(taken);
-            const QList<rewards::RewardFigures> figures = rewards::rewardFiguresOfCards(lines, asOf);
-            hold.release(taken);
-            pool.waitForDone();
+            const QList<rewards::RewardFigures> figures = [&] {
+                const testsupport::PoolThreadsTaken busy(pool, taken);
+                return rewards::rewardFiguresOfCards(lines, asOf);
+            }();
             ASSERT_EQ(figures.size(), d.lines.size());
             for (qsizetype i = 0; i < figures.size(); ++i) {
                 SCOPED_TRACE(d.lines[i].id.toStdString());
