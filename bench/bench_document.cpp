@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 #include <algorithm>
 
@@ -320,6 +322,51 @@ void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
     state.counters["join_ms"] = medianOf(false) * 1e3;
     state.counters["join_cold_ms"] = medianOf(true) * 1e3;
     if (joined != model::StateValidation::encodeValidated(current).value()) state.SkipWithError("the joined text differs");
+    if (state.range(0) != 40000) return;
+
+    // A write after one edit takes tens of microseconds, so a page fault or a busier moment in one
+    // size's run moves an exponent taken from runs apart: the two sizes' edits are also written in
+    // turns, and that exponent is the one reported (the one from the runs apart as "_apart").
+    struct Edited {
+        AppData current;
+        model::StateValidation::EncodedCards cards;
+        qsizetype n = 0;
+        double writeOnce()
+        {
+            QList<model::CreditLine> lines = current.creditLines;
+            model::CreditLine& line = lines[n % lines.size()];
+            line.transactions.edit((n * 7) % line.transactions.size(), [&](auto& t) { t.description = QStringLiteral("Turn %1").arg(n); });
+            AppData before = std::exchange(current, current.withCreditLines(std::move(lines)));
+            ++n;
+            const auto t0 = std::chrono::steady_clock::now();
+            auto written = model::StateValidation::encodeValidatedInPieces(current, cards);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(written);
+            return took;
+        }
+    };
+    Edited smaller{fixture(10000).document, {}};
+    Edited larger{f.document, {}};
+    smaller.writeOnce();
+    larger.writeOnce();
+    std::vector<double> small;
+    std::vector<double> large;
+    for (int i = 0; i < 81; ++i) {
+        small.push_back(smaller.writeOnce());
+        large.push_back(larger.writeOnce());
+    }
+    std::sort(small.begin(), small.end());
+    std::sort(large.begin(), large.end());
+    const double ratio = large[large.size() / 2] / small[small.size() / 2];
+    const double bytesRatio = double(fixture(40000).json.size()) / double(fixture(10000).json.size());
+    const double cardRatio = double(cardTransactions) / double(fixture(10000).document.creditLines.first().transactions.size());
+    for (const char* name : {"growth_exponent", "card_growth_exponent"})
+        if (const auto apart = state.counters.find(name); apart != state.counters.end())
+            state.counters[std::string(name) + "_apart"] = apart->second;
+    state.counters["growth_exponent"] = std::log(ratio) / std::log(bytesRatio);
+    state.counters["card_growth_exponent"] = std::log(ratio) / std::log(cardRatio);
+    state.counters["turns_ms_10000"] = small[small.size() / 2] * 1e3;
+    state.counters["turns_ms_40000"] = large[large.size() / 2] * 1e3;
 }
 
 // The document as the app holds it once it has read its cache: the cache reader's parse (the cards
