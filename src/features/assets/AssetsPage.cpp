@@ -475,13 +475,30 @@ void AssetsPage::refreshSummary()
         m_change->setColor(*change >= 0 ? DesignTokens::positive() : DesignTokens::negative());
     }
 
+    // What the breakdown shows: each share's category, label, percentage and amount (its colour
+    // follows the category), the text shown without shares, and the automatic prices' row.
+    const QString noneText =
+        m_summary.shares.isEmpty()
+            ? localize(m_period == HistoryPeriod::monthly ? u"assets.noHistoryForMonth" : u"assets.noHistoryForYear")
+            : QString();
+    const QString autoPricedText =
+        m_figures.autoPriced >= 1 ? assetsAutoPricedText(document, clock, m_prices.lastFetch()) : QString();
+    QStringList shown{noneText, autoPricedText};
+    for (const auto& [key, value] : m_summary.shares)
+        shown << key << model::categories::assetCategoryLabel(key) << model::assets::sharePercentText(value, m_summary.sharesTotal)
+              << QString::number(value, 'g', 17);
+    // A redraw that shows the same breakdown keeps it: remaking its legend's widgets each time cost
+    // a good part of the redraw.
+    if (m_breakdownContent && shown == m_breakdownShown) return;
+    m_breakdownShown = shown;
+
     QWidget* content = freshAssetSlot(m_breakdown);
+    m_breakdownContent = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (m_summary.shares.isEmpty()) {
-        auto* none = new ThemedLabel(localize(m_period == HistoryPeriod::monthly ? u"assets.noHistoryForMonth" : u"assets.noHistoryForYear"),
-                                     summaryText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::wrapped, content);
+        auto* none = new ThemedLabel(noneText, summaryText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::wrapped, content);
         none->setObjectName(QStringLiteral("assetsNoBreakdown"));
         column->addWidget(none);
     } else {
@@ -497,7 +514,7 @@ void AssetsPage::refreshSummary()
     m_autoPriced = nullptr;
     if (m_figures.autoPriced >= 1) {
         column->addSpacing(autoPricedGap);
-        auto* row = new AssetsAutoPricedRow(assetsAutoPricedText(document, clock, m_prices.lastFetch()), content);
+        auto* row = new AssetsAutoPricedRow(autoPricedText, content);
         connect(row, &QAbstractButton::clicked, this, [this] { m_app.navigation().showPage(app::Page::portfolio); });
         column->addWidget(row);
         m_autoPriced = row;

@@ -120,6 +120,9 @@ private:
     ui::ThemedLabel* m_compared = nullptr;
     ui::ThemedLabel* m_change = nullptr;
     QWidget* m_breakdown = nullptr;
+    // The breakdown's content and what it shows: made again only when that changes.
+    QPointer<QWidget> m_breakdownContent;
+    QStringList m_breakdownShown;
     QWidget* m_autoPriced = nullptr;
     std::optional<QString> m_selected;
     std::optional<QString> m_openCard;

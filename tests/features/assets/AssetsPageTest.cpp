@@ -20,9 +20,12 @@
 #include "ui/KitPainter.h"
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/page/AssetSummary.h"
 #include "ui/page/HistoryPeriodControls.h"
+#include "ui/controls/ThemedLabel.h"
 #include "features/assets/AssetCards.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -32,11 +35,13 @@
 namespace assetsPageTest {
 
 using namespace featuretest;
+using features::AssetLegend;
 using features::AssetPickCard;
 using features::AssetPickRows;
 using features::AssetValueCard;
 using features::assets::AssetsPage;
 using model::AppData;
+using ui::ThemedLabel;
 using model::Asset;
 
 namespace {
@@ -462,6 +467,48 @@ TEST_F(AssetsViews, UpdateValueOpensTheFormWithItsValueFocused)
 // A redraw after the document changes keeps the cards of the assets that stay (the same widgets,
 // showing the new figures and acting on the new asset), lets a removed asset's card go, brings a
 // new one in at its place in the stack, and keeps the open card open.
+// The summary's breakdown is made again only when what it shows changes: a redraw after a change
+// elsewhere keeps its widgets, a change of the shares shows the new ones.
+TEST_F(AssetsViews, ARedrawKeepsTheBreakdownWhileItShowsTheSame)
+{
+    install(AppData::empty().withAssets({owned("Gold bar", "jewellery", 6'000'000), owned("Car", "vehicle", 4'000'000)}));
+    AssetsPage page(areaContext(), store());
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto legendTexts = [&] {
+        QStringList texts;
+        auto* legend = page.findChild<AssetLegend*>(QStringLiteral("assetsLegend"));
+        if (legend)
+            for (auto* label : legend->findChildren<ThemedLabel*>()) texts.append(label->text());
+        return texts;
+    };
+    QPointer<AssetLegend> legend = page.findChild<AssetLegend*>(QStringLiteral("assetsLegend"));
+    ASSERT_TRUE(legend);
+    const QStringList before = legendTexts();
+    ASSERT_TRUE(before.contains(QStringLiteral("60%")) && before.contains(QStringLiteral("40%"))) << before.join(u'|').toStdString();
+
+    AppData doc = *store().state();
+    doc.assets[0].name = QStringLiteral("Gold bars");  // the shares stay
+    redraw(doc);
+    EXPECT_EQ(page.findChild<AssetLegend*>(QStringLiteral("assetsLegend")), legend.data());
+    EXPECT_EQ(legendTexts(), before);
+
+    doc.assets[1].value = 14'000'000;  // 30% and 70% now
+    redraw(doc);
+    EXPECT_FALSE(legend);
+    const QStringList after = legendTexts();
+    EXPECT_TRUE(after.contains(QStringLiteral("30%")) && after.contains(QStringLiteral("70%"))) << after.join(u'|').toStdString();
+    // A page made afresh shows the very same.
+    AssetsPage fresh(areaContext(), store());
+    fresh.resize(1100, 900);
+    fresh.show();
+    QStringList freshTexts;
+    for (auto* label : fresh.findChild<AssetLegend*>(QStringLiteral("assetsLegend"))->findChildren<ThemedLabel*>())
+        freshTexts.append(label->text());
+    EXPECT_EQ(after, freshTexts);
+}
+
 TEST_F(AssetsViews, ARedrawKeepsTheCardsOfTheAssetsThatStay)
 {
     install(AppData::empty().withAssets(
