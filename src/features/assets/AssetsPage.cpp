@@ -462,7 +462,7 @@ void AssetsPage::refreshSummary()
     const QString active = activeKey();
     m_controls->setState(periodKeys(document, current), active, m_period);
 
-    m_summary = model::assets::assetPeriodSummary(m_figures, document, active, m_period, current);
+    m_summary = model::assets::assetPeriodSummary(m_figures, document, active, m_period, current, &m_pastPeriods);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     m_summaryTotal->setText(currency::formatMoney(m_summary.total, money));
     const std::optional<double> change = m_summary.change();

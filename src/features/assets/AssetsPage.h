@@ -113,6 +113,8 @@ private:
     std::optional<QString> m_selectedMonth;
     std::optional<QString> m_selectedYear;
     model::assets::AssetPeriodSummary m_summary;
+    // The period shown and the one before it, when they are past.
+    model::assets::PastPeriodValues m_pastPeriods{2};
     ui::HistoryPeriodControls* m_controls = nullptr;
     features::AssetSummaryCard* m_summaryCard = nullptr;
     ui::Figure* m_summaryTotal = nullptr;

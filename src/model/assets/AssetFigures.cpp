@@ -114,7 +114,8 @@ QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key)
 }
 
 std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigures& figures, const AppData* document,
-                                                                const QString& key, const QString& currentKey)
+                                                                const QString& key, const QString& currentKey,
+                                                                PastPeriodValues* kept)
 {
     if (key == currentKey) {
         QList<std::pair<QString, double>> rows;
@@ -123,7 +124,9 @@ std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigur
         return rows;
     }
     if (!document) return std::nullopt;
-    return assetCategoryBreakdown(*document, key);
+    if (!kept) return assetCategoryBreakdown(*document, key);
+    return kept->get(PastPeriodKey{key, {document->assetCategoryHistory}},
+                     [&](const PastPeriodKey&) { return assetCategoryBreakdown(*document, key); });
 }
 
 std::optional<double> AssetPeriodSummary::change() const
@@ -133,7 +136,7 @@ std::optional<double> AssetPeriodSummary::change() const
 }
 
 AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData* document, const QString& key,
-                                      HistoryPeriod period, const QString& currentKey)
+                                      HistoryPeriod period, const QString& currentKey, PastPeriodValues* kept)
 {
     AssetPeriodSummary s;
     const auto sum = [](const QList<std::pair<QString, double>>& rows) {
@@ -141,7 +144,7 @@ AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData
         for (const auto& row : rows) total += row.second;
         return total;
     };
-    const auto rows = categoryValues(figures, document, key, currentKey).value_or(QList<std::pair<QString, double>>{});
+    const auto rows = categoryValues(figures, document, key, currentKey, kept).value_or(QList<std::pair<QString, double>>{});
     s.total = sum(rows);
     for (const auto& row : rows)
         if (row.second > 0) {
@@ -150,7 +153,7 @@ AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData
         }
     s.previousKey = previousPeriodKey(key, period);
     if (s.previousKey)
-        if (const auto before = categoryValues(figures, document, *s.previousKey, currentKey)) s.previousTotal = sum(*before);
+        if (const auto before = categoryValues(figures, document, *s.previousKey, currentKey, kept)) s.previousTotal = sum(*before);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "model/document/AppData.h"
+#include "model/document/KeptResults.h"
 #include "model/calendar/Clock.h"
 #include "model/assets/HistoryPeriod.h"
 #include "model/assets/PriceTexts.h"
@@ -84,10 +85,21 @@ AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRate
 // The items of one category, largest first; equal values keep their order among the items.
 QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);
 
+// Past periods' category totals, kept while the document's history is the very list they were
+// worked out from (a redraw after a change elsewhere goes over the history no more).
+struct PastPeriodKey {
+    QString key;
+    SameList<QList<AssetCategorySnapshot>> history;
+    bool operator==(const PastPeriodKey&) const = default;
+};
+using PastPeriodValues = KeptResults<PastPeriodKey, std::optional<QList<std::pair<QString, double>>>>;
+
 // The category totals of a period ("yyyy-MM" or "yyyy"): the live figures for the current period,
 // else each owner's latest recorded day in it; nothing without a document or a recorded day.
+// `kept`, when given, keeps the past periods' totals.
 std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigures& figures, const AppData* document,
-                                                                const QString& key, const QString& currentKey);
+                                                                const QString& key, const QString& currentKey,
+                                                                PastPeriodValues* kept = nullptr);
 
 // The summary of one month or year: its total over every category whatever the sign, the total of
 // the period before when snapshots give one, and the categories above zero that divide the total
@@ -104,7 +116,7 @@ struct AssetPeriodSummary {
     bool operator==(const AssetPeriodSummary&) const = default;
 };
 AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData* document, const QString& key,
-                                      HistoryPeriod period, const QString& currentKey);
+                                      HistoryPeriod period, const QString& currentKey, PastPeriodValues* kept = nullptr);
 
 // "+Rp1,000 (+5.0%)" with the amount and the bracketed percentage each in its own direction
 // isolate; no sign when nothing changed.

@@ -202,6 +202,27 @@ TEST(AssetFigures, CategoryOrderAndPeriodValues)
               (Rows{{QStringLiteral("savings"), 160}, {QStringLiteral("stock"), 50}, {QStringLiteral("property"), 0}}));
     EXPECT_FALSE(categoryValues(f, &doc, QStringLiteral("2024-12"), QStringLiteral("2025-03")));
     EXPECT_FALSE(categoryValues(f, nullptr, QStringLiteral("2025-02"), QStringLiteral("2025-03")));
+
+    // Kept past periods give the same totals, and are worked out again only when the history is
+    // another list, whatever it holds.
+    pennrook::model::assets::PastPeriodValues kept(2);
+    const auto keptValues = [&](const AppData& d, const char* key) {
+        return categoryValues(f, &d, QString::fromLatin1(key), QStringLiteral("2025-03"), &kept);
+    };
+    for (const char* key : {"2025-02", "2025", "2024-12", "2025-03"})
+        EXPECT_EQ(keptValues(doc, key), categoryValues(f, &doc, QString::fromLatin1(key), QStringLiteral("2025-03"))) << key;
+    const int built = kept.builds();
+    EXPECT_EQ(keptValues(doc, "2024-12"), std::nullopt);  // the very history: kept
+    EXPECT_EQ(kept.builds(), built);
+    AppData edited = doc;
+    edited.assetCategoryHistory.append(snapshot("2025-02-26", "stock", 70, 7));
+    EXPECT_EQ(keptValues(edited, "2025-02"), (Rows{{QStringLiteral("stock"), 120}, {QStringLiteral("savings"), 100}}))
+        << "an edited history is another list";
+    AppData sameRows = doc;
+    sameRows.assetCategoryHistory = QList<AssetCategorySnapshot>(doc.assetCategoryHistory.cbegin(), doc.assetCategoryHistory.cend());
+    EXPECT_EQ(keptValues(sameRows, "2025-02"), categoryValues(f, &doc, QStringLiteral("2025-02"), QStringLiteral("2025-03")));
+    EXPECT_EQ(kept.builds(), built + 2);
+    EXPECT_LE(kept.size(), 2);
 }
 
 TEST(AssetFigures, HandValuedCardLines)
