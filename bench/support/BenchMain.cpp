@@ -1,6 +1,7 @@
 #include "ChildMode.h"
 
 #include "platform/HeapTuning.h"
+#include "ui/KeptScrollBars.h"
 
 #include <QtWidgets/QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("PENNROOK_BENCH_SYSTEM_HEAP")) pennrook::platform::keepFreedHeapMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pages are drawn with the application's style.
+    QApplication::setStyle(new pennrook::ui::KeptScrollBarStyle);
     if (const int child = pennrook::bench::runChildMode(argc, argv); child >= 0) return child;
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,6 +1,7 @@
 #include "ui/Theme.h"
 
 #include "platform/ColorScheme.h"
+#include "ui/KeptScrollBars.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "locale/AmountDisplayStore.h"
@@ -13,7 +14,6 @@
 #include <QtGui/QIcon>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QWidget>
 
 namespace pennrook::ui {
@@ -69,8 +69,9 @@ void Theme::resolve()
 void Theme::applyToApplication()
 {
     m_appliesToApplication = true;
-    // Fusion draws the plain controls from the palette alone, the same on every desktop.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Fusion draws the plain controls from the palette alone, the same on every desktop (its
+    // scroll bars kept as pictures).
+    QApplication::setStyle(new KeptScrollBarStyle);
     QApplication::setFont(defaultWindowFont());
     applyPalette();
 }

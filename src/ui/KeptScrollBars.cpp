@@ -1,0 +1,143 @@
+#include "ui/KeptScrollBars.h"
+
+#include <QtCore/QCache>
+#include <QtCore/QHashFunctions>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPaintEngine>
+#include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
+
+#include <cmath>
+
+namespace pennrook::ui {
+
+namespace {
+
+// Everything of the option Fusion's scroll bar is drawn from, and the pixel ratio.
+struct BarKey {
+    QSize size;
+    double ratio = 1;
+    int state = 0;
+    int subControls = 0;
+    int activeSubControls = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    Qt::Orientation orientation = Qt::Vertical;
+    int minimum = 0;
+    int maximum = 0;
+    int sliderPosition = 0;
+    int sliderValue = 0;
+    int singleStep = 0;
+    int pageStep = 0;
+    bool upsideDown = false;
+    QPalette palette;
+    bool operator==(const BarKey&) const = default;
+};
+
+size_t qHash(const BarKey& key, size_t seed = 0)
+{
+    const QPalette& p = key.palette;
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.ratio, key.state, key.activeSubControls,
+                      key.sliderPosition, key.maximum, key.pageStep, p.color(QPalette::Button).rgba(),
+                      p.color(QPalette::Window).rgba(), p.color(QPalette::Highlight).rgba());
+}
+
+struct BarPicture {
+    QImage picture;  // none where Fusion left a pixel less than opaque: that bar is drawn each time
+};
+
+QCache<BarKey, BarPicture>& barPictures()
+{
+    static QCache<BarKey, BarPicture> pictures(KeptScrollBarStyle::kKeptBytes);
+    return pictures;
+}
+
+// A plain move (and the device's own ratio) onto whole device pixels, drawing as it comes: the
+// only painter a kept picture is copied onto.
+bool copyFits(const QPainter& painter, const QRect& rect, double& ratio)
+{
+    if (rect.topLeft() != QPoint(0, 0) || rect.isEmpty()) return false;
+    if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.hasClipping())
+        return false;
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22()) return false;
+    ratio = device.m11();
+    if (ratio != 1 && ratio != 2) return false;
+    const QPointF origin = device.map(QPointF(0, 0));
+    return origin.x() == std::round(origin.x()) && origin.y() == std::round(origin.y());
+}
+
+bool everyPixelOpaque(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KeptScrollBarStyle::KeptScrollBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                            const QWidget* widget) const
+{
+    const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+    double ratio = 1;
+    if (!bar || !painter || !copyFits(*painter, bar->rect, ratio)
+        || baseStyle()->styleHint(SH_ScrollBar_Transient, option, widget)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    BarKey key{bar->rect.size(), ratio,        int(bar->state),      int(bar->subControls), int(bar->activeSubControls),
+               bar->direction,   bar->orientation, bar->minimum,      bar->maximum,          bar->sliderPosition,
+               bar->sliderValue, bar->singleStep, bar->pageStep,      bar->upsideDown,       bar->palette};
+    const BarPicture* kept = barPictures().object(key);
+    if (!kept) {
+        auto* made = new BarPicture;
+        QImage picture(bar->rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        {
+            // Drawn as on the bar: the same option and the painter's own pen, brush, font and hints.
+            QPainter p(&picture);
+            p.setPen(painter->pen());
+            p.setBrush(painter->brush());
+            p.setFont(painter->font());
+            p.setRenderHints(painter->renderHints());
+            p.setBackground(painter->background());
+            p.setBackgroundMode(painter->backgroundMode());
+            p.setBrushOrigin(painter->brushOrigin());
+            p.setLayoutDirection(painter->layoutDirection());
+            QProxyStyle::drawComplexControl(control, option, &p, widget);
+        }
+        qsizetype cost = 1;
+        if (everyPixelOpaque(picture)) {
+            // Opaque pixels copy as they are: the copy is a plain blit.
+            picture.reinterpretAsFormat(QImage::Format_RGB32);
+            made->picture = std::move(picture);
+            cost = qMax<qsizetype>(1, made->picture.sizeInBytes());
+        }
+        barPictures().insert(key, made, cost);
+        kept = barPictures().object(key);
+    }
+    if (!kept || kept->picture.isNull()) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    painter->drawImage(QPointF(0, 0), kept->picture);
+}
+
+qsizetype KeptScrollBarStyle::keptPictures()
+{
+    return barPictures().count();
+}
+
+qsizetype KeptScrollBarStyle::keptBytes()
+{
+    return barPictures().totalCost();
+}
+
+}  // namespace pennrook::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtWidgets/QProxyStyle>
+
+namespace pennrook::ui {
+
+// The application's style: Fusion, with each scroll bar kept as a picture of what Fusion draws.
+//
+// A page's scroll bar runs the window's height, and Fusion fills its groove and handle with
+// gradients; fills that tall are split across Qt's worker threads and waited for, which on a busy
+// machine made the scroll bar one of the dearest parts of repainting a page. What Fusion draws
+// depends only on the bar's size, range, position, state and palette, so it is drawn once into a
+// picture and copied from then on. A picture is kept only when every pixel of it comes out opaque:
+// copying it then gives the very pixels drawing does, whatever lies behind the bar. A bar Fusion
+// leaves partly transparent, a painter that is not a plain move onto whole pixels, or one with its
+// own clip, opacity or blending is drawn by Fusion as before.
+class KeptScrollBarStyle : public QProxyStyle {
+public:
+    KeptScrollBarStyle();
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+
+    // How many pictures are kept and their bytes; for tests.
+    static qsizetype keptPictures();
+    static qsizetype keptBytes();
+    // The bound on the pictures' bytes; the least recently copied go first.
+    static constexpr qsizetype kKeptBytes = qsizetype(4) << 20;
+};
+
+}  // namespace pennrook::ui

@@ -1,0 +1,114 @@
+// The application's style keeps each scroll bar as a picture of what Fusion draws: the bar on
+// screen must be the very pixels Fusion would have drawn, in every state a bar is seen in.
+
+#include "ui/KeptScrollBars.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleFactory>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace keptScrollBarsTest {
+
+using pennrook::ui::KeptScrollBarStyle;
+
+struct BarCase {
+    const char* name;
+    Qt::Orientation orientation;
+    QSize size;
+    int maximum;
+    int value;
+    bool enabled;
+    bool dark;
+    Qt::LayoutDirection direction;
+    double ratio;
+};
+
+QPalette palette(bool dark)
+{
+    QPalette p;
+    const QColor window = dark ? QColor(0x1C, 0x1C, 0x1E) : QColor(0xF2, 0xF2, 0xF7);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::Button, dark ? QColor(0x2C, 0x2C, 0x2E) : QColor(0xFF, 0xFF, 0xFF));
+    p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
+    return p;
+}
+
+// The bar drawn onto a patterned picture at an odd offset, as into a window's backing store.
+QImage drawn(QScrollBar& bar, double ratio)
+{
+    QImage target(QSize(bar.width() + 31, bar.height() + 23) * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            target.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 13) & 0xFF, (x + y) & 0xFF));
+    bar.render(&target, QPoint(17, 11), QRegion(), QWidget::DrawChildren);
+    return target;
+}
+
+TEST(KeptScrollBars, ACopiedBarHasTheVeryPixelsFusionDraws)
+{
+    KeptScrollBarStyle kept;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const BarCase cases[] = {
+        {"tall page bar", Qt::Vertical, {15, 1100}, 4000, 0, true, false, Qt::LeftToRight, 1},
+        {"scrolled half way", Qt::Vertical, {15, 900}, 4000, 2000, true, false, Qt::LeftToRight, 1},
+        {"at the end, dark", Qt::Vertical, {15, 900}, 4000, 4000, true, true, Qt::LeftToRight, 1},
+        {"disabled", Qt::Vertical, {15, 600}, 10, 3, false, false, Qt::LeftToRight, 1},
+        {"ratio 2", Qt::Vertical, {15, 700}, 500, 120, true, true, Qt::LeftToRight, 2},
+        {"horizontal, right to left", Qt::Horizontal, {640, 15}, 300, 40, true, false, Qt::RightToLeft, 1},
+        {"horizontal at ratio 2", Qt::Horizontal, {333, 15}, 300, 299, true, true, Qt::LeftToRight, 2},
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage images[2];
+        for (int i = 0; i < 2; ++i) {
+            QScrollBar bar(c.orientation);
+            bar.setStyle(i == 0 ? static_cast<QStyle*>(&kept) : fusion.get());
+            bar.setPalette(palette(c.dark));
+            bar.setLayoutDirection(c.direction);
+            bar.setRange(0, c.maximum);
+            bar.setPageStep(c.maximum / 4 + 1);
+            bar.setValue(c.value);
+            bar.setEnabled(c.enabled);
+            bar.resize(c.size);
+            images[i] = drawn(bar, c.ratio);
+            if (i == 0) images[i] = drawn(bar, c.ratio);  // the second time from the kept picture
+        }
+        EXPECT_EQ(images[0], images[1]);
+    }
+    // Fusion's bars are opaque: they are copied, not drawn each time.
+    EXPECT_GE(KeptScrollBarStyle::keptBytes(), qsizetype(15 * 1100 * 4));
+    EXPECT_LE(KeptScrollBarStyle::keptBytes(), KeptScrollBarStyle::kKeptBytes);
+}
+
+// A bar whose state differs in anything it is drawn from is drawn afresh, never from another
+// state's picture; the pictures stay within their bound however many positions are seen.
+TEST(KeptScrollBars, EachPositionHasItsOwnPictureWithinTheBound)
+{
+    KeptScrollBarStyle kept;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QScrollBar bar(Qt::Vertical);
+    QScrollBar plain(Qt::Vertical);
+    bar.setStyle(&kept);
+    plain.setStyle(fusion.get());
+    for (QScrollBar* b : {&bar, &plain}) {
+        b->setRange(0, 5000);
+        b->setPageStep(400);
+        b->resize(15, 1000);
+    }
+    for (int value = 0; value <= 5000; value += 37) {
+        bar.setValue(value);
+        plain.setValue(value);
+        ASSERT_EQ(drawn(bar, 1), drawn(plain, 1)) << value;
+    }
+    EXPECT_LE(KeptScrollBarStyle::keptBytes(), KeptScrollBarStyle::kKeptBytes);
+}
+
+}  // namespace keptScrollBarsTest
