@@ -1,5 +1,7 @@
 #include "ui/KeptScrollBars.h"
 
+#include "ui/KitPainter.h"
+
 #include <QtCore/QCache>
 #include <QtCore/QHashFunctions>
 #include <QtGui/QImage>
@@ -127,7 +129,8 @@ void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    painter->drawImage(QPointF(0, 0), kept->picture);
+    // In bands: a clip other than a rectangle would hand one tall copy to the worker threads.
+    paint::drawPictureInBands(*painter, QPointF(0, 0), kept->picture);
 }
 
 qsizetype KeptScrollBarStyle::keptPictures()

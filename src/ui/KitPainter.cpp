@@ -55,6 +55,19 @@ constexpr double kControl = 0.862;
 
 }  // namespace
 
+QRectF continuousRectAround(const QRectF& r, const QRect& rows, double ratio, double radius)
+{
+    const double reach = radius * kReach + 2;  // a corner's run along an edge, and room
+    const double first = rows.top() / ratio, end = (rows.bottom() + 1) / ratio;
+    const double least = 2 * reach;  // a shorter shape would round its corners otherwise
+    if (end + reach - r.top() < r.height() - least) return QRectF(r.left(), r.top(), r.width(), std::max(least, end + reach - r.top()));
+    if (r.bottom() - (first - reach) < r.height() - least) {
+        const double top = std::min(first - reach, r.bottom() - least);
+        return QRectF(r.left(), top, r.width(), r.bottom() - top);
+    }
+    return r;
+}
+
 QPainterPath capsule(const QRectF& rect)
 {
     QPainterPath path;

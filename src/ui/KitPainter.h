@@ -47,6 +47,12 @@ namespace paint {
 // A rounded rectangle with continuous corners: the curve eases out of the straight edge instead
 // of meeting it at a circle's sudden bend. Radii larger than the shape allows become a capsule.
 QPainterPath continuousRect(const QRectF& rect, double radius);
+// A rectangle as short as it can be whose `continuousRect` runs through the device rows `rows`
+// (device pixels from the painter's origin, at `ratio`) exactly as that of
+// `r` does: the same corners and sides at `r`'s top or bottom end, and its other end far enough
+// away. A pixel's coverage comes only from the edges crossing its row, so filling the short shape
+// gives those rows' pixels as filling the whole one does, for far less outline to work through.
+QRectF continuousRectAround(const QRectF& r, const QRect& rows, double ratio, double radius);
 QPainterPath capsule(const QRectF& rect);
 
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);

@@ -352,12 +352,12 @@ std::optional<QString> AssetsPage::openCardId() const
 {
     const auto key = selectedCategory();
     if (!key) return std::nullopt;
-    const QList<AssetItem> rows = model::assets::categoryItems(m_figures, *key);
+    const QList<const AssetItem*> rows = model::assets::categoryItemsIn(m_figures, *key);
     if (rows.isEmpty()) return std::nullopt;
     if (m_openCard)
-        for (const AssetItem& r : rows)
-            if (r.id == *m_openCard) return r.id;
-    return rows.first().id;
+        for (const AssetItem* r : rows)
+            if (r->id == *m_openCard) return r->id;
+    return rows.first()->id;
 }
 
 QList<AssetPickCard*> AssetsPage::categoryCards() const
@@ -552,8 +552,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
 
     for (const auto& category : m_figures.categories) {
         QList<AssetPickRows::Row> rows;
-        for (const AssetItem& item : model::assets::categoryItems(m_figures, category.key).mid(0, topRows))
-            rows.append({item.name, currency::formatMoney(item.value, money)});
+        for (const AssetItem* item : model::assets::categoryItemsIn(m_figures, category.key).mid(0, topRows))
+            rows.append({item->name, currency::formatMoney(item->value, money)});
         AssetPickCard::Fields f;
         f.hex = assetsCategoryHex(category.key);
         f.mark = AssetCardMark::rings();
@@ -654,9 +654,9 @@ void AssetsPage::rebuildMain(const QString& key)
 {
     using namespace assetsPageMetrics;
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
-    const QList<AssetItem> rows = model::assets::categoryItems(m_figures, key);
+    const QList<const AssetItem*> rows = model::assets::categoryItemsIn(m_figures, key);
     double sum = 0;
-    for (const AssetItem& r : rows) sum += r.value;
+    for (const AssetItem* r : rows) sum += r->value;
     const QString hex = assetsCategoryHex(key);
     const QColor tint = colorFromHex(hex);
     AssetCardColumn column;
@@ -680,7 +680,7 @@ void AssetsPage::rebuildMain(const QString& key)
     const QString display = currency::displayCurrencyCode().toUpper();
 
     for (int i = 0; i < rows.size(); ++i) {
-        const AssetItem& item = rows[i];
+        const AssetItem& item = *rows[i];
         AssetColumnCard card;
         card.id = item.id;
         AssetValueCard::Fields& f = card.fields;

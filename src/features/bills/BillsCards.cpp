@@ -367,22 +367,10 @@ void fillCardGradient(QPainter& p, const QRectF& r, const QRectF& shape, const C
 
 void fillCardGradient(QPainter& p, const QRectF& r, const CardFaceColours& colours) { fillCardGradient(p, r, r, colours); }
 
-// A card shape as short as it can be that runs through the device rows of `rows` (from the card's
-// top left) exactly as the card `r` does: the same corners and sides at the card's top or bottom
-// end, and its other end far enough away. A pixel's coverage comes only from the edges crossing
-// its row, so filling it gives those rows' pixels as filling the card does, for far less outline
-// to work through.
+// A card shape as short as it can be that runs through the rows of `rows` exactly as the card does.
 QRectF cardShapeAround(const QRectF& r, const QRect& rows, double ratio)
 {
-    const double reach = kCardFaceRadius * 1.528 + 2;  // a corner's run along an edge, and room
-    const double first = rows.top() / ratio, end = (rows.bottom() + 1) / ratio;
-    const double least = 2 * reach;  // a shorter shape would round its corners otherwise
-    if (end + reach - r.top() < r.height() - least) return QRectF(r.left(), r.top(), r.width(), std::max(least, end + reach - r.top()));
-    if (r.bottom() - (first - reach) < r.height() - least) {
-        const double top = std::min(first - reach, r.bottom() - least);
-        return QRectF(r.left(), top, r.width(), r.bottom() - top);
-    }
-    return r;
+    return ui::paint::continuousRectAround(r, rows, ratio, kCardFaceRadius);
 }
 
 // A soft shadow cast upward onto the card behind.

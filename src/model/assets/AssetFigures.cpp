@@ -104,12 +104,21 @@ AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxR
     return out;
 }
 
+QList<const AssetItem*> categoryItemsIn(const AssetFigures& figures, const QString& key)
+{
+    QList<const AssetItem*> rows;
+    for (const AssetItem& item : figures.items)
+        if (item.category == key) rows.append(&item);
+    std::stable_sort(rows.begin(), rows.end(), [](const AssetItem* a, const AssetItem* b) { return a->value > b->value; });
+    return rows;
+}
+
 QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key)
 {
     QList<AssetItem> rows;
-    for (const AssetItem& item : figures.items)
-        if (item.category == key) rows.append(item);
-    std::stable_sort(rows.begin(), rows.end(), [](const AssetItem& a, const AssetItem& b) { return a.value > b.value; });
+    const QList<const AssetItem*> in = categoryItemsIn(figures, key);
+    rows.reserve(in.size());
+    for (const AssetItem* item : in) rows.append(*item);
     return rows;
 }
 

@@ -84,6 +84,8 @@ AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRate
 
 // The items of one category, largest first; equal values keep their order among the items.
 QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);
+// The same, pointing into `figures` (for as long as it stands unchanged): nothing is copied.
+QList<const AssetItem*> categoryItemsIn(const AssetFigures& figures, const QString& key);
 
 // Past periods' category totals, kept while the document's history is the very list they were
 // worked out from (a redraw after a change elsewhere goes over the history no more).

@@ -49,16 +49,32 @@ QString replaced(QString text, const QString& name, const QString& value)
 
 }  // namespace
 
-std::optional<QDateTime> priceDayDate(QStringView key)
+namespace {
+
+// The day a day key names; a month or day past its end runs on into the next ("2025-02-30" is the
+// 2nd of March).
+std::optional<QDate> priceDay(QStringView key)
 {
     if (key.size() < 10) return std::nullopt;
     const auto year = wholePriceNumber(key.mid(0, 4));
     const auto month = wholePriceNumber(key.mid(5, 2));
     const auto day = wholePriceNumber(key.mid(8, 2));
     if (!year || !month || !day) return std::nullopt;
+    // Nearly every key names a real day, which needs no counting on.
+    if (const QDate plain(*year, *month, *day); plain.isValid() && *month >= 1 && *day >= 1) return plain;
     const QDate date = QDate(*year, 1, 1).addMonths(*month - 1).addDays(*day - 1);
     if (!date.isValid()) return std::nullopt;
-    return QDateTime(date, QTime(0, 0), QTimeZone::utc());
+    return date;
+}
+
+}  // namespace
+
+std::optional<QDateTime> priceDayDate(QStringView key)
+{
+    const auto date = priceDay(key);
+    if (!date) return std::nullopt;
+    static const QTimeZone utc = QTimeZone::utc();
+    return QDateTime(*date, QTime(0, 0), utc);
 }
 
 QString priceUpdatedText(const std::optional<QString>& text, const PricingWords& words, const QDateTime& now, const QTimeZone& zone)
@@ -66,7 +82,7 @@ QString priceUpdatedText(const std::optional<QString>& text, const PricingWords&
     if (!text || text->isEmpty()) return words.never;
     std::optional<QDateTime> point;
     if (text->size() == 10) {
-        if (const auto utc = priceDayDate(*text)) point = QDateTime(utc->date(), QTime(0, 0), zone);
+        if (const auto day = priceDay(*text)) point = QDateTime(*day, QTime(0, 0), zone);
     } else {
         point = dateTimeText(*text);
     }

@@ -119,19 +119,25 @@ void copyKept(QPainter& painter, const QRectF& rect, QPoint offset, const QImage
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(rect.topLeft() + QPointF(offset) / ratio, picture);
+    paint::drawPictureInBands(painter, rect.topLeft() + QPointF(offset) / ratio, picture);
     painter.restore();
 }
 
-// The diagonal gradient, filling the card's shape.
-void paintGradient(QPainter& painter, const QRectF& rect, const QColor& color, double radius)
+// The diagonal gradient over the card `rect`, filling `shape`.
+void paintGradient(QPainter& painter, const QRectF& rect, const QRectF& shape, const QColor& color, double radius)
 {
     using namespace assetFacesMetrics;
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
     gradient.setColorAt(0, AssetCardFace::mixed(color, faceLightMix));
     gradient.setColorAt(0.5, color);
     gradient.setColorAt(1, AssetCardFace::mixed(color, faceDarkMix));
-    painter.fillPath(paint::continuousRect(rect, radius), gradient);
+    painter.fillPath(paint::continuousRect(shape, radius), gradient);
+}
+
+// The diagonal gradient, filling the card's shape.
+void paintGradient(QPainter& painter, const QRectF& rect, const QColor& color, double radius)
+{
+    paintGradient(painter, rect, rect, color, radius);
 }
 
 // The gradient of a card of this size drawn once onto transparency, its part-covered pixels taken
@@ -210,7 +216,8 @@ void paintKeptGradient(QPainter& painter, const QRectF& rect, const QColor& colo
         painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
         painter.setClipRegion(edge.translated(origin), Qt::IntersectClip);
         painter.setWorldTransform(world);
-        paintGradient(painter, rect, color, radius);
+        // Only the rows of the group: a short shape that crosses them as the card does.
+        paintGradient(painter, rect, paint::continuousRectAround(rect, edge.boundingRect(), ratio, radius), color, radius);
         painter.restore();
     }
 }
