@@ -49,7 +49,7 @@ QString replaced(QString text, const QString& name, const QString& value)
 
 }  // namespace
 
-std::optional<QDateTime> priceDayDate(QStringView key)
+std::optional<QDate> priceDay(QStringView key)
 {
     if (key.size() < 10) return std::nullopt;
     const auto year = wholePriceNumber(key.mid(0, 4));
@@ -58,7 +58,14 @@ std::optional<QDateTime> priceDayDate(QStringView key)
     if (!year || !month || !day) return std::nullopt;
     const QDate date = QDate(*year, 1, 1).addMonths(*month - 1).addDays(*day - 1);
     if (!date.isValid()) return std::nullopt;
-    return QDateTime(date, QTime(0, 0), QTimeZone::utc());
+    return date;
+}
+
+std::optional<QDateTime> priceDayDate(QStringView key)
+{
+    const auto date = priceDay(key);
+    if (!date) return std::nullopt;
+    return QDateTime(*date, QTime(0, 0), QTimeZone::utc());
 }
 
 QString priceUpdatedText(const std::optional<QString>& text, const PricingWords& words, const QDateTime& now, const QTimeZone& zone)
