@@ -49,10 +49,6 @@ QString replaced(QString text, const QString& name, const QString& value)
 
 }  // namespace
 
-namespace {
-
-// The day a day key names; a month or day past its end runs on into the next ("2025-02-30" is the
-// 2nd of March).
 std::optional<QDate> priceDay(QStringView key)
 {
     if (key.size() < 10) return std::nullopt;
@@ -66,8 +62,6 @@ std::optional<QDate> priceDay(QStringView key)
     if (!date.isValid()) return std::nullopt;
     return date;
 }
-
-}  // namespace
 
 std::optional<QDateTime> priceDayDate(QStringView key)
 {

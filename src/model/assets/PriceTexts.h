@@ -19,6 +19,8 @@ using PricingWords = locale::AssetPricingWords;
 // may be anything) and a month or day beyond its range rolls over: "2024-02-30" is 1 March 2024.
 // Nothing for a text shorter than 10 characters or with a part that is no whole number.
 std::optional<QDateTime> priceDayDate(QStringView key);
+// The day of `priceDayDate`, read the same way.
+std::optional<QDate> priceDay(QStringView key);
 
 // How long ago a price time was: "never", "just now", "5 min ago", "today 09:05", "yesterday",
 // "3 days ago" or a long date. A day key stands for local midnight of that day; any other text is

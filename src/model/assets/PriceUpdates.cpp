@@ -42,11 +42,15 @@ QString priceIgnoreToken(const Valuation& valuation)
 QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today,
                                     const QMap<QString, QString>& ignored)
 {
+    // One list, filled as the updates are found: each update holds a copy of its asset, and a
+    // second list would move every one of them again.
     QList<PendingUpdate> out;
-    for (auto& update : changedValuations(assets, quotes, today)) {
-        const auto it = ignored.constFind(update.asset.id);
-        if (it != ignored.cend() && *it == priceIgnoreToken(update.valuation)) continue;
-        out.append(std::move(update));
+    for (const Asset& a : assets) {
+        auto update = changedValuation(a, quotes, today);
+        if (!update) continue;
+        const auto it = ignored.constFind(a.id);
+        if (it != ignored.cend() && *it == priceIgnoreToken(update->valuation)) continue;
+        out.append(std::move(*update));
     }
     return out;
 }

@@ -18,16 +18,108 @@ QString heldCode(const AssetInstrument& instrument) { return instrument.symbol.m
 
 bool isDayBefore(QStringView a, QStringView b) { return a.compare(b) < 0; }
 
+// A day key in the form the coupon search writes its periods in, "yyyy-MM-dd" of a real day from
+// year 1 to 9999, held as numbers beside its text: moving it on by months costs no text made and
+// no date read back, and it moves as `addMonthsToKey` moves its text.
+struct PlainDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char16_t text[10] = {};
+
+    QStringView key() const { return QStringView(text, 10); }
+    qint64 julianDay() const { return QDate(year, month, day).toJulianDay(); }
+};
+
+int monthLength(int year, int month)
+{
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : lengths[month - 1];
+}
+
+PlainDay plainDayOf(int year, int month, int day)
+{
+    PlainDay d{year, month, day, {}};
+    const auto digits = [&](int at, int width, int value) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) d.text[at + i] = char16_t(u'0' + value % 10);
+    };
+    digits(0, 4, year);
+    d.text[4] = u'-';
+    digits(5, 2, month);
+    d.text[7] = u'-';
+    digits(8, 2, day);
+    return d;
+}
+
+std::optional<PlainDay> plainDay(QStringView key)
+{
+    if (key.size() != 10 || key[4] != u'-' || key[7] != u'-') return std::nullopt;
+    const auto number = [&](int at, int width) {
+        int value = 0;
+        for (int i = at; i < at + width; ++i) {
+            const char16_t c = key[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > monthLength(year, month)) return std::nullopt;
+    return plainDayOf(year, month, day);
+}
+
+// `from` moved on by `months` (1 or more), as `addMonthsToKey` moves its text; nothing past year
+// 9999, whose key would no longer be plain.
+std::optional<PlainDay> plusMonths(const PlainDay& from, int months)
+{
+    const qint64 total = qint64(from.year) * 12 + (from.month - 1) + months;
+    const qint64 year = total / 12;
+    if (year > 9999) return std::nullopt;
+    const int month = int(total % 12) + 1;
+    return plainDayOf(int(year), month, std::min(from.day, monthLength(int(year), month)));
+}
+
+double accruedBondValue(double principal, double rate, int months, qint64 elapsed, qint64 length)
+{
+    return principal + principal * rate * (double(months) / 12.0) * (double(elapsed) / double(length));
+}
+
+// Coupon periods longer than this are searched key by key.
+constexpr int kPlainCouponMonthsLimit = 1200;
+
+// `bondValue` over a plain start key and a period of 1 to `kPlainCouponMonthsLimit` months, without
+// a text per period; nothing when a period would end past year 9999.
+std::optional<double> plainBondValue(const PlainDay& start, QStringView today, double principal, double rate, int months)
+{
+    PlainDay period = start;
+    auto next = plusMonths(period, months);
+    if (!next) return std::nullopt;
+    // As the search by keys: a later key always differs from the one before, so it never stops early.
+    for (int guard = 0; !isDayBefore(today, next->key()) && guard < 12 * 1000; ++guard) {
+        auto after = plusMonths(*next, months);
+        if (!after) return std::nullopt;
+        period = *next;
+        next = *after;
+    }
+    const qint64 length = std::max<qint64>(1, next->julianDay() - period.julianDay());
+    const qint64 elapsed = std::clamp<qint64>(daysBetweenKeys(period.key(), today), 0, length);
+    return accruedBondValue(principal, rate, months, elapsed, length);
+}
+
 }  // namespace
 
 QString pricingTodayKey(const calendar::Clock& clock) { return calendar::dayKey(clock.today()); }
 
 qint64 daysBetweenKeys(QStringView from, QStringView to)
 {
-    const auto a = priceDayDate(from);
-    const auto b = priceDayDate(to);
+    // Whole days between the two midnights (UTC, so every day is 86,400 seconds long).
+    const auto a = priceDay(from);
+    const auto b = priceDay(to);
     if (!a || !b) return 0;
-    return qint64(std::round(double(a->secsTo(*b)) / 86400.0));
+    return a->daysTo(*b);
 }
 
 QString addMonthsToKey(QStringView key, int months)
@@ -51,6 +143,10 @@ double bondValue(const AssetInstrument& instrument, QStringView today, double pr
     if (instrument.maturityDate && !isDayBefore(today, *instrument.maturityDate)) return principal;
     const int months = instrument.couponMonths && *instrument.couponMonths > 1 ? int(*instrument.couponMonths) : 1;
 
+    if (months >= 1 && months <= kPlainCouponMonthsLimit) {
+        if (const auto start = plainDay(*instrument.startDate))
+            if (const auto value = plainBondValue(*start, today, principal, rate, months)) return *value;
+    }
     QString period = *instrument.startDate;
     QString next = addMonthsToKey(period, months);
     // A start date that does not read never moves on; the period search must still end, and such
@@ -63,7 +159,7 @@ double bondValue(const AssetInstrument& instrument, QStringView today, double pr
     }
     const qint64 length = std::max<qint64>(1, daysBetweenKeys(period, next));
     const qint64 elapsed = std::clamp<qint64>(daysBetweenKeys(period, today), 0, length);
-    return principal + principal * rate * (double(months) / 12.0) * (double(elapsed) / double(length));
+    return accruedBondValue(principal, rate, months, elapsed, length);
 }
 
 double depositValue(const AssetInstrument& instrument, QStringView today, double principal)

@@ -79,9 +79,12 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
     all.insert(categoryKey, list);
     AppData next = data.withCustomSubcategories(std::move(all));
 
-    const auto carries = [&](const auto& category, const std::optional<QString>& subcategory) {
+    // Read in place: a transaction's subcategory is not copied out to be compared.
+    const auto carries = [&](const auto& category, const auto& subcategory) {
         return category == categoryKey && subcategory && sameSubcategoryName(*subcategory, from);
     };
+    // One text for every renamed record: a rename across thousands makes one, not thousands.
+    const OptionalText renamed(to);
     // Lists are copied only once a record in them changes.
     const auto& entries = data.spendingEntries;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -90,7 +93,7 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
         QList<SpendingEntry> rewritten = entries;
         for (qsizetype j = i; j < rewritten.size(); ++j) {
             SpendingEntry& r = rewritten[j];
-            if (r.type == SpendingType::expense && carries(r.category, r.subcategory)) r.subcategory = to;
+            if (r.type == SpendingType::expense && carries(r.category, r.subcategory)) r.subcategory = renamed;
         }
         next = next.withSpendingEntries(std::move(rewritten));
         break;
@@ -98,17 +101,13 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
     QList<CreditLine> lines = data.creditLines;
     bool linesChanged = false;
     for (qsizetype li = 0; li < data.creditLines.size(); ++li) {
-        const TransactionList& transactions = data.creditLines[li].transactions;
-        for (qsizetype ti = 0; ti < transactions.size(); ++ti) {
-            if (!carries(transactions[ti].category, transactions[ti].subcategory)) continue;
-            TransactionList rewritten = transactions;
-            for (qsizetype tj = ti; tj < rewritten.size(); ++tj)
-                if (carries(rewritten[tj].category, rewritten[tj].subcategory))
-                    rewritten.edit(tj, [&](Transaction& t) { t.subcategory = to; });
-            lines[li].transactions = std::move(rewritten);
-            linesChanged = true;
-            break;
-        }
+        // A card's list shares every block and record it does not change.
+        TransactionList rewritten = data.creditLines[li].transactions;
+        const qsizetype taken = rewritten.editEach([&](const Transaction& t) { return carries(t.category, t.subcategory); },
+                                                   [&](Transaction& t) { t.subcategory = renamed; });
+        if (taken == 0) continue;
+        lines[li].transactions = std::move(rewritten);
+        linesChanged = true;
     }
     if (linesChanged) next = next.withCreditLines(std::move(lines));
     return next;

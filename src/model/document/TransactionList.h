@@ -207,13 +207,21 @@ public:
         for (qsizetype b = 0; b < m_blocks.size(); ++b) {
             const qsizetype n = takenIn(m_blocks.at(b), pick, places);
             if (n == 0) continue;
+            taken += n;
+            const Block& held = m_blocks.at(b);
+            if (!held.isDetached()) {
+                // Another list holds the block: a new one is made, sharing the records it keeps and
+                // holding copies of those it changes (their own records are never shared).
+                Block changed = changedCopy(held, places, n, change);
+                ownBlock(b) = std::move(changed);
+                continue;
+            }
             Pointer* own = ownBlock(b).data();
             for (qsizetype i = 0; i < n; ++i) {
                 if (i + 2 * copyAhead < n) fetchRecord(own[places[i + 2 * copyAhead]]);
                 if (i + copyAhead < n) fetchTexts(own[places[i + copyAhead]]);
                 change(ownRecord(own[places[i]]));
             }
-            taken += n;
         }
         return taken;
     }
@@ -367,6 +375,27 @@ private:
             if (pick(std::as_const(records[k]->value))) places[taken++] = k;
         }
         return taken;
+    }
+    // A copy of `block` with the records at the `n` places in `places` (in order) copied and changed
+    // by `change`, and every other record shared.
+    template <class Change>
+    static Block changedCopy(const Block& block, const qsizetype* places, qsizetype n, Change& change)
+    {
+        const Pointer* records = block.constData();
+        const qsizetype size = block.size();
+        Block out(size);
+        Pointer* to = out.data();
+        qsizetype k = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i + 2 * copyAhead < n) fetchRecord(records[places[i + 2 * copyAhead]]);
+            if (i + copyAhead < n) fetchTexts(records[places[i + copyAhead]]);
+            for (const qsizetype at = places[i]; k < at; ++k) to[k] = records[k];
+            to[k] = Pointer(new Record(records[k]->value));
+            change(to[k]->value);
+            ++k;
+        }
+        for (; k < size; ++k) to[k] = records[k];
+        return out;
     }
     // Asks for what copying the record `p` reads: its lines, and once they are in, its texts' counts.
     static constexpr qsizetype copyAhead = 3;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <string>
+
 namespace assetPricingTest {
 
 using namespace pennrook::model;
@@ -208,6 +212,75 @@ TEST(Valuation, FormulaEdges)
     const auto v = assetValuation(holding("b", InstrumentKind::stockId, "BBCA", 100), stale, u"2025-03-10", QStringLiteral("IDR"));
     EXPECT_EQ(v->value, 925000);
     EXPECT_EQ(v->status, Valuation::Status::stale);
+}
+
+namespace {
+
+// The coupon search key by key, through the day keys' texts: what a bond's value must match
+// however the search is made.
+double bondValueKeyByKey(const AssetInstrument& instrument, QStringView today, double principal)
+{
+    const auto days = [](QStringView from, QStringView to) -> qint64 {
+        const auto a = priceDayDate(from);
+        const auto b = priceDayDate(to);
+        if (!a || !b) return 0;
+        return qint64(std::round(double(a->secsTo(*b)) / 86400.0));
+    };
+    const double rate = instrument.ratePct.value_or(0) / 100.0;
+    if (!instrument.startDate || rate <= 0 || principal <= 0) return principal;
+    if (instrument.maturityDate && today.compare(*instrument.maturityDate) >= 0) return principal;
+    const int months = instrument.couponMonths && *instrument.couponMonths > 1 ? int(*instrument.couponMonths) : 1;
+    QString period = *instrument.startDate;
+    QString next = addMonthsToKey(period, months);
+    for (int guard = 0; today.compare(next) >= 0 && guard < 12 * 1000; ++guard) {
+        const QString after = addMonthsToKey(next, months);
+        if (after == next) break;
+        period = next;
+        next = after;
+    }
+    const qint64 length = std::max<qint64>(1, days(period, next));
+    const qint64 elapsed = std::clamp<qint64>(days(period, today), 0, length);
+    return principal + principal * rate * (double(months) / 12.0) * (double(elapsed) / double(length));
+}
+
+}  // namespace
+
+TEST(Valuation, BondValueMatchesTheSearchByKeys)
+{
+    const auto check = [](const char* start, std::optional<qint64> months, const char* today) {
+        SCOPED_TRACE(std::string(start) + " every " + (months ? std::to_string(*months) : "-") + " months, on " + today);
+        AssetInstrument bond;
+        bond.kind = InstrumentKind::bond;
+        bond.ratePct = 6.25;
+        bond.couponMonths = months;
+        bond.startDate = QLatin1String(start);
+        const QString on = QLatin1String(today);
+        const double expected = bondValueKeyByKey(bond, on, 100'000'000);
+        EXPECT_EQ(std::bit_cast<quint64>(bondValue(bond, on, 100'000'000)), std::bit_cast<quint64>(expected)) << expected;
+    };
+    // Month ends and leap days, the first and last years a key holds, keys that roll over or do not
+    // read, and coupon periods up to and past a century (one wraps to 0 months as an int).
+    const char* starts[] = {"2015-03-15", "2024-01-31", "2024-02-29", "2023-08-31", "1900-02-28", "2000-02-29",
+                            "9998-12-31", "9999-06-30", "2024/01/31", "2024-02-30", "2024-13-01", "+024-01-05",
+                            "2024-1-05",  "0000-06-01", "not a day", "2024-01-31T00:00:00Z"};
+    const std::optional<qint64> couponMonths[] = {std::nullopt, 1, 6, 13, 1200, 1201, (qint64(1) << 32) + 1, qint64(1) << 32};
+    const char* todays[] = {"2015-03-15", "2025-03-10", "2024-02-29", "2024-13-01", "1999-12-31T23:59:59Z", ""};
+    for (const char* start : starts)
+        for (const auto& months : couponMonths)
+            for (const char* today : todays) check(start, months, today);
+    // Searches that run out of periods: at the search's bound, and at the last year a key holds.
+    check("0001-01-01", 1, "zzzz");
+    check("9998-12-31", 13, "zzzz");
+
+    // Whole days between keys, as the seconds between their midnights tell them.
+    const char* keys[] = {"2024-02-29", "2024-03-01", "2024-02-30", "1970-01-01", "0001-01-01", "9999-12-31", "2024-99-99", "+202-01-01", "bad"};
+    for (const char* a : keys)
+        for (const char* b : keys) {
+            const auto from = priceDayDate(QString::fromLatin1(a));
+            const auto to = priceDayDate(QString::fromLatin1(b));
+            const qint64 expected = from && to ? qint64(std::round(double(from->secsTo(*to)) / 86400.0)) : 0;
+            EXPECT_EQ(daysBetweenKeys(QString::fromLatin1(a), QString::fromLatin1(b)), expected) << a << " to " << b;
+        }
 }
 
 TEST(Valuation, SymbolsToAskFor)

@@ -124,6 +124,44 @@ TEST(SubcategoryChanges, RenamingOntoAPresentNameMergesAndAMissingNameChangesNot
     EXPECT_EQ(upper.spendingEntries[0].subcategory, QStringLiteral("COFFEE"));
 }
 
+TEST(SubcategoryChanges, RenamingAcrossCardsOfManyBlocksRewritesExactlyTheCarriers)
+{
+    // Cards of several blocks each, with carriers in the first and last places, runs of them and
+    // blocks with none; each transaction against the same one with only its subcategory changed.
+    AppData d = document();
+    QList<CreditLine> lines;
+    for (int c = 0; c < 3; ++c) {
+        QList<Transaction> transactions;
+        for (int i = 0; i < 700; ++i) {
+            const bool carries = c != 2 && (i == 0 || i == 699 || i % 7 == 3 || (i >= 300 && i < 560));
+            const QString category = carries || i % 2 ? kFood : QStringLiteral("transport");
+            // Coffee under another category is not this one's.
+            const std::optional<QString> sub = carries || (category != kFood && i % 3 == 0) ? std::optional(kCoffee)
+                                               : i % 5 == 0 ? std::optional(QStringLiteral("Lunch"))
+                                                            : std::nullopt;
+            transactions.append(carrying(QStringLiteral("t%1-%2").arg(c).arg(i), 1'000 + i, category, sub));
+        }
+        lines.append(line(QStringLiteral("card%1").arg(c), CreditLineType::creditCard, 0, transactions));
+    }
+    d.creditLines = lines;
+    const AppData renamed = categories::renamingSubcategory(d, kFood, kCoffee, kKopi);
+    ASSERT_EQ(renamed.creditLines.size(), 3);
+    for (int c = 0; c < 3; ++c) {
+        const TransactionList& before = d.creditLines[c].transactions;
+        const TransactionList& after = renamed.creditLines[c].transactions;
+        ASSERT_EQ(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            Transaction expected = before[i];
+            const bool carries = expected.category == kFood && expected.subcategory == kCoffee;
+            if (carries) expected.subcategory = kKopi;
+            EXPECT_EQ(after[i], expected) << c << " " << i;
+            // What is not renamed is the old document's record.
+            EXPECT_EQ(after.sameRecord(i, before, i), !carries) << c << " " << i;
+        }
+    }
+    EXPECT_TRUE(renamed.creditLines[2].transactions.isSharedWith(d.creditLines[2].transactions));
+}
+
 // "Café" typed with "é" or with "e" and a combining accent is one name in every operation; letter
 // case still makes two.
 TEST(SubcategoryChanges, CanonicallyEqualSpellingsAreOneName)
