@@ -448,6 +448,34 @@ void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QC
     painter.restore();
 }
 
+namespace {
+
+// The painter's pen along `path`, a band of device rows at a time: the raster engine hands a
+// hairline's runs to its worker threads 255 at a time, and around a large control that wakes them
+// again and again for a few pixels each.
+void strokeInBands(QPainter& painter, const QPainterPath& path)
+{
+    constexpr int kBandRows = 16;
+    const QRect onDevice = painter.deviceTransform().mapRect(path.controlPointRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
+        || onDevice.height() <= kBandRows || painter.deviceTransform().type() > QTransform::TxScale) {
+        painter.drawPath(path);
+        return;
+    }
+    const QTransform world = painter.worldTransform();
+    const QTransform toDevice = world.inverted() * painter.deviceTransform();
+    for (int y = onDevice.top(); y <= onDevice.bottom(); y += kBandRows) {
+        painter.save();
+        painter.setWorldTransform(toDevice.inverted());
+        painter.setClipRect(QRect(onDevice.left(), y, onDevice.width(), kBandRows), Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        painter.drawPath(path);
+        painter.restore();
+    }
+}
+
+}  // namespace
+
 void drawGlass(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx)
 {
     namespace T = DesignTokens;
@@ -462,7 +490,7 @@ void drawGlass(QPainter& painter, const QRectF& rect, double radius, const Paint
     painter.setPen(hairline);
     painter.setBrush(Qt::NoBrush);
     const double e = T::glass::edgeInset;
-    painter.drawPath(continuousRect(rect.adjusted(e, e, -e, -e), radius));
+    strokeInBands(painter, continuousRect(rect.adjusted(e, e, -e, -e), radius));
     painter.restore();
 }
 
