@@ -23,6 +23,7 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <future>
@@ -351,26 +352,45 @@ void fillEntryFigures(WidgetSnapshotDraft& draft, const model::AppData& document
     draft.snapshot.spending = monthSpending(document, entries, month, draft.topCategoryKey);
 }
 
-// Work run on a thread of the shared pool that is free when it is made, or, when none is, on the
-// thread that asks for its result. Either way the work runs once and `result` gives what it gave.
+// The rows those figures read: the expenses of this month and the two before it (each figure tests
+// a row's day itself, so the part of the list on these days gives what the whole list gives).
+model::spending::DisplayDays entryFigureDays(const model::calendar::Clock& clock)
+{
+    const model::budgets::BudgetPeriod month =
+        model::budgets::BudgetPeriod::containing(clock.today(), model::budgets::BudgetCycle::monthly);
+    return {month.shifted(-2).start, month.end, model::SpendingType::expense};
+}
+
+// Work run on a thread of the shared pool that is free when it is made, or on the thread that asks
+// for its result when no thread was free or the pool's thread has not begun it by then (a thread
+// handed the work may wait for a core): whichever comes first takes it. Either way the work runs
+// once and `result` gives what it gave.
 template <typename R>
 class WorkBeside {
 public:
-    explicit WorkBeside(std::function<R()> work)
-        : m_task(std::make_shared<std::packaged_task<R()>>(std::move(work))), m_result(m_task->get_future())
+    explicit WorkBeside(std::function<R()> work) : m_work(std::make_shared<Work>(std::move(work)))
     {
-        m_started = QThreadPool::globalInstance()->tryStart([task = m_task] { (*task)(); });
+        m_result = m_work->task.get_future();
+        QThreadPool::globalInstance()->tryStart([work = m_work] { work->runUnlessTaken(); });
     }
     R result()
     {
-        if (!m_started) (*m_task)();
+        m_work->runUnlessTaken();
         return m_result.get();
     }
 
 private:
-    std::shared_ptr<std::packaged_task<R()>> m_task;  // shared with the pool's thread while it runs
+    struct Work {
+        explicit Work(std::function<R()> work) : task(std::move(work)) {}
+        void runUnlessTaken()
+        {
+            if (!taken.exchange(true)) task();
+        }
+        std::packaged_task<R()> task;
+        std::atomic<bool> taken = false;
+    };
+    std::shared_ptr<Work> m_work;  // shared with the pool's thread, which may start after `result`
     std::future<R> m_result;
-    bool m_started = false;
 };
 
 }  // namespace
@@ -395,12 +415,13 @@ WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
     const currency::FxRates& rates, const model::calendar::Clock& clock)
 {
     if (keptEntries) return draftWidgetSnapshot(document, *keptEntries, rates, clock);
-    // Without a kept list, the list and the figures that read it, and the dues, are worked out on
-    // other threads of the pool while the cards and net worth are worked out here. Each part reads
-    // the document and the rates alone and fills its own fields, so the draft is the one above.
+    // Without a kept list, the part of the list those figures read and the figures, and the dues,
+    // are worked out on other threads of the pool while the cards and net worth are worked out
+    // here. Each part reads the document and the rates alone and fills its own fields, so the draft
+    // is the one above.
     WorkBeside<WidgetSnapshotDraft> spending([&] {
         WidgetSnapshotDraft part;
-        fillEntryFigures(part, document, model::spending::displayEntries(document, rates), rates, clock);
+        fillEntryFigures(part, document, model::spending::displayEntries(document, rates, entryFigureDays(clock)), rates, clock);
         return part;
     });
     WorkBeside<WidgetSnapshotDraft> dues([&] {

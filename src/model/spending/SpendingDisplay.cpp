@@ -607,7 +607,7 @@ std::vector<RecordPlace> inMemoryOrder(const QList<CreditLine>& lines, quint32 f
     places.reserve(size_t(count));
     quint32 slot = firstSlot;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        for (const Transaction& t : lines[i].transactions) places.push_back({&t, quint32(i), slot++});  // no record read
+        lines[i].transactions.forEachPlace([&](const Transaction& t) { places.push_back({&t, quint32(i), slot++}); });
     if (places.size() < 2) return places;
     const auto address = [](const RecordPlace& p) { return quintptr(p.record); };
     // Records close enough to share a page of memory with the one before them.
@@ -650,7 +650,34 @@ constexpr qsizetype kAhead = 16;
 
 }  // namespace
 
-QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates)
+namespace {
+
+// The records a list is made of: every one, or those `DisplayDays` may take.
+class RecordFilter {
+public:
+    RecordFilter() = default;
+    explicit RecordFilter(const DisplayDays& days)
+        : m_days(&days), m_first(plainDayNumber(days.first)), m_last(plainDayNumber(days.last))
+    {
+        if (m_first == 0 || m_last == 0) m_first = m_last = 0;  // then every day of the type
+    }
+
+    bool takes(SpendingType type, const QString& date) const
+    {
+        if (!m_days) return true;
+        if (type != m_days->type) return false;
+        if (m_first == 0) return true;
+        const qint32 day = plainDayNumber(date);
+        return day == 0 || (day >= m_first && day <= m_last);
+    }
+
+private:
+    const DisplayDays* m_days = nullptr;
+    qint32 m_first = 0;
+    qint32 m_last = 0;
+};
+
+QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, const RecordFilter& filter)
 {
     // The rows point into a shared copy of the document's lists (the same storage, which a later
     // change of the document leaves alone), so making a row copies no text. Each record is read
@@ -700,6 +727,7 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& r
             fetchTextsAhead(ahead.date, ahead.createdAt);
         }
         const SpendingEntry& e = records.entries[j];
+        if (!filter.takes(e.type, e.date)) continue;
         const qint32 day = add(size_t(j), e.date, e.createdAt);
         figures.push_back(SpendingRowMaker::manual(e, day, valuer, codes));
     }
@@ -713,7 +741,7 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& r
             if (ahead.category) __builtin_prefetch(ahead.category.operator->());  // a text of its own
         }
         const Transaction& t = *places[p].record;
-        if (!qualifies(t)) continue;
+        if (!qualifies(t) || !filter.takes(SpendingType::expense, t.date)) continue;
         const quint32 i = places[p].line;
         if (!currencies[i]) {
             currencies[i].emplace(records.lines[i]);
@@ -743,6 +771,18 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& r
         SpendingRowMaker::make(rows.emplaceBack(), keep, figures[keys[i].row]);
     }
     return rows;
+}
+
+}  // namespace
+
+QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates)
+{
+    return rowsOf(data, rates, RecordFilter());
+}
+
+QList<SpendingDisplayEntry> displayEntries(const AppData& data, const FxRates& rates, const DisplayDays& days)
+{
+    return rowsOf(data, rates, RecordFilter(days));
 }
 
 QList<SpendingDisplayEntry> displayEntries(const AppData& data)

@@ -124,6 +124,19 @@ QList<SpendingDisplayEntry> displayEntries(const AppData& data, const pennrook::
 // The same with a copy of the shared rates of the moment.
 QList<SpendingDisplayEntry> displayEntries(const AppData& data);
 
+// Which rows of the list a caller reads: those of `type` from day `first` to day `last` (plain day
+// keys, both included).
+struct DisplayDays {
+    QString first;
+    QString last;
+    SpendingType type = SpendingType::expense;
+};
+// The rows of the list that could lie within `days`, in the list's order: every row of its type on
+// one of those days, and the ones whose date is no plain day (all of the type when a bound is
+// none). A caller that reads only those rows, testing each row's day itself, finds the same rows in
+// the same order as in the whole list, without the others being made and ordered.
+QList<SpendingDisplayEntry> displayEntries(const AppData& data, const pennrook::currency::FxRates& rates, const DisplayDays& days);
+
 // The row of one entry, and of one charge on its line (whether or not it would qualify for the
 // list), valued with `rates`; each keeps a copy of its record.
 SpendingDisplayEntry entryRow(const SpendingEntry& entry, const pennrook::currency::FxRates& rates);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace spendingDisplayTest {
 
 using namespace pennrook::model;
@@ -100,6 +102,78 @@ TEST(SpendingDisplay, RowsCarryTheirDayOnlyForAPlainCalendarDate)
         charge.amount = 1;
         charge.date = QString::fromUtf8(c.date);
         EXPECT_EQ(spending::chargeRow(charge, card, dayRates).julianDay(), c.julianDay);
+    }
+}
+
+// The rows of some days are the whole list's rows of the type on those days, in its order, and
+// those whose date is no plain day; with a bound that is no day, every row of the type.
+TEST(SpendingDisplay, TheRowsOfSomeDaysAreTheListsRowsOnThem)
+{
+    AppData d;
+    const auto entry = [](const char* id, const char* date, SpendingType type, const char* createdAt = nullptr) {
+        SpendingEntry e;
+        e.id = QString::fromUtf8(id);
+        e.type = type;
+        e.category = QStringLiteral("dining");
+        e.amount = 1'000;
+        e.date = QString::fromUtf8(date);
+        if (createdAt) e.createdAt = QString::fromUtf8(createdAt);
+        return e;
+    };
+    d.spendingEntries = {entry("before", "2025-01-31", SpendingType::expense),
+                         entry("first", "2025-02-01", SpendingType::expense, "2025-02-01T09:00:00Z"),
+                         entry("income", "2025-02-10", SpendingType::income),
+                         entry("odd", "2025-2-5", SpendingType::expense),
+                         entry("noDay", "2025-02-30", SpendingType::expense),
+                         entry("last", "2025-03-31", SpendingType::expense),
+                         entry("after", "2025-04-01", SpendingType::expense)};
+    CreditLine card;
+    card.id = QStringLiteral("L");
+    const auto charge = [](const char* id, const char* date, const char* createdAt = nullptr) {
+        Transaction t;
+        t.id = QString::fromUtf8(id);
+        t.date = QString::fromUtf8(date);
+        t.amount = 5'000;
+        t.category = QStringLiteral("dining");
+        if (createdAt) t.createdAt = QString::fromUtf8(createdAt);
+        return t;
+    };
+    card.transactions = {charge("c-after", "2025-04-02"), charge("c-first", "2025-02-01", "2025-02-01T10:00:00Z"),
+                         charge("c-mid", "2025-03-01"), charge("c-before", "2024-12-31")};
+    d.creditLines = {card};
+
+    const pennrook::currency::FxRates rates;
+    const auto all = spending::displayEntries(d, rates);
+    const auto idsOf = [](const QList<spending::SpendingDisplayEntry>& rows) {
+        QStringList ids;
+        for (const auto& row : rows) ids.append(row.id());
+        return ids;
+    };
+    const struct {
+        const char* name;
+        spending::DisplayDays days;
+        QStringList ids;
+    } cases[] = {
+        {"expenses of February and March",
+         {QStringLiteral("2025-02-01"), QStringLiteral("2025-03-31"), SpendingType::expense},
+         {"last", "card-L-c-mid", "card-L-c-first", "first", "odd", "noDay"}},
+        {"income", {QStringLiteral("2025-02-01"), QStringLiteral("2025-03-31"), SpendingType::income}, {"income"}},
+        {"a bound that is no day", {QStringLiteral("2025-02"), QStringLiteral("2025-03-31"), SpendingType::expense}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = spending::displayEntries(d, rates, c.days);
+        QList<spending::SpendingDisplayEntry> expected;
+        for (const auto& row : all)
+            if (row.type == c.days.type && (c.ids.isEmpty() || c.ids.contains(row.id()))) expected.append(row);
+        EXPECT_EQ(rows, expected);
+        if (!c.ids.isEmpty()) {
+            QStringList sorted = idsOf(rows);
+            QStringList wanted = c.ids;
+            std::sort(sorted.begin(), sorted.end());
+            std::sort(wanted.begin(), wanted.end());
+            EXPECT_EQ(sorted, wanted);
+        }
     }
 }
 

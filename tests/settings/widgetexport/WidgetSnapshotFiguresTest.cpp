@@ -239,6 +239,27 @@ TEST(WidgetSnapshotFigures, TheDraftWithoutAKeptListIsTheOneFromTheList)
         }
         entriesOnEdges.spendingEntries.append(e);
     }
+    // Rows the figures never read beside ones they do: earlier months, a later one, income, and
+    // dates that are no plain day.
+    model::AppData beyondTheMonths = entriesOnEdges;
+    const struct {
+        const char* day;
+        model::SpendingType type;
+    } beyond[] = {{"2024-12-31", model::SpendingType::expense}, {"2025-04-01", model::SpendingType::expense},
+                  {"2025-03-05", model::SpendingType::income},  {"2025-3-5", model::SpendingType::expense},
+                  {"2025-02-30", model::SpendingType::expense}};
+    for (const auto& [day, type] : beyond) {
+        model::SpendingEntry e;
+        e.id = QStringLiteral("b%1").arg(++n);
+        e.type = type;
+        e.category = QStringLiteral("shopping");
+        e.amount = 7'000 * n;
+        e.date = QLatin1String(day);
+        beyondTheMonths.spendingEntries.append(e);
+    }
+    beyondTheMonths.creditLines.append(testlite::card("old", model::CreditLineType::creditCard, std::nullopt,
+                                                      {testlite::charge("o1", 50'000, "2024-11-30"),
+                                                       testlite::charge("o2", 60'000, "2025-03-02")}));
     model::AppData noProgramme = testlite::withCategories({testlite::card("plain", model::CreditLineType::creditCard, std::nullopt,
                                                                           {testlite::charge("p1", 75'000, "2025-03-09")})});
     currency::FxRates usd;
@@ -252,6 +273,7 @@ TEST(WidgetSnapshotFigures, TheDraftWithoutAKeptListIsTheOneFromTheList)
     } cases[] = {{"nothing", model::AppData{}},
                  {"cards, bills and history", fixtureDocument()},
                  {"entries on the edges of months", entriesOnEdges},
+                 {"records beyond the three months", beyondTheMonths},
                  {"a card with no programme", noProgramme}};
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int threads = pool.maxThreadCount();
