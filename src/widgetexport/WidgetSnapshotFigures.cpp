@@ -373,6 +373,15 @@ public:
         m_result = m_work->task.get_future();
         QThreadPool::globalInstance()->tryStart([work = m_work] { work->runUnlessTaken(); });
     }
+    // Left without its result (a fault on the way), the work is taken from the pool, or waited for
+    // where a pool thread has it: it reads what the asking thread holds.
+    ~WorkBeside()
+    {
+        if (!m_work->taken.exchange(true)) return;
+        if (m_result.valid()) m_result.wait();
+    }
+    WorkBeside(const WorkBeside&) = delete;
+    WorkBeside& operator=(const WorkBeside&) = delete;
     R result()
     {
         m_work->runUnlessTaken();
