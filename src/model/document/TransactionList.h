@@ -68,7 +68,6 @@ public:
         {
             ++m_i;
             if (++m_at == m_blockEnd) seat();
-            else fetchWalkAhead(m_at, m_blockEnd);
             return *this;
         }
         const_iterator operator++(int) { auto was = *this; ++*this; return was; }
@@ -361,22 +360,6 @@ private:
         if (k + textAhead < n) {
             const Transaction& t = records[k + textAhead]->value;
             if (t.category) __builtin_prefetch(t.category.operator->());
-        }
-    }
-    // What a walk in order reads of the records ahead of it: the records lie apart on the heap, and
-    // a card's neighbours in the list were seldom made one after the other, so a walk that waited
-    // for each would wait on memory at nearly every record. The whole record some places ahead, and
-    // the day and stamp texts of the one half as far ahead (its holder read by then).
-    [[gnu::always_inline]] static void fetchWalkAhead(const Pointer* at, const Pointer* blockEnd)
-    {
-        if (blockEnd - at > recordAhead) {
-            const char* record = reinterpret_cast<const char*>(at[recordAhead].data());
-            for (qsizetype offset = 0; offset < qsizetype(sizeof(Record)); offset += 64) __builtin_prefetch(record + offset);
-        }
-        if (blockEnd - at > textAhead) {
-            const Transaction& t = at[textAhead]->value;
-            __builtin_prefetch(t.date.constData());
-            if (t.createdAt) __builtin_prefetch(t.createdAt->constData());
         }
     }
     // The first place from `k` in `block` whose transaction `pick` takes, or -1.
