@@ -119,7 +119,7 @@ void copyKept(QPainter& painter, const QRectF& rect, QPoint offset, const QImage
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    paint::drawPictureInBands(painter, rect.topLeft() + QPointF(offset) / ratio, picture);
+    painter.drawImage(rect.topLeft() + QPointF(offset) / ratio, picture);
     painter.restore();
 }
 
