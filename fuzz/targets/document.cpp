@@ -3,6 +3,8 @@
 
 #include "FuzzSupport.h"
 
+#include "model/assets/PriceTexts.h"
+#include "model/assets/Valuation.h"
 #include "model/document/AppData.h"
 #include "model/document/StateValidation.h"
 #include "platform/JsonReader.h"
@@ -27,6 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (auto valid = model::StateValidation::validate(*document); !valid) (void)valid.error().message();
+
+    // The assets' day keys as the valuation reads them: a bond's coupon periods are counted on
+    // from its keys, whatever they hold.
+    for (const model::Asset& asset : document->assets) {
+        (void)model::assets::priceDayDate(asset.updatedAt);
+        for (const QString today : {asset.updatedAt, QStringLiteral("2025-06-15"), QStringLiteral("9999-12-31")}) {
+            (void)model::assets::daysBetweenKeys(asset.updatedAt, today);
+            if (asset.instrument) {
+                (void)model::assets::bondValue(*asset.instrument, today, asset.value);
+                (void)model::assets::depositValue(*asset.instrument, today, asset.value);
+            }
+        }
+    }
 
     auto encoded = platform::encodeJson(*document);
     if (!encoded) return 0;  // a value that cannot be written (not finite) is the encoder's refusal
