@@ -16,6 +16,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/reminders/UpcomingDues.h"
+#include "platform/FreeThreads.h"
 #include "platform/UserDefaults.h"
 #include "ui/Accent.h"
 
@@ -23,11 +24,8 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
-#include <future>
-#include <memory>
 
 namespace pennrook::widgetexport {
 
@@ -217,24 +215,36 @@ std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& docu
     return spending;
 }
 
-std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& document, const currency::FxRates& rates,
-                                                        const model::calendar::Clock& clock)
-{
-    if (document.assets.isEmpty() && document.creditLines.isEmpty() && document.mortgages.isEmpty() &&
-        document.installments.isEmpty())
-        return std::nullopt;
-    WidgetSnapshot::NetWorth netWorth;
-    netWorth.assets = model::assets::assetTotal(document, rates);
-    netWorth.liabilities =
-        model::assets::cardDebt(document, rates) + model::assets::mortgageDebt(document) + model::assets::installmentDebt(document);
-    netWorth.value = netWorth.assets - netWorth.liabilities;
+// The net worth but for what the cards owe, the dearest part of it, which another thread may work
+// out meanwhile (`model::assets::cardDebt`); `withCardDebt` then settles it.
+struct NetWorthBesideCards {
+    WidgetSnapshot::NetWorth netWorth;  // without the debts, the value, the change and this month's point
+    double mortgageDebt = 0;
+    double installmentDebt = 0;
+    QString currentMonth;
+};
 
-    const QString currentMonth = model::calendar::dayKey(clock.today()).left(7);
+bool hasNetWorth(const model::AppData& document)
+{
+    return !document.assets.isEmpty() || !document.creditLines.isEmpty() || !document.mortgages.isEmpty() ||
+           !document.installments.isEmpty();
+}
+
+NetWorthBesideCards netWorthBesideCards(const model::AppData& document, const currency::FxRates& rates,
+                                        const model::calendar::Clock& clock)
+{
+    NetWorthBesideCards parts;
+    WidgetSnapshot::NetWorth& netWorth = parts.netWorth;
+    netWorth.assets = model::assets::assetTotal(document, rates);
+    parts.mortgageDebt = model::assets::mortgageDebt(document);
+    parts.installmentDebt = model::assets::installmentDebt(document);
+
+    parts.currentMonth = model::calendar::dayKey(clock.today()).left(7);
     QSet<QString> seen;
     QStringList months;
     for (const model::NetWorthSnapshot& s : document.netWorthHistory) {
         const QString month = s.date.left(7);
-        if (month < currentMonth && !seen.contains(month)) {
+        if (month < parts.currentMonth && !seen.contains(month)) {
             seen.insert(month);
             months.append(month);
         }
@@ -244,14 +254,29 @@ std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& do
     for (const QString& month : months)
         if (const std::optional<double> value = model::assets::netWorthForPeriod(document, month))
             netWorth.history.append({month, *value});
+    netWorth.liquid = model::assets::liquidTotal(document, rates);
+    netWorth.nonLiquid = model::assets::nonLiquidAssetTotal(document);
+    return parts;
+}
+
+WidgetSnapshot::NetWorth withCardDebt(NetWorthBesideCards parts, double cardDebt)
+{
+    WidgetSnapshot::NetWorth netWorth = std::move(parts.netWorth);
+    netWorth.liabilities = cardDebt + parts.mortgageDebt + parts.installmentDebt;
+    netWorth.value = netWorth.assets - netWorth.liabilities;
     if (!netWorth.history.isEmpty() && netWorth.history.last().value != 0) {
         const double before = netWorth.history.last().value;
         netWorth.changePercent = (netWorth.value - before) / std::abs(before) * 100;
     }
-    netWorth.history.append({currentMonth, netWorth.value});
-    netWorth.liquid = model::assets::liquidTotal(document, rates);
-    netWorth.nonLiquid = model::assets::nonLiquidAssetTotal(document);
+    netWorth.history.append({parts.currentMonth, netWorth.value});
     return netWorth;
+}
+
+std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& document, const currency::FxRates& rates,
+                                                        const model::calendar::Clock& clock)
+{
+    if (!hasNetWorth(document)) return std::nullopt;
+    return withCardDebt(netWorthBesideCards(document, rates, clock), model::assets::cardDebt(document, rates));
 }
 
 WidgetSnapshot::Shade shadeOf(const model::categories::AdaptiveHex& hex) { return {hex.light, hex.dark}; }
@@ -361,47 +386,6 @@ model::spending::DisplayDays entryFigureDays(const model::calendar::Clock& clock
     return {month.shifted(-2).start, month.end, model::SpendingType::expense};
 }
 
-// Work run on a thread of the shared pool that is free when it is made, or on the thread that asks
-// for its result when no thread was free or the pool's thread has not begun it by then (a thread
-// handed the work may wait for a core): whichever comes first takes it. Either way the work runs
-// once and `result` gives what it gave.
-template <typename R>
-class WorkBeside {
-public:
-    explicit WorkBeside(std::function<R()> work) : m_work(std::make_shared<Work>(std::move(work)))
-    {
-        m_result = m_work->task.get_future();
-        QThreadPool::globalInstance()->tryStart([work = m_work] { work->runUnlessTaken(); });
-    }
-    // Left without its result (a fault on the way), the work is taken from the pool, or waited for
-    // where a pool thread has it: it reads what the asking thread holds.
-    ~WorkBeside()
-    {
-        if (!m_work->taken.exchange(true)) return;
-        if (m_result.valid()) m_result.wait();
-    }
-    WorkBeside(const WorkBeside&) = delete;
-    WorkBeside& operator=(const WorkBeside&) = delete;
-    R result()
-    {
-        m_work->runUnlessTaken();
-        return m_result.get();
-    }
-
-private:
-    struct Work {
-        explicit Work(std::function<R()> work) : task(std::move(work)) {}
-        void runUnlessTaken()
-        {
-            if (!taken.exchange(true)) task();
-        }
-        std::packaged_task<R()> task;
-        std::atomic<bool> taken = false;
-    };
-    std::shared_ptr<Work> m_work;  // shared with the pool's thread, which may start after `result`
-    std::future<R> m_result;
-};
-
 }  // namespace
 
 WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
@@ -424,29 +408,38 @@ WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
     const currency::FxRates& rates, const model::calendar::Clock& clock)
 {
     if (keptEntries) return draftWidgetSnapshot(document, *keptEntries, rates, clock);
-    // Without a kept list, the part of the list those figures read and the figures, and the dues,
-    // are worked out on other threads of the pool while the cards and net worth are worked out
-    // here. Each part reads the document and the rates alone and fills its own fields, so the draft
-    // is the one above.
-    WorkBeside<WidgetSnapshotDraft> spending([&] {
-        WidgetSnapshotDraft part;
-        fillEntryFigures(part, document, model::spending::displayEntries(document, rates, entryFigureDays(clock)), rates, clock);
-        return part;
-    });
-    WorkBeside<WidgetSnapshotDraft> dues([&] {
-        WidgetSnapshotDraft part;
-        fillDues(part, document, rates, clock);
-        return part;
-    });
+    // Without a kept list the figures come in five parts, each reading the document and the rates
+    // alone and filling fields of its own, so the draft is the one above. They are shared out among
+    // this thread and the pool's free ones, each taking the next part not yet begun: the dearest
+    // first (the dues, the cards' figures, the part of the spending list the month's figures read
+    // and those figures), then the two halves of the net worth, which fill in for whichever thread
+    // is done first.
     WidgetSnapshotDraft draft;
     WidgetSnapshot& snapshot = draft.snapshot;
     snapshot.generatedAt = clock.now().toUTC();
-    fillCards(snapshot, document, rates, clock);
-    snapshot.netWorth = netWorthFigures(document, rates, clock);
-    WidgetSnapshotDraft withDues = dues.result();
+    WidgetSnapshotDraft withDues;
+    WidgetSnapshotDraft withSpending;
+    const bool netWorthShown = hasNetWorth(document);
+    double cardDebt = 0;
+    NetWorthBesideCards netWorth;
+    const std::function<void()> parts[] = {
+        [&] { fillDues(withDues, document, rates, clock); },
+        [&] { fillCards(snapshot, document, rates, clock); },
+        [&] {
+            fillEntryFigures(withSpending, document, model::spending::displayEntries(document, rates, entryFigureDays(clock)),
+                             rates, clock);
+        },
+        [&] {
+            if (netWorthShown) cardDebt = model::assets::cardDebt(document, rates);
+        },
+        [&] {
+            if (netWorthShown) netWorth = netWorthBesideCards(document, rates, clock);
+        },
+    };
+    platform::runParts(*QThreadPool::globalInstance(), parts);
+    if (netWorthShown) snapshot.netWorth = withCardDebt(std::move(netWorth), cardDebt);
     snapshot.dues = std::move(withDues.snapshot.dues);
     draft.decorate = std::move(withDues.decorate);
-    WidgetSnapshotDraft withSpending = spending.result();
     snapshot.budget = std::move(withSpending.snapshot.budget);
     snapshot.spending = std::move(withSpending.snapshot.spending);
     draft.topCategoryKey = std::move(withSpending.topCategoryKey);
