@@ -80,7 +80,7 @@ AssetSummaryChangeRow makeAssetSummaryChangeRow(QWidget* parent, const QString& 
     return parts;
 }
 
-void addAssetShareBreakdown(QVBoxLayout* column, QWidget* content, const QList<AssetShare>& parts,
+AssetShareBar* addAssetShareBreakdown(QVBoxLayout* column, QWidget* content, const QList<AssetShare>& parts,
                             const QList<AssetLegend::Item>& legend, const QString& namePrefix)
 {
     using namespace assetPagePartsMetrics;
@@ -91,6 +91,7 @@ void addAssetShareBreakdown(QVBoxLayout* column, QWidget* content, const QList<A
     auto* legendView = new AssetLegend(legend, content);
     legendView->setObjectName(namePrefix + QStringLiteral("Legend"));
     column->addWidget(legendView);
+    return bar;
 }
 
 QMessageBox* askToDeleteAsset(QWidget* parent, const QString& name, std::function<void()> remove)

@@ -46,7 +46,8 @@ struct AssetSummaryChangeRow {
 AssetSummaryChangeRow makeAssetSummaryChangeRow(QWidget* parent, const QString& caption, double textSize, int gap);
 
 // The summary's breakdown: a share bar over its legend, named `namePrefix` + "ShareBar" and "Legend".
-void addAssetShareBreakdown(QVBoxLayout* column, QWidget* content, const QList<AssetShare>& parts,
+// Gives the bar.
+AssetShareBar* addAssetShareBreakdown(QVBoxLayout* column, QWidget* content, const QList<AssetShare>& parts,
                             const QList<AssetLegend::Item>& legend, const QString& namePrefix);
 
 // The question before an asset named `name` is deleted, opened over `parent`; `remove` runs when

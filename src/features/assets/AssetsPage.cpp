@@ -63,6 +63,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace pennrook::features::assets {
 
 using locale::localize;
@@ -484,16 +486,29 @@ void AssetsPage::refreshSummary()
     const QString autoPricedText =
         m_figures.autoPriced >= 1 ? assetsAutoPricedText(document, clock, m_prices.lastFetch()) : QString();
     QStringList shown{noneText, autoPricedText};
-    for (const auto& [key, value] : m_summary.shares)
-        shown << key << model::categories::assetCategoryLabel(key) << model::assets::sharePercentText(value, m_summary.sharesTotal)
-              << QString::number(value, 'g', 17);
+    QList<AssetShare> parts;
+    for (const auto& [key, value] : m_summary.shares) {
+        shown << key << model::categories::assetCategoryLabel(key) << model::assets::sharePercentText(value, m_summary.sharesTotal);
+        parts.append({value, transactions::adaptive(model::categories::categoryColor(key))});
+    }
     // A redraw that shows the same breakdown keeps it: remaking its legend's widgets each time cost
-    // a good part of the redraw.
-    if (m_breakdownContent && shown == m_breakdownShown) return;
+    // a good part of the redraw. Shares whose texts stay (a value moved within its percentage) are
+    // handed to the kept bar, which draws them as a bar made with them does.
+    if (m_breakdownContent && shown == m_breakdownShown) {
+        const auto sameValues = [&] {
+            const QList<AssetShare>& kept = m_breakdownBar->parts();
+            return std::equal(kept.begin(), kept.end(), parts.begin(), parts.end(),
+                              [](const AssetShare& a, const AssetShare& b) { return a.value == b.value; });
+        };
+        if (!m_breakdownBar) return;
+        if (!sameValues()) m_breakdownBar->setParts(std::move(parts));
+        return;
+    }
     m_breakdownShown = shown;
 
     QWidget* content = freshAssetSlot(m_breakdown);
     m_breakdownContent = content;
+    m_breakdownBar = nullptr;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -502,14 +517,13 @@ void AssetsPage::refreshSummary()
         none->setObjectName(QStringLiteral("assetsNoBreakdown"));
         column->addWidget(none);
     } else {
-        QList<AssetShare> parts;
         QList<AssetLegend::Item> legend;
-        for (const auto& [key, value] : m_summary.shares) {
-            const AdaptiveColor color = transactions::adaptive(model::categories::categoryColor(key));
-            parts.append({value, color});
-            legend.append({model::categories::assetCategoryLabel(key), model::assets::sharePercentText(value, m_summary.sharesTotal), color});
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QString& key = m_summary.shares[i].first;
+            legend.append({model::categories::assetCategoryLabel(key), model::assets::sharePercentText(parts[i].value, m_summary.sharesTotal),
+                           parts[i].color});
         }
-        addAssetShareBreakdown(column, content, parts, legend, QStringLiteral("assets"));
+        m_breakdownBar = addAssetShareBreakdown(column, content, parts, legend, QStringLiteral("assets"));
     }
     m_autoPriced = nullptr;
     if (m_figures.autoPriced >= 1) {

@@ -3,6 +3,7 @@
 #include "model/document/Asset.h"
 #include "model/assets/AssetFigures.h"
 #include "features/assets/AssetCards.h"
+#include "ui/page/AssetSummary.h"
 #include "ui/page/PageFrame.h"
 
 #include <QtCore/QHash>
@@ -122,9 +123,10 @@ private:
     ui::ThemedLabel* m_compared = nullptr;
     ui::ThemedLabel* m_change = nullptr;
     QWidget* m_breakdown = nullptr;
-    // The breakdown's content and what it shows: made again only when that changes.
+    // The breakdown's content and the texts it shows: made again only when they change.
     QPointer<QWidget> m_breakdownContent;
     QStringList m_breakdownShown;
+    QPointer<AssetShareBar> m_breakdownBar;  // its share bar, when it has shares
     QWidget* m_autoPriced = nullptr;
     std::optional<QString> m_selected;
     std::optional<QString> m_openCard;

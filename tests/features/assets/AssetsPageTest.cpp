@@ -36,6 +36,8 @@ namespace assetsPageTest {
 
 using namespace featuretest;
 using features::AssetLegend;
+using features::AssetShare;
+using features::AssetShareBar;
 using features::AssetPickCard;
 using features::AssetPickRows;
 using features::AssetValueCard;
@@ -493,6 +495,24 @@ TEST_F(AssetsViews, ARedrawKeepsTheBreakdownWhileItShowsTheSame)
     redraw(doc);
     EXPECT_EQ(page.findChild<AssetLegend*>(QStringLiteral("assetsLegend")), legend.data());
     EXPECT_EQ(legendTexts(), before);
+
+    // A value that moves within its percentage keeps the legend; the kept bar takes the new
+    // values, as a page made afresh has them.
+    const auto barValues = [](const AssetsPage& shown) {
+        QList<double> values;
+        if (auto* bar = shown.findChild<AssetShareBar*>(QStringLiteral("assetsShareBar")))
+            for (const AssetShare& part : bar->parts()) values.append(part.value);
+        return values;
+    };
+    doc.assets[0].value = 6'000'001;
+    redraw(doc);
+    EXPECT_EQ(page.findChild<AssetLegend*>(QStringLiteral("assetsLegend")), legend.data());
+    EXPECT_EQ(legendTexts(), before);
+    {
+        AssetsPage fresh(areaContext(), store());
+        ASSERT_EQ(barValues(fresh).size(), 2);
+        EXPECT_EQ(barValues(page), barValues(fresh));
+    }
 
     doc.assets[1].value = 14'000'000;  // 30% and 70% now
     redraw(doc);
