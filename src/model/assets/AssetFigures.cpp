@@ -16,15 +16,32 @@ namespace pennrook::model::assets {
 
 namespace {
 
-QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetFigureWords& words, const calendar::Clock& clock)
+// The detail of a hand-priced asset without notes reads nothing of it but its update stamp: the
+// details already made in one pass are kept by the stamp and the moment they were made at (a
+// thousand assets updated on a few days make a few texts, not a thousand).
+struct UpdatedDetailKey {
+    QString updatedAt;
+    qint64 now = 0;
+    bool operator==(const UpdatedDetailKey&) const = default;
+};
+
+size_t qHash(const UpdatedDetailKey& key, size_t seed = 0) { return qHashMulti(seed, key.updatedAt, key.now); }
+
+using UpdatedDetails = QHash<UpdatedDetailKey, QString>;
+
+QString assetItemDetail(const Asset& asset, const pennrook::currency::FxRates& rates, const AssetFigureWords& words,
+                        const calendar::Clock& clock, UpdatedDetails& updatedDetails)
 {
     if (asset.isAutoPriced()) return assetCardSubtitle(asset, rates, words.words, clock, words.display);
     if (asset.notes) {
         const QString notes = asset.notes->trimmed();
         if (!notes.isEmpty()) return notes;
     }
-    const QString when = priceUpdatedText(asset.updatedAt, words.words, clock.now(), clock.timeZone());
-    return locale::localize(u"mac.updatedOn", {{u"date", when}});
+    const QDateTime now = clock.now();
+    UpdatedDetailKey key{asset.updatedAt, now.toMSecsSinceEpoch()};
+    if (const auto kept = updatedDetails.constFind(key); kept != updatedDetails.cend()) return *kept;
+    const QString when = priceUpdatedText(asset.updatedAt, words.words, now, clock.timeZone());
+    return *updatedDetails.insert(std::move(key), locale::localize(u"mac.updatedOn", {{u"date", when}}));
 }
 
 }  // namespace
@@ -71,13 +88,14 @@ AssetFigures assetFigures(const AppData* document, const pennrook::currency::FxR
     AssetFigures out;
     if (!document) return out;
     out.items.reserve(document->assets.size() + document->creditLines.size());
+    UpdatedDetails updatedDetails;
     for (const Asset& asset : document->assets) {
         AssetItem item;
         item.id = asset.id;
         item.name = asset.name;
         item.category = asset.category;
         item.value = asset.value;
-        item.detail = assetItemDetail(asset, rates, words, clock);
+        item.detail = assetItemDetail(asset, rates, words, clock, updatedDetails);
         item.asset = asset;
         out.items.append(std::move(item));
         if (asset.isAutoPriced()) ++out.autoPriced;

@@ -7,6 +7,8 @@
 #include "model/document/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 
+#include <QtCore/QSet>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,6 +175,34 @@ TEST(AssetFigures, DetailLines)
               QStringLiteral("Cash \u00B7 Debit card balance"));
     EXPECT_EQ(pennrook::locale::localize(u"assets.debitCardSubtitle", {}, pennrook::locale::AppLanguage::id),
               QStringLiteral("Tunai \u00B7 Saldo kartu debit"));
+}
+
+// Hand-priced assets that share an update stamp, and ones that do not (a day, a moment of the day,
+// none, one with notes), each show the detail the asset shows alone.
+TEST(AssetFigures, EachAssetShowsItsOwnUpdateDetail)
+{
+    const auto rates = testdocs::rates({});
+    const auto words = figureWords();
+    const calendar::Clock clock = figuresClock();
+    const char* stamps[] = {"2025-03-01", "2025-03-09", "2025-03-01", "", "2025-03-10T11:30:00Z", "2025-03-09", "2025-03-01"};
+    QList<Asset> assets;
+    for (const char* stamp : stamps) {
+        Asset a = testdocs::asset(QStringLiteral("a%1").arg(assets.size()), QStringLiteral("savings"), 100);
+        a.updatedAt = QString::fromLatin1(stamp);
+        assets.append(a);
+    }
+    assets[5].notes = QStringLiteral("kept in the safe");
+    const AppData doc = AppData::empty().withAssets(assets);
+    const AssetFigures f = assetFigures(&doc, rates, words, clock);
+    ASSERT_EQ(f.items.size(), assets.size());
+    QSet<QString> details;
+    for (qsizetype i = 0; i < assets.size(); ++i) {
+        const AppData one = AppData::empty().withAssets({assets[i]});
+        const AssetFigures alone = assetFigures(&one, rates, words, clock);
+        EXPECT_EQ(f.items[i].detail, alone.items.at(0).detail) << i;
+        details.insert(f.items[i].detail);
+    }
+    EXPECT_EQ(details.size(), 5);  // two days, none, the moment, the notes
 }
 
 TEST(AssetFigures, CategoryOrderAndPeriodValues)
