@@ -83,6 +83,18 @@ bool everyPixelOpaque(const QImage& picture)
 
 KeptScrollBarStyle::KeptScrollBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+void KeptScrollBarStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                                      const QString& text, QPalette::ColorRole textRole) const
+{
+    Q_UNUSED(enabled);
+    if (text.isEmpty()) return;
+    // Fusion's own steps: the role's brush at the pen's width, the text, the pen as it was.
+    const QPen saved = painter->pen();
+    if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+    paint::drawTextKept(*painter, QRectF(rect), flags, text);
+    painter->setPen(saved);
+}
+
 void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                             const QWidget* widget) const
 {

@@ -20,6 +20,10 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    // Fusion's texts of labels and controls, drawn as Fusion draws them but from kept line layouts
+    // (see paint::drawTextKept): a page made afresh draws the same labels as the last one did.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
     // How many pictures are kept and their bytes; for tests.
     static qsizetype keptPictures();

@@ -11,6 +11,7 @@
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -595,6 +597,167 @@ Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interfac
     return hasInterfaceLetters ? interface : Qt::LayoutDirectionAuto;
 }
 
+namespace {
+
+// What the layout of a text depends on when drawn as drawText draws it: the text, the font (with the
+// resolution of the device it was set for), the direction of the paragraph and, for a wrapped text,
+// the width it wraps at and how.
+struct KeptTextKey {
+    QString text;
+    QFont font;
+    int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    qreal lineWidth = 0;
+    bool wrapAnywhere = false;
+    bool operator==(const KeptTextKey&) const = default;
+};
+
+size_t qHash(const KeptTextKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.text, key.font, key.dpi, int(key.direction), key.lineWidth, key.wrapAnywhere);
+}
+
+struct KeptText {
+    struct Line {
+        qreal bottom = 0;  // the height of the text down to this line's end, as drawText counts it
+        qreal naturalWidth = 0;
+        qreal advance = 0;
+    };
+    QTextLayout layout;
+    QList<Line> lines;
+    KeptText(const QString& text, const QFont& font) : layout(text, font) {}
+};
+
+// Flags whose drawing a kept layout repeats exactly: the alignment, one line or wrapped ones, no
+// clipping, a direction forced on the paragraph, tabs expanded (a kept text has none).
+constexpr int kKeptTextFlags = int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask) | Qt::TextSingleLine |
+                               Qt::TextDontClip | Qt::TextForceLeftToRight | Qt::TextForceRightToLeft |
+                               Qt::TextExpandTabs | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+// Whether drawText would lay `text` out as it stands: no characters it rewrites (line breaks, tabs,
+// length variants, separators), no trailing space that a right-aligned right-to-left line would
+// be shifted by, and a font without lines drawn through or under it.
+bool keepsAsWritten(const QString& text, const QFont& font, int flags, bool rightToLeft)
+{
+    if (text.isEmpty() || (flags & ~kKeptTextFlags)) return false;
+    if (font.underline() || font.overline() || font.strikeOut()) return false;
+    const bool wraps = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+    if (text.back().isSpace() || (wraps && rightToLeft && (flags & Qt::AlignRight))) return false;
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\n' || u == u'\r' || u == u'\t' || u == 0x9c || u == QChar::LineSeparator ||
+               u == QChar::ParagraphSeparator;
+    });
+}
+
+const KeptText* keptText(KeptTextKey key)
+{
+    // Laying a text out (breaking it into runs and lines, shaping each run) costs far more than
+    // drawing its glyphs, and every paint of a page lays out the same labels again: the layouts are
+    // kept, per thread, until the table fills up or the fonts on the system change.
+    constexpr qsizetype kMaxKeptTexts = 2048;
+    thread_local QHash<KeptTextKey, std::shared_ptr<KeptText>> texts;
+    thread_local int textsGeneration = -1;
+    if (const int generation = fontsGeneration(); generation != textsGeneration) {
+        texts.clear();
+        textsGeneration = generation;
+    }
+    if (const auto it = texts.constFind(key); it != texts.cend()) return it->get();
+    if (texts.size() >= kMaxKeptTexts) texts.clear();
+    auto kept = std::make_shared<KeptText>(key.text, key.font);
+    QTextOption option;
+    option.setTextDirection(key.direction);
+    option.setAlignment(Qt::AlignLeft);
+    if (key.wrapAnywhere) option.setWrapMode(QTextOption::WrapAnywhere);
+    kept->layout.setTextOption(option);
+    kept->layout.setCacheEnabled(true);
+    // Every line, placed as drawText places them; which of them it draws depends on the room.
+    const qreal leading = QFontMetricsF(key.font).leading();
+    qreal height = -leading;
+    kept->layout.beginLayout();
+    for (QTextLine line = kept->layout.createLine(); line.isValid(); line = kept->layout.createLine()) {
+        line.setLineWidth(key.lineWidth);
+        height += leading;
+        height = std::ceil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        kept->lines.append({height, line.naturalTextWidth(), 0});
+    }
+    kept->layout.endLayout();
+    for (int i = 0; i < kept->lines.size(); ++i) kept->lines[i].advance = kept->layout.lineAt(i).horizontalAdvance();
+    if (kept->lines.isEmpty()) kept.reset();
+    return texts.insert(std::move(key), std::move(kept))->get();
+}
+
+}  // namespace
+
+void drawTextKept(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    if (!painter.isActive() || text.isEmpty() || painter.pen().style() == Qt::NoPen) return;
+    const QFont& font = painter.font();
+    const Qt::LayoutDirection direction = (flags & Qt::TextForceLeftToRight)   ? Qt::LeftToRight
+                                          : (flags & Qt::TextForceRightToLeft) ? Qt::RightToLeft
+                                                                               : painter.layoutDirection();
+    // Left and right as the paragraph's direction reads them, unless absolute.
+    int visual = flags;
+    if (!(visual & Qt::AlignHorizontal_Mask)) visual |= Qt::AlignLeft;
+    if (!(visual & Qt::AlignAbsolute) && (visual & (Qt::AlignLeft | Qt::AlignRight))) {
+        if (direction == Qt::RightToLeft) visual ^= Qt::AlignLeft | Qt::AlignRight;
+        visual |= Qt::AlignAbsolute;
+    }
+    const bool wraps = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+    const bool rightToLeft = direction == Qt::RightToLeft || (direction == Qt::LayoutDirectionAuto && text.isRightToLeft());
+    const KeptText* kept = nullptr;
+    if (keepsAsWritten(text, font, visual, rightToLeft)) {
+        const QPaintDevice* device = painter.device();
+        kept = keptText({text, font, device ? device->logicalDpiY() : 0, direction,
+                         wraps ? std::max<qreal>(0, rect.width()) : qreal(0x01000000), bool(flags & Qt::TextWrapAnywhere)});
+    }
+    if (!kept) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    // The lines drawText lays out: all of them, or those down to the first that reaches the
+    // rectangle's bottom unless the text may run out of it.
+    const bool dontClip = flags & Qt::TextDontClip;
+    qsizetype count = kept->lines.size();
+    if (!dontClip) {
+        const auto reaching = std::find_if(kept->lines.cbegin(), kept->lines.cend(),
+                                           [&](const KeptText::Line& line) { return line.bottom >= rect.height(); });
+        if (reaching != kept->lines.cend()) count = reaching - kept->lines.cbegin() + 1;
+    }
+    const qreal height = kept->lines[count - 1].bottom;
+    qreal width = 0;
+    for (qsizetype i = 0; i < count; ++i) width = std::max(width, kept->lines[i].naturalWidth);
+    // Placed as drawText places them: at the top of the rectangle or centred in it, clipped to it
+    // when they reach out of it.
+    qreal yoff = 0;
+    qreal xoff = 0;
+    if (visual & Qt::AlignBottom)
+        yoff = rect.height() - height;
+    else if (visual & Qt::AlignVCenter)
+        yoff = (rect.height() - height) / 2;
+    if (visual & Qt::AlignRight)
+        xoff = rect.width() - width;
+    else if (visual & Qt::AlignHCenter)
+        xoff = (rect.width() - width) / 2;
+    const QRectF bounds(rect.x() + xoff, rect.y() + yoff, width, height);
+    const bool clip = !dontClip && !rect.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        xoff = 0;
+        if (visual & Qt::AlignRight)
+            xoff = rect.width() - kept->lines[i].advance;
+        else if (visual & Qt::AlignHCenter)
+            xoff = (rect.width() - kept->lines[i].advance) / 2;
+        kept->layout.lineAt(int(i)).draw(&painter, QPointF(rect.x() + xoff, rect.y() + yoff));
+    }
+    if (clip) painter.restore();
+}
+
 void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     // A left or right that is not absolute is mirrored by a right-to-left painter: resolved here as
@@ -606,7 +769,7 @@ void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const Q
     }
     painter.setLayoutDirection(lineDirection(text, direction));
     // drawText with a rectangle and flags never interprets markup.
-    painter.drawText(rect, flags, text);
+    drawTextKept(painter, rect, flags, text);
     painter.setLayoutDirection(direction);
 }
 

@@ -104,6 +104,11 @@ Qt::LayoutDirection lineDirection(QStringView text, Qt::LayoutDirection interfac
 // here (Qt's labels lay their texts out by the text already).
 void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
+// Draws as painter.drawText(rect, flags, text) does, to the pixel, but from a layout of the line
+// kept from an earlier paint when the line is one that drawText lays out whole (a single line of
+// plain characters, aligned, with no wrapping, tabs or mnemonics); any other text goes to drawText.
+void drawTextKept(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+
 // One line of plain text in `rect`: shrunk towards `minimumScale` when too wide, then elided; a
 // leading or trailing alignment follows the painted widget's direction. The text is never read
 // as markup.

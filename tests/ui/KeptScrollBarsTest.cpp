@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleFactory>
 
@@ -109,6 +110,49 @@ TEST(KeptScrollBars, EachPositionHasItsOwnPictureWithinTheBound)
         ASSERT_EQ(drawn(bar, 1), drawn(plain, 1)) << value;
     }
     EXPECT_LE(KeptScrollBarStyle::keptBytes(), KeptScrollBarStyle::kKeptBytes);
+}
+
+// Labels and controls draw their texts through the style: the kept style's are Fusion's pixels, in
+// either direction of the window, on a double-density target, for a text the label's room cuts off
+// and for one it wraps.
+TEST(KeptScrollBars, TextsOfLabelsAreThoseFusionDraws)
+{
+    KeptScrollBarStyle kept;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    struct LabelCase {
+        QString text;
+        Qt::Alignment alignment;
+        QSize size;
+        bool wrap;
+    };
+    const LabelCase cases[] = {
+        {QStringLiteral("Groceries"), Qt::AlignLeft | Qt::AlignVCenter, {160, 24}, false},
+        {QStringLiteral("-184,022,400"), Qt::AlignRight | Qt::AlignVCenter, {160, 24}, false},
+        {QStringLiteral("\u0645\u0627\u0631\u0633 2025"), Qt::AlignLeading | Qt::AlignTop, {160, 24}, false},
+        {QStringLiteral("A label far wider than the room it is given"), Qt::AlignCenter, {90, 14}, false},
+        {QStringLiteral("A label that wraps onto a second line"), Qt::AlignLeft | Qt::AlignTop, {120, 40}, true},
+    };
+    for (const LabelCase& c : cases)
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+            for (const double ratio : {1.0, 2.0}) {
+                const auto drawn = [&](QStyle* style) {
+                    QLabel label(c.text);
+                    label.setStyle(style);
+                    label.setAlignment(c.alignment);
+                    label.setWordWrap(c.wrap);
+                    label.setLayoutDirection(direction);
+                    label.setPalette(palette(false));
+                    label.resize(c.size);
+                    QImage target(c.size * ratio, QImage::Format_ARGB32_Premultiplied);
+                    target.setDevicePixelRatio(ratio);
+                    target.fill(Qt::white);
+                    label.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+                    return target;
+                };
+                const QImage expected = drawn(fusion.get());
+                EXPECT_TRUE(drawn(&kept) == expected) << qPrintable(c.text) << " ratio " << ratio;
+                EXPECT_TRUE(drawn(&kept) == expected) << qPrintable(c.text) << " again, ratio " << ratio;
+            }
 }
 
 }  // namespace keptScrollBarsTest

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kitPaintingTest {
 
@@ -259,6 +260,75 @@ TEST_F(KitPainting, ASentenceAroundANameReadsInTheInterfacesDirection)
         EXPECT_TRUE(image == paragraph(c.text, c.interface, c.interface)) << qPrintable(c.text);
         EXPECT_FALSE(image == paragraph(c.text, other, c.interface)) << qPrintable(c.text);
     }
+}
+
+// A text drawn from its kept layout is the very text drawText draws, pixel for pixel: in every
+// alignment and direction, at a fraction of a pixel, on a double-density target, wrapped onto as
+// many lines as the room takes, clipped when it does not fit, and again once the layout is kept.
+// Texts drawText rewrites (tabs, line breaks, mnemonics, a trailing space) go to drawText itself.
+TEST_F(KitPainting, AKeptTextDrawsThePixelsDrawTextDraws)
+{
+    const QFont regular = kitFont(15);
+    const QFont shrunk = fittedFont(kitFont(17, FontWeight::semibold), QStringLiteral("Installments and loans"), 120, 0.7);
+    const QString texts[] = {
+        QStringLiteral("Groceries"),
+        QStringLiteral("-184,022,400"),
+        QStringLiteral("\u0645\u0627\u0631\u0633 2025"),
+        QStringLiteral("Food \u0647\u064a \u0623\u0643\u0628\u0631 \u0645\u0635\u0631\u0648\u0641\u0627\u062a\u0643."),
+        QFontMetricsF(regular).elidedText(QStringLiteral("A merchant with a very long name indeed"), Qt::ElideRight, 150),
+        QStringLiteral("Fish & Chips"),
+        QStringLiteral(" leading space"),
+        QStringLiteral("trailing space "),
+        QStringLiteral("tab\tstop"),
+        QStringLiteral("two\nlines"),
+        QStringLiteral("Installments and loans"),
+        QStringLiteral("Captured messages, receipts and screenshots wait here until you review them."),
+        QStringLiteral("تم دفع الفاتورة من بطاقة BCA في مارس"),
+    };
+    const int flagsCases[] = {
+        int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
+        int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine),
+        int(Qt::AlignLeading | Qt::AlignTop),
+        int(Qt::AlignTrailing | Qt::AlignBottom),
+        int(Qt::AlignCenter),
+        int(Qt::AlignVCenter),
+        int(Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip),
+        int(Qt::AlignLeading | Qt::AlignVCenter | Qt::TextForceLeftToRight),
+        int(Qt::AlignRight | Qt::AlignTop | Qt::TextForceRightToLeft),
+        int(Qt::AlignLeft | Qt::TextShowMnemonic),
+        int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
+        int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextWordWrap | Qt::TextForceLeftToRight),
+        int(Qt::AlignTrailing | Qt::AlignBottom | Qt::TextWordWrap),
+        int(Qt::AlignCenter | Qt::TextWrapAnywhere),
+        int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextDontClip),
+    };
+    const QRectF rects[] = {QRectF(4, 2, 230, 28), QRectF(3.3, 1.7, 60.4, 12.5), QRectF(-5.5, 6.25, 160, 20),
+                            QRectF(2, 0, 130, 60)};
+    const auto drawn = [](double ratio, Qt::LayoutDirection direction, const QFont& font, const std::function<void(QPainter&)>& draw) {
+        QImage image(QSize(240, 64) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setLayoutDirection(direction);
+        painter.setFont(font);
+        painter.setPen(QColor(20, 30, 200));
+        draw(painter);
+        return image;
+    };
+    for (const double ratio : {1.0, 2.0})
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LayoutDirectionAuto})
+            for (const QFont& font : {regular, shrunk})
+                for (const QString& text : texts)
+                    for (const int flags : flagsCases)
+                        for (const QRectF& rect : rects) {
+                            const QImage expected = drawn(ratio, direction, font, [&](QPainter& p) { p.drawText(rect, flags, text); });
+                            for (int time = 0; time < 2; ++time) {
+                                const QImage kept = drawn(ratio, direction, font, [&](QPainter& p) { paint::drawTextKept(p, rect, flags, text); });
+                                ASSERT_TRUE(kept == expected) << qPrintable(text) << " flags " << flags << " ratio " << ratio
+                                                              << " direction " << int(direction) << " rect " << rect.x() << ","
+                                                              << rect.width() << " time " << time;
+                            }
+                        }
 }
 
 }  // namespace kitPaintingTest

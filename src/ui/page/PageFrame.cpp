@@ -31,6 +31,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
@@ -519,6 +520,14 @@ QImage PageContainer::pictureOf(QWidget* page) const
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         std::fill(line, line + picture.width(), background);
+    }
+    // Rendering first sends every widget under the page the move and resize it has pending, the
+    // page's menus too, though they are windows of their own and hidden: a menu lays out all its
+    // items on that resize, for nothing, since opening it sets its size and lays them out again.
+    for (QMenu* menu : page->findChildren<QMenu*>()) {
+        if (menu->isVisible() || menu->testAttribute(Qt::WA_WState_Created)) continue;
+        menu->setAttribute(Qt::WA_PendingMoveEvent, false);
+        menu->setAttribute(Qt::WA_PendingResizeEvent, false);
     }
     page->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
