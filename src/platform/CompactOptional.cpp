@@ -14,31 +14,52 @@ OptionalText OptionalText::sharedFrom(std::optional<QString>&& text)
     QString::DataPointer& data = text->data_ptr();
     if (!data.d_ptr() || !data->isShared()) return OptionalText(std::move(*text));
 
-    // The last values made from a few recent stores, each kept by its slot until another store
-    // takes the slot (or the thread ends). While a slot keeps a value, the value's string keeps its
-    // store, so no other store can take its address: a string with the same store and the same
-    // extent is the same text.
+    // The values last made from recent stores, each kept by its slot until another store takes the
+    // slot (or the thread ends). While a slot keeps a value, the value's string keeps its store, so
+    // no other store can take its address: a string with the same store and the same extent is the
+    // same text. A store may take any of the slots of its set: a document repeats a few dozen texts,
+    // which would take each other's slot in turn if each had one place only (and every record would
+    // then get a value of its own). A set's texts are told apart by their addresses alone, which lie
+    // together, without reading the values.
+    constexpr std::size_t ways = 8;
+    constexpr std::size_t setBits = 6;
+    struct Set {
+        std::array<const QChar*, ways> texts{};
+        std::array<qsizetype, ways> sizes{};
+        std::array<Node*, ways> nodes{};
+        std::size_t nextWay = 0;  // the slot a new store takes when none is free, in turn
+    };
     struct Recent {
-        std::array<Node*, 64> nodes{};
+        std::array<Set, std::size_t(1) << setBits> sets{};
         ~Recent()
         {
-            for (Node* node : nodes) release(node);
+            for (Set& set : sets)
+                for (Node* node : set.nodes) release(node);
         }
     };
     thread_local Recent recent;
-    // Stores are aligned, so the address's low bits say nothing: spread the rest over the slots.
+    // Stores are aligned, so the address's low bits say nothing: spread the rest over the sets.
     const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(data.d_ptr()));
-    const std::size_t slot = std::size_t(((address >> 4) * 0x9E37'79B9'7F4A'7C15ull) >> 58);
-    Node*& kept = recent.nodes[slot];
-    if (kept && kept->text.constData() == text->constData() && kept->text.size() == text->size()) {
-        kept->refs.fetch_add(1, std::memory_order_relaxed);
-        OptionalText shared;
-        shared.m_node = kept;
-        return shared;
+    Set& set = recent.sets[std::size_t(((address >> 4) * 0x9E37'79B9'7F4A'7C15ull) >> (64 - setBits))];
+    const QChar* chars = text->constData();
+    const qsizetype size = text->size();
+    std::size_t way = ways;
+    for (std::size_t w = 0; w < ways; ++w) {
+        if (set.texts[w] == chars && set.sizes[w] == size && set.nodes[w]) {
+            Node* kept = set.nodes[w];
+            kept->refs.fetch_add(1, std::memory_order_relaxed);
+            OptionalText shared;
+            shared.m_node = kept;
+            return shared;
+        }
+        if (way == ways && !set.nodes[w]) way = w;
     }
+    if (way == ways) way = set.nextWay++ % ways;
     Node* node = new Node(std::move(*text));
     node->refs.store(2, std::memory_order_relaxed);  // the slot's and the answer's
-    release(std::exchange(kept, node));
+    release(std::exchange(set.nodes[way], node));
+    set.texts[way] = node->text.constData();
+    set.sizes[way] = node->text.size();
     OptionalText made;
     made.m_node = node;
     return made;
