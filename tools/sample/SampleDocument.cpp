@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace pennrook::sample {
 
@@ -17,8 +18,8 @@ public:
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
-    template <class T>
-    const T& pick(const QList<T>& list) { return list[uniform(0, int(list.size()) - 1)]; }
+    template <class List>
+    const auto& pick(const List& list) { return list[uniform(0, int(list.size()) - 1)]; }
 
     // Random UUIDs in their standard upper-case text form, like the app makes.
     QString uuid()
@@ -68,6 +69,14 @@ const QList<QString> banks = {QStringLiteral("BCA"),  QStringLiteral("Mandiri"),
                               QStringLiteral("BRI"),  QStringLiteral("CIMB Niaga"), QStringLiteral("Jenius"),
                               QStringLiteral("Jago"), QStringLiteral("OCBC")};
 
+// The texts records repeat (categories, subcategories, merchants, a currency), as a record's optional
+// text: one value for each text, which every record naming it shares, as in a document read from
+// its JSON (whose decoder gives equal texts one value) rather than one value per record.
+std::vector<platform::OptionalText> sharedTexts(const QList<QString>& texts)
+{
+    return {texts.cbegin(), texts.cend()};
+}
+
 QString dayKey(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 QString stamp(const QDate& d, int seconds)
 {
@@ -85,6 +94,10 @@ AppData generateDocument(const DocumentShape& shape)
     const QDate first = shape.lastDay.addDays(-(shape.historyDays - 1));
     const auto someDay = [&] { return first.addDays(g.uniform(0, shape.historyDays - 1)); };
     AppData doc;
+    const std::vector<platform::OptionalText> expenseCategoryTexts = sharedTexts(expenseCategories);
+    const std::vector<platform::OptionalText> subcategoryTexts = sharedTexts(subcategories);
+    const std::vector<platform::OptionalText> merchantTexts = sharedTexts(merchants);
+    const platform::OptionalText foreignCurrency(QStringLiteral("SGD"));
 
     // Cards: a mix of credit and debit lines, a few sharing a limit, one foreign cash wallet.
     QList<CreditLine> lines;
@@ -129,12 +142,12 @@ AppData generateDocument(const DocumentShape& shape)
         t.description = payment ? QStringLiteral("Payment - thank you") : g.pick(merchants);
         t.amount = payment ? -g.rupiah(5e5, 1e7) : g.rupiah(1.5e4, 2.5e6);
         if (!payment) {
-            t.category = g.pick(expenseCategories);
-            if (g.chance(0.3)) t.subcategory = g.pick(subcategories);
+            t.category = g.pick(expenseCategoryTexts);
+            if (g.chance(0.3)) t.subcategory = g.pick(subcategoryTexts);
         }
         if (g.chance(0.5)) t.createdAt = stamp(day, g.uniform(0, 86399));
         if (g.chance(0.05)) {
-            t.foreignCurrency = QStringLiteral("SGD");
+            t.foreignCurrency = foreignCurrency;
             t.foreignAmount = std::round(g.real(5, 400) * 100) / 100;
         }
         if (l.currency) t.currencyAmount = std::round(t.amount / 16250.0 * 100) / 100;
@@ -149,12 +162,12 @@ AppData generateDocument(const DocumentShape& shape)
         e.id = g.uuid();
         e.type = g.chance(0.15) ? SpendingType::income : SpendingType::expense;
         e.category = e.type == SpendingType::income ? g.pick(incomeCategories) : g.pick(expenseCategories);
-        if (e.type == SpendingType::expense && g.chance(0.3)) e.subcategory = g.pick(subcategories);
+        if (e.type == SpendingType::expense && g.chance(0.3)) e.subcategory = g.pick(subcategoryTexts);
         e.amount = e.type == SpendingType::income ? g.rupiah(1e6, 3e7) : g.rupiah(5e3, 1e6);
         const QDate day = someDay();
         e.date = dayKey(day);
         e.createdAt = stamp(day, g.uniform(0, 86399));
-        if (g.chance(0.4)) e.description = g.pick(merchants);
+        if (g.chance(0.4)) e.description = g.pick(merchantTexts);
         if (g.chance(0.1)) e.ownerAccountId = 77;
         doc.spendingEntries.append(e);
     }
