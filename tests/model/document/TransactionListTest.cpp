@@ -2,6 +2,9 @@
 
 #include "model/document/TransactionList.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -401,6 +404,48 @@ TEST(TransactionList, ACardReadFromItsJsonKeepsItsTransactionsAndWritesTheSameTe
     EXPECT_EQ(modeltest::encodeOrFail(read), text);
     // One transaction that is not one fails the card.
     EXPECT_FALSE(pennrook::platform::decodeJson<CreditLine>(text.replace("\"transactions\":[", "\"transactions\":[1,")).has_value());
+}
+
+TEST(TransactionList, RecordsReadFromJsonShareOneValueForEachRepeatedTextAndAChangeStaysWithItsRecord)
+{
+    // More repeated texts than a reader that kept one place for each could hold without two of them
+    // taking each other's place: records of a category would then hold values of their own.
+    constexpr int categories = 40;
+    constexpr int subcategories = 12;
+    TransactionList written;
+    for (int i = 0; i < 1200; ++i) {
+        Transaction t = tx(QByteArray::number(i).constData(), 100 + i);
+        t.category = QStringLiteral("category %1").arg(i % categories);
+        if (i % 3 == 0) t.subcategory = QStringLiteral("sub %1").arg(i / 3 % subcategories);
+        if (i % 5 == 0) t.foreignCurrency = QStringLiteral("C%1").arg(i % 4);
+        written.append(std::move(t));
+    }
+    TransactionList read = modeltest::decodeOrFail<TransactionList>(modeltest::encodeOrFail(written));
+    ASSERT_EQ(read, written);
+
+    const auto valuesByText = [](const TransactionList& list, OptionalText Transaction::*field) {
+        QHash<QString, QSet<const QString*>> out;
+        for (const Transaction& t : list)
+            if (const OptionalText& text = t.*field) out[*text].insert(&*text);
+        return out;
+    };
+    for (const auto& [field, texts] : {std::pair{&Transaction::category, categories}, std::pair{&Transaction::subcategory, subcategories}}) {
+        const auto values = valuesByText(read, field);
+        ASSERT_EQ(values.size(), texts);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << qPrintable(it.key()) << " is held by more than one value";
+    }
+
+    // A record given another category, or a longer one in place, leaves the others of its own.
+    const TransactionList before = read;
+    read.edit(0, [](Transaction& t) { t.category = QStringLiteral("renamed"); });
+    read.edit(categories, [](Transaction& t) { t.category->append(QStringLiteral("!")); });
+    EXPECT_EQ(read[0].category, QStringLiteral("renamed"));
+    EXPECT_EQ(read[categories].category, QStringLiteral("category 0!"));
+    for (qsizetype i = 1; i < read.size(); ++i)
+        if (i != categories) EXPECT_EQ(read[i], written[i]) << "at " << i;
+    EXPECT_EQ(before, written);
+    EXPECT_EQ(&*std::as_const(read[2 * categories].category), &*std::as_const(before[0].category));
 }
 
 }  // namespace transactionListTest
