@@ -34,7 +34,7 @@ const SpendingEntry& noEntry()
 
 }  // namespace
 
-SpendingDisplayEntry::SpendingDisplayEntry() : m_entry(&noEntry()) {}
+SpendingDisplayEntry::SpendingDisplayEntry() : m_entry(&noEntry()), m_category(&noEntry().category) {}
 
 QString SpendingDisplayEntry::id() const
 {
@@ -255,6 +255,8 @@ struct RowFigures {
     qint64 owner = 0;
     qint64 recordedBy = 0;
     const void* record = nullptr;           // the SpendingEntry, or the Transaction on line `line`
+    const QString* category = nullptr;      // the record's
+    const QString* subcategory = nullptr;   // the record's; none when it has none
     const QString* nativeCurrency = nullptr;  // none when the record is kept in the main currency
     qint32 line = -1;                       // -1 for a manual entry
     qint32 julianDay = 0;
@@ -314,11 +316,16 @@ struct SpendingRowMaker {
     using Records = SpendingDisplayEntry::Records;
     using Card = SpendingDisplayEntry::Card;
 
+    // The text of an optional text, by address (which reads the value's holder, not its text).
+    static const QString* textOf(const OptionalText& text) { return text ? &*text : nullptr; }
+
     static RowFigures manual(const SpendingEntry& e, qint32 julianDay, Valuer& valuer, CurrencyCodes& codes)
     {
         SpendingValuation v = entryValuation(e, valuer);
         RowFigures f;
         f.record = &e;
+        f.category = &e.category;
+        f.subcategory = textOf(e.subcategory);
         f.julianDay = julianDay;
         f.type = e.type;
         f.amount = v.factor * e.amount;
@@ -343,6 +350,8 @@ struct SpendingRowMaker {
 
         RowFigures f;
         f.record = &t;
+        f.category = &*t.category;  // a charge that makes a row has one
+        f.subcategory = textOf(t.subcategory);
         f.line = line;
         f.julianDay = julianDay;
         f.amount = v.factor * net;
@@ -368,6 +377,8 @@ struct SpendingRowMaker {
             row.m_charge = static_cast<const Transaction*>(f.record);
             row.m_card = &records->cards[size_t(f.line)];
         }
+        row.m_category = f.category;
+        row.m_subcategory = f.subcategory;
         row.m_julianDay = f.julianDay;
         row.type = f.type;
         row.amount = f.amount;

@@ -59,8 +59,13 @@ public:
     // The texts, read from the record.
     // A manual entry's id; "card-" + line id + "-" + transaction id for a charge.
     QString id() const;
-    const QString& category() const { return m_charge ? *m_charge->category : m_entry->category; }
+    // The category's text, kept by the row: a pass over many rows reads it without the record.
+    const QString& category() const { return *m_category; }
     const OptionalText& subcategory() const { return m_charge ? m_charge->subcategory : m_entry->subcategory; }
+    // The subcategory's text (none when the record has none), kept by the row as the category is.
+    // Equal texts of a document read from its JSON are one text: a pass that numbers them may
+    // recognise one by its address before hashing it.
+    const QString* subcategoryText() const { return m_subcategory; }
     const QString& date() const { return m_charge ? m_charge->date : m_entry->date; }
     // The record's day as a Julian day number, read once when the row is made; 0 when its date is
     // not a plain "yyyy-MM-dd" day. Passes over a period's rows read it instead of the date's text,
@@ -98,6 +103,8 @@ private:
     const SpendingEntry* m_entry = nullptr;    // a manual row's entry
     const Transaction* m_charge = nullptr;     // a card row's transaction, with its card
     const Card* m_card = nullptr;
+    const QString* m_category = nullptr;     // in the record (or its shared text)
+    const QString* m_subcategory = nullptr;  // likewise; none when the record has none
     qint32 m_julianDay = 0;
 };
 

@@ -242,6 +242,53 @@ QString transactionCountText(qint64 n, locale::AppLanguage language)
     return locale::localize(u"spending.groupCountOther", {{u"count", QString::number(n)}}, language);
 }
 
+namespace {
+
+// The numbers given to texts, found by the text's store: the equal texts of a document read from
+// its JSON share one store, so a pass over many rows finds a text it met before with a few compares
+// of words, without hashing it (nor reading its characters, which lie apart from the row). A text
+// whose store has not been met yet is looked for by its value; a store that finds no slot free near
+// its own is simply not kept.
+class NumbersByStore {
+public:
+    qsizetype find(const QString& text) const
+    {
+        const QChar* data = text.constData();
+        for (size_t i = start(data), probes = 0; probes < maxProbes; i = (i + 1) % slotCount, ++probes) {
+            const Slot& slot = m_slots[i];
+            if (!slot.data) return -1;
+            if (slot.data == data && slot.size == text.size()) return slot.number;
+        }
+        return -1;
+    }
+    void keep(const QString& text, qsizetype number)
+    {
+        const QChar* data = text.constData();
+        for (size_t i = start(data), probes = 0; probes < maxProbes; i = (i + 1) % slotCount, ++probes) {
+            if (m_slots[i].data) continue;
+            m_slots[i] = {data, text.size(), number};
+            return;
+        }
+    }
+
+private:
+    static constexpr size_t slotCount = 128;
+    static constexpr size_t maxProbes = 8;
+    struct Slot {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        qsizetype number = -1;
+    };
+    static size_t start(const QChar* data)
+    {
+        const auto address = quint64(reinterpret_cast<quintptr>(data));
+        return size_t((address * 0x9E37'79B9'7F4A'7C15ull) >> 57);  // 7 bits: 128 slots
+    }
+    std::array<Slot, slotCount> m_slots{};
+};
+
+}  // namespace
+
 void sortFrequencies(QList<StatsFrequency>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const StatsFrequency& a, const StatsFrequency& b) {
@@ -287,20 +334,19 @@ StatsGroupings statsGroupings(const QList<spending::SpendingDisplayEntry>& entri
     };
     QList<Name> names;
 
-    // A row's category and subcategory are held by its record, each in a small block of its own,
-    // all far from the row and from every other row's: without help the pass waits on memory twice
-    // a row. The record's place of the two is asked for some rows ahead, and the blocks themselves
-    // (whose addresses are then at hand) a few rows ahead.
-    constexpr qsizetype farAhead = 16;
+    // A row keeps the addresses of its category and subcategory texts, which lie apart from the row
+    // (in a block of their own, shared by the records of a document read from its JSON): they are
+    // asked for a few rows ahead.
     constexpr qsizetype nearAhead = 8;
     const spending::SpendingDisplayEntry* rows = entries.constData();
     const qsizetype rowCount = entries.size();
+    NumbersByStore categoryByStore;
+    NumbersByStore nameByStore;
     for (qsizetype r = 0; r < rowCount; ++r) {
-        if (r + farAhead < rowCount) __builtin_prefetch(&rows[r + farAhead].subcategory());
         if (r + nearAhead < rowCount) {
             const spending::SpendingDisplayEntry& soon = rows[r + nearAhead];
             __builtin_prefetch(&soon.category());
-            if (const OptionalText& sub = soon.subcategory()) __builtin_prefetch(&*sub);
+            if (const QString* sub = soon.subcategoryText()) __builtin_prefetch(sub);
         }
         const spending::SpendingDisplayEntry& e = rows[r];
         if (e.type != SpendingType::expense) continue;
@@ -333,26 +379,37 @@ StatsGroupings statsGroupings(const QList<spending::SpendingDisplayEntry>& entri
             ++tally.lines;
         }
 
-        auto category = categoryOf.constFind(e.category());
-        if (category == categoryOf.cend()) {
-            category = categoryOf.insert(e.category(), categories.size());
-            categories.append({QString(), e.category(), 0, 0});
+        const QString& categoryText = e.category();
+        qsizetype category = categoryByStore.find(categoryText);
+        if (category < 0) {
+            auto known = categoryOf.constFind(categoryText);
+            if (known == categoryOf.cend()) {
+                known = categoryOf.insert(categoryText, categories.size());
+                categories.append({QString(), categoryText, 0, 0});
+            }
+            category = *known;
+            categoryByStore.keep(categoryText, category);
         }
-        StatsFrequency& row = categories[*category];
+        StatsFrequency& row = categories[category];
         ++row.count;
         row.total += e.amount;
 
-        if (const OptionalText& sub = e.subcategory()) {
-            auto name = nameOf.constFind(*sub);
-            if (name == nameOf.cend()) {
-                name = nameOf.insert(*sub, names.size());
-                names.append({*sub, 0, {}});
+        if (const QString* sub = e.subcategoryText()) {
+            qsizetype name = nameByStore.find(*sub);
+            if (name < 0) {
+                auto known = nameOf.constFind(*sub);
+                if (known == nameOf.cend()) {
+                    known = nameOf.insert(*sub, names.size());
+                    names.append({*sub, 0, {}});
+                }
+                name = *known;
+                nameByStore.keep(*sub, name);
             }
-            Name& n = names[*name];
+            Name& n = names[name];
             ++n.count;
             auto per = std::find_if(n.perCategory.begin(), n.perCategory.end(),
-                                    [&](const auto& p) { return p.first == *category; });
-            if (per == n.perCategory.end()) n.perCategory.append({*category, 1});
+                                    [&](const auto& p) { return p.first == category; });
+            if (per == n.perCategory.end()) n.perCategory.append({category, 1});
             else ++per->second;
         }
     }
