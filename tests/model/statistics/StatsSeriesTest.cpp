@@ -307,4 +307,38 @@ TEST(StatsSeries, BiggestExpenseIsTheHeadOfTheCategoryTotals)
     }
 }
 
+TEST(StatsSeries, GroupingsCountATextAlikeInEveryStoreAndTellApartTextsThatStartAlikeInOneStore)
+{
+    // "dining" and "din" read from one store (as texts a reader shares), and the same texts each in a
+    // store of its own: equal texts are counted together, a shorter text from the same store apart.
+    static const QChar letters[] = {u'd', u'i', u'n', u'i', u'n', u'g'};
+    const QString whole = QString::fromRawData(letters, 6);
+    const QString start = QString::fromRawData(letters, 3);
+    const auto row = [](const QString& category, std::optional<QString> subcategory, double amount) {
+        SpendingEntry x;
+        x.id = QStringLiteral("e-%1").arg(amount);
+        x.type = SpendingType::expense;
+        x.category = category;
+        x.subcategory = std::move(subcategory);
+        x.amount = amount;
+        x.date = QStringLiteral("2025-04-10");
+        return spending::entryRow(x, {});
+    };
+    const QList<spending::SpendingDisplayEntry> rows = {
+        row(whole, start, 10), row(start, whole, 20), row(QStringLiteral("dining"), QStringLiteral("din"), 30),
+        row(whole, std::nullopt, 40), row(start, start, 50),
+    };
+    const statistics::StatsGroupings groupings = statistics::statsGroupings(rows, {}, context());
+    ASSERT_EQ(groupings.frequentCategories.size(), 2);
+    EXPECT_EQ(groupings.frequentCategories[0].categoryKey, QStringLiteral("dining"));
+    EXPECT_EQ(groupings.frequentCategories[0].count, 3);
+    EXPECT_EQ(groupings.frequentCategories[0].total, 80);
+    EXPECT_EQ(groupings.frequentCategories[1].categoryKey, QStringLiteral("din"));
+    EXPECT_EQ(groupings.frequentCategories[1].count, 2);
+    EXPECT_EQ(groupings.frequentCategories[1].total, 70);
+    EXPECT_EQ(groupings.frequentSubcategories,
+              (QList<statistics::StatsFrequency>{{QStringLiteral("din"), QStringLiteral("dining"), 3, 0},
+                                                 {QStringLiteral("dining"), QStringLiteral("din"), 1, 0}}));
+}
+
 }  // namespace statsSeriesTest
