@@ -34,12 +34,12 @@ const SpendingEntry& noEntry()
 
 }  // namespace
 
-SpendingDisplayEntry::SpendingDisplayEntry() : m_entry(&noEntry()), m_category(&noEntry().category) {}
+SpendingDisplayEntry::SpendingDisplayEntry() : m_record(&noEntry()), m_category(&noEntry().category) {}
 
 QString SpendingDisplayEntry::id() const
 {
-    if (!m_charge) return m_entry->id;
-    return QStringLiteral("card-") + m_card->line->id + u'-' + m_charge->id;
+    if (!m_card) return entry().id;
+    return QStringLiteral("card-") + m_card->line->id + u'-' + charge().id;
 }
 
 const QString& SpendingDisplayEntry::cardName() const
@@ -56,8 +56,8 @@ const QString& SpendingDisplayEntry::lineId() const
 
 SpendingDisplayEntry::Source SpendingDisplayEntry::source() const
 {
-    if (!m_charge) return Source::manual();
-    return Source::card(m_card->name, m_card->line->id, m_charge->id);
+    if (!m_card) return Source::manual();
+    return Source::card(m_card->name, m_card->line->id, charge().id);
 }
 
 bool SpendingDisplayEntry::operator==(const SpendingDisplayEntry& o) const
@@ -67,7 +67,7 @@ bool SpendingDisplayEntry::operator==(const SpendingDisplayEntry& o) const
         recordedByAccountId != o.recordedByAccountId || nativeAmount != o.nativeAmount ||
         nativeCurrency != o.nativeCurrency)
         return false;
-    if (m_entry == o.m_entry && m_charge == o.m_charge && m_card == o.m_card) return true;  // the same record
+    if (m_record == o.m_record && m_card == o.m_card) return true;  // the same record
     return isCard() == o.isCard() && id() == o.id() && category() == o.category() && subcategory() == o.subcategory() &&
            date() == o.date() && createdAt() == o.createdAt() && description() == o.description() &&
            captureSource() == o.captureSource() && source() == o.source();
@@ -370,13 +370,8 @@ struct SpendingRowMaker {
     static void make(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records, const RowFigures& f)
     {
         row.m_records = records;
-        if (f.line < 0) {
-            row.m_entry = static_cast<const SpendingEntry*>(f.record);
-        } else {
-            row.m_entry = nullptr;
-            row.m_charge = static_cast<const Transaction*>(f.record);
-            row.m_card = &records->cards[size_t(f.line)];
-        }
+        row.m_record = f.record;
+        row.m_card = f.line < 0 ? nullptr : &records->cards[size_t(f.line)];
         row.m_category = f.category;
         row.m_subcategory = f.subcategory;
         row.m_julianDay = f.julianDay;

@@ -47,11 +47,11 @@ public:
 
     // The figures, worked out when the row is made.
     SpendingType type = SpendingType::expense;
+    bool reimbursedPending = false;
     double amount = 0;
     std::optional<double> adminFee;
     std::optional<double> reimbursedAmount;
     std::optional<qint64> ownerAccountId;
-    bool reimbursedPending = false;
     std::optional<qint64> recordedByAccountId;
     std::optional<double> nativeAmount;    // in the record's own currency, not re-valued
     std::optional<QString> nativeCurrency;  // upper case
@@ -61,27 +61,27 @@ public:
     QString id() const;
     // The category's text, kept by the row: a pass over many rows reads it without the record.
     const QString& category() const { return *m_category; }
-    const OptionalText& subcategory() const { return m_charge ? m_charge->subcategory : m_entry->subcategory; }
+    const OptionalText& subcategory() const { return m_card ? charge().subcategory : entry().subcategory; }
     // The subcategory's text (none when the record has none), kept by the row as the category is.
     // Equal texts of a document read from its JSON are one text: a pass that numbers them may
     // recognise one by its address before hashing it.
     const QString* subcategoryText() const { return m_subcategory; }
-    const QString& date() const { return m_charge ? m_charge->date : m_entry->date; }
+    const QString& date() const { return m_card ? charge().date : entry().date; }
     // The record's day as a Julian day number, read once when the row is made; 0 when its date is
     // not a plain "yyyy-MM-dd" day. Passes over a period's rows read it instead of the date's text,
     // which lies two pointers away from the row.
     qint64 julianDay() const { return m_julianDay; }
-    const std::optional<QString>& createdAt() const { return m_charge ? m_charge->createdAt : m_entry->createdAt; }
+    const std::optional<QString>& createdAt() const { return m_card ? charge().createdAt : entry().createdAt; }
     // A charge always has one (maybe empty); an entry only when it was given one.
     std::optional<QString> description() const
     {
-        return m_charge ? std::optional(m_charge->description) : std::optional<QString>(m_entry->description);
+        return m_card ? std::optional(charge().description) : std::optional<QString>(entry().description);
     }
     const OptionalText& captureSource() const
     {
-        return m_charge ? m_charge->captureSource : m_entry->captureSource;
+        return m_card ? charge().captureSource : entry().captureSource;
     }
-    bool isCard() const { return m_charge != nullptr; }
+    bool isCard() const { return m_card != nullptr; }
     Source source() const;
     // The card's display name; empty for a manual entry.
     const QString& cardName() const;
@@ -93,6 +93,8 @@ public:
 
 private:
     friend struct SpendingRowMaker;
+    const SpendingEntry& entry() const { return *static_cast<const SpendingEntry*>(m_record); }
+    const Transaction& charge() const { return *static_cast<const Transaction*>(m_record); }
     struct Records;
     struct Card {
         const CreditLine* line = nullptr;
@@ -100,8 +102,8 @@ private:
     };
 
     std::shared_ptr<const Records> m_records;  // keeps the records below alive
-    const SpendingEntry* m_entry = nullptr;    // a manual row's entry
-    const Transaction* m_charge = nullptr;     // a card row's transaction, with its card
+    // A card row's transaction, with its card; a manual row's entry (without a card).
+    const void* m_record = nullptr;
     const Card* m_card = nullptr;
     const QString* m_category = nullptr;     // in the record (or its shared text)
     const QString* m_subcategory = nullptr;  // likewise; none when the record has none
