@@ -86,8 +86,12 @@ KeptScrollBarStyle::KeptScrollBarStyle() : QProxyStyle(QStyleFactory::create(QSt
 void KeptScrollBarStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                                       const QString& text, QPalette::ColorRole textRole) const
 {
-    Q_UNUSED(enabled);
     if (text.isEmpty()) return;
+    // A disabled text may be etched or dithered as the style's hints say: drawn as before.
+    if (!enabled) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
     // Fusion's own steps: the role's brush at the pen's width, the text, the pen as it was.
     const QPen saved = painter->pen();
     if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
