@@ -7,13 +7,15 @@ namespace pennrook::model {
 
 // One movement of money on a card or account line. `amount` above 0 is a charge, below 0 money in.
 struct Transaction {
+    // A record's reference count sits just before these two, so a walk that picks records by
+    // category (a rename does, over every card) reads one line of each record it passes.
+    OptionalText category;
+    OptionalText subcategory;
     QString id;
     QString date;  // day key "yyyy-MM-dd"
     std::optional<QString> createdAt;
     QString description;
     double amount = 0;
-    OptionalText category;
-    OptionalText subcategory;
     OptionalDouble pointsOverride;
     OptionalText foreignCurrency;
     OptionalDouble foreignAmount;

@@ -20,6 +20,19 @@ void TransactionList::fetchRecord(const Pointer& p)
     __builtin_prefetch(record + sizeof(Record) - 1);
 }
 
+void TransactionList::release() noexcept
+{
+    if (m_blocks.isEmpty() || !m_blocks.isDetached()) return;
+    for (Block& block : m_blocks) {
+        if (!block.isDetached()) continue;
+        Pointer* records = block.data();
+        for (qsizetype k = 0, n = block.size(); k < n; ++k) {
+            if (k + recordAhead < n) __builtin_prefetch(records[k + recordAhead].data(), 1);
+            records[k].reset();
+        }
+    }
+}
+
 void TransactionList::fetchTexts(const Pointer& p)
 {
     const Transaction& t = p->value;

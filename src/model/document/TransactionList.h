@@ -119,6 +119,11 @@ public:
     using const_reference = const Transaction&;
 
     TransactionList() = default;
+    TransactionList(const TransactionList&) = default;
+    TransactionList(TransactionList&&) noexcept = default;
+    TransactionList& operator=(const TransactionList&) = default;
+    TransactionList& operator=(TransactionList&&) noexcept = default;
+    ~TransactionList() { release(); }
     TransactionList(std::initializer_list<Transaction> transactions);
     template <std::input_iterator It, std::sentinel_for<It> End>
     TransactionList(It first, End last)
@@ -345,22 +350,14 @@ private:
         const qsizetype b = blockOf(i);
         return m_blocks.at(b).at(i - m_starts.at(b));
     }
-    // Records sit apart on the heap, so a walk asks for them ahead of reading them: the record a few
-    // places ahead, and the category text of the one half as far ahead (its holder read by then),
-    // since picking by category is the walk that reads most records.
+    // Records sit apart on the heap, so a walk asks for each one well ahead of reading it. A
+    // record's reference count and its category share the record's first line, which is all that
+    // picking by category (the walk that reads most records) and copying a block's handles touch.
+    // Category texts are shared by every record that names them, so they are already at hand.
     static constexpr qsizetype recordAhead = 16;
-    static constexpr qsizetype textAhead = 8;
     [[gnu::always_inline]] static void fetchAhead(const Pointer* records, qsizetype k, qsizetype n)
     {
-        if (k + recordAhead < n) {
-            const Record* record = records[k + recordAhead].data();
-            __builtin_prefetch(record);
-            __builtin_prefetch(&record->value.category);
-        }
-        if (k + textAhead < n) {
-            const Transaction& t = records[k + textAhead]->value;
-            if (t.category) __builtin_prefetch(t.category.operator->());
-        }
+        if (k + recordAhead < n) __builtin_prefetch(records[k + recordAhead].data());
     }
     // The first place from `k` in `block` whose transaction `pick` takes, or -1.
     template <class Pick>
@@ -410,6 +407,9 @@ private:
     static constexpr qsizetype copyAhead = 3;
     static void fetchRecord(const Pointer& p);
     static void fetchTexts(const Pointer& p);
+    // Lets go of the records of the blocks only this list holds, asking for each ahead of reaching
+    // it: a document that gives way is let go of record by record, and each record sits apart.
+    void release() noexcept;
     void appendRecord(Pointer p);
     void insertRecord(qsizetype i, Pointer p);
     void replaceRecord(qsizetype i, Pointer p);
