@@ -68,6 +68,10 @@ static void BM_RenameCategoryOn40kTransactions(benchmark::State& state)
 {
     const QString from = busiestCategory(bench::generateDocument());
     const model::AppData document = documentWithOwnCategory(from);
+    qsizetype named = 0;
+    for (const auto& line : document.creditLines)
+        for (const auto& t : line.transactions) named += t.category == from;
+    state.counters["records_renamed"] = double(named);
     measure(state, [&] {
         return model::categories::renamingCategory(document, model::categories::CategoryKind::expense, from, QStringLiteral("Renamed"));
     });

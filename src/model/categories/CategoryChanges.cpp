@@ -1,6 +1,7 @@
 #include "model/categories/CategoryChanges.h"
 
 #include "model/document/CreditLineOperations.h"
+#include "model/document/LinesOnFreeThreads.h"
 #include "platform/TypedText.h"
 
 namespace pennrook::model::categories {
@@ -175,12 +176,11 @@ AppData renamingCategory(const AppData& data, CategoryKind kind, const QString& 
         out = out.withCustomSubcategories(std::move(subs));
     }
     out = renamingEntries(out, SpendingType::expense, from, to);
-    if (std::any_of(out.creditLines.cbegin(), out.creditLines.cend(), [&](const CreditLine& l) { return lineNames(l, from); })) {
-        QList<CreditLine> lines = out.creditLines;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (lineNames(out.creditLines[i], from)) lines[i] = model::renamingCategory(out.creditLines[i], from, to);
-        out = out.withCreditLines(std::move(lines));
-    }
+    auto lines = changingEachLine(out.creditLines, [&](const CreditLine& line) -> std::optional<CreditLine> {
+        if (!lineNames(line, from)) return std::nullopt;
+        return model::renamingCategory(line, from, to);
+    });
+    if (lines) out = out.withCreditLines(std::move(*lines));
     if (std::any_of(out.budgets.cbegin(), out.budgets.cend(), [&](const Budget& b) { return b.categoryKey == from; })) {
         QList<Budget> budgets = out.budgets;
         for (Budget& b : budgets)

@@ -1,5 +1,7 @@
 #include "model/categories/SubcategoryChanges.h"
 
+#include "model/document/LinesOnFreeThreads.h"
+
 #include <algorithm>
 
 namespace pennrook::model::categories {
@@ -98,18 +100,19 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
         next = next.withSpendingEntries(std::move(rewritten));
         break;
     }
-    QList<CreditLine> lines = data.creditLines;
-    bool linesChanged = false;
-    for (qsizetype li = 0; li < data.creditLines.size(); ++li) {
-        // A card's list shares every block and record it does not change.
-        TransactionList rewritten = data.creditLines[li].transactions;
+    auto lines = changingEachLine(data.creditLines, [&](const CreditLine& line) -> std::optional<CreditLine> {
+        // A card's list shares every block and record it does not change, and its renamed records
+        // share one text (each card its own, so no two threads count copies of one).
+        const OptionalText renamedHere(to);
+        TransactionList rewritten = line.transactions;
         const qsizetype taken = rewritten.editEach([&](const Transaction& t) { return carries(t.category, t.subcategory); },
-                                                   [&](Transaction& t) { t.subcategory = renamed; });
-        if (taken == 0) continue;
-        lines[li].transactions = std::move(rewritten);
-        linesChanged = true;
-    }
-    if (linesChanged) next = next.withCreditLines(std::move(lines));
+                                                   [&](Transaction& t) { t.subcategory = renamedHere; });
+        if (taken == 0) return std::nullopt;
+        CreditLine out = line;
+        out.transactions = std::move(rewritten);
+        return out;
+    });
+    if (lines) next = next.withCreditLines(std::move(*lines));
     return next;
 }
 

@@ -1,4 +1,6 @@
 #include "model/categories/CategoryChanges.h"
+#include "model/categories/SubcategoryChanges.h"
+#include "model/document/CreditLineOperations.h"
 
 #include "../TestDocuments.h"
 
@@ -126,6 +128,51 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
     const AppData incomeRenamed = CC::renamingCategory(d, categories::CategoryKind::income, QStringLiteral("A"), QStringLiteral("Pay"));
     EXPECT_EQ(incomeRenamed.spendingEntries[0].category, QStringLiteral("A"));
     EXPECT_EQ(incomeRenamed.spendingEntries[1].category, QStringLiteral("Pay"));
+}
+
+// A document large enough for its cards to be shared among threads is renamed as each card alone
+// would be: every record of the name changes, the rest stay as they were, and a card naming it
+// nowhere keeps sharing its records with the document before.
+TEST(CategoryRename, ALargeDocumentIsRenamedAsEachCardAlone)
+{
+    const QString a = QStringLiteral("A"), food = QStringLiteral("food"), coffee = QStringLiteral("Coffee");
+    AppData d = withExpense({a});
+    d.customSubcategories.insert(a, {coffee});
+    for (int c = 0; c < 7; ++c) {
+        QList<Transaction> records;
+        for (int i = 0; i < 1'500 + 300 * c; ++i) {
+            Transaction t = testdocs::tx(QStringLiteral("t%1-%2").arg(c).arg(i), QStringLiteral("2025-01-01"), i,
+                                         (c == 3 || i % 3) ? food : a);
+            if (i % 2) t.subcategory = coffee;
+            records.append(t);
+        }
+        d.creditLines.append(testdocs::line(QStringLiteral("card%1").arg(c), CreditLineType::creditCard, 0, records));
+    }
+    const AppData before = d;
+
+    const AppData renamed = CC::renamingCategory(d, categories::CategoryKind::expense, a, QStringLiteral("B"));
+    const AppData subRenamed = categories::renamingSubcategory(d, a, coffee, QStringLiteral("Kopi"));
+    ASSERT_EQ(renamed.creditLines.size(), 7);
+    ASSERT_EQ(subRenamed.creditLines.size(), 7);
+    for (qsizetype c = 0; c < 7; ++c) {
+        SCOPED_TRACE(c);
+        const CreditLine& card = d.creditLines[c];
+        EXPECT_EQ(renamed.creditLines[c], renamingCategory(card, a, QStringLiteral("B")));
+        qsizetype kopi = 0;
+        for (qsizetype i = 0; i < card.transactions.size(); ++i) {
+            const Transaction& was = card.transactions[i];
+            Transaction expected = was;
+            if (was.category == a && was.subcategory == coffee) {
+                expected.subcategory = QStringLiteral("Kopi");
+                ++kopi;
+            }
+            EXPECT_EQ(subRenamed.creditLines[c].transactions[i], expected);
+        }
+        EXPECT_EQ(kopi > 0, c != 3);
+    }
+    EXPECT_TRUE(renamed.creditLines[3].transactions.isSharedWith(d.creditLines[3].transactions));
+    EXPECT_TRUE(subRenamed.creditLines[3].transactions.isSharedWith(d.creditLines[3].transactions));
+    EXPECT_EQ(d, before);
 }
 
 }  // namespace categoryChangesTest
