@@ -106,11 +106,9 @@ void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const 
               const model::calendar::Clock& clock)
 {
     const QDate today = clock.today();
-    for (const model::calendar::UpcomingItem& item : model::reminders::upcomingItems(document, rates, clock)) {
+    for (const model::calendar::UpcomingItem& item : model::reminders::upcomingPayments(document, rates, clock)) {
         if (draft.snapshot.dues.size() >= kMaxWidgetDues) break;
-        if (item.category == model::calendar::UpcomingCategory::statementClosing ||
-            item.category == model::calendar::UpcomingCategory::pointsExpiry || item.daysLeft < 0 || !(item.amount > 0))
-            continue;
+        if (item.daysLeft < 0 || !(item.amount > 0)) continue;
         WidgetSnapshot::Due due;
         due.id = item.id;
         due.name = item.name;

@@ -197,11 +197,16 @@ calendar::UpcomingItem installmentDueItem(const Installment& plan, const calenda
             calendar::dayOfMonthLabel(plan.dueDay), calendar::daysUntilMonthDay(plan.dueDay, clock)};
 }
 
-QList<calendar::UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
+namespace {
+
+QList<calendar::UpcomingItem> itemsOf(const AppData& data, const pennrook::currency::FxRates& rates,
+                                      const calendar::Clock& clock, bool withNotices)
 {
     QList<calendar::UpcomingItem> items = cardDueItems(data.creditLines, data.sharedLimitGroups, rates, clock);
-    items += statementClosingItems(data.creditLines, rates, clock);
-    items += pointsExpiryItems(data.creditLines, clock);
+    if (withNotices) {
+        items += statementClosingItems(data.creditLines, rates, clock);
+        items += pointsExpiryItems(data.creditLines, clock);
+    }
     items += billDueItems(data.bills, clock);
     for (const Mortgage& m : data.mortgages)
         if (m.remainingBalance > 0) items.append(mortgageDueItem(m, clock));
@@ -209,6 +214,19 @@ QList<calendar::UpcomingItem> upcomingItems(const AppData& data, const pennrook:
         if (plan.remainingBalance > 0) items.append(installmentDueItem(plan, clock));
     sortByDaysLeft(items);
     return items;
+}
+
+}  // namespace
+
+QList<calendar::UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates, const calendar::Clock& clock)
+{
+    return itemsOf(data, rates, clock, true);
+}
+
+QList<calendar::UpcomingItem> upcomingPayments(const AppData& data, const pennrook::currency::FxRates& rates,
+                                               const calendar::Clock& clock)
+{
+    return itemsOf(data, rates, clock, false);
 }
 
 }  // namespace pennrook::model::reminders

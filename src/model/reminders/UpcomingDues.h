@@ -25,6 +25,10 @@ namespace pennrook::model::reminders {
 // installments, each in the order of its records.
 QList<calendar::UpcomingItem> upcomingItems(const AppData& data, const pennrook::currency::FxRates& rates,
                                   const calendar::Clock& clock = calendar::Clock::system());
+// The dues a payment settles: upcomingItems without the statement closings and points expiry, in
+// the same order.
+QList<calendar::UpcomingItem> upcomingPayments(const AppData& data, const pennrook::currency::FxRates& rates,
+                                     const calendar::Clock& clock = calendar::Clock::system());
 
 // Card payments and annual fees in line order: a card's annual fee comes before its payment, and a
 // shared-limit group gives one payment, at the place of its first line that is not a debit card,

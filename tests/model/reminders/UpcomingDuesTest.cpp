@@ -129,6 +129,14 @@ TEST(UpcomingDues, OneSortedListOfEveryKind)
     EXPECT_EQ(byId("phone").amount, 1'000'000);
 
     EXPECT_TRUE(reminders::upcomingItems(AppData{}, kNoRates, kDuesToday).isEmpty());
+
+    // The payments alone: the same list, in the same order, without the two notices.
+    QList<calendar::UpcomingItem> payments = items;
+    payments.removeIf([](const calendar::UpcomingItem& i) {
+        return i.category == calendar::UpcomingCategory::statementClosing || i.category == calendar::UpcomingCategory::pointsExpiry;
+    });
+    EXPECT_EQ(reminders::upcomingPayments(duesDocument(), kNoRates, kDuesToday), payments);
+    EXPECT_EQ(payments.size(), items.size() - 2);
 }
 
 // A paid current period removes a card's payment but not its annual fee; a group follows only its
