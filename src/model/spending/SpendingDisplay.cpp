@@ -763,8 +763,12 @@ std::vector<RecordPlace> inMemoryOrder(const QList<CreditLine>& lines, quint32 f
         highest = std::max(highest, at);
     }
     if (far * 8 <= places.size()) return places;
-    // Records are allocated on at least 16 bytes: the address's low bits say nothing.
-    radixSort(places, (highest - lowest) >> 4, [lowest](const RecordPlace& p) { return quint64(quintptr(p.record) - lowest) >> 4; });
+    // Sorted by address in one pass of the sort: on at least 16 bytes (records are allocated on
+    // that) and on as many more as keep the numbers below 65,536. Records that still share a number
+    // lie within a few hundred bytes of each other, so their order among them brings the same memory.
+    const quint64 span = highest - lowest;
+    const int shift = std::max(4, int(std::bit_width(span)) - 16);
+    radixSort(places, span >> shift, [lowest, shift](const RecordPlace& p) { return quint64(quintptr(p.record) - lowest) >> shift; });
     return places;
 }
 
