@@ -9,7 +9,10 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <cmath>
 #include <vector>
@@ -17,8 +20,9 @@
 namespace pennrook::model::spending {
 
 // The records a list was made of: the document's lists shared as they were, and what each card
-// line contributes to its rows. Never changed once rows point into it.
-struct SpendingDisplayEntry::Records {
+// line contributes to its rows. Never changed once rows point into it; deleted by the last row
+// that holds it.
+struct SpendingDisplayEntry::Records : Holders {
     QList<SpendingEntry> entries;
     QList<CreditLine> lines;
     std::vector<Card> cards;  // one per line, in line order
@@ -33,6 +37,9 @@ const SpendingEntry& noEntry()
 }
 
 }  // namespace
+
+// A list holds tens of thousands of rows, written when it is made and read again when it goes.
+static_assert(sizeof(SpendingDisplayEntry) <= 176);
 
 SpendingDisplayEntry::SpendingDisplayEntry() : m_record(&noEntry()), m_category(&noEntry().category) {}
 
@@ -76,12 +83,6 @@ bool SpendingDisplayEntry::operator==(const SpendingDisplayEntry& o) const
 namespace {
 
 using pennrook::currency::FxRates;
-
-std::optional<double> times(double factor, const std::optional<double>& value)
-{
-    if (!value) return std::nullopt;
-    return factor * *value;
-}
 
 // The one rule of re-valuation, given today's rate of the main currency and the rate of the
 // record's day (unused when the record has its own amount in the main currency).
@@ -195,100 +196,120 @@ SpendingValuation cardValuation(const Transaction& t, const LineCurrency& line, 
 
 namespace {
 
-// yyyyMMdd of a text that is exactly "yyyy-MM-dd" in ASCII digits (whether or not that day exists):
-// among such texts the numbers order as the texts do.
-std::optional<quint32> packedDay(QStringView date)
+// Four UTF-16 units of a text, the first in the low 16 bits: the stored dates and stamps are read
+// four characters at a time, since the list reads one of each for nearly every record.
+quint64 fourUnits(const char16_t* text)
 {
-    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return std::nullopt;
-    quint32 value = 0;
-    for (qsizetype i = 0; i < 10; ++i) {
-        if (i == 4 || i == 7) continue;
-        const char16_t c = date[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + quint32(c - u'0');
-    }
-    return value;
+    quint64 w;
+    std::memcpy(&w, text, sizeof w);
+    if constexpr (std::endian::native == std::endian::big)
+        w = (w >> 48) | ((w >> 16) & 0xFFFF'0000) | ((w << 16) & 0xFFFF'0000'0000) | (w << 48);
+    return w;
 }
 
-// The Julian day of yyyyMMdd, or 0 for no such day (QDate's calendar: proleptic Gregorian, no
-// year 0), by the arithmetic alone: the list works it out for every record it reads.
-qint32 dayNumberOf(quint32 packed)
+// The form of four units: which are ASCII digits, and what the others are.
+struct UnitForm {
+    quint64 digits = 0;  // all ones in a digit's place
+    quint64 others = 0;  // the units that are no digit, in their places
+};
+
+// The form of `pattern`, four units where '0' stands for any ASCII digit.
+constexpr UnitForm formOf(const char16_t (&pattern)[5])
 {
-    const int year = int(packed / 10000);
-    const int month = int(packed / 100 % 100);
-    const int day = int(packed % 100);
-    if (year < 1 || month < 1 || month > 12 || day < 1) return 0;
+    UnitForm form;
+    for (int i = 0; i < 4; ++i) {
+        if (pattern[i] == u'0')
+            form.digits |= quint64(0xFFFF) << (16 * i);
+        else
+            form.others |= quint64(pattern[i]) << (16 * i);
+    }
+    return form;
+}
+
+// Whether the four units `w` have the form: its other units exactly, and in its digits' places a
+// unit from '0' (0x30) to '9' (0x39), that is 0x30 to 0x3F (the upper twelve bits) short of 0x3A to
+// 0x3F (those that adding 6 carries into 0x40). No place carries into the next.
+constexpr bool hasForm(quint64 w, UnitForm form)
+{
+    constexpr quint64 each = 0x0001'0001'0001'0001;
+    const quint64 digits = w & form.digits;
+    return ((w & ~form.digits) == form.others) & ((digits & (each * 0xFFF0)) == (form.digits & (each * 0x30))) &
+           (((digits + (form.digits & (each * 6))) & (each * 0x40)) == 0);
+}
+
+// The digit in place `at` of four units of that form, and the two-digit number from there.
+constexpr int digitAt(quint64 w, int at) { return int((w >> (16 * at)) & 0xF); }
+constexpr int twoDigitsAt(quint64 w, int at) { return digitAt(w, at) * 10 + digitAt(w, at + 1); }
+
+// The year, month and day of a text that starts "yyyy-MM-dd" in ASCII digits, whether or not that
+// day exists; the text has at least 10 units.
+struct DayParts {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+
+    // yyyyMMdd: among texts of the form, the numbers order as the texts do.
+    quint32 packed() const { return quint32(year) * 10000 + quint32(month) * 100 + quint32(day); }
+};
+
+[[gnu::always_inline]] inline bool readDay(const char16_t* text, DayParts& parts)
+{
+    static constexpr UnitForm year = formOf(u"0000"), month = formOf(u"-00-"), day = formOf(u"0-00");
+    const quint64 a = fourUnits(text);
+    const quint64 b = fourUnits(text + 4);
+    const quint64 c = fourUnits(text + 6);
+    if (!(hasForm(a, year) & hasForm(b, month) & hasForm(c, day))) return false;
+    parts = {twoDigitsAt(a, 0) * 100 + twoDigitsAt(a, 2), twoDigitsAt(b, 1), twoDigitsAt(c, 2)};
+    return true;
+}
+
+// The parts of a text that is exactly "yyyy-MM-dd" in ASCII digits.
+bool readPlainDay(QStringView date, DayParts& parts)
+{
+    return date.size() == 10 && readDay(date.utf16(), parts);
+}
+
+// The Julian day of a year, month and day, or 0 for no such day (QDate's calendar: proleptic
+// Gregorian, no year 0), by the arithmetic alone: the list works it out for every record it reads.
+[[gnu::always_inline]] inline qint32 julianDayOf(const DayParts& d)
+{
+    static constexpr int daysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return 0;
-    // Days since 1 March of year 0, counted in 400-year eras (March first, so a leap day ends a year).
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    constexpr qint32 julianDayOfMarchFirstYearZero = 1721120;
-    return julianDayOfMarchFirstYearZero + era * 146097 + dayOfEra;
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return 0;
+    const bool leap = d.year % 4 == 0 && (d.year % 100 != 0 || d.year % 400 == 0);
+    const int leapDay = d.month > 2 && leap ? 1 : 0;
+    if (d.day > monthDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0)) return 0;
+    const int y = d.year - 1;  // whole years before this one
+    constexpr qint32 julianDayBeforeYearOne = 1721425;
+    return julianDayBeforeYearOne + y * 365 + y / 4 - y / 100 + y / 400 + daysBefore[d.month - 1] + leapDay + d.day;
+}
+
+// yyyyMMddHHmmss of a text that starts "yyyy-MM-ddTHH:mm:ss" in ASCII digits: two such texts whose
+// numbers differ order as the numbers do (equal numbers say nothing about the rest of the texts).
+[[gnu::always_inline]] inline std::optional<quint64> packedStamp(QStringView stamp)
+{
+    static constexpr UnitForm dayAndHour = formOf(u"00T0"), hourAndMinute = formOf(u"0:00"), second = formOf(u"0:00");
+    if (stamp.size() < 19) return std::nullopt;
+    const char16_t* text = stamp.utf16();
+    DayParts day;
+    const quint64 a = fourUnits(text + 8);
+    const quint64 b = fourUnits(text + 12);
+    const quint64 c = fourUnits(text + 15);
+    if (!(hasForm(a, dayAndHour) & hasForm(b, hourAndMinute) & hasForm(c, second)) || !readDay(text, day))
+        return std::nullopt;
+    const int hour = digitAt(a, 3) * 10 + digitAt(b, 0);
+    return quint64(day.packed()) * 1'000'000 + quint64(hour * 10'000 + twoDigitsAt(b, 2) * 100 + twoDigitsAt(c, 2));
 }
 
 }  // namespace
 
 qint32 plainDayNumber(QStringView date)
 {
-    const std::optional<quint32> packed = packedDay(date);
-    return packed ? dayNumberOf(*packed) : 0;
+    DayParts parts;
+    return readPlainDay(date, parts) ? julianDayOf(parts) : 0;
 }
 
 namespace {
-
-// What a row takes from its record, worked out where the record is read: every figure of the row
-// (an optional one as a flag beside a plain number), where the record lies, and its currency code
-// as a text the maker keeps. About a third of a row, so a list's rows can be made from these in
-// the list's order without going back to the records.
-struct RowFigures {
-    enum Has : quint8 { adminFee = 1, reimbursedAmount = 2, ownerAccountId = 4, recordedByAccountId = 8, nativeAmount = 16 };
-
-    double amount = 0;
-    double adminFeeValue = 0;
-    double reimbursedValue = 0;
-    double nativeValue = 0;
-    qint64 owner = 0;
-    qint64 recordedBy = 0;
-    const void* record = nullptr;           // the SpendingEntry, or the Transaction on line `line`
-    const QString* category = nullptr;      // the record's
-    const QString* subcategory = nullptr;   // the record's; none when it has none
-    const QString* nativeCurrency = nullptr;  // none when the record is kept in the main currency
-    qint32 line = -1;                       // -1 for a manual entry
-    qint32 julianDay = 0;
-    quint8 has = 0;
-    bool reimbursedPending = false;
-    SpendingType type = SpendingType::expense;
-
-    void set(Has what, double& to, const std::optional<double>& value)
-    {
-        if (!value) return;
-        has |= what;
-        to = *value;
-    }
-    void set(Has what, qint64& to, const std::optional<qint64>& value)
-    {
-        if (!value) return;
-        has |= what;
-        to = *value;
-    }
-    std::optional<double> get(Has what, double value) const { return has & what ? std::optional(value) : std::nullopt; }
-    std::optional<qint64> get(Has what, qint64 value) const { return has & what ? std::optional(value) : std::nullopt; }
-
-    const QString& date() const
-    {
-        return line < 0 ? static_cast<const SpendingEntry*>(record)->date : static_cast<const Transaction*>(record)->date;
-    }
-    const std::optional<QString>& createdAt() const
-    {
-        return line < 0 ? static_cast<const SpendingEntry*>(record)->createdAt
-                        : static_cast<const Transaction*>(record)->createdAt;
-    }
-};
 
 // The currency codes the figures of manual entries point at, each kept once for as long as the
 // maker's rows are being made (entries typed in a currency mostly share a few codes).
@@ -315,102 +336,214 @@ private:
 struct SpendingRowMaker {
     using Records = SpendingDisplayEntry::Records;
     using Card = SpendingDisplayEntry::Card;
+    using Holders = SpendingDisplayEntry::Holders;
+    using Hold = SpendingDisplayEntry::Hold;
+
+    // The figures few records have, kept apart from the others; an owner of a charge's row is its
+    // line's.
+    struct Extras {
+        enum Has : quint8 {
+            withAdminFee = 1,
+            withReimbursedAmount = 2,
+            withOwnerAccountId = 4,
+            withRecordedByAccountId = 8,
+            withNativeAmount = 16,
+            withNativeCurrency = 32,
+        };
+        double adminFee = 0;
+        double reimbursedAmount = 0;
+        double nativeAmount = 0;
+        qint64 ownerAccountId = 0;
+        qint64 recordedByAccountId = 0;
+        const QString* nativeCurrency = nullptr;  // upper case; the maker keeps it
+    };
+
+    // What a row takes from its record, worked out where the record is read: its figures, where the
+    // record and its texts lie, and where its rarer figures are kept. A quarter of a row, so a
+    // list's rows can be made from these in the list's order without going back to the records.
+    struct Figures {
+        static constexpr quint32 noExtras = ~quint32(0);
+
+        double amount = 0;
+        const void* record = nullptr;          // the SpendingEntry, or the Transaction on line `line`
+        const QString* category = nullptr;     // the record's
+        const QString* subcategory = nullptr;  // the record's; none when it has none
+        qint32 line = -1;                      // -1 for a manual entry
+        qint32 julianDay = 0;
+        quint32 extras = noExtras;  // the place of the row's extras, when it has any
+        quint8 has = 0;             // which of the extras' figures the row has
+        bool reimbursedPending = false;
+        bool income = false;
+
+        const QString& date() const
+        {
+            return line < 0 ? static_cast<const SpendingEntry*>(record)->date : static_cast<const Transaction*>(record)->date;
+        }
+        const std::optional<QString>& createdAt() const
+        {
+            return line < 0 ? static_cast<const SpendingEntry*>(record)->createdAt
+                            : static_cast<const Transaction*>(record)->createdAt;
+        }
+    };
+    static_assert(sizeof(Figures) <= 48);
+
+    // The figures of rows being made and their extras, in the order their records are read.
+    struct Kept {
+        std::vector<Figures> figures;
+        std::vector<Extras> extras;
+
+        // Keeps `x` as the extras of `f` when it holds any figure.
+        void keep(Figures& f, const Extras& x, quint8 has)
+        {
+            if (!has) return;
+            f.has = has;
+            f.extras = quint32(extras.size());
+            extras.push_back(x);
+        }
+    };
 
     // The text of an optional text, by address (which reads the value's holder, not its text).
     static const QString* textOf(const OptionalText& text) { return text ? &*text : nullptr; }
 
-    static RowFigures manual(const SpendingEntry& e, qint32 julianDay, Valuer& valuer, CurrencyCodes& codes)
+    static void manual(const SpendingEntry& e, qint32 julianDay, Valuer& valuer, CurrencyCodes& codes, Kept& kept)
     {
         SpendingValuation v = entryValuation(e, valuer);
-        RowFigures f;
+        Figures& f = kept.figures.emplace_back();
         f.record = &e;
         f.category = &e.category;
         f.subcategory = textOf(e.subcategory);
         f.julianDay = julianDay;
-        f.type = e.type;
+        f.income = e.type == SpendingType::income;
         f.amount = v.factor * e.amount;
-        f.set(RowFigures::adminFee, f.adminFeeValue, times(v.factor, e.adminFee));
-        f.set(RowFigures::reimbursedAmount, f.reimbursedValue, times(v.factor, e.reimbursedAmount));
-        f.set(RowFigures::ownerAccountId, f.owner, e.ownerAccountId);
         f.reimbursedPending = e.type == SpendingType::expense && e.reimbursedAmount && *e.reimbursedAmount > 0 &&
                               e.reimbursedPending.value_or(false);
-        f.set(RowFigures::recordedByAccountId, f.recordedBy, e.recordedByAccountId);
-        f.set(RowFigures::nativeAmount, f.nativeValue, v.nativeAmount);
-        if (v.nativeCurrency) f.nativeCurrency = codes.keep(std::move(*v.nativeCurrency));
-        return f;
+        Extras x;
+        quint8 has = 0;
+        if (e.adminFee) {
+            has |= Extras::withAdminFee;
+            x.adminFee = v.factor * *e.adminFee;
+        }
+        if (e.reimbursedAmount) {
+            has |= Extras::withReimbursedAmount;
+            x.reimbursedAmount = v.factor * *e.reimbursedAmount;
+        }
+        if (e.ownerAccountId) {
+            has |= Extras::withOwnerAccountId;
+            x.ownerAccountId = *e.ownerAccountId;
+        }
+        if (e.recordedByAccountId) {
+            has |= Extras::withRecordedByAccountId;
+            x.recordedByAccountId = *e.recordedByAccountId;
+        }
+        if (v.nativeAmount) {
+            has |= Extras::withNativeAmount;
+            x.nativeAmount = *v.nativeAmount;
+        }
+        if (v.nativeCurrency) {
+            has |= Extras::withNativeCurrency;
+            x.nativeCurrency = codes.keep(std::move(*v.nativeCurrency));
+        }
+        kept.keep(f, x, has);
     }
 
-    static RowFigures charge(const Transaction& t, qint32 line, const Card& card, const LineCurrency& currency,
-                             qint32 julianDay, Valuer& valuer)
+    static void charge(const Transaction& t, qint32 line, const LineCurrency& currency, qint32 julianDay, Valuer& valuer,
+                       Kept& kept)
     {
         const SpendingValuation v = cardValuation(t, currency, valuer);
         double net = t.amount;
         if (t.reimbursedAmount && *t.reimbursedAmount >= 0) net = std::max(0.0, t.amount - *t.reimbursedAmount);
         const double share = net / t.amount;
 
-        RowFigures f;
+        Figures& f = kept.figures.emplace_back();
         f.record = &t;
         f.category = &*t.category;  // a charge that makes a row has one
         f.subcategory = textOf(t.subcategory);
         f.line = line;
         f.julianDay = julianDay;
         f.amount = v.factor * net;
-        f.set(RowFigures::adminFee, f.adminFeeValue, times(v.factor, t.adminFee));
+        Extras x;
+        quint8 has = 0;
+        if (t.adminFee) {
+            has |= Extras::withAdminFee;
+            x.adminFee = v.factor * *t.adminFee;
+        }
         if (t.reimbursedAmount && *t.reimbursedAmount > 0) {
-            f.set(RowFigures::reimbursedAmount, f.reimbursedValue, v.factor * *t.reimbursedAmount);
+            has |= Extras::withReimbursedAmount;
+            x.reimbursedAmount = v.factor * *t.reimbursedAmount;
             f.reimbursedPending = t.reimbursedPending.value_or(false);
         }
-        f.set(RowFigures::ownerAccountId, f.owner, card.line->ownerAccountId);
-        f.set(RowFigures::recordedByAccountId, f.recordedBy, t.recordedByAccountId);
-        if (v.nativeAmount) f.set(RowFigures::nativeAmount, f.nativeValue, *v.nativeAmount * share);
-        if (v.nativeCurrency) f.nativeCurrency = &*currency.code;  // the line's code, which the valuation names
-        return f;
+        if (t.recordedByAccountId) {
+            has |= Extras::withRecordedByAccountId;
+            x.recordedByAccountId = *t.recordedByAccountId;
+        }
+        if (v.nativeAmount) {
+            has |= Extras::withNativeAmount;
+            x.nativeAmount = *v.nativeAmount * share;
+        }
+        if (v.nativeCurrency) {
+            has |= Extras::withNativeCurrency;
+            x.nativeCurrency = &*currency.code;  // the line's code, which the valuation names
+        }
+        kept.keep(f, x, has);
     }
 
-    static void make(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records, const RowFigures& f)
-    {
-        row.m_records = records;
-        row.m_record = f.record;
-        row.m_card = f.line < 0 ? nullptr : &records->cards[size_t(f.line)];
-        row.m_category = f.category;
-        row.m_subcategory = f.subcategory;
-        row.m_julianDay = f.julianDay;
-        row.type = f.type;
-        row.amount = f.amount;
-        row.adminFee = f.get(RowFigures::adminFee, f.adminFeeValue);
-        row.reimbursedAmount = f.get(RowFigures::reimbursedAmount, f.reimbursedValue);
-        row.ownerAccountId = f.get(RowFigures::ownerAccountId, f.owner);
-        row.reimbursedPending = f.reimbursedPending;
-        row.recordedByAccountId = f.get(RowFigures::recordedByAccountId, f.recordedBy);
-        row.nativeAmount = f.get(RowFigures::nativeAmount, f.nativeValue);
-        if (f.nativeCurrency) row.nativeCurrency = *f.nativeCurrency;
-    }
+    // Appends the row of `f` to `rows`, holding `records` through a hold already counted for it.
+    static void append(QList<SpendingDisplayEntry>& rows, const Holders* records, const Card* cards, const Kept& kept,
+                       const Figures& f);
+    // The row of the one record `kept` holds the figures of, made with `records`, which nothing
+    // else holds yet.
+    static SpendingDisplayEntry only(const Records* records, const Kept& kept);
 };
 
-namespace {
+// What the maker hands a row it makes.
+struct SpendingDisplayEntry::Made {
+    const Holders* records;  // counted for the row already
+    const Card* cards;       // the records' cards, by line
+    const SpendingRowMaker::Figures& figures;
+    const SpendingRowMaker::Extras* extras;  // the maker's, where the figures' extras are
+};
 
-// yyyyMMddHHmmss of a text that starts "yyyy-MM-ddTHH:mm:ss" in ASCII digits: two such texts whose
-// numbers differ order as the numbers do (equal numbers say nothing about the rest of the texts).
-std::optional<quint64> packedStamp(QStringView stamp)
+SpendingDisplayEntry::SpendingDisplayEntry(const Made& made)
+    : amount(made.figures.amount),
+      m_records(Hold::adopt(made.records)),
+      m_record(made.figures.record),
+      m_category(made.figures.category),
+      m_subcategory(made.figures.subcategory),
+      m_julianDay(made.figures.julianDay)
 {
-    static constexpr char16_t shape[] = u"0000-00-00T00:00:00";
-    constexpr qsizetype length = std::size(shape) - 1;
-    if (stamp.size() < length) return std::nullopt;
-    const char16_t* text = stamp.utf16();
-    quint64 value = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i];
-        if (shape[i] == u'0') {
-            if (c < u'0' || c > u'9') return std::nullopt;
-            value = value * 10 + quint64(c - u'0');
-        } else if (c != shape[i]) {
-            return std::nullopt;
-        }
+    using Extras = SpendingRowMaker::Extras;
+    const SpendingRowMaker::Figures& f = made.figures;
+    type = f.income ? SpendingType::income : SpendingType::expense;
+    reimbursedPending = f.reimbursedPending;
+    if (f.line >= 0) {
+        m_card = &made.cards[f.line];
+        ownerAccountId = m_card->line->ownerAccountId;
     }
-    return value;
+    if (!f.has) return;
+    const Extras& x = made.extras[f.extras];
+    if (f.has & Extras::withAdminFee) adminFee = x.adminFee;
+    if (f.has & Extras::withReimbursedAmount) reimbursedAmount = x.reimbursedAmount;
+    if (f.has & Extras::withOwnerAccountId) ownerAccountId = x.ownerAccountId;
+    if (f.has & Extras::withRecordedByAccountId) recordedByAccountId = x.recordedByAccountId;
+    if (f.has & Extras::withNativeAmount) nativeAmount = x.nativeAmount;
+    if (f.has & Extras::withNativeCurrency) nativeCurrency = *x.nativeCurrency;
 }
 
-}  // namespace
+void SpendingRowMaker::append(QList<SpendingDisplayEntry>& rows, const Holders* records, const Card* cards,
+                              const Kept& kept, const Figures& f)
+{
+    rows.emplaceBack(SpendingDisplayEntry::Made{records, cards, f, kept.extras.data()});
+}
+
+SpendingDisplayEntry SpendingRowMaker::only(const Records* records, const Kept& kept)
+{
+    return SpendingDisplayEntry(SpendingDisplayEntry::Made{records, records->cards.data(), kept.figures.front(), kept.extras.data()});
+}
+
+void SpendingDisplayEntry::Hold::destroy(const Holders* records)
+{
+    delete static_cast<const Records*>(records);
+}
 
 double rateFactor(QStringView day, const FxRates& rates, double amount, std::optional<double> ownMainAmount)
 {
@@ -431,33 +564,32 @@ SpendingValuation cardValuation(const Transaction& t, const CreditLine& line, co
 
 SpendingDisplayEntry entryRow(const SpendingEntry& entry, const FxRates& rates)
 {
-    auto records = std::make_shared<SpendingRowMaker::Records>();
+    auto records = std::make_unique<SpendingRowMaker::Records>();
     records->entries.append(entry);
     Valuer valuer(rates);
     CurrencyCodes codes;
-    SpendingDisplayEntry row;
-    const SpendingEntry& kept = records->entries.constFirst();
-    SpendingRowMaker::make(row, records, SpendingRowMaker::manual(kept, plainDayNumber(kept.date), valuer, codes));
-    return row;
+    SpendingRowMaker::Kept kept;
+    const SpendingEntry& e = records->entries.constFirst();
+    SpendingRowMaker::manual(e, plainDayNumber(e.date), valuer, codes, kept);
+    return SpendingRowMaker::only(records.release(), kept);
 }
 
 SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine& line, const FxRates& rates)
 {
-    auto records = std::make_shared<SpendingRowMaker::Records>();
+    auto records = std::make_unique<SpendingRowMaker::Records>();
     CreditLine own = line;
     Transaction charge = transaction;
     if (!charge.category) charge.category = QString();
     own.transactions = {std::move(charge)};
     records->lines.append(std::move(own));
-    const CreditLine& kept = records->lines.constFirst();
-    records->cards.push_back({&kept, displayName(kept)});
+    const CreditLine& l = records->lines.constFirst();
+    records->cards.push_back({&l, displayName(l)});
     Valuer valuer(rates);
-    SpendingDisplayEntry row;
-    const Transaction& t = kept.transactions.constFirst();
-    const LineCurrency currency(kept);
-    SpendingRowMaker::make(row, records,
-                           SpendingRowMaker::charge(t, 0, records->cards.front(), currency, plainDayNumber(t.date), valuer));
-    return row;
+    SpendingRowMaker::Kept kept;
+    const Transaction& t = l.transactions.constFirst();
+    const LineCurrency currency(l);
+    SpendingRowMaker::charge(t, 0, currency, plainDayNumber(t.date), valuer, kept);
+    return SpendingRowMaker::only(records.release(), kept);
 }
 
 bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
@@ -489,6 +621,8 @@ struct RowKey {
     quint64 stampKind() const { return stamp & (numberStamp | textStamp); }
 };
 static_assert(sizeof(RowKey) == 16);
+
+using RowFigures = SpendingRowMaker::Figures;
 
 // The order of the keys of one list, whose texts its figures lead to.
 class RowOrder {
@@ -629,8 +763,12 @@ std::vector<RecordPlace> inMemoryOrder(const QList<CreditLine>& lines, quint32 f
         highest = std::max(highest, at);
     }
     if (far * 8 <= places.size()) return places;
-    // Records are allocated on at least 16 bytes: the address's low bits say nothing.
-    radixSort(places, (highest - lowest) >> 4, [lowest](const RecordPlace& p) { return quint64(quintptr(p.record) - lowest) >> 4; });
+    // Sorted by address in one pass of the sort: on at least 16 bytes (records are allocated on
+    // that) and on as many more as keep the numbers below 65,536. Records that still share a number
+    // lie within a few hundred bytes of each other, so their order among them brings the same memory.
+    const quint64 span = highest - lowest;
+    const int shift = std::max(4, int(std::bit_width(span)) - 16);
+    radixSort(places, span >> shift, [lowest, shift](const RecordPlace& p) { return quint64(quintptr(p.record) - lowest) >> shift; });
     return places;
 }
 
@@ -642,6 +780,7 @@ void fetchAhead(const T& object)
 {
     const char* at = reinterpret_cast<const char*>(&object);
     for (size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + sizeof(T) - 1);
 }
 
 void fetchTextsAhead(const QString& date, const std::optional<QString>& createdAt)
@@ -691,32 +830,35 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
     // are then sorted and each row made in its place in the list from its figures. The records lie
     // wherever they were allocated, so a second walk over them in the list's order would wait on
     // memory at most rows.
-    const auto shared = std::make_shared<SpendingRowMaker::Records>();
+    using Maker = SpendingRowMaker;
+    Maker::Records* const shared = new Maker::Records;
+    const Maker::Hold keep = Maker::Hold::adopt(shared);
     shared->entries = data.spendingEntries;
     shared->lines = data.creditLines;
-    const SpendingRowMaker::Records& records = *shared;
+    const Maker::Records& records = *shared;
     shared->cards.reserve(size_t(records.lines.size()));
     for (const CreditLine& line : records.lines) shared->cards.push_back({&line, {}});
-    const std::shared_ptr<const SpendingRowMaker::Records> keep = shared;
 
     // Every record has a slot in stored order (the entries, then each line's transactions): its key
     // is written there, whatever order the records are read in.
     qsizetype count = records.entries.size();
     for (const CreditLine& line : records.lines) count += line.transactions.size();
     std::vector<RowKey> keys(static_cast<size_t>(count));
-    std::vector<RowFigures> figures;  // in the order the records were read
-    figures.reserve(size_t(count));
+    Maker::Kept kept;  // in the order the records were read
+    kept.figures.reserve(size_t(count));
     Valuer valuer(rates);
     CurrencyCodes codes;
     bool allPlain = true;
     // Keys the record of `slot`, whose figures come next; returns the day number its row keeps.
     const auto add = [&](size_t slot, const QString& date, const std::optional<QString>& createdAt) {
         RowKey& k = keys[slot];
-        k.row = quint32(figures.size());
+        k.row = quint32(kept.figures.size());
         k.made = true;
-        if (const auto day = packedDay(date)) {
-            k.day = *day;
+        qint32 julianDay = 0;
+        if (DayParts day; readPlainDay(date, day)) {
+            k.day = day.packed();
             k.plainDay = true;
+            julianDay = julianDayOf(day);
         } else {
             allPlain = false;
         }
@@ -724,7 +866,7 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
             const auto stamp = packedStamp(*createdAt);
             k.stamp = stamp ? RowKey::numberStamp | *stamp : RowKey::textStamp;
         }
-        return k.plainDay ? dayNumberOf(k.day) : 0;
+        return julianDay;
     };
     for (qsizetype j = 0; j < records.entries.size(); ++j) {
         if (j + 2 * kAhead < records.entries.size()) fetchAhead(records.entries[j + 2 * kAhead]);
@@ -735,7 +877,7 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
         const SpendingEntry& e = records.entries[j];
         if (!filter.takes(e.type, e.date)) continue;
         const qint32 day = add(size_t(j), e.date, e.createdAt);
-        figures.push_back(SpendingRowMaker::manual(e, day, valuer, codes));
+        Maker::manual(e, day, valuer, codes, kept);
     }
     std::vector<std::optional<LineCurrency>> currencies(size_t(records.lines.size()));
     const std::vector<RecordPlace> places = inMemoryOrder(records.lines, quint32(records.entries.size()));
@@ -754,11 +896,11 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
             shared->cards[i].name = displayName(records.lines[i]);
         }
         const qint32 day = add(places[p].slot, t.date, t.createdAt);
-        figures.push_back(SpendingRowMaker::charge(t, qint32(i), records.cards[i], *currencies[i], day, valuer));
+        Maker::charge(t, qint32(i), *currencies[i], day, valuer, kept);
     }
     std::erase_if(keys, [](const RowKey& k) { return !k.made; });  // the charges that make no row
 
-    const RowOrder order(figures);
+    const RowOrder order(kept.figures);
     if (allPlain) {
         sortByDayDescending(keys);
         for (auto run = keys.begin(); run != keys.end();) {
@@ -770,11 +912,19 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
         std::stable_sort(keys.begin(), keys.end(), [&](const RowKey& a, const RowKey& b) { return order.rowIsLater(a, b); });
     }
 
+    // Each row holds the records: their count goes up once for all of them, and each row made takes
+    // one of those holds (making them cannot fail once the list has its room).
     QList<SpendingDisplayEntry> rows;
     rows.reserve(qsizetype(keys.size()));
+    shared->count.fetch_add(qsizetype(keys.size()), std::memory_order_relaxed);
+    const std::vector<RowFigures>& figures = kept.figures;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i + kAhead < keys.size()) fetchAhead(figures[keys[i + kAhead].row]);
-        SpendingRowMaker::make(rows.emplaceBack(), keep, figures[keys[i].row]);
+        if (i + kAhead / 2 < keys.size()) {
+            const RowFigures& ahead = figures[keys[i + kAhead / 2].row];
+            if (ahead.has) fetchAhead(kept.extras[ahead.extras]);
+        }
+        Maker::append(rows, shared, records.cards.data(), kept, figures[keys[i].row]);
     }
     return rows;
 }

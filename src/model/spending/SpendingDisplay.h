@@ -6,8 +6,9 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-#include <memory>
+#include <atomic>
 #include <optional>
+#include <utility>
 
 namespace pennrook::model::spending {
 
@@ -93,6 +94,13 @@ public:
 
 private:
     friend struct SpendingRowMaker;
+    struct Made;  // what the list's maker hands a row it makes; see SpendingRowMaker
+
+public:
+    // A row as the list's maker makes it (the argument cannot be named elsewhere).
+    explicit SpendingDisplayEntry(const Made& made);
+
+private:
     const SpendingEntry& entry() const { return *static_cast<const SpendingEntry*>(m_record); }
     const Transaction& charge() const { return *static_cast<const Transaction*>(m_record); }
     struct Records;
@@ -100,8 +108,49 @@ private:
         const CreditLine* line = nullptr;
         QString name;  // the line's display name
     };
+    // How many rows hold a set of records: the start of the records.
+    struct Holders {
+        mutable std::atomic<qsizetype> count{1};
+    };
+    // A row's hold on its records, which go when the last row holding them does. A list's maker
+    // takes the holds of all its rows at once and hands one to each row it makes.
+    class Hold {
+    public:
+        Hold() = default;
+        // The hold of one who has already been counted.
+        static Hold adopt(const Holders* records)
+        {
+            Hold h;
+            h.m_records = records;
+            return h;
+        }
+        Hold(const Hold& other) noexcept : m_records(other.m_records)
+        {
+            if (m_records) m_records->count.fetch_add(1, std::memory_order_relaxed);
+        }
+        Hold(Hold&& other) noexcept : m_records(std::exchange(other.m_records, nullptr)) {}
+        Hold& operator=(const Hold& other) noexcept
+        {
+            Hold(other).swap(*this);
+            return *this;
+        }
+        Hold& operator=(Hold&& other) noexcept
+        {
+            Hold(std::move(other)).swap(*this);
+            return *this;
+        }
+        ~Hold()
+        {
+            if (m_records && m_records->count.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(m_records);
+        }
+        void swap(Hold& other) noexcept { std::swap(m_records, other.m_records); }
 
-    std::shared_ptr<const Records> m_records;  // keeps the records below alive
+    private:
+        static void destroy(const Holders* records);
+        const Holders* m_records = nullptr;
+    };
+
+    Hold m_records;  // keeps the records below alive
     // A card row's transaction, with its card; a manual row's entry (without a card).
     const void* m_record = nullptr;
     const Card* m_card = nullptr;

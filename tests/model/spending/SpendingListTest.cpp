@@ -404,6 +404,60 @@ TEST(SpendingList, DayNumbersAreTheCalendarsJulianDays)
         {"2025-01-32", 0},
     };
     for (const auto& c : edges) EXPECT_EQ(spending::plainDayNumber(QString::fromLatin1(c.date)), c.day) << c.date;
+
+    // Texts of nearly the plain form: a unit next to the digits in place of a digit (':' and '?'
+    // just above them, '/' just below), one that is a digit in its low byte only, other digits and
+    // separators, and other lengths.
+    for (const char16_t* odd : {u"2025-03-0:", u"2025-03-0?", u"2025-03-/5", u"2025-0:-05", u"2?25-03-05",
+                                u"2025-03-1\u0131", u"2025-03-\u0661\u0665", u"\uFF12\uFF10\uFF12\uFF15-03-05",
+                                u"2025/03/05", u"2025-03_05", u"2025-03-051", u"2025-03-5"}) {
+        const QString date = QString::fromUtf16(odd);
+        EXPECT_EQ(spending::plainDayNumber(date), 0) << date.toStdString();
+    }
+}
+
+// Creation stamps of one day in every form, ordered as the list orders them (later text first,
+// none as "") whatever their form: the plain ones by their numbers, and those that are nearly
+// plain never taken for a number of the wrong size (each beside a plain stamp it would pass or
+// fall behind if it were).
+TEST(SpendingList, CreationStampsOfEveryFormOrderAsTheirTexts)
+{
+    const char16_t* stamps[] = {
+        u"2025-03-05T10:00:00Z", u"2025-03-05T09:59:59Z", u"2025-03-05T10:00:00", u"2025-03-05T10:00:00.500Z",
+        u"2025-03-05T10:00:0?Z", u"2025-03-05T10:00:11Z", u"2025-03-05T10:00:0/Z", u"2025-03-05T10:00:0:Z",
+        u"2025-03-05T1\u0131:00:00Z", u"2025-03-05T12:00:00Z", u"2025-03-05T1\u0661:00:00Z", u"2025-03-05 10:00:00Z",
+        u"2025-03-05T10-00-00Z", u"2025-03-05T10:00:0", u"2025-03-05T1:00:00Z", u"2025-03-0?T10:00:00Z",
+        u"2025-03-04T23:59:59Z", u"\uFF12\uFF10\uFF12\uFF15-03-05T10:00:00Z", u"2025-13-45T99:99:99Z",
+        u"9999-12-31T23:59:59Z", u"0000-00-00T00:00:00Z", u"yesterday", u"",
+    };
+    AppData d;
+    CreditLine card = line(QStringLiteral("L"));
+    int n = 0;
+    const size_t count = std::size(stamps);
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < count; ++i) {
+            // The second round in reverse, and every other stamp on a charge.
+            const char16_t* s = stamps[round == 0 ? i : count - 1 - i];
+            const QString id = QStringLiteral("r%1").arg(n++);
+            if (n % 2) {
+                SpendingEntry e = entry("", "2025-03-05", 10);
+                e.id = id;
+                e.createdAt = QString::fromUtf16(s);
+                d.spendingEntries.append(e);
+            } else {
+                Transaction t = charge("", "2025-03-05", 10);
+                t.id = id;
+                t.createdAt = QString::fromUtf16(s);
+                card.transactions.append(t);
+            }
+        }
+    d.creditLines = {card};
+    const auto rows = spending::displayEntries(d, FxRates{});
+    const auto expected = plainList(d, FxRates{});
+    QStringList ids, expectedIds;
+    for (const auto& r : rows) ids << r.id();
+    for (const auto& r : expected) expectedIds << r.id();
+    EXPECT_EQ(ids, expectedIds);
 }
 
 TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
