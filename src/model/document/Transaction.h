@@ -7,15 +7,26 @@ namespace pennrook::model {
 
 // One movement of money on a card or account line. `amount` above 0 is a charge, below 0 money in.
 struct Transaction {
-    // A record's reference count sits just before these two, so a walk that picks records by
-    // category (a rename does, over every card) reads one line of each record it passes.
+    // What the walks over every record read sits first, beside the record's reference count: the
+    // category a rename picks by, and what the spending list, the statistics and the balances read
+    // of each record. Those walks then read the first few lines of a record rather than all of it.
     OptionalText category;
     OptionalText subcategory;
-    QString id;
     QString date;  // day key "yyyy-MM-dd"
     std::optional<QString> createdAt;
-    QString description;
     double amount = 0;
+    OptionalDouble currencyAmount;
+    OptionalDouble adminFee;
+    OptionalDouble reimbursedAmount;
+    std::optional<qint64> recordedByAccountId;
+    // The optional flags sit together: between the word-sized members each would take a word.
+    std::optional<bool> earnsPoints;
+    std::optional<bool> doubledOverride;
+    std::optional<bool> earnsCashback;
+    std::optional<bool> reimbursedPending;
+    std::optional<bool> billed;
+    QString id;
+    QString description;
     OptionalDouble pointsOverride;
     OptionalText foreignCurrency;
     OptionalDouble foreignAmount;
@@ -23,22 +34,12 @@ struct Transaction {
     OptionalDouble cashbackOverride;
     OptionalText fundedByDebitLineId;
     OptionalText fundedByDebitTransactionId;
-    OptionalDouble adminFee;
-    OptionalDouble reimbursedAmount;
     OptionalText reimbursedToLineId;
     OptionalText reimbursedTransactionId;
     OptionalText reimbursedDate;
-    std::optional<qint64> recordedByAccountId;
     OptionalText captureSource;
     OptionalText assetId;
     OptionalText assetLotId;
-    OptionalDouble currencyAmount;
-    // The optional flags sit together: between the word-sized members each would take a word.
-    std::optional<bool> earnsPoints;
-    std::optional<bool> doubledOverride;
-    std::optional<bool> earnsCashback;
-    std::optional<bool> reimbursedPending;
-    std::optional<bool> billed;
 
     static std::expected<Transaction, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
