@@ -220,6 +220,29 @@ app::Page pageBefore(app::Page page)
 // A profiler can be kept to the timed switches (bench::tellProfiler).
 enum class SwitchKind { ready, afterAChange };
 
+// The two halves of a switch's iteration, apart so that a profile tells the part timed from the
+// part before it (a profiler's control pipe may be read a little late).
+[[gnu::noinline]] void setUpSwitch(Window& w, app::Page from, SwitchKind kind, const model::AppData& changed, bool flip)
+{
+    w.settleOn(from);
+    if (kind == SwitchKind::afterAChange) {
+        // A change no page shows, so that the page's own figures cost what they cost after any.
+        w.model->store()->replaceState(flip ? changed : heavyDocument());
+        QCoreApplication::processEvents();
+        w.window->repaint();
+    } else {
+        w.pages().prepareReadyPages();
+    }
+}
+
+[[gnu::noinline]] void switchTo(Window& w, app::Page page)
+{
+    w.model->setPage(page);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    w.window->repaint();
+    QCoreApplication::processEvents();
+}
+
 void PageSwitch(benchmark::State& state, app::Page page, SwitchKind kind)
 {
     Window w;
@@ -233,23 +256,12 @@ void PageSwitch(benchmark::State& state, app::Page page, SwitchKind kind)
     bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
-        w.settleOn(from);
-        if (kind == SwitchKind::afterAChange) {
-            // A change no page shows, so that the page's own figures cost what they cost after any.
-            flip = !flip;
-            w.model->store()->replaceState(flip ? changed : heavyDocument());
-            QCoreApplication::processEvents();
-            w.window->repaint();
-        } else {
-            w.pages().prepareReadyPages();
-        }
+        if (kind == SwitchKind::afterAChange) flip = !flip;
+        setUpSwitch(w, from, kind, changed, flip);
         made += w.pages().hasReadyPage(page) ? 0 : 1;
         state.ResumeTiming();
         bench::tellProfiler("enable");
-        w.model->setPage(page);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        w.window->repaint();
-        QCoreApplication::processEvents();
+        switchTo(w, page);
         bench::tellProfiler("disable");
     }
     state.counters["madeAtSwitch"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);

@@ -147,6 +147,18 @@ void clipToDeviceBand(QPainter& painter, const QRect& band)
 
 }  // namespace
 
+void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint)
+{
+    const QList<QRect> bands = deviceBands(painter, area);
+    if (bands.isEmpty()) paint();
+    for (const QRect& band : bands) {
+        painter.save();
+        clipToDeviceBand(painter, band);
+        paint();
+        painter.restore();
+    }
+}
+
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
     if (color.alpha() == 0) return;

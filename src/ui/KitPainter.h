@@ -11,6 +11,7 @@
 #include <QtGui/QPainterPath>
 
 #include <cmath>
+#include <functional>
 
 class QImage;
 class QPainter;
@@ -56,6 +57,12 @@ QRectF continuousRectAround(const QRectF& r, const QRect& rows, double ratio, do
 QPainterPath capsule(const QRectF& rect);
 
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
+// Calls `paint` once per band of a few device rows over `area` (in the painter's coordinates), the
+// painter clipped to that band, onto a raster target; anything else, or an area of a few rows, is
+// painted once. Qt hands a fill of many runs (an antialiased shape or clip splits each row into
+// several) to its worker threads, and waking them costs more than the fill. What `paint` draws
+// must lie within `area`; each pixel gets the drawing it got unbanded.
+void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint);
 // `color` in `continuousRect(rect, radius)`. A large shape is drawn from a kept picture of it
 // (one per size in device pixels, sub-pixel position, radius and colour), so that a page repaint
 // copies pixels instead of filling a curve afresh; what it draws matches the path's fill.

@@ -6,6 +6,7 @@
 #include "ui/Surface.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtGui/QBackingStore>
@@ -382,6 +383,72 @@ TEST(KitSurfaces, AColourFillIsThePaintersOwnFillOfTheShape)
         background.setDevicePixelRatio(c.ratio);
         background.fill(QColor(236, 231, 224));
         EXPECT_NE(own, background) << "the shape is drawn";
+    }
+}
+
+}  // namespace kitSurfacesTest
+
+namespace kitSurfacesTest {
+
+// What a painting in bands draws is what the painting draws whole: a card's gradient through its
+// rounded, antialiased clip (a thumbnail's face), a translucent disc, at pixel ratios 1 and 2 and
+// off the pixel grid, onto an opaque and a translucent target. A tall area onto a raster target is
+// painted band by band; a short one, or a turned painter, once.
+TEST(KitSurfaces, APaintingInBandsIsThePaintingDrawnWhole)
+{
+    enum class Shape { gradientFace, disc };
+    struct Case {
+        const char* what;
+        Shape shape;
+        double ratio;
+        QRectF rect;
+        QImage::Format format = QImage::Format_RGB32;
+        double rotation = 0;
+        int calls;  // how many times the painting runs
+    };
+    const Case cases[] = {
+        {"a card face", Shape::gradientFace, 1, {3, 4, 120, 76}, QImage::Format_RGB32, 0, 5},
+        {"a card face off the grid at ratio 2", Shape::gradientFace, 2, {2.5, 3.25, 52, 33}, QImage::Format_ARGB32_Premultiplied, 0, 5},
+        {"a thumbnail's face one band high", Shape::gradientFace, 1, {4, 4, 22, 14}, QImage::Format_RGB32, 0, 1},
+        {"a translucent disc", Shape::disc, 1, {6, 5, 32, 32}, QImage::Format_ARGB32_Premultiplied, 0, 2},
+        {"a disc at ratio 2", Shape::disc, 2, {6.5, 5, 32, 32}, QImage::Format_RGB32, 0, 4},
+        {"a turned disc", Shape::disc, 1, {40, 5, 32, 32}, QImage::Format_RGB32, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        const auto draw = [&](bool bands) {
+            QImage image(int(130 * c.ratio), int(90 * c.ratio), c.format);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(236, 231, 224));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (c.rotation != 0) painter.rotate(c.rotation);
+            const auto paint = [&] {
+                ++calls;
+                painter.save();
+                if (c.shape == Shape::gradientFace) {
+                    painter.setClipPath(paint::continuousRect(c.rect, c.rect.width() * 0.13), Qt::IntersectClip);
+                    QLinearGradient gradient(c.rect.topLeft(), c.rect.bottomRight());
+                    gradient.setColorAt(0, QColor(28, 60, 120));
+                    gradient.setColorAt(0.5, QColor(90, 40, 140));
+                    gradient.setColorAt(1, QColor(10, 20, 30));
+                    painter.fillRect(c.rect, gradient);
+                } else {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QColor(120, 30, 50, 40));
+                    painter.drawEllipse(c.rect);
+                }
+                painter.restore();
+            };
+            if (bands) paint::paintInBands(painter, c.rect, paint);
+            else paint();
+            return image;
+        };
+        const QImage whole = draw(false);
+        calls = 0;
+        EXPECT_EQ(draw(true), whole);
+        EXPECT_EQ(calls, c.calls);
     }
 }
 

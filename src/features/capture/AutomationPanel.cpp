@@ -142,34 +142,9 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
     connect(scripts, &QAbstractButton::clicked, this, [this] { setBusHelpShown(!m_busHelp->isVisible()); });
     column->addWidget(grid);
 
-    // How a script calls the bus: the object, the interface and one call per method, to copy.
-    auto* help = new QWidget;
-    auto* helpColumn = new QVBoxLayout(help);
-    helpColumn->setSpacing(T::spacing::m);
-    helpColumn->addWidget(panelText(localize(u"automation.busIntro"), T::typeSize::footnote, ui::FontWeight::regular,
-                                    T::inkSecondary()));
-    const auto addCode = [&](const QString& text, const char* name) {
-        auto* code = new QLabel(text);
-        code->setObjectName(QLatin1String(name));
-        code->setTextFormat(Qt::PlainText);
-        code->setWordWrap(true);
-        code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont mono = ui::kitFont(T::typeSize::caption);
-        mono.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-        mono.setStyleHint(QFont::Monospace);
-        code->setFont(mono);
-        helpColumn->addWidget(code);
-        return code;
-    };
-    // The object and its interface in one block: the bus's names are read as a whole, not one by one.
-    addCode(localize(u"automation.busObject") + QStringLiteral(": ") + QLatin1String(kBusPath) + u'\n'
-                + localize(u"automation.busInterface") + QStringLiteral(": ") + QLatin1String(kBusInterface),
-            "busAddress");
-    for (const BusExample& example : busExamples()) {
-        helpColumn->addWidget(panelText(example.method, T::typeSize::footnote, ui::FontWeight::semibold, T::inkPrimary(), false));
-        addCode(example.command, "busExample");
-    }
-    m_busHelp = new ui::Tile(help, T::tile::padding, T::tile::radius);
+    // Its content is made the first time it is shown: hidden, it would still be laid out each time
+    // the page is drawn, its wrapped lines of code measured at a width no one sees.
+    m_busHelp = new ui::Tile(nullptr, T::tile::padding, T::tile::radius);
     m_busHelp->setObjectName(QStringLiteral("busHelp"));
     m_busHelp->hide();
     column->addWidget(m_busHelp);
@@ -203,7 +178,49 @@ AutomationPanel::AutomationPanel(app::WindowNavigation& navigation, app::Capture
     refresh();
 }
 
-void AutomationPanel::setBusHelpShown(bool shown) { m_busHelp->setVisible(shown); }
+namespace {
+
+// How a script calls the bus: the object, the interface and one call per method, to copy.
+QWidget* makeBusHelp()
+{
+    auto* help = new QWidget;
+    auto* helpColumn = new QVBoxLayout(help);
+    helpColumn->setSpacing(T::spacing::m);
+    helpColumn->addWidget(panelText(localize(u"automation.busIntro"), T::typeSize::footnote, ui::FontWeight::regular,
+                                    T::inkSecondary()));
+    const auto addCode = [&](const QString& text, const char* name) {
+        auto* code = new QLabel(text);
+        code->setObjectName(QLatin1String(name));
+        code->setTextFormat(Qt::PlainText);
+        code->setWordWrap(true);
+        code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont mono = ui::kitFont(T::typeSize::caption);
+        mono.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        mono.setStyleHint(QFont::Monospace);
+        code->setFont(mono);
+        helpColumn->addWidget(code);
+        return code;
+    };
+    // The object and its interface in one block: the bus's names are read as a whole, not one by one.
+    addCode(localize(u"automation.busObject") + QStringLiteral(": ") + QLatin1String(AutomationPanel::kBusPath) + u'\n'
+                + localize(u"automation.busInterface") + QStringLiteral(": ") + QLatin1String(AutomationPanel::kBusInterface),
+            "busAddress");
+    for (const AutomationPanel::BusExample& example : AutomationPanel::busExamples()) {
+        helpColumn->addWidget(panelText(example.method, T::typeSize::footnote, ui::FontWeight::semibold, T::inkPrimary(), false));
+        addCode(example.command, "busExample");
+    }
+    return help;
+}
+
+}  // namespace
+
+QWidget* AutomationPanel::busHelp() const { return m_busHelp; }
+
+void AutomationPanel::setBusHelpShown(bool shown)
+{
+    if (shown && !m_busHelp->content()) m_busHelp->setContent(makeBusHelp());
+    m_busHelp->setVisible(shown);
+}
 
 void AutomationPanel::refresh()
 {

@@ -12,6 +12,7 @@ class CaptureInbox;
 
 namespace pennrook::ui {
 class EntryToggleRow;
+class Tile;
 }
 
 namespace pennrook::features::capture {
@@ -55,7 +56,8 @@ public:
     QList<CaptureEntryTile*> tiles() const { return m_tiles; }
     ui::EntryToggleRow* saveRightAwayRow() const { return m_saveRightAway; }
     ui::EntryToggleRow* busRequestsRow() const { return m_busRequests; }
-    QWidget* busHelp() const { return m_busHelp; }
+    // The help on calling the bus, made when first shown.
+    QWidget* busHelp() const;
     void setBusHelpShown(bool shown);
 
 private:
@@ -66,7 +68,7 @@ private:
     QList<CaptureEntryTile*> m_tiles;
     ui::EntryToggleRow* m_saveRightAway = nullptr;
     ui::EntryToggleRow* m_busRequests = nullptr;
-    QWidget* m_busHelp = nullptr;
+    ui::Tile* m_busHelp = nullptr;
     bool m_refreshing = false;
 };
 

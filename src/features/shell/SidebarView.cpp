@@ -54,7 +54,8 @@ protected:
         const PaintContext ctx = PaintContext::current(this);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ui::withOpacity(ctx.accentFill(), kSelectedOpacity));
-        painter.drawEllipse(QRectF(rect()));
+        const QRectF disc(rect());
+        ui::paint::paintInBands(painter, disc, [&] { painter.drawEllipse(disc); });
         ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(T::typeSize::footnote, FontWeight::bold), ctx.accentFill(),
                                 Qt::AlignCenter, 0.7);
     }

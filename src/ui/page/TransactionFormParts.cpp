@@ -41,11 +41,16 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     const CardServices* cards = Registry::active().services().cards();
     PENNROOK_ASSERT(cards, return);
     const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(ui::paint::continuousRect(rect, corner), Qt::IntersectClip);
-    cards->paintFace(painter, rect, line, ctx);
-    painter.restore();
+    const QPainterPath clip = ui::paint::continuousRect(rect, corner);
+    // In bands: the face's fill through its rounded clip runs to more spans than Qt keeps on the
+    // painting thread, even for a thumbnail.
+    ui::paint::paintInBands(painter, rect, [&] {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        cards->paintFace(painter, rect, line, ctx);
+        painter.restore();
+    });
     ui::paint::strokeInside(painter, rect, corner, ctx.color(ui::DesignTokens::cardEdge()), 1);
 }
 

@@ -216,6 +216,15 @@ TEST_F(CaptureInboxPageTest, TheScriptsTileShowsHowToCallTheBusInterface)
     ASSERT_TRUE(scripts);
     scripts->click();
     EXPECT_FALSE(panel->busHelp()->isHidden());
+    // Made when first shown, once: shown again it holds each example once.
+    const auto exampleCount = [&] { return panel->busHelp()->findChildren<QLabel*>(QStringLiteral("busExample")).size(); };
+    EXPECT_EQ(exampleCount(), AutomationPanel::busExamples().size());
+    panel->setBusHelpShown(false);
+    EXPECT_TRUE(panel->busHelp()->isHidden());
+    panel->setBusHelpShown(true);
+    EXPECT_FALSE(panel->busHelp()->isHidden());
+    EXPECT_EQ(exampleCount(), AutomationPanel::busExamples().size());
+    EXPECT_EQ(panel->busHelp()->findChildren<QLabel*>(QStringLiteral("busAddress")).size(), 1);
 }
 
 TEST_F(CaptureInboxPageTest, TheEntryTilesAskForTheCaptureSheet)
