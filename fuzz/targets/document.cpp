@@ -1,5 +1,6 @@
 // An account document from outside (a pull, a cache, a backup): decoded, checked as JSON and
-// validated. A document that decodes must write and decode again to the same document.
+// validated, and its spending list built. A document that decodes must write and decode again to
+// the same document.
 
 #include "FuzzSupport.h"
 
@@ -7,6 +8,7 @@
 #include "model/assets/Valuation.h"
 #include "model/document/AppData.h"
 #include "model/document/StateValidation.h"
+#include "model/spending/SpendingDisplay.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
@@ -29,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (auto valid = model::StateValidation::validate(*document); !valid) (void)valid.error().message();
+
+    // The spending list reads every record's day and creation stamp in place, whatever they hold.
+    (void)model::spending::displayEntries(*document);
 
     // The assets' day keys as the valuation reads them: a bond's coupon periods are counted on
     // from its keys, whatever they hold.
