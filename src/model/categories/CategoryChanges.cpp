@@ -1,7 +1,7 @@
 #include "model/categories/CategoryChanges.h"
 
 #include "model/document/CreditLineOperations.h"
-#include "model/document/LinesOnFreeThreads.h"
+#include "model/document/EachLineChanged.h"
 #include "platform/TypedText.h"
 
 namespace pennrook::model::categories {

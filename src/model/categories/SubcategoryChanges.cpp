@@ -1,6 +1,6 @@
 #include "model/categories/SubcategoryChanges.h"
 
-#include "model/document/LinesOnFreeThreads.h"
+#include "model/document/EachLineChanged.h"
 
 #include <algorithm>
 
@@ -100,13 +100,11 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
         next = next.withSpendingEntries(std::move(rewritten));
         break;
     }
+    // A card's list shares every block and record it does not change.
     auto lines = changingEachLine(data.creditLines, [&](const CreditLine& line) -> std::optional<CreditLine> {
-        // A card's list shares every block and record it does not change, and its renamed records
-        // share one text (each card its own, so no two threads count copies of one).
-        const OptionalText renamedHere(to);
         TransactionList rewritten = line.transactions;
         const qsizetype taken = rewritten.editEach([&](const Transaction& t) { return carries(t.category, t.subcategory); },
-                                                   [&](Transaction& t) { t.subcategory = renamedHere; });
+                                                   [&](Transaction& t) { t.subcategory = renamed; });
         if (taken == 0) return std::nullopt;
         CreditLine out = line;
         out.transactions = std::move(rewritten);

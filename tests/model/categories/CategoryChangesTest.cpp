@@ -130,9 +130,9 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
     EXPECT_EQ(incomeRenamed.spendingEntries[1].category, QStringLiteral("Pay"));
 }
 
-// A document large enough for its cards to be shared among threads is renamed as each card alone
-// would be: every record of the name changes, the rest stay as they were, and a card naming it
-// nowhere keeps sharing its records with the document before.
+// A document of several large cards is renamed as each card alone would be: every record of the
+// name changes, the rest stay as they were, and a card naming it nowhere keeps sharing its records
+// with the document before.
 TEST(CategoryRename, ALargeDocumentIsRenamedAsEachCardAlone)
 {
     const QString a = QStringLiteral("A"), food = QStringLiteral("food"), coffee = QStringLiteral("Coffee");

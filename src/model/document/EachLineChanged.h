@@ -11,9 +11,10 @@ namespace pennrook::model {
 // for (std::nullopt) stays shared. std::nullopt when it changes none, so the caller keeps the list
 // it had.
 //
-// Each line is worked on whole by one thread. On a document large enough for it to pay, the
-// calling thread and free threads of the global pool share the lines, the longest first;
-// `change` must then read nothing but its line and what it was given, and write nothing shared.
+// The lines are changed one after another on the calling thread. A change that walks every record
+// is bound by memory, not by the processor: sharing the lines with pool threads was measured to
+// cost more than it saves, since waking them costs the caller as much as a card's walk and they
+// contend for the same memory.
 std::optional<QList<CreditLine>> changingEachLine(
     const QList<CreditLine>& lines, const std::function<std::optional<CreditLine>(const CreditLine&)>& change);
 
