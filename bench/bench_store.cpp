@@ -56,6 +56,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pennrook;
@@ -1050,6 +1051,36 @@ StartFigures startOnce(Computer& computer)
     return f;
 }
 
+// The same meter over an event loop with nothing to do for `ms`, while two threads stream through
+// `bytes` of memory as the restore's two do: what the machine itself puts into the GUI thread's
+// blocks in this phase. On a virtual machine the host stalls a processor for milliseconds at a
+// time, and the stalled thread's CPU clock counts the stall as its own.
+struct ControlFigures {
+    double blockMs = 0;
+    double blockCpuMs = 0;
+};
+
+ControlFigures controlOnce(double ms, qint64 bytes)
+{
+    std::atomic<bool> stop{false};
+    auto stream = [&stop, bytes] {
+        std::vector<char> buffer(size_t(std::max<qint64>(bytes / 2, 1)));
+        char fill = 0;
+        while (!stop.load(std::memory_order_relaxed)) std::memset(buffer.data(), ++fill, buffer.size());
+    };
+    std::thread first(stream);
+    std::thread second(stream);
+    GuiBusyMeter meter(true);
+    QEventLoop loop;
+    QTimer::singleShot(int(std::lround(ms)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    meter.finish();
+    stop = true;
+    first.join();
+    second.join();
+    return {meter.longestMs(), meter.busiestBlockCpuMs()};
+}
+
 // Child mode: one start-up from the cache file in the folder given, in this fresh process, printed
 // as "name=value" pairs.
 int coldStartChild(const QStringList& args)
@@ -1127,6 +1158,7 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     Samples cold;
     std::map<std::string, int> longestAfter;
     StartFigures longestOfAll;  // the start with the longest block of all
+    Samples control;            // the meter beside each start, with no store at all
     for (auto _ : state) {
         const StartFigures f = startOnce(computer);
         if (!f.restored) {
@@ -1145,6 +1177,9 @@ void startFromCache(benchmark::State& state, const AppData& doc)
         ++longestAfter[f.guiBlockAfter.empty() ? "none" : f.guiBlockAfter];
         warm.addPhases(f.phases);
         state.PauseTiming();  // the benchmark's own time is the warm one
+        const ControlFigures c = controlOnce(f.ms, bytes);
+        control.add("block", c.blockMs);
+        control.add("block_cpu", c.blockCpuMs);
         const auto figures = coldStart(computer.folder);
         state.ResumeTiming();
         if (!figures) {
@@ -1179,6 +1214,11 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     // CPU figures above hold time the machine did not have.
     state.counters["stolen_median_ms"] = warm.medianOf("stolen");
     state.counters["stolen_max_ms"] = warm.maxOf("stolen");
+    // The meter over as long as each start took, with no store but two threads streaming through as
+    // much memory as the cache holds: the floor of the block figures on this machine in this phase.
+    state.counters["control_longest_block_ms"] = control.maxOf("block");
+    state.counters["control_block_median_ms"] = control.medianOf("block");
+    state.counters["control_busiest_block_cpu_ms"] = control.maxOf("block_cpu");
     // Each start's longest block, by the GUI phase it came after.
     for (const auto& [phase, count] : longestAfter) state.counters["longest_block_after:" + phase] = count;
     for (const char* phase : {"restore.read", "restore.decodeSynchronised", "restore.parse", "restore.decode",
