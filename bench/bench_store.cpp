@@ -41,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,6 +56,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pennrook;
@@ -88,6 +90,44 @@ qint64 wallNs()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// How long this thread has been runnable but waiting for a processor, from the scheduler's own
+// account; 0 where the system keeps none.
+qint64 threadRunQueueWaitNs()
+{
+    thread_local const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[96];
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    text[n] = 0;
+    unsigned long long ran = 0, waited = 0;
+    return std::sscanf(text, "%llu %llu", &ran, &waited) == 2 ? qint64(waited) : 0;
+}
+
+// The time the host took the processors this process may run on away from this machine, summed
+// over them, in the kernel's ticks (10 ms). On a virtual machine a thread's CPU clock counts such a
+// stretch as the thread's own: a block's CPU that grows in steps of a few milliseconds while this
+// grows is the host's, not the program's.
+double stolenMsOnOurProcessors()
+{
+    cpu_set_t ours;
+    CPU_ZERO(&ours);
+    if (sched_getaffinity(0, sizeof ours, &ours) != 0) return 0;
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const double msPerTick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    double stolen = 0;
+    for (const QByteArray& line : stat.readAll().split('\n')) {
+        int cpu = -1;
+        unsigned long long v[8] = {};
+        if (std::sscanf(line.constData(), "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2],
+                        &v[3], &v[4], &v[5], &v[6], &v[7]) == 9
+            && cpu >= 0 && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &ours))
+            stolen += double(v[7]) * msPerTick;
+    }
+    return stolen;
 }
 
 double median(std::vector<double> values)
@@ -197,10 +237,13 @@ private:
 };
 
 // What the GUI thread spends: its own CPU time, and the longest stretch in which a timer due every
-// millisecond could not run (the longest the window could not have redrawn).
+// millisecond could not run (the longest the window could not have redrawn). Asked to, it also
+// splits the longest stretch into the thread's CPU and its wait for a processor (a few
+// microseconds a tick, so only where asked).
 class GuiBusyMeter {
 public:
-    GuiBusyMeter() : m_cpuStart(threadCpuNs())
+    explicit GuiBusyMeter(bool splitLongest = false)
+        : m_cpuStart(threadCpuNs()), m_split(splitLongest), m_lastWait(splitLongest ? threadRunQueueWaitNs() : 0)
     {
         m_clock.start();
         m_last = 0;
@@ -225,20 +268,28 @@ public:
     // The most CPU the thread spent between two ticks: on a loaded machine a long block may be the
     // scheduler's wait rather than the thread's own work, and this tells them apart.
     double busiestBlockCpuMs() const { return m_busiestCpuNs / 1e6; }
+    // The longest block's own CPU, and its wait for a processor (0 unless asked to split); the
+    // rest of it the thread slept past the tick.
+    double longestBlockCpuMs() const { return m_longestCpuNs / 1e6; }
+    double longestBlockRunQueueMs() const { return m_longestWaitNs / 1e6; }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 cpu = threadCpuNs();
+        const qint64 waited = m_split ? threadRunQueueWaitNs() : 0;
         if (now - m_last > m_longestNs) {
             m_longestNs = now - m_last;
             m_longestAfter = PhaseTimes::lastGuiPhase();
             m_longestEndNs = now;
+            m_longestCpuNs = cpu - m_lastCpu;
+            m_longestWaitNs = waited - m_lastWait;
         }
         m_busiestCpuNs = std::max(m_busiestCpuNs, cpu - m_lastCpu);
         m_last = now;
         m_lastCpu = cpu;
+        m_lastWait = waited;
     }
 
     QTimer m_tick;
@@ -251,6 +302,10 @@ private:
     const char* m_longestAfter = "";
     qint64 m_lastCpu = threadCpuNs();
     qint64 m_busiestCpuNs = 0;
+    bool m_split = false;
+    qint64 m_lastWait = 0;
+    qint64 m_longestCpuNs = 0;
+    qint64 m_longestWaitNs = 0;
 };
 
 // A signed-in computer whose cache holds `doc` as synchronised.
@@ -963,6 +1018,9 @@ struct StartFigures {
     double guiBlockMs = 0;
     double guiBlockCpuMs = 0;
     double guiBlockEndedAtMs = 0;
+    double guiBlockOwnCpuMs = 0;    // the longest block's own CPU
+    double guiBlockRunQueueMs = 0;  // and its wait for a processor
+    double stolenMs = 0;            // the host's steal on this process's processors meanwhile
     // The GUI phase that had begun last when the longest block ended.
     std::string guiBlockAfter;
     PhaseTimes::Totals phases;
@@ -974,11 +1032,15 @@ StartFigures startOnce(Computer& computer)
     PhaseTimes::take();
     PhaseTimes::forgetLastGuiPhase();
     StartFigures f;
-    GuiBusyMeter meter;
+    const double stolenBefore = stolenMsOnOurProcessors();
+    GuiBusyMeter meter(true);
     const qint64 t0 = wallNs();
     auto store = computer.open();
     f.ms = (wallNs() - t0) / 1e6;
     meter.finish();
+    f.stolenMs = stolenMsOnOurProcessors() - stolenBefore;
+    f.guiBlockOwnCpuMs = meter.longestBlockCpuMs();
+    f.guiBlockRunQueueMs = meter.longestBlockRunQueueMs();
     f.guiCpuMs = meter.cpuMs();
     f.guiBlockMs = meter.longestMs();
     f.guiBlockAfter = meter.longestAfter();
@@ -987,6 +1049,36 @@ StartFigures startOnce(Computer& computer)
     f.phases = PhaseTimes::take();
     f.restored = store->state().has_value();
     return f;
+}
+
+// The same meter over an event loop with nothing to do for `ms`, while two threads stream through
+// `bytes` of memory as the restore's two do: what the machine itself puts into the GUI thread's
+// blocks in this phase. On a virtual machine the host stalls a processor for milliseconds at a
+// time, and the stalled thread's CPU clock counts the stall as its own.
+struct ControlFigures {
+    double blockMs = 0;
+    double blockCpuMs = 0;
+};
+
+ControlFigures controlOnce(double ms, qint64 bytes)
+{
+    std::atomic<bool> stop{false};
+    auto stream = [&stop, bytes] {
+        std::vector<char> buffer(size_t(std::max<qint64>(bytes / 2, 1)));
+        char fill = 0;
+        while (!stop.load(std::memory_order_relaxed)) std::memset(buffer.data(), ++fill, buffer.size());
+    };
+    std::thread first(stream);
+    std::thread second(stream);
+    GuiBusyMeter meter(true);
+    QEventLoop loop;
+    QTimer::singleShot(int(std::lround(ms)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    meter.finish();
+    stop = true;
+    first.join();
+    second.join();
+    return {meter.longestMs(), meter.busiestBlockCpuMs()};
 }
 
 // Child mode: one start-up from the cache file in the folder given, in this fresh process, printed
@@ -1065,6 +1157,8 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     Samples warm;
     Samples cold;
     std::map<std::string, int> longestAfter;
+    StartFigures longestOfAll;  // the start with the longest block of all
+    Samples control;            // the meter beside each start, with no store at all
     for (auto _ : state) {
         const StartFigures f = startOnce(computer);
         if (!f.restored) {
@@ -1076,9 +1170,16 @@ void startFromCache(benchmark::State& state, const AppData& doc)
         warm.add("gui_block", f.guiBlockMs);
         warm.add("gui_block_cpu", f.guiBlockCpuMs);
         warm.add("gui_block_ended_at", f.guiBlockEndedAtMs);
+        warm.add("gui_block_own_cpu", f.guiBlockOwnCpuMs);
+        warm.add("gui_block_run_queue", f.guiBlockRunQueueMs);
+        warm.add("stolen", f.stolenMs);
+        if (f.guiBlockMs >= warm.maxOf("gui_block")) longestOfAll = f;
         ++longestAfter[f.guiBlockAfter.empty() ? "none" : f.guiBlockAfter];
         warm.addPhases(f.phases);
         state.PauseTiming();  // the benchmark's own time is the warm one
+        const ControlFigures c = controlOnce(f.ms, bytes);
+        control.add("block", c.blockMs);
+        control.add("block_cpu", c.blockCpuMs);
         const auto figures = coldStart(computer.folder);
         state.ResumeTiming();
         if (!figures) {
@@ -1102,6 +1203,22 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     // The most CPU the thread spent in one block: its own work, apart from the scheduler's waits.
     state.counters["gui_busiest_block_cpu_ms"] = warm.maxOf("gui_block_cpu");
     state.counters["gui_block_ended_at_median_ms"] = warm.medianOf("gui_block_ended_at");
+    // What the blocks are made of: the thread's own CPU, its wait for one of the processors (held
+    // by the restore's threads and whatever else the machine runs on them), the rest slept past the
+    // tick; for the longest of all and as medians of each start's longest.
+    state.counters["gui_longest_block_own_cpu_ms"] = longestOfAll.guiBlockOwnCpuMs;
+    state.counters["gui_longest_block_run_queue_ms"] = longestOfAll.guiBlockRunQueueMs;
+    state.counters["gui_block_own_cpu_median_ms"] = warm.medianOf("gui_block_own_cpu");
+    state.counters["gui_block_run_queue_median_ms"] = warm.medianOf("gui_block_run_queue");
+    // The host's steal on this process's processors during a start (to 10 ms): where it is high the
+    // CPU figures above hold time the machine did not have.
+    state.counters["stolen_median_ms"] = warm.medianOf("stolen");
+    state.counters["stolen_max_ms"] = warm.maxOf("stolen");
+    // The meter over as long as each start took, with no store but two threads streaming through as
+    // much memory as the cache holds: the floor of the block figures on this machine in this phase.
+    state.counters["control_longest_block_ms"] = control.maxOf("block");
+    state.counters["control_block_median_ms"] = control.medianOf("block");
+    state.counters["control_busiest_block_cpu_ms"] = control.maxOf("block_cpu");
     // Each start's longest block, by the GUI phase it came after.
     for (const auto& [phase, count] : longestAfter) state.counters["longest_block_after:" + phase] = count;
     for (const char* phase : {"restore.read", "restore.decodeSynchronised", "restore.parse", "restore.decode",
