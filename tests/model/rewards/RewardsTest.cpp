@@ -435,4 +435,80 @@ TEST(Rewards, FiguresOfManyCardsAtOnceAreEachCardsOwn)
     }
 }
 
+// A card of thousands of purchases, each figure checked against the same figure worked out alone
+// and against the card among others: months met again far apart in the list, pending purchases
+// early and late with a billed namesake of one far away, more category texts than the card's
+// purchases usually share (the same words held apart among them), overrides of every sign, and
+// amounts whose cashback lies on half a cent.
+TEST(Rewards, FiguresOfALongCardAreEachFigureAlone)
+{
+    const QList<QString> texts{QStringLiteral("travel"), QStringLiteral("shopping"), QString::fromLatin1("travel"),
+                               QStringLiteral("fuel"), QStringLiteral("food"), QStringLiteral("rent"),
+                               QStringLiteral("gifts"), QStringLiteral("health"), QStringLiteral("books"),
+                               QString::fromLatin1("shopping"), QStringLiteral("games"), QStringLiteral("pets")};
+    const double halfCents[] = {0.05, 0.15, 0.25, 0.35, 1.005, 2.675, 0.125, 10.45};
+    QList<Transaction> purchases;
+    for (int i = 0; i < 3'300; ++i) {
+        // Newest first over a year, with a month of the summer met again every 97th purchase and a
+        // purchase after the cut-off now and then.
+        QString day = calendar::dayKey(asOf.addDays(-4 - i * 365 / 3'300));
+        if (i % 97 == 50) day = QStringLiteral("2024-06-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        if (i % 700 == 7) day = QStringLiteral("2025-03-15");
+        const double amount = i % 13 == 0 ? halfCents[size_t(i / 13) % std::size(halfCents)]
+                                          : (i % 11 == 3 ? -1 : 1) * (0.05 + (i * 7'919 % 100'000) / 1'000.0);
+        Transaction t = purchase("", "", amount);
+        t.id = QStringLiteral("p%1").arg(i == 2'900 ? 7 : i);
+        t.date = day;
+        if (i % 9 != 4) t.category = texts[(i * 5 + i / 100) % texts.size()];
+        if (i % 37 == 5) t.cashbackOverride = i % 2 ? 1.23 : -1;
+        if (i % 41 == 2) t.pointsOverride = i % 3 ? 2.5 : -4;
+        if (i % 43 == 1) t.earnsCashback = false;
+        if (i % 47 == 3) t.foreignCurrency = QStringLiteral("USD");
+        if (i % 53 == 9) t.billed = i % 2 == 0;
+        if (i % 59 == 6) t.doubledOverride = true;
+        purchases.append(t);
+    }
+    PointsProgram p = points(2.5, 3);
+    p.doubleCategories = QList<QString>{QStringLiteral("travel"), QStringLiteral("fuel")};
+    p.adjustment = 0.1;
+    CashbackProgram some = cashback(10);
+    some.categories = QList<QString>{QStringLiteral("shopping"), QStringLiteral("travel"), QStringLiteral("food")};
+    some.minMonthlySpend = 700.7;
+    some.monthlyCap = 55.55;
+    some.adjustment = 0.3;
+    CashbackProgram any = cashback(1.5);
+    any.minMonthlySpend = 1'000;
+    CashbackProgram negative = cashback(-2.5);
+    negative.minTransactionAmount = 3;
+    std::vector<CreditLine> lines;
+    for (const std::optional<CashbackProgram>& cb : {std::optional(some), std::optional(any), std::optional(negative)}) {
+        CreditLine line = card(purchases);
+        line.pointsProgram = p;
+        line.cashbackProgram = cb;
+        lines.push_back(line);
+        line.pointsProgram.reset();
+        line.billedAfterDays = 200;
+        lines.push_back(line);
+    }
+    QList<const CreditLine*> all;
+    for (const CreditLine& line : lines) all.append(&line);
+    const QList<rewards::RewardFigures> together = rewards::rewardFiguresOfCards(all, asOf);
+    ASSERT_EQ(together.size(), qsizetype(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const rewards::RewardFigures alone = expectEachFigureAlone(lines[i]);
+        expectSameBits(together[qsizetype(i)], alone);
+        const CashbackProgram& cb = *lines[i].cashbackProgram;
+        QMap<QString, double> spend;
+        for (const Transaction& t : cb.minMonthlySpend ? purchases : QList<Transaction>{})
+            if (t.amount > 0 && t.amount >= cb.minTransactionAmount.value_or(0)
+                && (!cb.categories || (t.category && cb.categories->contains(*t.category))))
+                spend[t.date.left(7)] += t.amount;
+        ASSERT_EQ(alone.monthlySpend.keys(), spend.keys());
+        for (auto it = spend.cbegin(); it != spend.cend(); ++it)
+            EXPECT_EQ(std::bit_cast<quint64>(alone.monthlySpend.value(it.key())), std::bit_cast<quint64>(it.value()))
+                << it.key().toStdString();
+    }
+}
+
 }  // namespace rewardsTest
