@@ -25,13 +25,14 @@ struct Transaction {
     std::optional<bool> earnsCashback;
     std::optional<bool> reimbursedPending;
     std::optional<bool> billed;
+    // What the reward figures read of every purchase besides the above.
+    OptionalDouble pointsOverride;
+    OptionalDouble cashbackOverride;
+    OptionalText foreignCurrency;
+    OptionalText channel;
     QString id;
     QString description;
-    OptionalDouble pointsOverride;
-    OptionalText foreignCurrency;
     OptionalDouble foreignAmount;
-    OptionalText channel;
-    OptionalDouble cashbackOverride;
     OptionalText fundedByDebitLineId;
     OptionalText fundedByDebitTransactionId;
     OptionalText reimbursedToLineId;

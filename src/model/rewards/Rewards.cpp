@@ -242,24 +242,20 @@ double pendingCashbackOfMonths(const CashbackProgram& program, const RewardPlace
 }
 
 // A card's records lie apart on the heap. The walk asks for what it reads of a record some places
-// ahead (its date and the run of fields from the amount to the cashback override, and its flags:
-// not the whole record, so that the requests in flight stay within what the core keeps track of),
-// and for the date's text and the category's holder, which the record points to, half as far ahead.
+// ahead: everything from the record's front to its channel (the category, the date, the amount, the
+// flags, the overrides, the foreign currency and the channel sit there together), every line of it
+// counted from where the record starts, which need not be the start of a line; nothing after, so
+// that the requests in flight stay within what the core keeps track of. The date's text and the
+// category's holder, which the record points to, are asked for half as far ahead.
 constexpr qsizetype kRecordAhead = 16;
 constexpr qsizetype kTextAhead = 8;
 
 [[gnu::always_inline]] inline void fetchRead(const Transaction& t)
 {
-    const auto lineOf = [](const auto& field) { __builtin_prefetch(&field); };
-    const auto lastLineOf = [](const auto& field) {
-        __builtin_prefetch(reinterpret_cast<const char*>(&field) + sizeof(field) - 1);
-    };
-    lineOf(t.date);
-    lastLineOf(t.date);
-    lineOf(t.amount);
-    lastLineOf(t.cashbackOverride);
-    lineOf(t.earnsPoints);
-    lastLineOf(t.billed);
+    const char* const front = reinterpret_cast<const char*>(&t);
+    const char* const last = reinterpret_cast<const char*>(&t.channel) + sizeof(t.channel) - 1;
+    for (const char* at = front; at < last; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(last);
 }
 
 [[gnu::always_inline]] inline void fetchAhead(const RewardTransactionRefs& records, qsizetype i)
