@@ -194,9 +194,10 @@ size_t qHash(const RoundedKey& k, size_t seed = 0)
     return qHashMulti(seed, k.width, k.height, k.phaseX, k.phaseY, k.radius, k.rgba);
 }
 
-// Below this many rows a fill is cheap and stays with the path; above the largest picture a
-// shape is filled directly rather than pushing everything else out.
-constexpr double kKeptFromHeight = 24;
+// Below this many rows a fill is cheap and stays with the path (a day's badge of the bills
+// calendar, 22 rows, already costs several times the copy of its picture); above the largest
+// picture a shape is filled directly rather than pushing everything else out.
+constexpr double kKeptFromHeight = 12;
 constexpr qint64 kLargestKeptPixels = 1024 * 1024;
 // The pictures kept, in KiB: the cards and panels of every page of the sidebar at a pixel ratio of
 // 1 (about 24 MiB on a heavy document). Pages shown one after another use them in turn, so a cache

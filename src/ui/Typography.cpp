@@ -3,11 +3,13 @@
 #include "locale/LanguageStore.h"
 #include "locale/TextSizeStore.h"
 #include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtCore/QHash>
 
 #include <algorithm>
 
@@ -64,20 +66,59 @@ QString kitFontFamily() { return QStringLiteral("Lato"); }
 
 double scaledSize(double designSize) { return locale::TextSizeStore::shared().scaled(designSize); }
 
-QFont kitFontExact(double pixelSize, FontWeight weight)
+namespace {
+
+QFont makeKitFont(double pixelSize, FontWeight weight, locale::AppLanguage language, double points)
 {
     QFont font(kitFontFamily());
     // Scripts Lato lacks (Arabic, Devanagari, CJK) fall back per character: first to the family of
     // the interface language's script, then emoji to the colour family, then through fontconfig.
     QStringList families{kitFontFamily()};
-    if (const QString script = scriptFamily(locale::LanguageStore::shared().language()); !script.isEmpty())
+    if (const QString script = scriptFamily(language); !script.isEmpty())
         families.append(script);
     families.append(emojiFamily());
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pixelSize * pointsPerPixel());
+    font.setPointSizeF(pixelSize * points);
     font.setWeight(qtWeight(weight));
     font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// What a kit font is made from.
+struct KitFontKey {
+    double pixelSize;
+    FontWeight weight;
+    locale::AppLanguage::Value language;
+    double points;
+    bool operator==(const KitFontKey&) const = default;
+};
+
+size_t qHash(const KitFontKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.pixelSize, int(key.weight), int(key.language), key.points);
+}
+
+}  // namespace
+
+QFont kitFontExact(double pixelSize, FontWeight weight)
+{
+    // Every paint and size hint asks for its fonts again. A font made afresh looks its glyphs'
+    // engine up again the first time it is measured or drawn; a copy of one made before shares
+    // the engine it found. The fonts are kept per thread, and made again once the system's fonts
+    // change.
+    constexpr qsizetype kMaxKeptFonts = 256;
+    thread_local QHash<KitFontKey, QFont> fonts;
+    thread_local int fontsGeneration = -1;
+    if (const int generation = paint::fontsGeneration(); generation != fontsGeneration) {
+        fonts.clear();
+        fontsGeneration = generation;
+    }
+    const KitFontKey key{pixelSize, weight, locale::LanguageStore::shared().language(), pointsPerPixel()};
+    if (const auto it = fonts.constFind(key); it != fonts.cend()) return *it;
+    if (fonts.size() >= kMaxKeptFonts) fonts.clear();
+    const QFont font = makeKitFont(pixelSize, weight, key.language, key.points);
+    fonts.insert(key, font);
     return font;
 }
 

@@ -11,6 +11,8 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
 #include "locale/AppAppearance.h"
+#include "locale/LanguageStore.h"
+#include "locale/TextSizeStore.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
@@ -29,6 +31,10 @@ namespace kitPaintingTest {
 using namespace pennrook::ui;
 using pennrook::locale::AppAppearance;
 using pennrook::locale::AppAppearanceStore;
+using pennrook::locale::AppLanguage;
+using pennrook::locale::LanguageStore;
+using pennrook::locale::TextSizePreference;
+using pennrook::locale::TextSizeStore;
 
 namespace {
 
@@ -171,6 +177,29 @@ TEST_F(KitPainting, KeptTextWidthsAreThoseOfTheirFont)
             for (const QString& text : texts)
                 EXPECT_DOUBLE_EQ(paint::textWidth(font, text), QFontMetricsF(font).horizontalAdvance(text))
                     << font.toString().toStdString() << " " << text.toStdString() << " round " << round;
+}
+
+// A kit font is the one its description makes whenever it is asked: in the fallback family of the
+// interface language of the moment, at the size the text-size preference of the moment gives, and
+// made again from the changed description once either changes.
+TEST_F(KitPainting, KitFontsFollowTheLanguageAndTheTextSize)
+{
+    LanguageStore& languages = LanguageStore::shared();
+    TextSizeStore& sizes = TextSizeStore::shared();
+    const AppLanguage language = languages.language();
+    const TextSizePreference preference = sizes.preference();
+    const QFont before = kitFont(15, FontWeight::semibold);
+    languages.setLanguage(AppLanguage::ja);
+    const QFont japanese = kitFont(15, FontWeight::semibold);
+    EXPECT_TRUE(japanese.families().contains(QStringLiteral("Noto Sans CJK JP")));
+    EXPECT_EQ(japanese.weight(), QFont::DemiBold);
+    sizes.setPreference(TextSizePreference::larger);
+    EXPECT_GT(kitFont(15, FontWeight::semibold).pointSizeF(), japanese.pointSizeF());
+    sizes.setPreference(preference);
+    languages.setLanguage(language);
+    EXPECT_EQ(kitFont(15, FontWeight::semibold), before);
+    EXPECT_EQ(kitFont(15, FontWeight::semibold).families(), before.families());
+    EXPECT_FALSE(kitFont(15, FontWeight::semibold).families().contains(QStringLiteral("Noto Sans CJK JP")));
 }
 
 // A text shrunk to fit its room fits it, down to its smallest size: a short code on a tile (four

@@ -61,8 +61,7 @@ void paintCalendarBadge(QPainter& p, const QRectF& box, const model::bills::Bill
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(p, ui::paint::continuousRect(box, box.width() * 0.27),
-                        calendarHex(model::categories::categoryColor(entry.category), ctx));
+    ui::paint::fillRounded(p, box, box.width() * 0.27, calendarHex(model::categories::categoryColor(entry.category), ctx));
     if (!entry.icon.isEmpty() && ui::hasSymbol(entry.icon))
         ui::paintSymbol(p, box, entry.icon, calendarScaled(box.width() * 0.5) / 1.2, ui::FontWeight::semibold,
                         Qt::white);
@@ -75,7 +74,7 @@ void paintOverflowPill(QPainter& p, const QPointF& topTrailing, int count, const
     const QFont font = ui::kitFont(T::bills::overflowPillTextSize, ui::FontWeight::bold);
     const double width = ui::paint::textWidth(font, text) + 8;
     const QRectF pill(rtl ? topTrailing.x() : topTrailing.x() - width, topTrailing.y(), width, 14);
-    ui::paint::fillPath(p, ui::paint::capsule(pill), ctx.color(T::chipFill()));
+    ui::paint::fillRounded(p, pill, pill.height() / 2, ctx.color(T::chipFill()));
     ui::paint::drawTextLine(p, pill, text, font, ctx.color(T::inkSecondary()), Qt::AlignCenter);
 }
 
@@ -187,14 +186,15 @@ void BillCalendarGrid::resizeEvent(QResizeEvent* event)
     m_compact = billCalendarIsCompact(width());
 }
 
-QRectF BillCalendarGrid::cellRect(int index) const
+QRectF BillCalendarGrid::cellRect(int index) const { return cellRect(index, weekdayRowHeight()); }
+
+QRectF BillCalendarGrid::cellRect(int index, double weekdayRow) const
 {
     const double column = (width() - 6 * kBillCalendarGap) / 7;
     const int row = index / 7;
     int col = index % 7;
     if (layoutDirection() == Qt::RightToLeft) col = 6 - col;
-    return {col * (column + kBillCalendarGap), weekdayRowHeight() + row * (cellHeight() + kBillCalendarGap), column,
-            cellHeight()};
+    return {col * (column + kBillCalendarGap), weekdayRow + row * (cellHeight() + kBillCalendarGap), column, cellHeight()};
 }
 
 QRectF BillCalendarGrid::dayRect(int day) const
@@ -271,9 +271,10 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
         weekdays = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
                     QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S")};
     const QFont weekdayFont = ui::kitFont(T::bills::calendarWeekdaySize, ui::FontWeight::medium);
-    for (int i = 0; i < 7 && dirty.top() < weekdayRowHeight(); ++i) {
+    const double weekdayRow = weekdayRowHeight();
+    for (int i = 0; i < 7 && dirty.top() < weekdayRow; ++i) {
         const int col = rtl ? 6 - i : i;
-        ui::paint::drawTextLine(p, QRectF(col * (column + kBillCalendarGap), 0, column, weekdayRowHeight() - 6),
+        ui::paint::drawTextLine(p, QRectF(col * (column + kBillCalendarGap), 0, column, weekdayRow - 6),
                                 weekdays[i], weekdayFont, ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
 
@@ -282,7 +283,7 @@ void BillCalendarGrid::paintEvent(QPaintEvent* event)
     const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignTop;
     for (int i = 0; i < m_state.month.cells.size(); ++i) {
         const BillCalendarCell& cell = m_state.month.cells[i];
-        const QRectF r = cellRect(i);
+        const QRectF r = cellRect(i, weekdayRow);
         if (!needsPaint(r)) continue;
         const QRectF numberBox = r.adjusted(rtl ? 0 : 6, 5, rtl ? -6 : 0, 0);
         if (!cell.inMonth) {

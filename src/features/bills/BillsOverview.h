@@ -131,6 +131,8 @@ private:
     double cellHeight() const;
     double weekdayRowHeight() const;
     QRectF cellRect(int index) const;
+    // The same with the weekday row's height at hand (a paint works it out once for every cell).
+    QRectF cellRect(int index, double weekdayRow) const;
     std::optional<int> dayAt(const QPointF& point) const;
 
     // How much of the chosen look day `day` shows now: 1 on the chosen day at rest, 0 elsewhere.

@@ -45,7 +45,8 @@ QSize KitLabel::sizeHint() const
 
 QSize KitLabel::minimumSizeHint() const
 {
-    return QSize(int(std::ceil(sizeHint().width() * m_minimumScale)), sizeHint().height());
+    const QSize natural = sizeHint();
+    return QSize(int(std::ceil(natural.width() * m_minimumScale)), natural.height());
 }
 
 void KitLabel::paintEvent(QPaintEvent*)
