@@ -437,8 +437,8 @@ Resident residentOf(qint64 pid)
 // The running program's memory on the 40,000-transaction document: after its start has settled
 // (the first pull answered), after each page a link of the application's scheme opens was shown
 // (a later start hands the link to the running one, as the desktop does; the other pages have no
-// link), and after a second round of them, which should add nothing. The page shown is given a
-// second to be made and painted. Goal: under 200 MB after every page.
+// link), and after a second and a third round of them, which should add nothing. The page shown
+// is given a second to be made and painted. Goal: under 200 MB after every page.
 void BM_RunningProgramResident(benchmark::State& state)
 {
     StartComputer computer;
@@ -464,6 +464,7 @@ void BM_RunningProgramResident(benchmark::State& state)
         Resident started;
         Resident visited;
         Resident again;
+        Resident third;
         double largestMB = 0;
         std::string largest;
         const auto figures = startProgramOnce(computer, env, [&](const QProcess& program) {
@@ -482,6 +483,10 @@ void BM_RunningProgramResident(benchmark::State& state)
             visited = residentOf(program.processId());
             for (const QString& place : places) open(place);
             again = residentOf(program.processId());
+            // A third round tells memory kept up to a bound (which the second round may still be
+            // filling) from memory that grows with every round.
+            for (const QString& place : places) open(place);
+            third = residentOf(program.processId());
         });
         if (!figures) {
             state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
@@ -494,6 +499,7 @@ void BM_RunningProgramResident(benchmark::State& state)
         state.counters["pagesMB"] = visited.totalMB;
         state.counters["pagesAnonMB"] = visited.anonymousMB;
         state.counters["secondRoundMB"] = again.totalMB;
+        state.counters["thirdRoundMB"] = third.totalMB;
         state.counters["goal_MB"] = 200;
         state.counters["load_avg"] = loadAverageNow();
         state.SetLabel("largest growth: " + largest);
