@@ -561,19 +561,8 @@ double textWidth(const QFont& font, const QString& text)
 {
     // Measuring shapes the whole text, as costly as drawing it, and every paint of a page measures
     // the same texts again: their widths are kept, per thread, until the table fills up.
-    constexpr qsizetype kMaxMeasuredTexts = 4096;
-    thread_local QHash<MeasuredText, double> widths;
-    thread_local int widthsGeneration = -1;
-    if (const int generation = fontsGeneration(); generation != widthsGeneration) {
-        widths.clear();
-        widthsGeneration = generation;
-    }
-    MeasuredText key{font, text};
-    if (const auto it = widths.constFind(key); it != widths.cend()) return *it;
-    if (widths.size() >= kMaxMeasuredTexts) widths.clear();
-    const double width = QFontMetricsF(font).horizontalAdvance(text);
-    widths.insert(std::move(key), width);
-    return width;
+    thread_local FontsMemo<MeasuredText, double, 4096> widths;
+    return widths.value(MeasuredText{font, text}, [&] { return QFontMetricsF(font).horizontalAdvance(text); });
 }
 
 double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
@@ -663,20 +652,9 @@ bool keepsAsWritten(const QString& text, const QFont& font, int flags, bool righ
     });
 }
 
-const KeptText* keptText(KeptTextKey key)
+// `key`'s text laid out, or nothing for a text with no line.
+std::shared_ptr<KeptText> laidOut(const KeptTextKey& key)
 {
-    // Laying a text out (breaking it into runs and lines, shaping each run) costs far more than
-    // drawing its glyphs, and every paint of a page lays out the same labels again: the layouts are
-    // kept, per thread, until the table fills up or the fonts on the system change.
-    constexpr qsizetype kMaxKeptTexts = 2048;
-    thread_local QHash<KeptTextKey, std::shared_ptr<KeptText>> texts;
-    thread_local int textsGeneration = -1;
-    if (const int generation = fontsGeneration(); generation != textsGeneration) {
-        texts.clear();
-        textsGeneration = generation;
-    }
-    if (const auto it = texts.constFind(key); it != texts.cend()) return it->get();
-    if (texts.size() >= kMaxKeptTexts) texts.clear();
     auto kept = std::make_shared<KeptText>(key.text, key.font);
     QTextOption option;
     option.setTextDirection(key.direction);
@@ -699,7 +677,16 @@ const KeptText* keptText(KeptTextKey key)
     kept->layout.endLayout();
     for (int i = 0; i < kept->lines.size(); ++i) kept->lines[i].advance = kept->layout.lineAt(i).horizontalAdvance();
     if (kept->lines.isEmpty()) kept.reset();
-    return texts.insert(std::move(key), std::move(kept))->get();
+    return kept;
+}
+
+const KeptText* keptText(KeptTextKey key)
+{
+    // Laying a text out (breaking it into runs and lines, shaping each run) costs far more than
+    // drawing its glyphs, and every paint of a page lays out the same labels again: the layouts are
+    // kept, per thread, until the table fills up or the fonts on the system change.
+    thread_local FontsMemo<KeptTextKey, std::shared_ptr<KeptText>, 2048> texts;
+    return texts.value(key, [&] { return laidOut(key); }).get();
 }
 
 }  // namespace

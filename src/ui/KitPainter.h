@@ -4,6 +4,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -124,6 +125,31 @@ void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, co
 // Counts the changes of the fonts on the system: a font asked for by the same description may
 // then be another one, of other widths, and what was measured before is measured again.
 int fontsGeneration();
+
+// What was worked out from fonts (a font, a width, a layout), kept by `Key` until the table holds
+// `Bound` of them or the fonts on the system change; then it starts again empty.
+template <class Key, class Value, qsizetype Bound>
+class FontsMemo {
+public:
+    // The value kept for `key`, or the one `make()` gives, kept for the next time.
+    template <class Make>
+    Value value(Key key, Make&& make)
+    {
+        if (const int generation = fontsGeneration(); generation != m_generation) {
+            m_values.clear();
+            m_generation = generation;
+        }
+        if (const auto it = m_values.constFind(key); it != m_values.cend()) return *it;
+        if (m_values.size() >= Bound) m_values.clear();
+        Value made = make();
+        m_values.insert(std::move(key), made);
+        return made;
+    }
+
+private:
+    QHash<Key, Value> m_values;
+    int m_generation = -1;
+};
 double textWidth(const QFont& font, const QString& text);
 double lineHeight(const QFont& font);
 

@@ -107,19 +107,9 @@ QFont kitFontExact(double pixelSize, FontWeight weight)
     // engine up again the first time it is measured or drawn; a copy of one made before shares
     // the engine it found. The fonts are kept per thread, and made again once the system's fonts
     // change.
-    constexpr qsizetype kMaxKeptFonts = 256;
-    thread_local QHash<KitFontKey, QFont> fonts;
-    thread_local int fontsGeneration = -1;
-    if (const int generation = paint::fontsGeneration(); generation != fontsGeneration) {
-        fonts.clear();
-        fontsGeneration = generation;
-    }
+    thread_local paint::FontsMemo<KitFontKey, QFont, 256> fonts;
     const KitFontKey key{pixelSize, weight, locale::LanguageStore::shared().language(), pointsPerPixel()};
-    if (const auto it = fonts.constFind(key); it != fonts.cend()) return *it;
-    if (fonts.size() >= kMaxKeptFonts) fonts.clear();
-    const QFont font = makeKitFont(pixelSize, weight, key.language, key.points);
-    fonts.insert(key, font);
-    return font;
+    return fonts.value(key, [&] { return makeKitFont(pixelSize, weight, key.language, key.points); });
 }
 
 QFont kitFont(double designSize, FontWeight weight) { return kitFontExact(scaledSize(designSize), weight); }

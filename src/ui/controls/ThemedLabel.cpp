@@ -106,25 +106,16 @@ QSize ThemedLabel::measured(Measure measure, int width) const
     }
     // The style may set the font; it does so before anything is measured.
     ensurePolished();
-    constexpr qsizetype kMaxMeasured = 4096;
-    static QHash<MeasuredKey, QSize> sizes;
-    static int sizesGeneration = -1;
-    if (const int generation = paint::fontsGeneration(); generation != sizesGeneration) {
-        sizes.clear();
-        sizesGeneration = generation;
-    }
-    MeasuredKey key{measuredFor(), int(measure), width};
-    if (const auto it = sizes.constFind(key); it != sizes.cend()) return *it;
-    if (sizes.size() >= kMaxMeasured) sizes.clear();
-    remeasureAtNewLimits();
-    QSize size;
-    switch (measure) {
-    case Measure::size: size = ownSizeHint(); break;
-    case Measure::minimumSize: size = QLabel::minimumSizeHint(); break;
-    case Measure::heightForWidth: size = {width, QLabel::heightForWidth(width)}; break;
-    }
-    sizes.insert(std::move(key), size);
-    return size;
+    static paint::FontsMemo<MeasuredKey, QSize, 4096> sizes;
+    return sizes.value(MeasuredKey{measuredFor(), int(measure), width}, [&] {
+        remeasureAtNewLimits();
+        switch (measure) {
+        case Measure::size: return ownSizeHint();
+        case Measure::minimumSize: return QLabel::minimumSizeHint();
+        case Measure::heightForWidth: return QSize(width, QLabel::heightForWidth(width));
+        }
+        return QSize();
+    });
 }
 
 void ThemedLabel::remeasureAtNewLimits() const
