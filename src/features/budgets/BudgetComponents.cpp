@@ -7,11 +7,15 @@
 #include "ui/Typography.h"
 #include "ui/tokens/Budgets.h"
 
+#include <QtCore/QCache>
 #include <QtCore/QEvent>
+#include <QtCore/QHashFunctions>
 #include <QtGui/QPainter>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainterPath>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace pennrook::features::budgets {
@@ -67,6 +71,93 @@ void paintBudgetRing(QPainter& painter, const QRectF& frame, double fraction, co
     arc.arcTo(frame, 90, -360 * budgetArcShare(fraction));
     painter.setPen(budgetArcPen(color, lineWidth, Qt::RoundCap));
     painter.drawPath(arc);
+    painter.restore();
+}
+
+namespace {
+
+// A kept ring: its square on the device (size and sub-pixel position in 64ths of a pixel, the line
+// width), its share, colours and ground.
+struct KeptRingKey {
+    qint64 width, height, phaseX, phaseY, line;
+    quint64 share;
+    QRgb color, track;
+    std::array<QRgb, 3> ground;
+    bool operator==(const KeptRingKey&) const = default;
+};
+
+size_t qHash(const KeptRingKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.width, key.height, key.phaseX, key.phaseY, key.line, key.share, key.color, key.track,
+                      key.ground[0], key.ground[1], key.ground[2]);
+}
+
+// The pictures of the rings last drawn, in kilobytes; a null picture is a ring whose ground is not
+// even under it, drawn afresh each time.
+QCache<KeptRingKey, QImage>& keptRings()
+{
+    static QCache<KeptRingKey, QImage> kept(4 * 1024);
+    return kept;
+}
+
+bool opaqueAllOver(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void paintBudgetRingOnGround(QPainter& painter, const QRectF& frame, double fraction, const QColor& color,
+                             const QColor& track, double lineWidth, const BudgetRingGround& ground)
+{
+    const QTransform device = painter.deviceTransform();
+    const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
+    if (!plain || painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster || frame.isEmpty()) {
+        paintBudgetRing(painter, frame, fraction, color, track, lineWidth);
+        return;
+    }
+    const QRectF d = device.mapRect(frame);
+    // The line's half width and a pixel of antialiasing on each side.
+    const double reach = (lineWidth / 2) * device.m11() + 2;
+    const int left = int(std::floor(d.left() - reach)), top = int(std::floor(d.top() - reach));
+    const int right = int(std::ceil(d.right() + reach)), bottom = int(std::ceil(d.bottom() + reach));
+    constexpr double kSteps = 64;
+    const KeptRingKey key{qRound64(d.width() * kSteps), qRound64(d.height() * kSteps),
+                          qRound64((d.left() - left) * kSteps), qRound64((d.top() - top) * kSteps),
+                          qRound64(lineWidth * device.m11() * kSteps), std::bit_cast<quint64>(fraction), color.rgba(),
+                          track.rgba(), ground.colors};
+    QImage picture;
+    if (const QImage* found = keptRings().object(key)) {
+        picture = *found;
+    } else {
+        // The ground and the ring as the target gets them, on the same device pixels shifted by
+        // whole pixels.
+        picture = QImage(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(device * QTransform::fromTranslate(-left, -top));
+        ground.paint(p);
+        paintBudgetRing(p, frame, fraction, color, track, lineWidth);
+        p.end();
+        if (!opaqueAllOver(picture)) picture = QImage();
+        keptRings().insert(key, new QImage(picture), qMax<qsizetype>(1, picture.sizeInBytes() / 1024));
+    }
+    if (picture.isNull()) {
+        paintBudgetRing(painter, frame, fraction, color, track, lineWidth);
+        return;
+    }
+    // Whole device pixels: undo the pixel ratio the target adds below the painter's own transform.
+    const QTransform ratio = painter.worldTransform().inverted() * device;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(left, top) * ratio.inverted());
+    painter.drawImage(QPointF(0, 0), picture);
     painter.restore();
 }
 

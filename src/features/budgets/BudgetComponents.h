@@ -6,7 +6,11 @@
 #include "ui/controls/ThemedLabel.h"
 
 #include <QtCore/QRectF>
+#include <QtGui/QRgb>
 #include <QtWidgets/QWidget>
+
+#include <array>
+#include <functional>
 
 class QPainter;
 
@@ -29,6 +33,21 @@ double budgetArcShare(double fraction);
 // starting at 12 o'clock and running clockwise (round ends).
 void paintBudgetRing(QPainter& painter, const QRectF& frame, double fraction, const QColor& color, const QColor& track,
                      double lineWidth);
+
+// The even ground a ring lies on: the fills, in order, that `paint` lays under it (the same on the
+// target and on a picture), and their colours, which tell one ground from another.
+struct BudgetRingGround {
+    std::function<void(QPainter&)> paint;
+    std::array<QRgb, 3> colors{};
+};
+// The ring as paintBudgetRing draws it over its ground, which the caller has already painted: from
+// a kept picture of the ground and the ring (one per size and sub-pixel position on the device,
+// share, colours and ground) where the ground is opaque and even all over the ring's square and the
+// painter copies plainly, so that a page repaint copies pixels instead of stroking the circle again
+// (a stroke this long is split by Qt across its worker threads, and waking them costs more than
+// the stroke). Anything else is drawn afresh. The pixels are the same either way.
+void paintBudgetRingOnGround(QPainter& painter, const QRectF& frame, double fraction, const QColor& color,
+                             const QColor& track, double lineWidth, const BudgetRingGround& ground);
 
 // The upper half circle of a gauge `size` wide: its radius, centre and height.
 struct GaugeGeometry {

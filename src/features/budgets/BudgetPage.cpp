@@ -246,11 +246,18 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
     const QRectF r(rect());
     // From kept pictures: filling the curve afresh hands a shape this large to Qt's worker threads
     // on every repaint of the page.
-    ui::paint::fillRounded(painter, r, T::surfaceCard::radius, ctx.color(T::surface()));
     const bool over = isOver();
-    if (over) ui::paint::fillRounded(painter, r, T::surfaceCard::radius, ui::withOpacity(ctx.color(T::negative()), 0.1));
-    if (isHovered() && !isDown())
-        ui::paint::fillRounded(painter, r, T::surfaceCard::radius, ui::withOpacity(ctx.color(T::hoverFill()), 0.5));
+    const QColor surface = ctx.color(T::surface());
+    const QColor overTint = over ? ui::withOpacity(ctx.color(T::negative()), 0.1) : QColor(Qt::transparent);
+    const QColor hoverTint =
+        isHovered() && !isDown() ? ui::withOpacity(ctx.color(T::hoverFill()), 0.5) : QColor(Qt::transparent);
+    const BudgetRingGround ground{[&](QPainter& p) {
+                                      ui::paint::fillRounded(p, r, T::surfaceCard::radius, surface);
+                                      if (overTint.alpha() > 0) ui::paint::fillRounded(p, r, T::surfaceCard::radius, overTint);
+                                      if (hoverTint.alpha() > 0) ui::paint::fillRounded(p, r, T::surfaceCard::radius, hoverTint);
+                                  },
+                                  {surface.rgba(), overTint.rgba(), hoverTint.rgba()}};
+    ground.paint(painter);
 
     const bool rtl = ctx.rightToLeft();
     const QRectF content = r.adjusted(kBudgetTileSide, kBudgetTileTop, -kBudgetTileSide, -kBudgetTileTop);
@@ -260,8 +267,12 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
     // Ring with the symbol, and the percentage at the other end.
     const QRectF ring = mirrored(QRectF(content.left(), content.top(), kBudgetRingSize, kBudgetRingSize));
     const QColor pace = ctx.color(paceColor(m_row.pace));
-    paintBudgetRing(painter, ring, budgetSpringShare(*m_ring, m_fromShare, share()), pace, ctx.color(T::trackFill()),
-                    kBudgetRingLine);
+    // While the ring springs its share changes every frame: no picture is kept of those.
+    if (m_ring->isRunning())
+        paintBudgetRing(painter, ring, budgetSpringShare(*m_ring, m_fromShare, share()), pace, ctx.color(T::trackFill()),
+                        kBudgetRingLine);
+    else
+        paintBudgetRingOnGround(painter, ring, share(), pace, ctx.color(T::trackFill()), kBudgetRingLine, ground);
     const double symbol = ui::scaledSize(T::budgets::ringSymbolSize);
     const double box = ui::symbolBoxSize(symbol);
     ui::paintSymbol(painter, QRectF(ring.center().x() - box / 2, ring.center().y() - box / 2, box, box), m_icon, symbol,
