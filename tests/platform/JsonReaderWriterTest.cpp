@@ -362,6 +362,37 @@ TEST(JsonWriter, ATextFarShorterThanItsStorageKeepsOnlyWhatItNeeds)
     }
 }
 
+TEST(JsonWriter, TextsOfOneTypeLongAndShortInTurnsAreWrittenAsAloneAndKeepNoSlack)
+{
+    // Each text is reserved from the ones of its type written before: a short one after a long one
+    // starts in far too much storage, a long one after a short one grows from too little. Either
+    // must read exactly as the text written on its own, and neither may keep storage it does not
+    // need (such texts are often kept).
+    using Texts = QMap<QString, QList<QString>>;
+    const QString chunk(1000, QLatin1Char('y'));
+    const Texts longer = [&] {
+        Texts made;
+        for (int i = 0; i < 3000; ++i) made[QString::number(i)].append(chunk);
+        return made;
+    }();
+    const Texts shorter{{QStringLiteral("k\"ey"), {QStringLiteral("a"), QStringLiteral("\u00e9\n")}}};
+    const auto alone = [](const Texts& v) {
+        JsonWriter w(64);
+        w.value(v);
+        return w.finish().value();
+    };
+    const QByteArray longText = alone(longer);
+    const QByteArray shortText = alone(shorter);
+    for (const Texts* v : {&longer, &shorter, &longer, &longer, &shorter, &shorter, &shorter, &longer}) {
+        const bool isLong = v == &longer;
+        SCOPED_TRACE(isLong ? "long" : "short");
+        const auto out = encodeJson(*v);
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(*out, isLong ? longText : shortText);
+        EXPECT_LE(out->capacity() - out->size(), qMax<qsizetype>(out->size() / 4, 65536));
+    }
+}
+
 namespace {
 
 // Every event as one line of text, to compare what two writers sent.
