@@ -5,6 +5,7 @@
 #include "support/DocumentGenerator.h"
 #include "support/Growth.h"
 #include "support/HeapPeak.h"
+#include "support/ProfilerControl.h"
 
 #include "model/document/AppData.h"
 #include "model/document/EncodedCards.h"
@@ -78,11 +79,13 @@ void reportRate(benchmark::State& state, const char* name, const Fixture& f, dou
 
 // Times `work`; what it returns is freed after the clock stops, so the figures are of the work
 // itself and not of releasing its result. Answers the median of the iterations (the machine is
-// shared; simdjson's figure is a median too).
+// shared; simdjson's figure is a median too). A profiler given a control pipe records only these
+// iterations (see ProfilerControl.h).
 template <class Work>
 double measure(benchmark::State& state, Work&& work)
 {
     std::vector<double> times;
+    bench::tellProfiler("enable");
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         auto result = work();
@@ -92,6 +95,7 @@ double measure(benchmark::State& state, Work&& work)
         { [[maybe_unused]] auto released = std::move(result); }
         state.ResumeTiming();
     }
+    bench::tellProfiler("disable");
     if (times.empty()) return 0;
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

@@ -284,6 +284,20 @@ inline char* writeEscape(char* out, char16_t c)
     return out;
 }
 
+#ifdef __SSE2__
+// Whether the UTF-16 units of `v` that `lanes` picks (two mask bits a unit: 0xFFFF all eight, 0x00FF
+// the first four) are ASCII that JSON takes as it stands.
+inline bool plainUnits(__m128i v, int lanes)
+{
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    const __m128i control = _mm_cmplt_epi16(v, _mm_set1_epi16(0x20));
+    const __m128i quote = _mm_cmpeq_epi16(v, _mm_set1_epi16('"'));
+    const __m128i backslash = _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'));
+    const __m128i special = _mm_or_si128(_mm_or_si128(control, quote), backslash);
+    return (_mm_movemask_epi8(ascii) & lanes) == lanes && (_mm_movemask_epi8(special) & lanes) == 0;
+}
+#endif
+
 }  // namespace
 
 void JsonWriter::putEscaped(const QString& s)
@@ -295,22 +309,54 @@ void JsonWriter::putEscaped(const QString& s)
     *out++ = '"';
     const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
     const char16_t* const end = p + n;
+#ifdef __SSE2__
+    // Once fewer than four units are left, a text of four or more whose last four (or eight, when it
+    // has as many) units are all plain writes those again whole: the ones among them written already
+    // are plain too, so each stood in one byte and is written again the same.
+    const qsizetype lastRun = n >= 8 ? 8 : 4;
+    bool lastRunTried = n < 4;
+#endif
     while (p < end) {
 #ifdef __SSE2__
-        // Most text is plain ASCII: eight units at a time while none needs escaping.
+        // Most text is plain ASCII: eight units at a time while none needs escaping, then four.
         while (end - p >= 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i wide = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
-            const __m128i control = _mm_cmplt_epi16(v, _mm_set1_epi16(0x20));
-            const __m128i quote = _mm_cmpeq_epi16(v, _mm_set1_epi16('"'));
-            const __m128i backslash = _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'));
-            const __m128i special = _mm_or_si128(_mm_or_si128(control, quote), backslash);
-            if (_mm_movemask_epi8(wide) != 0xFFFF || _mm_movemask_epi8(special) != 0) break;
+            if (!plainUnits(v, 0xFFFF)) break;
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
             out += 8;
             p += 8;
         }
+        if (end - p >= 4) {
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            if (plainUnits(v, 0x00FF)) {
+                const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+                std::memcpy(out, &bytes, 4);
+                out += 4;
+                p += 4;
+            }
+        }
         if (p == end) break;
+        if (!lastRunTried && end - p < 4) {
+            lastRunTried = true;
+            const char16_t* const from = end - lastRun;
+            char* const at = out - (p - from);
+            if (lastRun == 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+                if (plainUnits(v, 0xFFFF)) {
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(v, v));
+                    out = at + 8;
+                    break;
+                }
+            } else {
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+                if (plainUnits(v, 0x00FF)) {
+                    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+                    std::memcpy(at, &bytes, 4);
+                    out = at + 4;
+                    break;
+                }
+            }
+        }
 #endif
         const char16_t c = *p++;
         if (c < 0x80) {

@@ -7,6 +7,7 @@
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
+#include <atomic>
 #include <expected>
 #include <optional>
 #include <string>
@@ -154,13 +155,43 @@ private:
     std::optional<EncodeError> m_error;
 };
 
-// Encodes one value as a JSON text.
+namespace json_detail {
+
+// How long the last two texts of one kind that `encodeJson` wrote were. A text grown from a small
+// reserve doubles its storage again and again, each time copying what it holds: up to twice its
+// length copied, and more the further it ends past a power of two (a document of 3.3 MB copied 4 MB
+// growing, one of 8.4 MB copied 16 MB). Texts of one kind are mostly about as long as the ones
+// written before, so each is reserved from them: the longer of the two, so that a caller writing
+// two of a kind in turns (a document and the one it replaces) reserves enough for either.
+template <class T>
+struct WrittenLengths {
+    static inline std::atomic<qsizetype> last{0};
+    static inline std::atomic<qsizetype> before{0};
+
+    static qsizetype reserveFor(qsizetype asked)
+    {
+        const qsizetype longer = qMax(last.load(std::memory_order_relaxed), before.load(std::memory_order_relaxed));
+        return longer > asked ? longer + longer / 16 + 4096 : asked;
+    }
+    static void wrote(qsizetype length)
+    {
+        before.store(last.exchange(length, std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+};
+
+}  // namespace json_detail
+
+// Encodes one value as a JSON text, its storage reserved for the longer of `reserveBytes` and the
+// last texts of the same type (see `json_detail::WrittenLengths`).
 template <class T>
 std::expected<QByteArray, EncodeError> encodeJson(const T& value, qsizetype reserveBytes = 4096)
 {
-    JsonWriter w(reserveBytes);
+    using Lengths = json_detail::WrittenLengths<T>;
+    JsonWriter w(Lengths::reserveFor(reserveBytes));
     w.value(value);
-    return w.finish();
+    auto text = w.finish();
+    if (text) Lengths::wrote(text->size());
+    return text;
 }
 
 // ---- Codecs of the plain value types (writing side) ----------------------------------------------

@@ -309,6 +309,31 @@ TEST(JsonWriter, TextIsEscapedAndRoundTrips)
     EXPECT_EQ(decodeJson<BoolMap>(encoded(map)).value(), map);
 }
 
+TEST(JsonWriter, TextOfEveryShortLengthIsWrittenAsItsUtf8Is)
+{
+    // Texts are written in runs of units with their ends handled apart: at every length up to a few
+    // runs, with none or one special character at each place, a text must read exactly as its UTF-8
+    // written through the byte path.
+    const auto asUtf8 = [](const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        JsonWriter w(64);
+        w.string(std::string_view(utf8.constData(), size_t(utf8.size())));
+        return w.finish().value();
+    };
+    for (int length = 0; length <= 26; ++length) {
+        QString plain(length, u'a');
+        for (int i = 0; i < length; ++i) plain[i] = QChar(u'a' + i % 26);
+        EXPECT_EQ(encoded(plain), asUtf8(plain)) << length;
+        for (const QChar special : {QChar(u'"'), QChar(u'\\'), QChar(u'\n'), QChar(0x1F), QChar(0x7F), QChar(0x80), QChar(0xE9), QChar(0x6F22)}) {
+            for (int at = 0; at < length; ++at) {
+                QString text = plain;
+                text[at] = special;
+                EXPECT_EQ(encoded(text), asUtf8(text)) << length << " at " << at << " U+" << std::hex << int(special.unicode());
+            }
+        }
+    }
+}
+
 TEST(JsonWriter, GrowsFromASmallBufferAndWritesRawFragments)
 {
     JsonWriter w(1);
@@ -359,6 +384,37 @@ TEST(JsonWriter, ATextFarShorterThanItsStorageKeepsOnlyWhatItNeeds)
         } else {
             EXPECT_LE(unused, 65536) << out->capacity() << " for " << out->size();
         }
+    }
+}
+
+TEST(JsonWriter, TextsOfOneTypeLongAndShortInTurnsAreWrittenAsAloneAndKeepNoSlack)
+{
+    // Each text is reserved from the ones of its type written before: a short one after a long one
+    // starts in far too much storage, a long one after a short one grows from too little. Either
+    // must read exactly as the text written on its own, and neither may keep storage it does not
+    // need (such texts are often kept).
+    using Texts = QMap<QString, QList<QString>>;
+    const QString chunk(1000, QLatin1Char('y'));
+    const Texts longer = [&] {
+        Texts made;
+        for (int i = 0; i < 3000; ++i) made[QString::number(i)].append(chunk);
+        return made;
+    }();
+    const Texts shorter{{QStringLiteral("k\"ey"), {QStringLiteral("a"), QStringLiteral("\u00e9\n")}}};
+    const auto alone = [](const Texts& v) {
+        JsonWriter w(64);
+        w.value(v);
+        return w.finish().value();
+    };
+    const QByteArray longText = alone(longer);
+    const QByteArray shortText = alone(shorter);
+    for (const Texts* v : {&longer, &shorter, &longer, &longer, &shorter, &shorter, &shorter, &longer}) {
+        const bool isLong = v == &longer;
+        SCOPED_TRACE(isLong ? "long" : "short");
+        const auto out = encodeJson(*v);
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(*out, isLong ? longText : shortText);
+        EXPECT_LE(out->capacity() - out->size(), qMax<qsizetype>(out->size() / 4, 65536));
     }
 }
 
