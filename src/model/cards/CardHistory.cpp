@@ -76,7 +76,13 @@ QString selectedHistoryMonth(const std::optional<QString>& chosen, const QString
 TransactionList periodTransactions(const CreditLine& line, const QString& period)
 {
     if (period == kAllTime) return line.transactions;
-    return line.transactions.filtered([&](const Transaction& t) { return t.date.startsWith(period); });
+    // The day keys compared in place, character by character: a card holds thousands of records.
+    const qsizetype length = period.size();
+    const QChar* const prefix = period.constData();
+    return line.transactions.filtered([&](const Transaction& t) {
+        if (t.date.isNull()) return period.isNull();  // as startsWith has it
+        return t.date.size() >= length && std::equal(prefix, prefix + length, t.date.constData());
+    });
 }
 
 CardPeriodSteps cardPeriodSteps(const QString& period, const QStringList& months)

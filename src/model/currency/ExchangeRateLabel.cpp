@@ -43,8 +43,10 @@ std::optional<std::pair<Transaction, CreditLine>> exchangeCounterpart(const AppD
     for (const CreditLine& other : data.creditLines) {
         if (other.id == line.id || other.type != CreditLineType::debitCard || codeOf(other, rates) == code) continue;
         for (const Transaction& y : other.transactions) {
-            if (y.createdAt == x.createdAt && y.date == x.date && !y.category && y.amount != 0
-                && oppositeSigns(x.amount, y.amount))
+            // The category and the amount sit at the front of the record: most records fail on
+            // them before their texts are read.
+            if (!y.category && y.amount != 0 && oppositeSigns(x.amount, y.amount) && y.createdAt == x.createdAt &&
+                y.date == x.date)
                 return std::pair(y, other);
         }
     }

@@ -9,6 +9,27 @@
 
 namespace pennrook::model::goals {
 
+namespace {
+
+// The sign of QString::compare of two day keys, worked out in place: where the first characters
+// that differ lie below the surrogates every order of texts agrees; elsewhere QString decides.
+int compareDayKeys(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t c = x[i].unicode();
+        const char16_t d = y[i].unicode();
+        if (c == d) continue;
+        if (c < 0xD800 && d < 0xD800) return c < d ? -1 : 1;
+        return QString::compare(a, b);
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
 GoalProgress goalProgress(double current, double target)
 {
     GoalProgress p;
@@ -56,7 +77,7 @@ std::optional<GoalChange> goalLastChange(const Goal& goal, const QList<CreditLin
                     latest = &t;
                     continue;
                 }
-                const int byDate = QString::compare(t.date, latest->date);
+                const int byDate = compareDayKeys(t.date, latest->date);
                 // On a full tie the earlier transaction in the list stays.
                 if (byDate > 0 || (byDate == 0 && t.createdAt.value_or(QString()) > latest->createdAt.value_or(QString())))
                     latest = &t;

@@ -39,10 +39,12 @@ bool containsFolded(const QString& text, const QString& query, const QLocale& lo
 }
 
 // Stable sort of positions by `before`, then the entries in that order: the entries are large and
-// are copied once instead of moved at every merge step.
+// are copied once instead of moved at every merge step. Entries already in order (the period's
+// entries come newest first) are handed back as they are, shared: a stable sort would keep them so.
 template <class Before>
 QList<spending::SpendingDisplayEntry> sortedBy(const QList<spending::SpendingDisplayEntry>& entries, Before before)
 {
+    if (std::is_sorted(entries.cbegin(), entries.cend(), before)) return entries;
     QList<qsizetype> order(entries.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(entries[a], entries[b]); });

@@ -71,6 +71,13 @@ TEST(CardHistory, MonthsAndPeriodSteps)
 
     EXPECT_EQ(ids(cards::periodTransactions(card, QStringLiteral("2025-03"))), (QStringList{"a", "c"}));
     EXPECT_EQ(ids(cards::periodTransactions(card, cards::kAllTime)), (QStringList{"a", "b", "c"}));
+
+    // A month is a prefix of the day key: a key shorter than the month, one of another year with
+    // the same month, and an empty key are left out, a longer odd key starting with it kept.
+    const CreditLine odd = line(QStringLiteral("o"), CreditLineType::creditCard, 0,
+                                {at("short", "2025-0", 1), at("year", "2024-03-02", 1), at("empty", "", 1),
+                                 at("long", "2025-03-020", 1), at("day", "2025-03-31", 1)});
+    EXPECT_EQ(ids(cards::periodTransactions(odd, QStringLiteral("2025-03"))), (QStringList{"long", "day"}));
 }
 
 TEST(CardHistory, SearchTrimsBlanksAndLooksAtDescriptionsAndCategoryLabels)

@@ -188,6 +188,23 @@ TEST(GoalFigures, ACardGoalsLastChangeAndTransferCards)
     g.source = GoalSource::debitCard(QStringLiteral("A"));
     // The greatest createdAt wins a day; on a full tie the earlier transaction stays.
     EXPECT_EQ(goals::goalLastChange(g, {a}), (goals::GoalChange{30, QStringLiteral("2025-03-01")}));
+    // Day keys are ordered as texts, whatever they hold: a longer key after its prefix, and keys
+    // differing past the surrogates as QString orders them.
+    const QString pairs[][2] = {{QStringLiteral("2025-03-01"), QStringLiteral("2025-03-01 ")},
+                                {QStringLiteral("2025-03-10"), QStringLiteral("2025-03-02")},
+                                {QStringLiteral("2025-\uFF01"), QStringLiteral("2025-\U0001F600")},
+                                {QStringLiteral("2025-\U0001F600"), QStringLiteral("2025-\uFF01")},
+                                {QStringLiteral("2025-\u00E9"), QStringLiteral("2025-e")}};
+    for (const auto& [first, second] : pairs) {
+        CreditLine two = debit("A");
+        Transaction earlier = tx("first", "", nullptr, 1);
+        earlier.date = first;
+        Transaction after = tx("second", "", nullptr, 2);
+        after.date = second;
+        two.transactions = {earlier, after};
+        const QString later = QString::compare(second, first) > 0 ? second : first;
+        EXPECT_EQ(goals::goalLastChange(g, {two})->date, later) << QString(first + u' ' + second).toStdString();
+    }
     EXPECT_EQ(goals::goalCardHistory(a).first().id, QStringLiteral("t1"));
     EXPECT_EQ(goals::goalCardHistory(a).last().id, QStringLiteral("old"));
 

@@ -306,6 +306,15 @@ TEST_F(TransactionsPageFigures, OrdersAreStableWithTheirTieRules)
     EXPECT_EQ(ids(sortedEntries(in, HistorySort::amountAsc)),
               (QStringList{QStringLiteral("bare"), QStringLiteral("stamped"), QStringLiteral("same"), QStringLiteral("older")}));
 
+    // A list already newest first comes back as it is, its ties in their order; the same list the
+    // other way round is put right, its ties again in the order they came.
+    const spending::SpendingDisplayEntry twin = row(QStringLiteral("twin"), QStringLiteral("2025-03-01"), 7);
+    const QList<spending::SpendingDisplayEntry> ordered{stamped, twin, bare, same, older};
+    EXPECT_EQ(ids(sortedEntries(ordered, HistorySort::dateDesc)), ids(ordered));
+    EXPECT_EQ(ids(sortedEntries({older, same, twin, bare, stamped}, HistorySort::dateDesc)),
+              (QStringList{QStringLiteral("stamped"), QStringLiteral("twin"), QStringLiteral("bare"), QStringLiteral("same"),
+                           QStringLiteral("older")}));
+
     // Day groups by their sums under the amount orders, by their keys under the date orders.
     const QList<DayGroup> bySum = dayGroups(sortedEntries(in, HistorySort::amountDesc), HistorySort::amountDesc);
     EXPECT_EQ(bySum[0].key, QStringLiteral("2025-03-01"));  // 10
