@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace pennrook::model::assets {
 
@@ -35,8 +36,15 @@ QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, co
     QStringList keys;
     seen.insert(currentKey);
     keys.append(currentKey);
+    // Snapshots of one period mostly follow one another: a date of the same period as the one
+    // before it is passed over without making its key.
+    const qsizetype length = historyPeriodKeyLength(period);
+    std::optional<QStringView> previous;
     for (const QString& date : dates) {
-        QString key = periodKeyOf(date, period);
+        const QStringView view = QStringView(date).left(length);
+        if (previous && *previous == view) continue;
+        previous = view;
+        QString key = view.toString();
         if (seen.contains(key)) continue;
         seen.insert(key);
         keys.append(std::move(key));

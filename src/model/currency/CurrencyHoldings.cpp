@@ -41,20 +41,34 @@ QList<CreditLine> debitLinesIn(const std::optional<AppData>& document, const QSt
     return out;
 }
 
+WalletHoldings walletHoldings(const std::optional<AppData>& document, const FxRates& rates)
+{
+    WalletHoldings out{debitLines(document), {}};
+    out.foreign = foreignWalletTotals(out.lines, rates);
+    return out;
+}
+
 QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& document, const FxRates& rates,
                                                  const QString& mainCode)
 {
-    const QList<CreditLine> lines = debitLines(document);
-    const double mainBalance = mainCurrencyWalletTotal(lines, rates);
-    const auto foreign = foreignWalletTotals(lines, rates);
-    return assets::currencyTotals(document ? document->assets : QList<Asset>{}, foreign, mainCode, mainBalance);
+    return holdingTotals(document, walletHoldings(document, rates), rates, mainCode);
+}
+
+QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& document, const WalletHoldings& wallets,
+                                           const FxRates& rates, const QString& mainCode)
+{
+    const double mainBalance = mainCurrencyWalletTotal(wallets.lines, rates);
+    return assets::currencyTotals(document ? document->assets : QList<Asset>{}, wallets.foreign, mainCode, mainBalance);
 }
 
 qsizetype heldCurrencyCount(const std::optional<AppData>& document, const FxRates& rates, const QString& mainCode)
 {
-    const QList<CreditLine> lines = debitLines(document);
-    return assets::currencyTotals(document ? document->assets : QList<Asset>{}, foreignWalletTotals(lines, rates), mainCode, 0)
-        .size();
+    return heldCurrencyCount(document, walletHoldings(document, rates), mainCode);
+}
+
+qsizetype heldCurrencyCount(const std::optional<AppData>& document, const WalletHoldings& wallets, const QString& mainCode)
+{
+    return assets::currencyTotals(document ? document->assets : QList<Asset>{}, wallets.foreign, mainCode, 0).size();
 }
 
 double grandTotal(const QList<assets::CurrencyTotal>& totals)

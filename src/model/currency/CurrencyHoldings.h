@@ -27,13 +27,27 @@ QList<CreditLine> debitLines(const std::optional<AppData>& document);
 // Those of them kept in `code` (a line without a currency never matches).
 QList<CreditLine> debitLinesIn(const std::optional<AppData>& document, const QString& code);
 
+// The document's debit lines and the totals of those kept in another currency than the rates'
+// main one, worked out once for a view that asks both how many currencies are held and their
+// totals (each line's balance sums its whole history).
+struct WalletHoldings {
+    QList<CreditLine> lines;
+    QList<assets::CurrencyTotal> foreign;
+};
+WalletHoldings walletHoldings(const std::optional<AppData>& document, const pennrook::currency::FxRates& rates);
+
 // One total per currency held: the main currency first (always there), then by value.
 QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& document,
                                                  const pennrook::currency::FxRates& rates, const QString& mainCode);
+// The same from wallets already worked out with the same document and rates.
+QList<assets::CurrencyTotal> holdingTotals(const std::optional<AppData>& document, const WalletHoldings& wallets,
+                                           const pennrook::currency::FxRates& rates, const QString& mainCode);
 // How many totals `holdingTotals` lists, without working out the main currency's wallet balance
 // (its total is listed whatever it comes to).
 qsizetype heldCurrencyCount(const std::optional<AppData>& document, const pennrook::currency::FxRates& rates,
                             const QString& mainCode);
+// The same from wallets already worked out with the same document and rates.
+qsizetype heldCurrencyCount(const std::optional<AppData>& document, const WalletHoldings& wallets, const QString& mainCode);
 // The sum of the totals' values, a value not above zero counting as 0.
 double grandTotal(const QList<assets::CurrencyTotal>& totals);
 // "0%" for a total that is not positive; "12%" from 1% on; "0.4%" below it.

@@ -16,6 +16,10 @@ TEST(HistoryPeriod, KeysAreNewestFirstWithTheCurrentPeriod)
     EXPECT_EQ(assets::historyPeriodKeys(dates, assets::HistoryPeriod::yearly, may), (QStringList{"2024", "2023"}));
     EXPECT_EQ(assets::historyPeriodKeys({}, assets::HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
     EXPECT_EQ(assets::historyPeriodKeys({"2024-05-01", "2024-05-02"}, assets::HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
+    // Runs of one period, a period met again later, and dates too short for a whole key.
+    EXPECT_EQ(assets::historyPeriodKeys({"", "", "2024-03-01", "2024-03-02", "2024-01-09", "2024-03-30", "2024", "2024"},
+                                        assets::HistoryPeriod::monthly, may),
+              (QStringList{"2024-05", "2024-03", "2024-01", "2024", ""}));
     EXPECT_EQ(assets::currentPeriodKey(assets::HistoryPeriod::yearly, may), QStringLiteral("2024"));
 }
 

@@ -112,6 +112,10 @@ TEST(CurrencyHoldings, CountOfCurrenciesHeldIsTheTotalsListed)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(heldCurrencyCount(c.doc, rates, QStringLiteral("USD")), c.count);
         EXPECT_EQ(holdingTotals(c.doc, rates, QStringLiteral("USD")).size(), c.count);
+        // Wallets worked out once give the same count and the same totals.
+        const WalletHoldings wallets = walletHoldings(c.doc, rates);
+        EXPECT_EQ(heldCurrencyCount(c.doc, wallets, QStringLiteral("USD")), c.count);
+        EXPECT_EQ(holdingTotals(c.doc, wallets, rates, QStringLiteral("USD")), holdingTotals(c.doc, rates, QStringLiteral("USD")));
     }
 }
 
