@@ -363,6 +363,7 @@ PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store
             [this](const QVariant& v) { m_pictures->setProgress(v.toDouble()); });
     connect(m_fade, &QVariantAnimation::finished, m_pictures, [this] {
         m_pictures->clear();
+        uncoverPage();
         prepareLater(kReadyPagesDelayMs);
     });
     m_prepare->setSingleShot(true);
@@ -407,8 +408,21 @@ bool PageContainer::isFading() const { return m_fade->state() != QAbstractAnimat
 
 void PageContainer::finishFade()
 {
+    stopFade();
+    uncoverPage();
+}
+
+void PageContainer::stopFade()
+{
     m_fade->stop();
     m_pictures->clear();
+}
+
+void PageContainer::uncoverPage()
+{
+    // Taken after the pictures have gone: their leaving marks the whole page area for painting,
+    // so what each part asks for on the way is already asked.
+    if (m_current && !m_current->updatesEnabled()) m_current->setUpdatesEnabled(true);
 }
 
 void PageContainer::dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except)
@@ -567,7 +581,7 @@ void PageContainer::show(Page page, bool animate)
     const bool fade = animate && m_current && isVisible() && !size().isEmpty();
     // The picture is taken before the page goes; the page itself goes at once.
     QImage from = fade ? pictureShown(m_current) : QImage();
-    finishFade();
+    stopFade();
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();
@@ -601,6 +615,11 @@ void PageContainer::show(Page page, bool animate)
     m_pictures->setGeometry(rect());
     m_pictures->raise();
     m_pictures->show();
+    // Under the opaque pictures until the fade ends, the page takes no repaints: every part just
+    // shown has asked for one (Qt posts each a repaint of its own), and those would each be
+    // measured against the pictures above it on the next frame, for nothing drawn. The fade's end
+    // paints the page once, whole.
+    next->setUpdatesEnabled(false);
     m_fade->start();
 }
 
@@ -608,7 +627,7 @@ void PageContainer::remakeShownPage()
 {
     QWidget* old = m_current;
     if (!old) return;
-    finishFade();
+    stopFade();
     QWidget* next = makePage(m_shown, m_context, m_store, this);
     next->setGeometry(rect());
     m_current = next;

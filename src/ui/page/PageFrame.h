@@ -132,7 +132,12 @@ private:
     QImage pictureShown(QWidget* shown) const;
     QImage pictureOf(QWidget* page) const;
     bool pictureFits(const QImage& picture) const;
+    // The fade ends where it is and the page shown is painted again in place.
     void finishFade();
+    // The fade ends for a page that goes with it.
+    void stopFade();
+    // The page under the fade's pictures takes its repaints again (see show).
+    void uncoverPage();
     void dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except = {});
     void discard(QWidget* page);
     ReadyPage takeReadyPage(app::Page page);
