@@ -19,6 +19,7 @@
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QBackingStore>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
@@ -494,6 +495,39 @@ TEST_F(PageSwitch, TheScreenShowsThePageLeftThenTheNewPage)
         EXPECT_EQ(pageAreaOnScreen(), madeAfresh(next));
         locale::AmountDisplayStore::shared().setReduceMotion(false);
         next = next == Page::transactions ? Page::budget : Page::transactions;
+    }
+}
+
+// Between the switch and the fade's first frame the page area moves in the window, or something
+// draws over it on the window's frame: that first frame draws the page left, where it stands.
+TEST_F(PageSwitch, AFadesFirstFrameDrawsThePageLeftWhenTheFrameNoLongerHoldsIt)
+{
+    const auto moved = [&] { pages->move(24, 0); };
+    const auto drawnOver = [&] {
+        QBackingStore* backing = host->backingStore();
+        const QRect strip(pages->x() + 40, pages->y() + 301, 200, 16);  // a line of text
+        backing->beginPaint(strip);
+        QPainter painter(backing->paintDevice());
+        painter.fillRect(strip, Qt::magenta);
+        painter.end();
+        backing->endPaint();
+    };
+    const struct {
+        const char* between;
+        std::function<void()> happens;
+    } cases[]{{"the page area moved", moved}, {"the frame drawn over", drawnOver}};
+    Page next = Page::bills;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.between);
+        pages->setGeometry(host->rect().adjusted(0, 0, -24, 0));
+        const QImage left = pageAreaOnScreen();
+        go(next);
+        ASSERT_EQ(fade()->state(), QAbstractAnimation::Running);
+        fade()->pause();
+        c.happens();
+        EXPECT_EQ(pageAreaOnScreen(), left);
+        fade()->setCurrentTime(fade()->duration());
+        next = Page::budget;
     }
 }
 
