@@ -17,7 +17,9 @@
 #include "ui/page/PageFrame.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QBackingStore>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
@@ -128,6 +130,20 @@ protected:
         if (picture(pages->currentPage()) == lastFrame) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the fade's last frame is not the page";
     }
+    // The page area as the window's frame holds it (what the screen shows) once what is due is
+    // painted.
+    QImage pageAreaOnScreen() const
+    {
+        QCoreApplication::processEvents();
+        QBackingStore* backing = host->backingStore();
+        QImage area;
+        backing->beginPaint(QRegion());
+        if (QPaintDevice* device = backing->paintDevice(); device && device->devType() == QInternal::Image)
+            area = static_cast<const QImage*>(device)->copy(pages->geometry()).convertToFormat(QImage::Format_RGB32);
+        backing->endPaint();
+        return area;
+    }
+    QVariantAnimation* fade() const { return pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly); }
     void drawnHiddenAsShown(QWidget& holder);
     static bool holdsChanges(const QWidget* page)
     {
@@ -434,6 +450,84 @@ TEST_F(PageSwitch, PagesWaitingHoldAChangeAndFadeInWithIt)
         EXPECT_FALSE(holdsChanges(pages->currentPage()));
         if (const auto* spending = shown<TransactionsPage>()) EXPECT_TRUE(historyIDs(*spending).contains(QStringLiteral("e9")));
         EXPECT_TRUE(fadeEndsOnThePage());
+    }
+}
+
+// What the screen shows through a fade: first the page left, exactly as it was on screen, then
+// the two pictures mixed, and, however the fade ends (played out, the page area resized, motion
+// reduced), the new page painted in place, as the same page made afresh draws. The fade's first
+// frame leaves the pixels of the page left where they are, and the page under the fade is painted
+// only once the fade is over.
+TEST_F(PageSwitch, TheScreenShowsThePageLeftThenTheNewPage)
+{
+    // On the window's own background, which the page area leaves showing.
+    const auto madeAfresh = [&](Page page) {
+        std::unique_ptr<QWidget> made(features::makePage(page, areaContext(), store(), nullptr));
+        made->setGeometry(QRect(QPoint(), pages->size()));
+        features::layOutHiddenPage(made.get());
+        QImage image(pages->size(), QImage::Format_RGB32);
+        image.fill(host->palette().color(QPalette::Window));
+        made->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const auto resized = [&] { pages->resize(pages->width() - 40, pages->height()); };
+    const auto reduced = [&] { locale::AmountDisplayStore::shared().setReduceMotion(true); };
+    const auto played = [&] { fade()->setCurrentTime(fade()->duration()); };
+    const struct {
+        const char* ending;
+        std::function<void()> end;
+    } endings[]{{"played out", played}, {"the page area resized", resized}, {"motion reduced", reduced}};
+    Page next = Page::transactions;
+    for (const auto& c : endings) {
+        SCOPED_TRACE(c.ending);
+        pages->setGeometry(host->rect());
+        const QImage left = pageAreaOnScreen();
+        go(next);
+        ASSERT_EQ(fade()->state(), QAbstractAnimation::Running);
+        fade()->pause();
+        EXPECT_EQ(pageAreaOnScreen(), left);
+        fade()->setCurrentTime(fade()->duration() / 2);
+        const QImage halfway = pageAreaOnScreen();
+        QImage mixed(pages->size(), QImage::Format_RGB32);
+        pages->findChild<QWidget*>(QStringLiteral("pageFade"))->render(&mixed);
+        EXPECT_EQ(halfway, mixed);
+        c.end();
+        EXPECT_EQ(pageAreaOnScreen(), madeAfresh(next));
+        locale::AmountDisplayStore::shared().setReduceMotion(false);
+        next = next == Page::transactions ? Page::budget : Page::transactions;
+    }
+}
+
+// Between the switch and the fade's first frame the page area moves in the window, or something
+// draws over it on the window's frame: that first frame draws the page left, where it stands.
+TEST_F(PageSwitch, AFadesFirstFrameDrawsThePageLeftWhenTheFrameNoLongerHoldsIt)
+{
+    const auto moved = [&] { pages->move(24, 0); };
+    const auto drawnOver = [&] {
+        QBackingStore* backing = host->backingStore();
+        const QRect strip(pages->x() + 40, pages->y() + 301, 200, 16);  // a line of text
+        backing->beginPaint(strip);
+        QPainter painter(backing->paintDevice());
+        painter.fillRect(strip, Qt::magenta);
+        painter.end();
+        backing->endPaint();
+    };
+    const struct {
+        const char* between;
+        std::function<void()> happens;
+    } cases[]{{"the page area moved", moved}, {"the frame drawn over", drawnOver}};
+    Page next = Page::bills;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.between);
+        pages->setGeometry(host->rect().adjusted(0, 0, -24, 0));
+        const QImage left = pageAreaOnScreen();
+        go(next);
+        ASSERT_EQ(fade()->state(), QAbstractAnimation::Running);
+        fade()->pause();
+        c.happens();
+        EXPECT_EQ(pageAreaOnScreen(), left);
+        fade()->setCurrentTime(fade()->duration());
+        next = Page::budget;
     }
 }
 

@@ -109,6 +109,8 @@ public:
             m_title->setText(localize(u"mac.adminConsole"));
             m_back->setTitle(localize(u"mac.backPennrook"));
         });
+        // Its paint covers it in the opaque surface colour, as the sidebar's does.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         ui::followTheme(this);
     }
 
@@ -171,6 +173,8 @@ MainWindow::MainWindow(app::AreaContext& context, app::DocumentView& store, QWid
     app::AppEvents& events = context.events();
     setObjectName(QStringLiteral("mainWindow"));
     setAcceptDrops(true);
+    // Its paint covers it in the opaque page background: no window background is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     ui::followTheme(this);
 
     auto* row = new QHBoxLayout(this);

@@ -204,6 +204,8 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     setMinimumWidth(T::shell::sidebarMinWidth);
     setMaximumWidth(T::shell::sidebarMaxWidth);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // Its paint covers it in the opaque surface colour: nothing below it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     ui::followTheme(this);
 
     auto* outer = new QVBoxLayout(this);

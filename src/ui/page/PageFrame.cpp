@@ -37,6 +37,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace pennrook::features {
@@ -249,7 +250,21 @@ void paintPageFade(QPainter& painter, const QImage& from, const QImage& to, doub
     ui::paint::drawCrossFade(painter, QPointF(0, 0), from, to, progress);
 }
 
+// Where a widget stands on its window's frame, in the frame's pixels.
+QRect areaOnFrame(const QWidget& widget, qreal ratio)
+{
+    return QRectF(QPointF(widget.mapTo(widget.window(), QPoint())) * ratio, QSizeF(widget.size()) * ratio).toAlignedRect();
+}
+
 }  // namespace
+
+// The window's frame that a picture of the page area was copied from: which pixels, and where on
+// them the page area stood.
+struct PageContainer::FramePlace {
+    const uchar* pixels = nullptr;
+    QSize size;
+    QRect area;
+};
 
 // Above the new page while the pages fade. Both pictures have the page background painted under
 // them, so this widget is opaque and nothing below it is painted until it goes; clicks pass through
@@ -264,10 +279,12 @@ public:
         hide();
     }
 
-    void start(QImage from, QImage to)
+    // `fromFrame`: `from` was copied out of the window's frame there.
+    void start(QImage from, QImage to, std::optional<PageContainer::FramePlace> fromFrame)
     {
         m_from = std::move(from);
         m_to = std::move(to);
+        m_fromFrame = fromFrame;
         m_progress = 0;
         update();
     }
@@ -283,6 +300,7 @@ public:
         hide();
         m_from = QImage();
         m_to = QImage();
+        m_fromFrame.reset();
     }
     // The frame shown now, for a switch that interrupts the fade.
     QImage frame() const
@@ -298,12 +316,46 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        // The fade's first frame is the picture of what was shown alone, and until the fade has
+        // drawn anything the window's frame still holds that picture where it was copied from
+        // (nothing under these opaque pictures is painted): copying it back would change no pixel.
+        if (ui::paint::crossFadeLevel(m_progress) == 0 && fromIsOnTarget(painter)) return;
+        m_fromFrame.reset();
         paintPageFade(painter, m_from, m_to, m_progress);
     }
 
 private:
+    // Whether this paint goes to the frame `from` was copied from, to the same place on it, and
+    // the frame still holds `from` there: the same pixels in memory at the same size (a frame
+    // made anew fails), and rows all over the picture still the picture's (a part drawn over it
+    // in between fails). A frame with an alpha channel may be cleared before each paint, so it
+    // never counts.
+    bool fromIsOnTarget(const QPainter& painter) const
+    {
+        if (!m_fromFrame) return false;
+        const QPaintEngine* engine = painter.paintEngine();
+        const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image) return false;
+        const auto& target = *static_cast<const QImage*>(device);
+        const QRect area = m_fromFrame->area;
+        if (target.constBits() != m_fromFrame->pixels || target.size() != m_fromFrame->size || target.hasAlphaChannel()
+            || target.format() != m_from.format() || areaOnFrame(*this, target.devicePixelRatio()) != area
+            || m_from.size() != area.size())
+            return false;
+        // Every 16th row and the last: no part drawn over is shorter than a line of small text.
+        constexpr int kRowStep = 16;
+        const size_t rowBytes = size_t(area.width()) * 4;
+        const auto same = [&](int row) {
+            return std::memcmp(target.constScanLine(area.top() + row) + size_t(area.left()) * 4, m_from.constScanLine(row), rowBytes) == 0;
+        };
+        for (int row = 0; row < area.height(); row += kRowStep)
+            if (!same(row)) return false;
+        return same(area.height() - 1);
+    }
+
     QImage m_from;
     QImage m_to;
+    std::optional<PageContainer::FramePlace> m_fromFrame;
     double m_progress = 0;
 };
 
@@ -363,6 +415,7 @@ PageContainer::PageContainer(app::AreaContext& context, app::DocumentView& store
             [this](const QVariant& v) { m_pictures->setProgress(v.toDouble()); });
     connect(m_fade, &QVariantAnimation::finished, m_pictures, [this] {
         m_pictures->clear();
+        uncoverPage();
         prepareLater(kReadyPagesDelayMs);
     });
     m_prepare->setSingleShot(true);
@@ -407,8 +460,21 @@ bool PageContainer::isFading() const { return m_fade->state() != QAbstractAnimat
 
 void PageContainer::finishFade()
 {
+    stopFade();
+    uncoverPage();
+}
+
+void PageContainer::stopFade()
+{
     m_fade->stop();
     m_pictures->clear();
+}
+
+void PageContainer::uncoverPage()
+{
+    // Taken after the pictures have gone: their leaving marks the whole page area for painting,
+    // so what each part asks for on the way is already asked.
+    if (m_current && !m_current->updatesEnabled()) m_current->setUpdatesEnabled(true);
 }
 
 void PageContainer::dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except)
@@ -533,9 +599,9 @@ QImage PageContainer::pictureOf(QWidget* page) const
     return picture;
 }
 
-QImage PageContainer::pictureShown(QWidget* shown) const
+QImage PageContainer::pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame) const
 {
-    if (m_pictures->isVisible()) return m_pictures->frame();
+    onFrame.reset();
     // The window's backing store still holds the page area as the last frame left it: copying it
     // costs far less than painting the page again.
     const QWindow* handle = window()->windowHandle();
@@ -546,18 +612,19 @@ QImage PageContainer::pictureShown(QWidget* shown) const
         if (QPaintDevice* device = backing->paintDevice(); device && device->devType() == QInternal::Image) {
             const auto& frame = *static_cast<const QImage*>(device);
             const qreal ratio = frame.devicePixelRatio();
-            const QRect area = QRectF(QPointF(mapTo(window(), QPoint())) * ratio, QSizeF(size()) * ratio).toAlignedRect();
+            const QRect area = areaOnFrame(*this, ratio);
             if (frame.rect().contains(area)) {
                 picture = frame.copy(area);
                 // The fade mixes opaque pictures of one format; the page area is opaque.
                 if (picture.format() != QImage::Format_RGB32) picture.convertTo(QImage::Format_RGB32);
                 picture.setDevicePixelRatio(ratio);
+                onFrame = FramePlace{frame.constBits(), frame.size(), area};
             }
         }
         backing->endPaint();
         if (!picture.isNull()) return picture;
     }
-    return pictureOf(shown);
+    return pictureOf(left);
 }
 
 void PageContainer::show(Page page, bool animate)
@@ -565,9 +632,11 @@ void PageContainer::show(Page page, bool animate)
     const Page left = m_shown;
     m_shown = page;
     const bool fade = animate && m_current && isVisible() && !size().isEmpty();
-    // The picture is taken before the page goes; the page itself goes at once.
-    QImage from = fade ? pictureShown(m_current) : QImage();
-    finishFade();
+    // A fade under way gives its frame now, before its pictures go; the page left goes at once,
+    // and waits for its deletion while the new page is made.
+    QImage from = fade && m_pictures->isVisible() ? m_pictures->frame() : QImage();
+    stopFade();
+    const QPointer<QWidget> leaving = m_current;
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();
@@ -597,10 +666,22 @@ void PageContainer::show(Page page, bool animate)
     if (!fade) return;
     // The new page laid out now, so that its picture is the page as it will stand.
     settlePostedLayouts();
-    m_pictures->start(std::move(from), pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next));
+    QImage to = pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next);
+    // The page left as the window's frame still holds it (nothing was painted since it went),
+    // taken last, right before the pictures cover the page area, so that the frame still holds
+    // it when the fade's first frame comes.
+    std::optional<FramePlace> fromFrame;
+    if (from.isNull() && leaving) from = pictureLeft(leaving, fromFrame);
+    if (from.isNull()) return;
+    m_pictures->start(std::move(from), std::move(to), fromFrame);
     m_pictures->setGeometry(rect());
     m_pictures->raise();
     m_pictures->show();
+    // Under the opaque pictures until the fade ends, the page takes no repaints: every part just
+    // shown has asked for one (Qt posts each a repaint of its own), and those would each be
+    // measured against the pictures above it on the next frame, for nothing drawn. The fade's end
+    // paints the page once, whole.
+    next->setUpdatesEnabled(false);
     m_fade->start();
 }
 
@@ -608,7 +689,7 @@ void PageContainer::remakeShownPage()
 {
     QWidget* old = m_current;
     if (!old) return;
-    finishFade();
+    stopFade();
     QWidget* next = makePage(m_shown, m_context, m_store, this);
     next->setGeometry(rect());
     m_current = next;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class QImage;
@@ -125,14 +126,22 @@ private Q_SLOTS:
 private:
     struct ReadyPage;
     class ReadyPages;
+    friend class PageFadePictures;
+    struct FramePlace;
 
     void show(app::Page page, bool animate);
     void remakeShownPage();
-    // What the page area shows now: the page, or the fade's frame when a fade is under way.
-    QImage pictureShown(QWidget* shown) const;
+    // The page area as the window's frame holds it after `left` went from it, or `left` drawn when
+    // the frame cannot be read; `onFrame` is where it was copied from when it comes from the frame.
+    QImage pictureLeft(QWidget* left, std::optional<FramePlace>& onFrame) const;
     QImage pictureOf(QWidget* page) const;
     bool pictureFits(const QImage& picture) const;
+    // The fade ends where it is and the page shown is painted again in place.
     void finishFade();
+    // The fade ends for a page that goes with it.
+    void stopFade();
+    // The page under the fade's pictures takes its repaints again (see show).
+    void uncoverPage();
     void dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except = {});
     void discard(QWidget* page);
     ReadyPage takeReadyPage(app::Page page);
