@@ -69,16 +69,6 @@ bool copyFits(const QPainter& painter, const QRect& rect, double& ratio)
     return origin.x() == std::round(origin.x()) && origin.y() == std::round(origin.y());
 }
 
-bool everyPixelOpaque(const QImage& picture)
-{
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(line[x]) != 255) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 KeptScrollBarStyle::KeptScrollBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -132,7 +122,7 @@ void KeptScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
             QProxyStyle::drawComplexControl(control, option, &p, widget);
         }
         qsizetype cost = 1;
-        if (everyPixelOpaque(picture)) {
+        if (paint::everyPixelOpaque(picture)) {
             // Opaque pixels copy as they are: the copy is a plain blit.
             picture.reinterpretAsFormat(QImage::Format_RGB32);
             made->picture = std::move(picture);

@@ -395,6 +395,16 @@ void mixRow(quint32* out, const quint32* from, const quint32* to, int count, int
 
 int crossFadeLevel(double progress) { return int(std::clamp(progress, 0.0, 1.0) * 256); }
 
+bool everyPixelOpaque(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
 void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QImage& to, double progress)
 {
     const auto drawBoth = [&] {

@@ -83,6 +83,9 @@ void drawCrossFade(QPainter& painter, QPointF at, const QImage& from, const QIma
 // The level of a cross-fade's progress as the painter tells them apart: two progresses of one level
 // draw the same pixels.
 int crossFadeLevel(double progress);
+// Whether every pixel of a 32-bit picture with an alpha channel is opaque: a kept picture that is
+// can be copied over what lies below without blending.
+bool everyPixelOpaque(const QImage& picture);
 // A stroke drawn inside the edge of a rounded shape (line width counts inwards).
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
                   const QList<qreal>& dashes = {});

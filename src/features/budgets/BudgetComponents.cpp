@@ -100,16 +100,6 @@ QCache<KeptRingKey, QImage>& keptRings()
     return kept;
 }
 
-bool opaqueAllOver(const QImage& picture)
-{
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(line[x]) != 255) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void paintBudgetRingOnGround(QPainter& painter, const QRectF& frame, double fraction, const QColor& color,
@@ -146,7 +136,7 @@ void paintBudgetRingOnGround(QPainter& painter, const QRectF& frame, double frac
         ground.paint(p);
         paintBudgetRing(p, frame, fraction, color, track, lineWidth);
         p.end();
-        if (!opaqueAllOver(picture)) picture = QImage();
+        if (!ui::paint::everyPixelOpaque(picture)) picture = QImage();
         keptRings().insert(key, new QImage(picture), qMax<qsizetype>(1, picture.sizeInBytes() / 1024));
     }
     if (picture.isNull()) {
