@@ -4,12 +4,14 @@
 #include "ui/Typography.h"
 #include "ui/charts/SectorGeometry.h"
 
+#include <QtCore/QDataStream>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace pennrook::ui::charts {
 
@@ -459,6 +461,109 @@ double animatedValue(const ChartSpec& spec, int series, int point, const ChartPa
 }
 
 bool baseFollowsHover(const ChartSpec& spec) { return !spec.isSector() && barCount(spec) > 0; }
+
+namespace {
+
+// The base's inputs in a fixed binary form: every list with its length first and every optional
+// with its presence, so two different inputs never write the same bytes.
+class FingerprintWriter {
+public:
+    FingerprintWriter(QByteArray& bytes, const PaintContext& ctx) : m_out(&bytes, QIODevice::WriteOnly), m_ctx(ctx)
+    {
+        m_out.setVersion(QDataStream::Qt_6_4);
+        m_out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    }
+
+    FingerprintWriter& operator<<(double v) { m_out << v; return *this; }
+    FingerprintWriter& operator<<(int v) { m_out << qint32(v); return *this; }
+    FingerprintWriter& operator<<(bool v) { m_out << v; return *this; }
+    FingerprintWriter& operator<<(const QString& v) { m_out << v; return *this; }
+    FingerprintWriter& operator<<(const QColor& v) { m_out << v; return *this; }
+    FingerprintWriter& operator<<(const QRectF& v) { m_out << v; return *this; }
+    FingerprintWriter& operator<<(const QPointF& v) { m_out << v; return *this; }
+    FingerprintWriter& operator<<(const QSize& v) { m_out << v; return *this; }
+    // A colour as it is drawn: resolved for the context's appearance.
+    FingerprintWriter& operator<<(const AdaptiveColor& v) { return *this << m_ctx.color(v); }
+    template <class E>
+        requires std::is_enum_v<E>
+    FingerprintWriter& operator<<(E v) { return *this << int(v); }
+    template <class V>
+    FingerprintWriter& operator<<(const std::optional<V>& v)
+    {
+        *this << v.has_value();
+        if (v) *this << *v;
+        return *this;
+    }
+    FingerprintWriter& operator<<(const QFont& font)
+    {
+        return *this << font.toString() << font.families().join(u'\n') << font.hintingPreference();
+    }
+    FingerprintWriter& operator<<(const LinearScale& v)
+    {
+        return *this << v.domainMin << v.domainMax << v.rangeStart << v.rangeEnd;
+    }
+    FingerprintWriter& operator<<(const AxisTick& v)
+    {
+        return *this << v.value << v.position << v.text << v.width << v.emphasised;
+    }
+    FingerprintWriter& operator<<(const LegendEntry& v) { return *this << v.label << v.color << v.rect; }
+    FingerprintWriter& operator<<(const ChartSelection& v) { return *this << v.id << v.x; }
+    FingerprintWriter& operator<<(const ChartPoint& v)
+    {
+        return *this << v.x << v.y << v.id << v.label << v.color << v.accessibilityLabel;
+    }
+    FingerprintWriter& operator<<(const ChartSeries& v)
+    {
+        return *this << v.kind << v.name << v.color << v.points << v.interpolation << v.lineWidth << v.dashed
+                     << v.areaBase << v.areaTopOpacity << v.areaBottomOpacity << v.cornerRadius << v.opacity
+                     << v.innerRadiusRatio << v.angularInset;
+    }
+    // An axis's formats reach the base only through the layout's tick texts, written with the layout.
+    FingerprintWriter& operator<<(const ChartAxis& v)
+    {
+        *this << v.kind << v.desiredTicks << v.includeZero << v.gridLines << v.lower << v.upper << v.ticks.has_value();
+        if (v.ticks) {
+            *this << int(v.ticks->size());
+            for (const auto& [value, text] : *v.ticks) *this << value << text;
+        }
+        return *this << v.emphasised << v.insetStart << v.insetEnd << v.leadingLabels;
+    }
+    template <class V>
+    FingerprintWriter& operator<<(const QList<V>& list)
+    {
+        *this << int(list.size());
+        for (const V& v : list) *this << v;
+        return *this;
+    }
+
+private:
+    QDataStream m_out;
+    const PaintContext& m_ctx;
+};
+
+}  // namespace
+
+std::optional<QByteArray> baseFingerprint(const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
+                                          const PaintContext& ctx, const BaseTarget& target)
+{
+    if (spec.background || state.from || state.selectionProgress < 1) return std::nullopt;
+    if (baseFollowsHover(spec) && state.hoverX) return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(4096);
+    FingerprintWriter w(bytes, ctx);
+    w << target.pixels << target.scale << target.opaque << target.direction;
+    w << ctx.scheme << ctx.accent << ctx.direction << paint::fontsGeneration();
+    // The fonts and the kit's inks the base is drawn in.
+    w << kitFont(spec.axisFontSize) << kitFont(spec.axisFontSize, FontWeight::semibold) << kitFont(C::legendFontSize);
+    w << T::divider() << T::inkTertiary() << T::inkPrimary() << T::inkSecondary() << T::hoverFill() << T::whiteSurface()
+      << T::chartPalette();
+    w << spec.series << spec.x << spec.y << spec.legendVisible << spec.selection << spec.hoverRule << spec.hoverMarks
+      << spec.stacked << spec.selectionLook << spec.title << spec.backdrop << spec.axisFontSize;
+    w << layout.bounds << layout.plot << layout.x << layout.y << layout.xTicks << layout.yTicks << layout.yStep
+      << layout.band << layout.bandPixels << layout.legend << layout.rightToLeft << layout.centre << layout.outerRadius;
+    w << state.selection << state.previousSelection << state.selectionProgress;
+    return bytes;
+}
 
 std::optional<QRectF> selectionBand(const ChartSpec& spec, const ChartLayout& layout, const std::optional<QString>& id)
 {
