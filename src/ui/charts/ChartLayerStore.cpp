@@ -53,6 +53,16 @@ void ChartLayerStore::keep(const QByteArray& fingerprint, const QImage& layer)
     m_bytes += size;
 }
 
+void ChartLayerStore::release(const QImage& layer)
+{
+    if (layer.isNull()) return;
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].layer.cacheKey() == layer.cacheKey()) {
+            dropAt(i);
+            return;
+        }
+}
+
 void ChartLayerStore::clear()
 {
     m_entries.clear();

@@ -24,6 +24,9 @@ public:
     // Keeps `layer` for `fingerprint` (in place of one kept before for it). A layer larger than the
     // whole budget is not kept.
     void keep(const QByteArray& fingerprint, const QImage& layer);
+    // Lets go of the layer holding the pixels of `layer`, if any: a view about to draw its next
+    // base then draws over its own pixels instead of new ones.
+    void release(const QImage& layer);
     void clear();
 
     int count() const { return int(m_entries.size()); }

@@ -398,7 +398,9 @@ void ChartView::paintEvent(QPaintEvent*)
         if (kept) {
             m_base = std::move(*kept);
         } else {
-            // A layer the store holds too is never drawn over: it gets pixels of its own.
+            // The last layer is drawn over in place: the store lets go of it first. One another
+            // view still shows is never drawn over; this view gets pixels of its own.
+            if (!m_base.isDetached()) store.release(m_base);
             if (m_base.size() != pixels || m_base.hasAlphaChannel() == opaque || !m_base.isDetached())
                 m_base = QImage(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
             m_base.setDevicePixelRatio(scale);

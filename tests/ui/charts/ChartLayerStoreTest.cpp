@@ -101,6 +101,16 @@ TEST(ChartLayerStore, KeepsWithinItsBoundsAndLetsTheLayerUsedLongestAgoGo)
     EXPECT_FALSE(store.find(key('e')));
     EXPECT_EQ(store.count(), 3);
 
+    // A view about to draw over the pixels it showed: the store lets go of those, and only those.
+    ChartLayerStore views(1 << 30, 8);
+    const QImage mine(40, 10, QImage::Format_RGB32), theirs(40, 10, QImage::Format_RGB32);
+    views.keep(key('m'), mine);
+    views.keep(key('t'), theirs);
+    views.release(QImage(mine));
+    EXPECT_FALSE(views.find(key('m')));
+    EXPECT_TRUE(views.find(key('t')));
+    EXPECT_EQ(views.bytes(), theirs.sizeInBytes());
+
     ChartLayerStore few(1 << 30, 2);
     for (const char c : {'a', 'b', 'c'}) few.keep(key(c), layer);
     EXPECT_EQ(few.count(), 2);
@@ -121,6 +131,14 @@ TEST_F(ChartLayerStoreTest, AViewTakesTheLayerAnotherDrewOfTheSameChartWithThePi
     const QImage kept = drawn(second);
     EXPECT_EQ(second.baseRenderCount(), 0) << "the marks come from the first view's drawing";
     EXPECT_EQ(kept, original);
+
+    // The first view drawing another chart leaves the second's marks as they were.
+    ChartSpec other = incomeAndExpenses();
+    other.series[0].points[0].y = 2'000'000;
+    first.setSpec(other);
+    EXPECT_NE(drawn(first), original);
+    second.update();
+    EXPECT_EQ(drawn(second), kept);
 
     // Drawn again by the view itself, the same pixels.
     second.refreshPlotContent();
