@@ -4,13 +4,13 @@
 #include "ui/Typography.h"
 #include "ui/charts/SectorGeometry.h"
 
-#include <QtCore/QDataStream>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace pennrook::ui::charts {
@@ -465,24 +465,41 @@ bool baseFollowsHover(const ChartSpec& spec) { return !spec.isSector() && barCou
 namespace {
 
 // The base's inputs in a fixed binary form: every list with its length first and every optional
-// with its presence, so two different inputs never write the same bytes.
+// with its presence, so two different inputs never write the same bytes. Values go in as their
+// bytes: a long series is written in a few microseconds.
 class FingerprintWriter {
 public:
-    FingerprintWriter(QByteArray& bytes, const PaintContext& ctx) : m_out(&bytes, QIODevice::WriteOnly), m_ctx(ctx)
+    FingerprintWriter(const PaintContext& ctx, qsizetype expected) : m_ctx(ctx)
     {
-        m_out.setVersion(QDataStream::Qt_6_4);
-        m_out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        m_bytes.resize(expected);
+        m_at = m_bytes.data();
+    }
+    QByteArray written()
+    {
+        m_bytes.resize(m_used);
+        return std::move(m_bytes);
     }
 
-    FingerprintWriter& operator<<(double v) { m_out << v; return *this; }
-    FingerprintWriter& operator<<(int v) { m_out << qint32(v); return *this; }
-    FingerprintWriter& operator<<(bool v) { m_out << v; return *this; }
-    FingerprintWriter& operator<<(const QString& v) { m_out << v; return *this; }
-    FingerprintWriter& operator<<(const QColor& v) { m_out << v; return *this; }
-    FingerprintWriter& operator<<(const QRectF& v) { m_out << v; return *this; }
-    FingerprintWriter& operator<<(const QPointF& v) { m_out << v; return *this; }
-    FingerprintWriter& operator<<(const QSize& v) { m_out << v; return *this; }
-    // A colour as it is drawn: resolved for the context's appearance.
+    FingerprintWriter& operator<<(double v) { return raw(v); }
+    FingerprintWriter& operator<<(int v) { return raw(qint32(v)); }
+    FingerprintWriter& operator<<(bool v) { return raw(quint8(v)); }
+    FingerprintWriter& operator<<(const QString& v)
+    {
+        *this << int(v.size());
+        return put(v.constData(), v.size() * qsizetype(sizeof(QChar)));
+    }
+    // A colour by its kind, its 16-bit components and its floating ones (which an extended colour
+    // keeps beyond the 16-bit range).
+    FingerprintWriter& operator<<(const QColor& v)
+    {
+        float r = 0, g = 0, b = 0, a = 0;
+        v.getRgbF(&r, &g, &b, &a);
+        *this << int(v.spec());
+        return raw(quint64(v.rgba64())).raw(r).raw(g).raw(b).raw(a);
+    }
+    FingerprintWriter& operator<<(const QRectF& v) { return *this << v.x() << v.y() << v.width() << v.height(); }
+    FingerprintWriter& operator<<(const QPointF& v) { return *this << v.x() << v.y(); }
+    FingerprintWriter& operator<<(const QSize& v) { return *this << v.width() << v.height(); }
     FingerprintWriter& operator<<(const AdaptiveColor& v) { return *this << m_ctx.color(v); }
     template <class E>
         requires std::is_enum_v<E>
@@ -508,10 +525,8 @@ public:
     }
     FingerprintWriter& operator<<(const LegendEntry& v) { return *this << v.label << v.color << v.rect; }
     FingerprintWriter& operator<<(const ChartSelection& v) { return *this << v.id << v.x; }
-    FingerprintWriter& operator<<(const ChartPoint& v)
-    {
-        return *this << v.x << v.y << v.id << v.label << v.color << v.accessibilityLabel;
-    }
+    // A point's label and spoken text are drawn only above the base (in the annotation).
+    FingerprintWriter& operator<<(const ChartPoint& v) { return *this << v.x << v.y << v.id << v.color; }
     FingerprintWriter& operator<<(const ChartSeries& v)
     {
         return *this << v.kind << v.name << v.color << v.points << v.interpolation << v.lineWidth << v.dashed
@@ -537,8 +552,30 @@ public:
     }
 
 private:
-    QDataStream m_out;
+    template <class V>
+    FingerprintWriter& raw(const V& v)
+    {
+        static_assert(std::is_trivially_copyable_v<V>);
+        return put(&v, qsizetype(sizeof(V)));
+    }
+    [[gnu::always_inline]] FingerprintWriter& put(const void* data, qsizetype size)
+    {
+        if (m_used + size > m_bytes.size()) [[unlikely]]
+            grow(size);
+        std::memcpy(m_at + m_used, data, size_t(size));
+        m_used += size;
+        return *this;
+    }
+    void grow(qsizetype size)
+    {
+        m_bytes.resize(std::max(2 * m_bytes.size(), m_used + size + 4096));
+        m_at = m_bytes.data();
+    }
+
+    QByteArray m_bytes;
     const PaintContext& m_ctx;
+    char* m_at = nullptr;
+    qsizetype m_used = 0;
 };
 
 }  // namespace
@@ -548,9 +585,10 @@ std::optional<QByteArray> baseFingerprint(const ChartSpec& spec, const ChartLayo
 {
     if (spec.background || state.from || state.selectionProgress < 1) return std::nullopt;
     if (baseFollowsHover(spec) && state.hoverX) return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(4096);
-    FingerprintWriter w(bytes, ctx);
+    // A point takes its two values, its id's length and its colour's presence, with room for ids.
+    qsizetype points = 0;
+    for (const ChartSeries& series : spec.series) points += series.points.size();
+    FingerprintWriter w(ctx, 4096 + points * 40);
     w << target.pixels << target.scale << target.opaque << target.direction;
     w << ctx.scheme << ctx.accent << ctx.direction << paint::fontsGeneration();
     // The fonts and the kit's inks the base is drawn in.
@@ -562,7 +600,7 @@ std::optional<QByteArray> baseFingerprint(const ChartSpec& spec, const ChartLayo
     w << layout.bounds << layout.plot << layout.x << layout.y << layout.xTicks << layout.yTicks << layout.yStep
       << layout.band << layout.bandPixels << layout.legend << layout.rightToLeft << layout.centre << layout.outerRadius;
     w << state.selection << state.previousSelection << state.selectionProgress;
-    return bytes;
+    return w.written();
 }
 
 std::optional<QRectF> selectionBand(const ChartSpec& spec, const ChartLayout& layout, const std::optional<QString>& id)
