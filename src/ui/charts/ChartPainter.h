@@ -61,7 +61,8 @@ struct BaseTarget {
 // fonts, and the target. Two bases with the same fingerprint have the same pixels. None while the
 // chart is on its way between two looks (a selection fading, values moving), while the base
 // follows the pointer (the band behind bars), or when it has content of its own behind the marks,
-// which no fingerprint can read.
+// which no fingerprint can read. Whatever the base comes to read (a new field of the chart, of its
+// layout or of the paint state) is written here too.
 std::optional<QByteArray> baseFingerprint(const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
                                           const PaintContext& ctx, const BaseTarget& target);
 
