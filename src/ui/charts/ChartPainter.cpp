@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace pennrook::ui::charts {
 
@@ -459,6 +461,147 @@ double animatedValue(const ChartSpec& spec, int series, int point, const ChartPa
 }
 
 bool baseFollowsHover(const ChartSpec& spec) { return !spec.isSector() && barCount(spec) > 0; }
+
+namespace {
+
+// The base's inputs in a fixed binary form: every list with its length first and every optional
+// with its presence, so two different inputs never write the same bytes. Values go in as their
+// bytes: a long series is written in a few microseconds.
+class FingerprintWriter {
+public:
+    FingerprintWriter(const PaintContext& ctx, qsizetype expected) : m_ctx(ctx)
+    {
+        m_bytes.resize(expected);
+        m_at = m_bytes.data();
+    }
+    QByteArray written()
+    {
+        m_bytes.resize(m_used);
+        return std::move(m_bytes);
+    }
+
+    FingerprintWriter& operator<<(double v) { return raw(v); }
+    FingerprintWriter& operator<<(int v) { return raw(qint32(v)); }
+    FingerprintWriter& operator<<(bool v) { return raw(quint8(v)); }
+    FingerprintWriter& operator<<(const QString& v)
+    {
+        *this << int(v.size());
+        return put(v.constData(), v.size() * qsizetype(sizeof(QChar)));
+    }
+    // A colour by its kind, its 16-bit components and its floating ones (which an extended colour
+    // keeps beyond the 16-bit range).
+    FingerprintWriter& operator<<(const QColor& v)
+    {
+        float r = 0, g = 0, b = 0, a = 0;
+        v.getRgbF(&r, &g, &b, &a);
+        *this << int(v.spec());
+        return raw(quint64(v.rgba64())).raw(r).raw(g).raw(b).raw(a);
+    }
+    FingerprintWriter& operator<<(const QRectF& v) { return *this << v.x() << v.y() << v.width() << v.height(); }
+    FingerprintWriter& operator<<(const QPointF& v) { return *this << v.x() << v.y(); }
+    FingerprintWriter& operator<<(const QSize& v) { return *this << v.width() << v.height(); }
+    FingerprintWriter& operator<<(const AdaptiveColor& v) { return *this << m_ctx.color(v); }
+    template <class E>
+        requires std::is_enum_v<E>
+    FingerprintWriter& operator<<(E v) { return *this << int(v); }
+    template <class V>
+    FingerprintWriter& operator<<(const std::optional<V>& v)
+    {
+        *this << v.has_value();
+        if (v) *this << *v;
+        return *this;
+    }
+    FingerprintWriter& operator<<(const QFont& font)
+    {
+        return *this << font.toString() << font.families().join(u'\n') << font.hintingPreference();
+    }
+    FingerprintWriter& operator<<(const LinearScale& v)
+    {
+        return *this << v.domainMin << v.domainMax << v.rangeStart << v.rangeEnd;
+    }
+    FingerprintWriter& operator<<(const AxisTick& v)
+    {
+        return *this << v.value << v.position << v.text << v.width << v.emphasised;
+    }
+    FingerprintWriter& operator<<(const LegendEntry& v) { return *this << v.label << v.color << v.rect; }
+    FingerprintWriter& operator<<(const ChartSelection& v) { return *this << v.id << v.x; }
+    // A point's label and spoken text are drawn only above the base (in the annotation).
+    FingerprintWriter& operator<<(const ChartPoint& v) { return *this << v.x << v.y << v.id << v.color; }
+    FingerprintWriter& operator<<(const ChartSeries& v)
+    {
+        return *this << v.kind << v.name << v.color << v.points << v.interpolation << v.lineWidth << v.dashed
+                     << v.areaBase << v.areaTopOpacity << v.areaBottomOpacity << v.cornerRadius << v.opacity
+                     << v.innerRadiusRatio << v.angularInset;
+    }
+    // An axis's formats reach the base only through the layout's tick texts, written with the layout.
+    FingerprintWriter& operator<<(const ChartAxis& v)
+    {
+        *this << v.kind << v.desiredTicks << v.includeZero << v.gridLines << v.lower << v.upper << v.ticks.has_value();
+        if (v.ticks) {
+            *this << int(v.ticks->size());
+            for (const auto& [value, text] : *v.ticks) *this << value << text;
+        }
+        return *this << v.emphasised << v.insetStart << v.insetEnd << v.leadingLabels;
+    }
+    template <class V>
+    FingerprintWriter& operator<<(const QList<V>& list)
+    {
+        *this << int(list.size());
+        for (const V& v : list) *this << v;
+        return *this;
+    }
+
+private:
+    template <class V>
+    FingerprintWriter& raw(const V& v)
+    {
+        static_assert(std::is_trivially_copyable_v<V>);
+        return put(&v, qsizetype(sizeof(V)));
+    }
+    [[gnu::always_inline]] FingerprintWriter& put(const void* data, qsizetype size)
+    {
+        if (m_used + size > m_bytes.size()) [[unlikely]]
+            grow(size);
+        std::memcpy(m_at + m_used, data, size_t(size));
+        m_used += size;
+        return *this;
+    }
+    void grow(qsizetype size)
+    {
+        m_bytes.resize(std::max(2 * m_bytes.size(), m_used + size + 4096));
+        m_at = m_bytes.data();
+    }
+
+    QByteArray m_bytes;
+    const PaintContext& m_ctx;
+    char* m_at = nullptr;
+    qsizetype m_used = 0;
+};
+
+}  // namespace
+
+std::optional<QByteArray> baseFingerprint(const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
+                                          const PaintContext& ctx, const BaseTarget& target)
+{
+    if (spec.background || state.from || state.selectionProgress < 1) return std::nullopt;
+    if (baseFollowsHover(spec) && state.hoverX) return std::nullopt;
+    // A point takes its two values, its id's length and its colour's presence, with room for ids.
+    qsizetype points = 0;
+    for (const ChartSeries& series : spec.series) points += series.points.size();
+    FingerprintWriter w(ctx, 4096 + points * 40);
+    w << target.pixels << target.scale << target.opaque << target.direction;
+    w << ctx.scheme << ctx.accent << ctx.direction << paint::fontsGeneration();
+    // The fonts and the kit's inks the base is drawn in.
+    w << kitFont(spec.axisFontSize) << kitFont(spec.axisFontSize, FontWeight::semibold) << kitFont(C::legendFontSize);
+    w << T::divider() << T::inkTertiary() << T::inkPrimary() << T::inkSecondary() << T::hoverFill() << T::whiteSurface()
+      << T::chartPalette();
+    w << spec.series << spec.x << spec.y << spec.legendVisible << spec.selection << spec.hoverRule << spec.hoverMarks
+      << spec.stacked << spec.selectionLook << spec.title << spec.backdrop << spec.axisFontSize;
+    w << layout.bounds << layout.plot << layout.x << layout.y << layout.xTicks << layout.yTicks << layout.yStep
+      << layout.band << layout.bandPixels << layout.legend << layout.rightToLeft << layout.centre << layout.outerRadius;
+    w << state.selection << state.previousSelection << state.selectionProgress;
+    return w.written();
+}
 
 std::optional<QRectF> selectionBand(const ChartSpec& spec, const ChartLayout& layout, const std::optional<QString>& id)
 {

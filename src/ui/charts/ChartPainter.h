@@ -4,6 +4,9 @@
 #include "ui/charts/ChartLayout.h"
 #include "ui/charts/ChartModel.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QSize>
+
 #include <optional>
 
 class QPainter;
@@ -43,6 +46,25 @@ void paintChartTop(QPainter& painter, const ChartSpec& spec, const ChartLayout& 
                    const PaintContext& ctx);
 // Whether the base layer changes with the place under the pointer (bars: the band behind them).
 bool baseFollowsHover(const ChartSpec& spec);
+
+// What a base layer of `pixels` at `scale` is drawn onto: an opaque image filled with the backdrop,
+// or a transparent one.
+struct BaseTarget {
+    QSize pixels;
+    double scale = 1;
+    bool opaque = false;
+    Qt::LayoutDirection direction = Qt::LeftToRight;  // the painter's
+};
+
+// Everything `paintChartBase` draws from, written out byte by byte: the marks' values and looks,
+// the laid-out ticks and legend, the selection, the colours as the context resolves them, the
+// fonts, and the target. Two bases with the same fingerprint have the same pixels. None while the
+// chart is on its way between two looks (a selection fading, values moving), while the base
+// follows the pointer (the band behind bars), or when it has content of its own behind the marks,
+// which no fingerprint can read. Whatever the base comes to read (a new field of the chart, of its
+// layout or of the paint state) is written here too.
+std::optional<QByteArray> baseFingerprint(const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
+                                          const PaintContext& ctx, const BaseTarget& target);
 
 // A chart with `SelectionLook::band`: the band behind the place of the bar `id` names, if any, and
 // its painting (under the base layer, which then does not change with the selection).

@@ -2,6 +2,7 @@
 
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/charts/ChartLayerStore.h"
 #include "ui/charts/SectorGeometry.h"
 #include "locale/AmountDisplayStore.h"
 
@@ -253,6 +254,7 @@ const ChartLayout& ChartView::chartLayout() const
 void ChartView::refreshPlotContent()
 {
     ++m_generation;
+    m_drawAfresh = true;
     update();
 }
 
@@ -388,16 +390,30 @@ void ChartView::paintEvent(QPaintEvent*)
         const QSize pixels(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)));
         // On an opaque backdrop the layer is opaque too, and copying it is a plain copy of rows.
         const bool opaque = m_spec.backdrop.has_value() && !band;
-        if (m_base.size() != pixels || m_base.hasAlphaChannel() == opaque)
-            m_base = QImage(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        m_base.setDevicePixelRatio(scale);
-        m_base.fill(opaque ? ctx.color(*m_spec.backdrop) : QColor(Qt::transparent));
-        QPainter base(&m_base);
-        base.setLayoutDirection(layoutDirection());
-        paintChartBase(base, m_spec, layout, state, ctx);
-        base.end();
+        // A chart drawn before from the same inputs (by this view or another) is taken as it was.
+        ChartLayerStore& store = ChartLayerStore::shared();
+        const std::optional<QByteArray> fingerprint =
+            baseFingerprint(m_spec, layout, state, ctx, {pixels, scale, opaque, layoutDirection()});
+        std::optional<QImage> kept = fingerprint && !m_drawAfresh ? store.find(*fingerprint) : std::nullopt;
+        if (kept) {
+            m_base = std::move(*kept);
+        } else {
+            // The last layer is drawn over in place: the store lets go of it first. One another
+            // view still shows is never drawn over; this view gets pixels of its own.
+            if (!m_base.isDetached()) store.release(m_base);
+            if (m_base.size() != pixels || m_base.hasAlphaChannel() == opaque || !m_base.isDetached())
+                m_base = QImage(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+            m_base.setDevicePixelRatio(scale);
+            m_base.fill(opaque ? ctx.color(*m_spec.backdrop) : QColor(Qt::transparent));
+            QPainter base(&m_base);
+            base.setLayoutDirection(layoutDirection());
+            paintChartBase(base, m_spec, layout, state, ctx);
+            base.end();
+            ++m_baseRenders;
+            if (fingerprint) store.keep(*fingerprint, m_base);
+        }
+        m_drawAfresh = false;
         m_baseKey = key;
-        ++m_baseRenders;
     }
     if (band) {
         if (m_spec.backdrop) painter.fillRect(rect(), ctx.color(*m_spec.backdrop));

@@ -63,9 +63,11 @@ public:
     // The state the next paint uses (tests and the gallery read it).
     ChartPaintState paintState() const;
 
-    // The content behind the marks (`ChartSpec::background`) changed on its own: draw it again.
+    // The content behind the marks (`ChartSpec::background`) changed on its own: draw it again
+    // (never taken from the layers other views drew).
     void refreshPlotContent();
-    // How many times the marks were drawn anew (the pointer's moves reuse them).
+    // How many times the marks were drawn anew (the pointer's moves reuse them, and so does a view
+    // whose chart another view drew the same, from the shared layers).
     int baseRenderCount() const { return m_baseRenders; }
 
     QSize sizeHint() const override { return {360, 220}; }
@@ -122,6 +124,7 @@ private:
     QImage m_base;
     std::optional<BaseKey> m_baseKey;
     quint64 m_generation = 0;
+    bool m_drawAfresh = false;
     int m_baseRenders = 0;
 };
 
