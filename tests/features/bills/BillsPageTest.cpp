@@ -20,6 +20,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -784,6 +785,100 @@ TEST_F(BillsPageTest, ARedrawAfterAChangeLeavesCardsOffScreenUnbuilt)
     settlePage(page.get());
     ASSERT_TRUE(remade->isBuilt());
     EXPECT_EQ(remade->findChild<ui::KitLabel*>(QStringLiteral("billsCardName"))->text(), "Renamed");
+}
+
+// A dozen running plans under the home loan, short and long names, so that the loans tile runs
+// below the page's view.
+model::AppData manyLoans()
+{
+    model::AppData d = PageFixture().data;
+    for (int i = 0; i < 12; ++i) {
+        model::Installment plan;
+        plan.id = QStringLiteral("plan%1").arg(i, 2, 10, QLatin1Char('0'));
+        plan.name = i % 3 ? QStringLiteral("Plan %1").arg(i) : QStringLiteral("A laptop, a phone and a sofa on plan %1").arg(i);
+        plan.provider = i % 2 ? QStringLiteral("-") : QStringLiteral("Kredivo");
+        plan.remainingBalance = 1'000'000.0 * (i + 1) + 0.5;
+        d.installments.append(plan);
+    }
+    return d;
+}
+
+// The loans tile's rows as they stand: name, place on the tile and what they show (kind, text and
+// place of each part, on the row).
+QStringList loanRows(const QWidget& tile)
+{
+    QStringList out;
+    for (const QWidget* row : tile.findChildren<QWidget*>()) {
+        if (!row->objectName().startsWith(QStringLiteral("billsLoan-"))) continue;
+        QStringList parts;
+        for (const QWidget* w : row->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const ui::KitLabel*>(w);
+            parts.append(QStringLiteral("%1 '%2' %3,%4 %5x%6")
+                             .arg(QString::fromLatin1(w->metaObject()->className()), label ? label->text() : QString())
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height()));
+        }
+        const QRect place(row->mapTo(&tile, QPoint()), row->size());
+        out.append(QStringLiteral("%1 %2,%3 %4x%5 [%6]")
+                       .arg(row->objectName())
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(place.width())
+                       .arg(place.height())
+                       .arg(parts.join(QStringLiteral("; "))));
+    }
+    return out;
+}
+
+// A loan row below the page's view makes its parts only once scrolled into view; until then it
+// takes the room it takes built, so the tile, the column and the page stand as they do with every
+// row built at once, and a click on it opens its loan as on any row.
+TEST_F(BillsPageTest, ALoanRowOffScreenIsBuiltWhenScrolledIntoViewAsIfBuiltAtOnce)
+{
+    const model::AppData d = manyLoans();
+    // Tall enough for every row to lie in view: the rows as built at once.
+    open(d);
+    page->resize(1200, 4000);
+    settlePage(page.get());
+    ASSERT_TRUE(page->loansTile()->allRowsBuilt());
+    const QStringList eager = loanRows(*page->loansTile());
+    const auto sideHint = [&] { return page->findChild<QWidget*>(QStringLiteral("billsSideColumn"))->sizeHint(); };
+    const QSize eagerSide = sideHint();
+    ASSERT_EQ(eager.size(), 14);
+
+    page.reset();
+    open(d);
+    page->resize(1200, 900);
+    settlePage(page.get());
+    QWidget* tile = page->loansTile();
+    ASSERT_FALSE(page->loansTile()->allRowsBuilt());
+    QList<QWidget*> unbuilt;
+    for (QWidget* row : tile->findChildren<QWidget*>())
+        if (row->objectName().startsWith(QStringLiteral("billsLoan-")) && row->findChildren<QWidget*>().isEmpty())
+            unbuilt.append(row);
+    ASSERT_GE(unbuilt.size(), 3);
+    // Every row can be found by name, and the unbuilt ones take the room the built ones take.
+    QStringList places;
+    for (const QString& row : eager) places.append(row.section(u'[', 0, 0));
+    QStringList placesNow;
+    for (const QString& row : loanRows(*tile)) placesNow.append(row.section(u'[', 0, 0));
+    EXPECT_EQ(placesNow, places);
+    EXPECT_EQ(sideHint(), eagerSide);
+
+    page->scrollArea()->ensureWidgetVisible(unbuilt.last());
+    EXPECT_FALSE(unbuilt.last()->findChildren<QWidget*>().isEmpty());  // before the next paint, not after it
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    settlePage(page.get());
+    EXPECT_TRUE(page->loansTile()->allRowsBuilt());
+    EXPECT_EQ(loanRows(*tile), eager);
+    for (QWidget* row : unbuilt)
+        for (QWidget* part : row->findChildren<QWidget*>()) EXPECT_TRUE(part->isVisible()) << row->objectName().toStdString();
+
+    QTest::mouseClick(unbuilt.last(), Qt::LeftButton);
+    EXPECT_EQ(model->focusLoanID(), QStringLiteral("plan11"));
+    EXPECT_EQ(model->page(), app::Page::installments);
 }
 
 using features::bills::BillsPaymentCardEntry;
