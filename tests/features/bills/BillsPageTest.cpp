@@ -942,6 +942,36 @@ TEST(BillsCardFaces, AKeptFaceDrawsTheSamePixelsAsFillingIt)
     }
 }
 
+// A card's status capsule copied from its kept picture has the pixels of the capsule filled: in
+// the overdue red and the translucent tint, for a short and a long status, at either pixel ratio,
+// placed on whole pixels or between them, on an opaque or a translucent target.
+TEST(BillsCardFaces, AKeptStatusCapsuleDrawsTheSamePixelsAsFillingIt)
+{
+    const QColor fills[] = {QColor(255, 59, 48), QColor::fromRgbF(0, 0, 0, 0.42)};
+    const QRect rects[] = {{0, 0, 44, 20}, {5, 3, 97, 20}};
+    const QPointF places[] = {{0, 0}, {213, 77}, {10.5, 4.25}};
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
+    for (const QImage::Format format : formats)
+        for (const qreal ratio : {1.0, 2.0})
+            for (const QColor& fill : fills)
+                for (const QRect& rect : rects)
+                    for (const QPointF& place : places) {
+                        SCOPED_TRACE(testing::Message() << "format " << int(format) << ", ratio " << ratio << ", alpha "
+                                                        << fill.alpha() << ", width " << rect.width() << ", at " << place.x());
+                        const auto paint = [&](features::bills::StatusDrawing drawing) {
+                            QImage image(QSize(340, 120) * ratio, format);
+                            image.setDevicePixelRatio(ratio);
+                            image.fill(format == QImage::Format_RGB32 ? QColor(38, 92, 180) : QColor(30, 60, 90, 140));
+                            QPainter p(&image);
+                            p.translate(place);
+                            features::bills::paintBillsCardStatus(p, rect, QStringLiteral("Overdue"), fill, drawing);
+                            p.end();
+                            return image;
+                        };
+                        EXPECT_TRUE(paint(features::bills::StatusDrawing::kept) == paint(features::bills::StatusDrawing::direct));
+                    }
+}
+
 // However many colours the cards come in, the kept pictures stay within their budget.
 TEST(BillsCardFaces, KeptFacesStayWithinTheirBudget)
 {
