@@ -155,19 +155,6 @@ public:
     }
 };
 
-// The part of `widget` inside every widget around it up to the window (a scroll area's view cuts
-// it, so does the window), in its own coordinates.
-QRect partInView(const QWidget* widget)
-{
-    QRect view = widget->rect();
-    QPoint offset;
-    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
-        offset += w->pos();
-        view &= w->parentWidget()->rect().translated(-offset);
-    }
-    return view;
-}
-
 }  // namespace
 
 // ---- Loans tile
@@ -277,7 +264,7 @@ void LoansTile::buildRowsInView()
     QList<QPointer<LoanBalanceRow>> due;
     for (qsizetype i = 0; i < m_unbuilt.size();) {
         LoanBalanceRow* row = m_unbuilt[i];
-        if (!row || all || !partInView(row).isEmpty()) due.append(m_unbuilt.takeAt(i));
+        if (!row || all || !billsPartInView(row).isEmpty()) due.append(m_unbuilt.takeAt(i));
         else ++i;
     }
     for (const QPointer<LoanBalanceRow>& row : std::as_const(due))

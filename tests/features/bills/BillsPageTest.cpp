@@ -881,6 +881,99 @@ TEST_F(BillsPageTest, ALoanRowOffScreenIsBuiltWhenScrolledIntoViewAsIfBuiltAtOnc
     EXPECT_EQ(model->page(), app::Page::installments);
 }
 
+// The bills of other months below a stack of forty, their rows as they stand: name, place on the
+// page's content and what they show (kind, name, text and place of each part, on the row).
+QStringList otherMonthRows(const BillsPage& page)
+{
+    QStringList out;
+    const QWidget* content = page.scrollArea()->widget();
+    for (const features::bills::BillListRow* row : page.otherMonthRows()) {
+        QStringList parts;
+        for (const QWidget* w : row->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const ui::KitLabel*>(w);
+            parts.append(QStringLiteral("%1 %2 '%3' %4,%5 %6x%7")
+                             .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                                  label ? label->text() : QString())
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height()));
+        }
+        const QRect place(row->mapTo(content, QPoint()), row->size());
+        out.append(QStringLiteral("%1 %2,%3 %4x%5 [%6]")
+                       .arg(row->objectName())
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(place.width())
+                       .arg(place.height())
+                       .arg(parts.join(QStringLiteral("; "))));
+    }
+    return out;
+}
+
+// A row of another month's bill below the page's view makes its parts only once scrolled into
+// view; until then it takes the room it takes built, so the list and the page stand as they do
+// with every row built at once. The rows: a brand's and a category's face, a mark for automatic
+// payment, a name far longer than the column, a platform and a paying card in the due line.
+TEST_F(BillsPageTest, AnOtherMonthsRowOffScreenIsBuiltWhenScrolledIntoViewAsIfBuiltAtOnce)
+{
+    model::AppData d = fortyBills();
+    const char* names[] = {"Netflix", "Domain",
+                           "A yearly membership with a name far longer than the column it lies in, so long that the row "
+                           "asks for more room than the page has to give it, however wide the window",
+                           "Insurance", "Spotify"};
+    model::CreditLine line;
+    line.id = QStringLiteral("line");
+    line.bankName = QStringLiteral("BCA");
+    line.productName = QStringLiteral("Card 1");
+    d.creditLines = {line};
+    for (int i = 0; i < 5; ++i) {
+        Bill b = pageBill("yearly", 3 + i, i % 2 ? "subscriptions" : "healthcare_insurance");
+        b.id = QStringLiteral("y%1").arg(i);
+        b.name = QString::fromLatin1(names[i]);
+        b.frequency = model::BillFrequency::yearly;
+        b.dueMonth = 7 + i;
+        b.autoDebit = i == 1 || i == 4;
+        if (i == 3) b.platform = QStringLiteral("Online");
+        if (i == 2) b.paymentCreditLineId = line.id;
+        d.bills.append(b);
+    }
+    open(d);
+    settlePage(page.get());
+    ASSERT_EQ(page->otherMonthRows().size(), 5);
+    for (const auto* row : page->otherMonthRows()) {
+        SCOPED_TRACE(row->objectName().toStdString());
+        EXPECT_FALSE(row->isBuilt());
+        EXPECT_TRUE(row->findChildren<QWidget*>().isEmpty());
+        EXPECT_EQ(page->findChild<features::bills::BillListRow*>(row->objectName()), row);
+    }
+    const auto places = [](const QStringList& rows) {
+        QStringList out;
+        for (const QString& row : rows) out.append(row.section(u'[', 0, 0));
+        return out;
+    };
+    const QStringList unbuilt = places(otherMonthRows(*page));
+    const int viewWidth = page->scrollArea()->viewport()->width();
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    EXPECT_TRUE(page->otherMonthRows().first()->isBuilt());  // before the next paint, not after it
+    settlePage(page.get());
+    const QStringList scrolled = otherMonthRows(*page);
+    // Built, the rows lie where they waited.
+    EXPECT_EQ(places(scrolled), unbuilt);
+    for (const auto* row : page->otherMonthRows())
+        for (const QWidget* part : row->findChildren<QWidget*>()) EXPECT_TRUE(part->isVisible()) << row->objectName().toStdString();
+
+    // Tall enough for every row to lie in view, and as wide inside: the rows as built at once.
+    page.reset();
+    open(d);
+    page->resize(1200, 9000);
+    settlePage(page.get());
+    page->resize(1200 - (page->scrollArea()->viewport()->width() - viewWidth), 9000);
+    settlePage(page.get());
+    for (const auto* row : page->otherMonthRows()) ASSERT_TRUE(row->isBuilt());
+    EXPECT_EQ(scrolled, otherMonthRows(*page));
+}
+
 using features::bills::BillsPaymentCardEntry;
 
 // A card's face copied from its kept picture has the pixels of the face filled whole: for the
