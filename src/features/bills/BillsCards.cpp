@@ -72,6 +72,8 @@ ui::KitLabel* cardText(const QString& text, double size, ui::FontWeight weight, 
     return label;
 }
 
+QFont cardStatusFont() { return ui::kitFont(T::bills::badgeTextSize, ui::FontWeight::semibold); }
+
 // The status capsule on a card: red when overdue, else a dark tint.
 class CardStatusPill : public QWidget {
 public:
@@ -82,7 +84,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(ui::paint::textWidth(font11(), m_text) + 16)), 20};
+        return {int(std::ceil(ui::paint::textWidth(cardStatusFont(), m_text) + 16)), 20};
     }
     QString text() const { return m_text; }
 
@@ -90,18 +92,94 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
-        ui::paint::fillPath(p, ui::paint::capsule(rect()),
-                            m_overdue ? ctx.color(T::negative()) : QColor::fromRgbF(0, 0, 0, 0.42));
-        ui::paint::drawTextLine(p, rect(), m_text, font11(), Qt::white, Qt::AlignCenter);
+        paintBillsCardStatus(p, rect(), m_text, m_overdue ? ctx.color(T::negative()) : QColor::fromRgbF(0, 0, 0, 0.42));
     }
 
 private:
-    static QFont font11() { return ui::kitFont(T::bills::badgeTextSize, ui::FontWeight::semibold); }
     QString m_text;
     bool m_overdue;
 };
+
+// The capsules of the cards' status, filled once per size in device pixels, pixel ratio and colour
+// onto transparency. A solid colour filled over a pixel's transparency and that pixel then blended
+// onto the card give it what filling the colour on the card gives: the part of the pixel covered
+// scales the colour either way, and what shows through is the rest.
+struct KeptCapsuleKey {
+    QSize devicePixels;
+    double pixelRatio = 1;
+    quint64 colour = 0;
+    bool operator==(const KeptCapsuleKey&) const = default;
+};
+
+size_t qHash(const KeptCapsuleKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.devicePixels.width(), key.devicePixels.height(), key.pixelRatio, key.colour);
+}
+
+QCache<KeptCapsuleKey, QImage>& keptCapsules()
+{
+    // A page's statuses come in a few widths and two colours.
+    static QCache<KeptCapsuleKey, QImage> capsules(512 * 1024);
+    return capsules;
+}
+
+// Where a capsule of `rect` may be copied from its kept picture: the painter adds nothing but a move
+// and a whole pixel ratio, onto whole device pixels of a raster target, at full opacity; its top
+// left on the device then.
+std::optional<QPoint> keptCapsuleOrigin(const QPainter& p, const QRect& rect, double ratio)
+{
+    const QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p.opacity() != 1.0 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver || (ratio != 1 && ratio != 2))
+        return std::nullopt;
+    const QTransform device = p.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio) return std::nullopt;
+    const QPointF corner = device.map(QPointF(rect.topLeft()));
+    if (corner.x() != std::round(corner.x()) || corner.y() != std::round(corner.y())) return std::nullopt;
+    return corner.toPoint();
+}
+
+}  // namespace
+
+void paintBillsCardStatus(QPainter& p, const QRect& rect, const QString& text, const QColor& fill, StatusDrawing drawing)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPaintDevice* target = p.device();
+    const double ratio = target ? target->devicePixelRatio() : 1.0;
+    const std::optional<QPoint> origin =
+        drawing == StatusDrawing::kept && !rect.isEmpty() ? keptCapsuleOrigin(p, rect, ratio) : std::nullopt;
+    if (origin) {
+        // The picture in device pixels, its capsule as the painter would map the widget's onto them.
+        const QSize pixels = rect.size() * ratio;
+        const KeptCapsuleKey key{pixels, ratio, quint64(fill.rgba64())};
+        QImage picture;
+        if (const QImage* kept = keptCapsules().object(key)) {
+            picture = *kept;
+        } else {
+            picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter face(&picture);
+            face.setRenderHint(QPainter::Antialiasing);
+            ui::paint::fillPath(face, ui::paint::capsule(QRectF(QPointF(0, 0), QSizeF(pixels))), fill);
+            face.end();
+            keptCapsules().insert(key, new QImage(picture), qMax<qsizetype>(1, picture.sizeInBytes()));
+        }
+        // Whole device pixels: undo what lies between the painter's own transform and the device.
+        const QTransform toDevice = p.worldTransform().inverted() * p.deviceTransform();
+        const QTransform world = p.worldTransform();
+        p.setWorldTransform(QTransform::fromTranslate(origin->x(), origin->y()) * toDevice.inverted());
+        p.drawImage(QPointF(0, 0), picture);
+        p.setWorldTransform(world);
+    } else {
+        ui::paint::fillPath(p, ui::paint::capsule(rect), fill);
+    }
+    ui::paint::drawTextLine(p, rect, text, cardStatusFont(), Qt::white, Qt::AlignCenter);
+    p.restore();
+}
+
+namespace {
 
 }  // namespace
 

@@ -55,6 +55,14 @@ struct BillsPaymentCardEntry {
 // bill status text.
 QString billsCardStatusText(qint64 daysLeft, bool paid);
 
+// How a card's status capsule is painted: `kept` copies the capsule from a picture kept per size,
+// pixel ratio and colour wherever that gives the pixels a fill gives (a painter that adds only a
+// move and a whole pixel ratio, onto whole device pixels of a raster target, at full opacity);
+// `direct` fills it. The text goes over it, white and centred, either way.
+enum class StatusDrawing { kept, direct };
+void paintBillsCardStatus(QPainter& painter, const QRect& rect, const QString& text, const QColor& fill,
+                          StatusDrawing drawing = StatusDrawing::kept);
+
 // One dark card of the stack: the strip (icon, name, category, amount, status) and, when shown in
 // full, the due date, the payee line and the pay and edit buttons. The card paints its face from
 // its entry alone; its widgets are made by `build`, which the stack calls once the card comes on

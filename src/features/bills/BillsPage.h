@@ -57,18 +57,34 @@ struct BillsPageData {
     QStringList categories;  // the category menu's keys
 };
 
-// The running mortgages and installment plans, each opening its loan on the loans pages.
+class LoanBalanceRow;
+
+// The running mortgages and installment plans, each opening its loan on the loans pages. A row's
+// parts are made once it comes into view (placed, scrolled or shown into it), and every row's
+// with an assistive client listening; until then the row takes the room its parts will take.
 class LoansTile : public QWidget {
     Q_OBJECT
 public:
     explicit LoansTile(QWidget* parent = nullptr);
     void setDocument(const model::AppData* data);
     int rowCount() const { return m_rows; }
+    // Whether every row has made its parts.
+    bool allRowsBuilt() const;
+    // Makes the parts of the rows whose place lies in view of the window.
+    void buildRowsInView();
 
 Q_SIGNALS:
     void loanOpened(const QString& loanId, app::Page page);
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Follows the moves and resizes of the widgets around the tile while a row waits: a scroll
+    // moves one of them.
+    void watchAncestors();
+
     // One running loan as its row shows it.
     struct Line {
         QString icon;
@@ -84,6 +100,10 @@ private:
     QVBoxLayout* m_list;
     int m_rows = 0;
     std::optional<QList<Line>> m_lines;
+    QList<QPointer<LoanBalanceRow>> m_unbuilt;
+    QList<QPointer<QWidget>> m_watched;
+    // Whether the list has placed its rows since they were made: before that they lie anywhere.
+    bool m_placed = false;
 };
 
 // The bills page: a side column with the calendar, the paid summary and the loans, and a main

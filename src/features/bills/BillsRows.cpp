@@ -15,6 +15,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/tokens/Bills.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -22,6 +23,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace pennrook::features::bills {
 
@@ -43,6 +46,41 @@ ui::AdaptiveColor billRowToneColor(const std::optional<model::bills::BillTone>& 
 
 }  // namespace
 
+QRect billsPartInView(const QWidget* widget)
+{
+    QRect view = widget->rect();
+    QPoint offset;
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        // A widget never placed (a page still being shown lays out from the outside in) lies at no
+        // place yet: nothing of it is in view.
+        if (!w->testAttribute(Qt::WA_Resized)) return {};
+        offset += w->pos();
+        view &= w->parentWidget()->rect().translated(-offset);
+    }
+    return view;
+}
+
+namespace {
+
+const model::bills::BillBrand* billRowBrand(const model::Bill& bill)
+{
+    return model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::forName(bill.name);
+}
+
+QPixmap autoDebitMark(const QWidget* row)
+{
+    return ui::symbolIcon(QStringLiteral("bolt.fill"), 10, ui::PaintContext::current(row).color(T::warning())).pixmap(13);
+}
+
+// A line of the kit's texts is as wide as its text and as high as its font's line.
+QSize kitTextSize(const QString& text, double size, ui::FontWeight weight)
+{
+    const QFont font = ui::kitFont(size, weight);
+    return {int(std::ceil(ui::paint::textWidth(font, text))), int(std::ceil(ui::paint::lineHeight(font)))};
+}
+
+}  // namespace
+
 BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card, const model::calendar::Clock& clock, QWidget* parent)
     : QWidget(parent), m_bill(bill)
 {
@@ -51,11 +89,26 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
     const auto language = locale::LanguageStore::shared().language();
     const model::bills::BillPeriod period = model::bills::billPeriod(bill, clock);
     m_paid = period.paid;
-    auto* row = new QHBoxLayout(this);
+    QStringList parts{model::bills::billDueDateText(period.due, language), model::bills::billRecurrenceText(bill, language)};
+    if (bill.platform && !bill.platform->trimmed().isEmpty()) parts.append(*bill.platform);
+    else if (card) parts.append(QStringList{card->bankName, card->productName}.join(u' ').trimmed());
+    m_subtitle = parts.join(QStringLiteral(" \u00B7 "));
+    m_amount = currency::formatMoney(bill.amount);
+    const model::bills::BillStatus status = model::bills::billStatus(period.daysLeft, period.paid, language);
+    m_status = status.text;
+    m_tone = status.tone;
+    m_unbuiltSize = partsSize();
+    setCursor(Qt::PointingHandCursor);
+}
+
+void BillListRow::build()
+{
+    if (isBuilt()) return;
+    const model::Bill& bill = m_bill;
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(T::spacing::block, T::spacing::ml, T::spacing::block, T::spacing::ml);
     row->setSpacing(T::spacing::l);
-    const model::bills::BillBrand* brand = model::bills::BillBrand::isMatchingOff(bill.id) ? nullptr : model::bills::BillBrand::forName(bill.name);
-    if (brand) {
+    if (const model::bills::BillBrand* brand = billRowBrand(bill)) {
         row->addWidget(new BillBrandIcon(*brand, 32, this));
     } else {
         const model::categories::AdaptiveHex hex = model::categories::categoryColor(bill.category);
@@ -73,32 +126,71 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
         auto* bolt = new QLabel(this);
         bolt->setObjectName(QStringLiteral("billRowAutoDebit"));
         bolt->setToolTip(localize(u"bills.autoDebit"));
-        bolt->setPixmap(ui::symbolIcon(QStringLiteral("bolt.fill"), 10, ui::PaintContext::current(this).color(T::warning()))
-                            .pixmap(13));
+        bolt->setPixmap(autoDebitMark(this));
         nameRow->addWidget(bolt);
     }
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
-    QStringList parts{model::bills::billDueDateText(period.due, language), model::bills::billRecurrenceText(bill, language)};
-    if (bill.platform && !bill.platform->trimmed().isEmpty()) parts.append(*bill.platform);
-    else if (card) parts.append(QStringList{card->bankName, card->productName}.join(u' ').trimmed());
-    auto* subtitle = new ui::KitLabel(parts.join(QStringLiteral(" \u00B7 ")), T::typeSize::footnote,
-                                      ui::FontWeight::regular, T::inkTertiary(), this);
+    auto* subtitle = new ui::KitLabel(m_subtitle, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary(), this);
     subtitle->setObjectName(QStringLiteral("billRowSubtitle"));
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     auto* figures = new QVBoxLayout;
     figures->setSpacing(T::bills::figureSpacing);
-    auto* amount = new ui::KitLabel(currency::formatMoney(bill.amount), T::typeSize::body, ui::FontWeight::semibold,
-                                    T::inkPrimary(), this);
+    auto* amount = new ui::KitLabel(m_amount, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this);
     amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     figures->addWidget(amount);
-    const model::bills::BillStatus status = model::bills::billStatus(period.daysLeft, period.paid, language);
-    auto* pill = new ui::StatusPill(status.text, billRowToneColor(status.tone), this);
+    auto* pill = new ui::StatusPill(m_status, billRowToneColor(m_tone), this);
     pill->setObjectName(QStringLiteral("billRowStatus"));
     figures->addWidget(pill, 0, Qt::AlignTrailing);
     row->addLayout(figures);
-    setCursor(Qt::PointingHandCursor);
+    setLayout(row);
+    // Made on screen, the parts take their places and show now: the next paint draws them.
+    if (isVisible()) {
+        row->activate();
+        for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) part->show();
+    }
+}
+
+void BillListRow::buildIfInView()
+{
+    if (isBuilt()) return;
+    if (QAccessible::isActive() || !billsPartInView(this).isEmpty()) build();
+}
+
+// What the row's layout asks for once built: the face, the name (with its mark) over the due line,
+// and the amount over the status, side by side within the row's margins; none of the parts gives
+// up any of its room.
+QSize BillListRow::partsSize() const
+{
+    const int face = 32;
+    QSize nameRow = kitTextSize(m_bill.name, T::typeSize::body, ui::FontWeight::semibold);
+    if (m_bill.autoDebit) {
+        const QSize mark = autoDebitMark(this).deviceIndependentSize().toSize();
+        nameRow = QSize(nameRow.width() + T::bills::nameSpacing + mark.width(), std::max(nameRow.height(), mark.height()));
+    }
+    const QSize subtitle = kitTextSize(m_subtitle, T::typeSize::footnote, ui::FontWeight::regular);
+    const QSize amount = kitTextSize(m_amount, T::typeSize::body, ui::FontWeight::semibold);
+    const QFont pillFont = ui::kitFont(T::statusPill::textSize, ui::FontWeight::semibold);
+    const QSize pill(int(std::ceil(ui::paint::textWidth(pillFont, m_status) + 2 * T::statusPill::sidePadding)),
+                     int(std::ceil(ui::paint::lineHeight(pillFont) + 2 * T::statusPill::verticalPadding)));
+    const QSize texts(std::max(nameRow.width(), subtitle.width()), nameRow.height() + T::spacing::xxs + subtitle.height());
+    const QSize figures(std::max(amount.width(), pill.width()), amount.height() + T::bills::figureSpacing + pill.height());
+    return {2 * T::spacing::block + face + T::spacing::l + texts.width() + T::spacing::l + figures.width(),
+            2 * T::spacing::ml + std::max({face, texts.height(), figures.height()})};
+}
+
+QSize BillListRow::sizeHint() const { return isBuilt() ? QWidget::sizeHint() : m_unbuiltSize; }
+
+QSize BillListRow::minimumSizeHint() const { return isBuilt() ? QWidget::minimumSizeHint() : m_unbuiltSize; }
+
+bool BillListRow::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool handled = QWidget::event(event);
+    // Placed or shown, the row looks whether it lies in view.
+    if (!isBuilt() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) buildIfInView();
+    return handled;
 }
 
 QMenu* BillListRow::makeContextMenu(QWidget* parent)
@@ -159,6 +251,46 @@ void BillsRowsCard::addRow(BillListRow* row)
 {
     static_cast<ui::TileList*>(m_list)->addRow(row);
     m_rows.append(row);
+    if (m_watched.isEmpty()) watchAncestors();
+}
+
+void BillsRowsCard::watchAncestors()
+{
+    for (QWidget* w : std::as_const(m_watched))
+        if (w) w->removeEventFilter(this);
+    m_watched.clear();
+    // Every row built, nothing is left to watch for.
+    if (std::all_of(m_rows.cbegin(), m_rows.cend(), [](const BillListRow* row) { return row->isBuilt(); })) return;
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+    }
+}
+
+void BillsRowsCard::buildRowsInView()
+{
+    bool waiting = false;
+    for (BillListRow* row : std::as_const(m_rows)) {
+        row->buildIfInView();
+        waiting = waiting || !row->isBuilt();
+    }
+    if (!waiting && !m_watched.isEmpty()) watchAncestors();
+}
+
+bool BillsRowsCard::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ParentChange) watchAncestors();
+    else if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) buildRowsInView();
+    return QWidget::event(event);
+}
+
+bool BillsRowsCard::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize) buildRowsInView();
+    else if (type == QEvent::ParentChange) watchAncestors();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace pennrook::features::bills

@@ -447,6 +447,39 @@ std::u16string_view billsPeriodText(QStringView text) { return {text.utf16(), si
 
 }  // namespace
 
+namespace {
+
+// The month key before `key`, as locale::shiftMonthKey(key, -1) gives it: a plain "yyyy-MM" from
+// February of the year 0 on is stepped here (the months of twenty years of history would each be
+// parsed and printed again), anything else is shifted there.
+QString monthBefore(const QString& key)
+{
+    const auto digit = [&](qsizetype i) { return key[i] >= u'0' && key[i] <= u'9' ? key[i].unicode() - u'0' : -1; };
+    if (key.size() != 7 || key[4] != u'-') return locale::shiftMonthKey(key, -1);
+    int year = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        if (digit(i) < 0) return locale::shiftMonthKey(key, -1);
+        year = year * 10 + digit(i);
+    }
+    if (digit(5) < 0 || digit(6) < 0) return locale::shiftMonthKey(key, -1);
+    int month = digit(5) * 10 + digit(6);
+    if (month < 1 || month > 12 || (year == 0 && month == 1)) return locale::shiftMonthKey(key, -1);
+    if (--month == 0) {
+        month = 12;
+        --year;
+    }
+    QString before(7, u'-');
+    before[0] = QChar(u'0' + year / 1000);
+    before[1] = QChar(u'0' + year / 100 % 10);
+    before[2] = QChar(u'0' + year / 10 % 10);
+    before[3] = QChar(u'0' + year % 10);
+    before[5] = QChar(u'0' + month / 10);
+    before[6] = QChar(u'0' + month % 10);
+    return before;
+}
+
+}  // namespace
+
 QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, const calendar::Clock& clock)
 {
     const QString current = calendar::dayKey(clock.today()).left(7);
@@ -458,7 +491,8 @@ QList<QString> billsHistoryMonths(const QList<BillsHistoryRecord>& records, cons
     }
     const QString stop = QString::fromUtf16(earliest.data(), qsizetype(earliest.size()));
     QList<QString> months;
-    for (QString key = current; key >= stop && months.size() < kMaxBillsHistoryMonths; key = locale::shiftMonthKey(key, -1))
+    months.reserve(kMaxBillsHistoryMonths);
+    for (QString key = current; key >= stop && months.size() < kMaxBillsHistoryMonths; key = monthBefore(key))
         months.append(key);
     return months;
 }

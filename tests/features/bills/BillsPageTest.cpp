@@ -20,6 +20,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -786,6 +787,193 @@ TEST_F(BillsPageTest, ARedrawAfterAChangeLeavesCardsOffScreenUnbuilt)
     EXPECT_EQ(remade->findChild<ui::KitLabel*>(QStringLiteral("billsCardName"))->text(), "Renamed");
 }
 
+// A dozen running plans under the home loan, short and long names, so that the loans tile runs
+// below the page's view.
+model::AppData manyLoans()
+{
+    model::AppData d = PageFixture().data;
+    for (int i = 0; i < 12; ++i) {
+        model::Installment plan;
+        plan.id = QStringLiteral("plan%1").arg(i, 2, 10, QLatin1Char('0'));
+        plan.name = i % 3 ? QStringLiteral("Plan %1").arg(i) : QStringLiteral("A laptop, a phone and a sofa on plan %1").arg(i);
+        plan.provider = i % 2 ? QStringLiteral("-") : QStringLiteral("Kredivo");
+        plan.remainingBalance = 1'000'000.0 * (i + 1) + 0.5;
+        d.installments.append(plan);
+    }
+    return d;
+}
+
+// The loans tile's rows as they stand: name, place on the tile and what they show (kind, text and
+// place of each part, on the row).
+QStringList loanRows(const QWidget& tile)
+{
+    QStringList out;
+    for (const QWidget* row : tile.findChildren<QWidget*>()) {
+        if (!row->objectName().startsWith(QStringLiteral("billsLoan-"))) continue;
+        QStringList parts;
+        for (const QWidget* w : row->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const ui::KitLabel*>(w);
+            parts.append(QStringLiteral("%1 '%2' %3,%4 %5x%6")
+                             .arg(QString::fromLatin1(w->metaObject()->className()), label ? label->text() : QString())
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height()));
+        }
+        const QRect place(row->mapTo(&tile, QPoint()), row->size());
+        out.append(QStringLiteral("%1 %2,%3 %4x%5 [%6]")
+                       .arg(row->objectName())
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(place.width())
+                       .arg(place.height())
+                       .arg(parts.join(QStringLiteral("; "))));
+    }
+    return out;
+}
+
+// A loan row below the page's view makes its parts only once scrolled into view; until then it
+// takes the room it takes built, so the tile, the column and the page stand as they do with every
+// row built at once, and a click on it opens its loan as on any row.
+TEST_F(BillsPageTest, ALoanRowOffScreenIsBuiltWhenScrolledIntoViewAsIfBuiltAtOnce)
+{
+    const model::AppData d = manyLoans();
+    // Tall enough for every row to lie in view: the rows as built at once.
+    open(d);
+    page->resize(1200, 4000);
+    settlePage(page.get());
+    ASSERT_TRUE(page->loansTile()->allRowsBuilt());
+    const QStringList eager = loanRows(*page->loansTile());
+    const auto sideHint = [&] { return page->findChild<QWidget*>(QStringLiteral("billsSideColumn"))->sizeHint(); };
+    const QSize eagerSide = sideHint();
+    ASSERT_EQ(eager.size(), 14);
+
+    page.reset();
+    open(d);
+    page->resize(1200, 900);
+    settlePage(page.get());
+    QWidget* tile = page->loansTile();
+    ASSERT_FALSE(page->loansTile()->allRowsBuilt());
+    QList<QWidget*> unbuilt;
+    for (QWidget* row : tile->findChildren<QWidget*>())
+        if (row->objectName().startsWith(QStringLiteral("billsLoan-")) && row->findChildren<QWidget*>().isEmpty())
+            unbuilt.append(row);
+    ASSERT_GE(unbuilt.size(), 3);
+    // Every row can be found by name, and the unbuilt ones take the room the built ones take.
+    QStringList places;
+    for (const QString& row : eager) places.append(row.section(u'[', 0, 0));
+    QStringList placesNow;
+    for (const QString& row : loanRows(*tile)) placesNow.append(row.section(u'[', 0, 0));
+    EXPECT_EQ(placesNow, places);
+    EXPECT_EQ(sideHint(), eagerSide);
+
+    page->scrollArea()->ensureWidgetVisible(unbuilt.last());
+    EXPECT_FALSE(unbuilt.last()->findChildren<QWidget*>().isEmpty());  // before the next paint, not after it
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    settlePage(page.get());
+    EXPECT_TRUE(page->loansTile()->allRowsBuilt());
+    EXPECT_EQ(loanRows(*tile), eager);
+    for (QWidget* row : unbuilt)
+        for (QWidget* part : row->findChildren<QWidget*>()) EXPECT_TRUE(part->isVisible()) << row->objectName().toStdString();
+
+    QTest::mouseClick(unbuilt.last(), Qt::LeftButton);
+    EXPECT_EQ(model->focusLoanID(), QStringLiteral("plan11"));
+    EXPECT_EQ(model->page(), app::Page::installments);
+}
+
+// The bills of other months below a stack of forty, their rows as they stand: name, place on the
+// page's content and what they show (kind, name, text and place of each part, on the row).
+QStringList otherMonthRows(const BillsPage& page)
+{
+    QStringList out;
+    const QWidget* content = page.scrollArea()->widget();
+    for (const features::bills::BillListRow* row : page.otherMonthRows()) {
+        QStringList parts;
+        for (const QWidget* w : row->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const ui::KitLabel*>(w);
+            parts.append(QStringLiteral("%1 %2 '%3' %4,%5 %6x%7")
+                             .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                                  label ? label->text() : QString())
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height()));
+        }
+        const QRect place(row->mapTo(content, QPoint()), row->size());
+        out.append(QStringLiteral("%1 %2,%3 %4x%5 [%6]")
+                       .arg(row->objectName())
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(place.width())
+                       .arg(place.height())
+                       .arg(parts.join(QStringLiteral("; "))));
+    }
+    return out;
+}
+
+// A row of another month's bill below the page's view makes its parts only once scrolled into
+// view; until then it takes the room it takes built, so the list and the page stand as they do
+// with every row built at once. The rows: a brand's and a category's face, a mark for automatic
+// payment, a name far longer than the column, a platform and a paying card in the due line.
+TEST_F(BillsPageTest, AnOtherMonthsRowOffScreenIsBuiltWhenScrolledIntoViewAsIfBuiltAtOnce)
+{
+    model::AppData d = fortyBills();
+    const char* names[] = {"Netflix", "Domain",
+                           "A yearly membership with a name far longer than the column it lies in, so long that the row "
+                           "asks for more room than the page has to give it, however wide the window",
+                           "Insurance", "Spotify"};
+    model::CreditLine line;
+    line.id = QStringLiteral("line");
+    line.bankName = QStringLiteral("BCA");
+    line.productName = QStringLiteral("Card 1");
+    d.creditLines = {line};
+    for (int i = 0; i < 5; ++i) {
+        Bill b = pageBill("yearly", 3 + i, i % 2 ? "subscriptions" : "healthcare_insurance");
+        b.id = QStringLiteral("y%1").arg(i);
+        b.name = QString::fromLatin1(names[i]);
+        b.frequency = model::BillFrequency::yearly;
+        b.dueMonth = 7 + i;
+        b.autoDebit = i == 1 || i == 4;
+        if (i == 3) b.platform = QStringLiteral("Online");
+        if (i == 2) b.paymentCreditLineId = line.id;
+        d.bills.append(b);
+    }
+    open(d);
+    settlePage(page.get());
+    ASSERT_EQ(page->otherMonthRows().size(), 5);
+    for (const auto* row : page->otherMonthRows()) {
+        SCOPED_TRACE(row->objectName().toStdString());
+        EXPECT_FALSE(row->isBuilt());
+        EXPECT_TRUE(row->findChildren<QWidget*>().isEmpty());
+        EXPECT_EQ(page->findChild<features::bills::BillListRow*>(row->objectName()), row);
+    }
+    const auto places = [](const QStringList& rows) {
+        QStringList out;
+        for (const QString& row : rows) out.append(row.section(u'[', 0, 0));
+        return out;
+    };
+    const QStringList unbuilt = places(otherMonthRows(*page));
+    const int viewWidth = page->scrollArea()->viewport()->width();
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    EXPECT_TRUE(page->otherMonthRows().first()->isBuilt());  // before the next paint, not after it
+    settlePage(page.get());
+    const QStringList scrolled = otherMonthRows(*page);
+    // Built, the rows lie where they waited.
+    EXPECT_EQ(places(scrolled), unbuilt);
+    for (const auto* row : page->otherMonthRows())
+        for (const QWidget* part : row->findChildren<QWidget*>()) EXPECT_TRUE(part->isVisible()) << row->objectName().toStdString();
+
+    // Tall enough for every row to lie in view, and as wide inside: the rows as built at once.
+    page.reset();
+    open(d);
+    page->resize(1200, 9000);
+    settlePage(page.get());
+    page->resize(1200 - (page->scrollArea()->viewport()->width() - viewWidth), 9000);
+    settlePage(page.get());
+    for (const auto* row : page->otherMonthRows()) ASSERT_TRUE(row->isBuilt());
+    EXPECT_EQ(scrolled, otherMonthRows(*page));
+}
+
 using features::bills::BillsPaymentCardEntry;
 
 // A card's face copied from its kept picture has the pixels of the face filled whole: for the
@@ -845,6 +1033,36 @@ TEST(BillsCardFaces, AKeptFaceDrawsTheSamePixelsAsFillingIt)
         p.end();
         EXPECT_TRUE(drawn == filled);
     }
+}
+
+// A card's status capsule copied from its kept picture has the pixels of the capsule filled: in
+// the overdue red and the translucent tint, for a short and a long status, at either pixel ratio,
+// placed on whole pixels or between them, on an opaque or a translucent target.
+TEST(BillsCardFaces, AKeptStatusCapsuleDrawsTheSamePixelsAsFillingIt)
+{
+    const QColor fills[] = {QColor(255, 59, 48), QColor::fromRgbF(0, 0, 0, 0.42)};
+    const QRect rects[] = {{0, 0, 44, 20}, {5, 3, 97, 20}};
+    const QPointF places[] = {{0, 0}, {213, 77}, {10.5, 4.25}};
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
+    for (const QImage::Format format : formats)
+        for (const qreal ratio : {1.0, 2.0})
+            for (const QColor& fill : fills)
+                for (const QRect& rect : rects)
+                    for (const QPointF& place : places) {
+                        SCOPED_TRACE(testing::Message() << "format " << int(format) << ", ratio " << ratio << ", alpha "
+                                                        << fill.alpha() << ", width " << rect.width() << ", at " << place.x());
+                        const auto paint = [&](features::bills::StatusDrawing drawing) {
+                            QImage image(QSize(340, 120) * ratio, format);
+                            image.setDevicePixelRatio(ratio);
+                            image.fill(format == QImage::Format_RGB32 ? QColor(38, 92, 180) : QColor(30, 60, 90, 140));
+                            QPainter p(&image);
+                            p.translate(place);
+                            features::bills::paintBillsCardStatus(p, rect, QStringLiteral("Overdue"), fill, drawing);
+                            p.end();
+                            return image;
+                        };
+                        EXPECT_TRUE(paint(features::bills::StatusDrawing::kept) == paint(features::bills::StatusDrawing::direct));
+                    }
 }
 
 // However many colours the cards come in, the kept pictures stay within their budget.

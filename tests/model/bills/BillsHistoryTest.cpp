@@ -1,6 +1,8 @@
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"
+#include "locale/FigureTexts.h"
+#include "model/calendar/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +300,21 @@ TEST(BillsHistory, HistoryMonthsRunFromThisMonthBackAtMost240)
     EXPECT_EQ(long_.size(), 240);
     EXPECT_EQ(long_.first(), "2026-03");
     EXPECT_EQ(long_.last(), "2006-04");
+}
+
+// Each month back from this one is the key the month arithmetic gives, across the turn of a year,
+// the turn of a century and the first months of the calendar.
+TEST(BillsHistory, HistoryMonthsStepBackAsTheMonthKeysDo)
+{
+    const QDate days[] = {QDate(2026, 3, 10), QDate(2000, 1, 31), QDate(100, 2, 1), QDate(1, 12, 1)};
+    for (const QDate& day : days) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const QList<QString> months =
+            bills::billsHistoryMonths({paid("a", 1, "0000-01-01")}, calendar::Clock::atDay(day));
+        ASSERT_FALSE(months.isEmpty());
+        EXPECT_EQ(months.first(), calendar::dayKey(day).left(7));
+        for (qsizetype i = 1; i < months.size(); ++i) ASSERT_EQ(months[i], pennrook::locale::shiftMonthKey(months[i - 1], -1)) << i;
+    }
 }
 
 TEST(BillsHistory, CalendarOfThisMonth)
