@@ -9,6 +9,7 @@
 #include "features/cards/WalletFaceCache.h"
 #include "features/statistics/StatisticsPageData.h"
 #include "features/transactions/TransactionsPageData.h"
+#include "model/assets/AssetFigures.h"
 #include "model/assets/KeptNetWorthParts.h"
 #include "model/assets/NetWorth.h"
 #include "model/bills/BillBrand.h"
@@ -87,6 +88,9 @@ const QList<Kept>& everyKeptResult()
          [] { return features::WalletFaceCache::shared().count() > 0; }},
         {"bill brands", [](app::DocumentView& d) { model::bills::BillBrand::forName(d.state()->bills.first().name); },
          [] { return model::bills::BillBrand::namesKept() > 0; }},
+        {"wallet balances",
+         [](app::DocumentView& d) { model::assets::WalletBalanceMemo::shared().balance(d.state()->creditLines.first(), *rates()); },
+         [] { return model::assets::WalletBalanceMemo::shared().holds(); }},
     };
     return kept;
 }

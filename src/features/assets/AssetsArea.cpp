@@ -10,6 +10,7 @@
 #include "features/assets/PortfolioPage.h"
 
 #include "interface/PriceQuotes.h"
+#include "model/assets/AssetFigures.h"
 #include "model/assets/AssetTexts.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"
@@ -60,6 +61,7 @@ void registerArea(features::Registry& registry)
                                             return new features::assets::AssetDetailSheet(context, store, route.key, parent);
                       });
     registry.provide<features::AssetServices>(std::make_shared<AssetsArea>());
+    registry.addSessionEnd([] { model::assets::WalletBalanceMemo::shared().clear(); });
 }
 
 }  // namespace pennrook::areas::assets

@@ -427,7 +427,7 @@ void AssetsPage::refresh()
     const auto rates = currency::FxContext::shared().snapshot();
     m_figures = model::assets::assetFigures(doc ? &*doc : nullptr, *rates,
                                             {locale::assetPhrases(), currency::MoneyDisplay::current()}, m_store.dayClock(),
-                                            &m_walletBalances);
+                                            &model::assets::WalletBalanceMemo::shared());
     const bool empty = m_figures.items.isEmpty();
     m_empty->setVisible(empty);
     m_columns->setVisible(!empty);

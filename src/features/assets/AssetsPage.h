@@ -101,7 +101,6 @@ private:
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     model::assets::AssetFigures m_figures;
-    model::assets::WalletBalanceMemo m_walletBalances;
     struct PeriodKeys {
         QList<model::AssetCategorySnapshot> history;
         model::assets::HistoryPeriod period = model::assets::HistoryPeriod::monthly;
