@@ -4,6 +4,7 @@
 
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
+#include "features/assets/AssetPageParts.h"
 
 #include "currency/FxContext.h"
 #include "features/cards/WalletFaceCache.h"
@@ -91,6 +92,9 @@ const QList<Kept>& everyKeptResult()
         {"wallet balances",
          [](app::DocumentView& d) { model::assets::WalletBalanceMemo::shared().balance(d.state()->creditLines.first(), *rates()); },
          [] { return model::assets::WalletBalanceMemo::shared().holds(); }},
+        {"currency holdings",
+         [](app::DocumentView& d) { features::assets::keptCurrencyHoldings(d.state(), rates(), QStringLiteral("IDR")); },
+         [] { return features::assets::keepsCurrencyHoldings(); }},
     };
     return kept;
 }

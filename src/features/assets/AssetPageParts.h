@@ -1,17 +1,25 @@
 #pragma once
 
 #include "ui/page/AssetSummary.h"
+#include "model/assets/CurrencyTotals.h"
+#include "model/document/AppData.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QMessageBox;
 class QVBoxLayout;
 class QWidget;
+
+namespace pennrook::currency {
+struct FxRates;
+}
 
 namespace pennrook::ui {
 class ThemedLabel;
@@ -61,5 +69,20 @@ struct AssetMenuActions {
     std::function<void()> remove;
 };
 void showAssetMenu(QWidget* parent, const QPoint& globalPos, AssetMenuActions actions);
+
+// The currency holdings the assets page's side column shows: how many currencies are held and,
+// with two or more, each one's total. Kept while the document's card lines and holdings and the
+// rates are the very lists and snapshot they were worked out from: a page made after a change
+// elsewhere in the document reads them instead of summing every wallet's history again.
+struct AssetCurrencyHoldings {
+    qsizetype heldCount = 0;
+    QList<model::assets::CurrencyTotal> totals;  // empty below two currencies
+};
+const AssetCurrencyHoldings& keptCurrencyHoldings(const std::optional<model::AppData>& document,
+                                                  const std::shared_ptr<const currency::FxRates>& rates,
+                                                  const QString& displayCode);
+// Whether holdings are kept, and letting go of them and of the lists they were worked out from.
+bool keepsCurrencyHoldings();
+void forgetCurrencyHoldings();
 
 }  // namespace pennrook::features::assets

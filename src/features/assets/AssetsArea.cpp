@@ -4,6 +4,7 @@
 #include "interface/AssetActions.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetFormSheet.h"
+#include "features/assets/AssetPageParts.h"
 #include "features/assets/AssetsPage.h"
 #include "features/assets/LotFormSheet.h"
 #include "features/assets/PlainAssetTransferSheet.h"
@@ -61,7 +62,10 @@ void registerArea(features::Registry& registry)
                                             return new features::assets::AssetDetailSheet(context, store, route.key, parent);
                       });
     registry.provide<features::AssetServices>(std::make_shared<AssetsArea>());
-    registry.addSessionEnd([] { model::assets::WalletBalanceMemo::shared().clear(); });
+    registry.addSessionEnd([] {
+        model::assets::WalletBalanceMemo::shared().clear();
+        features::assets::forgetCurrencyHoldings();
+    });
 }
 
 }  // namespace pennrook::areas::assets

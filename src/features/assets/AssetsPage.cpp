@@ -557,10 +557,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString display = currency::displayCurrencyCode().toUpper();
-    // The wallets' balances in the main currency only count toward the currencies card, shown with
-    // two currencies or more.
-    const model::currency::WalletHoldings wallets = model::currency::walletHoldings(doc, *rates);
-    const qsizetype heldCount = model::currency::heldCurrencyCount(doc, wallets, display);
+    const AssetCurrencyHoldings& holdings = keptCurrencyHoldings(doc, rates, display);
+    const qsizetype heldCount = holdings.heldCount;
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const std::optional<QString> lastKey =
         heldCount < 2 && !m_figures.categories.isEmpty() ? std::optional(m_figures.categories.last().key) : std::nullopt;
@@ -607,7 +605,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         m_currenciesCard = nullptr;
     }
     if (heldCount >= 2) {
-        const auto held = model::currency::holdingTotals(doc, wallets, *rates, display);
+        const QList<model::assets::CurrencyTotal> held = holdings.totals;
         double positive = 0;
         double mine = 0;
         bool found = false;
