@@ -95,6 +95,12 @@ const QList<Kept>& everyKeptResult()
         {"currency holdings",
          [](app::DocumentView& d) { features::assets::keptCurrencyHoldings(d.state(), rates(), QStringLiteral("IDR")); },
          [] { return features::assets::keepsCurrencyHoldings(); }},
+        {"asset history periods",
+         [](app::DocumentView& d) {
+             features::assets::keptHistoryPeriodKeys(d.state()->assetCategoryHistory, model::assets::HistoryPeriod::monthly,
+                                                     QStringLiteral("2025-03"));
+         },
+         [] { return features::assets::keepsHistoryPeriodKeys(); }},
     };
     return kept;
 }

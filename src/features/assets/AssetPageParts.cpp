@@ -162,4 +162,36 @@ bool keepsCurrencyHoldings() { return currencyHoldings().holds(); }
 
 void forgetCurrencyHoldings() { currencyHoldings().clear(); }
 
+namespace {
+
+struct HistoryPeriodSources {
+    model::assets::HistoryPeriod period;
+    QString currentKey;
+    model::SameList<QList<model::AssetCategorySnapshot>> history;
+    bool operator==(const HistoryPeriodSources&) const = default;
+};
+
+model::KeptResults<HistoryPeriodSources, QStringList>& historyPeriodKeys()
+{
+    static model::KeptResults<HistoryPeriodSources, QStringList> kept;
+    return kept;
+}
+
+}  // namespace
+
+const QStringList& keptHistoryPeriodKeys(const QList<model::AssetCategorySnapshot>& history, model::assets::HistoryPeriod period,
+                                         const QString& currentKey)
+{
+    return historyPeriodKeys().get(HistoryPeriodSources{period, currentKey, {history}}, [&](const HistoryPeriodSources&) {
+        QStringList dates;
+        dates.reserve(history.size());
+        for (const model::AssetCategorySnapshot& s : history) dates.append(s.date);
+        return model::assets::historyPeriodKeys(dates, period, currentKey);
+    });
+}
+
+bool keepsHistoryPeriodKeys() { return historyPeriodKeys().holds(); }
+
+void forgetHistoryPeriodKeys() { historyPeriodKeys().clear(); }
+
 }  // namespace pennrook::features::assets

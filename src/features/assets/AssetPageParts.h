@@ -2,6 +2,7 @@
 
 #include "ui/page/AssetSummary.h"
 #include "model/assets/CurrencyTotals.h"
+#include "model/assets/HistoryPeriod.h"
 #include "model/document/AppData.h"
 
 #include <QtCore/QList>
@@ -84,5 +85,12 @@ const AssetCurrencyHoldings& keptCurrencyHoldings(const std::optional<model::App
 // Whether holdings are kept, and letting go of them and of the lists they were worked out from.
 bool keepsCurrencyHoldings();
 void forgetCurrencyHoldings();
+
+// The periods the page's controls offer for the document's category history (see
+// `historyPeriodKeys`), kept while the history is the very list it was worked out from.
+const QStringList& keptHistoryPeriodKeys(const QList<model::AssetCategorySnapshot>& history, model::assets::HistoryPeriod period,
+                                         const QString& currentKey);
+bool keepsHistoryPeriodKeys();
+void forgetHistoryPeriodKeys();
 
 }  // namespace pennrook::features::assets

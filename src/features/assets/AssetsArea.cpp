@@ -65,6 +65,7 @@ void registerArea(features::Registry& registry)
     registry.addSessionEnd([] {
         model::assets::WalletBalanceMemo::shared().clear();
         features::assets::forgetCurrencyHoldings();
+        features::assets::forgetHistoryPeriodKeys();
     });
 }
 

@@ -444,14 +444,7 @@ void AssetsPage::refresh()
 const QStringList& AssetsPage::periodKeys(const model::AppData* document, const QString& current)
 {
     static const QList<model::AssetCategorySnapshot> none;
-    const QList<model::AssetCategorySnapshot>& history = document ? document->assetCategoryHistory : none;
-    PeriodKeys& kept = m_periodKeys;
-    if (kept.known && kept.period == m_period && kept.current == current && kept.history == history) return kept.keys;
-    QStringList dates;
-    dates.reserve(history.size());
-    for (const model::AssetCategorySnapshot& s : history) dates.append(s.date);
-    kept = {history, m_period, current, model::assets::historyPeriodKeys(dates, m_period, current), true};
-    return kept.keys;
+    return keptHistoryPeriodKeys(document ? document->assetCategoryHistory : none, m_period, current);
 }
 
 void AssetsPage::refreshSummary()
