@@ -4,11 +4,13 @@
 
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
+#include "features/assets/AssetPageParts.h"
 
 #include "currency/FxContext.h"
 #include "features/cards/WalletFaceCache.h"
 #include "features/statistics/StatisticsPageData.h"
 #include "features/transactions/TransactionsPageData.h"
+#include "model/assets/AssetFigures.h"
 #include "model/assets/KeptNetWorthParts.h"
 #include "model/assets/NetWorth.h"
 #include "model/bills/BillBrand.h"
@@ -87,6 +89,18 @@ const QList<Kept>& everyKeptResult()
          [] { return features::WalletFaceCache::shared().count() > 0; }},
         {"bill brands", [](app::DocumentView& d) { model::bills::BillBrand::forName(d.state()->bills.first().name); },
          [] { return model::bills::BillBrand::namesKept() > 0; }},
+        {"wallet balances",
+         [](app::DocumentView& d) { model::assets::WalletBalanceMemo::shared().balance(d.state()->creditLines.first(), *rates()); },
+         [] { return model::assets::WalletBalanceMemo::shared().holds(); }},
+        {"currency holdings",
+         [](app::DocumentView& d) { features::assets::keptCurrencyHoldings(d.state(), rates(), QStringLiteral("IDR")); },
+         [] { return features::assets::keepsCurrencyHoldings(); }},
+        {"asset history periods",
+         [](app::DocumentView& d) {
+             features::assets::keptHistoryPeriodKeys(d.state()->assetCategoryHistory, model::assets::HistoryPeriod::monthly,
+                                                     QStringLiteral("2025-03"));
+         },
+         [] { return features::assets::keepsHistoryPeriodKeys(); }},
     };
     return kept;
 }

@@ -196,7 +196,33 @@ void AssetCardBase::paintEvent(QPaintEvent*)
                         withOpacity(Qt::white, assetCardsMetrics::hoverWash));
 }
 
+double AssetCardBase::shownHeight() const
+{
+    const QWidget* holder = parentWidget();
+    if (!holder) return height();
+    // The corners of a card over this one let it show through; past them, down to its other
+    // corners, the card is opaque wherever it is. Twice the corner radius is past a corner's reach.
+    const int corner = int(std::ceil(2 * assetCardsMetrics::cornerRadius));
+    const QRect own = geometry();
+    int shown = own.height();
+    const QObjectList& siblings = holder->children();
+    // Those raised over this card, which are drawn after it whenever it is (if drawn at all the
+    // same way: not hidden, and shown or not as this card is).
+    for (qsizetype i = siblings.indexOf(const_cast<AssetCardBase*>(this)) + 1; i > 0 && i < siblings.size(); ++i) {
+        const auto* over = qobject_cast<const AssetCardBase*>(siblings[i]);
+        if (!over || over->isHidden() || over->testAttribute(Qt::WA_WState_Visible) != testAttribute(Qt::WA_WState_Visible)
+            || over->graphicsEffect() || !over->isOpaqueBetweenCorners())
+            continue;
+        const QRect r = over->geometry();
+        if (r.left() > own.left() || r.right() < own.right() || r.bottom() - corner < own.bottom()) continue;
+        shown = std::min(shown, std::max(0, r.top() + corner - own.top()));
+    }
+    return shown;
+}
+
 // ---- Value card ----------------------------------------------------------------------------------
+
+bool AssetValueCard::isOpaqueBetweenCorners() const { return !isPressed() && !m_fields.face.wallet; }
 
 void AssetCardBase::settleChange(const QString& name, bool relayout, bool repaint)
 {
@@ -345,7 +371,8 @@ void AssetValueCard::paintCard(QPainter& painter, const PaintContext& ctx)
         }
         painter.restore();
     } else {
-        AssetCardFace::paintFace(painter, box, colorFromHex(m_fields.face.hex), m_fields.face.mark, cornerRadius);
+        AssetCardFace::paintFace(painter, box, colorFromHex(m_fields.face.hex), m_fields.face.mark, cornerRadius,
+                                 AssetCardFace::FaceDrawing::cached, shownHeight());
     }
 
     // Header: tile, name and subtitle, then the amount column that keeps its width.
@@ -450,7 +477,8 @@ void AssetPickCard::paintCard(QPainter& painter, const PaintContext& ctx)
 {
     using namespace assetCardsMetrics;
     const QRectF box(rect());
-    AssetCardFace::paintFace(painter, box, colorFromHex(m_fields.hex), m_fields.mark, cornerRadius);
+    AssetCardFace::paintFace(painter, box, colorFromHex(m_fields.hex), m_fields.mark, cornerRadius, AssetCardFace::FaceDrawing::cached,
+                             shownHeight());
 
     const bool rtl = ctx.rightToLeft();
     const double w = box.width();

@@ -89,6 +89,9 @@ public:
     explicit AssetCardBase(QWidget* parent = nullptr);
     bool isHovering() const { return m_hovering; }
     bool isPressed() const { return m_pressed; }
+    // How far down from its top the card shows: a card over it (the next of a stack) that is opaque
+    // there covers the rest, which is then not worth drawing. The card's height when none does.
+    double shownHeight() const;
 
 Q_SIGNALS:
     void clicked();
@@ -104,6 +107,9 @@ protected:
     virtual void paintCard(QPainter& painter, const ui::PaintContext& ctx) = 0;
     void paintEvent(QPaintEvent* event) override;
     bool insideCard(const QPoint& pos) const;
+    // Whether the card is opaque all over between the rows of its corners (a coloured face, drawn
+    // at full opacity), so that a card under it need not draw there.
+    virtual bool isOpaqueBetweenCorners() const { return !m_pressed; }
     // After new fields (laid out again already when `relayout`): the name read out, the size asked
     // again when laid out, and a repaint when anything changed.
     void settleChange(const QString& name, bool relayout, bool repaint);
@@ -155,6 +161,7 @@ public:
 
 protected:
     void paintCard(QPainter& painter, const ui::PaintContext& ctx) override;
+    bool isOpaqueBetweenCorners() const override;
 
 private:
     bool hasPicture() const;

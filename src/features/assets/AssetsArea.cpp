@@ -4,12 +4,14 @@
 #include "interface/AssetActions.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetFormSheet.h"
+#include "features/assets/AssetPageParts.h"
 #include "features/assets/AssetsPage.h"
 #include "features/assets/LotFormSheet.h"
 #include "features/assets/PlainAssetTransferSheet.h"
 #include "features/assets/PortfolioPage.h"
 
 #include "interface/PriceQuotes.h"
+#include "model/assets/AssetFigures.h"
 #include "model/assets/AssetTexts.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"
@@ -60,6 +62,11 @@ void registerArea(features::Registry& registry)
                                             return new features::assets::AssetDetailSheet(context, store, route.key, parent);
                       });
     registry.provide<features::AssetServices>(std::make_shared<AssetsArea>());
+    registry.addSessionEnd([] {
+        model::assets::WalletBalanceMemo::shared().clear();
+        features::assets::forgetCurrencyHoldings();
+        features::assets::forgetHistoryPeriodKeys();
+    });
 }
 
 }  // namespace pennrook::areas::assets

@@ -427,7 +427,7 @@ void AssetsPage::refresh()
     const auto rates = currency::FxContext::shared().snapshot();
     m_figures = model::assets::assetFigures(doc ? &*doc : nullptr, *rates,
                                             {locale::assetPhrases(), currency::MoneyDisplay::current()}, m_store.dayClock(),
-                                            &m_walletBalances);
+                                            &model::assets::WalletBalanceMemo::shared());
     const bool empty = m_figures.items.isEmpty();
     m_empty->setVisible(empty);
     m_columns->setVisible(!empty);
@@ -444,14 +444,7 @@ void AssetsPage::refresh()
 const QStringList& AssetsPage::periodKeys(const model::AppData* document, const QString& current)
 {
     static const QList<model::AssetCategorySnapshot> none;
-    const QList<model::AssetCategorySnapshot>& history = document ? document->assetCategoryHistory : none;
-    PeriodKeys& kept = m_periodKeys;
-    if (kept.known && kept.period == m_period && kept.current == current && kept.history == history) return kept.keys;
-    QStringList dates;
-    dates.reserve(history.size());
-    for (const model::AssetCategorySnapshot& s : history) dates.append(s.date);
-    kept = {history, m_period, current, model::assets::historyPeriodKeys(dates, m_period, current), true};
-    return kept.keys;
+    return keptHistoryPeriodKeys(document ? document->assetCategoryHistory : none, m_period, current);
 }
 
 void AssetsPage::refreshSummary()
@@ -557,10 +550,8 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
     const auto& doc = m_store.state();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString display = currency::displayCurrencyCode().toUpper();
-    // The wallets' balances in the main currency only count toward the currencies card, shown with
-    // two currencies or more.
-    const model::currency::WalletHoldings wallets = model::currency::walletHoldings(doc, *rates);
-    const qsizetype heldCount = model::currency::heldCurrencyCount(doc, wallets, display);
+    const AssetCurrencyHoldings& holdings = keptCurrencyHoldings(doc, rates, display);
+    const qsizetype heldCount = holdings.heldCount;
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const std::optional<QString> lastKey =
         heldCount < 2 && !m_figures.categories.isEmpty() ? std::optional(m_figures.categories.last().key) : std::nullopt;
@@ -607,7 +598,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         m_currenciesCard = nullptr;
     }
     if (heldCount >= 2) {
-        const auto held = model::currency::holdingTotals(doc, wallets, *rates, display);
+        const QList<model::assets::CurrencyTotal> held = holdings.totals;
         double positive = 0;
         double mine = 0;
         bool found = false;

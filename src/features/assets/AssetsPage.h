@@ -101,15 +101,6 @@ private:
     app::DocumentView& m_store;
     app::PriceQuotes& m_prices;
     model::assets::AssetFigures m_figures;
-    model::assets::WalletBalanceMemo m_walletBalances;
-    struct PeriodKeys {
-        QList<model::AssetCategorySnapshot> history;
-        model::assets::HistoryPeriod period = model::assets::HistoryPeriod::monthly;
-        QString current;
-        QStringList keys;
-        bool known = false;
-    };
-    PeriodKeys m_periodKeys;
     model::assets::HistoryPeriod m_period = model::assets::HistoryPeriod::monthly;
     std::optional<QString> m_selectedMonth;
     std::optional<QString> m_selectedYear;

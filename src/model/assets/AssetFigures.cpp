@@ -68,6 +68,19 @@ void WalletBalanceMemo::settle()
     m_last = std::exchange(m_next, {});
 }
 
+void WalletBalanceMemo::clear()
+{
+    m_last.clear();
+    m_next.clear();
+    m_rates = {};
+}
+
+WalletBalanceMemo& WalletBalanceMemo::shared()
+{
+    static WalletBalanceMemo memo;
+    return memo;
+}
+
 AssetItem debitCardItem(const CreditLine& line, const pennrook::currency::FxRates& rates, WalletBalanceMemo* memo)
 {
     AssetItem item;

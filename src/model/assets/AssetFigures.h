@@ -64,6 +64,12 @@ public:
     double balance(const CreditLine& line, const pennrook::currency::FxRates& rates);
     // Forgets the wallets not asked for since the last call.
     void settle();
+    // Whether any balance is kept, and letting go of them all with the lines they were summed from.
+    bool holds() const { return !m_last.isEmpty() || !m_next.isEmpty(); }
+    void clear();
+    // The assets page's own (main thread): it outlives the page, so that a page made after a change
+    // elsewhere in the document reads the balances instead of summing every wallet's history again.
+    static WalletBalanceMemo& shared();
 
 private:
     struct Entry {

@@ -15,6 +15,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <limits>
+
 namespace pennrook::features {
 
 using namespace pennrook::ui;
@@ -90,6 +92,8 @@ struct AssetFaceLayer {
     QImage picture;  // the wholly covered pixels; the ones covered in part are left clear
     // The part-covered pixels in groups of a few rows, in device pixels from the card's corner.
     QList<QRegion> edges;
+    // For each group, an outline in the card's points that crosses its rows as the card's does.
+    QList<QPainterPath> outlines;
 };
 
 struct AssetFaceKey {
@@ -114,30 +118,88 @@ QCache<AssetFaceKey, AssetFaceLayer>& assetFaces()
     return faces;
 }
 
-// Copies a kept picture whose top-left corner sits `offset` device pixels into the card.
-void copyKept(QPainter& painter, const QRectF& rect, QPoint offset, const QImage& picture, double ratio)
+// Every row of a card shows.
+constexpr int kAllRows = std::numeric_limits<int>::max();
+
+// Copies a kept picture whose top-left corner sits `offset` device pixels into the card, down to
+// the card's device row `shownRows` (what a card over it covers is not copied).
+void copyKept(QPainter& painter, const QRectF& rect, QPoint offset, const QImage& picture, double ratio, int shownRows = kAllRows)
 {
+    const int rows = std::min<qint64>(picture.height(), qint64(shownRows) - offset.y());
+    if (rows <= 0) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(rect.topLeft() + QPointF(offset) / ratio, picture);
+    if (rows == picture.height()) painter.drawImage(rect.topLeft() + QPointF(offset) / ratio, picture);
+    else painter.drawImage(rect.topLeft() + QPointF(offset) / ratio, picture, QRectF(0, 0, picture.width(), rows));
     painter.restore();
 }
 
-// The diagonal gradient over the card `rect`, filling `shape`.
-void paintGradient(QPainter& painter, const QRectF& rect, const QRectF& shape, const QColor& color, double radius)
+// The diagonal gradient over the card `rect`.
+QLinearGradient cardGradient(const QRectF& rect, const QColor& color)
 {
     using namespace assetFacesMetrics;
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
     gradient.setColorAt(0, AssetCardFace::mixed(color, faceLightMix));
     gradient.setColorAt(0.5, color);
     gradient.setColorAt(1, AssetCardFace::mixed(color, faceDarkMix));
-    painter.fillPath(paint::continuousRect(shape, radius), gradient);
+    return gradient;
 }
 
 // The diagonal gradient, filling the card's shape.
 void paintGradient(QPainter& painter, const QRectF& rect, const QColor& color, double radius)
 {
-    paintGradient(painter, rect, rect, color, radius);
+    painter.fillPath(paint::continuousRect(rect, radius), cardGradient(rect, color));
+}
+
+// An outline that crosses the device rows `rows` as the card's own outline `card` (a
+// `continuousRect` of `rect`) does, with as few rows of its own as it can: a pixel's coverage comes
+// only from the edges crossing its row, so the corners at the rows' end of the card are taken as
+// they are (the same points, each run the same way round, for the same pixels to the level) and
+// closed along a whole row beyond the rows, away from the other end. Where the rows reach past
+// the corners at that end, the short shape through them is used instead.
+QPainterPath outlineThrough(const QRectF& rect, const QPainterPath& card, const QRect& rows, double ratio, double radius)
+{
+    const double first = rows.top() / ratio, end = (rows.bottom() + 1) / ratio;
+    // The card's outline: from the top edge, clockwise, a cubic corner after each side.
+    const auto curveAt = [&](int i) {
+        return card.elementAt(i).isCurveTo() && card.elementAt(i + 1).type == QPainterPath::CurveToDataElement
+               && card.elementAt(i + 2).type == QPainterPath::CurveToDataElement;
+    };
+    const bool corners = card.elementCount() >= 17 && card.elementAt(0).isMoveTo() && card.elementAt(1).isLineTo() && curveAt(2)
+                         && card.elementAt(5).isLineTo() && curveAt(6) && card.elementAt(9).isLineTo() && curveAt(10)
+                         && card.elementAt(13).isLineTo() && curveAt(14);
+    const auto point = [&](int i) { return QPointF(card.elementAt(i)); };
+    const auto cubic = [&](QPainterPath& path, int i) { path.cubicTo(point(i), point(i + 1), point(i + 2)); };
+    if (corners) {
+        const double topEnd = point(4).y();     // where the top corners end on the sides
+        const double bottomEnd = point(5).y();  // where the bottom corners begin
+        const double close = std::ceil(std::max(end, topEnd) * ratio) / ratio;
+        if (close < bottomEnd) {
+            QPainterPath path;
+            path.moveTo(point(0));
+            path.lineTo(point(1));
+            cubic(path, 2);
+            path.lineTo(rect.right(), close);
+            path.lineTo(rect.left(), close);
+            path.lineTo(point(13));
+            cubic(path, 14);
+            path.closeSubpath();
+            return path;
+        }
+        const double open = std::floor(std::min(first, bottomEnd) * ratio) / ratio;
+        if (open > topEnd) {
+            QPainterPath path;
+            path.moveTo(rect.right(), open);
+            path.lineTo(point(5));
+            cubic(path, 6);
+            path.lineTo(point(9));
+            cubic(path, 10);
+            path.lineTo(rect.left(), open);
+            path.closeSubpath();
+            return path;
+        }
+    }
+    return paint::continuousRect(paint::continuousRectAround(rect, rows, ratio, radius), radius);
 }
 
 // The gradient of a card of this size drawn once onto transparency, its part-covered pixels taken
@@ -157,12 +219,18 @@ AssetFaceLayer keptFace(const QSizeF& size, const QColor& color, double radius, 
         paintGradient(p, QRectF(QPointF(0, 0), size), color, radius);
     }
     // Each row's part-covered pixels, left and right, as runs; a group is closed before its fill
-    // would pass kEdgeSpans spans (a part-covered pixel is usually a span of its own).
+    // would pass kEdgeSpans spans (a part-covered pixel is usually a span of its own), and at a row
+    // with none, so that a group keeps to the corners at one end.
     constexpr int kEdgeSpans = 64;
     QRegion group;
     int spans = 0;
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        if (!group.isEmpty() && group.boundingRect().bottom() < y - 1) {
+            layer->edges.append(group);
+            group = {};
+            spans = 0;
+        }
         int runStart = -1;
         for (int x = 0; x <= picture.width(); ++x) {
             const bool part = x < picture.width() && qAlpha(line[x]) != 0 && qAlpha(line[x]) != 255;
@@ -183,6 +251,9 @@ AssetFaceLayer keptFace(const QSizeF& size, const QColor& color, double radius, 
         }
     }
     if (!group.isEmpty()) layer->edges.append(group);
+    const QPainterPath outline = paint::continuousRect(QRectF(QPointF(0, 0), size), radius);
+    for (const QRegion& edge : std::as_const(layer->edges))
+        layer->outlines.append(outlineThrough(QRectF(QPointF(0, 0), size), outline, edge.boundingRect(), ratio, radius));
     const AssetFaceLayer made = *layer;
     assetFaces().insert(key, layer, qMax<qsizetype>(1, picture.sizeInBytes()));
     return made;
@@ -190,7 +261,7 @@ AssetFaceLayer keptFace(const QSizeF& size, const QColor& color, double radius, 
 
 // The card's gradient: the wholly covered pixels copied from the kept picture, the rest filled as
 // before but only where they are, a group at a time.
-void paintKeptGradient(QPainter& painter, const QRectF& rect, const QColor& color, double radius, double ratio)
+void paintKeptGradient(QPainter& painter, const QRectF& rect, const QColor& color, double radius, double ratio, int shownRows)
 {
     // The gradient's colour at a pixel is worked out from where the pixel lies, and the picture's
     // pixels lie elsewhere than the card's; the sums come out the same to the last bit only for a
@@ -207,17 +278,19 @@ void paintKeptGradient(QPainter& painter, const QRectF& rect, const QColor& colo
         return;
     }
     const AssetFaceLayer layer = keptFace(rect.size(), color, radius, ratio);
-    copyKept(painter, rect, {}, layer.picture, ratio);
+    copyKept(painter, rect, {}, layer.picture, ratio, shownRows);
     // The groups are in device pixels: clip with nothing but the move to the card in between.
     const QPoint origin = painter.deviceTransform().map(rect.topLeft()).toPoint();
-    for (const QRegion& edge : layer.edges) {
+    for (qsizetype i = 0; i < layer.edges.size(); ++i) {
+        const QRegion& edge = layer.edges[i];
+        if (edge.boundingRect().top() >= shownRows) break;  // the groups go down the card
         painter.save();
         const QTransform world = painter.worldTransform();
         painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
         painter.setClipRegion(edge.translated(origin), Qt::IntersectClip);
         painter.setWorldTransform(world);
-        // Only the rows of the group: a short shape that crosses them as the card does.
-        paintGradient(painter, rect, paint::continuousRectAround(rect, edge.boundingRect(), ratio, radius), color, radius);
+        // Only the rows of the group: an outline that crosses them as the card's does.
+        painter.fillPath(layer.outlines[i], cardGradient(rect, color));
         painter.restore();
     }
 }
@@ -319,20 +392,30 @@ AssetRingsLayer assetRingsLayer(const QRectF& rect, double radius, double ratio,
 
 }  // namespace
 
-void AssetCardFace::paintCardRings(QPainter& painter, const QRectF& rect, double radius, FaceDrawing drawing)
+namespace {
+
+// The rings, copied only down to the card's device row `shownRows` where they are kept.
+void paintShownRings(QPainter& painter, const QRectF& rect, double radius, AssetCardFace::FaceDrawing drawing, int shownRows)
 {
     const QPaintDevice* target = painter.device();
     const double ratio = target ? target->devicePixelRatio() : 1.0;
-    if (drawing == FaceDrawing::direct || !assetRingsLayerFits(painter, rect, ratio)) {
+    if (drawing == AssetCardFace::FaceDrawing::direct || !assetRingsLayerFits(painter, rect, ratio)) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipPath(paint::continuousRect(rect, radius), Qt::IntersectClip);
-        paintRings(painter, rect);
+        AssetCardFace::paintRings(painter, rect);
         painter.restore();
         return;
     }
     const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio, AssetCardMark::Kind::rings);
-    copyKept(painter, rect, layer.offset, layer.picture, ratio);
+    copyKept(painter, rect, layer.offset, layer.picture, ratio, shownRows);
+}
+
+}  // namespace
+
+void AssetCardFace::paintCardRings(QPainter& painter, const QRectF& rect, double radius, FaceDrawing drawing)
+{
+    paintShownRings(painter, rect, radius, drawing, kAllRows);
 }
 
 void AssetCardFace::paintBanknote(QPainter& painter, const QRectF& rect, const QString& currencyCode)
@@ -363,25 +446,27 @@ qsizetype AssetCardFace::keptFacesBytes() { return assetFaces().totalCost(); }
 qsizetype AssetCardFace::keptFacesBudget() { return assetFaces().maxCost(); }
 
 void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
-                              double radius, FaceDrawing drawing)
+                              double radius, FaceDrawing drawing, double shownHeight)
 {
     const QPaintDevice* target = painter.device();
     const double ratio = target ? target->devicePixelRatio() : 1.0;
     const bool kept = drawing == FaceDrawing::cached && assetRingsLayerFits(painter, rect, ratio);
+    // Drawing past the shown height is wasted but harmless, so the rows are rounded up.
+    const int shownRows = shownHeight >= rect.height() ? kAllRows : int(std::ceil(std::max(0.0, shownHeight) * ratio));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = paint::continuousRect(rect, radius);
-    if (kept) paintKeptGradient(painter, rect, color, radius, ratio);
+    if (kept) paintKeptGradient(painter, rect, color, radius, ratio, shownRows);
     else paintGradient(painter, rect, color, radius);
     if (mark.kind == AssetCardMark::Kind::rings) {
         painter.restore();
-        paintCardRings(painter, rect, radius, drawing);
+        paintShownRings(painter, rect, radius, drawing, shownRows);
         return;
     }
     if (mark.kind == AssetCardMark::Kind::banknote) {
         if (kept) {
             const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio, AssetCardMark::Kind::banknote);
-            copyKept(painter, rect, layer.offset, layer.picture, ratio);
+            copyKept(painter, rect, layer.offset, layer.picture, ratio, shownRows);
             painter.setClipPath(shape, Qt::IntersectClip);
             paintBanknoteSymbol(painter, rect, mark.text);
         } else {

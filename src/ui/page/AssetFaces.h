@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include <limits>
+
 // The asset pages' small display pieces that other pages share: a card face, the tile on it, a
 // capsule label and a decimal input row.
 namespace pennrook::features {
@@ -29,10 +31,12 @@ public:
     // `cached` copies the gradient and the rings (or a banknote's lines) from pictures kept per card
     // size (and the gradient's colour) where they land on whole device pixels, with the same pixels
     // as drawing them (a banknote's crossing lines within two levels of a channel); `direct` always
-    // draws them.
+    // draws them. `shownHeight`: how far down from its top the card shows, where an opaque card
+    // over it (the next of a stack) covers the rest, so that the pictures are copied only that far.
     enum class FaceDrawing { cached, direct };
     static void paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
-                          double radius, FaceDrawing drawing = FaceDrawing::cached);
+                          double radius, FaceDrawing drawing = FaceDrawing::cached,
+                          double shownHeight = std::numeric_limits<double>::infinity());
     // The bytes of the kept gradients, which stay within a budget (the least recently used go).
     static qsizetype keptFacesBytes();
     static qsizetype keptFacesBudget();

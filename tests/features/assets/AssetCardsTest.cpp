@@ -346,4 +346,90 @@ TEST(AssetCards, KeptFacesStayWithinTheirBudget)
     EXPECT_GT(features::AssetCardFace::keptFacesBytes(), features::AssetCardFace::keptFacesBudget() / 2);
 }
 
+// A face drawn only down to a shown height, with what lies below covered, looks as the face drawn
+// whole and covered the same way, at either pixel ratio, for any mark and wherever the cut falls
+// (through the corners' edges, the rings, a banknote's lines).
+TEST(AssetCards, AFaceDrawnDownToItsShownHeightLooksAsDrawnWholeOnceCovered)
+{
+    const QRectF card(0, 0, 340, 200);
+    for (const double ratio : {1.0, 2.0}) {
+        for (const AssetCardMark& mark : {AssetCardMark{}, AssetCardMark::rings(), AssetCardMark::banknote(QStringLiteral("USD"))}) {
+            for (const double shown : {0.0, 20.0, 92.0, 150.0, 185.0, 199.0}) {
+                SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", mark " << int(mark.kind) << ", shown " << shown);
+                const auto draw = [&](double height, bool covered) {
+                    QImage image = assetCardsNoise(QSize(380, 240), ratio);
+                    QPainter painter(&image);
+                    painter.translate(20, 20);
+                    features::AssetCardFace::paintFace(painter, card, QColor(0x1F, 0x8A, 0x4C), mark, 18,
+                                                       features::AssetCardFace::FaceDrawing::cached, height);
+                    if (covered) painter.fillRect(QRectF(0, shown, card.width(), card.height() - shown + 20), Qt::black);
+                    painter.end();
+                    return image;
+                };
+                EXPECT_EQ(largestChannelDifference(draw(shown, true), draw(card.height(), true)), 0);
+                // The cut is real: uncovered, the rows below it are left as they were.
+                EXPECT_GT(largestChannelDifference(draw(shown, false), draw(card.height(), false)), 0);
+            }
+        }
+    }
+}
+
+// A card under another in a stack draws its face only down to where the card over it turns opaque;
+// the picture must be the one of drawing it whole and the other over it. A card over it that lets
+// it show through (pressed, a wallet's picture, hidden, narrower or shorter) must not cut it.
+TEST(AssetCards, ACardUnderAnotherLooksAsIfDrawnWhole)
+{
+    const QRect under(20, 20, 340, 200);
+    const QRect strip(20, 76, 340, 200);  // the next card of a stack, a strip lower
+    const struct {
+        const char* what;
+        double ratio;
+        QRect over;
+        AssetCardMark mark;
+        bool pressed = false;
+        bool wallet = false;
+        bool hidden = false;
+        bool cuts = false;
+    } cases[] = {
+        {"a stack's next card", 1, strip, AssetCardMark::rings(), false, false, false, true},
+        {"a banknote under it", 1, strip, AssetCardMark::banknote(QStringLiteral("USD")), false, false, false, true},
+        {"no mark, down to its own corners", 1, {20, 180, 340, 200}, AssetCardMark{}, false, false, false, true},
+        {"pressed", 1, strip, AssetCardMark::rings(), true},
+        {"a wallet's picture", 1, strip, AssetCardMark::rings(), false, true},
+        {"hidden", 1, strip, AssetCardMark::rings(), false, false, true},
+        {"narrower", 1, {30, 76, 330, 200}, AssetCardMark::rings()},
+        {"ending above its bottom", 1, {20, 76, 340, 160}, AssetCardMark::rings()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget holder;
+        holder.resize(400, 420);  // the cards within it, as a card drawn from its pictures is
+        AssetValueCard::Fields f = valueFields(false, false, false);
+        f.face.mark = c.mark;
+        auto* lower = new AssetValueCard(f, nullptr, &holder);
+        lower->setGeometry(under);
+        f.face.hex = QStringLiteral("#B3402C");
+        if (c.wallet) f.face.wallet = model::CreditLine{};
+        auto* upper = new AssetValueCard(f, nullptr, &holder);
+        upper->setGeometry(c.over);
+        upper->setVisible(!c.hidden);
+        holder.show();
+        QCoreApplication::processEvents();
+        if (c.pressed) QTest::mousePress(upper, Qt::LeftButton, {}, QPoint(100, 100));
+        ASSERT_EQ(lower->shownHeight() < under.height(), c.cuts);
+
+        QImage shown = assetCardsNoise(holder.size(), c.ratio);
+        holder.render(&shown, {}, {}, QWidget::DrawChildren);
+        // The card under drawn whole (the other moved off it), then the other over it.
+        QImage whole = assetCardsNoise(holder.size(), c.ratio);
+        upper->move(under.right() + 1, under.top());
+        ASSERT_EQ(lower->shownHeight(), under.height());
+        lower->render(&whole, lower->pos(), {}, QWidget::DrawChildren);
+        upper->move(c.over.topLeft());
+        if (!c.hidden) upper->render(&whole, upper->pos(), {}, QWidget::DrawChildren);
+        EXPECT_EQ(largestChannelDifference(shown, whole), 0);
+        if (c.pressed) QTest::mouseRelease(upper, Qt::LeftButton, {}, QPoint(100, 100));
+    }
+}
+
 }  // namespace assetCardsTest
