@@ -271,7 +271,7 @@ struct DayParts {
 }
 
 // The parts of a text that is exactly "yyyy-MM-dd" in ASCII digits.
-[[gnu::always_inline]] inline bool readPlainDay(QStringView date, DayParts& parts)
+bool readPlainDay(QStringView date, DayParts& parts)
 {
     return date.size() == 10 && readDay(date.utf16(), parts);
 }
