@@ -126,13 +126,20 @@ public:
         return m_lastUpper;
     }
 
-    double factor(QStringView day, double amount, std::optional<double> ownMainAmount = std::nullopt)
+    // Without a rate of the main currency every factor is 1, as for nearly every record of a
+    // document kept in rupiah: that answer is given where the record is read.
+    [[gnu::always_inline]] double factor(QStringView day, double amount, std::optional<double> ownMainAmount = std::nullopt)
     {
         if (!m_current) return 1;
-        return factorFrom(*m_current, ownMainAmount ? std::nullopt : rateOn(day), amount, ownMainAmount);
+        return revalued(day, amount, ownMainAmount);
     }
 
 private:
+    [[gnu::noinline]] double revalued(QStringView day, double amount, std::optional<double> ownMainAmount)
+    {
+        return factorFrom(*m_current, ownMainAmount ? std::nullopt : rateOn(day), amount, ownMainAmount);
+    }
+
     std::optional<double> rateOn(QStringView day)
     {
         const QStringView d = day.left(10);  // a day argument counts by its first 10 characters
@@ -181,7 +188,7 @@ struct LineCurrency {
     std::optional<QString> code;  // upper case
 };
 
-SpendingValuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& valuer)
+[[gnu::always_inline]] inline SpendingValuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& valuer)
 {
     if (!line.code) {
         const QStringView day = t.createdAt ? QStringView(*t.createdAt) : QStringView(t.date);
@@ -286,7 +293,10 @@ bool readPlainDay(QStringView date, DayParts& parts)
 
 // yyyyMMddHHmmss of a text that starts "yyyy-MM-ddTHH:mm:ss" in ASCII digits: two such texts whose
 // numbers differ order as the numbers do (equal numbers say nothing about the rest of the texts).
-[[gnu::always_inline]] inline std::optional<quint64> packedStamp(QStringView stamp)
+// `knownDay`, when given, is the plain day `dayText` was read as: a stamp made on its record's day
+// starts with that very text, and its day is then not read again.
+[[gnu::always_inline]] inline std::optional<quint64> packedStamp(QStringView stamp, const char16_t* dayText = nullptr,
+                                                                 const DayParts* knownDay = nullptr)
 {
     static constexpr UnitForm dayAndHour = formOf(u"00T0"), hourAndMinute = formOf(u"0:00"), second = formOf(u"0:00");
     if (stamp.size() < 19) return std::nullopt;
@@ -295,7 +305,10 @@ bool readPlainDay(QStringView date, DayParts& parts)
     const quint64 a = fourUnits(text + 8);
     const quint64 b = fourUnits(text + 12);
     const quint64 c = fourUnits(text + 15);
-    if (!(hasForm(a, dayAndHour) & hasForm(b, hourAndMinute) & hasForm(c, second)) || !readDay(text, day))
+    if (!(hasForm(a, dayAndHour) & hasForm(b, hourAndMinute) & hasForm(c, second))) return std::nullopt;
+    if (knownDay && std::memcmp(text, dayText, 10 * sizeof(char16_t)) == 0)
+        day = *knownDay;
+    else if (!readDay(text, day))
         return std::nullopt;
     const int hour = digitAt(a, 3) * 10 + digitAt(b, 0);
     return quint64(day.packed()) * 1'000'000 + quint64(hour * 10'000 + twoDigitsAt(b, 2) * 100 + twoDigitsAt(c, 2));
@@ -707,21 +720,37 @@ void sortStably(std::vector<RowKey>::iterator first, std::vector<RowKey>::iterat
     }
 }
 
-// A run of keys of one day, later stamp first, stable: most days hold a few rows. Without a stamp
-// of another form, the run is sorted on the stamps' numbers alone (none, being 0, goes last) and
-// only stamps equal in their numbers are then put in the order of their texts.
-void sortRunByStamp(std::vector<RowKey>::iterator first, std::vector<RowKey>::iterator last, const RowOrder& order)
+// A run of keys of one day, later stamp first, stable: most days hold a few rows. The unstamped
+// keys go last in the order they came, so they are set aside first and only the stamped ones are
+// sorted (`spare` is room the caller lends for the ones set aside). Without a stamp of another
+// form, those are sorted on the stamps' numbers alone and only stamps equal in their numbers are
+// then put in the order of their texts.
+void sortRunByStamp(std::vector<RowKey>::iterator first, std::vector<RowKey>::iterator last, const RowOrder& order,
+                    std::vector<RowKey>& spare)
 {
+    spare.clear();
+    bool anyText = false;
+    auto stamped = first;
+    for (auto it = first; it != last; ++it) {
+        const quint64 kind = it->stampKind();
+        if (kind == 0) {
+            spare.push_back(*it);
+        } else {
+            anyText |= kind == RowKey::textStamp;
+            *stamped++ = *it;
+        }
+    }
+    std::copy(spare.begin(), spare.end(), stamped);
+    if (stamped - first < 2) return;
     const auto later = [&](const RowKey& a, const RowKey& b) { return order.stampIsLater(a, b); };
-    if (std::any_of(first, last, [](const RowKey& k) { return k.stampKind() == RowKey::textStamp; })) {
-        sortStably(first, last, later);
+    if (anyText) {
+        sortStably(first, stamped, later);
         return;
     }
-    sortStably(first, last, [](const RowKey& a, const RowKey& b) { return a.stamp > b.stamp; });
-    for (auto at = first; at != last;) {
-        if (at->stampKind() == 0) break;  // the unstamped ones, last, stay in the order they came
+    sortStably(first, stamped, [](const RowKey& a, const RowKey& b) { return a.stamp > b.stamp; });
+    for (auto at = first; at != stamped;) {
         auto end = at + 1;
-        while (end != last && end->stamp == at->stamp) ++end;
+        while (end != stamped && end->stamp == at->stamp) ++end;
         if (end - at > 1) sortStably(at, end, later);
         at = end;
     }
@@ -851,11 +880,13 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
     bool allPlain = true;
     // Keys the record of `slot`, whose figures come next; returns the day number its row keeps.
     const auto add = [&](size_t slot, const QString& date, const std::optional<QString>& createdAt) {
-        RowKey& k = keys[slot];
+        RowKey k;  // written whole: the slots lie anywhere when the records are read by address
         k.row = quint32(kept.figures.size());
         k.made = true;
         qint32 julianDay = 0;
-        if (DayParts day; readPlainDay(date, day)) {
+        DayParts day;
+        const bool plain = readPlainDay(date, day);
+        if (plain) {
             k.day = day.packed();
             k.plainDay = true;
             julianDay = julianDayOf(day);
@@ -863,9 +894,10 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
             allPlain = false;
         }
         if (createdAt && !createdAt->isEmpty()) {
-            const auto stamp = packedStamp(*createdAt);
+            const auto stamp = packedStamp(*createdAt, QStringView(date).utf16(), plain ? &day : nullptr);
             k.stamp = stamp ? RowKey::numberStamp | *stamp : RowKey::textStamp;
         }
+        keys[slot] = k;
         return julianDay;
     };
     for (qsizetype j = 0; j < records.entries.size(); ++j) {
@@ -903,9 +935,10 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
     const RowOrder order(kept.figures);
     if (allPlain) {
         sortByDayDescending(keys);
+        std::vector<RowKey> spare;
         for (auto run = keys.begin(); run != keys.end();) {
             const auto end = std::find_if(run + 1, keys.end(), [&](const RowKey& k) { return k.day != run->day; });
-            sortRunByStamp(run, end, order);
+            sortRunByStamp(run, end, order, spare);
             run = end;
         }
     } else {

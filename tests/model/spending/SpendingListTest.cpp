@@ -460,6 +460,51 @@ TEST(SpendingList, CreationStampsOfEveryFormOrderAsTheirTexts)
     EXPECT_EQ(ids, expectedIds);
 }
 
+// A stamp read against the day of its own record: the same stamps on records of several days
+// (plain ones, one of no such date, and then one of another form too), so that a stamp starting
+// with its record's day sits among stamps of the day before and after, on entries and on two cards.
+TEST(SpendingList, AStampOrdersTheSameWhicheverDayItsRecordIsOn)
+{
+    const QStringList plainDays = {"2025-03-05", "2025-03-04", "2025-03-06", "2025-02-30", "2024-03-05"};
+    const QStringList times = {"T10:00:00Z", "T23:59:59Z", "T00:00:00Z", "T10:00:00.5Z", "T1:00:00Z"};
+    for (const bool withOtherForm : {false, true}) {
+        QStringList days = plainDays;
+        if (withOtherForm) days << QStringLiteral("2025-3-5");
+        AppData d;
+        CreditLine a = line(QStringLiteral("A"));
+        CreditLine b = line(QStringLiteral("B"), CreditLineType::debitCard);
+        int n = 0;
+        for (const QString& day : days)
+            for (const QString& stampDay : days)
+                for (const QString& time : times) {
+                    const QString id = QStringLiteral("r%1").arg(n++);
+                    const std::optional<QString> stamp =
+                        n % 7 == 0 ? std::nullopt : std::optional(stampDay + (n % 11 == 0 ? QString() : time));
+                    if (n % 3 == 0) {
+                        SpendingEntry e = entry("", "", 10);
+                        e.id = id;
+                        e.date = day;
+                        e.createdAt = stamp;
+                        d.spendingEntries.append(e);
+                    } else {
+                        Transaction t = charge("", "", 10);
+                        t.id = id;
+                        t.date = day;
+                        t.createdAt = stamp;
+                        (n % 3 == 1 ? a : b).transactions.append(t);
+                    }
+                }
+        d.creditLines = {a, b};
+        const auto rows = spending::displayEntries(d, FxRates{});
+        const auto expected = plainList(d, FxRates{});
+        QStringList ids, expectedIds;
+        for (const auto& r : rows) ids << r.id();
+        for (const auto& r : expected) expectedIds << r.id();
+        ASSERT_EQ(ids, expectedIds) << withOtherForm;
+        for (qsizetype i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << ids[i].toStdString();
+    }
+}
+
 TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
 {
     struct Case {
