@@ -1,5 +1,7 @@
 #include "features/bills/BillsCards.h"
 
+#include "features/bills/BillsInView.h"
+
 #include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
@@ -178,10 +180,6 @@ void paintBillsCardStatus(QPainter& p, const QRect& rect, const QString& text, c
     ui::paint::drawTextLine(p, rect, text, cardStatusFont(), Qt::white, Qt::AlignCenter);
     p.restore();
 }
-
-namespace {
-
-}  // namespace
 
 QString billsCardStatusText(qint64 daysLeft, bool paid)
 {
@@ -694,26 +692,16 @@ BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>&
 {
     setObjectName(QStringLiteral("billsCardStack"));
     m_layout = new Layout({cardScaled(T::bills::cardStrip), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
+    m_ancestors = new AncestorMoves(this, [this] { buildCardsInView(); });
     setCards(cards);
-    watchAncestors();
-}
-
-void BillsPaymentCardStack::watchAncestors()
-{
-    for (QWidget* w : std::as_const(m_watched))
-        if (w) w->removeEventFilter(this);
-    m_watched.clear();
-    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched.append(w);
-    }
+    m_ancestors->follow();
 }
 
 bool BillsPaymentCardStack::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
-        watchAncestors();
+        m_ancestors->follow();
         break;
     case QEvent::Show:
     case QEvent::Move:
@@ -723,16 +711,6 @@ bool BillsPaymentCardStack::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
-}
-
-bool BillsPaymentCardStack::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Move || type == QEvent::Resize)
-        buildCardsInView();
-    else if (type == QEvent::ParentChange)
-        watchAncestors();
-    return QWidget::eventFilter(watched, event);
 }
 
 void BillsPaymentCardStack::buildCardsInView()

@@ -26,6 +26,8 @@ class PNCapsuleButton;
 
 namespace pennrook::features::bills {
 
+class AncestorMoves;
+
 // What one due-payment card shows, made from a payable row and the document.
 struct BillsPaymentCardEntry {
     model::bills::BillsPayableRow row;
@@ -158,12 +160,9 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Layout;
-    // Follows the moves and resizes of the widgets around the stack: a scroll moves one of them.
-    void watchAncestors();
     // Tells the layout which card lies open; its position, if any.
     std::optional<int> placeOpenCard();
     void place();
@@ -172,7 +171,8 @@ private:
     QList<BillsPaymentCard*> m_cards;
     // The cards the layout has placed; one made since lies where it was made, not where it shows.
     QSet<const BillsPaymentCard*> m_placed;
-    QList<QPointer<QWidget>> m_watched;
+    // The moves and resizes of the widgets around the stack: a scroll moves one of them.
+    AncestorMoves* m_ancestors = nullptr;
     std::optional<QString> m_selection;
     ui::CardStackLayout* m_layout;
 };

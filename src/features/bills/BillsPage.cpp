@@ -12,6 +12,7 @@
 #include "features/bills/BillDetailSheet.h"
 #include "features/bills/BillFormSheet.h"
 #include "features/bills/BillsCards.h"
+#include "features/bills/BillsInView.h"
 #include "features/bills/BillsOverview.h"
 #include "features/bills/BillsRows.h"
 #include "locale/LanguageStore.h"
@@ -159,7 +160,8 @@ public:
 
 // ---- Loans tile
 
-LoansTile::LoansTile(QWidget* parent) : QWidget(parent)
+LoansTile::LoansTile(QWidget* parent)
+    : QWidget(parent), m_ancestors(new AncestorMoves(this, [this] { buildRowsInView(); }, [this] { return !m_unbuilt.isEmpty(); }))
 {
     setObjectName(QStringLiteral("billsLoansTile"));
     auto* content = new QWidget;
@@ -218,39 +220,18 @@ void LoansTile::setDocument(const model::AppData* data)
         m_unbuilt.append(row);
         ++m_rows;
     }
-    watchAncestors();
+    m_ancestors->follow();
     // Without running loans the tile takes no room at all. With them it shows with the page: shown
     // here, ahead of the page, it would lay its rows out once now and again at the page's width.
     if (m_rows == 0) hide();
     else if (testAttribute(Qt::WA_WState_ExplicitShowHide) || parentWidget()->isVisible()) show();
 }
 
-void LoansTile::watchAncestors()
-{
-    for (QWidget* w : std::as_const(m_watched))
-        if (w) w->removeEventFilter(this);
-    m_watched.clear();
-    // Every row built, nothing is left to watch for.
-    if (m_unbuilt.isEmpty()) return;
-    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched.append(w);
-    }
-}
-
 bool LoansTile::event(QEvent* event)
 {
-    if (event->type() == QEvent::ParentChange) watchAncestors();
+    if (event->type() == QEvent::ParentChange) m_ancestors->follow();
     else if (event->type() == QEvent::Show || event->type() == QEvent::Move) buildRowsInView();
     return QWidget::event(event);
-}
-
-bool LoansTile::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Move || type == QEvent::Resize) buildRowsInView();
-    else if (type == QEvent::ParentChange) watchAncestors();
-    return QWidget::eventFilter(watched, event);
 }
 
 void LoansTile::buildRowsInView()
@@ -269,7 +250,7 @@ void LoansTile::buildRowsInView()
     }
     for (const QPointer<LoanBalanceRow>& row : std::as_const(due))
         if (row) row->build();
-    if (m_unbuilt.isEmpty() && !due.isEmpty()) watchAncestors();
+    if (m_unbuilt.isEmpty() && !due.isEmpty()) m_ancestors->follow();
 }
 
 bool LoansTile::allRowsBuilt() const { return m_unbuilt.isEmpty(); }

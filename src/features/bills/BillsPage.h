@@ -37,6 +37,7 @@ class ThemedLabel;
 
 namespace pennrook::features::bills {
 
+class AncestorMoves;
 class BillCalendar;
 class BillListRow;
 class BillsPaymentCardStack;
@@ -78,13 +79,8 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Follows the moves and resizes of the widgets around the tile while a row waits: a scroll
-    // moves one of them.
-    void watchAncestors();
-
     // One running loan as its row shows it.
     struct Line {
         QString icon;
@@ -101,7 +97,9 @@ private:
     int m_rows = 0;
     std::optional<QList<Line>> m_lines;
     QList<QPointer<LoanBalanceRow>> m_unbuilt;
-    QList<QPointer<QWidget>> m_watched;
+    // The moves and resizes of the widgets around the tile while a row waits: a scroll moves one
+    // of them.
+    AncestorMoves* m_ancestors = nullptr;
     // Whether the list has placed its rows since they were made: before that they lie anywhere.
     bool m_placed = false;
 };

@@ -1,5 +1,7 @@
 #include "features/bills/BillsRows.h"
 
+#include "features/bills/BillsInView.h"
+
 #include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
@@ -238,7 +240,12 @@ void BillListRow::paintEvent(QPaintEvent*)
                         ui::PaintContext::current(this).color(T::hoverFill()));
 }
 
-BillsRowsCard::BillsRowsCard(QWidget* parent) : QWidget(parent)
+BillsRowsCard::BillsRowsCard(QWidget* parent)
+    : QWidget(parent),
+      m_ancestors(new AncestorMoves(this, [this] { buildRowsInView(); }, [this] {
+          // Every row built, nothing is left to watch for.
+          return !std::all_of(m_rows.cbegin(), m_rows.cend(), [](const BillListRow* row) { return row->isBuilt(); });
+      }))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -251,20 +258,7 @@ void BillsRowsCard::addRow(BillListRow* row)
 {
     static_cast<ui::TileList*>(m_list)->addRow(row);
     m_rows.append(row);
-    if (m_watched.isEmpty()) watchAncestors();
-}
-
-void BillsRowsCard::watchAncestors()
-{
-    for (QWidget* w : std::as_const(m_watched))
-        if (w) w->removeEventFilter(this);
-    m_watched.clear();
-    // Every row built, nothing is left to watch for.
-    if (std::all_of(m_rows.cbegin(), m_rows.cend(), [](const BillListRow* row) { return row->isBuilt(); })) return;
-    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched.append(w);
-    }
+    if (!m_ancestors->watches()) m_ancestors->follow();
 }
 
 void BillsRowsCard::buildRowsInView()
@@ -274,23 +268,15 @@ void BillsRowsCard::buildRowsInView()
         row->buildIfInView();
         waiting = waiting || !row->isBuilt();
     }
-    if (!waiting && !m_watched.isEmpty()) watchAncestors();
+    if (!waiting && m_ancestors->watches()) m_ancestors->follow();
 }
 
 bool BillsRowsCard::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::ParentChange) watchAncestors();
+    if (type == QEvent::ParentChange) m_ancestors->follow();
     else if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) buildRowsInView();
     return QWidget::event(event);
-}
-
-bool BillsRowsCard::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Move || type == QEvent::Resize) buildRowsInView();
-    else if (type == QEvent::ParentChange) watchAncestors();
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace pennrook::features::bills

@@ -14,6 +14,8 @@ class QMenu;
 
 namespace pennrook::features::bills {
 
+class AncestorMoves;
+
 // The part of `widget` inside every widget around it up to the window (a scroll area's view cuts
 // it, so does the window), in its own coordinates.
 QRect billsPartInView(const QWidget* widget);
@@ -77,15 +79,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchAncestors();
     void buildRowsInView();
 
     QWidget* m_list;
     QList<BillListRow*> m_rows;
-    QList<QPointer<QWidget>> m_watched;
+    AncestorMoves* m_ancestors;  // watching while a row waits to be made
 };
 
 }  // namespace pennrook::features::bills
