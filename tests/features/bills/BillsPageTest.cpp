@@ -803,32 +803,37 @@ model::AppData manyLoans()
     return d;
 }
 
-// The loans tile's rows as they stand: name, place on the tile and what they show (kind, text and
-// place of each part, on the row).
+// A row as it stands: its name, its place on `on` and what it shows (kind, name, text and place of
+// each part, on the row).
+QString rowAsItStands(const QWidget& row, const QWidget& on)
+{
+    QStringList parts;
+    for (const QWidget* w : row.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const ui::KitLabel*>(w);
+        parts.append(QStringLiteral("%1 %2 '%3' %4,%5 %6x%7")
+                         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                              label ? label->text() : QString())
+                         .arg(w->x())
+                         .arg(w->y())
+                         .arg(w->width())
+                         .arg(w->height()));
+    }
+    const QRect place(row.mapTo(&on, QPoint()), row.size());
+    return QStringLiteral("%1 %2,%3 %4x%5 [%6]")
+        .arg(row.objectName())
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height())
+        .arg(parts.join(QStringLiteral("; ")));
+}
+
+// The loans tile's rows as they stand, placed on the tile.
 QStringList loanRows(const QWidget& tile)
 {
     QStringList out;
-    for (const QWidget* row : tile.findChildren<QWidget*>()) {
-        if (!row->objectName().startsWith(QStringLiteral("billsLoan-"))) continue;
-        QStringList parts;
-        for (const QWidget* w : row->findChildren<QWidget*>()) {
-            const auto* label = qobject_cast<const ui::KitLabel*>(w);
-            parts.append(QStringLiteral("%1 '%2' %3,%4 %5x%6")
-                             .arg(QString::fromLatin1(w->metaObject()->className()), label ? label->text() : QString())
-                             .arg(w->x())
-                             .arg(w->y())
-                             .arg(w->width())
-                             .arg(w->height()));
-        }
-        const QRect place(row->mapTo(&tile, QPoint()), row->size());
-        out.append(QStringLiteral("%1 %2,%3 %4x%5 [%6]")
-                       .arg(row->objectName())
-                       .arg(place.x())
-                       .arg(place.y())
-                       .arg(place.width())
-                       .arg(place.height())
-                       .arg(parts.join(QStringLiteral("; "))));
-    }
+    for (const QWidget* row : tile.findChildren<QWidget*>())
+        if (row->objectName().startsWith(QStringLiteral("billsLoan-"))) out.append(rowAsItStands(*row, tile));
     return out;
 }
 
@@ -881,33 +886,13 @@ TEST_F(BillsPageTest, ALoanRowOffScreenIsBuiltWhenScrolledIntoViewAsIfBuiltAtOnc
     EXPECT_EQ(model->page(), app::Page::installments);
 }
 
-// The bills of other months below a stack of forty, their rows as they stand: name, place on the
-// page's content and what they show (kind, name, text and place of each part, on the row).
+// The bills of other months below a stack of forty, their rows as they stand, placed on the page's
+// content.
 QStringList otherMonthRows(const BillsPage& page)
 {
     QStringList out;
     const QWidget* content = page.scrollArea()->widget();
-    for (const features::bills::BillListRow* row : page.otherMonthRows()) {
-        QStringList parts;
-        for (const QWidget* w : row->findChildren<QWidget*>()) {
-            const auto* label = qobject_cast<const ui::KitLabel*>(w);
-            parts.append(QStringLiteral("%1 %2 '%3' %4,%5 %6x%7")
-                             .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-                                  label ? label->text() : QString())
-                             .arg(w->x())
-                             .arg(w->y())
-                             .arg(w->width())
-                             .arg(w->height()));
-        }
-        const QRect place(row->mapTo(content, QPoint()), row->size());
-        out.append(QStringLiteral("%1 %2,%3 %4x%5 [%6]")
-                       .arg(row->objectName())
-                       .arg(place.x())
-                       .arg(place.y())
-                       .arg(place.width())
-                       .arg(place.height())
-                       .arg(parts.join(QStringLiteral("; "))));
-    }
+    for (const features::bills::BillListRow* row : page.otherMonthRows()) out.append(rowAsItStands(*row, *content));
     return out;
 }
 
