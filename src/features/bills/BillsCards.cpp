@@ -692,7 +692,10 @@ BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>&
 {
     setObjectName(QStringLiteral("billsCardStack"));
     m_layout = new Layout({cardScaled(T::bills::cardStrip), ui::kCardAspect, std::nullopt, cardScaled(210)}, this);
-    m_ancestors = new AncestorMoves(this, [this] { buildCardsInView(); });
+    // A redraw may bring cards not yet made at any time: the stack always watches.
+    m_ancestors = new AncestorMoves(this, [this] { buildCardsInView(); }, [] { return true; }, [this] {
+        for (BillsPaymentCard* card : std::as_const(m_cards)) card->build();
+    });
     setCards(cards);
     m_ancestors->follow();
 }

@@ -161,7 +161,9 @@ public:
 // ---- Loans tile
 
 LoansTile::LoansTile(QWidget* parent)
-    : QWidget(parent), m_ancestors(new AncestorMoves(this, [this] { buildRowsInView(); }, [this] { return !m_unbuilt.isEmpty(); }))
+    : QWidget(parent),
+      m_ancestors(new AncestorMoves(this, [this] { buildRowsInView(); }, [this] { return !m_unbuilt.isEmpty(); },
+                                    [this] { buildRowsInView(true); }))
 {
     setObjectName(QStringLiteral("billsLoansTile"));
     auto* content = new QWidget;
@@ -234,11 +236,11 @@ bool LoansTile::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void LoansTile::buildRowsInView()
+void LoansTile::buildRowsInView(bool everyRow)
 {
     if (m_unbuilt.isEmpty()) return;
     // An assistive client reads every row, in view or not.
-    const bool all = QAccessible::isActive();
+    const bool all = everyRow || QAccessible::isActive();
     if (!all && !m_placed) return;
     // The rows taken off the list before any is built: a row built on screen shows its parts, and
     // what that moves comes back here.

@@ -71,8 +71,8 @@ public:
     int rowCount() const { return m_rows; }
     // Whether every row has made its parts.
     bool allRowsBuilt() const;
-    // Makes the parts of the rows whose place lies in view of the window.
-    void buildRowsInView();
+    // Makes the parts of the rows whose place lies in view of the window, or of every row.
+    void buildRowsInView(bool everyRow = false);
 
 Q_SIGNALS:
     void loanOpened(const QString& loanId, app::Page page);

@@ -245,6 +245,8 @@ BillsRowsCard::BillsRowsCard(QWidget* parent)
       m_ancestors(new AncestorMoves(this, [this] { buildRowsInView(); }, [this] {
           // Every row built, nothing is left to watch for.
           return !std::all_of(m_rows.cbegin(), m_rows.cend(), [](const BillListRow* row) { return row->isBuilt(); });
+      }, [this] {
+          for (BillListRow* row : std::as_const(m_rows)) row->build();
       }))
 {
     auto* layout = new QVBoxLayout(this);

@@ -21,6 +21,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -957,6 +958,44 @@ TEST_F(BillsPageTest, AnOtherMonthsRowOffScreenIsBuiltWhenScrolledIntoViewAsIfBu
     settlePage(page.get());
     for (const auto* row : page->otherMonthRows()) ASSERT_TRUE(row->isBuilt());
     EXPECT_EQ(scrolled, otherMonthRows(*page));
+}
+
+// A reader that starts listening once the page is shown reads every card and row, in view or not:
+// whatever waited to come into view is made as it starts.
+TEST_F(BillsPageTest, AReaderStartingAfterThePageIsShownFindsEveryCardAndRowMade)
+{
+    model::AppData d = fortyBills();
+    d.installments = manyLoans().installments;
+    for (int i = 0; i < 3; ++i) {
+        Bill b = pageBill("yearly", 3 + i, "subscriptions");
+        b.id = QStringLiteral("y%1").arg(i);
+        b.frequency = model::BillFrequency::yearly;
+        b.dueMonth = 7 + i;
+        d.bills.append(b);
+    }
+    open(d);
+    settlePage(page.get());
+    const auto everyCardMade = [&] {
+        const QList<BillsPaymentCard*> cards = page->cardStack()->cards();
+        return std::all_of(cards.cbegin(), cards.cend(), [](const BillsPaymentCard* c) { return c->isBuilt(); });
+    };
+    const auto everyRowMade = [&] {
+        const auto rows = page->otherMonthRows();
+        return std::all_of(rows.cbegin(), rows.cend(), [](const features::bills::BillListRow* r) { return r->isBuilt(); });
+    };
+    ASSERT_EQ(page->otherMonthRows().size(), 3);
+    ASSERT_FALSE(everyCardMade());
+    ASSERT_FALSE(everyRowMade());
+    ASSERT_FALSE(page->loansTile()->allRowsBuilt());
+
+    QAccessible::setActive(true);
+    const auto quiet = qScopeGuard([] { QAccessible::setActive(false); });
+    EXPECT_TRUE(everyCardMade());
+    EXPECT_TRUE(everyRowMade());
+    EXPECT_TRUE(page->loansTile()->allRowsBuilt());
+    settlePage(page.get());
+    for (const auto* row : page->otherMonthRows())
+        EXPECT_FALSE(row->findChildren<QWidget*>().isEmpty()) << row->objectName().toStdString();
 }
 
 using features::bills::BillsPaymentCardEntry;
