@@ -965,7 +965,10 @@ TEST_F(AdminUsersViewTest, TheInspectorsReadEndsWhenTheInspectorGoes)
         ASSERT_TRUE(bridge.users().isLoadingDetail(key));
         c.leave(view);
         EXPECT_FALSE(bridge.users().isLoadingDetail(key));
-        QTest::qWait(250);  // the late reply comes back and is let go of
+        // The late reply comes back (the server answers after its delay, however long a busy
+        // machine makes that) and is let go of.
+        ASSERT_TRUE(eventually([&] { return *reads == 1; }));
+        QTest::qWait(20);
         EXPECT_FALSE(bridge.users().hasLoadedDetail(key));
         EXPECT_FALSE(bridge.users().history(key).has_value());
         EXPECT_EQ(*reads, 1);
