@@ -21,6 +21,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -134,18 +135,26 @@ QList<QRect> deviceBands(const QPainter& painter, const QRectF& area)
     return bands;
 }
 
-// Narrows the painter's clip to one band.
-void clipToDeviceBand(QPainter& painter, const QRect& band)
+template <class Area>
+void clipInDevicePixels(QPainter& painter, const Area& area)
 {
-    // In device pixels, so that the band's edges are whole rows whatever the pixel ratio.
     const QTransform world = painter.worldTransform();
-    const QTransform targetRatio = world.inverted() * painter.deviceTransform();
-    painter.setWorldTransform(targetRatio.inverted());
-    painter.setClipRect(band, Qt::IntersectClip);
+    painter.setWorldTransform(devicePixelTransform(painter));
+    if constexpr (std::is_same_v<Area, QRect>) painter.setClipRect(area, Qt::IntersectClip);
+    else painter.setClipRegion(area, Qt::IntersectClip);
     painter.setWorldTransform(world);
 }
 
 }  // namespace
+
+QTransform devicePixelTransform(const QPainter& painter, QPointF origin)
+{
+    const QTransform toDevice = painter.worldTransform().inverted() * painter.deviceTransform();
+    return QTransform::fromTranslate(origin.x(), origin.y()) * toDevice.inverted();
+}
+
+void clipToDevicePixels(QPainter& painter, const QRect& area) { clipInDevicePixels(painter, area); }
+void clipToDevicePixels(QPainter& painter, const QRegion& area) { clipInDevicePixels(painter, area); }
 
 void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint)
 {
@@ -153,7 +162,7 @@ void paintInBands(QPainter& painter, const QRectF& area, const std::function<voi
     if (bands.isEmpty()) paint();
     for (const QRect& band : bands) {
         painter.save();
-        clipToDeviceBand(painter, band);
+        clipToDevicePixels(painter, band);
         paint();
         painter.restore();
     }
@@ -171,7 +180,7 @@ void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
     if (bands.isEmpty()) painter.fillPath(path, color);
     for (const QRect& band : bands) {
         painter.save();
-        clipToDeviceBand(painter, band);
+        clipToDevicePixels(painter, band);
         painter.fillPath(path, color);
         painter.restore();
     }
@@ -256,10 +265,9 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
         const QMutexLocker lock(&kept.mutex);
         kept.pictures.insert(key, new QImage(picture), qMax<qsizetype>(1, picture.sizeInBytes() / 1024));
     }
-    // Whole device pixels: undo the pixel ratio the target adds below the painter's own transform.
-    const QTransform ratio = painter.worldTransform().inverted() * device;
+    // Whole device pixels.
     painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(left, top) * ratio.inverted());
+    painter.setWorldTransform(devicePixelTransform(painter, {left, top}));
     painter.drawImage(QPointF(0, 0), picture);
     painter.restore();
 }
@@ -298,10 +306,8 @@ void drawInBands(QPainter& painter, QPointF at, const Picture& picture)
         drawWhole(painter, at, picture);
         return;
     }
-    // Device pixels: undo the pixel ratio the target adds below the painter's own transform.
-    const QTransform targetRatio = painter.worldTransform().inverted() * painter.deviceTransform();
     painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(corner->x(), corner->y()) * targetRatio.inverted());
+    painter.setWorldTransform(devicePixelTransform(painter, *corner));
     for (int y = 0; y < picture.height(); y += kBandRows)
         drawPart(painter, QRect(0, y, picture.width(), std::min(kBandRows, picture.height() - y)), picture);
     painter.restore();
@@ -487,13 +493,9 @@ void strokeInBands(QPainter& painter, const QPainterPath& path)
         painter.drawPath(path);
         return;
     }
-    const QTransform world = painter.worldTransform();
-    const QTransform toDevice = world.inverted() * painter.deviceTransform();
     for (int y = onDevice.top(); y <= onDevice.bottom(); y += kBandRows) {
         painter.save();
-        painter.setWorldTransform(toDevice.inverted());
-        painter.setClipRect(QRect(onDevice.left(), y, onDevice.width(), kBandRows), Qt::IntersectClip);
-        painter.setWorldTransform(world);
+        clipToDevicePixels(painter, QRect(onDevice.left(), y, onDevice.width(), kBandRows));
         painter.drawPath(path);
         painter.restore();
     }

@@ -10,6 +10,8 @@
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QPainterPath>
+#include <QtGui/QRegion>
+#include <QtGui/QTransform>
 
 #include <cmath>
 #include <functional>
@@ -58,6 +60,13 @@ QRectF continuousRectAround(const QRectF& r, const QRect& rows, double ratio, do
 QPainterPath capsule(const QRectF& rect);
 
 void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
+// The world transform under which the painter draws in its device's own pixels, with the device
+// pixel `origin` at (0, 0): whatever lies between the painter's own transform and the device (a
+// pixel ratio) undone.
+QTransform devicePixelTransform(const QPainter& painter, QPointF origin = {});
+// Narrows the painter's clip to `area`, given in device pixels, and leaves its transform as it was.
+void clipToDevicePixels(QPainter& painter, const QRect& area);
+void clipToDevicePixels(QPainter& painter, const QRegion& area);
 // Calls `paint` once per band of a few device rows over `area` (in the painter's coordinates), the
 // painter clipped to that band, onto a raster target; anything else, or an area of a few rows, is
 // painted once. Qt hands a fill of many runs (an antialiased shape or clip splits each row into

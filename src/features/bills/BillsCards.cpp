@@ -168,10 +168,9 @@ void paintBillsCardStatus(QPainter& p, const QRect& rect, const QString& text, c
             face.end();
             keptCapsules().insert(key, new QImage(picture), qMax<qsizetype>(1, picture.sizeInBytes()));
         }
-        // Whole device pixels: undo what lies between the painter's own transform and the device.
-        const QTransform toDevice = p.worldTransform().inverted() * p.deviceTransform();
+        // Whole device pixels.
         const QTransform world = p.worldTransform();
-        p.setWorldTransform(QTransform::fromTranslate(origin->x(), origin->y()) * toDevice.inverted());
+        p.setWorldTransform(ui::paint::devicePixelTransform(p, *origin));
         p.drawImage(QPointF(0, 0), picture);
         p.setWorldTransform(world);
     } else {
@@ -554,12 +553,7 @@ template <class Paint>
 void inDeviceRegion(QPainter& p, QPoint origin, const QRegion& region, Paint paint)
 {
     p.save();
-    const QTransform world = p.worldTransform();
-    // Device pixels: undo what lies between the painter's own transform and the device.
-    const QTransform toDevice = world.inverted() * p.deviceTransform();
-    p.setWorldTransform(toDevice.inverted());
-    p.setClipRegion(region.translated(origin), Qt::IntersectClip);
-    p.setWorldTransform(world);
+    ui::paint::clipToDevicePixels(p, region.translated(origin));
     paint();
     p.restore();
 }

@@ -143,10 +143,9 @@ void paintBudgetRingOnGround(QPainter& painter, const QRectF& frame, double frac
         paintBudgetRing(painter, frame, fraction, color, track, lineWidth);
         return;
     }
-    // Whole device pixels: undo the pixel ratio the target adds below the painter's own transform.
-    const QTransform ratio = painter.worldTransform().inverted() * device;
+    // Whole device pixels.
     painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(left, top) * ratio.inverted());
+    painter.setWorldTransform(ui::paint::devicePixelTransform(painter, QPointF(left, top)));
     painter.drawImage(QPointF(0, 0), picture);
     painter.restore();
 }
