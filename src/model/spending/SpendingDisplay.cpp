@@ -74,10 +74,13 @@ SpendingDisplayEntry::Source SpendingDisplayEntry::source() const
 SpendingDisplayEntry::Extras& SpendingDisplayEntry::ownExtras()
 {
     auto* own = new Records;
-    own->base = m_records;
-    m_records = Hold::adopt(own);
+    // The records the row's record lies in: a row given its own figures before reads its texts
+    // from its first records still, and its earlier figures are copied below.
+    const auto* current = static_cast<const Records*>(m_records.records());
+    own->base = current && current->base.records() ? current->base : m_records;
     Extras& x = own->extras.emplace_back(m_extras ? *m_extras : Extras());
     if (m_has & withNativeCurrency) x.nativeCurrency = &own->codes.emplace_back(*x.nativeCurrency);
+    m_records = Hold::adopt(own);  // which may let go of the extras copied above
     m_extras = &x;
     return x;
 }
