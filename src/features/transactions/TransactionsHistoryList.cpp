@@ -77,8 +77,8 @@ HistoryRowTexts historyRowTexts(const SpendingDisplayEntry& entry, bool inCatego
     t.unbilled = source.isCard && context.isUnbilled && context.isUnbilled(source.lineId, source.transactionId);
 
     const bool income = entry.type == SpendingType::income;
-    if (entry.nativeCurrency && entry.nativeAmount) {
-        const QString native = currency::formatNativeMoney(*entry.nativeCurrency, std::abs(*entry.nativeAmount));
+    if (entry.nativeCurrency() && entry.nativeAmount()) {
+        const QString native = currency::formatNativeMoney(*entry.nativeCurrency(), std::abs(*entry.nativeAmount()));
         t.amount = TP::directionIsolated((income ? QStringLiteral("+") : QStringLiteral("-")) + native);
         if (locale::AmountDisplayStore::shared().showsMainUnderAmounts())
             t.mainAmount = QStringLiteral("\u2248 ") + currency::formatMoney(entry.amount);
@@ -233,7 +233,7 @@ QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx) { r
 void paintOwnerAvatar(QPainter& p, const QRectF& r, const SpendingDisplayEntry& e,
                       const TransactionsHistoryModel::Context& c, const PaintContext& ctx)
 {
-    const bool partners = c.partnerId && e.ownerAccountId && *e.ownerAccountId == *c.partnerId;
+    const bool partners = c.partnerId && e.ownerAccountId() && *e.ownerAccountId() == *c.partnerId;
     QPainterPath circle;
     circle.addEllipse(r);
     paint::fillPath(p, circle, partners ? ctx.color(DesignTokens::chartPalette().at(6)) : ctx.color(DesignTokens::mutedFill()));

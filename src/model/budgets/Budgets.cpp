@@ -152,7 +152,8 @@ QList<CurrencySpent> currencySpent(const QList<spending::SpendingDisplayEntry>& 
     for (const spending::SpendingDisplayEntry& row : rows) {
         if (row.type != SpendingType::expense || !inPeriod.contains(row)) continue;
         if (included ? !included->contains(row.category()) : skip.contains(row.category())) continue;
-        const QString& code = row.nativeCurrency ? *row.nativeCurrency : defaultCode;
+        const QString* native = row.nativeCurrencyText();
+        const QString& code = native ? *native : defaultCode;
         auto at = slot.constFind(code);
         if (at == slot.cend()) {
             at = slot.insert(code, groups.size());

@@ -25,7 +25,10 @@ namespace pennrook::model::spending {
 struct SpendingDisplayEntry::Records : Holders {
     QList<SpendingEntry> entries;
     QList<CreditLine> lines;
-    std::vector<Card> cards;  // one per line, in line order
+    std::vector<Card> cards;     // one per line, in line order
+    std::vector<Extras> extras;  // the rows' rarer figures, where rows have any
+    std::deque<QString> codes;   // the currencies manual rows' extras name, never moved once kept
+    Hold base;                   // the records of a row given extras of its own, which it still reads
 };
 
 namespace {
@@ -38,8 +41,9 @@ const SpendingEntry& noEntry()
 
 }  // namespace
 
-// A list holds tens of thousands of rows, written when it is made and read again when it goes.
-static_assert(sizeof(SpendingDisplayEntry) <= 176);
+// A list holds tens of thousands of rows, written when it is made and read again when it goes: one
+// cache line each.
+static_assert(sizeof(SpendingDisplayEntry) <= 64);
 
 SpendingDisplayEntry::SpendingDisplayEntry() : m_record(&noEntry()), m_category(&noEntry().category) {}
 
@@ -67,12 +71,46 @@ SpendingDisplayEntry::Source SpendingDisplayEntry::source() const
     return Source::card(m_card->name, m_card->line->id, charge().id);
 }
 
+SpendingDisplayEntry::Extras& SpendingDisplayEntry::ownExtras()
+{
+    auto* own = new Records;
+    // The records the row's record lies in: a row given its own figures before reads its texts
+    // from its first records still, and its earlier figures are copied below.
+    const auto* current = static_cast<const Records*>(m_records.records());
+    own->base = current && current->base.records() ? current->base : m_records;
+    Extras& x = own->extras.emplace_back(m_extras ? *m_extras : Extras());
+    if (m_has & withNativeCurrency) x.nativeCurrency = &own->codes.emplace_back(*x.nativeCurrency);
+    m_records = Hold::adopt(own);  // which may let go of the extras copied above
+    m_extras = &x;
+    return x;
+}
+
+void SpendingDisplayEntry::setOwnerAccountId(std::optional<qint64> value)
+{
+    setFigure(withOwnerAccountId, &Extras::ownerAccountId, value);
+    m_has |= ownOwner;
+}
+
+void SpendingDisplayEntry::setNativeCurrency(std::optional<QString> value)
+{
+    Extras& x = ownExtras();
+    auto* own = const_cast<Records*>(static_cast<const Records*>(m_records.records()));  // the row's alone
+    own->codes.clear();
+    if (value) {
+        x.nativeCurrency = &own->codes.emplace_back(std::move(*value));
+        m_has |= withNativeCurrency;
+    } else {
+        x.nativeCurrency = nullptr;
+        m_has &= ~quint32(withNativeCurrency);
+    }
+}
+
 bool SpendingDisplayEntry::operator==(const SpendingDisplayEntry& o) const
 {
-    if (type != o.type || amount != o.amount || adminFee != o.adminFee || reimbursedAmount != o.reimbursedAmount ||
-        ownerAccountId != o.ownerAccountId || reimbursedPending != o.reimbursedPending ||
-        recordedByAccountId != o.recordedByAccountId || nativeAmount != o.nativeAmount ||
-        nativeCurrency != o.nativeCurrency)
+    if (type != o.type || amount != o.amount || adminFee() != o.adminFee() || reimbursedAmount() != o.reimbursedAmount() ||
+        ownerAccountId() != o.ownerAccountId() || reimbursedPending != o.reimbursedPending ||
+        recordedByAccountId() != o.recordedByAccountId() || nativeAmount() != o.nativeAmount() ||
+        nativeCurrency() != o.nativeCurrency())
         return false;
     if (m_record == o.m_record && m_card == o.m_card) return true;  // the same record
     return isCard() == o.isCard() && id() == o.id() && category() == o.category() && subcategory() == o.subcategory() &&
@@ -328,6 +366,8 @@ namespace {
 // maker's rows are being made (entries typed in a currency mostly share a few codes).
 class CurrencyCodes {
 public:
+    explicit CurrencyCodes(std::deque<QString>& codes) : m_codes(codes) {}
+
     const QString* keep(QString code)
     {
         if (m_last && *m_last == code) return m_last;
@@ -337,7 +377,7 @@ public:
     }
 
 private:
-    std::deque<QString> m_codes;  // never moved once kept
+    std::deque<QString>& m_codes;  // never moved once kept
     const QString* m_last = nullptr;
 };
 
@@ -354,22 +394,7 @@ struct SpendingRowMaker {
 
     // The figures few records have, kept apart from the others; an owner of a charge's row is its
     // line's.
-    struct Extras {
-        enum Has : quint8 {
-            withAdminFee = 1,
-            withReimbursedAmount = 2,
-            withOwnerAccountId = 4,
-            withRecordedByAccountId = 8,
-            withNativeAmount = 16,
-            withNativeCurrency = 32,
-        };
-        double adminFee = 0;
-        double reimbursedAmount = 0;
-        double nativeAmount = 0;
-        qint64 ownerAccountId = 0;
-        qint64 recordedByAccountId = 0;
-        const QString* nativeCurrency = nullptr;  // upper case; the maker keeps it
-    };
+    using Extras = SpendingDisplayEntry::Extras;
 
     // What a row takes from its record, worked out where the record is read: its figures, where the
     // record and its texts lie, and where its rarer figures are kept. A quarter of a row, so a
@@ -400,10 +425,11 @@ struct SpendingRowMaker {
     };
     static_assert(sizeof(Figures) <= 48);
 
-    // The figures of rows being made and their extras, in the order their records are read.
+    // The figures of rows being made, in the order their records are read, and their extras, which
+    // the records keep for the rows.
     struct Kept {
         std::vector<Figures> figures;
-        std::vector<Extras> extras;
+        std::vector<Extras>& extras;
 
         // Keeps `x` as the extras of `f` when it holds any figure.
         void keep(Figures& f, const Extras& x, quint8 has)
@@ -433,34 +459,35 @@ struct SpendingRowMaker {
         Extras x;
         quint8 has = 0;
         if (e.adminFee) {
-            has |= Extras::withAdminFee;
+            has |= SpendingDisplayEntry::withAdminFee;
             x.adminFee = v.factor * *e.adminFee;
         }
         if (e.reimbursedAmount) {
-            has |= Extras::withReimbursedAmount;
+            has |= SpendingDisplayEntry::withReimbursedAmount;
             x.reimbursedAmount = v.factor * *e.reimbursedAmount;
         }
         if (e.ownerAccountId) {
-            has |= Extras::withOwnerAccountId;
+            has |= SpendingDisplayEntry::withOwnerAccountId;
             x.ownerAccountId = *e.ownerAccountId;
         }
         if (e.recordedByAccountId) {
-            has |= Extras::withRecordedByAccountId;
+            has |= SpendingDisplayEntry::withRecordedByAccountId;
             x.recordedByAccountId = *e.recordedByAccountId;
         }
         if (v.nativeAmount) {
-            has |= Extras::withNativeAmount;
+            has |= SpendingDisplayEntry::withNativeAmount;
             x.nativeAmount = *v.nativeAmount;
         }
         if (v.nativeCurrency) {
-            has |= Extras::withNativeCurrency;
+            has |= SpendingDisplayEntry::withNativeCurrency;
             x.nativeCurrency = codes.keep(std::move(*v.nativeCurrency));
         }
         kept.keep(f, x, has);
     }
 
-    static void charge(const Transaction& t, qint32 line, const LineCurrency& currency, qint32 julianDay, Valuer& valuer,
-                       Kept& kept)
+    // `code` is where the rows keep the line's currency (the one `currency` names).
+    static void charge(const Transaction& t, qint32 line, const LineCurrency& currency, const QString* code, qint32 julianDay,
+                       Valuer& valuer, Kept& kept)
     {
         const SpendingValuation v = cardValuation(t, currency, valuer);
         double net = t.amount;
@@ -477,25 +504,25 @@ struct SpendingRowMaker {
         Extras x;
         quint8 has = 0;
         if (t.adminFee) {
-            has |= Extras::withAdminFee;
+            has |= SpendingDisplayEntry::withAdminFee;
             x.adminFee = v.factor * *t.adminFee;
         }
         if (t.reimbursedAmount && *t.reimbursedAmount > 0) {
-            has |= Extras::withReimbursedAmount;
+            has |= SpendingDisplayEntry::withReimbursedAmount;
             x.reimbursedAmount = v.factor * *t.reimbursedAmount;
             f.reimbursedPending = t.reimbursedPending.value_or(false);
         }
         if (t.recordedByAccountId) {
-            has |= Extras::withRecordedByAccountId;
+            has |= SpendingDisplayEntry::withRecordedByAccountId;
             x.recordedByAccountId = *t.recordedByAccountId;
         }
         if (v.nativeAmount) {
-            has |= Extras::withNativeAmount;
+            has |= SpendingDisplayEntry::withNativeAmount;
             x.nativeAmount = *v.nativeAmount * share;
         }
         if (v.nativeCurrency) {
-            has |= Extras::withNativeCurrency;
-            x.nativeCurrency = &*currency.code;  // the line's code, which the valuation names
+            has |= SpendingDisplayEntry::withNativeCurrency;
+            x.nativeCurrency = code;
         }
         kept.keep(f, x, has);
     }
@@ -513,33 +540,24 @@ struct SpendingDisplayEntry::Made {
     const Holders* records;  // counted for the row already
     const Card* cards;       // the records' cards, by line
     const SpendingRowMaker::Figures& figures;
-    const SpendingRowMaker::Extras* extras;  // the maker's, where the figures' extras are
+    const SpendingRowMaker::Extras* extras;  // the records', where the figures' extras are
 };
 
 SpendingDisplayEntry::SpendingDisplayEntry(const Made& made)
-    : amount(made.figures.amount),
+    : m_julianDay(quint32(made.figures.julianDay)),
+      amount(made.figures.amount),
       m_records(Hold::adopt(made.records)),
       m_record(made.figures.record),
       m_category(made.figures.category),
-      m_subcategory(made.figures.subcategory),
-      m_julianDay(made.figures.julianDay)
+      m_subcategory(made.figures.subcategory)
 {
-    using Extras = SpendingRowMaker::Extras;
     const SpendingRowMaker::Figures& f = made.figures;
     type = f.income ? SpendingType::income : SpendingType::expense;
     reimbursedPending = f.reimbursedPending;
-    if (f.line >= 0) {
-        m_card = &made.cards[f.line];
-        ownerAccountId = m_card->line->ownerAccountId;
-    }
+    if (f.line >= 0) m_card = &made.cards[f.line];
     if (!f.has) return;
-    const Extras& x = made.extras[f.extras];
-    if (f.has & Extras::withAdminFee) adminFee = x.adminFee;
-    if (f.has & Extras::withReimbursedAmount) reimbursedAmount = x.reimbursedAmount;
-    if (f.has & Extras::withOwnerAccountId) ownerAccountId = x.ownerAccountId;
-    if (f.has & Extras::withRecordedByAccountId) recordedByAccountId = x.recordedByAccountId;
-    if (f.has & Extras::withNativeAmount) nativeAmount = x.nativeAmount;
-    if (f.has & Extras::withNativeCurrency) nativeCurrency = *x.nativeCurrency;
+    m_has = f.has;
+    m_extras = made.extras + f.extras;
 }
 
 void SpendingRowMaker::append(QList<SpendingDisplayEntry>& rows, const Holders* records, const Card* cards,
@@ -580,8 +598,8 @@ SpendingDisplayEntry entryRow(const SpendingEntry& entry, const FxRates& rates)
     auto records = std::make_unique<SpendingRowMaker::Records>();
     records->entries.append(entry);
     Valuer valuer(rates);
-    CurrencyCodes codes;
-    SpendingRowMaker::Kept kept;
+    CurrencyCodes codes(records->codes);
+    SpendingRowMaker::Kept kept{{}, records->extras};
     const SpendingEntry& e = records->entries.constFirst();
     SpendingRowMaker::manual(e, plainDayNumber(e.date), valuer, codes, kept);
     return SpendingRowMaker::only(records.release(), kept);
@@ -596,12 +614,12 @@ SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine&
     own.transactions = {std::move(charge)};
     records->lines.append(std::move(own));
     const CreditLine& l = records->lines.constFirst();
-    records->cards.push_back({&l, displayName(l)});
-    Valuer valuer(rates);
-    SpendingRowMaker::Kept kept;
-    const Transaction& t = l.transactions.constFirst();
     const LineCurrency currency(l);
-    SpendingRowMaker::charge(t, 0, currency, plainDayNumber(t.date), valuer, kept);
+    records->cards.push_back({&l, displayName(l), currency.code.value_or(QString())});
+    Valuer valuer(rates);
+    SpendingRowMaker::Kept kept{{}, records->extras};
+    const Transaction& t = l.transactions.constFirst();
+    SpendingRowMaker::charge(t, 0, currency, &records->cards.front().code, plainDayNumber(t.date), valuer, kept);
     return SpendingRowMaker::only(records.release(), kept);
 }
 
@@ -866,17 +884,17 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
     shared->lines = data.creditLines;
     const Maker::Records& records = *shared;
     shared->cards.reserve(size_t(records.lines.size()));
-    for (const CreditLine& line : records.lines) shared->cards.push_back({&line, {}});
+    for (const CreditLine& line : records.lines) shared->cards.push_back({&line, {}, {}});
 
     // Every record has a slot in stored order (the entries, then each line's transactions): its key
     // is written there, whatever order the records are read in.
     qsizetype count = records.entries.size();
     for (const CreditLine& line : records.lines) count += line.transactions.size();
     std::vector<RowKey> keys(static_cast<size_t>(count));
-    Maker::Kept kept;  // in the order the records were read
+    Maker::Kept kept{{}, shared->extras};  // in the order the records were read
     kept.figures.reserve(size_t(count));
     Valuer valuer(rates);
-    CurrencyCodes codes;
+    CurrencyCodes codes(shared->codes);
     bool allPlain = true;
     // Keys the record of `slot`, whose figures come next; returns the day number its row keeps.
     const auto add = [&](size_t slot, const QString& date, const std::optional<QString>& createdAt) {
@@ -926,9 +944,10 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
         if (!currencies[i]) {
             currencies[i].emplace(records.lines[i]);
             shared->cards[i].name = displayName(records.lines[i]);
+            shared->cards[i].code = currencies[i]->code.value_or(QString());
         }
         const qint32 day = add(places[p].slot, t.date, t.createdAt);
-        Maker::charge(t, qint32(i), *currencies[i], day, valuer, kept);
+        Maker::charge(t, qint32(i), *currencies[i], &records.cards[i].code, day, valuer, kept);
     }
     std::erase_if(keys, [](const RowKey& k) { return !k.made; });  // the charges that make no row
 
@@ -953,10 +972,6 @@ QList<SpendingDisplayEntry> rowsOf(const AppData& data, const FxRates& rates, co
     const std::vector<RowFigures>& figures = kept.figures;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i + kAhead < keys.size()) fetchAhead(figures[keys[i + kAhead].row]);
-        if (i + kAhead / 2 < keys.size()) {
-            const RowFigures& ahead = figures[keys[i + kAhead / 2].row];
-            if (ahead.has) fetchAhead(kept.extras[ahead.extras]);
-        }
         Maker::append(rows, shared, records.cards.data(), kept, figures[keys[i].row]);
     }
     return rows;

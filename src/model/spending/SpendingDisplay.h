@@ -46,16 +46,53 @@ public:
     // An empty manual row (an entry with no texts); its figures may be set.
     SpendingDisplayEntry();
 
-    // The figures, worked out when the row is made.
+    // The figures, worked out when the row is made. The ones few records have are kept apart, with
+    // the records the row holds: a list of tens of thousands of rows then writes a quarter of what
+    // it would with each of them in every row.
     SpendingType type = SpendingType::expense;
-    bool reimbursedPending = false;
+    bool reimbursedPending : 1 = false;
+
+private:
+    quint32 m_has : 7 = 0;  // which of the rarer figures the row has, and where they are; see Extras
+    // Below 2^23: a four-digit year's days.
+    quint32 m_julianDay : 23 = 0;
+
+public:
     double amount = 0;
-    std::optional<double> adminFee;
-    std::optional<double> reimbursedAmount;
-    std::optional<qint64> ownerAccountId;
-    std::optional<qint64> recordedByAccountId;
-    std::optional<double> nativeAmount;    // in the record's own currency, not re-valued
-    std::optional<QString> nativeCurrency;  // upper case
+
+    std::optional<double> adminFee() const { return figure(withAdminFee, &Extras::adminFee); }
+    std::optional<double> reimbursedAmount() const { return figure(withReimbursedAmount, &Extras::reimbursedAmount); }
+    // A card row's owner is its line's, unless one was set on the row.
+    std::optional<qint64> ownerAccountId() const
+    {
+        if (m_has & withOwnerAccountId) return m_extras->ownerAccountId;
+        if (m_card && !(m_has & ownOwner)) return m_card->line->ownerAccountId;
+        return std::nullopt;
+    }
+    std::optional<qint64> recordedByAccountId() const
+    {
+        return figure(withRecordedByAccountId, &Extras::recordedByAccountId);
+    }
+    // In the record's own currency, not re-valued.
+    std::optional<double> nativeAmount() const { return figure(withNativeAmount, &Extras::nativeAmount); }
+    // Upper case.
+    std::optional<QString> nativeCurrency() const
+    {
+        return m_has & withNativeCurrency ? std::optional(*m_extras->nativeCurrency) : std::nullopt;
+    }
+    // The same text where the row keeps it (none when the row has none), for a pass over many rows.
+    const QString* nativeCurrencyText() const { return m_has & withNativeCurrency ? m_extras->nativeCurrency : nullptr; }
+
+    // Changing a rarer figure gives the row figures of its own; its copies keep theirs.
+    void setAdminFee(std::optional<double> value) { setFigure(withAdminFee, &Extras::adminFee, value); }
+    void setReimbursedAmount(std::optional<double> value) { setFigure(withReimbursedAmount, &Extras::reimbursedAmount, value); }
+    void setOwnerAccountId(std::optional<qint64> value);
+    void setRecordedByAccountId(std::optional<qint64> value)
+    {
+        setFigure(withRecordedByAccountId, &Extras::recordedByAccountId, value);
+    }
+    void setNativeAmount(std::optional<double> value) { setFigure(withNativeAmount, &Extras::nativeAmount, value); }
+    void setNativeCurrency(std::optional<QString> value);
 
     // The texts, read from the record.
     // A manual entry's id; "card-" + line id + "-" + transaction id for a charge.
@@ -107,6 +144,7 @@ private:
     struct Card {
         const CreditLine* line = nullptr;
         QString name;  // the line's display name
+        QString code;  // the line's currency in upper case, once a row needs it
     };
     // How many rows hold a set of records: the start of the records.
     struct Holders {
@@ -144,11 +182,52 @@ private:
             if (m_records && m_records->count.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(m_records);
         }
         void swap(Hold& other) noexcept { std::swap(m_records, other.m_records); }
+        const Holders* records() const { return m_records; }
 
     private:
         static void destroy(const Holders* records);
         const Holders* m_records = nullptr;
     };
+
+    // The figures few records have, kept with the records. A row's are never changed while it
+    // points at them: one that is given a figure gets extras of its own.
+    struct Extras {
+        double adminFee = 0;
+        double reimbursedAmount = 0;
+        double nativeAmount = 0;
+        qint64 ownerAccountId = 0;
+        qint64 recordedByAccountId = 0;
+        const QString* nativeCurrency = nullptr;  // kept with the records
+    };
+    enum Has : quint8 {
+        withAdminFee = 1,
+        withReimbursedAmount = 2,
+        withOwnerAccountId = 4,
+        withRecordedByAccountId = 8,
+        withNativeAmount = 16,
+        withNativeCurrency = 32,
+        ownOwner = 64,  // the owner is the row's (maybe none), not its line's
+    };
+    template <typename T>
+    std::optional<T> figure(Has has, T Extras::*field) const
+    {
+        if (m_has & has) return m_extras->*field;
+        return std::nullopt;
+    }
+    template <typename T>
+    void setFigure(Has has, T Extras::*field, std::optional<T> value)
+    {
+        Extras& x = ownExtras();
+        if (value) {
+            x.*field = *value;
+            m_has |= has;
+        } else {
+            x.*field = T();
+            m_has &= ~quint32(has);
+        }
+    }
+    // Extras of the row's own, with the figures it has: held by the row alongside its records.
+    Extras& ownExtras();
 
     Hold m_records;  // keeps the records below alive
     // A card row's transaction, with its card; a manual row's entry (without a card).
@@ -156,7 +235,7 @@ private:
     const Card* m_card = nullptr;
     const QString* m_category = nullptr;     // in the record (or its shared text)
     const QString* m_subcategory = nullptr;  // likewise; none when the record has none
-    qint32 m_julianDay = 0;
+    const Extras* m_extras = nullptr;        // when the row has any of them
 };
 
 // The one list every spending view reads, built from a document and a copy of the exchange rates.

@@ -71,7 +71,7 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<spending
     f.entries = entries;
     for (const spending::SpendingDisplayEntry& e : entries) {
         (e.type == SpendingType::income ? f.income : f.expense) += e.amount;
-        if (e.adminFee) f.adminFees += *e.adminFee;
+        if (e.adminFee()) f.adminFees += *e.adminFee();
     }
 
     const StatsKindTexts texts = statsKindTexts(period.kind);

@@ -99,14 +99,14 @@ QString partnerInitial(const QString& username)
 
 std::optional<QString> entryAmountNote(const spending::SpendingDisplayEntry& e)
 {
-    const bool reimbursed = e.reimbursedAmount && *e.reimbursedAmount > 0;
+    const bool reimbursed = e.reimbursedAmount() && *e.reimbursedAmount() > 0;
     if (e.reimbursedPending && reimbursed)
         return locale::localize(u"spending.reimbursedPendingNote",
-                                {{u"amount", pennrook::currency::formatMoney(*e.reimbursedAmount)}});
-    if (e.adminFee && *e.adminFee > 0)
-        return locale::localize(u"spending.adminFeeNote", {{u"amount", pennrook::currency::formatMoney(*e.adminFee)}});
+                                {{u"amount", pennrook::currency::formatMoney(*e.reimbursedAmount())}});
+    if (e.adminFee() && *e.adminFee() > 0)
+        return locale::localize(u"spending.adminFeeNote", {{u"amount", pennrook::currency::formatMoney(*e.adminFee())}});
     if (reimbursed)
-        return locale::localize(u"spending.reimbursedNote", {{u"amount", pennrook::currency::formatMoney(*e.reimbursedAmount)}});
+        return locale::localize(u"spending.reimbursedNote", {{u"amount", pennrook::currency::formatMoney(*e.reimbursedAmount())}});
     return std::nullopt;
 }
 

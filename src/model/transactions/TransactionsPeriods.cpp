@@ -269,7 +269,7 @@ QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& cou
     QHash<QString, qsizetype> at;
     for (const spending::SpendingDisplayEntry& e : counted) {
         if (e.type != type) continue;
-        const QString code = e.nativeCurrency.value_or(display);
+        const QString code = e.nativeCurrency().value_or(display);
         auto it = at.find(code);
         if (it == at.end()) {
             it = at.insert(code, sums.size());
@@ -277,7 +277,7 @@ QList<CurrencySum> currencySums(const QList<spending::SpendingDisplayEntry>& cou
         }
         CurrencySum& s = sums[*it];
         s.base += e.amount;
-        s.native += (e.amount < 0 ? -1.0 : 1.0) * e.nativeAmount.value_or(0);
+        s.native += (e.amount < 0 ? -1.0 : 1.0) * e.nativeAmount().value_or(0);
     }
     if (sums.size() < 2) return {};
     std::stable_sort(sums.begin(), sums.end(), [](const CurrencySum& a, const CurrencySum& b) {

@@ -34,7 +34,7 @@ spending::SpendingDisplayEntry row(const char* date, double amount, const char* 
 spending::SpendingDisplayEntry paidIn(const char* date, double amount, const char* category, const char* currency)
 {
     spending::SpendingDisplayEntry entry = row(date, amount, category);
-    entry.nativeCurrency = QString::fromUtf8(currency);
+    entry.setNativeCurrency(QString::fromUtf8(currency));
     return entry;
 }
 

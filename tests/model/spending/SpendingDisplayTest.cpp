@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace spendingDisplayTest {
 
@@ -50,7 +51,7 @@ TEST(SpendingDisplay, MergesEntriesAndQualifyingChargesNewestFirst)
     EXPECT_DOUBLE_EQ(rows[1].amount, 100'000);    // a manual entry is not netted
     EXPECT_EQ(rows[2].id(), QStringLiteral("card-L-t1"));
     EXPECT_DOUBLE_EQ(rows[2].amount, 70'000);
-    EXPECT_EQ(rows[2].reimbursedAmount, 30'000);
+    EXPECT_EQ(rows[2].reimbursedAmount(), 30'000);
     EXPECT_EQ(rows[2].source().name, QStringLiteral("BCA"));
 
     ExcludedCategories excluded{{QStringLiteral("dining")}, {}};
@@ -175,6 +176,141 @@ TEST(SpendingDisplay, TheRowsOfSomeDaysAreTheListsRowsOnThem)
             EXPECT_EQ(sorted, wanted);
         }
     }
+}
+
+// The figures a row has, as one value, for comparing rows read in different places.
+struct RowFigures {
+    QString id;
+    std::optional<double> adminFee;
+    std::optional<double> reimbursedAmount;
+    std::optional<qint64> ownerAccountId;
+    std::optional<qint64> recordedByAccountId;
+    std::optional<double> nativeAmount;
+    std::optional<QString> nativeCurrency;
+    bool operator==(const RowFigures&) const = default;
+};
+
+RowFigures figuresOf(const spending::SpendingDisplayEntry& row)
+{
+    return {row.id(),           row.adminFee(),     row.reimbursedAmount(), row.ownerAccountId(),
+            row.recordedByAccountId(), row.nativeAmount(), row.nativeCurrency()};
+}
+
+// A document with a row of every kind of figure: an entry typed in another currency with all of
+// them, a bare entry, and charges on a dollar card with an owner.
+AppData documentWithEveryFigure()
+{
+    AppData d;
+    SpendingEntry full;
+    full.id = QStringLiteral("full");
+    full.category = QStringLiteral("dining");
+    full.amount = 150'000;
+    full.date = QStringLiteral("2025-03-03");
+    full.adminFee = 2'500;
+    full.reimbursedAmount = 50'000;
+    full.ownerAccountId = 4;
+    full.recordedByAccountId = 5;
+    full.foreignCurrency = QStringLiteral("eur");
+    full.foreignAmount = -9;
+    SpendingEntry bare;
+    bare.id = QStringLiteral("bare");
+    bare.category = QStringLiteral("dining");
+    bare.amount = 1'000;
+    bare.date = QStringLiteral("2025-03-02");
+    d.spendingEntries = {full, bare};
+
+    CreditLine card;
+    card.id = QStringLiteral("L");
+    card.currency = QStringLiteral("usd");
+    card.ownerAccountId = 7;
+    Transaction dinner;
+    dinner.id = QStringLiteral("t");
+    dinner.category = QStringLiteral("dining");
+    dinner.amount = 160'000;
+    dinner.currencyAmount = 10;
+    dinner.recordedByAccountId = 8;
+    dinner.date = QStringLiteral("2025-03-01");
+    Transaction plain = dinner;
+    plain.id = QStringLiteral("u");
+    plain.recordedByAccountId = std::nullopt;
+    plain.date = QStringLiteral("2025-02-28");
+    card.transactions = {dinner, plain};
+    d.creditLines = {card};
+    return d;
+}
+
+// A row holds what its figures name: copies read the same in another thread once the document and
+// the list are gone.
+TEST(SpendingDisplay, RowsKeepTheirFiguresWhenTheDocumentIsGone)
+{
+    const QList<RowFigures> expected = {
+        {"full", 2'500, 50'000, 4, 5, 9, QStringLiteral("EUR")},
+        {"bare", {}, {}, {}, {}, {}, {}},
+        {"card-L-t", {}, {}, 7, 8, 10, QStringLiteral("USD")},
+        {"card-L-u", {}, {}, 7, {}, 10, QStringLiteral("USD")},
+    };
+    std::optional<QList<spending::SpendingDisplayEntry>> rows;
+    {
+        std::optional<AppData> d = documentWithEveryFigure();
+        rows = spending::displayEntries(*d, pennrook::currency::FxRates{});
+        d.reset();
+    }
+    ASSERT_EQ(rows->size(), expected.size());
+    for (qsizetype i = 0; i < rows->size(); ++i) EXPECT_EQ(figuresOf((*rows)[i]), expected[i]) << i;
+
+    const QList<spending::SpendingDisplayEntry> copies = *rows;
+    rows.reset();
+    QList<RowFigures> read;
+    std::thread([&] {
+        for (const auto& row : copies) read.append(figuresOf(row));
+    }).join();
+    EXPECT_EQ(read, expected);
+}
+
+// Setting a figure changes that row alone: the list's other rows and the row's earlier copies keep
+// theirs, a card row's owner set to none is none, and a row made empty can be given every figure.
+TEST(SpendingDisplay, SettingARowsFigureLeavesItsCopiesAlone)
+{
+    const QList<spending::SpendingDisplayEntry> rows =
+        spending::displayEntries(documentWithEveryFigure(), pennrook::currency::FxRates{});
+    ASSERT_EQ(rows.size(), 4);
+    const RowFigures fullBefore = figuresOf(rows[0]);
+    const RowFigures cardBefore = figuresOf(rows[2]);
+
+    spending::SpendingDisplayEntry full = rows[0];
+    full.setAdminFee(std::nullopt);
+    full.setReimbursedAmount(1);
+    full.setOwnerAccountId(std::nullopt);
+    full.setRecordedByAccountId(2);
+    full.setNativeAmount(3);
+    full.setNativeCurrency(QStringLiteral("JPY"));
+    const spending::SpendingDisplayEntry fullCopy = full;
+    full.setNativeCurrency(std::nullopt);
+    EXPECT_EQ(figuresOf(fullCopy), (RowFigures{"full", {}, 1, {}, 2, 3, QStringLiteral("JPY")}));
+    EXPECT_EQ(figuresOf(full), (RowFigures{"full", {}, 1, {}, 2, 3, {}}));
+    EXPECT_FALSE(full == rows[0]);
+
+    spending::SpendingDisplayEntry card = rows[2];
+    card.setOwnerAccountId(std::nullopt);
+    EXPECT_EQ(card.ownerAccountId(), std::nullopt);
+    EXPECT_EQ(card.nativeCurrency(), QStringLiteral("USD"));  // the line's, still
+    spending::SpendingDisplayEntry otherOwner = rows[3];
+    otherOwner.setOwnerAccountId(9);
+    EXPECT_EQ(otherOwner.ownerAccountId(), 9);
+
+    EXPECT_EQ(figuresOf(rows[0]), fullBefore);
+    EXPECT_EQ(figuresOf(rows[2]), cardBefore);
+    EXPECT_EQ(rows[3].ownerAccountId(), 7);
+
+    spending::SpendingDisplayEntry empty;
+    empty.setAdminFee(1);
+    empty.setReimbursedAmount(2);
+    empty.setOwnerAccountId(3);
+    empty.setRecordedByAccountId(4);
+    empty.setNativeAmount(5);
+    empty.setNativeCurrency(QStringLiteral("SGD"));
+    EXPECT_EQ(figuresOf(empty), (RowFigures{"", 1, 2, 3, 4, 5, QStringLiteral("SGD")}));
+    EXPECT_EQ(figuresOf(spending::SpendingDisplayEntry()), (RowFigures{}));
 }
 
 }  // namespace spendingDisplayTest

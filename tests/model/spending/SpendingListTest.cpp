@@ -111,8 +111,8 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
     const auto* m1 = row(rows, QStringLiteral("m1"));
     ASSERT_TRUE(m1);
     EXPECT_EQ(m1->amount, 100'000);  // a manual entry is not netted
-    EXPECT_EQ(m1->reimbursedAmount, 30'000.0);
-    EXPECT_EQ(m1->adminFee, 2'500.0);
+    EXPECT_EQ(m1->reimbursedAmount(), 30'000.0);
+    EXPECT_EQ(m1->adminFee(), 2'500.0);
     EXPECT_TRUE(m1->reimbursedPending);
     EXPECT_TRUE(m1->source().isManual());
     EXPECT_FALSE(row(rows, QStringLiteral("m2"))->reimbursedPending);  // income never awaits a payback
@@ -120,17 +120,17 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
     const auto* t1 = row(rows, QStringLiteral("card-L-t1"));
     ASSERT_TRUE(t1);
     EXPECT_EQ(t1->amount, 70'000);
-    EXPECT_EQ(t1->reimbursedAmount, 30'000.0);
+    EXPECT_EQ(t1->reimbursedAmount(), 30'000.0);
     EXPECT_TRUE(t1->reimbursedPending);
     EXPECT_EQ(t1->type, SpendingType::expense);
-    EXPECT_EQ(t1->ownerAccountId, 7);
+    EXPECT_EQ(t1->ownerAccountId(), 7);
     EXPECT_EQ(t1->source(), spending::SpendingDisplayEntry::Source::card(QStringLiteral("BCA"), QStringLiteral("L"), QStringLiteral("t1")));
     EXPECT_EQ(t1->description(), QStringLiteral("Shop"));
 
     EXPECT_EQ(row(rows, QStringLiteral("card-L-t2"))->amount, 0);
     const auto* t3 = row(rows, QStringLiteral("card-L-t3"));
     EXPECT_EQ(t3->amount, 40'000);  // a negative share is not netted and not shown
-    EXPECT_FALSE(t3->reimbursedAmount);
+    EXPECT_FALSE(t3->reimbursedAmount());
     EXPECT_FALSE(t3->reimbursedPending);
 
     EXPECT_TRUE(spending::displayEntries(AppData{}, FxRates{}).isEmpty());
@@ -560,11 +560,11 @@ TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
         const auto* r = row(rows, c.id);
         ASSERT_TRUE(r) << c.name;
         EXPECT_NEAR(r->amount, c.amount, 1e-6) << c.name;
-        EXPECT_EQ(r->nativeAmount.has_value(), c.nativeAmount.has_value()) << c.name;
-        if (r->nativeAmount && c.nativeAmount) {
-            EXPECT_NEAR(*r->nativeAmount, *c.nativeAmount, 1e-9) << c.name;
+        EXPECT_EQ(r->nativeAmount().has_value(), c.nativeAmount.has_value()) << c.name;
+        if (r->nativeAmount() && c.nativeAmount) {
+            EXPECT_NEAR(*r->nativeAmount(), *c.nativeAmount, 1e-9) << c.name;
         }
-        EXPECT_EQ(r->nativeCurrency, c.nativeCurrency) << c.name;
+        EXPECT_EQ(r->nativeCurrency(), c.nativeCurrency) << c.name;
     }
 }
 

@@ -69,8 +69,8 @@ TEST(TransactionTexts, InitialsAndRowNotes)
     pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
     const auto note = [](std::optional<double> fee, std::optional<double> back, bool pending) {
         spending::SpendingDisplayEntry e;
-        e.adminFee = fee;
-        e.reimbursedAmount = back;
+        e.setAdminFee(fee);
+        e.setReimbursedAmount(back);
         e.reimbursedPending = pending;
         return Texts::entryAmountNote(e);
     };

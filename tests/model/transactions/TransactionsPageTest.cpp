@@ -191,8 +191,8 @@ TEST_F(TransactionsPageFigures, CurrencyBreakdown)
 {
     auto foreign = [](const char* id, double amount, const char* code, std::optional<double> native) {
         spending::SpendingDisplayEntry e = row(QLatin1String(id), QStringLiteral("2025-03-01"), amount);
-        e.nativeCurrency = QLatin1String(code);
-        e.nativeAmount = native;
+        e.setNativeCurrency(QLatin1String(code));
+        e.setNativeAmount(native);
         return e;
     };
     // One currency: no breakdown.
