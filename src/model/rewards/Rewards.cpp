@@ -46,15 +46,23 @@ double toCents(double v)
     return roundHalfAway(v * 100) / 100;
 }
 
-// The eligibility tests of a purchase except the per-transaction opt-out.
-bool qualifiesForProgram(const Transaction& t, const CashbackProgram& p)
+// The eligibility tests of a purchase except the per-transaction opt-out, with whether the
+// programme's categories take the purchase's category given by `inCategories`, asked only when
+// the programme names categories.
+template <class InCategories>
+[[gnu::always_inline]] inline bool qualifiesWith(const Transaction& t, const CashbackProgram& p, InCategories&& inCategories)
 {
     if (!(t.amount > 0)) return false;
     if (!p.enabled) return false;
     if (p.minTransactionAmount && t.amount < *p.minTransactionAmount) return false;
-    if (p.categories && !p.categories->isEmpty() && (!t.category || !p.categories->contains(*t.category))) return false;
+    if (p.categories && !p.categories->isEmpty() && !inCategories()) return false;
     if (p.onlineOnly.value_or(false) && t.channel != QLatin1String("online")) return false;
     return true;
+}
+
+bool qualifiesForProgram(const Transaction& t, const CashbackProgram& p)
+{
+    return qualifiesWith(t, p, [&] { return t.category && p.categories->contains(*t.category); });
 }
 
 struct Split {
@@ -331,9 +339,8 @@ private:
     }
     CategoryFacts factsOf(const QString& text) const
     {
-        static constexpr QLatin1StringView installment("installment_payment");
         CategoryFacts f;
-        f.installment = text.size() == installment.size() && text == installment;
+        f.installment = billing::installmentCategory(text);
         f.doubled = m_points && m_points->doubleCategories && m_points->doubleCategories->contains(text);
         f.cashback = m_cashback && m_cashback->categories && m_cashback->categories->contains(text);
         return f;
@@ -353,30 +360,22 @@ private:
     TextSlot m_texts[kTextSlots];
 };
 
-// A purchase's points under an enabled programme, as `transactionPoints` gives them, with the
-// category's doubling already looked up.
-[[gnu::always_inline]] inline double pointsOf(const Transaction& t, const PointsProgram& p, double awarded, bool doubledCategory)
+// A purchase's points under an enabled programme, with whether the programme doubles its
+// category given by `doubledCategory`, asked only when the points stand on it.
+template <class DoubledCategory>
+[[gnu::always_inline]] inline RewardPoints pointsUnder(const Transaction& t, const PointsProgram& p,
+                                                       DoubledCategory&& doubledCategory)
 {
     if (t.pointsOverride) {
         const double o = *t.pointsOverride;
-        return o >= 0 ? o : 0;  // a negative or NaN override counts 0
+        return {o >= 0 ? o : 0, true, false};  // a negative or NaN override counts 0
     }
-    if (!(p.pointsPerAmount > 0)) return 0;
-    if (t.amount < p.pointsPerAmount) return 0;
-    if (!t.earnsPoints.value_or(true)) return 0;
-    const double base = std::floor(t.amount / p.pointsPerAmount) * awarded;
-    const bool doubled = t.foreignCurrency.has_value() || doubledCategory || t.doubledOverride.value_or(false);
-    return doubled ? 2 * base : base;
-}
-
-// `qualifiesForProgram` for an enabled programme, with the category's answer already looked up.
-[[gnu::always_inline]] inline bool qualifies(const Transaction& t, const CashbackProgram& p, bool byCategory, bool inCategories)
-{
-    if (!(t.amount > 0)) return false;
-    if (p.minTransactionAmount && t.amount < *p.minTransactionAmount) return false;
-    if (byCategory && !inCategories) return false;
-    if (p.onlineOnly.value_or(false) && t.channel != QLatin1String("online")) return false;
-    return true;
+    if (!(p.pointsPerAmount > 0)) return {};
+    if (t.amount < p.pointsPerAmount) return {};
+    if (!t.earnsPoints.value_or(true)) return {};
+    const double base = std::floor(t.amount / p.pointsPerAmount) * p.pointsAwarded.value_or(1);
+    const bool doubled = t.foreignCurrency.has_value() || doubledCategory() || t.doubledOverride.value_or(false);
+    return {doubled ? 2 * base : base, false, doubled};
 }
 
 }  // namespace
@@ -390,19 +389,8 @@ bool isPending(const Transaction& transaction, const CreditLine& line, const std
 RewardPoints transactionPoints(const Transaction& t, const std::optional<PointsProgram>& program)
 {
     if (!program || !program->enabled) return {};
-    if (t.pointsOverride) {
-        const double o = *t.pointsOverride;
-        return {o >= 0 ? o : 0, true, false};  // a negative or NaN override counts 0
-    }
     const PointsProgram& p = *program;
-    if (!(p.pointsPerAmount > 0)) return {};
-    if (t.amount < p.pointsPerAmount) return {};
-    if (!t.earnsPoints.value_or(true)) return {};
-    const double base = std::floor(t.amount / p.pointsPerAmount) * p.pointsAwarded.value_or(1);
-    const bool doubled = t.foreignCurrency.has_value()
-                         || (t.category && p.doubleCategories && p.doubleCategories->contains(*t.category))
-                         || t.doubledOverride.value_or(false);
-    return {doubled ? 2 * base : base, false, doubled};
+    return pointsUnder(t, p, [&] { return t.category && p.doubleCategories && p.doubleCategories->contains(*t.category); });
 }
 
 bool earnsCashback(const Transaction& t, const CashbackProgram& p)
@@ -450,22 +438,15 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
     }
     if (cashbackOn) places.reserve(qsizetype(records.size()));
     CategoryRules categories(pointsOn ? &*points : nullptr, cashbackOn ? &*cashback : nullptr);
-    const bool onCard = line.type == CreditLineType::creditCard;
-    const double awarded = pointsOn ? points->pointsAwarded.value_or(1) : 1;
-    const bool byCategory = cashbackOn && cashback->categories && !cashback->categories->isEmpty();
     for (qsizetype i = 0, n = qsizetype(records.size()); i < n; ++i) {
         fetchAhead(records, i);
         const Transaction& t = *records[i];
         const CategoryFacts category = categories.of(t.category);
-        // As `billing::unbilled` decides, with the category's answer looked up.
-        bool isPendingPurchase = false;
-        if (onCard && t.amount > 0 && !category.installment) {
-            if (t.billed) isPendingPurchase = !*t.billed;
-            else isPendingPurchase = cutoff && billing::afterCutoff(*cutoff, QStringView(t.date).left(10));
-        }
-        if (pointsOn) (isPendingPurchase ? pendingPoints : earnedPoints) += pointsOf(t, *points, awarded, category.doubled);
+        const bool isPendingPurchase = billing::unbilledWith(t, line, cutoff, [&] { return category.installment; });
+        if (pointsOn)
+            (isPendingPurchase ? pendingPoints : earnedPoints) += pointsUnder(t, *points, [&] { return category.doubled; }).points;
         if (!cashbackOn) continue;
-        const bool eligible = qualifies(t, *cashback, byCategory, category.cashback);
+        const bool eligible = qualifiesWith(t, *cashback, [&] { return category.cashback; });
         const QStringView key = monthOf(t);
         RewardMonth& month = monthSlots[key];
         month.key = key;
