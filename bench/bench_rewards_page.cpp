@@ -8,6 +8,7 @@
 #include "model/rewards/RewardsOverview.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
+#include "support/ProfilerControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,9 +78,11 @@ QList<const CreditLine*> cardsOf(const QList<CreditLine>& perks)
 
 // Everything the page derives from the document on a redraw, with every card's figures computed
 // afresh (the store's per-card cache empty, as after a change to every card or a new day): the
-// store works the cards out at once, on the pool's free threads and the GUI thread.
+// store works the cards out at once, on the pool's free threads and the GUI thread. A profiler can be
+// kept to the timed redraws (bench::tellProfiler).
 void pageFiguresCold(benchmark::State& state, const AppData& d)
 {
+    bench::tellProfiler("enable");
     for (auto _ : state) {
         const QList<CreditLine> perks = rewards::perkCards(&d);
         const QList<rewards::RewardCard> cards =
@@ -88,6 +91,7 @@ void pageFiguresCold(benchmark::State& state, const AppData& d)
         benchmark::DoNotOptimize(rewards::rewardsSummary(cards));
         benchmark::DoNotOptimize(rewards::loyaltyTotals(&d));
     }
+    bench::tellProfiler("disable");
     state.SetLabel("20 cards, goal < 8 ms");
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <numeric>
 #include <map>
@@ -30,21 +31,38 @@ QStringView monthOf(const Transaction& t)
     return QStringView(t.date).left(7);
 }
 
+// `std::round`, halves away from zero, worked out in place: the library's call costs more than the
+// rest of a purchase's cashback. The part after the point of a double is exact, so comparing it with
+// a half decides exactly as the library does, for every value.
+[[gnu::always_inline]] inline double roundHalfAway(double v)
+{
+    const double whole = std::trunc(v);
+    return std::fabs(v - whole) >= 0.5 ? whole + std::copysign(1.0, v) : whole;
+}
+
 // Cents, halves away from zero, in the order of operations the bank statements use.
 double toCents(double v)
 {
-    return std::round(v * 100) / 100;
+    return roundHalfAway(v * 100) / 100;
 }
 
-// The eligibility tests of a purchase except the per-transaction opt-out.
-bool qualifiesForProgram(const Transaction& t, const CashbackProgram& p)
+// The eligibility tests of a purchase except the per-transaction opt-out, with whether the
+// programme's categories take the purchase's category given by `inCategories`, asked only when
+// the programme names categories.
+template <class InCategories>
+[[gnu::always_inline]] inline bool qualifiesWith(const Transaction& t, const CashbackProgram& p, InCategories&& inCategories)
 {
     if (!(t.amount > 0)) return false;
     if (!p.enabled) return false;
     if (p.minTransactionAmount && t.amount < *p.minTransactionAmount) return false;
-    if (p.categories && !p.categories->isEmpty() && (!t.category || !p.categories->contains(*t.category))) return false;
+    if (p.categories && !p.categories->isEmpty() && !inCategories()) return false;
     if (p.onlineOnly.value_or(false) && t.channel != QLatin1String("online")) return false;
     return true;
+}
+
+bool qualifiesForProgram(const Transaction& t, const CashbackProgram& p)
+{
+    return qualifiesWith(t, p, [&] { return t.category && p.categories->contains(*t.category); });
 }
 
 struct Split {
@@ -66,9 +84,21 @@ double cashbackOfMonth(const RewardTransactionRefs& transactions, const Cashback
 using RewardMonthGroups = std::map<QStringView, RewardTransactionRefs>;
 
 // Month keys are seven characters: compared in place rather than through the general text compare.
-bool sameMonth(QStringView a, QStringView b)
+// Records of one day often hold one text between them, and a key of seven is compared as two
+// overlapping words rather than through a call.
+[[gnu::always_inline]] inline bool sameMonth(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+    if (a.size() != b.size()) return false;
+    if (a.utf16() == b.utf16()) return true;
+    if (a.size() == 7) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a.utf16(), 8);
+        std::memcpy(&b0, b.utf16(), 8);
+        std::memcpy(&a1, a.utf16() + 3, 8);
+        std::memcpy(&b1, b.utf16() + 3, 8);
+        return a0 == b0 && a1 == b1;
+    }
+    return std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
 }
 
 // The slot of a month in `groups`. Purchases mostly come in date order, so the month asked for last
@@ -166,7 +196,7 @@ struct MonthCashback {
         if (eligible) spend += t.amount;
         if (t.cashbackOverride) overrides += *t.cashbackOverride > 0 ? *t.cashbackOverride : 0;
         else if (eligible && t.earnsCashback.value_or(true))
-            computed += std::round(t.amount * p.ratePercent / 100 * 100) / 100;
+            computed += roundHalfAway(t.amount * p.ratePercent / 100 * 100) / 100;
     }
 
     double total(const CashbackProgram& p) const
@@ -269,6 +299,85 @@ constexpr qsizetype kTextAhead = 8;
     }
 }
 
+// What a purchase's category decides for its card: whether it is an instalment (never billed as a
+// purchase), whether the points programme doubles it, and whether the cashback programme's
+// categories take it. A card's purchases name a handful of texts, mostly through one shared holder
+// each, so the answers are kept by the holder's place (known without reading it) and then by the
+// text's store (read from the holder), and a text is compared with the programmes' lists only the
+// first time it is met. Nothing of the document changes during one card's walk, so a holder or a
+// store met again holds the same text.
+struct CategoryFacts {
+    bool installment = false;
+    bool doubled = false;
+    bool cashback = false;
+};
+
+class CategoryRules {
+public:
+    CategoryRules(const PointsProgram* points, const CashbackProgram* cashback) : m_points(points), m_cashback(cashback) {}
+
+    [[gnu::always_inline]] CategoryFacts of(const OptionalText& category)
+    {
+        if (!category) return {};
+        const QString* holder = category.operator->();
+        HolderSlot& h = m_holders[slotOf(holder, kHolderSlots)];
+        if (h.holder == holder) return h.facts;
+        const QString& text = *holder;
+        TextSlot& t = m_texts[slotOf(text.constData(), kTextSlots)];
+        if (t.data != text.constData() || t.size != text.size()) t = {text.constData(), text.size(), factsOf(text)};
+        h = {holder, t.facts};
+        return t.facts;
+    }
+
+private:
+    static constexpr size_t kHolderSlots = 32;
+    static constexpr size_t kTextSlots = 16;
+    template <class T>
+    static size_t slotOf(const T* at, size_t slots)
+    {
+        return size_t((reinterpret_cast<std::uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 58) & (slots - 1);
+    }
+    CategoryFacts factsOf(const QString& text) const
+    {
+        CategoryFacts f;
+        f.installment = billing::installmentCategory(text);
+        f.doubled = m_points && m_points->doubleCategories && m_points->doubleCategories->contains(text);
+        f.cashback = m_cashback && m_cashback->categories && m_cashback->categories->contains(text);
+        return f;
+    }
+    struct HolderSlot {
+        const QString* holder = nullptr;
+        CategoryFacts facts;
+    };
+    struct TextSlot {
+        const QChar* data = nullptr;
+        qsizetype size = -1;
+        CategoryFacts facts;
+    };
+    const PointsProgram* m_points;
+    const CashbackProgram* m_cashback;
+    HolderSlot m_holders[kHolderSlots];
+    TextSlot m_texts[kTextSlots];
+};
+
+// A purchase's points under an enabled programme, with whether the programme doubles its
+// category given by `doubledCategory`, asked only when the points stand on it.
+template <class DoubledCategory>
+[[gnu::always_inline]] inline RewardPoints pointsUnder(const Transaction& t, const PointsProgram& p,
+                                                       DoubledCategory&& doubledCategory)
+{
+    if (t.pointsOverride) {
+        const double o = *t.pointsOverride;
+        return {o >= 0 ? o : 0, true, false};  // a negative or NaN override counts 0
+    }
+    if (!(p.pointsPerAmount > 0)) return {};
+    if (t.amount < p.pointsPerAmount) return {};
+    if (!t.earnsPoints.value_or(true)) return {};
+    const double base = std::floor(t.amount / p.pointsPerAmount) * p.pointsAwarded.value_or(1);
+    const bool doubled = t.foreignCurrency.has_value() || doubledCategory() || t.doubledOverride.value_or(false);
+    return {doubled ? 2 * base : base, false, doubled};
+}
+
 }  // namespace
 
 bool isPending(const Transaction& transaction, const CreditLine& line, const std::optional<QString>& cutoff)
@@ -280,19 +389,8 @@ bool isPending(const Transaction& transaction, const CreditLine& line, const std
 RewardPoints transactionPoints(const Transaction& t, const std::optional<PointsProgram>& program)
 {
     if (!program || !program->enabled) return {};
-    if (t.pointsOverride) {
-        const double o = *t.pointsOverride;
-        return {o >= 0 ? o : 0, true, false};  // a negative or NaN override counts 0
-    }
     const PointsProgram& p = *program;
-    if (!(p.pointsPerAmount > 0)) return {};
-    if (t.amount < p.pointsPerAmount) return {};
-    if (!t.earnsPoints.value_or(true)) return {};
-    const double base = std::floor(t.amount / p.pointsPerAmount) * p.pointsAwarded.value_or(1);
-    const bool doubled = t.foreignCurrency.has_value()
-                         || (t.category && p.doubleCategories && p.doubleCategories->contains(*t.category))
-                         || t.doubledOverride.value_or(false);
-    return {doubled ? 2 * base : base, false, doubled};
+    return pointsUnder(t, p, [&] { return t.category && p.doubleCategories && p.doubleCategories->contains(*t.category); });
 }
 
 bool earnsCashback(const Transaction& t, const CashbackProgram& p)
@@ -333,17 +431,22 @@ RewardFigures rewardFigures(const CreditLine& line, QDate asOf)
     RewardMonthSlots monthSlots(months);
     RewardPlaces places;
     RewardTransactionRefs pending;
-    RewardTransactionRefs records;
-    records.reserve(line.transactions.size());
-    for (const Transaction& t : line.transactions) records.push_back(&t);
+    RewardTransactionRefs records(size_t(line.transactions.size()));
+    {
+        const Transaction** to = records.data();
+        line.transactions.forEachPlace([&to](const Transaction& t) { *to++ = &t; });
+    }
     if (cashbackOn) places.reserve(qsizetype(records.size()));
+    CategoryRules categories(pointsOn ? &*points : nullptr, cashbackOn ? &*cashback : nullptr);
     for (qsizetype i = 0, n = qsizetype(records.size()); i < n; ++i) {
         fetchAhead(records, i);
         const Transaction& t = *records[i];
-        const bool isPendingPurchase = billing::unbilled(t, line, cutoff);
-        if (pointsOn) (isPendingPurchase ? pendingPoints : earnedPoints) += transactionPoints(t, points).points;
+        const CategoryFacts category = categories.of(t.category);
+        const bool isPendingPurchase = billing::unbilledWith(t, line, cutoff, [&] { return category.installment; });
+        if (pointsOn)
+            (isPendingPurchase ? pendingPoints : earnedPoints) += pointsUnder(t, *points, [&] { return category.doubled; }).points;
         if (!cashbackOn) continue;
-        const bool eligible = qualifiesForProgram(t, *cashback);
+        const bool eligible = qualifiesWith(t, *cashback, [&] { return category.cashback; });
         const QStringView key = monthOf(t);
         RewardMonth& month = monthSlots[key];
         month.key = key;

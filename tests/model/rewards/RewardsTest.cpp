@@ -511,4 +511,57 @@ TEST(Rewards, FiguresOfALongCardAreEachFigureAlone)
     }
 }
 
+// The month of a purchase is what its date starts with, whatever the text: short dates, letters of
+// every range and a character nought sort among the usual months as texts sort, and a card whose
+// dates hold characters of any range keeps its figures. Each card is also worked out among long
+// cards, where its purchases may be read on another thread.
+TEST(Rewards, FiguresOnDatesOfAnyText)
+{
+    const auto date = [](const QString& text) { return text; };
+    const QString nought = QStringLiteral("2025-0") + QChar(u'\0');
+    const struct {
+        const char* name;
+        QList<QString> dates;
+    } cases[] = {
+        {"short dates and Latin letters",
+         {QStringLiteral("2025-02-10"), QStringLiteral("2025"), QStringLiteral("2025-0"), nought,
+          QString::fromUtf8("2025-\u00e91-01"), QString::fromUtf8("2025-\u00fe2-01"), QStringLiteral("2025-03-01"),
+          QStringLiteral("2025-02-28"), QStringLiteral("")}},
+        {"the last Latin letter", {QStringLiteral("2025-02-10"), QString::fromUtf8("2025-\u00ff1-01"), QStringLiteral("2025-03-01")}},
+        {"letters beyond Latin", {QString::fromUtf8("\uff12\uff10\uff12\uff15-03-01"), QStringLiteral("2025-02-10"),
+                                  QString::fromUtf8("2025-\u01001-02"), QStringLiteral("2025-03-02")}},
+    };
+    CashbackProgram cb = cashback(3);
+    cb.minMonthlySpend = 500;
+    cb.monthlyCap = 45;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Transaction> purchases;
+        for (qsizetype i = 0; i < c.dates.size() * 3; ++i) {
+            Transaction t = purchase("", "", 100.05 + 37.37 * double(i), QStringLiteral("shopping"));
+            t.id = QStringLiteral("o%1").arg(i % 7);  // a few namesakes among them
+            t.date = date(c.dates[i % c.dates.size()]);
+            if (i % 4 == 1) t.billed = false;
+            purchases.append(t);
+        }
+        CreditLine line = card(purchases);
+        line.pointsProgram = points(50);
+        line.cashbackProgram = cb;
+        const rewards::RewardFigures alone = expectEachFigureAlone(line);
+        QMap<QString, double> spend;
+        for (const Transaction& t : purchases) spend[t.date.left(7)] += t.amount;
+        ASSERT_EQ(alone.monthlySpend.keys(), spend.keys());
+        for (auto it = spend.cbegin(); it != spend.cend(); ++it)
+            EXPECT_EQ(std::bit_cast<quint64>(alone.monthlySpend.value(it.key())), std::bit_cast<quint64>(it.value()));
+
+        QList<CreditLine> among{busyCard(0, 3'000), line, busyCard(2, 2'500)};
+        QList<const CreditLine*> lines;
+        for (const CreditLine& l : among) lines.append(&l);
+        const QList<rewards::RewardFigures> together = rewards::rewardFiguresOfCards(lines, asOf);
+        ASSERT_EQ(together.size(), 3);
+        for (qsizetype i = 0; i < 3; ++i) expectSameBits(together[i], rewards::rewardFigures(among[i], asOf));
+        expectSameBits(together[1], alone);
+    }
+}
+
 }  // namespace rewardsTest
