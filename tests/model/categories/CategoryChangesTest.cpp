@@ -175,4 +175,53 @@ TEST(CategoryRename, ALargeDocumentIsRenamedAsEachCardAlone)
     EXPECT_EQ(d, before);
 }
 
+// A list long enough that each rename reads ahead of the entry it copies, with the first entry
+// renamed well into the list and the last one renamed too.
+TEST(CategoryRename, ALongListOfEntriesIsRenamedExactlyWhereItNamesTheCategory)
+{
+    const QString a = QStringLiteral("A"), food = QStringLiteral("food"), coffee = QStringLiteral("Coffee");
+    AppData d = withExpense({a, food});
+    d.customSubcategories.insert(a, {coffee});
+    for (int i = 0; i < 40; ++i) {
+        SpendingEntry e;
+        e.id = QStringLiteral("e%1").arg(i);
+        e.type = i % 5 == 4 ? SpendingType::income : SpendingType::expense;
+        e.category = i >= 9 && i % 3 != 1 ? a : food;
+        if (i % 2 == 0) e.subcategory = coffee;
+        if (i % 4 == 0) e.description = QStringLiteral("note %1").arg(i);
+        e.date = QStringLiteral("2025-02-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        if (i % 6 == 0) e.createdAt = QStringLiteral("2025-02-01T10:00:00Z");
+        d.spendingEntries.append(e);
+    }
+    d.spendingEntries.last().category = a;
+    d.spendingEntries.last().type = SpendingType::expense;
+    d.spendingEntries.last().subcategory = coffee;
+    const AppData before = d;
+
+    const AppData renamed = CC::renamingCategory(d, categories::CategoryKind::expense, a, QStringLiteral("B"));
+    const AppData subRenamed = categories::renamingSubcategory(d, a, coffee, QStringLiteral("Kopi"));
+    ASSERT_EQ(renamed.spendingEntries.size(), 40);
+    ASSERT_EQ(subRenamed.spendingEntries.size(), 40);
+    qsizetype renamedCount = 0, subRenamedCount = 0;
+    for (qsizetype i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const SpendingEntry& was = d.spendingEntries[i];
+        SpendingEntry expected = was;
+        if (was.type == SpendingType::expense && was.category == a) {
+            expected.category = QStringLiteral("B");
+            ++renamedCount;
+        }
+        EXPECT_EQ(renamed.spendingEntries[i], expected);
+        expected = was;
+        if (was.type == SpendingType::expense && was.category == a && was.subcategory == coffee) {
+            expected.subcategory = QStringLiteral("Kopi");
+            ++subRenamedCount;
+        }
+        EXPECT_EQ(subRenamed.spendingEntries[i], expected);
+    }
+    EXPECT_GT(renamedCount, 10);
+    EXPECT_GT(subRenamedCount, 5);
+    EXPECT_EQ(d, before);
+}
+
 }  // namespace categoryChangesTest
