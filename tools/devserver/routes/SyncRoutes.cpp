@@ -17,6 +17,7 @@
 #include <bit>
 #include <concepts>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -229,9 +230,25 @@ quint64 mixed(quint64 x)
     return x ^ (x >> 31);
 }
 
+// Most texts of a document are short (member names, ids, dates): they are taken eight bytes at a
+// time, inline, which was half the cost of a fingerprint through the library's general hash.
 quint64 fingerprintOfText(std::string_view text, quint64 kind)
 {
-    return mixed(std::hash<std::string_view>{}(text) + kind);
+    quint64 h = 0x9e3779b97f4a7c15ULL ^ (text.size() * 0xff51afd7ed558ccdULL);
+    const char* p = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 31;
+    }
+    if (left > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, p, left);
+        h = (h ^ word) * 0x94d049bb133111ebULL;
+    }
+    return mixed(h + kind);
 }
 
 quint64 fingerprintOf(const json::object& o)
