@@ -70,7 +70,8 @@ QByteArray serialized(const json::value& body)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-// Splits a complete HTTP response; nullopt while it is still arriving.
+}  // namespace
+
 std::optional<Reply> parseResponse(const QByteArray& data)
 {
     const qsizetype headEnd = data.indexOf("\r\n\r\n");
@@ -95,6 +96,8 @@ std::optional<Reply> parseResponse(const QByteArray& data)
     if (ec) r.json = nullptr;
     return r;
 }
+
+namespace {
 }  // namespace
 
 Reply Api::raw(const QByteArray& request, const QHostAddress& from)

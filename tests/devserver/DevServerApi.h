@@ -35,6 +35,9 @@ struct Reply {
     bool boolean(std::string_view key) const;
 };
 
+// Splits a complete HTTP response; nullopt while it is still arriving.
+std::optional<Reply> parseResponse(const QByteArray& data);
+
 // Speaks to a running development server over real HTTP, as the app would.
 class Api {
 public:

@@ -5,6 +5,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QTest>
 
 #include <boost/json/parse.hpp>
 
@@ -150,6 +153,44 @@ TEST_F(Gate, RefusesBodiesByTheirAnnouncedLengthBeforeReadingThem)
     const QByteArray report = R"({"source":"s","message":"m"})";
     EXPECT_EQ(api.raw(api.rawRequest("POST", QStringLiteral("/api/errors"), report, {json.trimmed()})).status, 200);
     EXPECT_EQ(api.get(QStringLiteral("/health")).status, 200);
+}
+
+// A large body may come in pieces with pauses between them; it is answered once whole, and the
+// connection then takes a request smaller than the last piece was.
+TEST_F(Gate, AnswersALargeBodyArrivingInPiecesAndTheRequestAfterIt)
+{
+    const QByteArray token = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    const QByteArray note(1'700'000, 'n');
+    const QByteArray body = R"({"state":{"baseCurrency":"IDR","note":")" + note + R"("}})";
+    const QList<QByteArray> headers{"Content-Type: application/json", "Authorization: Bearer " + token};
+    const QByteArray put = api.rawRequest("PUT", QStringLiteral("/api/sync"), body, headers);
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 20000));
+    QByteArray data;
+    const auto reply = [&] {
+        std::optional<Reply> r;
+        (void)QTest::qWaitFor([&] { return bool(r = devservertest::parseResponse(data += socket.readAll())); }, 20000);
+        data.clear();
+        return r;
+    };
+    const qsizetype head = put.size() - body.size();
+    for (const auto& [from, length] : {std::pair{qsizetype(0), head + 900'000}, std::pair{head + 900'000, qsizetype(200'000)},
+                                       std::pair{head + 1'100'000, put.size() - head - 1'100'000}}) {
+        socket.write(put.mid(from, length));
+        ASSERT_TRUE(socket.waitForBytesWritten(5000));
+        QTest::qWait(100);
+    }
+    const auto stored = reply();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200) << stored->body.left(200).constData();
+
+    socket.write(api.rawRequest("GET", QStringLiteral("/api/sync"), {}, headers));
+    const auto pulled = reply();
+    ASSERT_TRUE(pulled) << "no answer after the large body";
+    ASSERT_EQ(pulled->status, 200);
+    EXPECT_EQ(pulled->member("state")->as_object().at("note").as_string(), note.constData());
 }
 
 TEST_F(Gate, RefusesNumbersBeyondTheRangeOfADoubleInEveryBody)

@@ -402,4 +402,63 @@ TEST_F(SyncRoutes, OwnerMarksThatAreNoAccountIdAreRefusedNamingTheField)
     EXPECT_EQ(r.member("state")->as_object().at("bills").as_array().size(), 1u);
 }
 
+// The base document of a push is weighed the same however the body writes it: spaced out, with an
+// escaped name, named twice, or holding owner marks of every kind.
+TEST_F(SyncRoutes, ABaseStateCountsAlikeHoweverTheBodyWritesIt)
+{
+    const qint64 annId = accountId(ann);
+    const std::string own = std::to_string(annId);
+    struct Case {
+        const char* what;
+        // The push's base; BASE stands for the document stored now, OLD for the one before it.
+        std::string baseMembers;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the stored document", R"("baseState":BASE)", 200, nullptr},
+        {"spaced out", " \"baseState\" \t:\n BASE ", 200, nullptr},
+        {"with an escaped name", R"("base\u0053tate":BASE)", 200, nullptr},
+        {"an older document", R"("baseState":OLD)", 409,
+         "The same data changed on another device. Your edits are saved locally; review them before syncing."},
+        {"named twice, the stored document last", R"("baseState":OLD,"baseState":BASE)", 200, nullptr},
+        {"named twice, an older document last", R"("baseState":BASE,"baseState":OLD)", 409,
+         "The same data changed on another device. Your edits are saved locally; review them before syncing."},
+        {"a fraction as an owner mark", R"("baseState":{"bills":[{"id":"x"},{"id":"y","ownerAccountId":2.5}]})", 400,
+         "Invalid body: baseState.bills[1].ownerAccountId is not an account id."},
+        {"an owner mark of text", R"("baseState":{"goals":[{"id":"x","own\u0065rAccountId":"1"}]})", 400,
+         "Invalid body: baseState.goals[0].ownerAccountId is not an account id."},
+        {"a number out of range", R"("baseState":{"bills":[],"x":[1e999]})", 400, "Invalid JSON"},
+    };
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+    int round = 0;
+    for (const Case& c : cases) {
+        // Each case stores a document of its own from another computer, then pushes on the
+        // revision before it: only a base that is the stored document lets the push through.
+        const Reply before = get(ann);
+        const std::string old = before.member("state") ? json::serialize(*before.member("state")) : "{}";
+        json::object stored{{"baseCurrency", "IDR"}, {"round", ++round},
+                            {"bills", json::array{json::object{{"id", "b"}, {"ownerAccountId", annId}}}}};
+        const Reply written = pushInStep(laptop, stored);
+        ASSERT_EQ(written.status, 200) << c.what;
+        std::string members = c.baseMembers;
+        for (const auto& [name, text] : {std::pair<std::string, std::string>{"BASE", json::serialize(stored)},
+                                         std::pair<std::string, std::string>{"OLD", old}})
+            for (size_t at = members.find(name); at != std::string::npos; at = members.find(name))
+                members.replace(at, name.size(), text);
+        const std::string body = R"({"state":{"baseCurrency":"IDR","bills":[{"id":"mine","ownerAccountId":)" + own +
+                                 R"(}]},"baseRevisions":)" + json::serialize(*before.member("revisions")) + "," +
+                                 members + "}";
+        const Reply r = put(ann, QByteArray::fromStdString(body));
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body.constData();
+        if (c.error) {
+            EXPECT_EQ(r.error(), QString::fromLatin1(c.error)) << c.what;
+        }
+        const json::value expected =
+            c.status == 200 ? doc(R"({"baseCurrency":"IDR","bills":[{"id":"mine","ownerAccountId":)" + own + "}]}")
+                            : json::value(stored);
+        EXPECT_EQ(*get(ann).member("state"), expected) << c.what;
+    }
+}
+
 }  // namespace syncRoutesTest

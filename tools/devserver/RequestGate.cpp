@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace devserver {
@@ -140,6 +141,19 @@ private:
             }
             m_bodyLeft = *verdict;
         }
+        wakeForBody();
+    }
+
+    // While a body comes in, the socket is reported readable only once a good part of it waits
+    // (or the connection ends): a large body otherwise arrives in thousands of small reads, each a
+    // turn of the event loop, and nothing is done with a body before it is whole anyway.
+    void wakeForBody()
+    {
+        const int wanted = int(std::clamp<qint64>(m_bodyLeft, 1, kBodyWakeBytes));
+        if (wanted == m_wakeBytes) return;
+        const int fd = int(m_socket->socketDescriptor());
+        if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &wanted, sizeof(wanted)) != 0) return;
+        m_wakeBytes = wanted;
     }
 
     // The body length a refused head announced; nullopt when it cannot be known.
@@ -158,6 +172,9 @@ private:
     // of it is kept.
     void refuse(const GateRefusal& refused, std::optional<qint64> unreadBody)
     {
+        // What is left is drained as it comes.
+        m_bodyLeft = 0;
+        wakeForBody();
         boost::json::object body;
         const QByteArray message = refused.message.toUtf8();
         body["error"] = boost::json::string_view(message.constData(), size_t(message.size()));
@@ -183,6 +200,7 @@ private:
     }
 
     static constexpr qint64 kMaxDrainBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kBodyWakeBytes = 1024 * 1024;
     static constexpr int kDrainTimeoutMs = 10'000;
 
     QTcpSocket* m_socket;
@@ -190,6 +208,7 @@ private:
     QByteArray m_head;
     qint64 m_bodyLeft = 0;
     qint64 m_drainLeft = 0;
+    int m_wakeBytes = 1;
 };
 
 }  // namespace

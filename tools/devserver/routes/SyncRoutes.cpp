@@ -1,5 +1,6 @@
 #include "DevServer.h"
 #include "Households.h"
+#include "JsonBody.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRandomGenerator>
@@ -16,6 +17,7 @@
 #include <bit>
 #include <concepts>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -198,11 +200,13 @@ std::optional<Partner> partnerOf(DevServer& server, qint64 accountId)
 // would first be copied whole into a temporary value, block by block from the heap.
 template <class Json>
     requires std::same_as<Json, json::value> || std::same_as<Json, json::object>
-QByteArray syncJsonText(const Json& value)
+QByteArray syncJsonText(const Json& value, qsizetype expectedBytes = 0)
 {
     json::serializer writer;
     writer.reset(&value);
-    QByteArray out;
+    // Room for the text expected at once: a large document grown by doubling is copied again and
+    // again.
+    QByteArray out(expectedBytes > 0 ? expectedBytes + 64 * 1024 : 0, Qt::Uninitialized);
     qsizetype used = 0;
     while (!writer.done()) {
         if (out.size() - used < 4096) out.resize(std::max<qsizetype>(out.size() * 2, 64 * 1024));
@@ -226,9 +230,25 @@ quint64 mixed(quint64 x)
     return x ^ (x >> 31);
 }
 
+// Most texts of a document are short (member names, ids, dates): they are taken eight bytes at a
+// time, inline, which was half the cost of a fingerprint through the library's general hash.
 quint64 fingerprintOfText(std::string_view text, quint64 kind)
 {
-    return mixed(std::hash<std::string_view>{}(text) + kind);
+    quint64 h = 0x9e3779b97f4a7c15ULL ^ (text.size() * 0xff51afd7ed558ccdULL);
+    const char* p = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 31;
+    }
+    if (left > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, p, left);
+        h = (h ^ word) * 0x94d049bb133111ebULL;
+    }
+    return mixed(h + kind);
 }
 
 quint64 fingerprintOf(const json::object& o)
@@ -339,10 +359,10 @@ std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId, 
     return doc;
 }
 
-// Stores `doc`, whose text it writes first.
-bool saveDocument(DevServer& server, qint64 accountId, StoredDocument& doc)
+// Stores `doc`, whose text it writes first (about `expectedBytes` long, when known).
+bool saveDocument(DevServer& server, qint64 accountId, StoredDocument& doc, qsizetype expectedBytes = 0)
 {
-    doc.text = syncJsonText(doc.state);
+    doc.text = syncJsonText(doc.state, expectedBytes);
     QSqlQuery q(server.db());
     q.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at, writer_session, "
                              "writer_base) VALUES(?, ?, ?, ?, ?, ?) "
@@ -625,10 +645,13 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     SyncArena arena;
     // The listening socket refuses longer bodies by their Content-Length already; this stays for
     // a request that reaches the route some other way.
-    if (request.body().size() > kMaxBodyBytes) return DevServer::error(Status::PayloadTooLarge, "Request too large");
-    auto body = DevServer::body(request, arena.storage());
+    const QByteArray bodyBytes = request.body();
+    if (bodyBytes.size() > kMaxBodyBytes) return DevServer::error(Status::PayloadTooLarge, "Request too large");
+    // The baseState is as large as the state and most pushes never look into it: it is read into a
+    // tree only when it is needed.
+    auto body = parseJsonBodyLeavingUnread(bodyBytes, "baseState", "ownerAccountId", arena.storage());
     if (!body) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid JSON"));
-    json::object* fields = body->if_object();
+    json::object* fields = body->tree.if_object();
     json::value* stateValue = fields ? fields->if_contains("state") : nullptr;
     if (!stateValue || !stateValue->is_object()) return DevServer::error(Status::BadRequest, "Invalid body.");
     const json::value* baseRevisionsValue = fields->if_contains("baseRevisions");
@@ -642,12 +665,20 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
 
     json::object baseRevisions;
     if (baseRevisionsValue && baseRevisionsValue->is_object()) baseRevisions = baseRevisionsValue->get_object();
-    const json::object* baseState =
+    const json::object* const baseStateRead =
         baseStateValue && baseStateValue->is_object() ? &baseStateValue->get_object() : nullptr;
+    const bool hasBaseState = baseStateRead != nullptr;
+    const bool baseStateUnread = hasBaseState && !body->unread.empty();
+    std::optional<json::object> baseStateReadLate;
+    const auto baseState = [&]() -> const json::object* {
+        if (!baseStateUnread) return baseStateRead;
+        if (!baseStateReadLate) baseStateReadLate = readUnreadMember(body->unread, arena.storage());
+        return &*baseStateReadLate;
+    };
     // An owner mark decides whose document a record goes to: one that is no account id is refused
-    // rather than guessed at.
+    // rather than guessed at. A baseState left unread holds no owner marks but integers and nulls.
     auto bad = badOwnerMark(stateValue->get_object(), "state");
-    if (!bad && baseState) bad = badOwnerMark(*baseState, "baseState");
+    if (!bad && hasBaseState && !baseStateUnread) bad = badOwnerMark(*baseStateRead, "baseState");
     if (bad) return DevServer::error(Status::BadRequest, *bad);
 
     const auto partner = partnerOf(server, caller.accountId);
@@ -659,7 +690,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     const json::object& partnerState = partnerDoc ? partnerDoc->state : noPartnerState;
     json::object& pushed = stateValue->get_object();
     const std::vector<const OwnedList*> partnerLists =
-        partner ? partnerListsToWrite(pushed, baseState, partner->id, partnerState) : std::vector<const OwnedList*>{};
+        partner ? partnerListsToWrite(pushed, baseState(), partner->id, partnerState) : std::vector<const OwnedList*>{};
     const bool partnerEdited = !partnerLists.empty();
     // The push itself is read again only to write the partner's part; otherwise the caller's own part
     // is made of it in place.
@@ -691,10 +722,10 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
             const auto same = sameAsStored();
             if (!same) return DevServer::error(Status::InternalServerError, "Processing failed.");
             if (!*same) {
-                if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
+                if (!hasBaseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
                 if (!parseState(server, caller.accountId, *stored, arena.storage()))
                     return DevServer::error(Status::InternalServerError, "Processing failed.");
-                if (!sameJson(ownPart(json::object(*baseState), caller.accountId), stored->state))
+                if (!sameJson(ownPart(json::object(*baseState()), caller.accountId), stored->state))
                     return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
             }
         }
@@ -715,7 +746,10 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (!stored || !*sameAsStored()) {
         written = StoredDocument{std::move(pushedOwn), {}, newRevision(), server.nowText(), caller.sessionId,
                                  baseOwn, true, true, pushedFingerprint};
-        if (!saveDocument(server, caller.accountId, *written)) return failAndRollBack(server);
+        // The pushed state is most of the body (all of it but a baseState left unread).
+        const qsizetype expected = baseStateUnread ? bodyBytes.size() - qsizetype(body->unread.size())
+                                                   : bodyBytes.size() / (hasBaseState ? 2 : 1);
+        if (!saveDocument(server, caller.accountId, *written, expected)) return failAndRollBack(server);
         current = &*written;
     }
     const StoredDocument* partnerNow = partnerDoc ? &*partnerDoc : nullptr;
