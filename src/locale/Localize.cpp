@@ -101,4 +101,18 @@ QString localizeAsWord(QStringView key)
     return language.capitalisesNouns() ? title : title.toLower();
 }
 
+QString joinSentences(const QString& first, const QString& second, AppLanguage language)
+{
+    if (first.isEmpty()) return second;
+    if (second.isEmpty()) return first;
+    const bool runOn = language == AppLanguage::ja || language == AppLanguage::zhHans || language == AppLanguage::zhHant;
+    if (runOn) return first + second;
+    return first + u' ' + second;
+}
+
+QString joinSentences(const QString& first, const QString& second)
+{
+    return joinSentences(first, second, LanguageStore::shared().language());
+}
+
 }  // namespace pennrook::locale

@@ -31,6 +31,11 @@ QString localize(QStringView key, const QList<LocalizeArg>& args);
 // lower-cased, except in a language that capitalises its nouns. Current language (main thread).
 QString localizeAsWord(QStringView key);
 
+// Two whole sentences shown as one paragraph, as the language runs them on: Japanese and Chinese
+// end a sentence with their own full stop and put no space after it. Current language (main thread).
+QString joinSentences(const QString& first, const QString& second);
+QString joinSentences(const QString& first, const QString& second, AppLanguage language);
+
 // The same lookup over a given set of tables (tests use tables over their own resources).
 QString localizeIn(StringTables& tables, QStringView key, std::initializer_list<LocalizeArg> args, AppLanguage language);
 

@@ -80,7 +80,7 @@ void AccountSettings::build()
         card->column()->addWidget(title);
         const QString message = m_session.isDemo()
                                     ? localize(u"mac.showingDemoDataNothingSigned")
-                                    : localize(u"mac.notSigned") + QLatin1Char(' ') + localize(u"mac.signFromPennrookWindow");
+                                    : locale::joinSentences(localize(u"mac.notSigned"), localize(u"mac.signFromPennrookWindow"));
         auto* text = new ui::ThemedLabel(message, T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         text->setObjectName(QStringLiteral("signedOutMessage"));
         text->setAlignment(Qt::AlignHCenter);

@@ -773,8 +773,10 @@ void drawTextKept(QPainter& painter, const QRectF& rect, int flags, const QStrin
 void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     // A left or right that is not absolute is mirrored by a right-to-left painter: resolved here as
-    // Qt would have, since the direction left to the text no longer says how.
-    const Qt::LayoutDirection direction = painter.layoutDirection();
+    // Qt would have, since the direction left to the text no longer says how. A painter that says no
+    // direction (one a widget is rendered with into a picture) paints in the widget's own.
+    const Qt::LayoutDirection painterDirection = painter.layoutDirection();
+    const Qt::LayoutDirection direction = layoutDirection(painter);
     if (!(flags & Qt::AlignAbsolute) && (flags & (Qt::AlignLeft | Qt::AlignRight))) {
         if (direction == Qt::RightToLeft) flags ^= Qt::AlignLeft | Qt::AlignRight;
         flags |= Qt::AlignAbsolute;
@@ -782,7 +784,7 @@ void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const Q
     painter.setLayoutDirection(lineDirection(text, direction));
     // drawText with a rectangle and flags never interprets markup.
     drawTextKept(painter, rect, flags, text);
-    painter.setLayoutDirection(direction);
+    painter.setLayoutDirection(painterDirection);
 }
 
 }  // namespace paint

@@ -46,7 +46,7 @@ QString usedPercentText(double fraction) { return QString::number(std::llround(f
 QString daysText(const SafeToSpendFigures& f, const QString& lang)
 {
     if (f.daysLeft == 0) return safeText("lastDay", lang);
-    return widgetText(QStringLiteral("shortDays"), lang, f.daysLeft) + u' ' + safeText("left", lang);
+    return daysLeftText(f.daysLeft, lang);
 }
 
 double allowance(const SafeToSpendFigures& f) { return f.isLastDay ? f.left : f.perDay; }

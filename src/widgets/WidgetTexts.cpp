@@ -185,9 +185,14 @@ QString widgetLocale(QStringView lang)
     return locales.value(lang.toString(), QStringLiteral("en_US"));
 }
 
+QString daysLeftText(qint64 days, QStringView lang)
+{
+    return days == 1 ? widgetText(u"oneDayLeft", lang) : widgetText(u"daysLeftCount", lang, days);
+}
+
 QString dueDayText(int days, QStringView lang)
 {
-    if (days > 1) return widgetText(u"shortDays", lang, days) + u' ' + widgetText(u"left", lang);
+    if (days > 1) return daysLeftText(days, lang);
     if (days == 1) return widgetText(u"tomorrow", lang);
     return widgetText(u"today", lang);
 }

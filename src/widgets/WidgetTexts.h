@@ -41,6 +41,9 @@ QString widgetLocale(QStringView lang);
 
 // "Today" for 0 and before, "Tomorrow" for 1, "5d left" after that.
 QString dueDayText(int days, QStringView lang = {});
+// The days still to go as one phrase of the language ("5d left", "あと5日", "Noch 5 Tage"); each
+// language words the count its own way, so the number and its word are never two texts joined.
+QString daysLeftText(qint64 days, QStringView lang = {});
 // "1 card", "3 cards", "21 карта", "بطاقتان", "카드 3개".
 QString cardCountText(qint64 count, QStringView lang);
 // A day text as weekday, short month and day in the language ("Mon, Jan 6"); a text that holds no

@@ -153,6 +153,17 @@ TEST(BuiltInTexts, BothLanguagesHaveEveryKeyOnceWithTheSamePlaceholders)
     EXPECT_TRUE(builtInTable(AppLanguage::de).isEmpty());
 }
 
+// Two sentences shown as one paragraph: Japanese and Chinese put no space after their full stop.
+TEST(Localize, SentencesRunOnAsTheLanguageWritesThem)
+{
+    EXPECT_EQ(joinSentences(QStringLiteral("記録します。"), QStringLiteral("残ります。"), AppLanguage::ja),
+              QStringLiteral("記録します。残ります。"));
+    EXPECT_EQ(joinSentences(QStringLiteral("记录。"), QStringLiteral("不变。"), AppLanguage::zhHans), QStringLiteral("记录。不变。"));
+    EXPECT_EQ(joinSentences(QStringLiteral("Erfasse sie."), QStringLiteral("Sie bleiben."), AppLanguage::de),
+              QStringLiteral("Erfasse sie. Sie bleiben."));
+    EXPECT_EQ(joinSentences(QString(), QStringLiteral("Alone."), AppLanguage::fr), QStringLiteral("Alone."));
+}
+
 // Texts the document's operations write into stored records: a missing key would be saved into
 // the user's data as the key itself.
 TEST(Localize, TextsStoredInDocumentsExistInBothBuiltInLanguages)

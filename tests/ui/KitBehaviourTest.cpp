@@ -1,4 +1,5 @@
 #include "support/TempHome.h"
+#include "ui/KitPainter.h"
 #include "ui/KitText.h"
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"
@@ -17,6 +18,7 @@
 #include "locale/LanguageStore.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -695,6 +697,40 @@ TEST_F(Kit, RightToLeftRowsAlignTheirTextsByTheRowNotByTheText)
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) > 128) inkLeft = std::min(inkLeft, x);
     EXPECT_GT(inkLeft, image.width() / 2);
+}
+
+// Text a widget paints itself keeps to the widget's leading edge when the widget is drawn into a
+// picture (the gallery, a page's transition picture) as it does on screen: rendering hands the
+// painter no direction of its own.
+TEST_F(Kit, HandPaintedTextFollowsTheWidgetsDirectionWhenRenderedIntoAPicture)
+{
+    class Painted : public QWidget {
+    public:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setPen(Qt::black);
+            paint::drawTextAsWritten(painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("مرحبا"));
+        }
+    };
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        Painted widget;
+        widget.setLayoutDirection(direction);
+        widget.resize(300, 40);
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget.render(&image, {}, {}, QWidget::DrawChildren);
+        int inkLeft = image.width(), inkRight = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkRight, 0);
+        if (direction == Qt::RightToLeft) EXPECT_GT(inkLeft, image.width() / 2);
+        else EXPECT_LT(inkRight, image.width() / 2);
+    }
 }
 
 // ---- Layout adapters

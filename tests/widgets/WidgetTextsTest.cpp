@@ -31,7 +31,7 @@ WidgetSnapshot::NetWorth historyOf(const QStringList& months)
 
 TEST(WidgetTexts, EveryLanguageHasEveryKeyWithTheSamePlaceholders)
 {
-    ASSERT_EQ(widgetTextKeys().size(), 63);
+    ASSERT_EQ(widgetTextKeys().size(), 65);
     ASSERT_EQ(widgetLanguageCodes().size(), 13);
     for (const QString& lang : widgetLanguageCodes()) {
         for (const QString& key : widgetTextKeys()) {
@@ -124,6 +124,21 @@ TEST(WidgetTexts, DueDaysAndCardCounts)
     EXPECT_EQ(dueDayText(1), QStringLiteral("Tomorrow"));
     EXPECT_EQ(dueDayText(5), QStringLiteral("5d left"));
     EXPECT_EQ(dueDayText(5, u"id"), QStringLiteral("5h tersisa"));
+    // The days to go are one phrase in every language, never a count and a word put side by side
+    // ("3日 残り", "3 d restante").
+    struct Phrase {
+        qint64 days;
+        const char16_t* lang;
+        const char16_t* expected;
+    };
+    const Phrase phrases[] = {
+        {3, u"ja", u"あと3日"},       {3, u"zh-Hans", u"还剩3天"},  {3, u"es", u"Faltan 3 días"},
+        {3, u"de", u"Noch 3 Tage"},  {1, u"de", u"Noch 1 Tag"},    {1, u"es", u"Falta 1 día"},
+        {1, u"en", u"1d left"},      {7, u"ru", u"Осталось дней: 7"},
+    };
+    for (const Phrase& p : phrases)
+        EXPECT_EQ(daysLeftText(p.days, p.lang), QString::fromUtf16(p.expected)) << QString::fromUtf16(p.lang).toStdString();
+    EXPECT_EQ(dueDayText(3, u"ja"), QStringLiteral("あと3日"));
 
     struct Case {
         qint64 count;

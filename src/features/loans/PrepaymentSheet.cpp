@@ -127,7 +127,7 @@ PrepaymentSheet::PrepaymentSheet(app::LoanActions& loans, app::DocumentView& sto
         m_figureValues.append(value);
     }
     addContent(m_figures);
-    addContent(new ui::EntryHint(localize(u"loans.prepaymentIntro") + u' ' + localize(u"loans.prepaymentDesignNote"),
+    addContent(new ui::EntryHint(locale::joinSentences(localize(u"loans.prepaymentIntro"), localize(u"loans.prepaymentDesignNote")),
                                  Qt::AlignLeading, this));
 
     m_error = new ui::ThemedLabel(QString(), 13, ui::FontWeight::regular, T::negative(), ui::TextLines::wrapped, this);

@@ -112,7 +112,7 @@ constexpr BuiltInText kAccountTexts[] = {
     {u"account.securityPolicy", u"Security Policy", u"Kebijakan Keamanan"},
     {u"account.showCurrencySymbol", u"Show Currency Symbol", u"Tampilkan Simbol Mata Uang"},
     {u"account.showDecimalValues", u"Show Decimal Values", u"Tampilkan Nilai Desimal"},
-    {u"account.showDecimalValuesHint", u"Shown as 206,516.00", u"Ditampilkan sebagai 206.516,00"},
+    {u"account.showDecimalValuesHint", u"Shown as 206,516.00", u"Ditampilkan sebagai 206,516.00"},
     {u"account.signOutSwipe", u"Sign out", u"Keluar"},
     {u"account.supportComposeConnError", u"Couldn't send. Check your connection.", u"Gagal mengirim. Cek koneksimu."},
     {u"account.supportComposeSent", u"Thanks, your message was sent.", u"Terima kasih, pesanmu terkirim."},

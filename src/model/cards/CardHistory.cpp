@@ -13,6 +13,7 @@
 #include "locale/AssetPhrases.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "locale/StoredTexts.h"
 
 #include <QtCore/QHash>
 
@@ -34,13 +35,9 @@ const QStringList& transferTemplates()
 {
     static const QStringList templates = [] {
         QSet<QString> all;
-        for (const locale::AppLanguage language : locale::AppLanguage::allCases())
-            for (const char16_t* key :
-                 {u"cards.transferFromDescription", u"cards.exchangeFromDescription", u"assetTransfer.fromDescription"}) {
-                const QString text = locale::localize(key, {}, language);
-                // A key without a text comes back as itself; it is no template.
-                if (text != QStringView(key)) all.insert(text);
-            }
+        for (const char16_t* key :
+             {u"cards.transferFromDescription", u"cards.exchangeFromDescription", u"assetTransfer.fromDescription"})
+            for (const QString& text : locale::storedTemplates(key)) all.insert(text);
         return QStringList(all.begin(), all.end());
     }();
     return templates;

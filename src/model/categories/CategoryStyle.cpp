@@ -3,6 +3,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "locale/Localize.h"
+#include "locale/StoredTexts.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QSet>
@@ -295,10 +296,8 @@ bool matchesLocalizedText(const QString& textKey, const QString& text)
         QMutexLocker lock(&mutex);
         auto it = templates.find(textKey);
         if (it == templates.end()) {
-            QSet<QString> all;
-            for (const locale::AppLanguage language : locale::AppLanguage::allCases())
-                all.insert(locale::localize(textKey, {}, language));
-            it = templates.insert(textKey, all);
+            const QStringList stored = locale::storedTemplates(textKey);
+            it = templates.insert(textKey, QSet<QString>(stored.begin(), stored.end()));
         }
         texts = *it;
     }

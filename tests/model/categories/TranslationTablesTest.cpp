@@ -2,6 +2,7 @@
 // them is there, with the English text's placeholders, and reads in the language. What "every key"
 // is comes from the program itself (its built-in texts and category catalogue, and the English
 // overlay), so a new text that nobody translated fails here with its name.
+#include "model/cards/CardHistory.h"
 #include "model/categories/CategoryCatalog.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
@@ -234,6 +235,22 @@ TEST(TranslationTables, ADescriptionWrittenInOneLanguageIsRecognisedAfterASwitch
     EXPECT_TRUE(model::categories::matchesLocalizedText(QStringLiteral("cards.paymentToDescription"), written));
     EXPECT_FALSE(model::categories::matchesLocalizedText(QStringLiteral("cards.transferToDescription"), written));
     languages.setLanguage(before);
+}
+
+// A translation reworded after it wrote descriptions into users' records still recognises them:
+// the German asset transfers were a carry-over ("Übertrag") before they became bookings.
+TEST(TranslationTables, ADescriptionWrittenBeforeATranslationWasRewordedIsStillRecognised)
+{
+    EXPECT_EQ(locale::localize(u"assetTransfer.toDescription", {{u"name", QStringLiteral("Emas")}}, AppLanguage::de),
+              QStringLiteral("Umbuchung an Emas"));
+    EXPECT_TRUE(model::categories::matchesLocalizedText(QStringLiteral("assetTransfer.toDescription"),
+                                                        QStringLiteral("Übertrag an Emas")));
+    EXPECT_TRUE(model::categories::matchesLocalizedText(QStringLiteral("assetTransfer.toDescription"),
+                                                        QStringLiteral("Umbuchung an Emas")));
+    // A cash wallet shows money that came from a holding as a top-up, whichever text it was stored with.
+    const QString topUp = locale::localize(u"cards.topUpFromDescription", {{u"name", QStringLiteral("Emas")}});
+    EXPECT_EQ(model::cards::topUpDescription(QStringLiteral("Übertrag von Emas")), topUp);
+    EXPECT_EQ(model::cards::topUpDescription(QStringLiteral("Umbuchung von Emas")), topUp);
 }
 
 // The choices a person picks between on one switch or list: two that read the same in a language
