@@ -41,7 +41,7 @@ QCoro::Task<std::expected<AdminApp, QString>> connectAdminApp(QPointer<AdminApps
         auto status = co_await client->request<AdminKeyStatus>(std::move(request));
         if (cancellation.isCancelled() || !apps) co_return std::unexpected(QString());
         if (!status) co_return std::unexpected(adminFailureText(status.error(), checked));
-        if (status->isAdmin != true)
+        if (!status->admitsKey())
             co_return std::unexpected(name + QStringLiteral(" answered, but this key isn't an admin key."));
     }
 

@@ -10,6 +10,7 @@
 #include "widgethost/AddWidgetGallery.h"
 #include "widgethost/ScreenLockWatch.h"
 #include "widgethost/WidgetHost.h"
+#include "widgethost/WidgetHostService.h"
 #include "widgethost/WidgetLinks.h"
 
 #include <QtCore/QDir>
@@ -33,23 +34,6 @@
 namespace {
 
 using namespace pennrook;
-
-constexpr const char* kWidgetHostService = "org.pennrook.Widgets";
-constexpr const char* kWidgetHostPath = "/org/pennrook/Widgets";
-constexpr const char* kWidgetHostInterface = "org.pennrook.Widgets1";
-
-// The running host's one method on the session bus: a second start (from the applications menu)
-// asks it for its gallery and ends, so the user always gets somewhere. It only shows a window.
-class WidgetHostService : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.pennrook.Widgets1")
-public:
-    explicit WidgetHostService(std::function<void()> showGallery) : m_showGallery(std::move(showGallery)) {}
-public Q_SLOTS:
-    Q_SCRIPTABLE void ShowGallery() { m_showGallery(); }
-private:
-    std::function<void()> m_showGallery;
-};
 
 // The extension sits beside the host in a build, in the library folder when installed; only these
 // two places are looked at, so nothing from the environment decides what code is loaded.
@@ -79,9 +63,11 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     QDBusConnection session = QDBusConnection::sessionBus();
-    if (session.isConnected() && !session.registerService(QString::fromLatin1(kWidgetHostService))) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kWidgetHostService), QString::fromLatin1(kWidgetHostPath),
-                                                           QString::fromLatin1(kWidgetHostInterface), QStringLiteral("ShowGallery"));
+    using widgethost::WidgetHostService;
+    if (session.isConnected() && !session.registerService(QString::fromLatin1(WidgetHostService::kService))) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(WidgetHostService::kService),
+                                                           QString::fromLatin1(WidgetHostService::kPath),
+                                                           QString::fromLatin1(WidgetHostService::kInterface), QStringLiteral("ShowGallery"));
         call.setAutoStartService(false);
         session.call(call, QDBus::Block, 2000);  // before any event loop: nothing else waits
         qInfo("Pennrook widgets: already running in this session");
@@ -128,8 +114,7 @@ int main(int argc, char** argv)
     };
     QObject::connect(&host, &widgethost::WidgetHost::galleryRequested, &app, showGallery);
     WidgetHostService service(showGallery);
-    if (session.isConnected())
-        session.registerObject(QString::fromLatin1(kWidgetHostPath), &service, QDBusConnection::ExportScriptableSlots);
+    service.publish(session);
 
     QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("view-grid"), QIcon::fromTheme(QStringLiteral("applications-office"))));
     QMenu trayMenu;
@@ -155,4 +140,3 @@ int main(int argc, char** argv)
     return code;
 }
 
-#include "WidgetHostMain.moc"
