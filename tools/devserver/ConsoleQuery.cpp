@@ -9,12 +9,12 @@ namespace devserver::console_query {
 
 namespace {
 
-QString value(const QUrlQuery& query, const QString& name) { return query.queryItemValue(name, QUrl::FullyDecoded); }
+QString queryText(const QUrlQuery& query, const QString& name) { return query.queryItemValue(name, QUrl::FullyDecoded); }
 
-std::optional<qint64> number(const QUrlQuery& query, const QString& name)
+std::optional<qint64> queryNumber(const QUrlQuery& query, const QString& name)
 {
     bool ok = false;
-    const qint64 n = value(query, name).toLongLong(&ok);
+    const qint64 n = queryText(query, name).toLongLong(&ok);
     if (!ok) return std::nullopt;
     return n;
 }
@@ -44,12 +44,12 @@ std::optional<Paging> paging(const QUrlQuery& query, const PagingRule& rule)
 {
     Paging out{.limit = rule.defaultLimit, .cursor = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("limit"))) {
-        const auto limit = number(query, QStringLiteral("limit"));
+        const auto limit = queryNumber(query, QStringLiteral("limit"));
         if (!limit) return std::nullopt;
         out.limit = std::clamp<qint64>(*limit, 1, rule.maxLimit);
     }
     if (query.hasQueryItem(QStringLiteral("cursor"))) {
-        const auto cursor = number(query, QStringLiteral("cursor"));
+        const auto cursor = queryNumber(query, QStringLiteral("cursor"));
         if (!cursor || *cursor < rule.lowestCursor) return std::nullopt;
         out.cursor = *cursor;
     }
@@ -71,12 +71,12 @@ std::optional<UserSearch> userSearch(const QUrlQuery& query)
     if (!page) return std::nullopt;
     return UserSearch{.paging = *page,
                       .firstPage = !page->cursor,
-                      .search = firstCodePoints(value(query, QStringLiteral("q")), kUserSearchLimit)};
+                      .search = firstCodePoints(queryText(query, QStringLiteral("q")), kUserSearchLimit)};
 }
 
 std::optional<downloads::Query> downloadsQuery(const QUrlQuery& query)
 {
-    const QString daysText = value(query, QStringLiteral("days"));
+    const QString daysText = queryText(query, QStringLiteral("days"));
     std::optional<qint64> days;
     if (daysText == u"all") days = 0;
     for (qint64 d : {7, 30, 90, 365})
@@ -84,7 +84,7 @@ std::optional<downloads::Query> downloadsQuery(const QUrlQuery& query)
     if (!days) return std::nullopt;
     downloads::Query out{.days = *days, .country = std::nullopt};
     if (query.hasQueryItem(QStringLiteral("country"))) {
-        const QString code = value(query, QStringLiteral("country"));
+        const QString code = queryText(query, QStringLiteral("country"));
         static const QRegularExpression twoLetters(QStringLiteral("^[A-Za-z]{2}$"));
         if (!twoLetters.match(code).hasMatch()) return std::nullopt;
         out.country = code.toUpper();
@@ -99,8 +99,8 @@ std::optional<Period> period(const QUrlQuery& query, const QDate& today)
     if (!hasYear && !hasMonth) return Period{.first = std::nullopt, .last = today};
     if (hasYear != hasMonth) return std::nullopt;
     bool yearOk = false, monthOk = false;
-    const QString yearText = value(query, QStringLiteral("year"));
-    const QString monthText = value(query, QStringLiteral("month"));
+    const QString yearText = queryText(query, QStringLiteral("year"));
+    const QString monthText = queryText(query, QStringLiteral("month"));
     if (yearText.size() > 4 || monthText.size() > 2) return std::nullopt;
     const int year = yearText.toInt(&yearOk);
     const int month = monthText.toInt(&monthOk);
@@ -113,12 +113,12 @@ std::optional<ActivityPaging> activityPaging(const QUrlQuery& query)
 {
     ActivityPaging out;
     if (query.hasQueryItem(QStringLiteral("cursor"))) {
-        out.after = demo::readCursor(value(query, QStringLiteral("cursor")));
+        out.after = demo::readCursor(queryText(query, QStringLiteral("cursor")));
         if (!out.after) return std::nullopt;
     }
     if (query.hasQueryItem(QStringLiteral("limit"))) {
         bool ok = false;
-        const QString text = value(query, QStringLiteral("limit"));
+        const QString text = queryText(query, QStringLiteral("limit"));
         const int asked = text.size() <= 6 ? text.toInt(&ok) : 0;
         if (ok) out.limit = std::clamp(asked, 1, kActivityMaxPage);
     }
