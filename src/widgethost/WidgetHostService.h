@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtCore/QObject>
-#include <QtDBus/QDBusConnection>
 
 #include <functional>
 
@@ -9,8 +8,9 @@ namespace pennrook::widgethost {
 
 // The running host's object on the session bus: service "org.pennrook.Widgets", object
 // "/org/pennrook/Widgets", interface "org.pennrook.Widgets1". Its one method, ShowGallery, takes
-// nothing and only shows a window: a second start (from the applications menu) asks the running
-// host for its gallery and ends, so the user always gets somewhere. The application's Reload signal
+// nothing and only shows a window: a second start by hand (the applications menu, the
+// application's widgets settings) asks the running host for its gallery and ends, so the user
+// always gets somewhere. The application's Reload signal
 // (shared/WidgetsReload.h) comes on the same interface, carries nothing either and only makes the
 // host read the snapshot file again.
 class WidgetHostService : public QObject {
@@ -25,9 +25,6 @@ public:
         : QObject(parent), m_showGallery(std::move(showGallery))
     {
     }
-
-    // Exports the method on `bus` (whose connection holds, or is to hold, the service's name).
-    bool publish(QDBusConnection bus);
 
 public Q_SLOTS:
     Q_SCRIPTABLE void ShowGallery();

@@ -35,6 +35,12 @@ namespace {
 
 using namespace pennrook;
 
+// The running host's one method on the session bus (widgethost/WidgetHostService.h).
+using widgethost::WidgetHostService;
+constexpr const char* kWidgetHostService = WidgetHostService::kService;
+constexpr const char* kWidgetHostPath = WidgetHostService::kPath;
+constexpr const char* kWidgetHostInterface = WidgetHostService::kInterface;
+
 // The extension sits beside the host in a build, in the library folder when installed; only these
 // two places are looked at, so nothing from the environment decides what code is loaded.
 QObject* loadWidgetExtension(QPluginLoader& loader)
@@ -63,11 +69,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     QDBusConnection session = QDBusConnection::sessionBus();
-    using widgethost::WidgetHostService;
-    if (session.isConnected() && !session.registerService(QString::fromLatin1(WidgetHostService::kService))) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(WidgetHostService::kService),
-                                                           QString::fromLatin1(WidgetHostService::kPath),
-                                                           QString::fromLatin1(WidgetHostService::kInterface), QStringLiteral("ShowGallery"));
+    if (session.isConnected() && !session.registerService(QString::fromLatin1(kWidgetHostService))) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kWidgetHostService), QString::fromLatin1(kWidgetHostPath),
+                                                           QString::fromLatin1(kWidgetHostInterface), QStringLiteral("ShowGallery"));
         call.setAutoStartService(false);
         session.call(call, QDBus::Block, 2000);  // before any event loop: nothing else waits
         qInfo("Pennrook widgets: already running in this session");
@@ -114,7 +118,8 @@ int main(int argc, char** argv)
     };
     QObject::connect(&host, &widgethost::WidgetHost::galleryRequested, &app, showGallery);
     WidgetHostService service(showGallery);
-    service.publish(session);
+    if (session.isConnected())
+        session.registerObject(QString::fromLatin1(kWidgetHostPath), &service, QDBusConnection::ExportScriptableSlots);
 
     QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("view-grid"), QIcon::fromTheme(QStringLiteral("applications-office"))));
     QMenu trayMenu;
