@@ -39,7 +39,7 @@ QMap<QString, QByteArray> folderContents(const QString& folder)
 {
     QMap<QString, QByteArray> out;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        QFile file(QDir(folder).filePath(name));
+        QFile file(folder + u'/' + name);
         if (!file.open(QIODevice::ReadOnly)) fuzz::fail("cannot read back a file of the folder");
         out.insert(name, file.readAll());
     }
@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (shared) name.chop(1);
         // Names of this one folder only.
         if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u".." || name.contains(QChar(0xFFFD))) continue;
-        const QString path = QDir(folder).filePath(name);
+        // Joined by hand: QDir takes a name that starts with ":" for a resource of its own.
+        const QString path = folder + u'/' + name;
+        if (name.toUtf8().size() > 255) continue;  // longer than a file name may be
         fuzz::writeFile(path, fields[i + 1]);
         if (shared) sharedNames.append(name);
         else sharedNames.removeAll(name);
