@@ -67,7 +67,19 @@ struct StatementDateShape {
     QRegularExpression regex;
     bool hasYear = false;
     std::function<std::optional<QString>(const QRegularExpressionMatch&, int fallbackYear)> parse;
+    bool leadsWithLetter = false;  // a month's name first; else a digit
 };
+
+// Every shape begins with a digit (of any script, as `\d` reads them) or with a Latin letter: one
+// that cannot begin with the text's first character is not tried, which spares most of the eight
+// matches at every number and word of a line.
+bool mayLead(const StatementDateShape& shape, QStringView text)
+{
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    if (shape.leadsWithLetter) return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return c.isDigit() || c.isSurrogate();
+}
 
 const QList<StatementDateShape>& statementDateShapes()
 {
@@ -126,6 +138,7 @@ const QList<StatementDateShape>& statementDateShapes()
                         if (!mo || !d) return std::nullopt;
                         return isoDate(fallbackYear, *mo - 1, *d);
                     }});
+        for (StatementDateShape& shape : out) shape.leadsWithLetter = shape.regex.pattern().startsWith(u"^([A-Za-z]");
         return out;
     }();
     return shapes;
@@ -152,6 +165,7 @@ std::optional<QString> isoDate(int year, int monthIndex, int day)
 std::optional<LeadingDate> leadingDate(const QString& text, int year, std::optional<int> statementMonth)
 {
     for (const StatementDateShape& shape : statementDateShapes()) {
+        if (!mayLead(shape, text)) continue;
         const QRegularExpressionMatch match = shape.regex.match(text);
         if (!match.hasMatch()) continue;
         // The first shape that matches decides, even when its numbers make no date.
@@ -196,6 +210,7 @@ QStringList datesWithYearIn(const QString& text, bool firstOnly)
         if (mark >= start + kStatementDateWindow) continue;
         const QString tail = text.mid(start, kStatementDateWindow);
         for (const StatementDateShape& shape : statementDateShapes()) {
+            if (!mayLead(shape, tail)) continue;
             const QRegularExpressionMatch match = shape.regex.match(tail);
             if (!match.hasMatch()) continue;
             if (shape.hasYear)
