@@ -13,6 +13,7 @@
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderAgentInstaller.h"
 #include "app/ReminderClickService.h"
+#include "app/ReminderHandOver.h"
 #include "app/ReminderScheduler.h"
 #include "app/RateRefresh.h"
 #include "app/cardart/CardArtCache.h"
@@ -129,6 +130,9 @@ struct Application {
     app::ReminderAgentClient reminderAgent{QDBusConnection::sessionBus()};
     app::ReminderScheduler reminders{reminderAgent, platform::UserDefaults::standard()};
     app::ReminderClickService reminderClicks{QDBusConnection::sessionBus()};
+    // A click often arrives before the account is loaded (the agent started the application for
+    // it): it waits here until it can act.
+    app::ReminderHandOver reminderHandOver{model, [this] { return reminders.currentAccount(); }};
     std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
     // The desktop widgets' files, kept in step with the account and the display settings.
@@ -166,6 +170,9 @@ struct Application {
         lifecycle.setModel(&model);
         notifications.setModel(&model);
         notifications.setReminders(&reminders);
+        notifications.setHandOver([this](const QString& account, app::NotificationRoute route) {
+            reminderHandOver.add(account, std::move(route));
+        });
         // The agent's files go into the user's folders before the first reminders are handed over;
         // where the bus still cannot start it (no service manager took the files), the application
         // starts it once itself.

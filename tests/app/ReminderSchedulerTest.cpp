@@ -204,7 +204,7 @@ TEST_F(ReminderSchedulerTest, AChangedReminderPreferenceRebuildsOverTheLastDocum
     EXPECT_TRUE(rebuilt.isEmpty());
 }
 
-TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSlotOrSnoozeToNineNextMorning)
+TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndWaitInTheHandOverOrSnoozeToNineNextMorning)
 {
     startAgent();
     ASSERT_TRUE(appBus.registerService(QStringLiteral("org.pennrook.Pennrook")));
@@ -214,9 +214,11 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     app::RemotePushService push(defaults);
     app::NotificationResponder responder(ownNotifications, push);
     responder.setReminders(scheduler.get());
+    QList<std::pair<QString, NotificationRoute>> handedOver;
+    responder.setHandOver([&](const QString& account, NotificationRoute route) { handedOver.append({account, route}); });
     QObject::connect(&clicks, &app::ReminderClickService::clicked, &responder, &app::NotificationResponder::onReminderClick);
     QSignalSpy heard(&clicks, &app::ReminderClickService::clicked);
-    (void)app::PendingRoute::shared().take();
+    const auto next = [&] { return handedOver.isEmpty() ? std::pair<QString, NotificationRoute>() : handedOver.takeFirst(); };
 
     AgentRequest due{QStringLiteral("pennrook.reminder.due.rent"), kNow, QStringLiteral("Rent due"), QStringLiteral("Rp 900"),
                      QStringLiteral("bills"), QStringLiteral("bill:rent"), true, ReminderScheduler::payableActions()};
@@ -232,7 +234,7 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     rogue.asyncCall(spoof);
     QTest::qWait(300);
     EXPECT_TRUE(heard.isEmpty());
-    EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
+    EXPECT_TRUE(handedOver.isEmpty());
 
     // An answered notification is withdrawn, even from a server that would keep it: the next
     // answer comes from the reminder shown again.
@@ -243,13 +245,13 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
         return server->shown.last().id;
     };
     server->invoke(number, QStringLiteral("pennrook.markPaid"), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
-    EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handedOver.isEmpty(); }, 20000));
+    EXPECT_EQ(next(), std::pair(kAccount, NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->closeRequests.contains(number); }, 20000));
 
     server->invoke(showAgain(), QStringLiteral("default"), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
-    EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::bills, {}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handedOver.isEmpty(); }, 20000));
+    EXPECT_EQ(next(), std::pair(kAccount, NotificationRoute{NotificationRoute::Kind::bills, {}}));
 
     server->invoke(showAgain(), QStringLiteral("pennrook.snooze"), false);
     const QString snoozedId = QStringLiteral("pennrook.snooze.pennrook.reminder.due.rent");
@@ -260,9 +262,12 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     EXPECT_EQ(snoozed.pay, due.pay);
     EXPECT_EQ(snoozed.actions, due.actions);
 
-    // A click on another account's reminder, once somebody else is signed in here, does nothing.
-    responder.onReminderClick(QStringLiteral("local-2"), QStringLiteral("default"), due);
-    EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
+    // A snooze of another account's reminder, once somebody else is signed in here, does nothing;
+    // what the other actions ask is the hand-over's to decide once the account is known.
+    responder.onReminderClick(QStringLiteral("local-2"), QStringLiteral("pennrook.snooze"), due);
+    QTest::qWait(100);
+    EXPECT_FALSE(ids(agent->pending(QStringLiteral("local-2"))).contains(snoozedId));
+    EXPECT_TRUE(handedOver.isEmpty());
 }
 
 TEST(ReminderRoute, ReminderRoutesLeadWhereTheirValueSaysAndAnythingElseToTheNotificationSettings)

@@ -118,7 +118,7 @@ TEST_F(CardInspectorTest, MarkPaidPaysEarlyOrMarksTheStatement)
     EXPECT_FALSE(stored(QStringLiteral("owing")).paidPeriods);
 
     auto clear = inspect(QStringLiteral("clear"));
-    const QString key = model::cards::statementKey(stored(QStringLiteral("clear")));
+    const QString key = model::statementKey(stored(QStringLiteral("clear")));
     clear->markPaidThisMonth();
     EXPECT_FALSE(clear->showsPayEarly());
     ASSERT_TRUE(settles([&] { return stored(QStringLiteral("clear")).paidPeriods.value_or(QList<QString>{}).contains(key); }));
@@ -261,7 +261,7 @@ TEST_F(CardInspectorTest, PayEarlyFromADebitCardAndFromElsewhere)
     EXPECT_EQ(payment.description, QStringLiteral("Full Payment"));
     EXPECT_EQ(bank.transactions.first().amount, 1'000'000);
     EXPECT_EQ(payment.fundedByDebitTransactionId, bank.transactions.first().id);
-    EXPECT_TRUE(visa.paidPeriods.value_or(QList<QString>{}).contains(model::cards::statementKey(visa)));
+    EXPECT_TRUE(visa.paidPeriods.value_or(QList<QString>{}).contains(model::statementKey(visa)));
     EXPECT_EQ(platform::UserDefaults::standard().stringValue(features::PayEarlySheet::sourceKey(QStringLiteral("visa")), {}),
               QStringLiteral("bank"));
     // Another card keeps its own default.
