@@ -145,6 +145,9 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, Q
     m_issue = new ui::EntryIssueLine(this);
     m_issue->setObjectName(QStringLiteral("lotIssue"));
     addContent(m_issue);
+    m_unitsNotice = new ui::EntryHint(QString(), Qt::AlignHCenter, this);
+    m_unitsNotice->setObjectName(QStringLiteral("lotUnitsNotice"));
+    addContent(m_unitsNotice);
 
     if (m_inputs.currentPrice && *m_inputs.currentPrice > 0) {
         auto* use = new LotAccentTextButton(
@@ -216,6 +219,10 @@ void LotFormSheet::refreshFigures()
     if (m_wallet)
         m_wallet->setLabel(localize(m_draft.kind == model::AssetLotKind::sell ? u"spending.receivedIn" : u"spending.paidFrom"));
     m_issue->setIssue(model::assets::lotIssue(m_form, m_draft, locale::assetPhrases()));
+    // Said before Save: the first transaction of a holding whose units were typed replaces them.
+    const auto notice = model::assets::lotUnitsNotice(m_form, m_draft, locale::assetPhrases());
+    m_unitsNotice->setText(notice.value_or(QString()));
+    m_unitsNotice->setVisible(notice.has_value());
     m_feeIssue->setIssue(m_draft.showsFee ? model::assets::lotFeeIssue(m_form, m_draft) : std::nullopt);
     setCanSave(!m_saving && model::assets::lotCanSave(m_form, m_draft));
 }

@@ -18,6 +18,7 @@ namespace pennrook::ui {
 class EntryDangerButton;
 class EntryGroup;
 class EntryHeroFigure;
+class EntryHint;
 class EntryIssueLine;
 class EntryMoneyRow;
 class EntryPickerRow;
@@ -104,6 +105,7 @@ private:
     ui::KitButton* m_useCurrent = nullptr;
     ui::EntryGroup* m_extras;
     ui::EntryIssueLine* m_issue = nullptr;
+    ui::EntryHint* m_unitsNotice = nullptr;  // units typed by hand that this lot replaces
     ui::EntryIssueLine* m_feeIssue = nullptr;
     ui::EntryMoneyRow* m_fee;
     ui::EntryTextRow* m_note;
