@@ -332,7 +332,7 @@ QCoro::Task<> LotFormSheet::runDelete()
 // The lot form for a lot that another sheet opens (a transaction paid for a lot): it saves and
 // deletes through the app like the holding's own sheet does.
 LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
-                        const model::AssetLot& lot, QWidget* parent)
+                        const std::optional<model::AssetLot>& lot, QWidget* parent)
 {
     app::PriceQuotes& prices = app::PriceQuotes::shared();
     LotFormSheet::Inputs inputs;
@@ -347,9 +347,9 @@ LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, c
     if (const auto valuation = prices.valuation(asset)) inputs.valuationRate = valuation->fxRate;
     app::AssetActions* actions = &assets;
     const QString assetId = asset.id;
-    const QString lotId = lot.id;
     inputs.onSave = [actions, assetId](model::AssetLot built) { return actions->saveLot(std::move(built), assetId); };
-    inputs.onDelete = [actions, lotId, assetId]() { return actions->deleteLot(lotId, assetId); };
+    // A new lot has nothing to delete, and the identity it is saved under is its own.
+    if (lot) inputs.onDelete = [actions, lotId = lot->id, assetId]() { return actions->deleteLot(lotId, assetId); };
     return new LotFormSheet(std::move(inputs), store.dayClock(), parent);
 }
 

@@ -116,9 +116,9 @@ private:
 };
 
 // The lot form for `lot` of `asset` that another sheet opens (a transaction paid for a lot, the
-// holding's own form): it saves and deletes through the app like the holding's sheet does. Not yet
-// shown.
+// holding's own form), or for a new lot when there is none: it saves and deletes through the app
+// like the holding's sheet does. Not yet shown.
 LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
-                          const model::AssetLot& lot, QWidget* parent);
+                          const std::optional<model::AssetLot>& lot, QWidget* parent);
 
 }  // namespace pennrook::features::assets

@@ -270,6 +270,39 @@ TEST_F(AssetFormViews, TheFirstTransactionOfATypedHoldingSaysItReplacesTheTypedS
     EXPECT_EQ(store().state()->assets.first().units, 300);
 }
 
+// Each transaction added from the holding's form is a new lot of its own: a form with nothing to
+// delete, a lot with an identity of its own, and the second never taking the first one's place.
+TEST_F(AssetFormViews, EachTransactionAddedFromTheFormIsANewLot)
+{
+    Asset stock = followedStock();
+    stock.lots.reset();
+    stock.units = 0;
+    install(AppData::empty().withAssets({stock}));
+    AssetFormSheet sheet(areaContext(), store(), stock);
+    sheet.show();
+    QCoreApplication::processEvents();
+    for (const char* units : {"10", "20"}) {
+        SCOPED_TRACE(units);
+        auto* add = child<QAbstractButton>(&sheet, "assetAddLot");
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QPointer<features::assets::LotFormSheet> lotForm = sheet.findChild<features::assets::LotFormSheet*>();
+        ASSERT_TRUE(lotForm);
+        EXPECT_FALSE(lotForm->deleteButton());
+        type(lotForm->unitsRow()->field(), QString::fromLatin1(units));
+        type(lotForm->priceRow()->field(), QStringLiteral("9500"));
+        ASSERT_TRUE(lotForm->canSave());
+        lotForm->save();
+        ASSERT_TRUE(eventually([&] { return !lotForm; }));
+    }
+    const Asset& saved = store().state()->assets.first();
+    ASSERT_TRUE(saved.lots);
+    ASSERT_EQ(saved.lots->size(), 2);
+    EXPECT_FALSE(saved.lots->at(0).id.isEmpty());
+    EXPECT_NE(saved.lots->at(0).id, saved.lots->at(1).id);
+    EXPECT_EQ(saved.units, 30);
+}
+
 TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
 {
     install(AppData::empty());
