@@ -140,8 +140,8 @@ int main(int argc, char** argv)
         gallery->activateWindow();
     };
     QObject::connect(&host, &widgethost::WidgetHost::galleryRequested, &app, showGallery);
-    // Neither "whenever nothing is placed" nor "without a tray": a first start would open it over
-    // the sign-in window, and an autostart at every login for someone who never wanted widgets.
+    // Started in the background the host offers the gallery once, after sign-in, never at start:
+    // the first start would open it over the sign-in window, and the autostart at every login.
     host.setOffersGalleryOnce(!askedForGallery);
     host.restore();
     const auto userAsks = [&host] { host.showGallery(); };
