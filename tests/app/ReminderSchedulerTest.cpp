@@ -8,6 +8,7 @@
 #include "model/document/Goal.h"
 #include "platform/UserDefaults.h"
 
+#include "support/Await.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateBus.h"
 #include "support/TempHome.h"
@@ -157,6 +158,38 @@ TEST_F(ReminderSchedulerTest, TheSentListStaysUnwrittenWhenTheAgentDoesNotTakeTh
     EXPECT_EQ(rebuildNow(), true);
     EXPECT_TRUE(ids(agent->pending(kAccount)).contains(QStringLiteral("pennrook.event.goal|g")));
     EXPECT_EQ(ledger(), (model::reminders::SentEvents{{QStringLiteral("goal|g")}, true}));
+}
+
+// The first start signs nobody out of an agent that is not installed yet: there is nothing to
+// clear, and the clear says so without failing. An agent that comes up later with a signed-out
+// account's reminders in its files has them withdrawn before the next hand-over.
+TEST_F(ReminderSchedulerTest, AClearWithNoAgentHasNothingToClearAndIsMadeBeforeTheNextHandOver)
+{
+    startAgent();
+    AgentRequest old;
+    old.id = QStringLiteral("pennrook.due|old");
+    old.fireAt = kNow.addDays(2);
+    old.title = QStringLiteral("Old account's bill");
+    ASSERT_TRUE(testsupport::run(client->replace(QStringLiteral("old-account"), {}, {old})).has_value());
+    agent.reset();
+    running.notifications.reset();
+    QDBusConnection::disconnectFromBus(running.bus.name());
+
+    EXPECT_TRUE(testsupport::run(client->clear(QString())).has_value());  // signed out, no agent
+    EXPECT_TRUE(client->clearOwed());
+
+    startAgent();
+    ASSERT_EQ(ids(agent->pending(QStringLiteral("old-account"))), QStringList{old.id});  // what its files held
+    scheduler->schedule(household());
+    EXPECT_EQ(rebuildNow(), true);
+    EXPECT_TRUE(agent->pending(QStringLiteral("old-account")).isEmpty());
+    EXPECT_FALSE(agent->pending(kAccount).isEmpty());
+    EXPECT_FALSE(client->clearOwed());
+
+    // With the agent there, a clear is its answer and nothing is owed.
+    EXPECT_TRUE(testsupport::run(client->clear(QString())).has_value());
+    EXPECT_FALSE(client->clearOwed());
+    EXPECT_TRUE(agent->pending(kAccount).isEmpty());
 }
 
 TEST_F(ReminderSchedulerTest, SignOutStopsAWaitingRebuildAndRemovesPendingAndShownReminders)

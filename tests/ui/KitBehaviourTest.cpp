@@ -395,9 +395,11 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     auto* calendar = token.popup()->findChild<EntryCalendar*>();
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->shownMonth(), QDate(2025, 3, 1));
-    // Weeks begin on Monday: 3 March 2025 is in the first column, the 1st (a Saturday) before it.
-    EXPECT_LT(calendar->dayRect(QDate(2025, 3, 1)).left(), calendar->dayRect(QDate(2025, 3, 2)).left());
-    EXPECT_EQ(calendar->dayRect(QDate(2025, 2, 24)).left(), calendar->dayRect(QDate(2025, 3, 3)).left());
+    // Weeks begin on Sunday, as the bill calendar's: the 1st (a Saturday) ends the first row, which
+    // starts with Sunday 23 February, and Sunday the 2nd starts the next one.
+    EXPECT_GT(calendar->dayRect(QDate(2025, 3, 1)).left(), calendar->dayRect(QDate(2025, 3, 2)).left());
+    EXPECT_EQ(calendar->dayRect(QDate(2025, 2, 23)).left(), calendar->dayRect(QDate(2025, 3, 2)).left());
+    EXPECT_EQ(calendar->dayRect(QDate(2025, 2, 23)).top(), calendar->dayRect(QDate(2025, 3, 1)).top());
 
     QSignalSpy clicked(calendar, &EntryCalendar::clicked);
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
@@ -423,11 +425,11 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(token.date(), QDate(2025, 3, 28));
 
-    // Right to left, Monday stands at the right edge.
+    // Right to left, Sunday stands at the right edge.
     EntryCalendar mirrored(QDate(2025, 3, 12));
     mirrored.setLayoutDirection(Qt::RightToLeft);
     mirrored.resize(mirrored.sizeHint());
-    EXPECT_GT(mirrored.dayRect(QDate(2025, 3, 3)).left(), mirrored.dayRect(QDate(2025, 3, 4)).left());
+    EXPECT_GT(mirrored.dayRect(QDate(2025, 3, 2)).left(), mirrored.dayRect(QDate(2025, 3, 3)).left());
     token.click();
     EXPECT_FALSE(token.isOpen());
 }

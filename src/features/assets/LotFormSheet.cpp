@@ -145,6 +145,9 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::calendar::Clock& clock, Q
     m_issue = new ui::EntryIssueLine(this);
     m_issue->setObjectName(QStringLiteral("lotIssue"));
     addContent(m_issue);
+    m_unitsNotice = new ui::EntryHint(QString(), Qt::AlignHCenter, this);
+    m_unitsNotice->setObjectName(QStringLiteral("lotUnitsNotice"));
+    addContent(m_unitsNotice);
 
     if (m_inputs.currentPrice && *m_inputs.currentPrice > 0) {
         auto* use = new LotAccentTextButton(
@@ -216,6 +219,10 @@ void LotFormSheet::refreshFigures()
     if (m_wallet)
         m_wallet->setLabel(localize(m_draft.kind == model::AssetLotKind::sell ? u"spending.receivedIn" : u"spending.paidFrom"));
     m_issue->setIssue(model::assets::lotIssue(m_form, m_draft, locale::assetPhrases()));
+    // Said before Save: the first transaction of a holding whose units were typed replaces them.
+    const auto notice = model::assets::lotUnitsNotice(m_form, m_draft, locale::assetPhrases());
+    m_unitsNotice->setText(notice.value_or(QString()));
+    m_unitsNotice->setVisible(notice.has_value());
     m_feeIssue->setIssue(m_draft.showsFee ? model::assets::lotFeeIssue(m_form, m_draft) : std::nullopt);
     setCanSave(!m_saving && model::assets::lotCanSave(m_form, m_draft));
 }
@@ -325,7 +332,7 @@ QCoro::Task<> LotFormSheet::runDelete()
 // The lot form for a lot that another sheet opens (a transaction paid for a lot): it saves and
 // deletes through the app like the holding's own sheet does.
 LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
-                        const model::AssetLot& lot, QWidget* parent)
+                        const std::optional<model::AssetLot>& lot, QWidget* parent)
 {
     app::PriceQuotes& prices = app::PriceQuotes::shared();
     LotFormSheet::Inputs inputs;
@@ -340,9 +347,9 @@ LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, c
     if (const auto valuation = prices.valuation(asset)) inputs.valuationRate = valuation->fxRate;
     app::AssetActions* actions = &assets;
     const QString assetId = asset.id;
-    const QString lotId = lot.id;
     inputs.onSave = [actions, assetId](model::AssetLot built) { return actions->saveLot(std::move(built), assetId); };
-    inputs.onDelete = [actions, lotId, assetId]() { return actions->deleteLot(lotId, assetId); };
+    // A new lot has nothing to delete, and the identity it is saved under is its own.
+    if (lot) inputs.onDelete = [actions, lotId = lot->id, assetId]() { return actions->deleteLot(lotId, assetId); };
     return new LotFormSheet(std::move(inputs), store.dayClock(), parent);
 }
 

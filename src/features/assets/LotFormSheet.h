@@ -18,6 +18,7 @@ namespace pennrook::ui {
 class EntryDangerButton;
 class EntryGroup;
 class EntryHeroFigure;
+class EntryHint;
 class EntryIssueLine;
 class EntryMoneyRow;
 class EntryPickerRow;
@@ -104,6 +105,7 @@ private:
     ui::KitButton* m_useCurrent = nullptr;
     ui::EntryGroup* m_extras;
     ui::EntryIssueLine* m_issue = nullptr;
+    ui::EntryHint* m_unitsNotice = nullptr;  // units typed by hand that this lot replaces
     ui::EntryIssueLine* m_feeIssue = nullptr;
     ui::EntryMoneyRow* m_fee;
     ui::EntryTextRow* m_note;
@@ -114,9 +116,9 @@ private:
 };
 
 // The lot form for `lot` of `asset` that another sheet opens (a transaction paid for a lot, the
-// holding's own form): it saves and deletes through the app like the holding's sheet does. Not yet
-// shown.
+// holding's own form), or for a new lot when there is none: it saves and deletes through the app
+// like the holding's sheet does. Not yet shown.
 LotFormSheet* makeLotForm(app::AssetActions& assets, app::DocumentView& store, const model::Asset& asset,
-                          const model::AssetLot& lot, QWidget* parent);
+                          const std::optional<model::AssetLot>& lot, QWidget* parent);
 
 }  // namespace pennrook::features::assets

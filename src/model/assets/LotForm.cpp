@@ -2,6 +2,7 @@
 
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/AssetTransferLots.h"
 #include "currency/TypedMoney.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
@@ -198,6 +199,16 @@ AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QStri
     if (form.lot && form.lot->fxRate) lot.fxRate = form.lot->fxRate;
     else if (form.currency != u"IDR") lot.fxRate = lotFxRate(form);
     return lot;
+}
+
+std::optional<QString> lotUnitsNotice(const LotFormContext& form, const LotDraft& draft, const PricingWords& words)
+{
+    const bool throughCard = !draft.walletId.isEmpty();
+    if (throughCard || !(unrecordedUnits(form.asset) > 0) || !(lotUnitsValue(form, draft.unitsText) > 0)) return std::nullopt;
+    const double after = unitsAfterSaving(form.asset, buildLot(form, draft, QStringLiteral("lot-being-saved")), throughCard);
+    return locale::localize(u"price.lotReplacesTypedUnits",
+                            {{u"held", unitsText(form.asset, form.asset.units.value_or(0), words)},
+                             {u"after", unitsText(form.asset, after, words)}});
 }
 
 }  // namespace pennrook::model::assets

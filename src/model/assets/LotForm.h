@@ -70,5 +70,11 @@ QString lotUnitsLabel(const std::optional<AssetInstrument>& instrument);
 QString lotPriceInputText(const LotFormContext& form, double price);
 // The lot the form saves; `newId` names a new lot.
 AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QString& newId);
+// What saving the lot does to units entered by hand: the holding's units come from its lots, so
+// units its lots never recorded give way to what they record, unless a card pays the lot (its
+// save keeps them in an opening lot). "Units come from transactions from now on: the 500 shares
+// entered by hand become 300 shares once this is saved."; nothing when no such units are there,
+// a card pays the lot or its units do not read.
+std::optional<QString> lotUnitsNotice(const LotFormContext& form, const LotDraft& draft, const PricingWords& words);
 
 }  // namespace pennrook::model::assets

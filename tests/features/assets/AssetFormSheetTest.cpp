@@ -10,6 +10,7 @@
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetLotRows.h"
 #include "features/assets/InstrumentPickerSheet.h"
+#include "features/assets/LotFormSheet.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
@@ -235,6 +236,71 @@ TEST_F(AssetFormViews, AnEditedHoldingKeepsItsLots)
     EXPECT_EQ(saved.instrument, stock.instrument);
     EXPECT_EQ(saved.lots, stock.lots);
     EXPECT_EQ(store().state()->assets.size(), 1);
+}
+
+// A holding typed with 500 shares gets its first transaction, a buy of 300 from another account:
+// the lot form says, before Save, that the typed shares give way to the transactions, and the
+// holding then holds what it says.
+TEST_F(AssetFormViews, TheFirstTransactionOfATypedHoldingSaysItReplacesTheTypedShares)
+{
+    Asset stock = followedStock();
+    stock.lots.reset();
+    stock.units = 500;
+    install(AppData::empty().withAssets({stock}));
+    AssetFormSheet sheet(areaContext(), store(), stock);
+    sheet.show();
+    QCoreApplication::processEvents();
+    auto* add = child<QAbstractButton>(&sheet, "assetAddLot");
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* lotForm = sheet.findChild<features::assets::LotFormSheet*>();
+    ASSERT_TRUE(lotForm);
+    auto* notice = child<ui::EntryHint>(lotForm, "lotUnitsNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isVisibleTo(lotForm));  // nothing typed, nothing to say yet
+
+    type(lotForm->unitsRow()->field(), QStringLiteral("300"));
+    type(lotForm->priceRow()->field(), QStringLiteral("9500"));
+    EXPECT_TRUE(notice->isVisibleTo(lotForm));
+    EXPECT_EQ(notice->text(),
+              "Units come from transactions from now on: the 500 shares entered by hand become 300 shares once this is saved.");
+    ASSERT_TRUE(lotForm->canSave());
+    lotForm->save();
+    ASSERT_TRUE(eventually([&] { return store().state()->assets.first().lots.has_value(); }));
+    EXPECT_EQ(store().state()->assets.first().units, 300);
+}
+
+// Each transaction added from the holding's form is a new lot of its own: a form with nothing to
+// delete, a lot with an identity of its own, and the second never taking the first one's place.
+TEST_F(AssetFormViews, EachTransactionAddedFromTheFormIsANewLot)
+{
+    Asset stock = followedStock();
+    stock.lots.reset();
+    stock.units = 0;
+    install(AppData::empty().withAssets({stock}));
+    AssetFormSheet sheet(areaContext(), store(), stock);
+    sheet.show();
+    QCoreApplication::processEvents();
+    for (const char* units : {"10", "20"}) {
+        SCOPED_TRACE(units);
+        auto* add = child<QAbstractButton>(&sheet, "assetAddLot");
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QPointer<features::assets::LotFormSheet> lotForm = sheet.findChild<features::assets::LotFormSheet*>();
+        ASSERT_TRUE(lotForm);
+        EXPECT_FALSE(lotForm->deleteButton());
+        type(lotForm->unitsRow()->field(), QString::fromLatin1(units));
+        type(lotForm->priceRow()->field(), QStringLiteral("9500"));
+        ASSERT_TRUE(lotForm->canSave());
+        lotForm->save();
+        ASSERT_TRUE(eventually([&] { return !lotForm; }));
+    }
+    const Asset& saved = store().state()->assets.first();
+    ASSERT_TRUE(saved.lots);
+    ASSERT_EQ(saved.lots->size(), 2);
+    EXPECT_FALSE(saved.lots->at(0).id.isEmpty());
+    EXPECT_NE(saved.lots->at(0).id, saved.lots->at(1).id);
+    EXPECT_EQ(saved.units, 30);
 }
 
 TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
