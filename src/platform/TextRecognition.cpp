@@ -1,5 +1,6 @@
 #include "platform/TextRecognition.h"
 
+#include "platform/OutsideText.h"
 #include "platform/PictureDecoding.h"
 #include "platform/SerialWorker.h"
 
@@ -286,7 +287,8 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
         do {
             char* text = tess.text(it, tesseract::RIL_WORD);
             if (!text) continue;  // an empty word
-            const QString word = QString::fromUtf8(text).trimmed();
+            // What a picture holds is outside text like any other: no control or direction character.
+            const QString word = plainOutsideLine(QString::fromUtf8(text)).trimmed();
             tess.deleteText(text);
             if (word.isEmpty()) continue;
             int left = 0, top = 0, right = 0, bottom = 0;

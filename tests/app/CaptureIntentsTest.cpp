@@ -377,6 +377,32 @@ TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)
     EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
 }
 
+// A script can put direction controls into a merchant's name to make its figures read backwards:
+// what comes over the bus is kept without them, and without control characters.
+TEST_F(CaptureIntentsBus, TextsFromAScriptLoseTheirControlAndDirectionCharacters)
+{
+    allowAutomation(true, false);
+    const QDBusMessage logged = call("LogTransaction", {25'000.0, QStringLiteral(u"Kopi \u202E000.52"), QStringLiteral("debit"),
+                                                        QString(), QStringLiteral(u"a\u0007b\u2066")});
+    ASSERT_EQ(errorOf(logged), QString()) << logged.errorMessage().toStdString();
+    ASSERT_EQ(captures->inbox().size(), 1);
+    EXPECT_EQ(captures->inbox().first().description, QStringLiteral("Kopi 000.52"));
+    EXPECT_EQ(captures->inbox().first().rawText, QStringLiteral(u"Kopi 000.52 \u00B7 ab"));
+
+    const QDBusMessage message = call("LogBankMessage", {QStringLiteral(u"BCA: Transaksi Rp 45.000 di WARUNG\u202E BU SRI\r\nkartu ****4321"),
+                                                         QStringLiteral(u"\u202Dbank@bca.co.id")});
+    ASSERT_EQ(errorOf(message), QString()) << message.errorMessage().toStdString();
+    ASSERT_EQ(captures->inbox().size(), 2);
+    const capture::CapturedTransaction& read = captures->inbox().first();
+    EXPECT_EQ(read.rawText, QStringLiteral("bank@bca.co.id\nBCA: Transaksi Rp 45.000 di WARUNG BU SRI\r\nkartu ****4321"));
+    EXPECT_FALSE(read.description.contains(QChar(0x202E)));
+    EXPECT_EQ(read.source, capture::CaptureSource::bankEmail);
+
+    // A message of nothing but such characters is nothing to log.
+    EXPECT_EQ(errorOf(call("LogBankMessage", {QStringLiteral(u"\u202E\u200F\u0000"), QString()})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
+}
+
 TEST_F(CaptureIntentsBus, ATransactionWithoutAnAmountWaitsInTheInboxAskingHowMuch)
 {
     allowAutomation(true);
