@@ -32,6 +32,7 @@
 #include "store/AppDataStore.h"
 #include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
+#include "platform/PictureDecoding.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SessionLockMonitor.h"
 #include "platform/UserDefaults.h"
@@ -279,6 +280,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
     QApplication::setApplicationVersion(QStringLiteral(PENNROOK_VERSION));
     QApplication::setDesktopFileName(platform::AppConfig::applicationId());
+    // Every picture reader of the process shares one allocation limit: set before any thread decodes.
+    platform::installPictureAllocationLimit();
     // The session's end (SIGTERM) quits as File › Quit does, so that the files being written are.
     platform::QuitOnSignal quitOnSignal;
 

@@ -1,5 +1,7 @@
 #include "model/admin/AdminAccounts.h"
 
+#include "platform/OutsideText.h"
+
 #include <QtCore/QTimeZone>
 
 #include <cmath>
@@ -66,13 +68,16 @@ std::expected<AdminTierCounts, DecodeError> AdminTierCounts::decode(const JsonRe
     return o.finish(c);
 }
 
+// What an account's owner chose or its device reported (the name, the address, the versions) is
+// anybody's text: read without control and direction characters, which could disguise one account
+// as another in the console's lists.
 std::expected<AdminUser, DecodeError> AdminUser::decode(const JsonReader& reader)
 {
     JsonObjectReader o(reader);
     AdminUser u;
     u.id = o.required<qint64>("id");
-    u.email = o.optionalOr<QString>("email", {});
-    u.username = o.optionalOr<QString>("username", {});
+    u.email = o.optionalOr<QString, platform::OutsideLineCodec>("email", {});
+    u.username = o.optionalOr<QString, platform::OutsideLineCodec>("username", {});
     u.premiumUntil = o.optional<QString>("premiumUntil");
     u.isLifetime = o.optionalOr<bool>("isLifetime", false);
     u.trialEndsAt = o.optional<QString>("trialEndsAt");
@@ -83,11 +88,11 @@ std::expected<AdminUser, DecodeError> AdminUser::decode(const JsonReader& reader
     u.lastSeenAt = o.optional<QString>("lastSeenAt");
     u.dataSizeBytes = o.optional<qint64>("dataSizeBytes");
     u.country = o.optional<QString>("country");
-    u.platform = o.optional<QString>("platform");
+    u.platform = o.optional<QString, platform::OutsideLineCodec>("platform");
     u.canceled = o.optionalOr<bool>("canceled", false);
-    u.appVersion = o.optional<QString>("appVersion");
-    u.appBuild = o.optional<QString>("appBuild");
-    u.osVersion = o.optional<QString>("osVersion");
+    u.appVersion = o.optional<QString, platform::OutsideLineCodec>("appVersion");
+    u.appBuild = o.optional<QString, platform::OutsideLineCodec>("appBuild");
+    u.osVersion = o.optional<QString, platform::OutsideLineCodec>("osVersion");
     u.firstSeenAt = o.optional<QString>("firstSeenAt");
     u.firstPurchaseAt = o.optional<QString>("firstPurchaseAt");
     u.firstPaidAt = o.optional<QString>("firstPaidAt");
@@ -140,8 +145,8 @@ std::expected<AdminUserDetail, DecodeError> AdminUserDetail::decode(const JsonRe
     JsonObjectReader o(reader);
     AdminUserDetail d;
     d.id = o.required<qint64>("id");
-    d.email = o.required<QString>("email");
-    d.username = o.required<QString>("username");
+    d.email = o.required<QString, platform::OutsideLineCodec>("email");
+    d.username = o.required<QString, platform::OutsideLineCodec>("username");
     d.isLifetime = o.optionalOr<bool>("isLifetime", false);
     d.isPremium = o.optionalOr<bool>("isPremium", false);
     d.isAdmin = o.optionalOr<bool>("isAdmin", false);
@@ -153,9 +158,9 @@ std::expected<AdminUserDetail, DecodeError> AdminUserDetail::decode(const JsonRe
     d.counts = lenientCounts(o.member("counts"));
     d.lastSeenAt = o.optional<QString>("lastSeenAt");
     d.isOnline = o.optionalOr<bool>("isOnline", false);
-    d.platform = o.optional<QString>("platform");
-    d.appVersion = o.optional<QString>("appVersion");
-    d.appBuild = o.optional<QString>("appBuild");
+    d.platform = o.optional<QString, platform::OutsideLineCodec>("platform");
+    d.appVersion = o.optional<QString, platform::OutsideLineCodec>("appVersion");
+    d.appBuild = o.optional<QString, platform::OutsideLineCodec>("appBuild");
     return o.finish(std::move(d));
 }
 

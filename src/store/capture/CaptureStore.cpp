@@ -422,18 +422,20 @@ QCoro::Task<std::optional<QString>> CaptureStore::storeReceiptImage(QImage image
     if (!isLoadedForActiveAccount() || !isSafeFileName(name)) co_return std::nullopt;
     const QString fileName = name + QStringLiteral(".jpg");
     if (!isSafeFileName(fileName)) co_return std::nullopt;
+    if (image.isNull()) co_return std::nullopt;
     const platform::AccountGenerationGuard generation;
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.isNull() || !image.save(&buffer, "JPG", kJpegQuality)) co_return std::nullopt;
-    }
-    const QString receipts = jpeg.size() > kMaxReceiptBytes ? QString() : receiptsDirectory();
+    const QString receipts = receiptsDirectory();
     if (receipts.isEmpty()) co_return std::nullopt;
     const QString path = receipts + u'/' + fileName;
     QPointer<CaptureStore> self(this);
-    auto write = [path, jpeg] { return platform::writeOwnerOnlyFile(path, jpeg).has_value(); };
+    // Encoding a photo takes a good part of a second: on the pool, with the write.
+    auto write = [path, image = std::move(image)] {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "JPG", kJpegQuality) || jpeg.size() > kMaxReceiptBytes) return false;
+        return platform::writeOwnerOnlyFile(path, jpeg).has_value();
+    };
     const bool written = co_await platform::runInPool(*m_pool, std::move(write));
     if (!written) co_return std::nullopt;
     if (!self || !generation.isCurrent()) {
