@@ -23,6 +23,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -401,8 +403,13 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(token.date(), QDate(2025, 3, 20));
-    EXPECT_TRUE(token.isOpen());  // days can be tried one after another
+    EXPECT_FALSE(token.isOpen());  // a pick closes the calendar
 
+    token.click();
+    ASSERT_TRUE(token.isOpen());
+    calendar = token.popup()->findChild<EntryCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 3, 20));
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->nextRect().center().toPoint());
     EXPECT_EQ(calendar->shownMonth(), QDate(2025, 4, 1));
     EXPECT_FALSE(calendar->isAvailable(QDate(2025, 4, 11)));
@@ -420,6 +427,7 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     QTest::keyClick(calendar, Qt::Key_Return);
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(token.date(), QDate(2025, 3, 28));
+    EXPECT_FALSE(token.isOpen());
 
     // Right to left, Monday stands at the right edge.
     EntryCalendar mirrored(QDate(2025, 3, 12));
@@ -427,7 +435,74 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     mirrored.resize(mirrored.sizeHint());
     EXPECT_GT(mirrored.dayRect(QDate(2025, 3, 3)).left(), mirrored.dayRect(QDate(2025, 3, 4)).left());
     token.click();
+    EXPECT_TRUE(token.isOpen());
+    token.click();
     EXPECT_FALSE(token.isOpen());
+}
+
+// The calendar in a form, driven through the form's window as the desktop delivers the pointer and
+// the keys: a pick hands the keyboard back to the field being typed in, a click outside the open
+// calendar closes it and still does what it was aimed at (one click on Save saves), and a click on
+// the token that opened it only closes it.
+TEST_F(Kit, TheCalendarGivesWayToTheFormOnAPickAndOnAClickOutside)
+{
+    QDialog form;
+    auto* column = new QVBoxLayout(&form);
+    auto* amount = new QLineEdit(&form);
+    auto* token = new EntryDateToken(QDate(2025, 3, 12), &form);
+    auto* save = new QPushButton(QStringLiteral("Save"), &form);
+    // Save above, as in a sheet's header; room under the token for the calendar, inside the form.
+    column->addWidget(save);
+    column->addWidget(amount);
+    column->addWidget(token);
+    column->addSpacing(320);
+    QSignalSpy saved(save, &QAbstractButton::clicked);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    amount->setFocus();
+    QWindow* window = form.windowHandle();
+    const auto at = [&](QWidget* w) { return w->mapTo(&form, w->rect().center()); };
+    const auto type = [&](const QString& keys) {
+        for (const QChar key : keys) QTest::keyClick(window, key.toLatin1());
+    };
+
+    type(QStringLiteral("12"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    auto* calendar = token->popup()->findChild<EntryCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
+    EXPECT_EQ(token->date(), QDate(2025, 3, 20));
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    type(QStringLiteral("34"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1234"));
+
+    // Open again; the next click, on Save, closes the calendar and saves.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(save));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(saved.count(), 1);
+
+    // A click on the token itself while the calendar shows closes it, and nothing opens it again.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Escape closes it too, and leaves the form open.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
+    ASSERT_TRUE(token->isOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(token->isOpen());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(saved.count(), 1);
 }
 
 TEST_F(Kit, PickerRowWritesTheChosenValueAndShowsItsTitle)

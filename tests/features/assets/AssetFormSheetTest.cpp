@@ -253,7 +253,7 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     EXPECT_TRUE(child<QWidget>(&sheet, "assetPrincipal"));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetCoupon"));
     EXPECT_FALSE(child<QWidget>(&sheet, "assetAddLot"));  // nothing stored yet
-    // The start date is a date button: a picked day is written at once and its calendar stays open.
+    // The start date is a date button: a picked day is written at once and closes its calendar.
     auto* start = child<features::AssetDateButton>(&sheet, "assetStartDate");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->date(), QDate(2025, 3, 10));
@@ -265,8 +265,6 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 3)).center().toPoint());
     EXPECT_EQ(sheet.draft().startDate, QDate(2025, 3, 3));
     EXPECT_EQ(start->dateText(), locale::formatDate(3, 3, 2025));
-    EXPECT_TRUE(start->isOpen());
-    start->click();
     EXPECT_FALSE(start->isOpen());
     type(child<ui::EntryMoneyRow>(&sheet, "assetPrincipal")->field(), QStringLiteral("10000000"));
     EXPECT_TRUE(sheet.captionText().startsWith(locale::localize(u"price.principal")));
