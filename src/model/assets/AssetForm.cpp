@@ -249,11 +249,10 @@ QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext
 
 QStringList quickAssetCategories(const QString& category)
 {
-    QStringList out{category};
-    for (const QString& key : builtInAssetCategories()) {
-        if (out.size() >= 6) break;
-        if (key != category) out.append(key);
-    }
+    // The chips keep their places as one is chosen: a chip that jumped to the front would leave the
+    // pointer over its neighbour. A category beyond the first six takes the last place.
+    QStringList out = builtInAssetCategories().mid(0, 6);
+    if (!category.isEmpty() && !out.contains(category)) out.last() = category;
     return out;
 }
 
