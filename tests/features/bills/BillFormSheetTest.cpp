@@ -16,6 +16,8 @@
 #include "ui/entry/EntryRows.h"
 
 #include <QtCore/QAbstractAnimation>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 namespace billFormSheetTest {
@@ -45,6 +47,19 @@ TEST_F(BillFormSheetTest, SaveAddsTheBillAndCloses)
     EXPECT_EQ(saved.id.size(), 36);
     EXPECT_EQ(saved.id, saved.id.toUpper());
     EXPECT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+}
+
+// Add Bill opens with the keyboard in its amount, as the new transaction sheet does.
+TEST_F(BillFormSheetTest, TheSheetOpensTypingItsAmount)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    auto* sheet = static_cast<features::bills::BillFormSheet*>(dialog.get());
+    sheet->present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == sheet->amountField()->field(); }));
+    for (const char key : {'3', '5', '0', '0', '0', '0'}) QTest::keyClick(sheet->windowHandle(), key);
+    EXPECT_EQ(sheet->amountField()->text(), QStringLiteral("350,000"));
 }
 
 // An amount the one reading of typed amounts refuses is said under it, never read in part:
