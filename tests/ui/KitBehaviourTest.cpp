@@ -440,30 +440,30 @@ TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
     EXPECT_FALSE(token.isOpen());
 }
 
-// The calendar in a form, driven through the form's window as the desktop delivers the pointer and
-// the keys: a pick hands the keyboard back to the field being typed in, a click outside the open
+// The calendar in a sheet, driven through the sheet's window as the desktop delivers the pointer
+// and the keys: a pick hands the keyboard back to the field being typed in, a click outside the open
 // calendar closes it and still does what it was aimed at (one click on Save saves), and a click on
 // the token that opened it only closes it.
 TEST_F(Kit, TheCalendarGivesWayToTheFormOnAPickAndOnAClickOutside)
 {
-    QDialog form;
-    auto* column = new QVBoxLayout(&form);
-    auto* amount = new QLineEdit(&form);
-    auto* token = new EntryDateToken(QDate(2025, 3, 12), &form);
-    auto* save = new QPushButton(QStringLiteral("Save"), &form);
-    // Save above, as in a sheet's header; room under the token for the calendar, inside the form.
-    column->addWidget(save);
-    column->addWidget(amount);
-    column->addWidget(token);
-    column->addSpacing(320);
-    QSignalSpy saved(save, &QAbstractButton::clicked);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    amount->setFocus();
-    QWindow* window = form.windowHandle();
-    const auto at = [&](QWidget* w) { return w->mapTo(&form, w->rect().center()); };
+    EntrySheet sheet(nullptr, 420, 700);
+    auto* amount = new QLineEdit;
+    auto* tokens = new EntryTokens;
+    auto* token = new EntryDateToken(QDate(2025, 3, 12));
+    tokens->addWidget(token);
+    sheet.addContent(amount);
+    sheet.addContent(tokens);
+    auto* room = new QWidget;  // room under the token for the calendar, inside the sheet
+    room->setFixedHeight(320);
+    sheet.addContent(room);
+    sheet.setCanSave(true);
+    QSignalSpy saved(&sheet, &EntrySheet::saveRequested);
+    sheet.setFirstFocus(amount);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == amount; }));
+    QWindow* window = sheet.windowHandle();
+    const auto at = [&](QWidget* w) { return w->mapTo(&sheet, w->rect().center()); };
     const auto type = [&](const QString& keys) {
         for (const QChar key : keys) QTest::keyClick(window, key.toLatin1());
     };
@@ -483,7 +483,7 @@ TEST_F(Kit, TheCalendarGivesWayToTheFormOnAPickAndOnAClickOutside)
     // Open again; the next click, on Save, closes the calendar and saves.
     QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
     ASSERT_TRUE(token->isOpen());
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(save));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(sheet.saveButton()));
     QCoreApplication::processEvents();
     EXPECT_FALSE(token->isOpen());
     EXPECT_EQ(saved.count(), 1);
@@ -496,13 +496,15 @@ TEST_F(Kit, TheCalendarGivesWayToTheFormOnAPickAndOnAClickOutside)
     EXPECT_FALSE(token->isOpen());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
-    // Escape closes it too, and leaves the form open.
+    // Escape closes it too, and leaves the sheet open with the keyboard in the field.
     QTest::mouseClick(window, Qt::LeftButton, {}, at(token));
     ASSERT_TRUE(token->isOpen());
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(token->isOpen());
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(saved.count(), 1);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12345"));
 }
 
 TEST_F(Kit, PickerRowWritesTheChosenValueAndShowsItsTitle)

@@ -32,7 +32,8 @@ namespace {
 // opener would open it again at once.
 class CalendarCard : public QWidget {
 public:
-    explicit CalendarCard(QWidget* anchor) : QWidget(anchor, Qt::Popup), m_anchor(anchor)
+    explicit CalendarCard(QWidget* anchor)
+        : QWidget(anchor, Qt::Popup), m_anchor(anchor), m_returnFocus(anchor->window()->focusWidget())
     {
         // The toolkit's own replay of that click depends on the desktop's pointer grab; the card
         // hands it on itself, so it is handed on exactly once everywhere.
@@ -70,8 +71,21 @@ protected:
         QCoreApplication::sendEvent(handle, &press);
     }
 
+    // The keyboard goes back to the field of the form that had it, whichever way the card closed
+    // (the desktop may have moved it to the card while it showed); a click outside then still moves
+    // it on to what was clicked.
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (!m_returnFocus || !m_returnFocus->isVisible()) return;
+        QWidget* form = m_returnFocus->window();
+        if (!form->isActiveWindow()) form->activateWindow();
+        m_returnFocus->setFocus(Qt::PopupFocusReason);
+    }
+
 private:
     QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_returnFocus;
 };
 
 }  // namespace

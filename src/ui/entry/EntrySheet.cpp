@@ -198,6 +198,9 @@ void EntrySheetTitle::paintEvent(QPaintEvent*)
 
 FitScrollArea::FitScrollArea(QWidget* parent) : QScrollArea(parent)
 {
+    // A click on a row that takes no focus itself (a token, a chip) must leave the keyboard in the
+    // field being typed in, not hand it to the scrolling body around them.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
