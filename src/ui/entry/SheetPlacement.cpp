@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
@@ -41,6 +42,19 @@ QMargins frameOf(const QWidget* sheet)
     return parent ? marginsOf(parent) : QMargins();
 }
 
+// Puts a shown window's client area at `geometry` in one request to the desktop. Moving and
+// resizing apart, each request carries the other half as the desktop last confirmed it, so a move
+// right after a resize (or the other way round) would undo the one before it while it is on its way.
+void setWindowGeometry(QWidget* window, const QRect& geometry)
+{
+    // Before the desktop shows the window, the widget's own geometry is what it maps with.
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible() && handle->isExposed()) {
+        if (handle->geometry() != geometry || window->geometry() != geometry) handle->setGeometry(geometry);
+        return;
+    }
+    window->setGeometry(geometry);
+}
+
 QScreen* screenOf(const QWidget* sheet)
 {
     const QWidget* parent = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
@@ -65,10 +79,8 @@ int place(QDialog* sheet, std::optional<int> keptTop)
         sheet->setMinimumSize(sheet->minimumSize().boundedTo(placed.size()));
         sheet->resize(placed.size());
     }
-    // A window's position is that of its frame.
-    const QPoint position = placed.topLeft() - QPoint(frame.left(), frame.top());
-    sheet->move(position);
-    return position.y();
+    setWindowGeometry(sheet, placed);
+    return placed.top() - frame.top();
 }
 
 // Centres the sheet as it is shown (and as it settles on its size before it is first drawn); from
@@ -116,16 +128,19 @@ public:
     }
 
 private:
-    // Where the field with the keyboard stands in the sheet, as the user last saw it.
+    int offsetOf(const QWidget* field) const { return field->mapTo(m_sheet.data(), QPoint()).y(); }
+
+    // Where the field with the keyboard stands on the screen (counted from the top of the sheet's
+    // frame), as the user sees it now.
     void noteFocus()
     {
         QWidget* focus = QApplication::focusWidget();
-        if (!m_sheet || !focus || !m_sheet->isAncestorOf(focus) || !focus->isVisible()) {
+        if (!m_sheet || !m_top || !focus || !m_sheet->isAncestorOf(focus) || !focus->isVisible()) {
             m_focus = nullptr;
             return;
         }
         m_focus = focus;
-        m_focusY = focus->mapTo(m_sheet.data(), QPoint()).y();
+        m_focusY = *m_top + offsetOf(focus);
     }
 
     // The rows laid out for the sheet's new size now, where the layout would do it only after this
@@ -138,12 +153,16 @@ private:
         }
     }
 
-    // The top that leaves the field being typed in where it was, else the top as it stands.
+    bool anchored() const { return m_focus && m_focus == QApplication::focusWidget() && m_focus->isVisible(); }
+
+    // The top that leaves the field being typed in where it was, else the top as it stands. Worked
+    // out from where the field is to stay, not step by step: the desktop may confirm sizes late and
+    // out of turn, and each answer places the sheet for the size it reports.
     std::optional<int> keptTop() const
     {
         if (!m_top) return std::nullopt;
-        if (!m_focus || m_focus != QApplication::focusWidget() || !m_focus->isVisible()) return m_top;
-        return *m_top - (m_focus->mapTo(m_sheet.data(), QPoint()).y() - m_focusY);
+        if (!anchored()) return m_top;
+        return m_focusY - offsetOf(m_focus);
     }
 
     void placeNow(std::optional<int> keptTop)
@@ -152,7 +171,9 @@ private:
         m_top = place(m_sheet, keptTop);
         m_frame = marginsOf(m_sheet);
         m_placing = false;
-        if (m_seen) noteFocus();
+        // Where the screen's edge held the sheet back, the field moved after all: it stays there.
+        if (!m_seen) return;
+        if (!anchored() || !keptTop || *m_top != *keptTop) noteFocus();
     }
 
     QPointer<QDialog> m_sheet;
@@ -177,12 +198,12 @@ void fitOnScreen(QWidget* window)
     if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
         window->setMinimumSize(window->minimumSize().boundedTo(room));
     const QSize size = window->size().boundedTo(room);
-    if (size != window->size()) window->resize(size);
     const QSize outer = size.grownBy(frame);
     const QPoint at = window->frameGeometry().topLeft();
     const QPoint inside(std::max(available.left(), std::min(at.x(), available.left() + available.width() - outer.width())),
                         std::max(available.top(), std::min(at.y(), available.top() + available.height() - outer.height())));
-    if (inside != at) window->move(inside);
+    if (inside != at || size != window->size())
+        setWindowGeometry(window, QRect(inside + QPoint(frame.left(), frame.top()), size));
 }
 
 class WindowPlacer : public QObject {
