@@ -157,6 +157,33 @@ TEST(SheetPlacement, AShownSheetGrowsDownwardAndMovesUpOnlyAtTheScreensEdge)
     EXPECT_TRUE(available.contains(sheet.frameGeometry()));
 }
 
+// A window of its own (the settings window) larger than the screen, with a minimum larger too:
+// it opens centred and within the available area, and so it stays when it grows while it shows.
+TEST(SheetPlacement, AWindowOfItsOwnOpensCentredWithinTheScreenAndStaysThere)
+{
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.resize(available.width() + 200, available.height() + 100);
+    window.setMinimumSize(available.width() + 100, available.height() + 40);
+    pennrook::ui::keepWindowOnScreen(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+
+    QWidget small;
+    small.resize(available.width() / 2, available.height() / 2);
+    pennrook::ui::keepWindowOnScreen(&small);
+    small.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    QTest::qWait(50);
+    EXPECT_LE(std::abs(small.frameGeometry().center().x() - available.center().x()), 2);
+    EXPECT_LE(std::abs(small.frameGeometry().center().y() - available.center().y()), 2);
+    small.resize(small.width(), available.height() * 2);
+    QTest::qWait(50);
+    EXPECT_TRUE(available.contains(small.frameGeometry()));
+}
+
 TEST(SheetPlacement, AnOpenSheetThatGrowsStaysOnTheScreenAndScrolls)
 {
     QWidget window;

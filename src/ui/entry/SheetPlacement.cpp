@@ -206,6 +206,16 @@ void fitOnScreen(QWidget* window)
         setWindowGeometry(window, QRect(inside + QPoint(frame.left(), frame.top()), size));
 }
 
+void centre(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QSize outer = window->size().grownBy(marginsOf(window));
+    window->move(available.left() + std::max(0, (available.width() - outer.width()) / 2),
+                 available.top() + std::max(0, (available.height() - outer.height()) / 2));
+}
+
 class WindowPlacer : public QObject {
 public:
     explicit WindowPlacer(QWidget* window) : QObject(window), m_window(window)
@@ -219,9 +229,19 @@ public:
         if (watched != m_window || m_fitting) return false;
         const QEvent::Type type = event->type();
         const bool visible = m_window->isVisible();
+        if (type == QEvent::Show) {
+            m_drawn = false;
+            // A window that was never placed opens centred on its screen rather than wherever the
+            // desktop puts it, which may be partly below the screen's edge.
+            if (!m_window->testAttribute(Qt::WA_Moved)) centre(m_window);
+        }
         // A move is the user's own, unless it came with a new frame: the desktop framed the window.
         const bool framed = type == QEvent::Move && visible && marginsOf(m_window) != m_frame;
-        if (type == QEvent::Show || (type == QEvent::Resize && visible) || framed) {
+        // The desktop places a new window where it likes as it maps it; by the time it is first
+        // drawn, that place is known.
+        const bool firstDrawn = type == QEvent::Paint && !m_drawn;
+        if (firstDrawn) m_drawn = true;
+        if (type == QEvent::Show || (type == QEvent::Resize && visible) || framed || firstDrawn) {
             m_fitting = true;
             fitOnScreen(m_window);
             m_frame = marginsOf(m_window);
@@ -233,6 +253,7 @@ public:
 private:
     QPointer<QWidget> m_window;
     QMargins m_frame;
+    bool m_drawn = false;
     bool m_fitting = false;
 };
 
