@@ -249,11 +249,10 @@ QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext
 
 QStringList quickAssetCategories(const QString& category)
 {
-    QStringList out{category};
-    for (const QString& key : builtInAssetCategories()) {
-        if (out.size() >= 6) break;
-        if (key != category) out.append(key);
-    }
+    // The chips keep their places as one is chosen: a chip that jumped to the front would leave the
+    // pointer over its neighbour. A category beyond the first six takes the last place.
+    QStringList out = builtInAssetCategories().mid(0, 6);
+    if (!category.isEmpty() && !out.contains(category)) out.last() = category;
     return out;
 }
 
@@ -518,6 +517,11 @@ void applyPickedHit(AssetDraft& draft, const InstrumentHit& hit, const std::func
         return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
     };
     if (blankOnly(draft.name)) draft.name = hit.name;
+    // A bond or deposit from the catalogue comes with the rate it is offered at; a rate the user
+    // already typed stays.
+    const bool formula = instrument.kind == InstrumentKind::bond || instrument.kind == InstrumentKind::deposit;
+    if (formula && hit.ratePct && std::isfinite(*hit.ratePct) && *hit.ratePct > 0 && blankOnly(draft.ratePctText))
+        draft.ratePctText = locale::trimmedNumberText(*hit.ratePct);
     if (draft.categoryTouched) return;
     switch (instrument.kind) {
     case InstrumentKind::stockId:

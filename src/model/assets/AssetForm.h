@@ -80,7 +80,8 @@ std::optional<double> typedRateIDR(const AssetDraft& draft, const AssetFormConte
 std::optional<double> currencyRateIDR(const AssetDraft& draft, const AssetFormContext& context);
 std::optional<double> assetValueIDR(const AssetDraft& draft, const AssetFormContext& context);
 QStringList assetCategoryChoices(const AssetDraft& draft, const AssetFormContext& context);
-// The six quick category chips: the chosen key, then the first built-in keys that differ.
+// The six quick category chips: the first six built-in keys in their order, the last of them giving
+// its place to the chosen key when that is none of them.
 QStringList quickAssetCategories(const QString& category);
 bool isFormulaKind(const AssetDraft& draft);
 std::optional<AssetInstrument> pricedInstrument(const AssetDraft& draft);

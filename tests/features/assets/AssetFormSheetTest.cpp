@@ -303,6 +303,24 @@ TEST_F(AssetFormViews, EachTransactionAddedFromTheFormIsANewLot)
     EXPECT_EQ(saved.units, 30);
 }
 
+// A deposit picked from the catalogue shows the rate it is offered at in its rate row.
+TEST_F(AssetFormViews, APickedDepositShowsItsRate)
+{
+    install(AppData::empty());
+    AssetFormSheet sheet(areaContext(), store(), std::nullopt,
+                         model::assets::AssetAddTarget{QStringLiteral("savings"), true, InstrumentKind::deposit});
+    sheet.show();
+    QCoreApplication::processEvents();
+    Hit deposit{QStringLiteral("deposit:bni-12m"), InstrumentKind::deposit, QStringLiteral("BNI Time Deposit 12 months"),
+                QStringLiteral("Time deposit"), QStringLiteral("IDR"), {}, {}};
+    deposit.ratePct = 3.5;
+    sheet.applyPickedHit(deposit);
+    QCoreApplication::processEvents();
+    auto* rate = child<features::AssetDecimalRow>(&sheet, "assetRatePct");
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->text(), QStringLiteral("3.5"));
+}
+
 TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
 {
     install(AppData::empty());
@@ -319,7 +337,7 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     EXPECT_TRUE(child<QWidget>(&sheet, "assetPrincipal"));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetCoupon"));
     EXPECT_FALSE(child<QWidget>(&sheet, "assetAddLot"));  // nothing stored yet
-    // The start date is a date button: a picked day is written at once and its calendar stays open.
+    // The start date is a date button: a picked day is written at once and closes its calendar.
     auto* start = child<features::AssetDateButton>(&sheet, "assetStartDate");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->date(), QDate(2025, 3, 10));
@@ -331,8 +349,6 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 3)).center().toPoint());
     EXPECT_EQ(sheet.draft().startDate, QDate(2025, 3, 3));
     EXPECT_EQ(start->dateText(), locale::formatDate(3, 3, 2025));
-    EXPECT_TRUE(start->isOpen());
-    start->click();
     EXPECT_FALSE(start->isOpen());
     type(child<ui::EntryMoneyRow>(&sheet, "assetPrincipal")->field(), QStringLiteral("10000000"));
     EXPECT_TRUE(sheet.captionText().startsWith(locale::localize(u"price.principal")));

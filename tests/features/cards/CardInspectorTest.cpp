@@ -578,6 +578,21 @@ TEST_F(CardInspectorTest, TheTransferSheetSwapsItsEnds)
     EXPECT_EQ(sheet.form().fromId, QStringLiteral("daily"));
 }
 
+// Move Money opens with the keyboard in its amount: what the user types first goes there.
+TEST_F(CardInspectorTest, TheTransferSheetOpensTypingItsAmount)
+{
+    put({line("payroll", CreditLineType::debitCard, 5'000'000), line("daily", CreditLineType::debitCard, 2'000'000)});
+    features::DebitTransferSheet sheet(context(), {stored(QStringLiteral("payroll")), stored(QStringLiteral("daily"))},
+                                       QStringLiteral("payroll"), std::nullopt, std::nullopt);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* amount = sheet.findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"));
+    ASSERT_TRUE(amount);
+    ASSERT_TRUE(testsupport::eventually([&] { return QApplication::focusWidget() == amount->field(); }));
+    for (const char key : {'2', '5', '0', '0', '0'}) QTest::keyClick(sheet.windowHandle(), key);
+    EXPECT_EQ(amount->text(), QStringLiteral("25,000"));
+}
+
 TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
 {
     fx.update([](const currency::FxRates& held) {

@@ -185,8 +185,15 @@ TEST(AssetFormDerived, RatesValuesAndCategoryChoices)
     const QStringList choices = Form::assetCategoryChoices(d, ctx);
     ASSERT_EQ(choices.size(), 13);
     EXPECT_EQ(choices.mid(11), (QStringList{"Boat", "Art"}));
-    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("savings")),
-              (QStringList{"savings", "cash", "investment", "stock", "bonds", "property"}));
+    // The quick chips stay in their places whichever of them is chosen; a category from further
+    // down the list takes the last place.
+    const QStringList firstSix{"cash", "savings", "investment", "stock", "bonds", "property"};
+    for (const char* chosen : {"cash", "savings", "property"})
+        EXPECT_EQ(Form::quickAssetCategories(QString::fromLatin1(chosen)), firstSix) << chosen;
+    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("vehicle")),
+              (QStringList{"cash", "savings", "investment", "stock", "bonds", "vehicle"}));
+    EXPECT_EQ(Form::quickAssetCategories(QStringLiteral("Art")),
+              (QStringList{"cash", "savings", "investment", "stock", "bonds", "Art"}));
 }
 
 // Every kind of save from typed state, as a table: the record's kind, units, pricing and value.
